@@ -1,0 +1,35 @@
+# Shared helpers for the project's targets.
+
+# Warnings for every target of ours.
+function(vantrel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# vantrel_library(<target> [LIBS <deps>...] [PUBLIC_LIBS <deps>...])
+# A library of every .cpp below the calling folder. The folder's parent is the
+# include root, so headers are included as "folder/sub/File.h".
+function(vantrel_library target)
+  cmake_parse_arguments(ARG "" "" "LIBS;PUBLIC_LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  vantrel_warnings(${target})
+endfunction()
+
+# vantrel_test(<name> LIBS <deps>...)
+# One GoogleTest executable of every .cpp in the calling folder, registered with ctest.
+function(vantrel_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock vttestsupport)
+  target_compile_definitions(${name} PRIVATE
+      VANTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+      VANTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  vantrel_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

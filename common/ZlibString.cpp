@@ -1,0 +1,131 @@
+#include "common/ZlibString.h"
+
+#include "platform/Ansi.h"
+
+#include <zlib.h>
+
+namespace hvx {
+namespace mq {
+namespace {
+
+constexpr qsizetype kCommaWindow = 50;
+
+// Finds the stated length and the stream's start. False when the header is malformed.
+bool parseHeader(const QByteArray& data, qsizetype& length, qsizetype& streamStart) {
+    const qsizetype window = std::min<qsizetype>(data.size(), 2 + kCommaWindow + 1);
+    const qsizetype comma = data.left(window).indexOf(',', 2);
+    if (comma < 0) return false;
+    const QByteArray digits = data.mid(2, comma - 2).trimmed();
+    if (digits.isEmpty() || digits.size() > 18) return false;
+    bool ok = false;
+    const qlonglong n = digits.toLongLong(&ok);
+    if (!ok || n < 0) return false;
+    length = qsizetype(n);
+    streamStart = comma + 1;
+    return true;
+}
+
+} // namespace
+
+bool hasMarker(const QByteArray& data) {
+    return data.size() >= 2 && (data[0] == 'M' || data[0] == 'm') && (data[1] == 'Q' || data[1] == 'q');
+}
+
+QByteArray compress(const QByteArray& plain, int* error) {
+    uLongf bound = compressBound(uLong(plain.size()));
+    QByteArray stream;
+    try {
+        stream.resize(qsizetype(bound));
+    } catch (const std::bad_alloc&) {
+        if (error) *error = OutOfMemory;
+        return {};
+    }
+    const int rc = compress2(reinterpret_cast<Bytef*>(stream.data()), &bound,
+                             reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()),
+                             Z_DEFAULT_COMPRESSION);
+    if (rc != Z_OK) {
+        if (error) *error = rc == Z_MEM_ERROR ? OutOfMemory : Other;
+        return {};
+    }
+    stream.truncate(qsizetype(bound));
+    if (error) *error = Ok;
+    return "MQ" + QByteArray::number(plain.size()) + ',' + stream;
+}
+
+int uncompress(const QByteArray& source, QByteArray& plain, qsizetype maxLength) {
+    if (!hasMarker(source)) return MissingMarker;
+    qsizetype length = 0, start = 0;
+    if (!parseHeader(source, length, start)) return Other;
+    if (length > maxLength) return OutOfMemory;
+
+    QByteArray out;
+    try {
+        out.resize(length);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return Other;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData() + start));
+    zs.avail_in = uInt(source.size() - start);
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(length);
+    int rc = inflate(&zs, Z_FINISH);
+    if (rc == Z_BUF_ERROR && zs.avail_out == 0) {
+        // Output full before the stream ended: either more data than stated, or the end
+        // marker is all that is left. Probe one more byte to tell.
+        char extra;
+        zs.next_out = reinterpret_cast<Bytef*>(&extra);
+        zs.avail_out = 1;
+        rc = inflate(&zs, Z_FINISH);
+        if (rc != Z_STREAM_END) {
+            inflateEnd(&zs);
+            return zs.avail_out == 0 ? TooLong : Corrupt;
+        }
+    }
+    const qsizetype produced = qsizetype(zs.total_out);
+    inflateEnd(&zs);
+    switch (rc) {
+    case Z_STREAM_END: break;
+    case Z_MEM_ERROR: return OutOfMemory;
+    case Z_DATA_ERROR:
+    case Z_NEED_DICT:
+    case Z_BUF_ERROR: return Corrupt; // truncated or damaged stream
+    default: return Other;
+    }
+    if (produced > length) return TooLong;
+    out.truncate(produced);
+    plain = std::move(out);
+    return Ok;
+}
+
+QByteArray uncompressOrSame(const QByteArray& data, int* error) {
+    QByteArray plain;
+    const int rc = uncompress(data, plain);
+    if (error) *error = rc;
+    return rc == Ok ? plain : data;
+}
+
+} // namespace mq
+
+
+
+bool ZlibString::ZlibCompress(const QString& source, QString& destination) {
+    int error = mq::Ok;
+    const QByteArray packed = mq::compress(toAnsi(source), &error);
+    m_lastError = error;
+    if (error != mq::Ok) return false;
+    destination = fromAnsi(packed);
+    return true;
+}
+
+bool ZlibString::ZlibUncompress(const QString& source, QString& destination) {
+    QByteArray plain;
+    m_lastError = mq::uncompress(toAnsi(source), plain);
+    if (m_lastError != mq::Ok) return false;
+    destination = fromAnsi(plain);
+    return true;
+}
+
+
+} // namespace hvx

@@ -1,0 +1,63 @@
+#pragma once
+// The "MQ" compressed text form in which every compressed file and record of the
+// system is stored:
+//
+//   "MQ" | plain length in characters, ASCII decimal | "," | zlib stream (RFC 1950)
+//
+// The marker is written upper case and read in either case; the reader looks for the ","
+// within the first 50 characters after the marker. The plain text's characters are
+// single Windows-1252 bytes, so "characters" and "bytes" count alike.
+
+#include <QByteArray>
+#include <QString>
+
+namespace hvx {
+
+namespace mq {
+
+// LastError numbers of the compression control.
+enum Error : int {
+    Ok = 0,
+    OutOfMemory = 15,    // also: a stated length above the limit, refused before allocating
+    TooLong = 16,        // the stream holds more than the stated length
+    Other = 19,
+    Corrupt = 21,
+    MissingMarker = 20,
+};
+
+// Stated lengths above this are refused (Error OutOfMemory) without allocating: a file
+// can state any length.
+constexpr qsizetype kMaxPlainLength = qsizetype(512) * 1024 * 1024;
+
+bool hasMarker(const QByteArray& data);
+
+// The compressed form of `plain` (Windows-1252 bytes). Raises nothing; empty input
+// gives "MQ0," followed by the zlib stream of nothing.
+QByteArray compress(const QByteArray& plain, int* error = nullptr);
+
+// Decompresses `source` into `plain`. Returns Ok or an Error; on failure `plain` is
+// left untouched. `maxLength` bounds the stated length.
+int uncompress(const QByteArray& source, QByteArray& plain, qsizetype maxLength = kMaxPlainLength);
+
+// What the result model relies on: compressed data comes back decompressed, anything
+// without the marker comes back unchanged. `error` (if given) gets the error number,
+// and a damaged stream also gives the data unchanged.
+QByteArray uncompressOrSame(const QByteArray& data, int* error = nullptr);
+
+} // namespace mq
+
+// The compression control as the program's forms used it: texts in, texts out, with
+// LastError. Texts carry the bytes one character each through Windows-1252.
+class ZlibString {
+public:
+    bool ZlibCompress(const QString& source, QString& destination);
+    // Source and destination may be the same object. Without the marker nothing is
+    // decompressed, the destination is left as it was and LastError is 20.
+    bool ZlibUncompress(const QString& source, QString& destination);
+    int LastError() const { return m_lastError; }
+
+private:
+    int m_lastError = 0;
+};
+
+} // namespace hvx

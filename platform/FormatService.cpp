@@ -1,0 +1,70 @@
+#include "platform/FormatService.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace hvx {
+
+const FormatService& FormatService::german() {
+    static const FormatService s(Region::German);
+    return s;
+}
+
+const FormatService& FormatService::english() {
+    static const FormatService s(Region::English);
+    return s;
+}
+
+QString FormatService::formatDate(const QDate& date) const {
+    if (!date.isValid()) return {};
+    return date.toString(m_region == Region::German ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("MM/dd/yyyy"));
+}
+
+QDate FormatService::parseDate(const QString& text) const {
+    static const QRegularExpression de(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression en(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
+    const auto m = (m_region == Region::German ? de : en).match(text);
+    if (!m.hasMatch()) return {};
+    int a = m.captured(1).toInt(), b = m.captured(2).toInt(), y = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) y += (y < 30 ? 2000 : 1900);
+    return m_region == Region::German ? QDate(y, b, a) : QDate(y, a, b);
+}
+
+QString FormatService::formatNumber(double value, int decimals, bool grouping) const {
+    if (!std::isfinite(value)) return {};
+    const double factor = std::pow(10.0, decimals);
+    // Format rounds half away from zero; a tiny nudge keeps 2.675 from printing 2.67.
+    const double rounded = std::round(value * factor * (1 + 1e-15)) / factor;
+    QString s = QString::number(std::fabs(rounded), 'f', decimals);
+    QString intPart = s.section(u'.', 0, 0);
+    const QString frac = decimals > 0 ? s.section(u'.', 1, 1) : QString();
+    if (grouping) {
+        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, groupSeparator());
+    }
+    QString out = intPart;
+    if (decimals > 0) out += decimalSeparator() + frac;
+    if (rounded < 0) out.prepend(u'-');
+    return out;
+}
+
+double FormatService::parseNumber(const QString& text, bool* ok) const {
+    QString t = text.trimmed();
+    t.remove(groupSeparator());
+    t.replace(decimalSeparator(), u'.');
+    bool good = false;
+    const double v = t.toDouble(&good);
+    if (ok) *ok = good;
+    return good ? v : 0.0;
+}
+
+QString FormatService::formatGeneral(double value) const {
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains(u'e')) {
+        // Basic writes exponents as E+nn
+        s.replace(u'e', u'E');
+    }
+    s.replace(u'.', decimalSeparator());
+    return s;
+}
+
+} // namespace hvx

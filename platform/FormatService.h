@@ -1,0 +1,45 @@
+#pragma once
+// Dates and numbers in the German or English regional forms. The original switched the
+// user's regional settings around searches and file work; here the form is always named
+// explicitly and the process locale is never touched, so files written on one machine
+// read the same on any other.
+
+#include <QDate>
+#include <QString>
+
+namespace hvx {
+
+enum class Region { German, English };
+
+class FormatService {
+public:
+    explicit FormatService(Region region) : m_region(region) {}
+    static const FormatService& german();
+    static const FormatService& english();
+
+    Region region() const { return m_region; }
+
+    // Short date: "15.03.2005" (German), "03/15/2005" (English).
+    QString formatDate(const QDate& date) const;
+    // Reads the short date of this region; also accepts one-digit day and month and a
+    // two-digit year (30–99 → 19xx, 00–29 → 20xx, as the run time's window). Invalid on failure.
+    QDate parseDate(const QString& text) const;
+
+    QChar decimalSeparator() const { return m_region == Region::German ? u',' : u'.'; }
+    QChar groupSeparator() const { return m_region == Region::German ? u'.' : u','; }
+
+    // A number with `decimals` places (rounded half away from zero, as Format does) and
+    // optional digit grouping: 1234.5 → "1.234,50" (German, 2, grouped).
+    QString formatNumber(double value, int decimals, bool grouping = false) const;
+    // Reads a number in this region's form; group separators are ignored. `ok` false on failure.
+    double parseNumber(const QString& text, bool* ok = nullptr) const;
+
+    // The general number form of Basic's Str/CStr in this region: no trailing zeros,
+    // up to 15 significant digits ("1,5" German, "1.5" English).
+    QString formatGeneral(double value) const;
+
+private:
+    Region m_region;
+};
+
+} // namespace hvx

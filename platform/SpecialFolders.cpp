@@ -1,0 +1,94 @@
+#include "platform/SpecialFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hvx {
+
+QString appDataFolder() {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return QDir::cleanPath(xdg);
+    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.config"));
+}
+
+QString documentsFolder() {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return docs.isEmpty() ? QDir::homePath() : docs;
+}
+
+QString programFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+}
+
+QString systemTempFolder() { return QDir::cleanPath(QDir::tempPath()); }
+
+QString vantrelTempFolder() {
+    const QString path = systemTempFolder() + QStringLiteral("/Vantrel-%1").arg(getuid());
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    // lstat: a symbolic link planted by someone else must not redirect our files.
+    if (::lstat(native.constData(), &st) != 0) return {};
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) return {};
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0) return {};
+    return path;
+}
+
+QString uniqueTempFile(const QString& suffix) {
+    const QString folder = vantrelTempFolder();
+    if (folder.isEmpty()) return {};
+    QTemporaryFile file(folder + QStringLiteral("/vtXXXXXX") + suffix);
+    file.setAutoRemove(false);
+    if (!file.open()) return {};
+    return file.fileName();
+}
+
+QString findFileNoCase(const QString& folder, const QString& name) {
+    const QString exact = QDir(folder).filePath(name);
+    if (QFileInfo::exists(exact)) return exact;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(entry);
+    return exact;
+}
+
+bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = write(file);
+    } catch (...) {
+        file.cancelWriting();
+        throw; // QSaveFile's destructor removes the temporary file
+    }
+    if (!ok) {
+        file.cancelWriting();
+        if (error && error->isEmpty()) *error = QStringLiteral("write cancelled");
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    return writeFileAtomically(
+        path, [&](QIODevice& dev) { return dev.write(bytes) == bytes.size(); }, error);
+}
+
+} // namespace hvx

@@ -1,0 +1,83 @@
+#include "common/ZlibString.h"
+
+#include "platform/Ansi.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace hvx;
+
+namespace {
+QByteArray zlibOf(const QByteArray& plain) {
+    uLongf n = compressBound(uLong(plain.size()));
+    QByteArray out(qsizetype(n), '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(plain.constData()),
+              uLong(plain.size()), Z_DEFAULT_COMPRESSION);
+    out.truncate(qsizetype(n));
+    return out;
+}
+} // namespace
+
+TEST(Mq, LayoutAndRoundTrip) {
+    const QByteArray plain = "Hallo Welt \xC4\xD6\xDC|^x";
+    const QByteArray packed = mq::compress(plain);
+    EXPECT_EQ(packed, "MQ17," + zlibOf(plain));
+    QByteArray back;
+    EXPECT_EQ(mq::uncompress(packed, back), mq::Ok);
+    EXPECT_EQ(back, plain);
+    EXPECT_EQ(mq::compress({}), "MQ0," + zlibOf({}));
+    EXPECT_EQ(mq::uncompress(mq::compress({}), back), mq::Ok);
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST(Mq, ErrorNumbers) {
+    const QByteArray stream = zlibOf("abcdef");
+    struct Case { const char* name; QByteArray data; int error; };
+    const Case cases[] = {
+        {"lower-case marker", "mq6," + stream, mq::Ok},
+        {"no marker", "XX6," + stream, mq::MissingMarker},
+        {"empty", QByteArray(), mq::MissingMarker},
+        {"longer than stated", "MQ3," + stream, mq::TooLong},
+        {"corrupt stream", "MQ6," + QByteArray("\x78\x9c garbage"), mq::Corrupt},
+        {"truncated stream", "MQ6," + stream.left(stream.size() - 3), mq::Corrupt},
+        {"huge stated length", "MQ99999999999," + stream, mq::OutOfMemory},
+        {"no comma", "MQ6" + QByteArray(60, '1'), mq::Other},
+        {"not a number", "MQx," + stream, mq::Other},
+    };
+    for (const Case& c : cases) {
+        QByteArray out = "untouched";
+        EXPECT_EQ(mq::uncompress(c.data, out), c.error) << c.name;
+        if (c.error != mq::Ok) {
+            EXPECT_EQ(out, "untouched") << c.name;
+        }
+    }
+}
+
+TEST(Mq, ShorterThanStatedIsTheActualText) {
+    QByteArray out;
+    EXPECT_EQ(mq::uncompress("MQ100," + zlibOf("abc"), out), mq::Ok);
+    EXPECT_EQ(out, "abc");
+}
+
+TEST(Mq, UncompressOrSameHandsBackPlainData) {
+    int error = -1;
+    EXPECT_EQ(mq::uncompressOrSame("plain text", &error), "plain text");
+    EXPECT_EQ(error, mq::MissingMarker);
+    EXPECT_EQ(mq::uncompressOrSame(mq::compress("abc")), "abc");
+}
+
+TEST(ZlibString, TextInterfaceWithLastError) {
+    ZlibString z;
+    QString packed;
+    const QString plain = QStringLiteral(u"Grüße € 1");
+    ASSERT_TRUE(z.ZlibCompress(plain, packed));
+    EXPECT_EQ(z.LastError(), 0);
+    EXPECT_TRUE(packed.startsWith("MQ9,"));
+    QString same = packed;
+    ASSERT_TRUE(z.ZlibUncompress(same, same)); // in place, as callers use it
+    EXPECT_EQ(same, plain);
+    QString text = "no marker";
+    EXPECT_FALSE(z.ZlibUncompress(text, text));
+    EXPECT_EQ(z.LastError(), 20);
+    EXPECT_EQ(text, "no marker");
+}
