@@ -1,0 +1,157 @@
+#include "common/clsBestaende.h"
+
+#include "common/InHouseDatabase.h"
+#include "platform/ErrorPrompt.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace hvx;
+
+namespace {
+
+// Every test gets its own scripted prompt, so reports can be checked and none blocks.
+class BestaendeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prompt = std::make_shared<ScriptedPrompt>();
+        setErrorPrompt(prompt);
+    }
+    void TearDown() override { setErrorPrompt(nullptr); }
+
+    std::shared_ptr<ScriptedPrompt> prompt;
+    clsBestaende cat;
+};
+
+const QString kCatalogue = QStringLiteral("0|R1|Marken|Trademarks\r\n"
+                                          "15|DE|Deutsche Marken|German marks\r\n"
+                                          "35|IR|IR-Marken|International marks\r\n"
+                                          "0|R2|Firmen|Companies\r\n"
+                                          "75|FI|Firmen|Companies\r\n");
+
+} // namespace
+
+TEST_F(BestaendeTest, LoadStringKeepsTheFirstLineOfAnIsoCodeAndOnlyFourFieldLines) {
+    const QString text = QStringLiteral("15|DE|Deutsch|German\r\n"
+                                        "\r\n"
+                                        "16|DE|zweites DE|second DE\r\n"
+                                        "45|EU|Gemeinschaft\r\n"
+                                        "55|CH|Schweiz|Swiss|extra\r\n"
+                                        "65|de|klein|lower\r\n"
+                                        "35|IR|IR|IR");
+    EXPECT_EQ(cat.LoadString(text), 3);
+    EXPECT_EQ(cat.Count(), 3);
+    EXPECT_EQ(cat.ISO(1), "DE");
+    EXPECT_EQ(cat.Deutsch(1), "Deutsch");
+    EXPECT_EQ(cat.DBIndex(1), 15);
+    EXPECT_EQ(cat.ISO(2), "de");
+    EXPECT_EQ(cat.Englisch(3), "IR");
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+TEST_F(BestaendeTest, BadDatabaseIndexIsReportedAndTheEntryKeptWithZero) {
+    struct Case { const char* field; qint16 index; bool reported; };
+    const Case cases[] = {
+        {"15", 15, false}, {" 15 ", 15, false}, {"-3", -3, false}, {"32767", 32767, false},
+        {"32768", 0, true}, {"x15", 0, true},   {"", 0, true},
+    };
+    for (const Case& c : cases) {
+        prompt->clear();
+        EXPECT_EQ(cat.LoadString(QString::fromLatin1(c.field) + QStringLiteral("|DE|D|E\r\n")), 1) << c.field;
+        EXPECT_EQ(cat.DBIndex(1), c.index) << c.field;
+        ASSERT_EQ(prompt->requests().size(), c.reported ? 1 : 0) << c.field;
+        if (c.reported) {
+            EXPECT_EQ(prompt->requests().at(0).title, QStringLiteral("clsBestände.LoadString"));
+            EXPECT_EQ(prompt->requests().at(0).icon, PromptIcon::Critical);
+        }
+    }
+}
+
+TEST_F(BestaendeTest, LookupsReadDdAsDeAndAreCaseSensitive) {
+    cat.LoadString(kCatalogue);
+    QString iso = QStringLiteral("DD");
+    EXPECT_EQ(cat.DBIndexFromISO(iso), 15);
+    EXPECT_EQ(iso, "DE"); // written back into the caller's variable
+    EXPECT_EQ(cat.DeutschFromISO(QStringLiteral("DD")), "Deutsche Marken");
+    EXPECT_EQ(cat.EnglischFromISO(QStringLiteral("IR")), "International marks");
+    EXPECT_EQ(cat.IndexFromISO(QStringLiteral("de")), 0);
+    EXPECT_EQ(cat.DeutschFromISO(QStringLiteral("XX")), "");
+
+    EXPECT_EQ(cat.ISO(0), "");
+    EXPECT_EQ(cat.ISO(6), "");
+    EXPECT_EQ(cat.DBIndex(-1), 0);
+
+    // Headings share index 0: the last answers by index, the first by position.
+    EXPECT_EQ(cat.ISOFromDBIndex(0), "R2");
+    EXPECT_EQ(cat.IndexFromDBIndex(0), 1);
+    EXPECT_EQ(cat.EnglischFromDBIndex(75), "Companies");
+    EXPECT_EQ(cat.IndexFromDBIndex(99), 0);
+}
+
+TEST_F(BestaendeTest, ShorterTextReplacesEarlierEntries) {
+    cat.LoadString(kCatalogue);
+    EXPECT_EQ(cat.LoadString(QStringLiteral("45|EU|Gemeinschaftsmarken|Community marks")), 1);
+    EXPECT_EQ(cat.ISO(1), "EU");
+    EXPECT_EQ(cat.ISO(2), "");
+    EXPECT_EQ(cat.DBIndexFromISO(QStringLiteral("DE")), 0);
+}
+
+TEST_F(BestaendeTest, LoadFileReadsWindows1252AndKeepsTheText) {
+    testsupport::TempDir dir;
+    const QByteArray bytes = "15|DE|Deutsche Marken|German marks\r\n65|AT|\xD6sterreich|Austria\r\n";
+    testsupport::writeAll(dir.file("VTR00.HVX"), bytes);
+    EXPECT_EQ(cat.LoadFile(dir.file("VTR00.HVX")), 2);
+    EXPECT_EQ(cat.DeutschFromISO(QStringLiteral("AT")), QStringLiteral("Österreich"));
+    EXPECT_EQ(cat.LoadedString(), QString::fromLatin1(bytes));
+
+    // A missing file is not an error and changes nothing.
+    EXPECT_EQ(cat.LoadFile(dir.file("missing.hvx")), 0);
+    EXPECT_EQ(cat.Count(), 2);
+    EXPECT_EQ(cat.LoadedString(), QString::fromLatin1(bytes));
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+TEST_F(BestaendeTest, LoadDatabaseIsOffWithoutAnInHouseServer) {
+    cat.LoadString(kCatalogue);
+    EXPECT_EQ(cat.LoadDatabase(), 0);
+    EXPECT_EQ(cat.Count(), 5);
+}
+
+namespace {
+class ViewDatabase : public InHouseDatabase {
+public:
+    explicit ViewDatabase(QList<QVariantMap> rows) : m_rows(std::move(rows)) {}
+    bool open(const QString& catalog, QString*) override {
+        m_open = catalog == "Search";
+        return m_open;
+    }
+    bool isOpen() const override { return m_open; }
+    std::optional<QList<QVariantMap>> select(const QString& sql, const QVariantList& params, QString*) override {
+        if (sql != "SELECT * FROM vw_Bestände ORDER BY Gruppe, ISO" || !params.isEmpty()) return std::nullopt;
+        return m_rows;
+    }
+
+private:
+    QList<QVariantMap> m_rows;
+    bool m_open = false;
+};
+
+QVariantMap viewRow(int group, const char* de, const char* iso, int idx) {
+    return {{"Gruppe", group}, {"Gruppe_DE", de}, {"Gruppe_EN", QString(de) + " EN"},
+            {"iso", iso},      {"IDX", idx},      {"DE", QString(iso) + " de"}, {"EN", QVariant()}};
+}
+} // namespace
+
+TEST_F(BestaendeTest, LoadDatabaseWritesGroupHeadingsAndTheFileLayout) {
+    const QList<QVariantMap> rows = {viewRow(1, "Marken", "DE", 15), viewRow(1, "Marken", "IR", 35),
+                                     viewRow(2, "Firmen", "FI", 75)};
+    auto previous = setInHouseDatabaseFactory([rows] { return std::make_unique<ViewDatabase>(rows); });
+    EXPECT_EQ(cat.LoadDatabase(), 5);
+    setInHouseDatabaseFactory(previous);
+
+    EXPECT_EQ(cat.LoadedString(), QStringLiteral("0|R1|Marken|Marken EN\r\n15|DE|DE de|\r\n35|IR|IR de|\r\n"
+                                                 "0|R2|Firmen|Firmen EN\r\n75|FI|FI de|\r\n"));
+    clsBestaende again;
+    EXPECT_EQ(again.LoadString(cat.LoadedString()), 5);
+    EXPECT_EQ(again.ISOFromDBIndex(0), "R2");
+}
