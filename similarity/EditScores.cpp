@@ -1,0 +1,187 @@
+#include "similarity/EditScores.h"
+
+#include "similarity/PhoneticCodes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace hvx::sim {
+namespace {
+
+using CostTable = std::array<std::array<unsigned char, 128>, 128>;
+
+constexpr CostTable buildCostTable() {
+    CostTable t{};
+    for (auto& row : t) row.fill(10);
+    constexpr char vowels[] = "AEIOUYabcdefgnoqrstuvwx";
+    for (char a : vowels)
+        for (char b : vowels)
+            if (a && b) t[static_cast<unsigned char>(a)][static_cast<unsigned char>(b)] = 4;
+    for (int a = '0'; a <= '9'; ++a)
+        for (int b = '0'; b <= '9'; ++b) t[a][b] = 4;
+    auto both = [&t](char a, char b, unsigned char cost) {
+        t[static_cast<unsigned char>(a)][static_cast<unsigned char>(b)] = cost;
+        t[static_cast<unsigned char>(b)][static_cast<unsigned char>(a)] = cost;
+    };
+    both('B', 'F', 4);
+    both('h', 'l', 4);
+    both('K', 'h', 4);
+    both('S', 'Z', 4);
+    both('I', 'a', 10);
+    return t;
+}
+
+constexpr CostTable kCostTable = buildCostTable();
+
+constexpr int kDistanceSpan = 25;
+constexpr int kNoDistance = 1000;
+
+// How the two edit scores differ in their tail.
+enum class Variant { Written, Sound };
+
+// Steps 3 to 16 of the edit score on x and y, starting from the distance n.
+int adjustScore(int n, Text x, Text y, bool lengthPenalty, Variant variant) {
+    const int la = len(x), lb = len(y);
+    if (la == 0 && lb == 0) return kNoDistance; // the share of letters in place is undefined
+
+    // A contained word is close whatever the distance says.
+    int d;
+    if (la > lb) {
+        if (lb > 2 && n > 4 && contains(x, y)) n = 4;
+        if (lb > 3 && n > 1 && contains(x, y)) n = 1;
+        d = la - lb;
+    } else {
+        if (la > 2 && n > 4 && contains(y, x)) n = 4;
+        if (la > 3 && n > 1 && contains(y, x)) n = 1;
+        d = lb - la;
+    }
+    n += 2 * d;
+
+    for (int k = 0; k < la && k < lb && x[k] == y[k]; ++k)
+        if (n > 1) --n;
+    for (int k = 0; k < la && k < lb && x[la - 1 - k] == y[lb - 1 - k]; ++k)
+        if (n > 1) --n;
+
+    const int shorter = std::min(la, lb);
+    int m1 = 0, m2 = 0;
+    for (int k = 0; k < shorter; ++k) {
+        if (x[k] == y[k]) ++m1;
+        if (x[la - 1 - k] == y[lb - 1 - k]) ++m2;
+    }
+    if (n > m1)
+        n -= m1;
+    else if (variant == Variant::Written)
+        n = 1;
+    const int w = 100 / std::max(la, lb);
+    int pct = w * m1;
+    if (n > m2)
+        n -= m2;
+    else if (variant == Variant::Written)
+        n = 1;
+    if (la != lb) pct += w * m2;
+
+    if (n < 50) pct += 50 - n;
+    if (pct > 99) pct = 99;
+    if (pct > 25 && n > 100 - pct) n = 100 - pct;
+
+    // Agreeing first letters weigh more the further the agreement runs.
+    static constexpr int ladder[] = {3, 4, 4, 4};
+    if (at(x, 0) == at(y, 0)) {
+        if (n > 1) n -= 2;
+        if (!beginsWithSch(x)) {
+            for (int k = 1; k <= 4; ++k) {
+                if (!(la > k && lb > k && x[k] == y[k])) break;
+                if (n > 1) n -= ladder[k - 1];
+            }
+        }
+    } else {
+        ++n;
+    }
+    if (at(x, la - 1) == at(y, lb - 1) && la > 0 && lb > 0) {
+        if (n > 1) n -= 2;
+        for (int k = 1; k <= 4; ++k) {
+            if (!(la > k && lb > k && x[la - 1 - k] == y[lb - 1 - k])) break;
+            if (n > 1) n -= ladder[k - 1];
+        }
+    } else {
+        ++n;
+    }
+
+    if (variant == Variant::Written) {
+        if (la == lb) {
+            if (la > 3) n -= 2;
+            if (la > 5) n -= 1;
+            if (la > 8) n -= 1;
+        }
+        if (la - lb > 5) n += 2;
+        if (lb - la > 5) n += 2;
+        if (la - lb > 8) n += 1;
+        if (lb - la > 8) n += 1;
+        if (lengthPenalty) {
+            n += 2 * std::abs(la - lb);
+            if (la - lb > 2) n += 2;
+            if (lb - la > 2) n += 2;
+            if (la - lb > 4) n += 1;
+            if (lb - la > 4) n += 1;
+        }
+        if (contains(x, y) && la > 3 && lb > 3) n -= 5;
+        if (contains(y, x) && la > 3 && lb > 3) n -= 5;
+    } else {
+        // The sound score rewards a longer second code, whatever the first one's length.
+        if (lb > 0) {
+            if (lb > 3) n -= 2;
+            if (lb > 5) n -= 1;
+            if (lb > 8) n -= 1;
+        }
+        if (contains(x, y) && lb > 2) n -= 5;
+        if (contains(y, x) && lb > 2) n -= 5;
+    }
+    return std::max(n, 1);
+}
+
+} // namespace
+
+int SubstitutionCost(unsigned char a, unsigned char b) {
+    if (a == b) return 0;
+    if (a > 127 || b > 127) return 10;
+    return kCostTable[a][b];
+}
+
+int WeightedDistance(Text x, Text y) {
+    if (x.empty() || y.empty()) return kNoDistance;
+    const int na = std::min(len(x), kDistanceSpan);
+    const int nb = std::min(len(y), kDistanceSpan);
+    // Two rows suffice: each cell needs only its row and the one above.
+    int prev[kDistanceSpan + 1];
+    int cur[kDistanceSpan + 1];
+    for (int j = 0; j <= nb; ++j) prev[j] = 10 * j;
+    for (int i = 1; i <= na; ++i) {
+        cur[0] = 10 * i;
+        const unsigned char a = at(x, i - 1);
+        for (int j = 1; j <= nb; ++j) {
+            const int diagonal = prev[j - 1] + SubstitutionCost(a, at(y, j - 1));
+            cur[j] = std::min({diagonal, prev[j] + 10, cur[j - 1] + 10});
+        }
+        std::copy(cur, cur + nb + 1, prev);
+    }
+    return prev[nb];
+}
+
+int EditScore(Text x, Text y, bool lengthPenalty) {
+    const int n = WeightedDistance(x, y);
+    const int la = len(x), lb = len(y);
+    // A long word against a very short one: the distance alone, no bonuses.
+    if ((la > 5 && lb < 4) || (lb > 5 && la < 4)) return n;
+    return adjustScore(n, x, y, lengthPenalty, Variant::Written);
+}
+
+int SoundEditScore(Text x, Text y) {
+    const int n = WeightedDistance(x, y);
+    CodeText cx, cy;
+    SoundCode(x, cx);
+    SoundCode(y, cy);
+    return adjustScore(n, cx, cy, false, Variant::Sound);
+}
+
+} // namespace hvx::sim

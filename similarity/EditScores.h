@@ -1,0 +1,29 @@
+#pragma once
+// Edit-based measures: a weighted edit distance whose substitution costs treat
+// vowels, digits and a few sound-alike letters as near, and the edit scores the rule
+// chains build on it. Pure functions on the stack; the cost table is a constant.
+
+#include "similarity/FixedText.h"
+
+namespace hvx::sim {
+
+// The substitution cost of two different characters, in tenths of an edit: 4 for two
+// vowels (including the vowel codes of the phonetic code), two digits, B/F, h/l, K/h
+// and S/Z; 10 otherwise. Characters above 127 always cost 10.
+int SubstitutionCost(unsigned char a, unsigned char b);
+
+// Edit distance in tenths of an edit over the first 25 characters of each text;
+// 1000 when either text is zero-length.
+int WeightedDistance(Text x, Text y);
+
+// The weighted distance adjusted by prefix, suffix, letters in place and containment;
+// at least 1 except that a long word against a word of at most three letters gets the
+// plain distance. `lengthPenalty` adds a charge for differing lengths. Two zero-length
+// texts score 1000, like one zero-length text: nothing is similar to nothing here.
+int EditScore(Text x, Text y, bool lengthPenalty);
+
+// The score of the type-8 chain: the weighted distance of the texts, adjusted as by
+// EditScore over their sound codes (see the definition for the differences).
+int SoundEditScore(Text x, Text y);
+
+} // namespace hvx::sim

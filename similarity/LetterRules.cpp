@@ -1,0 +1,255 @@
+#include "similarity/LetterRules.h"
+
+#include "similarity/EditScores.h"
+#include "similarity/Measures.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace hvx::sim {
+namespace {
+
+int samePositions(Text X, Text Y, int count) {
+    int n = 0;
+    for (int k = 0; k < count; ++k)
+        if (at(X, k) == at(Y, k)) ++n;
+    return n;
+}
+
+bool allTriple(Text s) { return len(s) == 3 && s[0] == s[1] && s[1] == s[2]; }
+
+int countOf(Text s, char c) { return static_cast<int>(std::count(s.begin(), s.end(), c)); }
+
+// Every character of a occurs somewhere in b.
+bool lettersIn(Text a, Text b) {
+    for (char c : a)
+        if (b.find(c) == Text::npos) return false;
+    return true;
+}
+
+bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// Stage A: prefixes and short words. Returns true when the chain ends here.
+bool stageA(Text X, Text Y, int& result) {
+    const int lx = len(X), ly = len(Y), d = std::abs(lx - ly);
+    const int sameLength = lx == ly ? 20 : 22;
+    bool skipToNames = false;
+
+    if (lx > 2) {
+        if (lx > 4 && ly > 4) {
+            int s = EditScore(X, Y, false);
+            if (d >= 3) s += 3;
+            if (d >= 4) s += 2;
+            if (d >= 5) s += 2;
+            if (d >= 6) s += 1;
+            if (lx <= 5 && ly > 6) s += 3;
+            if (ly <= 5 && lx > 6) s += 3;
+            if (s <= 8) {
+                result = 21;
+                skipToNames = true;
+            }
+        }
+        if (!skipToNames && between(lx, 4, 6) && between(ly, 4, 6) && samePositions(X, Y, 4) >= 3) {
+            result = sameLength;
+            skipToNames = true;
+        }
+        if (!skipToNames && between(lx, 6, 10) && between(ly, 6, 10) && samePositions(X, Y, 6) >= 4) {
+            result = sameLength;
+            skipToNames = true;
+        }
+        if (!skipToNames && between(lx, 5, 10) && between(ly, 5, 10) &&
+            MatchedLetters(X.substr(0, 5), Y.substr(0, 5)) == 5) {
+            result = sameLength;
+            skipToNames = true;
+        }
+        if (!skipToNames && lx == 3 && ly == 3) {
+            // Later matches override earlier ones.
+            if (X[0] == Y[0] && (X[1] == Y[1] || X[2] == Y[2])) result = 22;
+            if (X[1] == Y[1] && X[2] == Y[2]) result = 23;
+            if (X[0] == Y[1] && X[1] == Y[2]) result = 23;
+            if (X[1] == Y[0] && X[2] == Y[1]) result = 23;
+            if (X[0] == Y[2] && X[1] == Y[1] && X[2] == Y[0]) result = 23;
+        }
+        if (!skipToNames && lx == 3 && ly == 2 && result == 0) {
+            if (X[0] == Y[0] && X[1] == Y[1]) result = 23;
+            if (X[1] == Y[0] && X[2] == Y[1]) result = 23;
+        }
+    } else if (lx == 2 && ly == 2) {
+        if (X[0] == Y[0]) result = 22;
+        if (X[1] == Y[1]) result = 22;
+        if (X[0] == Y[1] && X[1] == Y[0]) result = 22;
+    }
+
+    // A letter against its spoken name.
+    if (lx == 1 && ly == 2) {
+        if (!LetterName(at(X, 0)).empty() && Y == LetterName(at(X, 0))) result = 33;
+        return false;
+    }
+    if (lx == 2 && ly == 1) {
+        if (!LetterName(at(Y, 0)).empty() && X == LetterName(at(Y, 0))) result = 33;
+        return false;
+    }
+    // A triple letter against a word that holds it, or against the single letter.
+    if (allTriple(X) && (contains(Y, X) || (ly == 1 && X[0] == Y[0]))) {
+        result = 27;
+        return true;
+    }
+    if (allTriple(Y) && (contains(X, Y) || (lx == 1 && X[0] == Y[0]))) {
+        result = 27;
+        return true;
+    }
+    return false;
+}
+
+// 28 when the words share enough groups of two and three letters for their lengths.
+bool manyGroups(Text X, Text Y) {
+    const int lx = len(X), ly = len(Y);
+    if (!between(lx, 5, 12) || !between(ly, 5, 12)) return false;
+    const int b2 = CountCommonGrams(X, Y, 2), b3 = CountCommonGrams(X, Y, 3);
+    if (b2 <= 0 || b3 <= 0) return false;
+    const int s = b2 + b3 - CountCommonGrams(X, Y, 4);
+    return (s >= 3 && (lx <= 5 || ly <= 5) && lx <= 9 && ly <= 9) ||
+           (s >= 4 && (lx <= 7 || ly <= 7) && lx <= 10 && ly <= 10) ||
+           (s >= 5 && (lx <= 9 || ly <= 9)) ||
+           (s >= 6 && (lx <= 11 || ly <= 11) && lx <= 14 && ly <= 14);
+}
+
+bool threeInsideFiveOrSix(Text shortWord, Text longWord) {
+    if (len(shortWord) != 3 || (len(longWord) != 5 && len(longWord) != 6)) return false;
+    for (int k = 0; k + 3 <= len(longWord); ++k)
+        if (longWord.substr(k, 3) == shortWord) return true;
+    return false;
+}
+
+bool lastLettersAsSet(Text X, Text Y) {
+    const int lx = len(X), ly = len(Y);
+    if (lx < 5 || ly < 5 || !((lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10)) return false;
+    const bool xs = X.back() == 'S', ys = Y.back() == 'S';
+    const bool endsAgree = X.back() == Y.back() || (xs && X[lx - 2] == Y.back()) ||
+                           (ys && X.back() == Y[ly - 2]);
+    if (!endsAgree) return false;
+    const Text tx = X.substr(lx - (xs ? 6 : 5));
+    const Text ty = Y.substr(ly - (ys ? 6 : 5));
+    return MatchedLetters(tx, ty) >= 5;
+}
+
+// Short words of the same letters; sets 27 or leaves 0. Returns true when the chain ends.
+bool sameShortLetters(Text X, Text Y, int& result) {
+    const int lx = len(X), ly = len(Y);
+    if (!between(lx, 1, 3) || !between(ly, 1, 3) || std::abs(lx - ly) > 1) return false;
+    result = 27;
+    // A triple or double letter needs its letter at least twice in the other word.
+    if ((allTriple(X) && countOf(Y, X[0]) < 2) || (allTriple(Y) && countOf(X, Y[0]) < 2) ||
+        (lx == 2 && ly == 3 && X[0] == X[1] && countOf(Y, X[0]) < 2) ||
+        (lx == 3 && ly == 2 && Y[0] == Y[1] && countOf(X, Y[0]) < 2)) {
+        result = 0;
+        return true;
+    }
+    if (!lettersIn(X, Y) || (lx == 1 && ly == 2 && Y[0] != Y[1]) ||
+        (lx == 2 && ly == 1 && X[0] != X[1]) || !lettersIn(Y, X))
+        result = 0;
+    return false;
+}
+
+void sharedGroups(Text X, Text Y, int d, int& result) {
+    const double r5 = GramRatio(X, Y, 5);
+    if (r5 >= 1.0) {
+        result = 20;
+        return;
+    }
+    if (r5 >= 0.05) {
+        result = 24;
+        return;
+    }
+    const int reductions = (d >= 3) + (d >= 4) + (d >= 5);
+    double r4 = GramRatio(X, Y, 4);
+    for (int k = 0; k < reductions; ++k) r4 -= double(0.05f);
+    if (r4 >= 0.22) {
+        result = 25;
+        return;
+    }
+    double r3 = GramRatio(X, Y, 3);
+    for (int k = 0; k < reductions; ++k) r3 -= double(0.06f);
+    if (r3 >= 0.25) result = 26;
+}
+
+bool alignedLetters(int m, int d, int a) {
+    return (between(m, 4, 5) && d <= 1 && a >= 5) || (between(m, 6, 7) && d <= 1 && a >= 5) ||
+           (between(m, 8, 10) && d <= 2 && a >= 7) || (between(m, 11, 12) && d <= 3 && a >= 8) ||
+           (between(m, 13, 15) && d <= 4 && a >= 9) || (between(m, 16, 20) && d <= 5 && a >= 10);
+}
+
+// Stage B: runs while the result is 0; the first rule that sets a code ends it.
+bool stageB(Text X, Text Y, int& result) {
+    const int lx = len(X), ly = len(Y), d = std::abs(lx - ly), m = std::min(lx, ly);
+    if (manyGroups(X, Y)) {
+        result = 28;
+        return false;
+    }
+    if ((lx == 3 && ly == 4 && MatchedLetters(X, Y) == 3) ||
+        (lx == 4 && ly == 3 && MatchedLetters(Y, X) == 3) || threeInsideFiveOrSix(X, Y) ||
+        threeInsideFiveOrSix(Y, X)) {
+        result = 27;
+        return false;
+    }
+    if (lx >= 5 && ly >= 5 && X[0] == Y[0] && (lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10 &&
+        MatchedLetters(X.substr(0, 5), Y.substr(0, 5)) == 5) {
+        result = 33;
+        return false;
+    }
+    if (lastLettersAsSet(X, Y)) {
+        result = 33;
+        return false;
+    }
+    if (sameShortLetters(X, Y, result)) return true;
+    if (result != 0) return false;
+    sharedGroups(X, Y, d, result);
+    if (result != 0) return false;
+    if (lx <= 8 && ly <= 8) {
+        const int pairs = CountCommonGrams(X, Y, 2);
+        if ((lx <= 6 && ly <= 6 && pairs >= 2) || pairs >= 3) {
+            result = 30;
+            return false;
+        }
+    }
+    if (alignedLetters(m, d, BestAlignment(X, Y))) {
+        result = 28;
+        return false;
+    }
+    if (between(m, 4, 5) && d == 0 && CommonLetterScore(X, Y) >= m + 2) {
+        result = 29;
+        return false;
+    }
+    if (m >= 6 && d <= 2 && CommonLetterScore(X, Y) >= (3 * m) / 2 - 1) result = 39;
+    return false;
+}
+
+} // namespace
+
+Text LetterName(unsigned char letter) {
+    switch (letter) {
+    case 'B': return "BE";
+    case 'C': return "CE";
+    case 'D': return "DE";
+    case 'F': return "EF";
+    case 'G': return "GE";
+    case 'H': return "HA";
+    case 'K': return "KA";
+    case 'L': return "EL";
+    case 'M': return "EM";
+    case 'N': return "EN";
+    case 'P': return "PE";
+    case 'Q': return "KU";
+    case 'S': return "ES";
+    case 'T': return "TE";
+    default: return {};
+    }
+}
+
+bool LetterRules(Text X, Text Y, int& result) {
+    if (stageA(X, Y, result)) return true;
+    if (result != 0) return false;
+    return stageB(X, Y, result);
+}
+
+} // namespace hvx::sim

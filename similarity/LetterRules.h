@@ -1,0 +1,19 @@
+#pragma once
+// The letter stage of the standard chain: candidate X against reference Y as written.
+// Prefix and short-word rules first, then shared groups, letter sets, alignments and
+// common letters.
+
+#include "similarity/FixedText.h"
+
+namespace hvx::sim {
+
+// Sets `result` to the code of the first rule that matches, or leaves it 0. Returns
+// true when the chain ends here for this pass (a triple letter decided it), so that
+// the sound stage, its vetoes and the group rule are skipped.
+bool LetterRules(Text X, Text Y, int& result);
+
+// The German spoken name of a single letter ("BE" for B, "KU" for Q), or an empty
+// text for a letter without one here (vowels, J, R, V, W, X, Y, Z and non-letters).
+Text LetterName(unsigned char letter);
+
+} // namespace hvx::sim

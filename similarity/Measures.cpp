@@ -1,0 +1,127 @@
+#include "similarity/Measures.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace hvx::sim {
+namespace {
+
+Text bounded(Text s) { return s.substr(0, kMaxCode); }
+
+double gramRatio(Text x, Text y, int q, bool withDiscounts) {
+    const int la = len(x), lb = len(y);
+    if (la < q || lb < q) return 0.0;
+    const int diff = std::abs(la - lb);
+    if (la >= 5 && lb >= 5 && (contains(x, y) || contains(y, x))) return 1.0;
+    const int nx = la - q + 1, ny = lb - q + 1;
+    if (nx < 2 || ny < 2) return 0.0;
+
+    int count = 0;
+    float pad = 0.0f;
+    bool first = false;
+    for (int i = 0; i < nx; ++i) {
+        const Text gx = x.substr(i, q);
+        for (int j = 0; j < ny; ++j) {
+            if (gx != y.substr(j, q)) continue;
+            ++count;
+            if (i == 0 && j == 0) {
+                first = true;
+                if (!beginsWithSch(x)) pad -= 0.33f;
+            }
+        }
+    }
+    if (withDiscounts) {
+        if (q == 3 && count < 2 && diff > 2 && !first) count = 0;
+        if (q == 2 && count < 2) count = 0;
+    }
+    // The pad term stays in single precision, as the thresholds were tuned with it.
+    const double pairs = double(nx) * double(ny);
+    const float padTerm = float(q) * pad / float(pairs);
+    return double(q) * count / pairs + double(padTerm);
+}
+
+} // namespace
+
+int CountCommonGrams(Text x, Text y, int q) {
+    x = bounded(x);
+    y = bounded(y);
+    const int la = len(x), lb = len(y);
+    if (q <= 0 || la < q || lb < q) return 0;
+    bool usedX[kMaxCode] = {};
+    bool usedY[kMaxCode] = {};
+    auto freeRun = [](const bool* used, int from, int q) {
+        for (int k = from; k < from + q; ++k)
+            if (used[k]) return false;
+        return true;
+    };
+    int count = 0;
+    for (int i = 0; i + q <= la; ++i) {
+        if (!freeRun(usedX, i, q)) continue;
+        const Text gx = x.substr(i, q);
+        for (int j = 0; j + q <= lb; ++j) {
+            if (!freeRun(usedY, j, q) || y.substr(j, q) != gx) continue;
+            ++count;
+            std::fill(usedX + i, usedX + i + q, true);
+            std::fill(usedY + j, usedY + j + q, true);
+            break;
+        }
+    }
+    return count;
+}
+
+int BestAlignment(Text x, Text y) {
+    const Text l = len(x) >= len(y) ? x : y;
+    const Text s = len(x) >= len(y) ? y : x;
+    const int ls = len(s), d = len(l) - ls;
+    const int firstBonus = at(x, 0) == at(y, 0) ? 1 : 0;
+    int best = 0;
+    for (int t = 0; t <= d; ++t) {
+        int count = firstBonus;
+        for (int k = 0; k < ls; ++k)
+            if (s[k] == l[t + k]) ++count;
+        best = std::max(best, count);
+    }
+    return best;
+}
+
+int CommonLetterScore(Text x, Text y) {
+    x = bounded(x);
+    y = bounded(y);
+    const Text s = len(x) <= len(y) ? x : y;
+    const Text l = len(x) <= len(y) ? y : x;
+    const int ls = len(s), ll = len(l), d = ll - ls;
+    bool used[kMaxCode] = {};
+    int score = 0;
+    for (int i = 0; i < ls; ++i) {
+        const char c = s[i];
+        int j = 0;
+        while (j < ll && (used[j] || l[j] != c)) ++j;
+        if (j == ll) continue;
+        ++score;
+        if (j == i || j == i + d || (j < ls && s[j] == c) || (j < ls && j >= d && s[j - d] == c))
+            ++score;
+        used[j] = true;
+    }
+    if (ls == ll) ++score;
+    return score;
+}
+
+double GramRatio(Text x, Text y, int q) { return gramRatio(x, y, q, true); }
+
+double GramRatioPlain(Text x, Text y, int q) { return gramRatio(x, y, q, false); }
+
+int MatchedLetters(Text a, Text b) {
+    int available[256] = {};
+    for (char c : b) ++available[static_cast<unsigned char>(c)];
+    int found = 0;
+    for (char c : a) {
+        int& n = available[static_cast<unsigned char>(c)];
+        if (n > 0) {
+            --n;
+            ++found;
+        }
+    }
+    return found;
+}
+
+} // namespace hvx::sim

@@ -1,0 +1,34 @@
+#pragma once
+// Measures of two byte texts that the rule chains test against thresholds: shared
+// letter groups, letters in place over the best shift, common letters and ratios of
+// shared groups. Pure functions; work on the stack only. Texts longer than kMaxCode
+// are measured on their first kMaxCode bytes (no caller passes longer ones).
+
+#include "similarity/FixedText.h"
+
+namespace hvx::sim {
+
+// Groups of q consecutive characters of x found in y, each character of either text
+// taken by at most one match (so "AAA"/"AAA" shares one pair, not two). q is 2, 3 or 4.
+int CountCommonGrams(Text x, Text y, int q);
+
+// The most characters in place over every shift of the shorter text along the longer,
+// plus 1 when the first characters agree (two zero-length texts count as agreeing).
+int BestAlignment(Text x, Text y);
+
+// Common letters of the shorter text in the longer, one point each and one more when
+// the letter sits in a matching position; plus 1 for equal lengths.
+int CommonLetterScore(Text x, Text y);
+
+// Share of pairs of equal q-groups over all pairs of groups, with a shared first group
+// counting 0.67 unless x begins with "SCH"; 1 when one word of five or more contains
+// the other. The plain form skips the discounts for few matches at differing lengths.
+double GramRatio(Text x, Text y, int q);
+double GramRatioPlain(Text x, Text y, int q);
+
+// How many characters of `a`, taken in order, each find an equal character of `b` that
+// no earlier one has taken. Equal characters are interchangeable, so the order of
+// search does not change the count.
+int MatchedLetters(Text a, Text b);
+
+} // namespace hvx::sim

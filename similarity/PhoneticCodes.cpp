@@ -1,0 +1,215 @@
+#include "similarity/PhoneticCodes.h"
+
+#include <array>
+
+namespace hvx::sim {
+namespace {
+
+constexpr std::array<unsigned char, 256> buildSimplifyMap() {
+    std::array<unsigned char, 256> map{};
+    for (int b = 0; b < 256; ++b) map[b] = ' ';
+    for (int b = 32; b <= 95; ++b) map[b] = static_cast<unsigned char>(b);
+    map['G'] = 'K';
+    map['N'] = 'M';
+    map['V'] = 'F';
+    map['W'] = 'F';
+    map['D'] = 'T';
+    map['Y'] = 'I';
+    for (unsigned char c : {',', '-', '_', '\\', ':', '=', '/'}) map[c] = ' ';
+    return map;
+}
+
+constexpr std::array<unsigned char, 256> kSimplifyMap = buildSimplifyMap();
+
+// A letter pair that sounds as one: in state `state` (the previous input character or
+// the code of the previous step) the character `current` turns the last output
+// character into `code`. Codes in lower case or punctuation are intermediate: the
+// final step below resolves them unless a longer group continues them.
+struct Digraph {
+    char state;
+    char current;
+    char code;
+};
+
+constexpr Digraph kDigraphs[] = {
+    {'A', 'A', 'A'}, {'A', 'E', 'b'}, {'A', 'I', 'u'}, {'A', 'O', 'a'}, {'A', 'U', 'a'},
+    {'A', 'Y', 'u'}, {'C', 'C', 'K'}, {'C', 'H', 'h'}, {'C', 'K', 'K'}, {'E', 'A', 'g'},
+    {'E', 'E', 'E'}, {'E', 'I', 'c'}, {'E', 'U', 'd'}, {'E', 'Y', 'c'}, {'I', 'E', 'I'},
+    {'I', 'I', 'I'}, {'K', 'H', 'K'}, {'O', 'E', 'e'}, {'O', 'I', 'd'}, {'O', 'O', 'O'},
+    {'O', 'U', 's'}, {'O', 'Y', 'd'}, {'P', 'F', 'z'}, {'P', 'H', '{'}, {'Q', 'U', 'i'},
+    {'R', 'H', 'R'}, {'S', 'C', 'j'}, {'S', 'H', 'l'}, {'S', 'Z', 'Z'}, {'T', 'H', 'T'},
+    {'T', 'S', 'k'}, {'T', 'Z', 'Z'}, {'U', 'E', 'f'}, {'U', 'I', 'f'}, {'U', 'U', 'U'},
+    {'Z', 'E', 'C'}, {'b', 'R', 'v'}, {'b', 'U', 'x'}, {'d', 'X', 'o'}, {'g', 'U', 'n'},
+    {'h', 'L', '|'}, {'h', 'R', 'y'}, {'h', 'S', '}'}, {'j', 'H', 'l'}, {'k', 'C', 'm'},
+    {'m', 'H', 'l'}, {'n', 'X', 'q'}, {'s', 'I', 't'}, {'u', 'R', 'v'},
+};
+static_assert(std::size(kDigraphs) == 49);
+
+using DigraphTable = std::array<std::array<unsigned char, 128>, 128>;
+
+constexpr DigraphTable buildDigraphTable() {
+    DigraphTable table{};
+    for (const Digraph& d : kDigraphs)
+        table[static_cast<unsigned char>(d.state)][static_cast<unsigned char>(d.current)] =
+            static_cast<unsigned char>(d.code);
+    return table;
+}
+
+constexpr DigraphTable kDigraphTable = buildDigraphTable();
+
+// Resolves an intermediate code in the last output position. `next` is the input
+// character after the one that produced the code; the groups that may still grow
+// (AE→AER/AEU, AI→AIR, EA→EAU, OU→OUI, SC→SCH, TS→TSC/TSH, TSC→TSCH, EAU→EAUX) stay
+// unresolved while that continuation follows.
+void applyFinalStep(unsigned char code, unsigned char next, CodeText& out) {
+    auto one = [&](char c) { out.setBack(c); };
+    auto two = [&](char c1, char c2) {
+        out.setBack(c1);
+        out.push(c2);
+    };
+    switch (code) {
+    case 'b': if (next != 'R' && next != 'U') one('E'); break;
+    case 'u': if (next != 'R') one('c'); break;
+    case 'g': if (next != 'U') two('E', 'A'); break;
+    case 's': if (next != 'I') one('U'); break;
+    case 'z':
+    case '{': one('F'); break;
+    case 'i': two('K', 'F'); break;
+    case 'j': if (next != 'H') one('Z'); break;
+    case 'k': if (next != 'C' && next != 'H') one('Z'); break;
+    case 'v': two('E', 'R'); break;
+    case 'x': one('d'); break;
+    case 'o': one('e'); break;
+    case 'n': if (next != 'X') one('O'); break;
+    case '|': two('K', 'L'); break;
+    case 'y': two('K', 'R'); break;
+    case '}': two('K', 'S'); break;
+    case 'm': if (next != 'H') one('Z'); break;
+    case 'q': one('O'); break;
+    case 't': two('U', 'I'); break;
+    default: break;
+    }
+}
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+void Simplify(Text word, CodeText& out) {
+    const int n = len(word);
+    int i = 0;
+    while (i < n && word[i] == ' ') ++i;
+    for (; i < n; ++i) {
+        // Compared before mapping, so "DT" keeps both letters and becomes "TT".
+        if (i + 1 < n && word[i] == word[i + 1]) continue;
+        out.push(static_cast<char>(kSimplifyMap[at(word, i)]));
+    }
+}
+
+void PhoneticCode(Text s, CodeText& out) {
+    const int n = len(s);
+    unsigned char state = 0;
+    int i = 0;
+    while (i < n) {
+        const unsigned char c = at(s, i);
+        const unsigned char next = at(s, i + 1);
+        const unsigned char after = at(s, i + 2);
+        const unsigned char code = (state < 128 && c < 128) ? kDigraphTable[state][c] : 0;
+        if (code != 0) {
+            out.setBack(static_cast<char>(code));
+            state = code;
+            applyFinalStep(code, next, out);
+            ++i;
+            continue;
+        }
+        switch (c) {
+        case 'C':
+            out.push(next == 'E' || next == 'I' ? 'Z' : next == 'H' ? 'C' : 'K');
+            break;
+        case 'H':
+            if (i == 0) out.push('H');
+            break;
+        case 'I':
+            if (next == 'C' && after == 'E') {
+                out.push('c');
+                out.push('S');
+                state = c;
+                i += 3;
+                continue;
+            }
+            out.push('I');
+            break;
+        case 'P':
+            // Before F or H the position is only reserved: the pair's table entry
+            // writes it in the next step.
+            out.push(next == 'F' || next == 'H' ? 'P' : 'B');
+            break;
+        case 'Q':
+            out.push(next == 'U' ? 'Q' : 'K');
+            break;
+        case 'X':
+            out.push('K');
+            out.push('S');
+            break;
+        case 'Y':
+        case 'J':
+            out.push('I');
+            break;
+        default:
+            if (out.empty() || isDigit(c) || static_cast<unsigned char>(out.back()) != c)
+                out.push(static_cast<char>(c));
+            break;
+        }
+        // A doubled P, Q or X writes once: the second one takes this one's place.
+        if ((c == 'P' || c == 'Q' || c == 'X') && next == c) out.pop();
+        state = c;
+        ++i;
+    }
+}
+
+void SoundCode(Text s, CodeText& out) {
+    const int n = len(s);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = at(s, i);
+        const unsigned char next = at(s, i + 1);
+        const char p = out.empty() ? ' ' : out.back();
+        auto pushUnless = [&](char code) {
+            if (p != code) out.push(code);
+        };
+        switch (c) {
+        case 'Q':
+            pushUnless('K');
+            if (next == 'U') ++i;
+            break;
+        case 'G': pushUnless('K'); break;
+        case 'X':
+            out.push('K');
+            out.push('S');
+            break;
+        case 'Y': pushUnless('I'); break;
+        case 'Z': pushUnless('S'); break;
+        case 'P':
+            if (next == 'H') {
+                pushUnless('F');
+                ++i;
+            } else {
+                pushUnless('P');
+            }
+            break;
+        case 'C':
+            if (next == 'H') {
+                if (p != 'C' && p != 'S') out.push('C');
+            } else if (next != 'K') {
+                pushUnless('K');
+            }
+            break;
+        case 'H':
+            if (i == 0) out.push('H');
+            break;
+        case 'M': pushUnless('N'); break;
+        default: pushUnless(static_cast<char>(c)); break;
+        }
+    }
+}
+
+} // namespace hvx::sim

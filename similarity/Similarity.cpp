@@ -1,0 +1,96 @@
+#include "similarity/Similarity.h"
+
+#include "similarity/ChainOfType8.h"
+#include "similarity/SoundRules.h"
+#include "similarity/SoundVeto.h"
+#include "similarity/StandardChain.h"
+
+namespace hvx::sim {
+namespace {
+
+// The low byte of each unit, up to kMaxWord units or the first 0 byte.
+Text toBytes(const QString& word, char (&buffer)[kMaxWord]) {
+    const QChar* units = word.constData();
+    const qsizetype n = qMin<qsizetype>(word.size(), kMaxWord);
+    int size = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char byte = static_cast<char>(units[i].unicode() & 0xFF);
+        if (byte == '\0') break;
+        buffer[size++] = byte;
+    }
+    return Text(buffer, static_cast<size_t>(size));
+}
+
+bool isSimpleVowel(char c) {
+    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y';
+}
+
+// The vowels of a word in order, repeats kept.
+Text vowelsOf(Text word, char (&buffer)[kMaxWord]) {
+    int size = 0;
+    for (char c : word)
+        if (isSimpleVowel(c)) buffer[size++] = c;
+    return Text(buffer, static_cast<size_t>(size));
+}
+
+// Containment and vowel rules tried before the chain by types 1, 3 and 4.
+void SimpleRules(Text A, Text B, int& result) {
+    const int la = len(A), lb = len(B);
+    const bool bothLong = la > 3 && lb > 3;
+    if (bothLong && (A.starts_with(B) || B.starts_with(A))) {
+        result = 13;
+        return;
+    }
+    // Ends with the other, which must not occur earlier.
+    if (bothLong && ((la >= lb && A.find(B) == size_t(la - lb)) ||
+                     (lb >= la && B.find(A) == size_t(lb - la)))) {
+        result = 15;
+        return;
+    }
+    if ((lb > 3 && contains(A, B)) || (la > 3 && contains(B, A))) {
+        result = 17;
+        return;
+    }
+    if (bothLong) {
+        char va[kMaxWord], vb[kMaxWord];
+        const Text vowelsA = vowelsOf(A, va), vowelsB = vowelsOf(B, vb);
+        if (vowelsA == vowelsB && len(vowelsA) >= 2) result = 19;
+    }
+}
+
+// One pass: the chain and the two letter rules, each while nothing has matched.
+void Pass(Text candidate, Text reference, ChainOptions options, int& result) {
+    StandardChain(candidate, reference, options, result);
+    if (result == 0) LetterAgreementRule(candidate, reference, result);
+    if (result == 0) LetterSetRule(candidate, reference, result);
+}
+
+} // namespace
+} // namespace hvx::sim
+
+qint32 Similarity::Filter(const QString& Wort1, const QString& Wort2, qint32 Typ) const {
+    using namespace hvx::sim;
+    char bufferA[kMaxWord], bufferB[kMaxWord];
+    const Text A = toBytes(Wort1, bufferA);
+    const Text B = toBytes(Wort2, bufferB);
+
+    if (Typ == 8) return ChainOfType8(A, B);
+
+    const bool simpleRules = Typ == 1 || Typ == 3 || Typ == 4;
+    ChainOptions options;
+    options.veto = Typ == 0 || Typ == 2 || Typ == 4;
+    options.groupRule = Typ == 2 || Typ == 3;
+
+    int result = A == B ? 10 : 0;
+    if (result == 0 && simpleRules) SimpleRules(A, B, result);
+
+    // The rules are written for a candidate against a reference; trying both
+    // directions makes the rating symmetric in effect, the first direction winning.
+    if (result == 0) Pass(B, A, options, result);
+    if (options.veto && result != 0) SoundVeto(A, B, result);
+    if (result != 0) return result;
+
+    Pass(A, B, options, result);
+    if (options.veto && result != 0) SoundVeto(B, A, result);
+    return result;
+}

@@ -1,0 +1,134 @@
+#include "similarity/SoundRules.h"
+
+#include "similarity/EditScores.h"
+#include "similarity/Measures.h"
+#include "similarity/PhoneticCodes.h"
+#include "similarity/SoundVeto.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace hvx::sim {
+namespace {
+
+bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+bool sameFirstOrLast(Text a, Text b) {
+    return !a.empty() && !b.empty() && (a.front() == b.front() || a.back() == b.back());
+}
+
+// Steps 4 to 7: the codes' ends, their alignment and their common letters.
+void codeRules(Text X, Text Y, const SoundForms& f, int& result) {
+    const Text cX = f.cX, cY = f.cY;
+    const int lx = len(X), ly = len(Y), d = std::abs(lx - ly);
+    const int an = len(cX), ao = len(cY), cd = std::abs(an - ao);
+    const int m = std::min(an, ao);
+
+    if (an > 4 && an < 12 && ao > 4 && ao < 12 &&
+        (cX.substr(0, 5) == cY.substr(0, 5) || cX.substr(an - 5) == cY.substr(ao - 5))) {
+        result = 47;
+        return;
+    }
+
+    if (!cX.empty() && !cY.empty() && cX[0] == cY[0]) {
+        const bool longWord = lx >= 4 || ly >= 4;
+        const int code = longWord ? 47 : 48;
+        const bool relaxed = longWord ? (d == 0 || cd == 0) : cd == 0;
+        const int al = BestAlignment(cX, cY);
+        if (relaxed && ((m == 2 && al >= 3) || (between(m, 3, 4) && al >= 4) || (m >= 5 && al >= m))) {
+            result = code;
+            return;
+        }
+    }
+
+    if (m >= 5 && cd <= 3 &&
+        (CommonLetterScore(cX, cY) >= 2 * m - 1 || CommonLetterScore(cY, cX) >= 2 * m - 1)) {
+        result = 45;
+        return;
+    }
+
+    if (m >= 4 && cd <= 1) {
+        const int t = sameFirstOrLast(cX, cY) ? (3 * m) / 2 : (3 * m + 2) / 2;
+        if (CommonLetterScore(cX, cY) >= t || CommonLetterScore(cY, cX) >= t) result = 46;
+    }
+}
+
+} // namespace
+
+SoundForms::SoundForms(Text X, Text Y) {
+    Simplify(X, sX);
+    Simplify(Y, sY);
+    PhoneticCode(sX, cX);
+    PhoneticCode(sY, cY);
+}
+
+void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result) {
+    const int lx = len(X), ly = len(Y);
+    const int sd = std::abs(f.sX.size() - f.sY.size());
+    const int cd = std::abs(f.cX.size() - f.cY.size());
+
+    // Nearly the same phonetic code; short words also need nearly the same length.
+    if (result == 0 && (lx > 3 || ly > 3)) {
+        const bool lengthsFit = (lx > 3 && ly > 3) ? cd <= 3 : (sd <= 1 || cd <= 1);
+        if (lengthsFit && (EditScore(f.cX, f.cY, true) <= 1 || EditScore(f.cY, f.cX, true) <= 1))
+            result = 42;
+    }
+
+    if (result != 0) {
+        // First veto point: a code that survives it (or any code, without a veto) stands.
+        if (veto) SoundVeto(X, Y, result);
+        if (result != 0) return;
+    }
+
+    codeRules(X, Y, f, result);
+
+    // Second veto point: only a code of the code rules above reaches it.
+    if (veto && result != 0) SoundVeto(X, Y, result);
+}
+
+void GroupRule(Text sX, Text sY, int& result) {
+    const int a = len(sX), b = len(sY), sd = std::abs(a - b);
+    const bool lengthsFit = (sd <= 4 && between(a, 6, 10) && between(b, 6, 10)) ||
+                            (sd <= 3 && between(a, 5, 10) && between(b, 5, 10)) ||
+                            (sd <= 2 && between(a, 4, 10) && between(b, 4, 10));
+    if (!lengthsFit || sX.front() != sY.front() || sX.back() != sY.back()) return;
+    if (sd <= 1 && a < 6 && b < 6) {
+        result = 36;
+        return;
+    }
+    // Every pair of equal inner letters counts; nothing is used up.
+    int pairs = 0;
+    for (int i = 1; i <= a - 2; ++i)
+        for (int j = 1; j <= b - 2; ++j)
+            if (sX[i] == sY[j]) ++pairs;
+    if (pairs > 2)
+        result = 37;
+    else if (pairs > 1 && sd < 4 && a < 8 && b < 8)
+        result = 38;
+    else if (pairs > 0 && sd < 5 && (a < 6 || b < 6))
+        result = 39;
+}
+
+void LetterAgreementRule(Text X, Text Y, int& result) {
+    const int lx = len(X), ly = len(Y);
+    if (!between(lx, 4, 6) || !between(ly, 4, 6)) return;
+    int inPlace = 0;
+    for (int k = 0; k < 4; ++k)
+        if (X[k] == Y[k]) ++inPlace;
+    if (inPlace >= 3) result = lx == ly ? 31 : 32;
+}
+
+void LetterSetRule(Text X, Text Y, int& result) {
+    const int lx = len(X), ly = len(Y), d = std::abs(lx - ly);
+    if (d > 2 || lx <= 3 || ly <= 3) return;
+    const int e = MatchedLetters(X, Y);
+    const int m = std::min(lx, ly);
+    if (d <= 1 && (e == lx || e == ly))
+        result = 34;
+    else if (e == m && m >= 5)
+        result = 34;
+    else if (m - e <= 1 && m > 6 && (X.front() == Y.front() || X.back() == Y.back()))
+        result = 35;
+}
+
+} // namespace hvx::sim

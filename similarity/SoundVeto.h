@@ -1,0 +1,16 @@
+#pragma once
+// The sound veto: a second look at a positive rating of two words whose letters agree
+// but which may sound different. It keeps the code when the words share their
+// consonant frame, their beginning or end, or their vowel structure, and clears it
+// when their vowel groups differ.
+
+#include "similarity/FixedText.h"
+
+namespace hvx::sim {
+
+// Reads `result` and either leaves it or sets it to 0. Codes below 20 and the codes
+// 28, 29, 31, 32, 33, 45, 47 and 48 always pass. The order of L and R only decides
+// which word is searched in the other.
+void SoundVeto(Text L, Text R, int& result);
+
+} // namespace hvx::sim
