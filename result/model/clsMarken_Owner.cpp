@@ -1,0 +1,70 @@
+// The values clsMarken derives from a mark's full-text record: owner name and
+// publication reference.
+#include "result/model/clsMarken.h"
+
+#include "common/ZlibString.h"
+#include "platform/Ansi.h"
+#include "platform/Vb.h"
+#include "result/model/modString.h"
+#include "result/model/modVolltext.h"
+
+#include <QStringList>
+
+namespace hvx {
+
+namespace {
+constexpr qsizetype kOwnerSection = 3;
+const QString kZustellanschrift = QStringLiteral("ZUSTELLANSCHRIFT:");
+} // namespace
+
+void clsMarken::SplitZustellanschrift(QString& text) {
+    if (!text.startsWith(QStringLiteral("DE"))) return;
+    QStringList sections = text.split(u'\t');
+    if (sections.size() <= kOwnerSection) return;
+    const QStringList fields = sections.at(kOwnerSection).split(u'|');
+    bool ok = false;
+    const double count = vb::Trim(fields.at(0)).toDouble(&ok);
+    if (!ok || !(count > -32768.5 && count < 32767.5)) return;
+    const int n = int(vb::roundHalfEven(count));
+    // Owner k occupies fields 4k-3 to 4k; the last owner never counts as the delivery address.
+    for (int k = 1; k < n; ++k) {
+        const qsizetype nameField = 4 * qsizetype(k) - 3;
+        if (nameField >= fields.size()) return; // a short section is left as it is
+        if (UCase(fields.at(nameField).left(17)) != kZustellanschrift) continue;
+        QStringList owners{QString::number(n - k)};
+        for (qsizetype f = 4 * qsizetype(k) + 1; f < fields.size(); ++f) owners << fields.at(f);
+        sections[kOwnerSection] = owners.join(u'|');
+        text = sections.join(u'\t');
+        return;
+    }
+}
+
+QString clsMarken::ownerText(const QByteArray& stringVar) {
+    QString text = fromAnsi(mq::uncompressOrSame(stringVar));
+    SplitZustellanschrift(text);
+    return text;
+}
+
+QString clsMarken::InhaberName(qint32 mdx) {
+    Slot& s = slot(mdx);
+    if (!s.inhaberCache.isEmpty()) return s.inhaberCache;
+    QString name = modVolltext::GetInhaber(ownerText(s.stringVar), 1, 1);
+    name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    s.inhaberCache = name;
+    return name;
+}
+
+QString clsMarken::Fundstelle(qint32 mdx) {
+    Slot& s = slot(mdx);
+    if (!s.fundstelle.isEmpty()) {
+        // A reference of nothing but slashes and zeros ("0/0000") means none.
+        QString digits = s.fundstelle;
+        digits.remove(u'/');
+        if (modString::TrimChar(digits, QStringLiteral("L"), QStringLiteral("0")).isEmpty()) return {};
+        return s.fundstelle;
+    }
+    s.fundstelle = modVolltext::FeldWert(QString(), s.stringFix, 25);
+    return s.fundstelle;
+}
+
+} // namespace hvx
