@@ -74,6 +74,12 @@ bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice
         file.cancelWriting();
         throw; // QSaveFile's destructor removes the temporary file
     }
+    // Flush before commit: QSaveFile::commit() of Qt 6.4 reports success when its own final
+    // flush fails (disk full, file size limit), and would rename a cut-off file into place.
+    if (ok && (!file.flush() || file.error() != QFileDevice::NoError)) {
+        if (error) *error = file.errorString();
+        ok = false;
+    }
     if (!ok) {
         file.cancelWriting();
         if (error && error->isEmpty()) *error = QStringLiteral("write cancelled");

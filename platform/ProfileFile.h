@@ -1,0 +1,119 @@
+#pragma once
+// Profile (INI) files with the private-profile behaviour the settings and format files were
+// written against: sections and keys found without regard to case, reads cut to the
+// caller's buffer, writes that replace a key's line in place, add a key at the end of its
+// section or a section at the end of the file, and leave every other byte as it was.
+//
+// File layout (Windows-1252, lines end CR LF; LF-only lines are read too):
+//   lines before the first section  kept, never addressed
+//   [Section]                        name between "[" and the last "]", blanks trimmed
+//   Key=Value                        blanks around key and value trimmed on reading
+//   ;comment, blank lines            carry no key; kept where they are
+// A line without "=" is a key with an empty value.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace hvx {
+
+class ProfileFile {
+public:
+    // What load() found. Every outcome leaves a usable profile; only Loaded and Missing
+    // let save() write, so that a file the layer could not read is never replaced.
+    enum class LoadResult { Loaded, Missing, TooLarge, Unreadable };
+
+    // Files above this size read as empty and are never rewritten (a profile is a few KB).
+    static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
+    // The read buffer of the original's calls: 256 characters including the terminator.
+    static constexpr int DefaultBufferSize = 256;
+
+    ProfileFile() = default;
+    // Remembers the path; reads nothing until load().
+    explicit ProfileFile(QString path);
+
+    const QString& path() const { return m_path; }
+    // Reads the file at path(). A missing file is an empty profile that save() creates.
+    LoadResult load();
+    // Takes the profile from bytes instead of a file (a following save() writes path()).
+    void setBytes(const QByteArray& bytes);
+    // The file as it would be written.
+    QByteArray toBytes() const;
+    // Writes the file through a temporary file renamed into place; on failure the old file
+    // is untouched and `error` says why. Also fails after a load() that could not read.
+    bool save(QString* error = nullptr);
+    // True when a change was made since load(), setBytes() or save().
+    bool isModified() const { return m_modified; }
+
+    // GetPrivateProfileString: the value of `key` in `section`, or `defaultValue` (its
+    // trailing blanks removed) when the section or the key is missing. A value enclosed in
+    // matching single or double quotes loses them. The answer is cut to bufferSize - 1
+    // characters (and at a NUL character); bufferSize <= 0 gives an empty text.
+    QString getString(const QString& section, const QString& key, const QString& defaultValue = {},
+                      int bufferSize = DefaultBufferSize) const;
+    // True when the key is present (a present key with an empty value is not the default).
+    bool hasKey(const QString& section, const QString& key) const;
+
+    // WritePrivateProfileString with a value: replaces the key's line, or adds the key
+    // after the last non-blank line of its section, or adds the section at the end of the
+    // file. The value is written as given; line breaks in it start further lines (the
+    // settings store ends sections with "\r\n;"), and such a further line that is not
+    // blank or a comment is written as a comment, so no value can add keys or sections.
+    // Returns false, changing nothing, for a section or key name holding a line break.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    // WritePrivateProfileString with a null value: removes the key's line. False when absent.
+    bool deleteKey(const QString& section, const QString& key);
+    // WritePrivateProfileString with a null key: removes the section header and every line
+    // up to the next section, for every section of that name. False when absent.
+    bool deleteSection(const QString& section);
+
+    // Section names in file order, as spelled in the file.
+    QStringList sectionNames() const;
+    // Key names of the section in file order, as spelled in the file.
+    QStringList keyNames(const QString& section) const;
+
+private:
+    struct Line {
+        QString text; // without the line end
+        QString eol;  // "\r\n", "\n", or empty for a last line without one
+    };
+    struct Range {
+        int header = -1; // index of the section line
+        int end = -1;    // index after its last line
+    };
+
+    static std::vector<Line> splitLines(const QString& text);
+    Range findSection(const QString& name, int from = 0) const;
+    int findKey(const Range& range, const QString& key) const;
+
+    QString m_path;
+    std::vector<Line> m_lines;
+    bool m_modified = false;
+    bool m_writable = true;
+};
+
+// The per-call functions of the original. Each reads the file anew; each write reads,
+// changes and writes the file as one step while other writers of the same file wait.
+// A missing file reads as empty and is created by a write (its folder must exist).
+
+QString getPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferSize, const QString& path);
+bool writePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& path, QString* error = nullptr);
+// True also when the key or section was not there.
+bool deletePrivateProfileKey(const QString& section, const QString& key, const QString& path,
+                             QString* error = nullptr);
+bool deletePrivateProfileSection(const QString& section, const QString& path, QString* error = nullptr);
+QStringList getPrivateProfileSectionNames(const QString& path);
+QStringList getPrivateProfileKeyNames(const QString& section, const QString& path);
+
+// Reads the file, lets `edit` change it and writes it once, holding the file's lock
+// (a "<file>.lock" beside it) throughout. Callers that write many keys (a whole settings
+// or format file) use this instead of one write per key. Returns true when nothing
+// changed or the file was written; false leaves the old file as it was.
+bool updateProfileFile(const QString& path, const std::function<void(ProfileFile&)>& edit,
+                       QString* error = nullptr);
+
+} // namespace hvx
