@@ -1,0 +1,41 @@
+#pragma once
+// The search library's keyed list of texts: a lookup from an exact (case-sensitive) key
+// to a value that also remembers the order in which keys were first added, so entries
+// read back by position 1..Count as well as by key. The hit lists of the search object
+// are of this kind: one entry per mark, the mark's id as key, the first entry of an id wins.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace hvx {
+
+class clsCollection {
+public:
+    // Removes every entry; position 0 (the empty key) remains.
+    void Clear();
+    // Adds `value` under `key` at the next position; a key already present changes
+    // nothing and reports nothing (the first value stays).
+    void Add(const QString& value, const QString& key);
+    qint32 Count() const { return qint32(m_lookup.size()); }
+
+    // The key at a position 0..Count (0 gives the empty text); any other position raises
+    // RuntimeError(SubscriptOutOfRange).
+    QString Key(qint32 index) const;
+    // The value of the entry at a position, with the same range rule.
+    QString Value(qint32 index) const;
+    QString Item(qint32 index) const { return Value(index); }
+
+    // The value under a key; a missing key reads as the empty text and is not entered.
+    QString ItemKey(const QString& key) const;
+    // Replaces the value under a key, which keeps its position; a missing key is ignored,
+    // so that no entry ever exists without a position.
+    void setItemKey(const QString& key, const QString& value);
+    bool Exist(const QString& key) const { return m_lookup.contains(key); }
+
+private:
+    QHash<QString, QString> m_lookup;
+    QStringList m_order{QString()}; // position 0 holds the empty key
+};
+
+} // namespace hvx

@@ -1,0 +1,254 @@
+#include "search/clsSearch.h"
+
+#include "common/clsKlassen.h"
+#include "search/ConnectionString.h"
+#include "platform/Ansi.h"
+#include "platform/Vb.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+
+namespace hvx {
+
+const QString clsSearch::kDefaultText = QStringLiteral("%T% Treffer bei %G% Marken gefunden.     %P%");
+
+namespace {
+
+QMutex g_inHouseMutex;
+QString g_inHouseServer = DatabaseDefaults{}.InHouseServer;
+
+// The registers with a catalogue of their own on the server, and its name.
+struct ServerCatalogue {
+    int code;
+    const char* database;
+};
+constexpr ServerCatalogue kServerCatalogues[] = {
+    {15, "Index_DE"}, {35, "Index_IR"}, {45, "Index_EU"}, {55, "Index_CH"}, {65, "Index_AT"},
+};
+
+QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace
+
+clsSearch::clsSearch() { Init(); }
+
+clsSearch::~clsSearch() {
+    // The result object first, then the similarity server, as callers may rely on.
+    m_result.reset();
+    m_SimilarityServer.reset();
+}
+
+QString clsSearch::inHouseServer() {
+    QMutexLocker lock(&g_inHouseMutex);
+    return g_inHouseServer;
+}
+
+void clsSearch::setInHouseServer(const QString& server) {
+    QMutexLocker lock(&g_inHouseMutex);
+    g_inHouseServer = server;
+}
+
+int clsSearch::checkedBestand(qint32 code) {
+    if (code < 0 || code > kMaxBestand) throw RuntimeError(err::SubscriptOutOfRange);
+    return code;
+}
+
+QString clsSearch::withSeparator(const QString& value) {
+    QString v = vb::Trim(value);
+    if (!v.isEmpty() && !v.endsWith(u'/') && !v.endsWith(u'\\')) v += u'/';
+    return v;
+}
+
+void clsSearch::Init() {
+    m_PID = QRandomGenerator::global()->bounded(100001);
+    m_ActivateLogo.fill(false);
+    m_WindowsLogin = false;
+    m_ErrorCode = 0;
+    m_ErrorText.clear();
+    m_Suchfeld = hvx_search_Markentext;
+    m_Suchstring.clear();
+    m_Klassen.clear();
+    m_CheckWort = m_CheckBild = m_CheckKombiniert = true;
+    m_File.fill(false);
+    m_ServerFlag.fill(false);
+    m_FileNet.fill(false);
+    m_MaxTreffer = 0;
+    m_MaxGeprueft = 0;
+    m_ShowStep = 10000;
+    m_Antwort = 0;
+    m_Text = kDefaultText;
+    m_Abbruch.reset();
+    m_Presearch_StopwortMinimum = 25;
+    m_AehnlichBit = true;
+    m_CacheSize = 100000;
+    m_UseSimple = false;
+    m_OhneIdentisch = false;
+    m_WortLayout = false;
+    m_Trennzeichen = QStringLiteral("\t");
+    m_SimTyp = 0;
+    m_ServerDB = false;
+    m_MaxIndexTeil = 9;
+    m_HasResult = false;
+    m_ListIndex = 1;
+    clsKlassen alle;
+    alle.setKlassentext(QStringLiteral("1-45"));
+    m_AlleKlassen = alle.Binary();
+    Init_Ergebnis(-1);
+    for (int i = 0; i <= kMaxBestand; ++i) {
+        m_Database[i].clear();
+        m_DBServer[i].clear();
+    }
+    const QString server = inHouseServer();
+    for (const auto& c : kServerCatalogues) {
+        m_Database[c.code] = QString::fromLatin1(c.database);
+        m_DBServer[c.code] = server;
+    }
+    m_VantrelVersion.clear();
+    m_StatusGezaehlt = false;
+    m_LogosGezaehlt = false;
+    PrintLog(QStringLiteral("INIT wurde ausgeführt. PID=") + QString::number(m_PID));
+}
+
+void clsSearch::Init_Ergebnis(qint16 BestandNr) {
+    int from = BestandNr, to = BestandNr;
+    if (BestandNr == -1) {
+        from = 1;
+        to = kMaxBestand;
+    } else if (BestandNr < 1 || BestandNr > kMaxBestand) {
+        return;
+    }
+    for (int i = from; i <= to; ++i) {
+        if (!m_Trefferliste[i]) m_Trefferliste[i] = std::make_unique<clsCollection>();
+        m_Trefferliste[i]->Clear();
+        if (!m_PresearchListe[i]) m_PresearchListe[i] = std::make_unique<clsPresearchResult>();
+        m_PresearchListe[i]->Init();
+    }
+}
+
+void clsSearch::setServerDB(bool value) {
+    m_ServerDB = value;
+    m_MaxIndexTeil = value ? 0 : 9;
+}
+
+QString clsSearch::PositionDatabaseFile(qint32 Bestand) const {
+    return m_PositionDatabaseFile[checkedBestand(Bestand)];
+}
+
+void clsSearch::setPositionDatabaseFile(qint32 Bestand, const QString& value) {
+    const int i = checkedBestand(Bestand);
+    const QString path = vb::Trim(value);
+    m_PositionDatabaseFile[i] = (!path.isEmpty() && QFileInfo(path).isFile()) ? path : QString();
+}
+
+bool clsSearch::ActivateLogo(qint32 Index) const { return m_ActivateLogo[checkedBestand(Index)]; }
+
+void clsSearch::setActivateLogo(qint32 Index, bool value) { m_ActivateLogo[checkedBestand(Index)] = value; }
+
+std::shared_ptr<CancelButtonPort> clsSearch::CancelButton() const {
+    return m_HasCancelButton ? m_CancelButton : nullptr;
+}
+
+void clsSearch::setCancelButton(std::shared_ptr<CancelButtonPort> button) {
+    m_CancelButton = std::move(button);
+    m_HasCancelButton = true;
+}
+
+void clsSearch::CancelButtonClear() {
+    m_HasCancelButton = false;
+    m_Abbruch.reset();
+}
+
+void clsSearch::EnableCancelButton() {
+    if (!m_HasCancelButton || !m_CancelButton) return;
+    m_CancelButton->setEnabled(true);
+    DoEvents();
+}
+
+void clsSearch::DoEvents() const {
+    if (m_EventPump) m_EventPump->pump();
+}
+
+void clsSearch::setResult(std::shared_ptr<clsResult> value) {
+    m_result = std::move(value);
+    m_HasResult = true;
+}
+
+void clsSearch::setIndexpath(const QString& value) { m_Indexpath = withSeparator(value); }
+
+void clsSearch::setImagePath(const QString& value) { m_ImagePath = withSeparator(value); }
+
+void clsSearch::setSuchstring(const QString& value) { m_Suchstring = UCase(vb::Trim(value)); }
+
+void clsSearch::setKlassen(const QString& value) { m_Klassen = vb::Trim(value); }
+
+void clsSearch::SetCheck(bool Wort, bool Bild, bool Kombiniert) {
+    m_CheckWort = Wort;
+    m_CheckBild = Bild;
+    m_CheckKombiniert = Kombiniert;
+}
+
+bool clsSearch::File(qint32 Index) const { return m_File[checkedBestand(Index)]; }
+
+void clsSearch::setFile(qint32 Index, bool value) {
+    m_File[checkedBestand(Index)] = value;
+    PrintLog(QStringLiteral("FILE(%1) wurde auf %2 gesetzt.").arg(Index).arg(boolText(value)));
+}
+
+void clsSearch::setMaxTreffer(qint32 value) {
+    m_MaxTreffer = value;
+    PrintLog(QStringLiteral("MAXTREFFER wurde auf %1 gesetzt.").arg(value));
+}
+
+void clsSearch::setAehnlichBit(bool value) {
+    m_AehnlichBit = value;
+    PrintLog(QStringLiteral("ÄHNLICHBIT wurde auf %1 gesetzt.").arg(boolText(value)));
+}
+
+void clsSearch::FileClear() {
+    m_File.fill(false);
+    PrintLog(QStringLiteral("FILECLEAR wurde ausgeführt."));
+}
+
+void clsSearch::FileSet(const QString& Files) {
+    FileClear();
+    for (qsizetype i = 1; i <= Files.size() / 2; ++i) {
+        const double code = vb::roundHalfEven(vb::Val(vb::Mid(Files, 2 * i - 1, 2)));
+        if (code < 0 || code > kMaxBestand) throw RuntimeError(err::SubscriptOutOfRange);
+        m_File[int(code)] = true;
+    }
+    PrintLog(QStringLiteral("FILESET(") + Files + QStringLiteral(") wurde ausgeführt."));
+}
+
+void clsSearch::SucheErweitert(qint16 ldx, Progress* Progressbar, const QString& Label) {
+    (void)ldx;
+    (void)Progressbar;
+    (void)Label;
+    errorPrompt().ask(QStringLiteral("hvxSearch"), QStringLiteral("Subroutine \"SucheErweitert\" noch nicht fertig!"),
+                      PromptButtons::OK);
+}
+
+QString clsSearch::ConnectionString(const QString& Bestand, qint16 Teil, bool PositionDB, const QString& Datei,
+                                    bool WortDB) const {
+    ConnectionSettings settings;
+    settings.ServerDB = m_ServerDB;
+    settings.WindowsLogin = m_WindowsLogin;
+    settings.Indexpath = m_Indexpath;
+    settings.Database = &m_Database;
+    settings.DBServer = &m_DBServer;
+    settings.DBUser = &m_DBUser;
+    settings.DBPassword = &m_DBPassword;
+    DatabaseDefaults defaults;
+    defaults.InHouseServer = inHouseServer();
+    return hvx::ConnectionString(settings, Bestand, Teil, PositionDB, Datei, WortDB, defaults);
+}
+
+QString clsSearch::Database(qint32 Bestand) const { return m_Database[checkedBestand(Bestand)]; }
+
+void clsSearch::setDatabase(qint32 Bestand, const QString& value) { m_Database[checkedBestand(Bestand)] = value; }
+
+QString clsSearch::DBServer(qint32 Bestand) const { return m_DBServer[checkedBestand(Bestand)]; }
+
+void clsSearch::setDBServer(qint32 Bestand, const QString& value) { m_DBServer[checkedBestand(Bestand)] = value; }
+
+} // namespace hvx

@@ -1,0 +1,379 @@
+#pragma once
+// The search object: the one public class of the search library. A caller resets it with
+// Init, gives it the folders, the result object to fill, the registers to search and a
+// few options, runs a search, reads ErrorCode and the counts, and has the hits read into
+// the result object.
+//
+// The implementation is split by concern:
+//   clsSearch.cpp          life cycle, settings, register selection, cancel
+//   clsSearch_Parser.cpp   the search expression parser and its lexical helpers
+//   clsSearch_Text.cpp     error texts, AND/OR splitting helpers, vowels
+//   clsSearch_Log.cpp      the monthly protocol, the run-log name, the version
+//   clsSearch_Error.cpp    the error box of trapping procedures
+//   clsSearch_Laender.cpp  the country dictionary of the international register
+//
+// It talks to the user only through the ports: hvx::errorPrompt() for its boxes, the
+// caller's cancel button (CancelButtonPort) and an EventPump to keep the window alive.
+// Not copyable; single-threaded (Cancel may be called from a pumped event).
+
+#include "search/SearchEnums.h"
+#include "search/clsCollection.h"
+#include "search/clsPresearchResult.h"
+
+#include "platform/ErrorPrompt.h"
+#include "platform/Progress.h"
+#include "platform/RuntimeError.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <memory>
+
+class Similarity;
+
+namespace hvx {
+
+class clsResult;
+
+// The caller's cancel button as the search sees it: the search enables it when its work
+// starts; pressing it is the caller's affair (it calls clsSearch::Cancel()).
+class CancelButtonPort {
+public:
+    virtual ~CancelButtonPort() = default;
+    virtual void setEnabled(bool enabled) = 0;
+};
+
+class clsSearch {
+public:
+    // Highest register code of the per-register arrays (indexed 0..kMaxBestand).
+    static constexpr int kMaxBestand = 100;
+    // Parser error codes kept in ErrorCode (texts: ErrorDescription).
+    enum ParseError : qint32 {
+        ErrAndOrMissing = 101,
+        ErrInvalidField = 102,
+        ErrOperatorMismatch = 103,
+        ErrUnclosedQuote = 104,
+        ErrBracketMismatch = 111,
+        ErrInvalidOperator = 120,
+        ErrStarSimilarity = 121,
+        ErrStarRegNr = 122,
+        ErrStarDate = 123,
+        ErrInvalidDate = 124,
+        ErrStarClass = 125,
+        ErrNoValidClass = 126,
+        ErrStatusRange = 127,
+        ErrStarStatus = 128,
+    };
+    // The run-log template of Text after Init (five blanks before the last placeholder).
+    static const QString kDefaultText;
+
+    // Seeds nothing (the instance number comes from the platform's random source) and
+    // runs Init.
+    clsSearch();
+    // Releases the result object, then the similarity server.
+    ~clsSearch();
+    clsSearch(const clsSearch&) = delete;
+    clsSearch& operator=(const clsSearch&) = delete;
+
+    // ---- Life cycle -------------------------------------------------------------------
+    // Resets every setting to its default (see the members below); leaves Indexpath,
+    // ImagePath, the position databases, the cancel button, the result reference (which
+    // no longer counts as given), Log, LogPfad, LogFile and the term arrays alone. Writes
+    // the protocol line "INIT wurde ausgeführt. PID=<n>".
+    void Init();
+    // Empties the hit list and resets the presearch list of register BestandNr (1..100),
+    // or of all registers for -1; any other value does nothing.
+    void Init_Ergebnis(qint16 BestandNr = -1);
+
+    // ---- Settings -----------------------------------------------------------------------
+    QString VantrelVersion() const { return m_VantrelVersion; }
+    void setVantrelVersion(const QString& value) { m_VantrelVersion = value; }
+    bool WindowsLogin() const { return m_WindowsLogin; }
+    void setWindowsLogin(bool value) { m_WindowsLogin = value; }
+    qint32 SimTyp() const { return m_SimTyp; }
+    void setSimTyp(qint32 value) { m_SimTyp = value; }
+    // With a database server the index has one part (0), else ten (0..9).
+    bool ServerDB() const { return m_ServerDB; }
+    void setServerDB(bool value);
+
+    // A register's local copy of its position database; set only when the file exists
+    // (the trimmed path), otherwise cleared. Register codes outside 0..100 raise
+    // RuntimeError(SubscriptOutOfRange), as do all per-register members.
+    QString PositionDatabaseFile(qint32 Bestand) const;
+    void setPositionDatabaseFile(qint32 Bestand, const QString& value);
+    bool ActivateLogo(qint32 Index) const;
+    void setActivateLogo(qint32 Index, bool value);
+
+    // The button while it is marked given, else null. Setting keeps it and marks it given.
+    std::shared_ptr<CancelButtonPort> CancelButton() const;
+    void setCancelButton(std::shared_ptr<CancelButtonPort> button);
+    // Marks the button not given and clears the cancel request; the button is still held.
+    void CancelButtonClear();
+    // Lets the caller's window process its events at the search's progress steps;
+    // nullptr (the default) does nothing.
+    void setEventPump(std::shared_ptr<EventPump> pump) { m_EventPump = std::move(pump); }
+
+    // The result object to fill; setting it marks it given (otherwise the search makes one).
+    std::shared_ptr<clsResult> result() const { return m_result; }
+    void setResult(std::shared_ptr<clsResult> value);
+
+    searchFeld Suchfeld() const { return m_Suchfeld; }
+    void setSuchfeld(searchFeld value) { m_Suchfeld = value; }
+    // Folders: trimmed, with a final "/" added when the value ends in neither "/" nor "\".
+    // An empty value stays empty.
+    QString Indexpath() const { return m_Indexpath; }
+    void setIndexpath(const QString& value);
+    QString ImagePath() const { return m_ImagePath; }
+    void setImagePath(const QString& value);
+    // Trimmed and upper-cased.
+    QString Suchstring() const { return m_Suchstring; }
+    void setSuchstring(const QString& value);
+    // Trimmed.
+    QString Klassen() const { return m_Klassen; }
+    void setKlassen(const QString& value);
+    bool CheckWort() const { return m_CheckWort; }
+    void setCheckWort(bool value) { m_CheckWort = value; }
+    bool CheckBild() const { return m_CheckBild; }
+    void setCheckBild(bool value) { m_CheckBild = value; }
+    bool CheckKombiniert() const { return m_CheckKombiniert; }
+    void setCheckKombiniert(bool value) { m_CheckKombiniert = value; }
+    void SetCheck(bool Wort, bool Bild, bool Kombiniert);
+
+    // The register selection; setting writes a protocol line.
+    bool File(qint32 Index) const;
+    void setFile(qint32 Index, bool value);
+    qint32 MaxTreffer() const { return m_MaxTreffer; }
+    void setMaxTreffer(qint32 value);
+    qint32 MaxGeprueft() const { return m_MaxGeprueft; }
+    void setMaxGeprueft(qint32 value) { m_MaxGeprueft = value; }
+    qint32 ShowStep() const { return m_ShowStep; }
+    void setShowStep(qint32 value) { m_ShowStep = value; }
+    // The answer (hvx_Antwort of the result library) given to every hit the fill adds.
+    qint32 Antwort() const { return m_Antwort; }
+    void setAntwort(qint32 value) { m_Antwort = value; }
+    QString Text() const { return m_Text; }
+    void setText(const QString& value) { m_Text = value; }
+    // A value below 2 becomes 1.
+    qint32 CacheSize() const { return m_CacheSize; }
+    void setCacheSize(qint32 value) { m_CacheSize = value < 2 ? 1 : value; }
+    bool UseSimple() const { return m_UseSimple; }
+    void setUseSimple(bool value) { m_UseSimple = value; }
+
+    // Run log and monthly protocol switch. Switching on with no LogFile names one in the
+    // protocol folder: "Log Search yyyy-mm-dd hh-MM-ss.log".
+    bool Log() const { return m_Log; }
+    void setLog(bool value);
+    // Folder of the monthly protocol (as Indexpath); empty means the per-user data
+    // folder; "<#>" switches the protocol off and is kept as written.
+    QString LogPfad() const { return m_LogPfad; }
+    void setLogPfad(const QString& value);
+    QString LogFile() const { return m_LogFile; }
+    void setLogFile(const QString& value) { m_LogFile = value; }
+
+    // 0, a parser code 101..128 or the number of a trapped run-time error.
+    qint32 ErrorCode() const { return m_ErrorCode; }
+    // The text of ErrorCode: the parser texts, else the stored error text, else the run
+    // time's own text for the number ("" for 0).
+    QString ErrorDescription() const;
+
+    bool AehnlichBit() const { return m_AehnlichBit; }
+    void setAehnlichBit(bool value);
+
+    // ---- Register selection ------------------------------------------------------------
+    void FileClear();
+    // Selects the registers of a row of two-character codes ("1535": 15 and 35); a
+    // trailing odd character is ignored. Codes outside 0..100 raise
+    // RuntimeError(SubscriptOutOfRange) with the earlier codes already selected.
+    void FileSet(const QString& Files);
+
+    // Not available: says so in an OK box and does nothing.
+    void SucheErweitert(qint16 ldx, Progress* Progressbar = nullptr, const QString& Label = QString());
+
+    // ---- Cancel ------------------------------------------------------------------------
+    // Sets the cancel request that the search loops test; safe from a pumped event.
+    void Cancel() { m_Abbruch.requestCancel(); }
+
+    // ---- Helpers of the public interface -------------------------------------------------
+    // The vowels A E I O U Y of the value, upper-cased, in their order.
+    static QString Vokale(const QString& Value);
+    // Value with every " AND " outside single-quoted text replaced by " " + ReplaceString + " ".
+    static QString ReplaceAnd(const QString& Value, const QString& ReplaceString);
+    // The library's version: major, minor and revision joined by ".".
+    static QString Version();
+
+    // Server-mode catalogue and server of a register (0..100).
+    QString Database(qint32 Bestand) const;
+    void setDatabase(qint32 Bestand, const QString& value);
+    QString DBServer(qint32 Bestand) const;
+    void setDBServer(qint32 Bestand, const QString& value);
+    // The in-house database server that Init presets for the five registers; a setting of
+    // the installation, shared by all search objects (default: DatabaseDefaults).
+    static QString inHouseServer();
+    static void setInHouseServer(const QString& server);
+
+private:
+    friend class clsSearchProbe; // tests
+
+    // ---- Parser (clsSearch_Parser.cpp) --------------------------------------------------
+    // Parses an expression into the term arrays. On success writes the normalised formula
+    // to `formel`; on an error sets ErrorCode (101..128) and returns with `formel`
+    // untouched. `kind` (hvxRecherchetyp) gets what the terms read so far made of it.
+    // ErrorCode is not reset here.
+    void ParseSuchstring(const QString& suchstring, QString& formel, qint32& kind);
+    // yyyymmdd -> "#mm/dd/yyyy#", or "'dd.mm.yyyy'" with ServerDB. Checks nothing.
+    QString DateLiteral(const QString& datum) const;
+    QString DatumSQL(const QString& datum) const { return DateLiteral(datum); }
+    // Trimmed, without leading "0" characters.
+    static QString StripLeadingZeros(const QString& value);
+    static QString OhneFuehrendeNullen(const QString& value) { return StripLeadingZeros(value); }
+    // The first n characters of the trimmed text; with `cut` the text becomes the rest, trimmed.
+    static QString CutToken(QString& text, qint16 n, bool cut);
+    static QString GetToken(QString& text, qint16 n, bool cut) { return CutToken(text, n, cut); }
+    // The value at the front of the text, unquoted (doubled apostrophes kept); with `cut`
+    // the text becomes what follows it. An unclosed quote raises
+    // RuntimeError(InvalidProcedureCall).
+    static QString ReadValue(QString& text, bool cut);
+    static QString GetWert(QString& text, bool cut) { return ReadValue(text, cut); }
+    // Field number of a three-letter code (exact), or -1.
+    static qint32 FieldNumber(const QString& code);
+    static qint32 FeldNummer(const QString& code) { return FieldNumber(code); }
+    // ") OR (" inside single-quoted text written as ") (".
+    static QString MaskQuotedOr(const QString& text);
+    // Checks and rewrites the value of term n by its field; 0 or the parser's error code.
+    qint32 checkValue(qint32 n);
+
+    // ---- Protocol (clsSearch_Log.cpp) ---------------------------------------------------
+    // Appends one line to the monthly protocol when Log or ServerDB is on; never fails.
+    void PrintLog(const QString& text) const;
+    // The protocol folder with a final separator.
+    QString protocolFolder() const;
+
+    // ---- Error box (clsSearch_Error.cpp) -------------------------------------------------
+public:
+    enum class TrapAnswer { Abort, Retry, Ignore };
+
+private:
+    // Stores number and text in ErrorCode / ErrorText and shows the library's error box
+    // (".dll", Abort/Retry/Ignore) for procedure `procedure`.
+    TrapAnswer ReportError(const QString& procedure, qint32 number, const QString& description);
+    // Runs one step of a trapping procedure: a RuntimeError shows the error box; Retry
+    // runs the step again. False when the user chose Abort (leave the procedure), true
+    // when the step ran or was ignored.
+    template <class Step>
+    bool Trap(const QString& procedure, Step&& step) {
+        for (;;) {
+            try {
+                step();
+                return true;
+            } catch (const RuntimeError& e) {
+                const TrapAnswer a = ReportError(procedure, e.number(), e.description());
+                if (a == TrapAnswer::Retry) continue;
+                return a == TrapAnswer::Ignore;
+            }
+        }
+    }
+
+    // ---- Cancel button (clsSearch.cpp) ---------------------------------------------------
+    // Enables the caller's cancel button and lets the window process its events.
+    void EnableCancelButton();
+    // Lets the caller's window process pending events (nothing without a pump).
+    void DoEvents() const;
+
+    // The connection string of a register database with this object's folders, server
+    // names and logins (see search/ConnectionString.h).
+    QString ConnectionString(const QString& Bestand, qint16 Teil, bool PositionDB, const QString& Datei,
+                             bool WortDB) const;
+
+    // ---- Country dictionary (clsSearch_Laender.cpp) --------------------------------------
+    // Loads the country codes of the international register's t_Länder once per object
+    // (also after a failed load); errors are passed over.
+    void LoadLaender();
+    // True when the dictionary holds the code (exact, case-sensitive).
+    bool LandExists(const QString& Land) const;
+
+    // Raises RuntimeError(SubscriptOutOfRange) for a register code outside 0..kMaxBestand.
+    static int checkedBestand(qint32 code);
+    // The trimmed folder with a final separator (empty stays empty).
+    static QString withSeparator(const QString& value);
+
+    template <class T>
+    using PerBestand = std::array<T, kMaxBestand + 1>;
+
+    // ---- State ------------------------------------------------------------------------
+    qint32 m_PID = 0;                 // instance number in protocol lines
+    CancelToken m_Abbruch;            // cancel request
+    qint16 m_MaxIndexTeil = 9;        // highest index part: 9 local, 0 with ServerDB
+    QString m_AlleKlassen;            // 6-byte set of "1-45", stands for a CLA term of all classes
+    bool m_HasResult = false;         // `result` was set by the caller
+    qint16 m_ListIndex = 1;           // list of the result object the search fills
+    qint32 m_ErrorCode = 0;
+    QString m_ErrorText;              // text stored with a trapped run-time error
+    bool m_StatusGezaehlt = false;    // counts of the last search made
+    bool m_LogosGezaehlt = false;
+    bool m_OhneIdentisch = false;     // the last tested register database has no t_Identisch
+    bool m_WortLayout = false;        // the register being searched has the word-table layout
+    bool m_NetModus = false;          // server mode running: joined statements capped
+    QString m_Trennzeichen = QStringLiteral("\t"); // section separator of an uncompressed record
+    QString m_VolltextDatei;          // full-text file kept open across records
+    qint16 m_VolltextFileNr = 0;
+    qint32 m_Presearch_StopwortMinimum = 25;
+
+    PerBestand<bool> m_File{};        // register selection
+    PerBestand<bool> m_FileNet{};     // server-mode selection
+    PerBestand<bool> m_ServerFlag{};  // register served by a database server
+    PerBestand<bool> m_ActivateLogo{};
+    PerBestand<QString> m_PositionDatabaseFile;
+    PerBestand<QString> m_Database;
+    PerBestand<QString> m_DBServer;
+    PerBestand<QString> m_DBUser;
+    PerBestand<QString> m_DBPassword;
+    // Hit lists, index = register code + index part; created on first use.
+    PerBestand<std::unique_ptr<clsCollection>> m_Trefferliste;
+    PerBestand<std::unique_ptr<clsPresearchResult>> m_PresearchListe;
+
+    QString m_VantrelVersion;
+    bool m_WindowsLogin = false;
+    qint32 m_SimTyp = 0;
+    bool m_ServerDB = false;
+    std::shared_ptr<CancelButtonPort> m_CancelButton;
+    bool m_HasCancelButton = false;
+    std::shared_ptr<EventPump> m_EventPump;
+    std::shared_ptr<clsResult> m_result;
+    std::shared_ptr<::Similarity> m_SimilarityServer; // created on first need
+    searchFeld m_Suchfeld = hvx_search_Markentext;
+    QString m_Indexpath;
+    QString m_ImagePath;
+    QString m_Suchstring;
+    QString m_Klassen;
+    bool m_CheckWort = true;
+    bool m_CheckBild = true;
+    bool m_CheckKombiniert = true;
+    qint32 m_MaxTreffer = 0;
+    qint32 m_MaxGeprueft = 0;
+    qint32 m_ShowStep = 10000;
+    qint32 m_Antwort = 0;
+    QString m_Text;
+    qint32 m_CacheSize = 100000;
+    bool m_UseSimple = false;
+    bool m_Log = false;
+    QString m_LogPfad;
+    QString m_LogFile;
+    bool m_AehnlichBit = true;
+
+    // The last parse: terms 1..m_TermAnzahl (element 0 holds no term). The SQL builders
+    // know the connective array as TermAndOr and the formula as SuchstringNorm.
+    qint32 m_TermAnzahl = 0;
+    QVector<QString> m_TermVerknuepfung{QString()}; // "AND" or "OR"
+    QVector<qint32> m_TermFeld{0};                  // field number (FieldNumber)
+    QVector<QString> m_TermOperator{QString()};     // "NOT IN" stored as "NOTIN"
+    QVector<QString> m_TermWert{QString()};         // normalised value; CLA: 6-byte set
+    QString m_TermFormel;                           // "( 01 AND 02 ) OR ( 03 )"
+
+    // Country codes of t_Länder (key = item).
+    QSet<QString> m_LaenderDictionary;
+    bool m_LaenderGeladen = false;
+};
+
+} // namespace hvx

@@ -1,0 +1,352 @@
+// The search expression parser: field code, operator and value per term, AND within and
+// OR between bracketed groups. It leaves its result in the term arrays and the formula,
+// where the SQL builders and the searches read it.
+
+#include "search/clsSearch.h"
+
+#include "common/clsKlassen.h"
+#include "platform/Ansi.h"
+#include "platform/FormatService.h"
+#include "platform/Vb.h"
+
+#include <QDate>
+#include <initializer_list>
+
+namespace hvx {
+
+namespace {
+
+// Field numbers of the codes; the first five equal searchFeld.
+enum Field : qint32 {
+    MAR = 0, WAR = 1, FAR = 2, VER = 3, GES = 4, REG = 5, INH = 6, ADA = 7, EDA = 8, VDA = 9,
+    CLA = 10, STA = 11, INS = 12, INP = 13, INO = 14, STS = 15, WKL = 16, IMG = 17, CRY = 18,
+    AKT = 19, VOC = 20, TYP = 21, VHE = 22, GEA = 23,
+};
+
+constexpr const char* kFieldCodes[] = {
+    "MAR", "WAR", "FAR", "VER", "GES", "REG", "INH", "ADA", "EDA", "VDA", "CLA", "STA",
+    "INS", "INP", "INO", "STS", "WKL", "IMG", "CRY", "AKT", "VOC", "TYP", "VHE", "GEA",
+};
+
+// Longer operators come before their prefixes: the first match wins.
+struct Operator {
+    const char* written;
+    const char* stored;
+};
+constexpr Operator kOperators[] = {
+    {"NOT IN", "NOTIN"}, {"NOTIN", "NOTIN"}, {"<=", "<="}, {">=", ">="}, {"<>", "<>"}, {"IN", "IN"},
+    {"==", "=="},        {"~", "~"},         {"=", "="},   {"<", "<"},   {">", ">"},
+};
+
+// Kinds of search (hvxRecherchetyp).
+constexpr qint32 kIdentisch = 1, kAehnlich = 2, kInhaber = 4, kVertreter = 5, kWaren = 6, kErweitert = 7;
+
+bool isOneOf(const QString& op, std::initializer_list<const char*> allowed) {
+    for (const char* a : allowed)
+        if (op == QLatin1String(a)) return true;
+    return false;
+}
+
+bool starAtEnds(const QString& v) { return v.startsWith(u'*') || v.endsWith(u'*'); }
+
+// The whole number at the front of a text as Val reads it (blanks skipped, an optional
+// sign), as decimal digits without leading zeros; "0" when there is none. Kept as text so
+// that no length of digits can overflow.
+QString leadingInteger(const QString& text) {
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t' || text.at(i) == u'\n' ||
+                                   text.at(i) == u'\r'))
+            ++i;
+    };
+    skipBlanks();
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    QString digits;
+    for (;;) {
+        skipBlanks();
+        if (i >= text.size() || text.at(i) < u'0' || text.at(i) > u'9') break;
+        if (!(digits.isEmpty() && text.at(i) == u'0')) digits += text.at(i);
+        ++i;
+    }
+    if (digits.isEmpty()) return QStringLiteral("0");
+    return negative ? u'-' + digits : digits;
+}
+
+// The value with n characters "0" in front, cut to its last n characters.
+QString zeroPad(const QString& value, int n) { return vb::Right(QString(n, u'0') + value, n); }
+
+// What the date fields accept: the German short date that the search form writes (also
+// with one-digit day and month or a two-digit year) and ISO dates.
+QDate parseSearchDate(const QString& value) {
+    const QString v = vb::Trim(value);
+    QDate d = FormatService::german().parseDate(v);
+    if (!d.isValid()) d = QDate::fromString(v, Qt::ISODate);
+    return d;
+}
+
+void applyKind(qint32 field, const QString& op, qint32& kind) {
+    auto narrow = [&kind](qint32 k) { kind = (kind == 0 || kind == k) ? k : kErweitert; };
+    switch (field) {
+    case MAR: narrow(isOneOf(op, {"==", "=", "<>"}) ? kIdentisch : kAehnlich); break;
+    case INH: case INS: case INP: case INO: narrow(kInhaber); break;
+    case VER: narrow(kVertreter); break;
+    case WAR: narrow(kWaren); break;
+    case CLA: case WKL: case IMG: break;
+    default: kind = kErweitert; break;
+    }
+}
+
+} // namespace
+
+qint32 clsSearch::FieldNumber(const QString& code) {
+    for (qint32 i = 0; i < qint32(std::size(kFieldCodes)); ++i)
+        if (code == QLatin1String(kFieldCodes[i])) return i;
+    return -1;
+}
+
+QString clsSearch::CutToken(QString& text, qint16 n, bool cut) {
+    const QString trimmed = vb::Trim(text);
+    const qsizetype len = n < 0 ? 0 : n;
+    const QString token = trimmed.left(len);
+    if (cut) text = vb::Trim(trimmed.mid(len));
+    return token;
+}
+
+QString clsSearch::ReadValue(QString& text, bool cut) {
+    const QString t = vb::Trim(text);
+    QString value, rest;
+    if (t.startsWith(u'\'')) {
+        // A doubled quote belongs to the value (and stays doubled there); the first quote
+        // not followed by another closes it.
+        qsizetype from = 1;
+        qsizetype close = -1;
+        for (;;) {
+            const qsizetype q = t.indexOf(u'\'', from);
+            if (q < 0) break;
+            if (q + 1 < t.size() && t.at(q + 1) == u'\'') {
+                from = q + 2;
+                continue;
+            }
+            close = q;
+            break;
+        }
+        if (close < 0) throw RuntimeError(err::InvalidProcedureCall);
+        value = t.mid(1, close - 1);
+        rest = t.mid(close + 1);
+    } else if (t.startsWith(u'"')) {
+        const qsizetype close = t.indexOf(u'"', 1);
+        if (close < 0) throw RuntimeError(err::InvalidProcedureCall);
+        value = t.mid(1, close - 1);
+        rest = t.mid(close + 1);
+    } else {
+        const qsizetype blank = t.indexOf(u' ');
+        value = blank < 0 ? t : t.left(blank);
+        rest = blank < 0 ? QString() : t.mid(blank + 1);
+    }
+    value = vb::Trim(value);
+    if (value.size() >= 2 && ((value.startsWith(u'\'') && value.endsWith(u'\'')) ||
+                              (value.startsWith(u'"') && value.endsWith(u'"'))))
+        value = vb::Trim(value.mid(1, value.size() - 2));
+    if (cut) text = vb::Trim(rest);
+    return value;
+}
+
+QString clsSearch::DateLiteral(const QString& datum) const {
+    const QString year = vb::Mid(datum, 1, 4), month = vb::Mid(datum, 5, 2), day = vb::Mid(datum, 7, 2);
+    if (m_ServerDB) return u'\'' + day + u'.' + month + u'.' + year + u'\'';
+    return u'#' + month + u'/' + day + u'/' + year + u'#';
+}
+
+QString clsSearch::StripLeadingZeros(const QString& value) {
+    QString v = vb::Trim(value);
+    qsizetype i = 0;
+    while (i < v.size() && v.at(i) == u'0') ++i;
+    return v.mid(i);
+}
+
+void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint32& kind) {
+    enum class State { TermStart, Operator, Value, AfterTerm };
+
+    m_TermAnzahl = 0;
+    kind = 0;
+    QString connective = QStringLiteral("AND");
+    int depth = 0;
+    bool similar = false;
+    QString formula;
+
+    // Every bracket becomes a token of its own, quoted values included.
+    QString rest = vb::Trim(UCase(suchstring));
+    rest.replace(u'(', QStringLiteral(" ( ")).replace(u')', QStringLiteral(" ) "));
+    while (rest.contains(QStringLiteral("  "))) rest.replace(QStringLiteral("  "), QStringLiteral(" "));
+    rest = vb::Trim(rest);
+    // Two bracket pairs around the whole expression go before scanning.
+    while (rest.size() >= 7 && rest.startsWith(QStringLiteral("( ( ")) && rest.endsWith(QStringLiteral(" ) )")))
+        rest = vb::Trim(rest.mid(3, rest.size() - 6));
+
+    const auto fail = [this](qint32 code) { m_ErrorCode = code; };
+    State state = State::TermStart;
+    qint32 n = 0;
+    while (!rest.isEmpty()) {
+        switch (state) {
+        case State::TermStart: {
+            if (CutToken(rest, 1, false) == QLatin1String("(")) {
+                CutToken(rest, 1, true);
+                formula += QStringLiteral(" (");
+                ++depth;
+                break;
+            }
+            const qint32 field = FieldNumber(CutToken(rest, 3, false));
+            if (field < 0) return fail(ErrInvalidField);
+            CutToken(rest, 3, true);
+            n = ++m_TermAnzahl;
+            m_TermVerknuepfung.resize(n + 1);
+            m_TermFeld.resize(n + 1);
+            m_TermOperator.resize(n + 1);
+            m_TermWert.resize(n + 1);
+            m_TermVerknuepfung[n] = connective;
+            m_TermFeld[n] = field;
+            m_TermOperator[n].clear();
+            m_TermWert[n].clear();
+            // Two digits: the formula of a 100th term repeats "00", which no expression
+            // of the search form reaches.
+            formula += u' ' + zeroPad(QString::number(n), 2);
+            state = State::Operator;
+            break;
+        }
+        case State::Operator: {
+            const Operator* found = nullptr;
+            for (const Operator& op : kOperators) {
+                const QString written = QLatin1String(op.written);
+                if (CutToken(rest, qint16(written.size()), false) == written) {
+                    CutToken(rest, qint16(written.size()), true);
+                    found = &op;
+                    break;
+                }
+            }
+            if (!found) return fail(ErrOperatorMismatch);
+            m_TermOperator[n] = QLatin1String(found->stored);
+            if (m_TermOperator[n] == QLatin1String("~")) similar = true;
+            applyKind(m_TermFeld[n], m_TermOperator[n], kind);
+            state = State::Value;
+            break;
+        }
+        case State::Value: {
+            QString value;
+            try {
+                value = ReadValue(rest, true);
+            } catch (const RuntimeError&) {
+                // A quote without its closing quote: reported as a parse error of its own
+                // rather than as a run-time failure of the calling search.
+                return fail(ErrUnclosedQuote);
+            }
+            m_TermWert[n] = value;
+            if (const qint32 code = checkValue(n); code != 0) return fail(code);
+            state = State::AfterTerm;
+            break;
+        }
+        case State::AfterTerm:
+            if (CutToken(rest, 1, false) == QLatin1String(")")) {
+                CutToken(rest, 1, true);
+                formula += QStringLiteral(" )");
+                --depth;
+            } else if (CutToken(rest, 2, false) == QLatin1String("OR")) {
+                CutToken(rest, 2, true);
+                formula += QStringLiteral(" OR");
+                connective = QStringLiteral("OR");
+                state = State::TermStart;
+            } else if (CutToken(rest, 3, false) == QLatin1String("AND")) {
+                CutToken(rest, 3, true);
+                formula += QStringLiteral(" AND");
+                connective = QStringLiteral("AND");
+                state = State::TermStart;
+            } else {
+                return fail(ErrAndOrMissing);
+            }
+            break;
+        }
+    }
+
+    formula = vb::Trim(formula);
+    if (kind == 0) kind = kErweitert;
+    if (similar) kind = kAehnlich;
+    if (depth != 0) return fail(ErrBracketMismatch);
+    formel = formula;
+}
+
+qint32 clsSearch::checkValue(qint32 n) {
+    const QString op = m_TermOperator[n];
+    QString& v = m_TermWert[n];
+    switch (m_TermFeld[n]) {
+    case MAR:
+        if (!isOneOf(op, {"=", "==", "<>", "~"})) return ErrInvalidOperator;
+        if (op == QLatin1String("~") && starAtEnds(v)) return ErrStarSimilarity;
+        break;
+    case WAR:
+        if (!isOneOf(op, {"=", "<>", "=="})) return ErrInvalidOperator;
+        break;
+    case FAR: case VER: case GES: case INH: case INS: case INP: case INO:
+        if (!isOneOf(op, {"=", "=="})) return ErrInvalidOperator;
+        break;
+    case REG:
+        if (!isOneOf(op, {"=", "IN"})) return ErrInvalidOperator;
+        if (starAtEnds(v)) return ErrStarRegNr;
+        break;
+    case ADA: case EDA: case VDA: case STA: case GEA: {
+        if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
+        if (starAtEnds(v)) return ErrStarDate;
+        const QDate d = parseSearchDate(v);
+        if (!d.isValid()) return ErrInvalidDate;
+        v = d.toString(QStringLiteral("yyyyMMdd"));
+        break;
+    }
+    case STS: {
+        if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
+        if (starAtEnds(v)) return ErrStarStatus;
+        const QString number = leadingInteger(v);
+        if (number.startsWith(u'-') || number.size() > 3 || number.toInt() > 255) return ErrStatusRange;
+        v = number;
+        break;
+    }
+    case TYP:
+        if (!isOneOf(op, {"=", "<>"})) return ErrInvalidOperator;
+        if (starAtEnds(v)) return ErrStarStatus;
+        v = vb::Trim(v);
+        break;
+    case CLA: {
+        if (!isOneOf(op, {"IN", "NOTIN"})) return ErrInvalidOperator;
+        if (v.contains(u'*')) return ErrStarClass;
+        clsKlassen klassen;
+        klassen.setKlassentext(v);
+        const QString list = klassen.Klassentext();
+        if (list.isEmpty()) return ErrNoValidClass;
+        v = list == QLatin1String("1-45") ? m_AlleKlassen : klassen.Binary();
+        break;
+    }
+    case WKL: case IMG: {
+        const QString t = vb::Trim(v);
+        const qsizetype p1 = t.indexOf(u'.');
+        const qsizetype p2 = p1 < 0 ? -1 : t.indexOf(u'.', p1 + 1);
+        QStringList parts;
+        if (p1 < 0) parts = {t};
+        else if (p2 < 0) parts = {t.left(p1), t.mid(p1 + 1)};
+        else parts = {t.left(p1), t.mid(p1 + 1, p2 - p1 - 1), t.mid(p2 + 1)};
+        QStringList groups;
+        for (int i = 0; i < 3; ++i)
+            groups << (i < parts.size() ? zeroPad(leadingInteger(parts[i]), 3) : QStringLiteral("000"));
+        v = groups.join(u'.');
+        break;
+    }
+    case CRY:
+        v = UCase(v);
+        break;
+    default: // AKT, VOC, VHE: as read
+        break;
+    }
+    return 0;
+}
+
+} // namespace hvx

@@ -1,0 +1,295 @@
+#include "clsSearchProbe.h"
+
+#include "common/clsKlassen.h"
+#include "platform/ErrorPrompt.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using hvx::clsSearch;
+using hvx::clsSearchProbe;
+
+namespace {
+
+struct Term {
+    qint32 feld;
+    const char* op;
+    const char* wert; // "cls:<list>" stands for the 6-byte set of that class list
+    const char* verknuepfung = "AND";
+};
+
+struct ParseCase {
+    const char* expression;
+    qint32 error;
+    const char* formel; // nullptr: the formula stays untouched
+    qint32 kind;        // -1: not checked
+    std::vector<Term> terms = {};
+};
+
+QString expectedValue(const char* wert) {
+    const QString w = QString::fromUtf8(wert);
+    if (!w.startsWith("cls:")) return w;
+    hvx::clsKlassen k;
+    k.setKlassentext(w.mid(4));
+    return k.Binary();
+}
+
+class ParserTest : public ::testing::TestWithParam<ParseCase> {
+protected:
+    void SetUp() override { hvx::setErrorPrompt(std::make_shared<hvx::ScriptedPrompt>()); }
+    void TearDown() override { hvx::setErrorPrompt(nullptr); }
+};
+
+} // namespace
+
+TEST_P(ParserTest, Expression) {
+    const ParseCase& c = GetParam();
+    clsSearch s;
+    const auto p = clsSearchProbe::parse(s, QString::fromUtf8(c.expression));
+    EXPECT_EQ(p.errorCode, c.error);
+    EXPECT_EQ(p.formel, c.formel ? QString::fromUtf8(c.formel) : QStringLiteral("<old>"));
+    if (c.kind >= 0) {
+        EXPECT_EQ(p.kind, c.kind);
+    }
+    if (!c.terms.empty()) {
+        ASSERT_EQ(clsSearchProbe::termAnzahl(s), qint32(c.terms.size()));
+        for (int i = 1; i <= int(c.terms.size()); ++i) {
+            const Term& t = c.terms[i - 1];
+            EXPECT_EQ(clsSearchProbe::feld(s, i), t.feld) << "term " << i;
+            EXPECT_EQ(clsSearchProbe::op(s, i), QString::fromUtf8(t.op)) << "term " << i;
+            EXPECT_EQ(clsSearchProbe::wert(s, i), expectedValue(t.wert)) << "term " << i;
+            EXPECT_EQ(clsSearchProbe::verknuepfung(s, i), QString::fromUtf8(t.verknuepfung)) << "term " << i;
+        }
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
+    // Formulas and kinds of search.
+    ParseCase{"mar ~ 'lumina'", 0, "01", 2, {{0, "~", "LUMINA"}}},
+    ParseCase{"MAR~'LUMINA'", 0, "01", 2, {{0, "~", "LUMINA"}}},
+    ParseCase{"(MAR ~ 'LUMINA' AND CLA IN '9,42') OR (MAR = 'LUMEN')", 0, "( 01 AND 02 ) OR ( 03 )", 2,
+              {{0, "~", "LUMINA"}, {10, "IN", "cls:9,42"}, {0, "=", "LUMEN", "OR"}}},
+    ParseCase{"(MAR ~ 'LUMINA' AND GEA >= '01.02.2014') OR (MAR = 'LUMEN' AND GEA >= '01.02.2014')", 0,
+              "( 01 AND 02 ) OR ( 03 AND 04 )", 2,
+              {{0, "~", "LUMINA"}, {23, ">=", "20140201"}, {0, "=", "LUMEN", "OR"}, {23, ">=", "20140201"}}},
+    ParseCase{"MAR = 'LUMEN'", 0, "01", 1},
+    ParseCase{"MAR = 'LUMEN' AND WAR = 'KAFFEE'", 0, "01 AND 02", 7},
+    ParseCase{"WAR = 'KAFFEE'", 0, "01", 6},
+    ParseCase{"INH == 'X' AND INO = 'Y'", 0, "01 AND 02", 4},
+    ParseCase{"VER = 'X' AND CLA IN '3'", 0, "01 AND 02", 5},
+    ParseCase{"CLA IN '9'", 0, "01", 7},
+    ParseCase{"VOC = 'AEI'", 0, "01", 7, {{20, "=", "AEI"}}},
+    ParseCase{"((MAR = 'A'))", 0, "01", 1},
+    ParseCase{"((MAR = 'A') OR (MAR = 'B'))", 0, "01 ) OR ( 02", 1},
+    ParseCase{"MAR = 'A' AND", 0, "01 AND", 1},
+    ParseCase{"MAR =", 0, "01", 1, {{0, "=", ""}}},
+    ParseCase{"MAR", 0, "01", 7, {{0, "", ""}}},
+    ParseCase{"", 0, "", 7},
+    // Values.
+    ParseCase{"MAR = 'O''NEIL'", 0, "01", 1, {{0, "=", "O''NEIL"}}},
+    ParseCase{"MAR = 'O''NEIL' AND WAR = 'X'", 0, "01 AND 02", 7, {{0, "=", "O''NEIL"}, {1, "=", "X"}}},
+    ParseCase{"MAR = \"A B\"", 0, "01", 1, {{0, "=", "A B"}}},
+    ParseCase{"MAR = '*LUM*'", 0, "01", 1, {{0, "=", "*LUM*"}}},
+    ParseCase{"ADA >= '01.02.2003'", 0, "01", 7, {{7, ">=", "20030201"}}},
+    ParseCase{"EDA <> '1.2.2003'", 0, "01", 7, {{8, "<>", "20030201"}}},
+    ParseCase{"STA < '2014-06-16'", 0, "01", 7, {{11, "<", "20140616"}}},
+    ParseCase{"STS = '020'", 0, "01", 7, {{15, "=", "20"}}},
+    ParseCase{"STS = 'ABC'", 0, "01", 7, {{15, "=", "0"}}},
+    ParseCase{"STS <= '255'", 0, "01", 7, {{15, "<=", "255"}}},
+    ParseCase{"WKL = '26.1'", 0, "01", 7, {{16, "=", "026.001.000"}}},
+    ParseCase{"IMG = '5'", 0, "01", 7, {{17, "=", "005.000.000"}}},
+    ParseCase{"WKL = '1.2.3'", 0, "01", 7, {{16, "=", "001.002.003"}}},
+    ParseCase{"WKL = '1234.05.6.7'", 0, "01", 7, {{16, "=", "234.005.006"}}},
+    ParseCase{"CLA IN '1-45'", 0, "01", 7, {{10, "IN", "cls:1-45"}}},
+    ParseCase{"CLA NOT IN '9,42'", 0, "01", 7, {{10, "NOTIN", "cls:9,42"}}},
+    ParseCase{"CLA NOTIN '9-11'", 0, "01", 7, {{10, "NOTIN", "cls:9-11"}}},
+    ParseCase{"TYP <> ' 3D '", 0, "01", 7, {{21, "<>", "3D"}}},
+    ParseCase{"CRY = 'de'", 0, "01", 7, {{18, "=", "DE"}}},
+    ParseCase{"REG IN '0123'", 0, "01", 7, {{5, "IN", "0123"}}},
+    // Errors: the formula stays as it was.
+    ParseCase{"MAR = ABC DEF", 101, nullptr, 1, {{0, "=", "ABC"}}},
+    ParseCase{"MAR = 'A' XOR MAR = 'B'", 101, nullptr, 1},
+    ParseCase{"XYZ = 'X'", 102, nullptr, 0},
+    ParseCase{"SWO == 'X'", 102, nullptr, 0},
+    ParseCase{"MAR = 'A' AND MAX = 'B'", 102, nullptr, 1},
+    ParseCase{"MAR 'X'", 103, nullptr, 0},
+    ParseCase{"MAR = 'LUM", 104, nullptr, 1},
+    ParseCase{"MAR = \"LUM", 104, nullptr, 1},
+    ParseCase{"(MAR = 'A'", 111, nullptr, 1},
+    ParseCase{"MAR = 'A')", 111, nullptr, 1},
+    ParseCase{"WAR ~ 'X'", 120, nullptr, 6}, // the kind is not finished after an error
+    ParseCase{"FAR <> 'ROT'", 120, nullptr, 7},
+    ParseCase{"REG NOT IN '1'", 120, nullptr, 7},
+    ParseCase{"ADA IN '01.01.2000'", 120, nullptr, 7},
+    ParseCase{"STS ~ '1'", 120, nullptr, 7},
+    ParseCase{"TYP < '1'", 120, nullptr, 7},
+    ParseCase{"CLA = '9'", 120, nullptr, 0},
+    ParseCase{"MAR ~ '*LUM'", 121, nullptr, 2},
+    ParseCase{"MAR ~ 'LUM*'", 121, nullptr, 2},
+    ParseCase{"REG = '*123'", 122, nullptr, 7},
+    ParseCase{"ADA = '*01.01.2000'", 123, nullptr, 7},
+    ParseCase{"ADA = 'GESTERN'", 124, nullptr, 7},
+    ParseCase{"ADA = '31.02.2003'", 124, nullptr, 7},
+    // Date placeholders are the search form's to replace; left in, they are no date.
+    ParseCase{"ADA = '%LASTRUN%'", 124, nullptr, 7},
+    ParseCase{"GEA >= '%LASTRUN%-7'", 124, nullptr, 7},
+    ParseCase{"GEA <= '%LASTRUN%+3'", 124, nullptr, 7},
+    ParseCase{"CLA IN '1*'", 125, nullptr, 0},
+    ParseCase{"CLA IN '46, 0'", 126, nullptr, 0},
+    ParseCase{"STS = '256'", 127, nullptr, 7},
+    ParseCase{"STS = '-1'", 127, nullptr, 7},
+    ParseCase{"STS = '99999999999999999999'", 127, nullptr, 7},
+    ParseCase{"STS = '1*'", 128, nullptr, 7},
+    ParseCase{"TYP = '*3D'", 128, nullptr, 7}));
+// clang-format on
+
+TEST(Parser, ErrorKeepsTermsReadSoFarAndTheOldFormula) {
+    clsSearch s;
+    auto ok = clsSearchProbe::parse(s, "MAR = 'A' AND WAR = 'B'");
+    ASSERT_EQ(ok.errorCode, 0);
+    auto bad = clsSearchProbe::parse(s, "MAR = 'C' AND STS = '300'", ok.formel);
+    EXPECT_EQ(bad.errorCode, 127);
+    EXPECT_EQ(bad.formel, "01 AND 02"); // from the earlier parse
+    ASSERT_EQ(clsSearchProbe::termAnzahl(s), 2);
+    EXPECT_EQ(clsSearchProbe::feld(s, 2), 15);
+    EXPECT_EQ(clsSearchProbe::wert(s, 2), "300"); // the failing term with what it got
+}
+
+TEST(Parser, AllClassesTermUsesTheKeptSet) {
+    clsSearch s;
+    clsSearchProbe::parse(s, "CLA IN '1-45'");
+    EXPECT_EQ(clsSearchProbe::wert(s, 1), clsSearchProbe::alleKlassen(s));
+    ASSERT_EQ(clsSearchProbe::alleKlassen(s).size(), 6);
+    EXPECT_EQ(clsSearchProbe::alleKlassen(s).at(5).unicode(), 248);
+}
+
+TEST(Parser, DateLiteralForBothDatabaseKinds) {
+    clsSearch s;
+    EXPECT_EQ(clsSearchProbe::dateLiteral(s, "20140616"), "#06/16/2014#");
+    s.setServerDB(true);
+    EXPECT_EQ(clsSearchProbe::dateLiteral(s, "20140616"), "'16.06.2014'");
+    // A parsed date value goes straight into the literal.
+    s.setServerDB(false);
+    clsSearchProbe::parse(s, "ADA >= '01.02.2003'");
+    EXPECT_EQ(clsSearchProbe::dateLiteral(s, clsSearchProbe::wert(s, 1)), "#02/01/2003#");
+    EXPECT_EQ(clsSearchProbe::dateLiteral(s, "2014"), "#//2014#"); // checks nothing, reads nothing past the end
+    EXPECT_EQ(clsSearchProbe::stripLeadingZeros("  000120 "), "120");
+    EXPECT_EQ(clsSearchProbe::stripLeadingZeros("000"), "");
+}
+
+TEST(Parser, ErrorTexts) {
+    const std::vector<std::pair<qint32, QString>> texts = {
+        {101, "AND/OR missing"},
+        {102, "Invalid field"},
+        {103, "Operator mismatch"},
+        {104, "Searchstring not included in <'> or <\">"},
+        {111, "Syntax error \"(\" mismatch \")\""},
+        {120, "Ungültiger Operator"},
+        {121, "<*> bei Ähnlichkeitssuche nicht möglich"},
+        {122, "<*> bei Registernummer nicht möglich"},
+        {123, "<*> bei Datumsprüfung nicht möglich"},
+        {124, "Ungültiges Datum bei Datumsprüfung"},
+        {125, "<*> bei Klassenprüfung nicht möglich"},
+        {126, "Keine gültige Klassen"},
+        {127, "Status nicht zwischen 0 und 255"},
+        {128, "<*> bei Statusprüfung nicht möglich"},
+    };
+    clsSearch s;
+    EXPECT_EQ(s.ErrorDescription(), "");
+    for (const auto& [code, text] : texts) {
+        // The parser's code wins over a text stored with an earlier run-time error.
+        clsSearchProbe::setErrorCode(s, code, "stale");
+        EXPECT_EQ(s.ErrorDescription(), text) << code;
+    }
+    clsSearchProbe::setErrorCode(s, 9, "Index außerhalb");
+    EXPECT_EQ(s.ErrorDescription(), "Index außerhalb");
+    clsSearchProbe::setErrorCode(s, 9);
+    EXPECT_EQ(s.ErrorDescription(), "Subscript out of range");
+    // After a real parse error.
+    clsSearchProbe::setErrorCode(s, 0);
+    clsSearchProbe::parse(s, "CLA IN 'X'");
+    EXPECT_EQ(s.ErrorDescription(), "Keine gültige Klassen");
+}
+
+TEST(Tokens, FieldNumbers) {
+    const char* codes[] = {"MAR", "WAR", "FAR", "VER", "GES", "REG", "INH", "ADA", "EDA", "VDA", "CLA", "STA",
+                           "INS", "INP", "INO", "STS", "WKL", "IMG", "CRY", "AKT", "VOC", "TYP", "VHE", "GEA"};
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(clsSearchProbe::fieldNumber(codes[i]), i) << codes[i];
+    EXPECT_EQ(clsSearchProbe::fieldNumber("MAX"), -1);
+    EXPECT_EQ(clsSearchProbe::fieldNumber("mar"), -1);
+    EXPECT_EQ(clsSearchProbe::fieldNumber("MARK"), -1);
+    EXPECT_EQ(clsSearchProbe::fieldNumber(""), -1);
+}
+
+TEST(Tokens, CutTokenAndReadValue) {
+    QString t = "   CLA IN '9'";
+    EXPECT_EQ(clsSearchProbe::cutToken(t, 3, false), "CLA");
+    EXPECT_EQ(t, "   CLA IN '9'");
+    EXPECT_EQ(clsSearchProbe::cutToken(t, 3, true), "CLA");
+    EXPECT_EQ(t, "IN '9'");
+    QString shortText = " AB ";
+    EXPECT_EQ(clsSearchProbe::cutToken(shortText, 6, true), "AB");
+    EXPECT_EQ(shortText, "");
+
+    struct ValueCase {
+        const char* text;
+        const char* value;
+        const char* rest;
+    };
+    const ValueCase cases[] = {
+        {"'L''ARBRE' OR WAR = 'X'", "L''ARBRE", "OR WAR = 'X'"},
+        {"' A''B' AND", "A''B", "AND"},
+        {"ABC DEF", "ABC", "DEF"},
+        {"ABC", "ABC", ""},
+        {"\"A B\" )", "A B", ")"},
+        {"''", "", ""},
+        {"\"'\"", "'", ""},
+        {"\"'X'\"", "X", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(clsSearchProbe::readValue(text, false), QString::fromUtf8(c.value)) << c.text;
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+        EXPECT_EQ(clsSearchProbe::readValue(text, true), QString::fromUtf8(c.value)) << c.text;
+        EXPECT_EQ(text, QString::fromUtf8(c.rest)) << c.text;
+    }
+    for (const char* unclosed : {"'ABC", "'AB''", "\"ABC"}) {
+        QString text = unclosed;
+        try {
+            clsSearchProbe::readValue(text, true);
+            ADD_FAILURE() << unclosed;
+        } catch (const hvx::RuntimeError& e) {
+            EXPECT_EQ(e.number(), hvx::err::InvalidProcedureCall);
+        }
+    }
+}
+
+TEST(Tokens, ReplaceAndOutsideQuotes) {
+    const QString r = "&&&&&*&";
+    EXPECT_EQ(clsSearch::ReplaceAnd("MAR = 'A' AND CLA IN '9'", r), "MAR = 'A' &&&&&*& CLA IN '9'");
+    EXPECT_EQ(clsSearch::ReplaceAnd("MAR = 'SALT AND PEPPER' AND WAR = 'X AND Y'", r),
+              "MAR = 'SALT AND PEPPER' &&&&&*& WAR = 'X AND Y'");
+    EXPECT_EQ(clsSearch::ReplaceAnd("MAR = 'O''NEIL AND SONS' AND WAR = 'X'", r),
+              "MAR = 'O''NEIL AND SONS' &&&&&*& WAR = 'X'");
+    EXPECT_EQ(clsSearch::ReplaceAnd("MAR = 'A'", r), "MAR = 'A'");
+    EXPECT_EQ(clsSearch::ReplaceAnd("A AND B AND C", r), "A &&&&&*& B &&&&&*& C");
+    // An unclosed quote leaves the rest as it is; the call always ends.
+    EXPECT_EQ(clsSearch::ReplaceAnd("A AND 'B AND C", r), "A &&&&&*& 'B AND C");
+    EXPECT_EQ(clsSearch::ReplaceAnd("A AND B", "X AND"), "A X AND B");
+    EXPECT_EQ(clsSearch::ReplaceAnd("MAR = 'A' AND WAR = 'B'", r).split(" &&&&&*& ").size(), 2);
+}
+
+TEST(Tokens, MaskQuotedOr) {
+    const QString plain = "(MAR = 'A') OR (MAR = 'B')";
+    EXPECT_EQ(clsSearchProbe::maskQuotedOr(plain), plain);
+    EXPECT_EQ(clsSearchProbe::maskQuotedOr("(MAR = 'X) or (Y') OR (MAR = 'B')"), "(MAR = 'X) (Y') OR (MAR = 'B')");
+    EXPECT_EQ(clsSearchProbe::maskQuotedOr("no quotes ) OR ( here"), "no quotes ) OR ( here");
+}
+
+TEST(Tokens, Vokale) {
+    EXPECT_EQ(clsSearch::Vokale("Lumina"), "UIA");
+    EXPECT_EQ(clsSearch::Vokale("Mäuse Yacht"), "UEYA");
+    EXPECT_EQ(clsSearch::Vokale("XRT"), "");
+}
