@@ -1,0 +1,65 @@
+#pragma once
+// Cutting helpers shared by the modVolltext sources. Not part of the library's interface.
+//
+// They follow the Basic run time the record format was written against: splitting a
+// zero-length text gives no fields at all (not one empty field), and reading a byte that
+// is not there is an error, which the trapping procedures turn into an empty value.
+
+#include "platform/RuntimeError.h"
+#include "result/model/VolltextLayout.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace hvx::modVolltext::detail {
+
+// Text split at `sep`; the zero-length text gives an empty list.
+inline QStringList splitVb(const QString& text, QChar sep) {
+    if (text.isEmpty()) return {};
+    return text.split(sep);
+}
+
+// The sections of a variable part: cut at TAB when it holds one, else at "º".
+inline QStringList sections(const QString& text) {
+    return splitVb(text, text.contains(layout::kSectionTab) ? layout::kSectionTab : layout::kSectionOrdinal);
+}
+
+// Section `n` of `text`; false when the record does not reach it.
+inline bool section(const QString& text, int n, QString* out) {
+    const QStringList s = sections(text);
+    if (n < 0 || n >= s.size()) return false;
+    *out = s.at(n);
+    return true;
+}
+
+// Element `i` (from 0) of a split section; throws like an array subscript out of range.
+inline const QString& element(const QStringList& fields, qint64 i) {
+    if (i < 0 || i >= fields.size()) throw RuntimeError(err::SubscriptOutOfRange);
+    return fields.at(qsizetype(i));
+}
+
+inline QString lineBreaks(QString value) {
+    return value.replace(layout::kLineBreak, QStringLiteral("\r\n"));
+}
+
+// The byte at position `pos1` (from 1); a missing byte is an error, as reading the
+// character code of nothing was.
+inline int byteAt(const QByteArray& bytes, qint64 pos1) {
+    if (pos1 < 1 || pos1 > bytes.size()) throw RuntimeError(err::InvalidProcedureCall);
+    return static_cast<unsigned char>(bytes.at(qsizetype(pos1 - 1)));
+}
+
+// Basic's Mid on bytes: up to `len` bytes from `pos1`, never past the end.
+inline QByteArray midBytes(const QByteArray& bytes, qint64 pos1, qint64 len) {
+    if (pos1 < 1 || pos1 > bytes.size() || len <= 0) return {};
+    return bytes.mid(qsizetype(pos1 - 1), qsizetype(len));
+}
+
+// A field read as a 16-bit count: its leading number, rounded; throws on overflow.
+qint16 readCount(const QString& field);
+
+// Dates that are no date at all.
+constexpr const char* kNullDate = "30.12.1899";
+
+} // namespace hvx::modVolltext::detail

@@ -1,0 +1,225 @@
+// Owners, representatives and the procedure history of a full-text record.
+
+#include "result/model/modVolltext.h"
+
+#include "common/modUnicode.h"
+#include "platform/Vb.h"
+#include "result/model/modVolltext_Detail.h"
+
+#include <array>
+
+namespace hvx::modVolltext {
+
+using namespace detail;
+namespace L = layout;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Gazette section headings that start a new paragraph inside a history text, searched
+// in this order.
+constexpr std::array<const char16_t*, 29> kMarkenblattRubriken = {
+    u"1a, aa) Neuveröffentlichte Eintragungen",
+    u"1a, bb) Neuveröffentlichung zuvor unrichtig veröffentlichter Eintragung",
+    u"1b) Eingetragene Marke, gegen die kein Widerspruch mehr erhoben werden kann",
+    u"2a) Widerspruchsfrist abgelaufen, ohne dass Widerspruch erhoben wurde",
+    u"2b) Widerspruch gegen folgende Eintragungen erhoben",
+    u"2c) Widerspruchsverfahren abgeschlossen (ohne Auswirkungen eines Widerspruchs auf die Marke)",
+    u"2d) Vollständige Löschung aufgrund Widerspruchs nach Abschluss des Widerspruchsverfahrens",
+    u"2e) Teilweise Löschung aufgrund Widerspruchs nach Abschluss des Widerspruchsverfahrens",
+    u"2f) Eintragungsbewilligungsklage erhoben",
+    u"3a) Teilungen",
+    u"3b) Rechtsübergänge",
+    u"3c) Teilweise Rechtsübergänge",
+    u"4) Verlängerungen",
+    u"5a) Anträge Dritter auf Löschung der eingetragenen Marke gemäß §50 MarkenG",
+    u"5b) Löschungsverfahren von Amts wegen",
+    u"5c) Löschungsverfahren auf Anträge Dritter gemäß §50 MarkenG abgeschlossen (ohne Auswirkungen auf die Marke)",
+    u"5d) Vollständige Löschung nach Abschluss des Löschungsverfahrens",
+    u"5e) Teilweise Löschung nach Abschluss des Löschungsverfahrens",
+    u"5f) Vollständige Löschung auf Erklärung des Inhabers",
+    u"5g) Teilweise Löschung auf Erklärung des Inhabers",
+    u"6) Dingliche Rechte, Zwangsvollstreckung, Konkursverfahren",
+    u"7) Anträge auf Eintragung einer geographischen Marke oder einer Ursprungsbezeichnung nach der VO(EWG) Nr. 2081/92",
+    u"8a) Änderungen des Namens oder des Wohnsitzes oder des Sitzes des Inhabers der Marke",
+    u"8b) Änderungen beim Vertreter",
+    u"8c) Vertreterniederlegungen",
+    u"8d) Änderungen der Zustellungsanschrift",
+    u"8e) Berichtigungen, Sonstige Änderungen",
+    u"8c, 8d, 8e) Vertreterniederlegungen, Änderungen der Zustellungsanschrift, Berichtigungen, Sonstige Änderungen",
+    u"9b) Inanspruchnahme des Zeitranges einer internationalen Marke für eine Gemeinschaftsmarke",
+};
+
+// The fields of section `n` cut at "|"; false when the record does not reach it.
+bool sectionFields(const QString& text, int n, QStringList* fields) {
+    QString s;
+    if (!section(text, n, &s)) return false;
+    *fields = splitVb(s, L::kFieldSeparator);
+    return true;
+}
+
+// The count in the first field of section `n`; 0 when absent or unreadable.
+qint16 countOf(const QString& text, int n) {
+    try {
+        QStringList f;
+        if (!sectionFields(text, n, &f)) return 0;
+        return readCount(element(f, 0));
+    } catch (const RuntimeError&) {
+        return 0;
+    }
+}
+
+// Name, street, then postcode and town: one double line break folded into one in a
+// single pass, trailing line breaks dropped. "^" is turned afterwards by the caller.
+QString adressblock(const QString& name, const QString& ort, const QString& plz, const QString& strasse) {
+    QString block = name + kCrLf + strasse + kCrLf + vb::Trim(plz + u' ' + ort);
+    block.replace(kCrLf + kCrLf, kCrLf);
+    while (block.endsWith(kCrLf)) block.chop(kCrLf.size());
+    return block;
+}
+
+// The name of a plain owner with its marker spelled out.
+QString inhaberName(const QString& name) {
+    if (name.startsWith(u"Z: ")) return QStringLiteral("Zustellanschrift: ") + name.mid(3);
+    if (name.startsWith(u"V:^")) return QStringLiteral("Vorheriger Inhaber:^") + name.mid(3);
+    return name;
+}
+
+// A plain owner field that is a number n below the owner's own number stands for the
+// same field of owner n (one step, never followed further).
+QString aufgeloest(const QStringList& f, qint64 nr, qint64 kind) {
+    const QString& value = element(f, 4 * (nr - 1) + kind);
+    bool isNumber = !value.isEmpty();
+    for (QChar c : value) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
+    if (!isNumber) return value;
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    if (!ok || n < 1 || n >= nr) return value;
+    return element(f, 4 * (n - 1) + kind);
+}
+
+QString hex(const QStringList& f, qint64 i) { return modUnicode::HexToUnicode(element(f, i)); }
+
+} // namespace
+
+qint16 AnzInhaberUnicode(const QString& Text) { return countOf(Text, L::SecInhaberUnicode); }
+
+qint16 AnzVertreterUnicode(const QString& Text) { return countOf(Text, L::SecVertreterUnicode); }
+
+qint16 AnzInhaber(const QString& Text) {
+    const qint16 unicode = AnzInhaberUnicode(Text);
+    return unicode > 0 ? unicode : countOf(Text, L::SecInhaber);
+}
+
+qint16 AnzVertreter(const QString& Text) {
+    QStringList f;
+    if (!sectionFields(Text, L::SecVertreter, &f)) return 0;
+    return qint16(qMin<qsizetype>(f.size(), 32767));
+}
+
+qint16 AnzHistorien(const QString& Text) {
+    try {
+        QString s;
+        if (!section(Text, L::SecHistorienAnzahl, &s)) return 0;
+        return readCount(s);
+    } catch (const RuntimeError&) {
+        return 0;
+    }
+}
+
+QString GetInhaber(const QString& Text, qint16 Nr, qint32 Teil) {
+    if (AnzInhaberUnicode(Text) >= 1) return GetInhaberUnicode(Text, Nr, Teil);
+    QString value;
+    try {
+        QStringList f;
+        if (!sectionFields(Text, L::SecInhaber, &f) || Nr < 1) return {};
+        if (Teil < 1) {
+            value = adressblock(inhaberName(aufgeloest(f, Nr, 1)), aufgeloest(f, Nr, 2), aufgeloest(f, Nr, 3),
+                                aufgeloest(f, Nr, 4));
+        } else {
+            // The guard is skipped when the count is 0 or no number, as a division by it
+            // would have failed; the field is then read directly.
+            const qint16 count = readCount(element(f, 0));
+            if (count != 0 && double(f.size() - 1) / count < Teil) return {};
+            value = aufgeloest(f, Nr, Teil);
+            if (Teil == 1) value = inhaberName(value);
+        }
+    } catch (const RuntimeError&) {
+        return lineBreaks(value);
+    }
+    return lineBreaks(value);
+}
+
+QString GetInhaberUnicode(const QString& Text, qint16 Nr, qint32 Teil) {
+    QString value;
+    try {
+        QStringList f;
+        if (!sectionFields(Text, L::SecInhaberUnicode, &f) || Nr < 1) return {};
+        const qint64 base = qint64(L::kInhaberUnicodeFields) * Nr;
+        if (Teil == 1 && f.size() >= 7) {
+            const QString name = hex(f, base - 5);
+            value = hex(f, base) == u"1" ? QStringLiteral("Zustellanschrift: ") + name : name;
+        } else if (Teil >= 1) {
+            value = hex(f, base - L::kInhaberUnicodeFields + Teil);
+        } else {
+            value = adressblock(hex(f, base - 5), hex(f, base - 4), hex(f, base - 3), hex(f, base - 2));
+        }
+    } catch (const RuntimeError&) {
+        return lineBreaks(value);
+    }
+    return lineBreaks(value);
+}
+
+QString GetVertreterUnicode(const QString& Text, qint16 Nr, qint32 Teil) {
+    QString value;
+    try {
+        QStringList f;
+        if (!sectionFields(Text, L::SecVertreterUnicode, &f) || Nr < 1) return {};
+        const qint64 base = qint64(L::kVertreterUnicodeFields) * Nr;
+        if (Teil >= 1)
+            value = hex(f, base - L::kVertreterUnicodeFields + Teil);
+        else
+            value = adressblock(hex(f, base - 4), hex(f, base - 3), hex(f, base - 2), hex(f, base - 1));
+    } catch (const RuntimeError&) {
+        return lineBreaks(value);
+    }
+    return lineBreaks(value);
+}
+
+QString GetVertreter(const QString& Text, qint16 Nr) {
+    QStringList f;
+    if (!sectionFields(Text, L::SecVertreter, &f) || Nr < 1 || Nr > f.size()) return {};
+    return lineBreaks(f.at(Nr - 1));
+}
+
+QString GetHistorie(const QString& Text, qint16 Nr, qint32 Teil) {
+    QString value;
+    try {
+        QStringList f;
+        if (!sectionFields(Text, L::SecHistorien, &f)) return {};
+        QString countText;
+        section(Text, L::SecHistorienAnzahl, &countText);
+        const qint16 count = readCount(countText);
+        // Without a usable count the entries are taken to have six fields.
+        if (count == 0 || double(f.size()) / count > 2) {
+            value = element(f, qint64(L::kHistorieFields) * (Nr - 1) + Teil - 1);
+        } else if (Teil == 1) {
+            value = element(f, 2 * qint64(Nr) - 2);
+        } else if (Teil == 6) {
+            value = element(f, 2 * qint64(Nr) - 1);
+        } else {
+            return {};
+        }
+        for (const char16_t* r : kMarkenblattRubriken) {
+            const QString rubrik = QString::fromUtf16(r);
+            const qsizetype at = value.indexOf(rubrik, 1);
+            if (at > 0 && value.at(at - 1) != L::kLineBreak) value.insert(at, QStringLiteral("^^"));
+        }
+    } catch (const RuntimeError&) {
+        return lineBreaks(value);
+    }
+    return lineBreaks(value);
+}
+
+} // namespace hvx::modVolltext
