@@ -128,8 +128,9 @@ bool lastLettersAsSet(Text X, Text Y) {
     const bool endsAgree = X.back() == Y.back() || (xs && X[lx - 2] == Y.back()) ||
                            (ys && X.back() == Y[ly - 2]);
     if (!endsAgree) return false;
-    const Text tx = X.substr(lx - (xs ? 6 : 5));
-    const Text ty = Y.substr(ly - (ys ? 6 : 5));
+    // A word of five letters ending in "S" has no sixth letter to give: all five.
+    const Text tx = X.substr(lx - std::min(lx, xs ? 6 : 5));
+    const Text ty = Y.substr(ly - std::min(ly, ys ? 6 : 5));
     return MatchedLetters(tx, ty) >= 5;
 }
 

@@ -63,7 +63,9 @@ struct Frame {
 };
 
 bool sameStart(Text a, Text b, int k) { return a.substr(0, k) == b.substr(0, k); }
-bool sameEnd(Text a, Text b, int k) { return a.substr(a.size() - k) == b.substr(b.size() - k); }
+bool sameEnd(Text a, Text b, int k) {
+    return len(a) >= k && len(b) >= k && a.substr(a.size() - k) == b.substr(b.size() - k);
+}
 
 bool keeps(Text L, Text R, int result) {
     switch (result) {
