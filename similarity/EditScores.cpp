@@ -34,6 +34,12 @@ constexpr CostTable buildCostTable() {
 
 constexpr CostTable kCostTable = buildCostTable();
 
+inline int substitutionCost(unsigned char a, unsigned char b) {
+    if (a == b) return 0;
+    if (a > 127 || b > 127) return 10;
+    return kCostTable[a][b];
+}
+
 constexpr int kDistanceSpan = 25;
 constexpr int kNoDistance = 1000;
 
@@ -142,34 +148,34 @@ int adjustScore(int n, Text x, Text y, bool lengthPenalty, Variant variant) {
 
 } // namespace
 
-int SubstitutionCost(unsigned char a, unsigned char b) {
-    if (a == b) return 0;
-    if (a > 127 || b > 127) return 10;
-    return kCostTable[a][b];
-}
+int SubstitutionCost(unsigned char a, unsigned char b) { return substitutionCost(a, b); }
 
 int WeightedDistance(Text x, Text y) {
     if (x.empty() || y.empty()) return kNoDistance;
     const int na = std::min(len(x), kDistanceSpan);
     const int nb = std::min(len(y), kDistanceSpan);
     // Two rows suffice: each cell needs only its row and the one above.
-    int prev[kDistanceSpan + 1];
-    int cur[kDistanceSpan + 1];
+    int rows[2][kDistanceSpan + 1];
+    int* prev = rows[0];
+    int* cur = rows[1];
     for (int j = 0; j <= nb; ++j) prev[j] = 10 * j;
     for (int i = 1; i <= na; ++i) {
         cur[0] = 10 * i;
-        const unsigned char a = at(x, i - 1);
+        const unsigned char a = static_cast<unsigned char>(x[i - 1]);
         for (int j = 1; j <= nb; ++j) {
-            const int diagonal = prev[j - 1] + SubstitutionCost(a, at(y, j - 1));
+            const int diagonal = prev[j - 1] + substitutionCost(a, static_cast<unsigned char>(y[j - 1]));
             cur[j] = std::min({diagonal, prev[j] + 10, cur[j - 1] + 10});
         }
-        std::copy(cur, cur + nb + 1, prev);
+        std::swap(prev, cur);
     }
     return prev[nb];
 }
 
 int EditScore(Text x, Text y, bool lengthPenalty) {
-    const int n = WeightedDistance(x, y);
+    return EditScoreWithDistance(WeightedDistance(x, y), x, y, lengthPenalty);
+}
+
+int EditScoreWithDistance(int n, Text x, Text y, bool lengthPenalty) {
     const int la = len(x), lb = len(y);
     // A long word against a very short one: the distance alone, no bonuses.
     if ((la > 5 && lb < 4) || (lb > 5 && la < 4)) return n;

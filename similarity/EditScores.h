@@ -22,6 +22,10 @@ int WeightedDistance(Text x, Text y);
 // texts score 1000, like one zero-length text: nothing is similar to nothing here.
 int EditScore(Text x, Text y, bool lengthPenalty);
 
+// EditScore with the weighted distance of x and y already known (the distance is
+// symmetric, so one computation serves both directions).
+int EditScoreWithDistance(int distance, Text x, Text y, bool lengthPenalty);
+
 // The score of the type-8 chain: the weighted distance of the texts, adjusted as by
 // EditScore over their sound codes (see the definition for the differences).
 int SoundEditScore(Text x, Text y);

@@ -22,7 +22,7 @@ double gramRatio(Text x, Text y, int q, bool withDiscounts) {
     for (int i = 0; i < nx; ++i) {
         const Text gx = x.substr(i, q);
         for (int j = 0; j < ny; ++j) {
-            if (gx != y.substr(j, q)) continue;
+            if (x[i] != y[j] || gx != y.substr(j, q)) continue;
             ++count;
             if (i == 0 && j == 0) {
                 first = true;
@@ -47,8 +47,10 @@ int CountCommonGrams(Text x, Text y, int q) {
     y = bounded(y);
     const int la = len(x), lb = len(y);
     if (q <= 0 || la < q || lb < q) return 0;
-    bool usedX[kMaxCode] = {};
-    bool usedY[kMaxCode] = {};
+    bool usedX[kMaxCode];
+    bool usedY[kMaxCode];
+    std::fill_n(usedX, la, false);
+    std::fill_n(usedY, lb, false);
     auto freeRun = [](const bool* used, int from, int q) {
         for (int k = from; k < from + q; ++k)
             if (used[k]) return false;
@@ -59,7 +61,7 @@ int CountCommonGrams(Text x, Text y, int q) {
         if (!freeRun(usedX, i, q)) continue;
         const Text gx = x.substr(i, q);
         for (int j = 0; j + q <= lb; ++j) {
-            if (!freeRun(usedY, j, q) || y.substr(j, q) != gx) continue;
+            if (x[i] != y[j] || !freeRun(usedY, j, q) || y.substr(j, q) != gx) continue;
             ++count;
             std::fill(usedX + i, usedX + i + q, true);
             std::fill(usedY + j, usedY + j + q, true);
@@ -90,7 +92,8 @@ int CommonLetterScore(Text x, Text y) {
     const Text s = len(x) <= len(y) ? x : y;
     const Text l = len(x) <= len(y) ? y : x;
     const int ls = len(s), ll = len(l), d = ll - ls;
-    bool used[kMaxCode] = {};
+    bool used[kMaxCode];
+    std::fill_n(used, ll, false);
     int score = 0;
     for (int i = 0; i < ls; ++i) {
         const char c = s[i];

@@ -70,8 +70,12 @@ void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result) {
     // Nearly the same phonetic code; short words also need nearly the same length.
     if (result == 0 && (lx > 3 || ly > 3)) {
         const bool lengthsFit = (lx > 3 && ly > 3) ? cd <= 3 : (sd <= 1 || cd <= 1);
-        if (lengthsFit && (EditScore(f.cX, f.cY, true) <= 1 || EditScore(f.cY, f.cX, true) <= 1))
-            result = 42;
+        if (lengthsFit) {
+            const int distance = WeightedDistance(f.cX, f.cY);
+            if (EditScoreWithDistance(distance, f.cX, f.cY, true) <= 1 ||
+                EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1)
+                result = 42;
+        }
     }
 
     if (result != 0) {

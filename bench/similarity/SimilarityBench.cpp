@@ -1,0 +1,104 @@
+// Throughput of the word similarity server over realistic German word pairs, with a
+// plain Levenshtein distance over the same pairs as the point of reference.
+//
+// Pairs: the upper-cased words of the Debian word list (wngerman); every word against
+// its neighbour in the list (shared stems, inflections) and against a word drawn with a
+// fixed seed (mostly unrelated), as the search meets them in a register's word table.
+#include "platform/Ansi.h"
+#include "similarity/Similarity.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+using WordPair = QPair<QString, QString>;
+
+constexpr int kWordsUsed = 50000;
+
+const QList<WordPair>& wordPairs() {
+    static const QList<WordPair> pairs = [] {
+        QList<WordPair> result;
+        QFile file(QStringLiteral(VANTREL_WORD_LIST));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "cannot read %s (Debian package wngerman)\n", VANTREL_WORD_LIST);
+            std::exit(1);
+        }
+        QStringList all;
+        QTextStream in(&file);
+        in.setEncoding(QStringConverter::Utf8);
+        while (!in.atEnd()) {
+            const QString word = in.readLine().trimmed();
+            if (!word.isEmpty()) all.append(hvx::UCase(word));
+        }
+        // An even spread over the alphabet, the same every run: each chosen word
+        // against the next word of the list and against another chosen word.
+        const qsizetype step = std::max<qsizetype>(1, all.size() / kWordsUsed);
+        std::mt19937 rng(1213);
+        std::uniform_int_distribution<qsizetype> anyChosen(0, all.size() / step - 1);
+        for (qsizetype i = 0; i + 1 < all.size(); i += step) {
+            result.append({all[i], all[i + 1]});
+            result.append({all[i], all[anyChosen(rng) * step]});
+        }
+        return result;
+    }();
+    return pairs;
+}
+
+// Unit-cost edit distance over UTF-16 units, on the stack like Filter; words are cut
+// at 512 units as Filter cuts them.
+int levenshtein(const QString& a, const QString& b) {
+    constexpr int kMax = 512;
+    const int la = int(std::min<qsizetype>(a.size(), kMax));
+    const int lb = int(std::min<qsizetype>(b.size(), kMax));
+    int prev[kMax + 1], cur[kMax + 1];
+    for (int j = 0; j <= lb; ++j) prev[j] = j;
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    for (int i = 1; i <= la; ++i) {
+        cur[0] = i;
+        for (int j = 1; j <= lb; ++j)
+            cur[j] = std::min({prev[j - 1] + (pa[i - 1] == pb[j - 1] ? 0 : 1), prev[j] + 1, cur[j - 1] + 1});
+        std::copy(cur, cur + lb + 1, prev);
+    }
+    return prev[lb];
+}
+
+void BM_FilterType0(benchmark::State& state) {
+    const QList<WordPair>& pairs = wordPairs();
+    const Similarity server;
+    qint64 similar = 0;
+    for (auto _ : state) {
+        for (const WordPair& p : pairs) {
+            const qint32 code = server.Filter(p.first, p.second, 0);
+            similar += code > 0;
+            benchmark::DoNotOptimize(code);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * pairs.size());
+    state.counters["similar_share"] =
+        double(similar) / double(std::max<qint64>(1, state.iterations() * pairs.size()));
+}
+BENCHMARK(BM_FilterType0)->Unit(benchmark::kMillisecond);
+
+void BM_Levenshtein(benchmark::State& state) {
+    const QList<WordPair>& pairs = wordPairs();
+    for (auto _ : state) {
+        for (const WordPair& p : pairs) benchmark::DoNotOptimize(levenshtein(p.first, p.second));
+    }
+    state.SetItemsProcessed(state.iterations() * pairs.size());
+}
+BENCHMARK(BM_Levenshtein)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
