@@ -1,0 +1,211 @@
+#include "result/files/ResultFileFormat.h"
+
+#include "common/ZlibString.h"
+#include "platform/Ansi.h"
+#include "platform/FormatService.h"
+#include "platform/RuntimeError.h"
+#include "platform/Vb.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace hvx::resultfile {
+namespace {
+
+const FormatService& de() { return FormatService::german(); }
+
+QString replaceLineBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("^"));
+    text.replace(u'\r', u'^');
+    text.replace(u'\n', u'^');
+    return text;
+}
+
+double readGermanNumber(const QString& text) {
+    bool ok = false;
+    const double v = de().parseNumber(text, &ok);
+    if (!ok || !std::isfinite(v)) throw RuntimeError(err::TypeMismatch);
+    return v;
+}
+
+bool parseTime(const QString& text, double* fraction) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
+    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    if (h > 23 || mi > 59 || s > 59) return false;
+    *fraction = double(h * 3600 + mi * 60 + s) / 86400.0;
+    return true;
+}
+
+bool parseGeneralDate(const QString& raw, OleDate* out) {
+    const QString text = raw.trimmed();
+    if (text.isEmpty()) return false;
+    const qsizetype blank = text.indexOf(u' ');
+    const QString datePart = blank < 0 ? text : text.left(blank);
+    const QString timePart = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
+    double fraction = 0;
+    if (blank < 0 && datePart.contains(u':')) { // the time alone: day 0
+        if (!parseTime(datePart, &fraction)) return false;
+        *out = fraction;
+        return true;
+    }
+    const QDate date = de().parseDate(datePart);
+    if (!date.isValid()) return false;
+    if (!timePart.isEmpty() && !parseTime(timePart, &fraction)) return false;
+    const double days = toOleDate(date);
+    // Before the epoch the time of day still counts forward from midnight.
+    *out = days < 0 ? days - fraction : days + fraction;
+    return isValidOleDate(*out);
+}
+
+} // namespace
+
+qsizetype maxPlainLength(qsizetype compressedSize) {
+    if (compressedSize <= 0) return 0;
+    if (compressedSize > mq::kMaxPlainLength / kMaxInflateRatio) return mq::kMaxPlainLength;
+    return compressedSize * kMaxInflateRatio + 64;
+}
+
+// ---- record texts -------------------------------------------------------------------
+
+QByteArray encodeFieldPart(const QStringList& fields) {
+    qsizetype last = fields.size();
+    while (last > 0 && fields.at(last - 1).isEmpty()) --last;
+    return toAnsi(replaceLineBreaks(fields.mid(0, last).join(u'|')));
+}
+
+QStringList decodeFieldPart(const QByteArray& fieldPart) {
+    QString text = fromAnsi(fieldPart);
+    text.replace(u'^', QStringLiteral("\r\n"));
+    return text.split(u'|');
+}
+
+QString field(const QStringList& fields, int n) {
+    if (n < 1 || n > fields.size()) return {};
+    return fields.at(n - 1);
+}
+
+QString textValue(const QString& value) {
+    QString v = value;
+    v.replace(u'|', QChar(0x00A6));
+    return v;
+}
+
+QString standValue(const QString& value) {
+    QString v = value;
+    v.replace(u'|', u'#');
+    return v;
+}
+
+QString standFromFile(const QString& text) {
+    QString v = text;
+    v.replace(u'#', u'|');
+    return v;
+}
+
+// ---- value forms --------------------------------------------------------------------
+
+QString intValue(qint64 value) { return QString::number(value); }
+
+QString flagValue(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString currencyValue(Currency value) {
+    const qint64 raw = value.raw();
+    const quint64 magnitude = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+    QString text = QString::number(magnitude / Currency::kScale);
+    if (const quint64 frac = magnitude % Currency::kScale) {
+        QString digits = QStringLiteral("%1").arg(frac, 4, 10, QChar(u'0'));
+        while (digits.endsWith(u'0')) digits.chop(1);
+        text += de().decimalSeparator() + digits;
+    }
+    if (raw < 0) text.prepend(u'-');
+    return text;
+}
+
+QString dateValue(OleDate value) {
+    const QDateTime dt = oleToDateTime(value);
+    if (!dt.isValid()) return {};
+    const QString time = dt.time().toString(QStringLiteral("HH:mm:ss"));
+    if (dt.date() == oleEpoch()) return time;
+    const QString date = de().formatDate(dt.date());
+    return dt.time() == QTime(0, 0) ? date : date + u' ' + time;
+}
+
+qint16 readInt(const QString& text) { return vb::CInt(readGermanNumber(text)); }
+qint32 readLong(const QString& text) { return vb::CLng(readGermanNumber(text)); }
+qint16 readLeadingInt(const QString& text) { return vb::CInt(vb::Val(text)); }
+qint32 readLeadingLong(const QString& text) { return vb::CLng(vb::Val(text)); }
+bool readFlag(const QString& text) { return text == u"1"; }
+
+Currency readCurrency(const QString& text) { return Currency::fromDouble(readGermanNumber(text)); }
+
+OleDate readDate(const QString& text) {
+    OleDate d = 0;
+    if (!parseGeneralDate(text, &d)) throw RuntimeError(err::TypeMismatch);
+    return d;
+}
+
+bool isNumeric(const QString& text) {
+    bool ok = false;
+    const double v = de().parseNumber(text, &ok);
+    return ok && std::isfinite(v);
+}
+
+bool isDate(const QString& text) {
+    OleDate d = 0;
+    return parseGeneralDate(text, &d);
+}
+
+// ---- compressed blocks and frames ---------------------------------------------------
+
+QByteArray longToBytes(quint32 value) {
+    QByteArray b(4, '\0');
+    b[0] = char((value >> 24) & 0xFF);
+    b[1] = char((value >> 16) & 0xFF);
+    b[2] = char((value >> 8) & 0xFF);
+    b[3] = char(value & 0xFF);
+    return b;
+}
+
+quint32 bytesToLong(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+int blockErrorNumber(int mqError) { return mqError; }
+
+QString blockErrorDescription(int mqError) {
+    switch (mqError) {
+    case mq::MissingMarker: return QStringLiteral("Komprimierte Daten ohne Kennung \"MQ\"");
+    case mq::OutOfMemory: return QStringLiteral("Angegebene Länge der komprimierten Daten zu groß");
+    case mq::TooLong: return QStringLiteral("Komprimierte Daten länger als angegeben");
+    case mq::Corrupt: return QStringLiteral("Komprimierte Daten beschädigt");
+    default: return QStringLiteral("Komprimierte Daten nicht lesbar");
+    }
+}
+
+QByteArray compressBlock(const QByteArray& plain) {
+    int error = mq::Ok;
+    QByteArray block = mq::compress(plain, &error);
+    if (error != mq::Ok || block.isEmpty())
+        throw CompressFailure(error == mq::Ok ? int(mq::Other) : error,
+                           QStringLiteral("Komprimieren fehlgeschlagen (Fehler %1)").arg(error));
+    return block;
+}
+
+QByteArray uncompressBlock(const QByteArray& block) {
+    QByteArray plain;
+    const int rc = mq::uncompress(block, plain, maxPlainLength(block.size()));
+    if (rc != mq::Ok) throw RuntimeError(blockErrorNumber(rc), blockErrorDescription(rc));
+    return plain;
+}
+
+QByteArray frameRecord(const QByteArray& recordText) {
+    const QByteArray block = compressBlock(recordText);
+    if (block.size() > qsizetype(0xFFFFFFFFu)) throw RuntimeError(err::Overflow);
+    return longToBytes(quint32(block.size())) + block;
+}
+
+} // namespace hvx::resultfile

@@ -1,0 +1,401 @@
+#include "result/files/ResultFileLoader.h"
+
+#include "result/files/ResultFileFormat.h"
+#include "result/files/ResultFileParser.h"
+#include "result/files/frmWaitPresenter.h"
+#include "result/files/modInHouse.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "result/model/modString.h"
+#include "result/model/modVolltext.h"
+
+#include "common/ZlibString.h"
+#include "platform/Ansi.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/RuntimeError.h"
+#include "platform/Vb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <new>
+
+namespace hvx::resultfile {
+namespace {
+
+constexpr qsizetype kChunk = 1000000;
+
+struct Aborted {};
+
+class Loader {
+public:
+    Loader(clsResult& result, const QString& sFileName, const LoadOptions& options)
+        : r(result), m_fileName(sFileName), m_options(options) {}
+
+    bool run();
+
+private:
+    // One step of the load: a failure asks Abort/Retry/Ignore. Returns false when the user
+    // chose Ignore; throws Aborted for Abort.
+    template <class F>
+    bool step(F&& action);
+    PromptAnswer askAboutFailure(int number, const QString& description);
+
+    QByteArray readFile();
+    void storeRecord(const ParsedRecord& rec);
+    void storeList(const QStringList& f);
+    void storeRegister(const QStringList& f, qint16 bdx);
+    void storeMark(const ParsedRecord& rec, qint16 bdx, qint32 k);
+    void complete();
+
+    clsResult::ListData& list() { return r.storedList(m_ldx); }
+    void requireListAndSlot(qint16 bdx) const {
+        if (m_ldx < 1 || bdx < 1 || bdx > kMaxSlot) throw RuntimeError(err::SubscriptOutOfRange);
+    }
+
+    clsResult& r;
+    const QString m_fileName;
+    const LoadOptions& m_options;
+    Progress* m_target = nullptr;
+    bool m_window = false;
+    bool m_failed = false;
+    bool m_v10 = false;
+    bool m_kta = false;
+    bool m_inHouseVtr = false;
+    qint16 m_ldx = 0;
+    QString m_record; // start of the record being stored, for the message
+};
+
+template <class F>
+bool Loader::step(F&& action) {
+    for (;;) {
+        int number = 0;
+        QString description;
+        try {
+            action();
+            return true;
+        } catch (const RuntimeError& e) {
+            number = e.number();
+            description = e.description();
+        } catch (const std::bad_alloc&) {
+            number = err::OutOfMemory;
+            description = standardDescription(number);
+        }
+        m_failed = true;
+        switch (askAboutFailure(number, description)) {
+        case PromptAnswer::Retry: continue;
+        case PromptAnswer::Ignore: return false;
+        default: throw Aborted{};
+        }
+    }
+}
+
+PromptAnswer Loader::askAboutFailure(int number, const QString& description) {
+    frmWaitPresenter& wait = frmWaitPresenter::instance();
+    if (m_window) wait.hide();
+    const QStringList lines{QStringLiteral("Fehler beim Laden der Datei ") + m_fileName,
+                            QStringLiteral("Fehler Nummer: ") + QString::number(number),
+                            QStringLiteral("Beschreibung: ") + description,
+                            QStringLiteral("Zeile: ") + m_record.left(10)};
+    const PromptAnswer answer = errorPrompt().ask(QStringLiteral("clsResult.LoadFromFile"),
+                                                  lines.join(QStringLiteral("\r\n")),
+                                                  PromptButtons::AbortRetryIgnore, PromptIcon::Critical);
+    if ((answer == PromptAnswer::Retry || answer == PromptAnswer::Ignore) && m_window) wait.show();
+    return answer;
+}
+
+QByteArray Loader::readFile() {
+    QFile file(m_fileName);
+    qint64 size = 0;
+    const bool opened = step([&] {
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (!QFileInfo::exists(m_fileName)) throw RuntimeError(err::FileNotFound);
+            throw RuntimeError(err::PathFileAccessError, file.errorString());
+        }
+        size = file.size();
+        if (size > kMaxFileSize) {
+            file.close();
+            throw RuntimeError(err::OutOfMemory, QStringLiteral("Datei zu groß (%1 Bytes)").arg(size));
+        }
+    });
+    QByteArray whole;
+    if (!opened || !file.isOpen()) return whole;
+    while (whole.size() < size) {
+        const bool read = step([&] {
+            const qint64 want = std::min<qint64>(kChunk, size - whole.size());
+            const QByteArray chunk = file.read(want);
+            if (chunk.size() != want) throw RuntimeError(err::InputPastEndOfFile, file.errorString());
+            whole += chunk;
+        });
+        if (!read) break; // a file that shrank cannot be read further
+        frmWaitPresenter::pumpEvents();
+    }
+    return whole;
+}
+
+bool Loader::run() {
+    frmWaitPresenter& wait = frmWaitPresenter::instance();
+    r.setCancelRequested(false);
+    m_kta = UCase(vb::Right(m_fileName, 3)) == u"KTA";
+    m_inHouseVtr = UCase(vb::Right(m_fileName, 3)) == u"VTR" && modInHouse::isInHouseMachine();
+    if (m_options.progressbar) {
+        m_target = m_options.progressbar;
+    } else {
+        const bool en = m_options.sprache == u"EN";
+        wait.show();
+        wait.setCaption(en ? QStringLiteral("Open file") : QStringLiteral("Datei öffnen"));
+        wait.setWaitText(en ? QStringLiteral("Now loading file") : QStringLiteral("Geladen wird"));
+        wait.setSaveText(m_fileName);
+        wait.setCancelText(en ? QStringLiteral("Cancel") : QStringLiteral("Abbrechen"));
+        m_target = &wait;
+        m_window = true;
+    }
+    m_target->setValue(0);
+    frmWaitPresenter::pumpEvents();
+
+    try {
+        ResultFileParser parser(readFile());
+        if (!step([&] { parser.open(); })) parser.skipDamage();
+        m_v10 = parser.isVersion10();
+        while (!parser.atEnd()) {
+            if (m_window && wait.bCancel()) r.setCancelRequested(true);
+            if (r.cancelRequested()) break;
+            ParsedRecord rec;
+            m_record.clear();
+            if (!step([&] { rec = parser.next(); })) {
+                parser.skipDamage();
+                continue;
+            }
+            m_record = fromAnsi(rec.fieldPart.left(10));
+            m_target->setValue(parser.percent());
+            storeRecord(rec);
+            frmWaitPresenter::pumpEvents();
+        }
+    } catch (const Aborted&) {
+        if (m_window) wait.unload();
+        r.setCancelRequested(false);
+        return false;
+    }
+    const bool cancelled = r.cancelRequested();
+    complete();
+    return !cancelled && !m_failed;
+}
+
+void Loader::storeRecord(const ParsedRecord& rec) {
+    if (rec.isBlank()) return;
+    const QStringList& f = rec.fields;
+    qint16 bdx = 0;
+    qint32 k = 0;
+    if (!step([&] {
+            bdx = readLeadingInt(field(f, 2));
+            k = readLeadingLong(field(f, 3));
+        }))
+        return;
+    if (bdx == 0 && k == 0) {
+        storeList(f);
+    } else if (k == 0) {
+        storeRegister(f, bdx);
+    } else {
+        storeMark(rec, bdx, k);
+    }
+}
+
+void Loader::storeList(const QStringList& f) {
+    if (!step([&] {
+            r.setAnzListen(vb::addInt(r.AnzListen(), 1));
+            m_ldx = r.AnzListen();
+        }))
+        return;
+    step([&] { list().recherchetyp = hvxRecherchetyp(readLong(field(f, 4))); });
+    step([&] { list().name = field(f, 5); });
+    step([&] { r.setAuftragsNr(field(f, 8)); });
+    step([&] { r.setAuftragsText(field(f, 9)); });
+    step([&] { r.setIhrZeichen(field(f, 10)); });
+    step([&] { r.setUnserZeichen(field(f, 11)); });
+    step([&] { r.setBemerkung(field(f, 12)); });
+    step([&] { r.setrtfDeckblatt(field(f, 13)); });
+    step([&] { list().suchKlassen = field(f, 14); });
+    step([&] { list().suchstring = field(f, 15); });
+    step([&] { list().firstPageHinweise = readInt(field(f, 16)); });
+    step([&] {
+        if (r.FileName().isEmpty()) r.setFileName(m_fileName);
+    });
+    step([&] { r.setAdresse(field(f, 18)); });
+    step([&] { list().hidden = readFlag(field(f, 19)); });
+    step([&] { r.setHinweis(field(f, 20)); });
+    step([&] { r.setGrussformel(field(f, 21)); });
+    step([&] { r.setDurchwahl(field(f, 22)); });
+    step([&] { r.setDatum(readDate(field(f, 23))); });
+    step([&] {
+        const QString v = field(f, 24);
+        if (!v.isEmpty()) {
+            list().anzeigeFormat = hvxFormat(readLong(v));
+            return;
+        }
+        switch (list().recherchetyp) {
+        case 8: case 9: case 10: case 11: case 14: case 15: list().anzeigeFormat = hvxFormat(2); break;
+        default: list().anzeigeFormat = hvxFormat(1);
+        }
+    });
+    step([&] { list().gruppierung = hvxGruppierung(readLeadingLong(field(f, 25))); });
+    step([&] { list().sortierung = hvxSortierung(readLeadingLong(field(f, 26))); });
+    step([&] { list().bemerkungListe = field(f, 27); });
+    step([&] { list().onlineRecherche = readFlag(field(f, 28)); });
+    step([&] { list().onlineRechercheAnzahl = readLeadingInt(field(f, 29)); });
+    step([&] { list().onlineRechercheKosten = readCurrency(field(f, 30)); });
+    step([&] { list().onlineLogos = readFlag(field(f, 31)); });
+    step([&] { list().onlineLogosAnzahl = readLeadingInt(field(f, 32)); });
+    step([&] { list().onlineLogosKosten = readCurrency(field(f, 33)); });
+    step([&] { r.setAuftragsTyp(readLeadingInt(field(f, 34))); });
+    step([&] { r.setMemo(field(f, 35)); });
+    step([&] { r.setLaender(field(f, 36)); });
+    step([&] {
+        if (isDate(field(f, 37))) list().lastRun = readDate(field(f, 37));
+    });
+    step([&] { list().ignoreString = field(f, 38); });
+    step([&] { list().vantrelGo = readFlag(field(f, 39)); });
+    // Stored as read: loading does not count as a change.
+    const bool changed = r.Geaendert();
+    step([&] { r.setSachbearbeiter(field(f, 40)); });
+    step([&] { r.setPruefer(field(f, 41)); });
+    r.setGeaendert(changed);
+}
+
+void Loader::storeRegister(const QStringList& f, qint16 bdx) {
+    if (!step([&] { requireListAndSlot(bdx); })) return;
+    std::shared_ptr<clsBestand> b;
+    if (!step([&] { b = r.Bestand(m_ldx); })) return;
+    step([&] { b->setIsAktiv(bdx, true); });
+    step([&] { b->setBestandsIndex(bdx, readInt(field(f, 4))); });
+    if (m_v10 && m_kta) step([&] { b->setBestandsIndex(bdx, renumberKtaRegister(b->BestandsIndex(bdx))); });
+    step([&] { b->setStand(bdx, standFromFile(field(f, 5))); });
+    step([&] { b->setBemerkung(bdx, field(f, 6)); });
+    step([&] { b->setFirstpage(bdx, readInt(field(f, 7))); });
+    step([&] {
+        if (isNumeric(field(f, 8))) b->setLastPage(bdx, readInt(field(f, 8)));
+    });
+    // The mark count seeds the unanswered count; each mark record's answer then moves
+    // one count to its own counter.
+    step([&] { b->Marken(bdx)->setAnzUnbeantwortet(readInt(field(f, 9))); });
+    step([&] {
+        if (isNumeric(field(f, 14))) b->setPreis(bdx, readCurrency(field(f, 14)));
+    });
+}
+
+void Loader::storeMark(const ParsedRecord& rec, qint16 bdx, qint32 k) {
+    const QStringList& f = rec.fields;
+    // The mark number sizes the hit list: bounded before anything grows.
+    if (!step([&] {
+            requireListAndSlot(bdx);
+            if (k < 1 || k > kMaxMarks) throw RuntimeError(err::SubscriptOutOfRange);
+        }))
+        return;
+    std::shared_ptr<clsMarken> m;
+    if (!step([&] { m = r.Bestand(m_ldx)->Marken(bdx); })) return;
+    step([&] { list().anzMarken = vb::addInt(list().anzMarken, 1); });
+    step([&] { m->setAnzMarken(qint16(k)); });
+    step([&] { m->setAntwort(k, hvx_Antwort(readLong(field(f, 4)))); });
+    step([&] { m->setBestand(k, field(f, 5)); });
+    step([&] { m->setRegNr(k, field(f, 6)); });
+    step([&] { m->setTreffer(k, field(f, 7)); });
+    step([&] { m->setMarke(k, field(f, 8)); });
+    step([&] { m->setKlassen(k, field(f, 9)); });
+    step([&] { m->setPage(k, readInt(field(f, 10))); });
+    step([&] { m->setAnzahlTreffer(k, readInt(field(f, 11))); });
+    step([&] { m->setWeitereTreffer(k, field(f, 12)); });
+    step([&] { m->setFundstelle(k, field(f, 13)); });
+    step([&] { m->setStand(k, field(f, 14)); });
+    step([&] {
+        const QString id = field(f, 15);
+        if (!id.isEmpty()) m->setId(k, id);
+        else m->setId(k, bdx == 75 ? m->Bestand(k) : m->Bestand(k) + m->RegNr(k));
+    });
+    if (rec.rawPartError) step([&] { throw *rec.rawPartError; });
+    step([&] { m->setFilter(k, readLeadingInt(field(f, 19))); });
+    step([&] { m->setStatus(k, hvx_Status(readLeadingLong(field(f, 20)))); });
+    step([&] { m->setOnlineUpdate(k, readFlag(field(f, 21))); });
+    step([&] { m->setOnlineLogo(k, readFlag(field(f, 22))); });
+    step([&] { m->setTextRTF(k, field(f, 23)); });
+    step([&] {
+        const QString v = field(f, 24);
+        m->setFormat(k, v.isEmpty() ? Search_Format_FullView : hvx_Search_Format(readLeadingLong(v)));
+    });
+
+    if (!rec.fix.isEmpty()) step([&] { m->setStringFix(k, rec.fix); });
+    if (!rec.var.isEmpty()) {
+        step([&] { m->setStringVar(k, rec.var); });
+        if (!m_v10) {
+            // The mark text in its Unicode form, where the record has one. The part's
+            // stated length is bounded by its size before anything is allocated; a part
+            // that does not decompress is read as it stands.
+            step([&] {
+                QByteArray plain;
+                if (mq::uncompress(rec.var, plain, maxPlainLength(rec.var.size())) != mq::Ok) plain = rec.var;
+                const QString text = modVolltext::GetTextUnicode(fromAnsi(plain), 1);
+                if (!text.isEmpty()) m->setMarke(k, text);
+            });
+        }
+    } else if (!m_v10 && m_inHouseVtr) {
+        step([&] {
+            if (m->StringVar(k).isEmpty()) m->setStringVar(k, toAnsi(r.GetInhaberAdresse(m->Id(k))));
+        });
+    }
+    if (!rec.image.isEmpty()) step([&] { m->setImageData(k, rec.image); });
+}
+
+void Loader::complete() {
+    try {
+        if (r.cancelRequested()) {
+            // The list read last may be incomplete: as a list without search kind it is
+            // never saved again.
+            if (m_ldx >= 1) list().recherchetyp = hvx_recherche_None;
+        } else if (r.AuftragsNr().isEmpty()) {
+            r.setAuftragsNr(modString::GetFeld(r.UnserZeichen(), 2, QStringLiteral("/")));
+        }
+    } catch (...) {
+    }
+    try {
+        m_target->setValue(100);
+    } catch (...) {
+    }
+    r.setCancelRequested(false);
+    if (m_window) frmWaitPresenter::instance().unload();
+}
+
+} // namespace
+
+qint16 renumberKtaRegister(qint16 code) {
+    switch (code) {
+    case 1: return 10;
+    case 2: return 11;
+    case 3: return 16;
+    case 4: return 40;
+    case 5: return 41;
+    case 6: return 46;
+    case 7: return 35;
+    case 8: return 30;
+    case 9: return 31;
+    case 10: return 36;
+    case 11: return 75;
+    case 12: return 95;
+    case 14: return 50;
+    case 15: return 51;
+    case 16: return 19;
+    case 17: return 49;
+    case 18: return 39;
+    case 20: return 85;
+    case 21: return 86;
+    case 22: return 87;
+    case 23: return 88;
+    case 24: return 89;
+    case 25: return 90;
+    case 26: return 91;
+    default: return code;
+    }
+}
+
+bool load(clsResult& result, const QString& sFileName, const LoadOptions& options) {
+    return Loader(result, sFileName, options).run();
+}
+
+} // namespace hvx::resultfile

@@ -1,0 +1,357 @@
+#include "result/files/ResultFileWriter.h"
+
+#include "result/files/ResultFileFormat.h"
+#include "result/files/frmWaitPresenter.h"
+#include "result/files/modInHouse.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+
+#include "platform/Ansi.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/RuntimeError.h"
+#include "platform/SpecialFolders.h"
+#include "platform/Vb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSet>
+#include <new>
+#include <vector>
+
+namespace hvx::resultfile {
+namespace {
+
+const QString kSaveTitle = QStringLiteral("Datei speichern");
+
+// What the save loops show progress on: the caller's bar or the library's window.
+struct Target {
+    Progress* bar = nullptr;
+    bool window = false;
+
+    void setValue(int value) const {
+        if (bar) bar->setValue(value);
+    }
+};
+
+Target openTarget(const SaveOptions& options, const QString& sFileName, bool setCancelCaption) {
+    if (options.progressbar) return Target{options.progressbar, false};
+    frmWaitPresenter& wait = frmWaitPresenter::instance();
+    const bool en = options.sprache == u"EN";
+    wait.show();
+    wait.setCaption(en ? QStringLiteral("Save file") : kSaveTitle);
+    wait.setWaitText(en ? QStringLiteral("Now saving file") : QStringLiteral("Gespeichert wird"));
+    wait.setSaveText(sFileName);
+    if (setCancelCaption) wait.setCancelText(en ? QStringLiteral("Cancel") : QStringLiteral("Abbrechen"));
+    wait.setRange(0, 100);
+    return Target{&wait, true};
+}
+
+void closeTarget(const Target& target) {
+    if (target.window) frmWaitPresenter::instance().unload();
+}
+
+QString firstTen(const QString& record) { return record.left(10); }
+
+void reportFailure(const QString& sFileName, const RuntimeError& e, const QString& record, bool compressing) {
+    QStringList lines;
+    if (compressing) {
+        lines << QStringLiteral("Fehler beim Komprimieren der Datei ") + sFileName
+              << QStringLiteral("Beschreibung: ") + QString::number(e.number());
+    } else {
+        lines << QStringLiteral("Fehler beim Speichern der Datei ") + sFileName
+              << QStringLiteral("Fehler Nummer: ") + QString::number(e.number())
+              << QStringLiteral("Beschreibung: ") + e.description();
+    }
+    lines << QStringLiteral("Zeile: ") + firstTen(record);
+    errorPrompt().ask(kSaveTitle, lines.join(QStringLiteral("\r\n")), PromptButtons::OK,
+                      compressing ? PromptIcon::Exclamation : PromptIcon::Critical);
+}
+
+void put(QIODevice& dev, const QByteArray& bytes) {
+    if (dev.write(bytes) != bytes.size()) throw RuntimeError(err::PathFileAccessError, dev.errorString());
+}
+
+// The write through a temporary file; a refused open or commit becomes the run-time error
+// the original reported for it.
+void writeTarget(const QString& sFileName, const std::function<bool(QIODevice&)>& write, bool* cancelled) {
+    const QFileInfo info(sFileName);
+    if (!QDir(info.absolutePath()).exists()) throw RuntimeError(err::PathNotFound);
+    QString error;
+    *cancelled = false;
+    bool wantedCancel = false;
+    const bool ok = writeFileAtomically(
+        sFileName,
+        [&](QIODevice& dev) {
+            const bool go = write(dev);
+            wantedCancel = !go;
+            return go;
+        },
+        &error);
+    if (ok) return;
+    if (wantedCancel) {
+        *cancelled = true;
+        return;
+    }
+    throw RuntimeError(err::PathFileAccessError, error.isEmpty() ? standardDescription(err::PathFileAccessError) : error);
+}
+
+qint32 countMarks(clsResult& result) {
+    qint32 total = 0;
+    for (qint16 ldx = 1; ldx <= result.AnzListen(); ++ldx) {
+        const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
+        for (qint16 bdx = 1; bdx <= bestand->AnzBestaende(); ++bdx)
+            if (bestand->IsAktiv(bdx)) total += bestand->AnzMarken(bdx);
+    }
+    return total;
+}
+
+qint16 percentOf(qint32 done, qint32 total) {
+    return total > 0 ? vb::CInt(100.0 / double(total) * double(done)) : qint16(0);
+}
+
+QString joined(const QStringList& fields) { return fromAnsi(encodeFieldPart(fields)); }
+
+} // namespace
+
+// ---- records ------------------------------------------------------------------------
+
+QStringList listRecordFields(clsResult& r, qint16 ldx, Version version) {
+    const clsResult::ListData& l = r.storedList(ldx);
+    QStringList f;
+    f << intValue(ldx) << QStringLiteral("0") << QStringLiteral("0") << intValue(l.recherchetyp)
+      << textValue(l.name) << intValue(r.AnzListen()) << intValue(l.anzMarken) << textValue(r.AuftragsNr())
+      << textValue(r.AuftragsText()) << textValue(r.IhrZeichen()) << textValue(r.UnserZeichen())
+      << textValue(r.Bemerkung())
+      << (version == Version::V15 ? textValue(r.rtfDeckblatt()) : QString()) // 13
+      << textValue(l.suchKlassen) << textValue(l.suchstring) << intValue(l.firstPageHinweise)
+      << textValue(r.FileName()) << textValue(r.Adresse()) << flagValue(l.hidden) << textValue(r.Hinweis())
+      << textValue(r.Grussformel()) << textValue(r.Durchwahl()) << dateValue(r.Datum())
+      << intValue(l.anzeigeFormat) << intValue(l.gruppierung) << intValue(l.sortierung)
+      << textValue(l.bemerkungListe) << flagValue(l.onlineRecherche) << intValue(l.onlineRechercheAnzahl)
+      << currencyValue(l.onlineRechercheKosten) << flagValue(l.onlineLogos) << intValue(l.onlineLogosAnzahl)
+      << currencyValue(l.onlineLogosKosten); // 33
+    if (version == Version::V15) {
+        f << intValue(r.AuftragsTyp()) << textValue(r.Memo()) << textValue(r.Laender()) << dateValue(l.lastRun)
+          << textValue(l.ignoreString) << flagValue(l.vantrelGo) << textValue(r.Sachbearbeiter())
+          << textValue(r.Pruefer()); // 41
+    }
+    return f;
+}
+
+QStringList registerRecordFields(clsBestand& b, qint16 ldx, qint16 bdx, Version version) {
+    const std::shared_ptr<clsMarken> m = b.Marken(bdx);
+    QStringList f;
+    // The data status is the one value whose "|" has a replacement readers know; 1.0
+    // files get it as well, since every reader turns it back.
+    f << intValue(ldx) << intValue(bdx) << QStringLiteral("0") << intValue(b.BestandsIndex(bdx))
+      << standValue(b.Stand(bdx)) << textValue(b.Bemerkung(bdx)) << intValue(b.Firstpage(bdx))
+      << intValue(b.LastPage(bdx)) << intValue(m->AnzMarken()) << intValue(m->AnzUnbeantwortet())
+      << intValue(m->AnzHinweise()) << intValue(m->AnzJa()) << intValue(m->AnzNein());
+    if (version == Version::V15) f << currencyValue(b.Preis(bdx));
+    return f;
+}
+
+QStringList markRecordFields(clsMarken& m, qint16 ldx, qint16 bdx, qint32 mdx, qint32 number, Version version) {
+    QStringList f;
+    f << intValue(ldx) << intValue(bdx) << intValue(number) << intValue(m.Antwort(mdx)) << textValue(m.Bestand(mdx))
+      << textValue(m.RegNr(mdx)) << textValue(m.Treffer(mdx)) << textValue(m.Marke(mdx)) << textValue(m.Klassen(mdx))
+      << intValue(m.Page(mdx)) << intValue(m.AnzahlTreffer(mdx)) << textValue(m.WeitereTreffer(mdx))
+      << textValue(m.Fundstelle(mdx)) << textValue(m.Stand(mdx)) << textValue(m.Id(mdx))
+      << intValue(m.StringFix(mdx).size()) << intValue(m.StringVar(mdx).size()) << intValue(m.ImageData(mdx).size())
+      << intValue(m.Filter(mdx)) << intValue(m.Status(mdx)) << flagValue(m.OnlineUpdate(mdx))
+      << flagValue(m.OnlineLogo(mdx)); // 22
+    if (version == Version::V15) f << textValue(m.TextRTF(mdx)) << intValue(m.Format(mdx));
+    return f;
+}
+
+QByteArray markRecordText(clsMarken& m, const QStringList& fields, qint32 mdx) {
+    QByteArray text = encodeFieldPart(fields);
+    text += '\n';
+    text += m.StringFix(mdx);
+    text += m.StringVar(mdx);
+    text += m.ImageData(mdx);
+    return text;
+}
+
+// ---- version 1.5 ----------------------------------------------------------------------
+
+bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOptions& options) {
+    result.setCancelRequested(false);
+    const bool inHouse = UCase(vb::Right(sFileName, 3)) == u"VTR" && modInHouse::isInHouseMachine();
+    frmWaitPresenter& wait = frmWaitPresenter::instance();
+    Target target;
+    QString record; // the record being built, for the error message
+    try {
+        target = openTarget(options, sFileName, true);
+        const bool polling = target.window;
+        const auto cancelled = [&] {
+            if (polling && wait.bCancel()) result.setCancelRequested(true);
+            return result.cancelRequested();
+        };
+        target.setValue(0);
+        frmWaitPresenter::pumpEvents();
+        result.setFileName(sFileName);
+        const qint32 total = countMarks(result);
+        qint32 done = 0;
+        QSet<QString> ids; // case-sensitive, as the ids were compared
+
+        bool wasCancelled = false;
+        writeTarget(
+            sFileName,
+            [&](QIODevice& dev) {
+                put(dev, QByteArray(kHeader15));
+                for (qint16 ldx = 1; ldx <= result.AnzListen(); ++ldx) {
+                    if (cancelled()) break;
+                    if (result.storedList(ldx).recherchetyp == hvx_recherche_None) continue;
+                    QStringList fields = listRecordFields(result, ldx, Version::V15);
+                    record = joined(fields);
+                    put(dev, frameRecord(encodeFieldPart(fields)));
+                    const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
+                    for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
+                        if (cancelled()) break;
+                        if (!bestand->IsAktiv(bdx)) continue;
+                        const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
+                        const qint16 count = marken->AnzMarken();
+                        // Decide first which marks go in, so that the register record
+                        // states the number of mark records that really follow it: the
+                        // reader seeds its unanswered count from it.
+                        std::vector<char> keep(size_t(count) + 1, 1);
+                        fields = registerRecordFields(*bestand, ldx, bdx, Version::V15);
+                        if (options.withoutDuplicates) {
+                            qint32 kept = 0, counts[4] = {0, 0, 0, 0};
+                            for (qint32 mdx = 1; mdx <= count; ++mdx) {
+                                const QString id = marken->Id(mdx);
+                                keep[size_t(mdx)] = !ids.contains(id);
+                                if (!keep[size_t(mdx)]) continue;
+                                ids.insert(id);
+                                ++kept;
+                                const qint32 a = marken->Antwort(mdx);
+                                if (a >= 0 && a <= 3) ++counts[a];
+                            }
+                            fields[8] = intValue(kept);
+                            fields[9] = intValue(counts[hvx_antwort_Unbeantwortet]);
+                            fields[10] = intValue(counts[hvx_antwort_Hinweis]);
+                            fields[11] = intValue(counts[hvx_antwort_Ja]);
+                            fields[12] = intValue(counts[hvx_antwort_Nein]);
+                        }
+                        record = joined(fields);
+                        put(dev, frameRecord(encodeFieldPart(fields)));
+                        qint32 number = 0;
+                        for (qint32 mdx = 1; mdx <= count; ++mdx) {
+                            ++done;
+                            if (cancelled()) break;
+                            const qint16 percent = percentOf(done, total);
+                            result.setProzent(percent);
+                            target.setValue(percent);
+                            if (keep[size_t(mdx)]) {
+                                ++number;
+                                if (inHouse && marken->StringVar(mdx).isEmpty())
+                                    marken->setStringVar(mdx, toAnsi(result.GetInhaberAdresse(marken->Id(mdx))));
+                                fields = markRecordFields(*marken, ldx, bdx, mdx, number, Version::V15);
+                                record = joined(fields);
+                                put(dev, frameRecord(markRecordText(*marken, fields, mdx)));
+                            }
+                            frmWaitPresenter::pumpEvents();
+                        }
+                    }
+                }
+                return !result.cancelRequested();
+            },
+            &wasCancelled);
+        if (!wasCancelled) result.setGeaendert(false);
+        result.setProzent(0);
+        target.setValue(0);
+        result.setCancelRequested(false);
+        closeTarget(target);
+        return !wasCancelled;
+    } catch (const CompressFailure& e) {
+        if (target.window) wait.hide();
+        reportFailure(sFileName, e, record, true);
+    } catch (const RuntimeError& e) {
+        if (target.window) wait.hide();
+        reportFailure(sFileName, e, record, false);
+    } catch (const std::bad_alloc&) {
+        if (target.window) wait.hide();
+        reportFailure(sFileName, RuntimeError(err::OutOfMemory), record, false);
+    }
+    result.setProzent(100);
+    target.setValue(100);
+    result.setCancelRequested(false);
+    // Unloaded rather than only hidden, so that a Cancel pressed just before the failure
+    // cannot stop the next save before it starts.
+    closeTarget(target);
+    return false;
+}
+
+// ---- version 1.0 ----------------------------------------------------------------------
+
+bool saveVersion10(clsResult& result, const QString& sFileName, const SaveOptions& options) {
+    Target target;
+    QString record;
+    try {
+        target = openTarget(options, sFileName, false);
+        target.setValue(0);
+        frmWaitPresenter::pumpEvents();
+        result.setFileName(sFileName);
+        const qint32 total = countMarks(result);
+        qint32 written = 0;
+
+        QByteArray content;
+        for (qint16 ldx = 1; ldx <= result.AnzListen(); ++ldx) {
+            frmWaitPresenter::pumpEvents();
+            if (result.storedList(ldx).recherchetyp == hvx_recherche_None) continue;
+            QStringList fields = listRecordFields(result, ldx, Version::V10);
+            record = joined(fields);
+            content += encodeFieldPart(fields) + '\n';
+            const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
+            for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
+                if (!bestand->IsAktiv(bdx)) continue;
+                fields = registerRecordFields(*bestand, ldx, bdx, Version::V10);
+                record = joined(fields);
+                content += encodeFieldPart(fields) + '\n';
+                const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
+                const qint16 count = marken->AnzMarken();
+                for (qint32 k = 1; k <= count; ++k) {
+                    ++written;
+                    const qint16 percent = percentOf(written, total);
+                    result.setProzent(percent);
+                    target.setValue(percent);
+                    fields = markRecordFields(*marken, ldx, bdx, k, k, Version::V10);
+                    record = joined(fields);
+                    content += markRecordText(*marken, fields, k);
+                    frmWaitPresenter::pumpEvents();
+                }
+            }
+        }
+        const QByteArray file = compressBlock(content);
+        record = fromAnsi(file.left(10));
+        result.setProzent(98);
+        bool cancelled = false;
+        writeTarget(sFileName, [&](QIODevice& dev) { put(dev, file); return true; }, &cancelled);
+        result.setProzent(100);
+        target.setValue(100);
+        result.setGeaendert(false);
+        closeTarget(target);
+        return true;
+    } catch (const CompressFailure& e) {
+        if (target.window) frmWaitPresenter::instance().hide();
+        QStringList lines{QStringLiteral("Fehler beim Speichern der Datei ") + sFileName,
+                          QStringLiteral("Beschreibung: ") + QString::number(e.number()),
+                          QStringLiteral("Zeile: ") + firstTen(record)};
+        errorPrompt().ask(kSaveTitle, lines.join(QStringLiteral("\r\n")), PromptButtons::OK, PromptIcon::Exclamation);
+    } catch (const RuntimeError& e) {
+        if (target.window) frmWaitPresenter::instance().hide();
+        reportFailure(sFileName, e, record, false);
+    } catch (const std::bad_alloc&) {
+        if (target.window) frmWaitPresenter::instance().hide();
+        reportFailure(sFileName, RuntimeError(err::OutOfMemory), record, false);
+    }
+    result.setProzent(100);
+    target.setValue(100);
+    closeTarget(target);
+    return false;
+}
+
+} // namespace hvx::resultfile
