@@ -4,6 +4,7 @@
 #include "platform/ErrorPrompt.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 using hvx::clsSearch;
@@ -292,4 +293,21 @@ TEST(Tokens, Vokale) {
     EXPECT_EQ(clsSearch::Vokale("Lumina"), "UIA");
     EXPECT_EQ(clsSearch::Vokale("Mäuse Yacht"), "UEYA");
     EXPECT_EQ(clsSearch::Vokale("XRT"), "");
+}
+
+TEST(Parser, DamagedExpressionsNeverEscapeAsFailures) {
+    // Fragments of the language and stray characters, glued at random (fixed seed).
+    const QStringList pieces = {"MAR", "CLA", "STS", "WKL", "ADA", "CRY", "(", ")", "((", "))", "'", "''", "\"",
+                                " ", "  ", "AND", "OR", "NOT IN", "~", "=", "==", "<", ">=", "<>", "IN", "*",
+                                "9,42", "1-45", "01.02.2003", "26.1", "X", "ÄÖ", QString(QChar(0x20AC)), "\t", "-"};
+    std::mt19937 rng(4711);
+    clsSearch s;
+    for (int round = 0; round < 5000; ++round) {
+        QString expression;
+        const int n = int(rng() % 24);
+        for (int i = 0; i < n; ++i) expression += pieces[int(rng() % pieces.size())];
+        EXPECT_NO_THROW(clsSearchProbe::parse(s, expression)) << expression.toStdString();
+        EXPECT_NO_THROW(clsSearch::ReplaceAnd(expression, "&&&&&*&"));
+        EXPECT_NO_THROW(clsSearchProbe::maskQuotedOr(expression));
+    }
 }
