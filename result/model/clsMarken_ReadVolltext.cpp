@@ -39,7 +39,8 @@ QString& folderRef() {
 QVariant column(const QVariantMap& row, const char* name) {
     QVariant v;
     if (!inHouseColumn(row, QString::fromLatin1(name), &v))
-        throw RuntimeError(kItemNotFound, QStringLiteral("Die Spalte %1 fehlt in t_Position.").arg(QLatin1String(name)));
+        throw RuntimeError(kItemNotFound,
+                           QStringLiteral("Die Spalte %1 fehlt in t_Position.").arg(QLatin1String(name)));
     return v;
 }
 
@@ -50,10 +51,13 @@ qint64 number(const QVariant& v, const char* name) {
     qint64 n = v.toLongLong(&ok);
     if (!ok) {
         const double d = v.toDouble(&ok);
-        if (ok && std::isfinite(d) && std::fabs(d) < 9e15) n = qint64(std::llround(d));
-        else ok = false;
+        if (ok && std::isfinite(d) && std::fabs(d) < 9e15)
+            n = qint64(std::llround(d));
+        else
+            ok = false;
     }
-    if (!ok) throw RuntimeError(err::TypeMismatch, QStringLiteral("%1 ist keine Zahl.").arg(QLatin1String(name)));
+    if (!ok)
+        throw RuntimeError(err::TypeMismatch, QStringLiteral("%1 ist keine Zahl.").arg(QLatin1String(name)));
     return n;
 }
 
@@ -63,21 +67,25 @@ qint64 number(const QVariant& v, const char* name) {
 QByteArray readRange(const QString& fileName, qint64 position, qint64 length) {
     const QString folder = volltextFolder();
     if (folder.isEmpty())
-        throw RuntimeError(err::PathNotFound, QStringLiteral("Kein Ordner für die Volltextdateien eingestellt."));
+        throw RuntimeError(err::PathNotFound,
+                           QStringLiteral("Kein Ordner für die Volltextdateien eingestellt."));
     if (position < 0 || length < 0)
         throw RuntimeError(err::InvalidProcedureCall,
                            QStringLiteral("Ungültige Position %1 oder Länge %2.").arg(position).arg(length));
     const QString path = findFileNoCase(folder, fileName);
     QFile file(path);
-    if (!file.exists()) throw RuntimeError(err::FileNotFound, QStringLiteral("Datei nicht gefunden: ") + fileName);
+    if (!file.exists())
+        throw RuntimeError(err::FileNotFound, QStringLiteral("Datei nicht gefunden: ") + fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw RuntimeError(err::PathFileAccessError, fileName + QStringLiteral(": ") + file.errorString());
     const qint64 size = file.size();
-    if (length > kMaxReadLength) throw RuntimeError(err::OutOfMemory, QStringLiteral("Länge %1 zu groß.").arg(length));
+    if (length > kMaxReadLength)
+        throw RuntimeError(err::OutOfMemory, QStringLiteral("Länge %1 zu groß.").arg(length));
     if (position > size || length > size - position)
         throw RuntimeError(err::InputPastEndOfFile,
                            QStringLiteral("%1 endet vor Byte %2.").arg(fileName).arg(position + length));
-    if (!file.seek(position)) throw RuntimeError(err::InputPastEndOfFile, fileName + QStringLiteral(": ") + file.errorString());
+    if (!file.seek(position))
+        throw RuntimeError(err::InputPastEndOfFile, fileName + QStringLiteral(": ") + file.errorString());
     QByteArray data = file.read(length);
     if (data.size() != length)
         throw RuntimeError(err::InputPastEndOfFile, fileName + QStringLiteral(": ") + file.errorString());
@@ -100,11 +108,14 @@ public:
                 const QString text = QStringLiteral("Fehler beim Lesen der Marke ") + m_key +
                                      QStringLiteral("\r\nFehler Nummer: ") + QString::number(e.number()) +
                                      QStringLiteral("\r\nBeschreibung: ") + e.description();
-                switch (m_prompt.ask(QStringLiteral("clsMarken.ReadVolltext"), text, PromptButtons::AbortRetryIgnore,
-                                     PromptIcon::Critical)) {
-                case PromptAnswer::Retry: continue;
-                case PromptAnswer::Ignore: return StepOutcome::Ignored;
-                default: return StepOutcome::Aborted;
+                switch (m_prompt.ask(QStringLiteral("clsMarken.ReadVolltext"), text,
+                                     PromptButtons::AbortRetryIgnore, PromptIcon::Critical)) {
+                case PromptAnswer::Retry:
+                    continue;
+                case PromptAnswer::Ignore:
+                    return StepOutcome::Ignored;
+                default:
+                    return StepOutcome::Aborted;
                 }
             }
         }
@@ -160,7 +171,8 @@ bool readVolltext(const QString& Id, ErrorPrompt& prompt, Record* out) {
             throw RuntimeError(kProviderError,
                                QStringLiteral("Für das Register von %1 gibt es keine Datenbank.").arg(key));
         db = createInHouseDatabase();
-        if (!db) throw RuntimeError(kProviderError, QStringLiteral("Der Datenbankserver ist nicht erreichbar."));
+        if (!db)
+            throw RuntimeError(kProviderError, QStringLiteral("Der Datenbankserver ist nicht erreichbar."));
         QString error;
         if (!db->open(reg->database, &error)) throw RuntimeError(kProviderError, error);
     });
@@ -213,8 +225,9 @@ bool readVolltext(const QString& Id, ErrorPrompt& prompt, Record* out) {
     const auto logoRead = steps.run([&] {
         const QVariant datei = column(row, "LogoDatei");
         if (datei.isNull()) return;
-        logo = readRange(QStringLiteral("LGO") + reg->code + filePart(datei) + QStringLiteral(".HVX"),
-                         number(column(row, "LogoPos"), "LogoPos"), number(column(row, "LogoLen"), "LogoLen"));
+        logo =
+            readRange(QStringLiteral("LGO") + reg->code + filePart(datei) + QStringLiteral(".HVX"),
+                      number(column(row, "LogoPos"), "LogoPos"), number(column(row, "LogoLen"), "LogoLen"));
     });
     if (logoRead == StepOutcome::Aborted) return false;
     // An ignored failure leaves the mark without a logo rather than with unread bytes.

@@ -19,6 +19,7 @@ namespace {
 
 // Text each position of a designation set adds; nullptr adds nothing. Positions 64 and
 // 128 have no bit and never occur. Many texts stand at several positions.
+// clang-format off
 constexpr std::array<const char16_t*, L::kLaenderPositions> kLaender = {
     u"DE", u"AT", u"BX", u"FR", u"IT", u"ES", u"LI", u"EG", u"HU", u"MA",                          // 1
     u"PT", u"RO", u"SM", u"TN", u"YU", u"BA", u"DZ", u"HR", u"MK", u"MC",                          // 11
@@ -35,6 +36,7 @@ constexpr std::array<const char16_t*, L::kLaenderPositions> kLaender = {
     u"BA", u"BG", u"BX", u"BY", u"CN", u"CU", u"CZ", u"DE", u"DZ", u"EG",                          // 111
     u"ES", u"FR", u"HR", u"HU", u"IT", u"KG", u"KP", u"KZ",                                        // 121
 };
+// clang-format on
 
 // The class working set; index 0 is unused. Per thread, so decoding on several threads
 // at once cannot mix two records' classes.
@@ -43,7 +45,9 @@ thread_local std::array<bool, L::kKlassenCount + 1> t_klassen{};
 // The day the publication media 40 and 41 changed meaning.
 const QDate kMediumWechsel(1996, 6, 12);
 
-QString zeroPad(const QVariant& value, int len) { return modString::ZeroPad(value, len); }
+QString zeroPad(const QVariant& value, int len) {
+    return modString::ZeroPad(value, len);
+}
 
 // "yyyy/iii/ppppp" from the fixed part, or nothing when the year is 0.
 QString fundstelle(const QByteArray& fix) {
@@ -75,17 +79,25 @@ QString medium(const QByteArray& fix) {
 
 QString fixedField(const QByteArray& fix, qint32 id) {
     switch (id) {
-    case 25: return fundstelle(fix);
-    case 30: return GetLaender(midBytes(fix, L::kLaender1, L::kLaenderWidth));
-    case 31: return GetLaender(midBytes(fix, L::kLaender2, L::kLaenderWidth));
+    case 25:
+        return fundstelle(fix);
+    case 30:
+        return GetLaender(midBytes(fix, L::kLaender1, L::kLaenderWidth));
+    case 31:
+        return GetLaender(midBytes(fix, L::kLaender2, L::kLaenderWidth));
     case 101:
         SetKlassenBits(midBytes(fix, L::kKlassen, L::kKlassenWidth));
         return KlassenText(QStringLiteral(", "), qint16(byteAt(fix, L::kLeitklasse)));
-    case 102: return GetDatum(midBytes(fix, L::kAnmeldeDatum, L::kDateWidth));
-    case 103: return GetDatum(midBytes(fix, L::kVeroeffentlichungsDatum, L::kDateWidth));
-    case 104: return GetDatum(midBytes(fix, L::kEintragungsDatum, L::kDateWidth));
-    case 106: return medium(fix);
-    case 107: return vb::Trim(fromAnsi(midBytes(fix, L::kHeft, L::kHeftWidth)));
+    case 102:
+        return GetDatum(midBytes(fix, L::kAnmeldeDatum, L::kDateWidth));
+    case 103:
+        return GetDatum(midBytes(fix, L::kVeroeffentlichungsDatum, L::kDateWidth));
+    case 104:
+        return GetDatum(midBytes(fix, L::kEintragungsDatum, L::kDateWidth));
+    case 106:
+        return medium(fix);
+    case 107:
+        return vb::Trim(fromAnsi(midBytes(fix, L::kHeft, L::kHeftWidth)));
     case 108: {
         QByteArray b = midBytes(fix, L::kSeite, L::kSeiteWidth);
         return QString::number(BytesToLong(b));
@@ -94,16 +106,25 @@ QString fixedField(const QByteArray& fix, qint32 id) {
         QByteArray b = midBytes(fix, L::kJahr, L::kJahrWidth);
         return QString::number(BytesToLong(b));
     }
-    case 110: case 111: case 112: case 113: case 114: case 115: {
+    case 110:
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 115: {
         static constexpr int kPos[] = {L::kBekanntmachung, L::kKollektivDatum, L::kMWDatum,
-                                       L::kOWDatum, L::kVerlaengerung, L::kStand};
+                                       L::kOWDatum,        L::kVerlaengerung,  L::kStand};
         return GetDatum(midBytes(fix, kPos[id - 110], L::kDateWidth));
     }
-    case 128: return QString::number(byteAt(fix, L::kBestand));
-    case 129: return QString::number(byteAt(fix, L::kStatus));
-    case 130: return QString::number(byteAt(fix, L::kLeitklasse));
+    case 128:
+        return QString::number(byteAt(fix, L::kBestand));
+    case 129:
+        return QString::number(byteAt(fix, L::kStatus));
+    case 130:
+        return QString::number(byteAt(fix, L::kLeitklasse));
     default:
-        if (id >= 118 && id <= 127) return GetFlag(midBytes(fix, L::kFlags, L::kFlagsWidth), qint16(id - 117));
+        if (id >= 118 && id <= 127)
+            return GetFlag(midBytes(fix, L::kFlags, L::kFlagsWidth), qint16(id - 117));
         return {};
     }
 }
@@ -111,18 +132,26 @@ QString fixedField(const QByteArray& fix, qint32 id) {
 // Section 0 fields whose Unicode text, where the record has one, takes precedence.
 int unicodeTextFor(qint32 id) {
     switch (id) {
-    case 3: return 1;
-    case 7: return 3;
-    case 9: return 5;
-    case 29: return 4;
-    case 32: return 2;
-    default: return 0;
+    case 3:
+        return 1;
+    case 7:
+        return 3;
+    case 9:
+        return 5;
+    case 29:
+        return 4;
+    case 32:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-qint16 detail::readCount(const QString& field) { return vb::CInt(vb::Val(field)); }
+qint16 detail::readCount(const QString& field) {
+    return vb::CInt(vb::Val(field));
+}
 
 QString FeldWert(const QString& StringVar, const QByteArray& StringFix, qint32 FieldId) {
     QString value;
@@ -240,11 +269,14 @@ QString KlassenText(const QString& Trenner, qint16 Leitklasse) {
     for (int c = 1; c <= L::kKlassenCount; ++c) {
         if (!t_klassen[size_t(c)]) continue;
         const int first = c;
-        while (c < L::kKlassenCount && t_klassen[size_t(c + 1)]) ++c;
+        while (c < L::kKlassenCount && t_klassen[size_t(c + 1)])
+            ++c;
         if (!text.isEmpty()) text += Trenner;
         text += QString::number(first);
-        if (c - first == 1) text += Trenner + QString::number(c);
-        else if (c - first >= 2) text += u'-' + QString::number(c);
+        if (c - first == 1)
+            text += Trenner + QString::number(c);
+        else if (c - first >= 2)
+            text += u'-' + QString::number(c);
     }
     if (!lead) return text;
     if (text.isEmpty()) return QString::number(Leitklasse);

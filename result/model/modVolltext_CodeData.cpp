@@ -7,6 +7,7 @@
 
 #include "result/model/modVolltext_CodeData.h"
 
+// clang-format off
 namespace hvx::modVolltext::codedata {
 
 namespace {
@@ -102,3 +103,4 @@ const TableData kCommunity = {kCommunityRanges, kCommunityTexts, kCommunityGroup
 const TableData kGerman = {kGermanRanges, kGermanTexts, kGermanGroups};
 
 } // namespace hvx::modVolltext::codedata
+// clang-format on

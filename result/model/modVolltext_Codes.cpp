@@ -21,9 +21,12 @@ struct Tables {
 
     QList<CodeEntry>& of(CodeTableKind kind) {
         switch (kind) {
-        case CodeTableKind::Community: return community;
-        case CodeTableKind::German: return german;
-        case CodeTableKind::International: break;
+        case CodeTableKind::Community:
+            return community;
+        case CodeTableKind::German:
+            return german;
+        case CodeTableKind::International:
+            break;
         }
         return international;
     }

@@ -1,9 +1,8 @@
 // Owners, representatives and the procedure history of a full-text record.
 
-#include "result/model/modVolltext.h"
-
 #include "common/modUnicode.h"
 #include "platform/Vb.h"
+#include "result/model/modVolltext.h"
 #include "result/model/modVolltext_Detail.h"
 
 #include <array>
@@ -35,19 +34,22 @@ constexpr std::array<const char16_t*, 29> kMarkenblattRubriken = {
     u"4) Verlängerungen",
     u"5a) Anträge Dritter auf Löschung der eingetragenen Marke gemäß §50 MarkenG",
     u"5b) Löschungsverfahren von Amts wegen",
-    u"5c) Löschungsverfahren auf Anträge Dritter gemäß §50 MarkenG abgeschlossen (ohne Auswirkungen auf die Marke)",
+    u"5c) Löschungsverfahren auf Anträge Dritter gemäß §50 MarkenG abgeschlossen (ohne Auswirkungen auf die "
+    u"Marke)",
     u"5d) Vollständige Löschung nach Abschluss des Löschungsverfahrens",
     u"5e) Teilweise Löschung nach Abschluss des Löschungsverfahrens",
     u"5f) Vollständige Löschung auf Erklärung des Inhabers",
     u"5g) Teilweise Löschung auf Erklärung des Inhabers",
     u"6) Dingliche Rechte, Zwangsvollstreckung, Konkursverfahren",
-    u"7) Anträge auf Eintragung einer geographischen Marke oder einer Ursprungsbezeichnung nach der VO(EWG) Nr. 2081/92",
+    u"7) Anträge auf Eintragung einer geographischen Marke oder einer Ursprungsbezeichnung nach der VO(EWG) "
+    u"Nr. 2081/92",
     u"8a) Änderungen des Namens oder des Wohnsitzes oder des Sitzes des Inhabers der Marke",
     u"8b) Änderungen beim Vertreter",
     u"8c) Vertreterniederlegungen",
     u"8d) Änderungen der Zustellungsanschrift",
     u"8e) Berichtigungen, Sonstige Änderungen",
-    u"8c, 8d, 8e) Vertreterniederlegungen, Änderungen der Zustellungsanschrift, Berichtigungen, Sonstige Änderungen",
+    u"8c, 8d, 8e) Vertreterniederlegungen, Änderungen der Zustellungsanschrift, Berichtigungen, Sonstige "
+    u"Änderungen",
     u"9b) Inanspruchnahme des Zeitranges einer internationalen Marke für eine Gemeinschaftsmarke",
 };
 
@@ -75,7 +77,8 @@ qint16 countOf(const QString& text, int n) {
 QString adressblock(const QString& name, const QString& ort, const QString& plz, const QString& strasse) {
     QString block = name + kCrLf + strasse + kCrLf + vb::Trim(plz + u' ' + ort);
     block.replace(kCrLf + kCrLf, kCrLf);
-    while (block.endsWith(kCrLf)) block.chop(kCrLf.size());
+    while (block.endsWith(kCrLf))
+        block.chop(kCrLf.size());
     return block;
 }
 
@@ -91,7 +94,8 @@ QString inhaberName(const QString& name) {
 QString aufgeloest(const QStringList& f, qint64 nr, qint64 kind) {
     const QString& value = element(f, 4 * (nr - 1) + kind);
     bool isNumber = !value.isEmpty();
-    for (QChar c : value) isNumber = isNumber && c.isDigit() && c.unicode() < 128;
+    for (QChar c : value)
+        isNumber = isNumber && c.isDigit() && c.unicode() < 128;
     if (!isNumber) return value;
     bool ok = false;
     const qint64 n = value.toLongLong(&ok);
@@ -99,13 +103,19 @@ QString aufgeloest(const QStringList& f, qint64 nr, qint64 kind) {
     return element(f, 4 * (n - 1) + kind);
 }
 
-QString hex(const QStringList& f, qint64 i) { return modUnicode::HexToUnicode(element(f, i)); }
+QString hex(const QStringList& f, qint64 i) {
+    return modUnicode::HexToUnicode(element(f, i));
+}
 
 } // namespace
 
-qint16 AnzInhaberUnicode(const QString& Text) { return countOf(Text, L::SecInhaberUnicode); }
+qint16 AnzInhaberUnicode(const QString& Text) {
+    return countOf(Text, L::SecInhaberUnicode);
+}
 
-qint16 AnzVertreterUnicode(const QString& Text) { return countOf(Text, L::SecVertreterUnicode); }
+qint16 AnzVertreterUnicode(const QString& Text) {
+    return countOf(Text, L::SecVertreterUnicode);
+}
 
 qint16 AnzInhaber(const QString& Text) {
     const qint16 unicode = AnzInhaberUnicode(Text);

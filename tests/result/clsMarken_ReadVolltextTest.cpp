@@ -43,7 +43,8 @@ public:
         return m_open = true;
     }
     bool isOpen() const override { return m_open; }
-    std::optional<QList<QVariantMap>> select(const QString& sql, const QVariantList& params, QString*) override {
+    std::optional<QList<QVariantMap>> select(const QString& sql, const QVariantList& params,
+                                             QString*) override {
         m_server->statements << sql;
         m_server->params += params;
         QList<QVariantMap> out;
@@ -59,13 +60,15 @@ private:
 
 QVariantMap positionRow(const QString& id, QVariant vollDatei, QVariant vollPos, QVariant vollLen,
                         QVariant logoDatei = QVariant(), QVariant logoPos = 0, QVariant logoLen = 0) {
-    return {{"Id", id},           {"VollDatei", vollDatei}, {"VollPos", vollPos}, {"VollLen", vollLen},
-            {"LogoDatei", logoDatei}, {"LogoPos", logoPos},     {"LogoLen", logoLen}};
+    return {{"Id", id},           {"VollDatei", vollDatei}, {"VollPos", vollPos},
+            {"VollLen", vollLen}, {"LogoDatei", logoDatei}, {"LogoPos", logoPos},
+            {"LogoLen", logoLen}};
 }
 
 QByteArray bytesFrom(int first, int count) {
     QByteArray b(count, '\0');
-    for (int i = 0; i < count; ++i) b[i] = char((first + i) & 0xFF);
+    for (int i = 0; i < count; ++i)
+        b[i] = char((first + i) & 0xFF);
     return b;
 }
 
@@ -100,20 +103,30 @@ private:
 TEST(ReadVolltextNames, KeysRegistersAndFileParts) {
     EXPECT_EQ(lookupKey("ir 123 456"), "IR123456");
     EXPECT_EQ(lookupKey(" de\t1 "), "DE\t1");
-    struct Case { const char* key; const char* code; const char* db; };
-    const Case cases[] = {{"DE1", "15", "Index_DE"}, {"DD1", "15", "Index_DE"}, {"IR1", "35", "Index_IR"},
-                          {"EU1", "45", "Index_EU"}, {"CH1", "55", "Index_CH"}};
+    struct Case {
+        const char* key;
+        const char* code;
+        const char* db;
+    };
+    const Case cases[] = {{"DE1", "15", "Index_DE"},
+                          {"DD1", "15", "Index_DE"},
+                          {"IR1", "35", "Index_IR"},
+                          {"EU1", "45", "Index_EU"},
+                          {"CH1", "55", "Index_CH"}};
     for (const Case& c : cases) {
         const auto r = registerFor(c.key);
         ASSERT_TRUE(r) << c.key;
         EXPECT_EQ(r->code, c.code);
         EXPECT_EQ(r->database, c.db);
     }
-    for (const char* key : {"XY1", "X", "", "AT1", "de1"}) EXPECT_FALSE(registerFor(key)) << key;
+    for (const char* key : {"XY1", "X", "", "AT1", "de1"})
+        EXPECT_FALSE(registerFor(key)) << key;
 
     const std::pair<QVariant, const char*> parts[] = {
-        {7, "007"}, {999, "999"}, {1000, "1000"}, {12345, "12345"}, {QVariant(), ""}, {0, "000"}, {QString("42"), "042"}};
-    for (const auto& [value, part] : parts) EXPECT_EQ(filePart(value), part) << part;
+        {7, "007"},       {999, "999"}, {1000, "1000"},        {12345, "12345"},
+        {QVariant(), ""}, {0, "000"},   {QString("42"), "042"}};
+    for (const auto& [value, part] : parts)
+        EXPECT_EQ(filePart(value), part) << part;
     EXPECT_THROW(filePart(QString("sieben")), RuntimeError);
 }
 
@@ -170,16 +183,22 @@ TEST_F(ReadVolltextTest, NoRowOrNoLengthIsNoRecordAndNoError) {
 
 TEST_F(ReadVolltextTest, PositionsOutsideTheFileAreErrorsNotZeros) {
     file("VTRD15001.HVX", bytesFrom(0, 200));
-    struct Case { const char* id; QVariant pos; QVariant len; int error; };
+    struct Case {
+        const char* id;
+        QVariant pos;
+        QVariant len;
+        int error;
+    };
     const Case cases[] = {
-        {"DE1", 150, 100, err::InputPastEndOfFile},           // runs past the end
-        {"DE2", 500, 10, err::InputPastEndOfFile},            // starts past the end
-        {"DE3", 0, qint64(1) << 40, err::OutOfMemory},        // absurd length
-        {"DE4", -1, 10, err::InvalidProcedureCall},           // negative position
-        {"DE5", 0, -10, err::InvalidProcedureCall},           // negative length
+        {"DE1", 150, 100, err::InputPastEndOfFile},    // runs past the end
+        {"DE2", 500, 10, err::InputPastEndOfFile},     // starts past the end
+        {"DE3", 0, qint64(1) << 40, err::OutOfMemory}, // absurd length
+        {"DE4", -1, 10, err::InvalidProcedureCall},    // negative position
+        {"DE5", 0, -10, err::InvalidProcedureCall},    // negative length
         {"DE6", QString("x"), 10, err::TypeMismatch},
     };
-    for (const Case& c : cases) server->rows << positionRow(c.id, 1, c.pos, c.len);
+    for (const Case& c : cases)
+        server->rows << positionRow(c.id, 1, c.pos, c.len);
     for (const Case& c : cases) {
         prompt.clear();
         Record r;
@@ -190,9 +209,10 @@ TEST_F(ReadVolltextTest, PositionsOutsideTheFileAreErrorsNotZeros) {
         EXPECT_EQ(box.title, "clsMarken.ReadVolltext");
         EXPECT_EQ(box.buttons, PromptButtons::AbortRetryIgnore);
         EXPECT_EQ(box.icon, PromptIcon::Critical);
-        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Fehler beim Lesen der Marke %1\r\nFehler Nummer: %2\r\nBeschreibung: ")
-                                            .arg(c.id)
-                                            .arg(c.error)))
+        EXPECT_TRUE(box.text.startsWith(
+            QStringLiteral("Fehler beim Lesen der Marke %1\r\nFehler Nummer: %2\r\nBeschreibung: ")
+                .arg(c.id)
+                .arg(c.error)))
             << box.text.toStdString();
     }
 }

@@ -17,7 +17,9 @@ namespace {
 
 const QString kVar = QStringLiteral("x"); // any variable part with text
 
-QString fix(const FixedPart& f, qint32 id) { return FeldWert(QString(), f.bytes(), id); }
+QString fix(const FixedPart& f, qint32 id) {
+    return FeldWert(QString(), f.bytes(), id);
+}
 
 } // namespace
 
@@ -35,18 +37,21 @@ TEST(modVolltextSections, CutAtTabElseAtOrdinal) {
 }
 
 TEST(modVolltextSections, BytesOverloadDecodesWindows1252) {
-    const QByteArray var = "DE|1|M\xFC" "ller";
+    const QByteArray var = "DE|1|M\xFC"
+                           "ller";
     EXPECT_EQ(FeldWert(var, QByteArray(), 3), QStringLiteral("Müller"));
 }
 
 TEST(modVolltextFields, FieldNumbersOutsideSectionZeroGiveNothing) {
     VariablePart v;
-    for (int i = 1; i <= 31; ++i) v.field(i, QStringLiteral("f%1").arg(i));
+    for (int i = 1; i <= 31; ++i)
+        v.field(i, QStringLiteral("f%1").arg(i));
     v.unicodeText(2, "hvx"); // would be field 32's text
     const QString var = v.text();
     const QByteArray f = FixedPart().bytes();
     EXPECT_EQ(FeldWert(var, f, 31), "f31");
-    for (qint32 id : {0, -1, -100, 32, 33, 99}) EXPECT_EQ(FeldWert(var, f, id), QString()) << id;
+    for (qint32 id : {0, -1, -100, 32, 33, 99})
+        EXPECT_EQ(FeldWert(var, f, id), QString()) << id;
 }
 
 TEST(modVolltextFields, EmptyVariablePartUsesFixedPartOnly) {
@@ -54,15 +59,23 @@ TEST(modVolltextFields, EmptyVariablePartUsesFixedPartOnly) {
     f.fundstelle(10, "12 ", 345, 2005).laender(41, {1}).laender(57, {2});
     for (qint32 id = 1; id <= 99; ++id) {
         const QString v = FeldWert(QString(), f.bytes(), id);
-        if (id == 25) EXPECT_EQ(v, "2005/012/00345");
-        else if (id == 30) EXPECT_EQ(v, "DE");
-        else if (id == 31) EXPECT_EQ(v, "AT");
-        else EXPECT_EQ(v, QString()) << id;
+        if (id == 25)
+            EXPECT_EQ(v, "2005/012/00345");
+        else if (id == 30)
+            EXPECT_EQ(v, "DE");
+        else if (id == 31)
+            EXPECT_EQ(v, "AT");
+        else
+            EXPECT_EQ(v, QString()) << id;
     }
 }
 
 TEST(modVolltextFields, RegisterAbbreviation) {
-    struct Case { const char* stored; qint32 id; const char* expected; };
+    struct Case {
+        const char* stored;
+        qint32 id;
+        const char* expected;
+    };
     const Case cases[] = {
         {"R", 1, "IR"}, {"2R", 1, "IR"}, {"3R", 1, "3R"}, {"DE", 1, "DE"}, {"R", 2, "R"}, {"2R", 4, "2R"},
     };
@@ -74,7 +87,10 @@ TEST(modVolltextFields, RegisterAbbreviation) {
 }
 
 TEST(modVolltextFields, UnicodeTextsTakePrecedence) {
-    struct Case { qint32 id; int unicode; };
+    struct Case {
+        qint32 id;
+        int unicode;
+    };
     const Case cases[] = {{3, 1}, {7, 3}, {9, 5}, {29, 4}, {32, 2}};
     for (const Case& c : cases) {
         VariablePart plain;
@@ -96,7 +112,8 @@ TEST(modVolltextFields, RepresentativePrefersFirstUnicodeRepresentative) {
     EXPECT_EQ(FeldWert(v.text(), QByteArray(), 5), "Alt\r\nKanzlei");
     v.vertreterUnicode(QStringLiteral("Dvořák & Partner"), "Praha", "11000", QStringLiteral("Náměstí 1"));
     v.vertreterUnicode("Second", "B", "1", "S");
-    EXPECT_EQ(FeldWert(v.text(), QByteArray(), 5), QStringLiteral("Dvořák & Partner\r\nNáměstí 1\r\n11000 Praha"));
+    EXPECT_EQ(FeldWert(v.text(), QByteArray(), 5),
+              QStringLiteral("Dvořák & Partner\r\nNáměstí 1\r\n11000 Praha"));
 }
 
 TEST(modVolltextFields, PriorityFieldsDropTheNullDate) {
@@ -136,9 +153,12 @@ TEST(modVolltextFields, LineBreaksInEveryValue) {
 }
 
 TEST(modVolltextFixed, Dates) {
-    struct Case { int y, m, d; const char* expected; };
+    struct Case {
+        int y, m, d;
+        const char* expected;
+    };
     const Case cases[] = {
-        {2005, 3, 15, "15.03.2005"}, {0, 0, 0, ""}, {1899, 12, 30, ""}, {5, 1, 2, "02.01.0005"},
+        {2005, 3, 15, "15.03.2005"},  {0, 0, 0, ""}, {1899, 12, 30, ""}, {5, 1, 2, "02.01.0005"},
         {2005, 13, 40, "40.13.2005"}, // day and month are not checked
     };
     for (const Case& c : cases) {
@@ -154,7 +174,7 @@ TEST(modVolltextFixed, Dates) {
     EXPECT_EQ(fix(high, 102), QString());
 
     // Every date position maps to its field.
-    const std::pair<int, qint32> positions[] = {{7, 102}, {11, 103}, {15, 104}, {74, 110}, {78, 111},
+    const std::pair<int, qint32> positions[] = {{7, 102},  {11, 103}, {15, 104}, {74, 110}, {78, 111},
                                                 {82, 112}, {86, 113}, {90, 114}, {94, 115}};
     for (auto [pos, id] : positions) {
         FixedPart f;
@@ -164,10 +184,14 @@ TEST(modVolltextFixed, Dates) {
 }
 
 TEST(modVolltextFixed, PublicationMedium) {
-    struct Case { int medium; int y, m, d; const char* expected; };
+    struct Case {
+        int medium;
+        int y, m, d;
+        const char* expected;
+    };
     const Case cases[] = {
-        {40, 1995, 1, 1, "41"}, {41, 1996, 6, 12, "40"}, {41, 1996, 6, 11, "41"}, {41, 0, 0, 0, "40"},
-        {40, 1899, 12, 30, "40"}, {41, 1996, 2, 30, "40"}, {10, 1995, 1, 1, "10"}, {0, 0, 0, 0, "0"},
+        {40, 1995, 1, 1, "41"},   {41, 1996, 6, 12, "40"}, {41, 1996, 6, 11, "41"}, {41, 0, 0, 0, "40"},
+        {40, 1899, 12, 30, "40"}, {41, 1996, 2, 30, "40"}, {10, 1995, 1, 1, "10"},  {0, 0, 0, 0, "0"},
     };
     for (const Case& c : cases) {
         FixedPart f;
@@ -185,7 +209,8 @@ TEST(modVolltextFixed, NumbersTextsAndBytes) {
     EXPECT_EQ(fix(f, 128), "15");
     EXPECT_EQ(fix(f, 129), "3");
     EXPECT_EQ(fix(f, 130), "9");
-    for (qint32 id : {100, 105, 116, 117, 131, 1000}) EXPECT_EQ(fix(f, id), QString()) << id;
+    for (qint32 id : {100, 105, 116, 117, 131, 1000})
+        EXPECT_EQ(fix(f, id), QString()) << id;
     // A page whose first byte is 128 or more leaves the signed range: no text.
     FixedPart negative;
     negative.number32(27, -1).number16(31, 2005);
@@ -197,7 +222,8 @@ TEST(modVolltextFixed, MarkKindFlags) {
     for (int k = 1; k <= 10; ++k) {
         FixedPart f;
         f.markenart(k);
-        for (int j = 1; j <= 10; ++j) EXPECT_EQ(fix(f, 117 + j), j == k ? "1" : "0") << k << "/" << j;
+        for (int j = 1; j <= 10; ++j)
+            EXPECT_EQ(fix(f, 117 + j), j == k ? "1" : "0") << k << "/" << j;
     }
     const QByteArray field("\x80\0\0\0\0\0\0\x01", 8);
     EXPECT_TRUE(IsBitSet(0, field));
@@ -208,7 +234,11 @@ TEST(modVolltextFixed, MarkKindFlags) {
 }
 
 TEST(modVolltextFixed, ClassList) {
-    struct Case { std::initializer_list<int> classes; int lead; const char* expected; };
+    struct Case {
+        std::initializer_list<int> classes;
+        int lead;
+        const char* expected;
+    };
     const Case cases[] = {
         {{1, 2, 3, 5, 9, 10}, 9, "9; 1-3, 5, 10"},
         {{}, 9, "9"},
@@ -231,7 +261,11 @@ TEST(modVolltextFixed, ClassList) {
 }
 
 TEST(modVolltextFixed, DesignationLists) {
-    struct Case { int pos; std::initializer_list<int> bits; const char* expected; };
+    struct Case {
+        int pos;
+        std::initializer_list<int> bits;
+        const char* expected;
+    };
     const Case cases[] = {
         {41, {2, 24, 1}, "AT, CH, DE"},
         {41, {1, 106, 107}, "DE"},
@@ -252,7 +286,8 @@ TEST(modVolltextFixed, EmptyFixedPart) {
     const QByteArray none;
     for (qint32 id : {101, 102, 103, 104, 107, 110, 111, 112, 113, 114, 115, 128, 129, 130, 30, 31, 25})
         EXPECT_EQ(FeldWert(QString(), none, id), QString()) << id;
-    for (qint32 id = 118; id <= 127; ++id) EXPECT_EQ(FeldWert(kVar, none, id), "0") << id;
+    for (qint32 id = 118; id <= 127; ++id)
+        EXPECT_EQ(FeldWert(kVar, none, id), "0") << id;
     EXPECT_EQ(FeldWert(kVar, none, 108), "0");
     EXPECT_EQ(FeldWert(kVar, none, 109), "0");
     EXPECT_EQ(FeldWert(kVar, none, 106), "40");

@@ -32,12 +32,15 @@ TEST(modVolltextCodes, FirstExpansionFillsAllThreeTables) {
 
 TEST(modVolltextCodes, TablesHoldTheirCodesInOrder) {
     FillCodeTables();
-    for (CodeTableKind kind : {CodeTableKind::International, CodeTableKind::Community, CodeTableKind::German}) {
+    for (CodeTableKind kind :
+         {CodeTableKind::International, CodeTableKind::Community, CodeTableKind::German}) {
         const QList<CodeEntry> t = CodeTable(kind);
         QSet<QString> codes;
-        for (const CodeEntry& e : t) codes.insert(e.code);
+        for (const CodeEntry& e : t)
+            codes.insert(e.code);
         EXPECT_EQ(codes.size(), t.size()) << "codes are unique";
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(t.at(i).code, QString::number(i + 1));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(t.at(i).code, QString::number(i + 1));
         EXPECT_EQ(t.at(0).text, kLayout1);
         EXPECT_EQ(t.at(3).text, QStringLiteral("{\\li250\\par\\b "));
         EXPECT_FALSE(codes.contains("9"));
@@ -52,7 +55,8 @@ TEST(modVolltextCodes, TablesHoldTheirCodesInOrder) {
     EXPECT_EQ(eu.at(9).code, "12");
     EXPECT_EQ(eu.at(9 + 108).code, "164"); // after 12..119 comes 164
     EXPECT_EQ(eu.last().code, "163");
-    for (const CodeEntry& e : eu) EXPECT_NE(e.code, "11");
+    for (const CodeEntry& e : eu)
+        EXPECT_NE(e.code, "11");
     const QList<CodeEntry> de = CodeTable(CodeTableKind::German);
     EXPECT_EQ(de.at(8).code, "10");
     EXPECT_EQ(de.last().code, "222");
@@ -64,13 +68,18 @@ TEST(modVolltextCodes, KnownTextsAndSharedTexts) {
     for (const char* c : {"191", "201", "202", "203"})
         EXPECT_EQ(entryText(CodeTableKind::International, c), "Vertreter") << c;
     EXPECT_EQ(entryText(CodeTableKind::Community, "164"), "Widerspruchsnummer:");
-    EXPECT_EQ(entryText(CodeTableKind::German, "31"), "Dingliche Rechte, Zwangsvollstreckung, Konkursverfahren");
+    EXPECT_EQ(entryText(CodeTableKind::German, "31"),
+              "Dingliche Rechte, Zwangsvollstreckung, Konkursverfahren");
     EXPECT_TRUE(entryText(CodeTableKind::German, "13").endsWith(u"auf die Marke"));
     EXPECT_TRUE(entryText(CodeTableKind::International, "01").contains(u"Artikel  6(4)"));
 }
 
 TEST(modVolltextCodes, Expansion) {
-    struct Case { const char* text; const char* reg; QString expected; };
+    struct Case {
+        const char* text;
+        const char* reg;
+        QString expected;
+    };
     const Case cases[] = {
         {"Schutz für «170«", "IR", "Schutz für  (Deutschland)"},
         {"»170»", "IR", "Deutschland"},
@@ -93,10 +102,12 @@ TEST(modVolltextCodes, Expansion) {
         {"»281»", "", "Kuba"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExpandCodes(QString::fromUtf8(c.text), QString::fromUtf8(c.reg)), c.expected) << c.text << " " << c.reg;
+        EXPECT_EQ(ExpandCodes(QString::fromUtf8(c.text), QString::fromUtf8(c.reg)), c.expected)
+            << c.text << " " << c.reg;
 
     // »01» is note 01, »1» the layout code 1.
-    EXPECT_TRUE(ExpandCodes(QStringLiteral("»01»"), "IR").startsWith(u"Löschung auf Antrag eines Herkunftsamtes"));
+    EXPECT_TRUE(
+        ExpandCodes(QStringLiteral("»01»"), "IR").startsWith(u"Löschung auf Antrag eines Herkunftsamtes"));
     EXPECT_EQ(ExpandCodes(QStringLiteral("»1»"), "IR"), kLayout1);
 }
 

@@ -1,7 +1,6 @@
 // Owners, representatives and procedure history of the full-text record.
 
 #include "result/model/modVolltext.h"
-
 #include "tools/recordbuilder/RecordBuilder.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +58,13 @@ TEST(modVolltextInhaber, PreviousOwnerHeading) {
 }
 
 TEST(modVolltextInhaber, AddressBlockShapes) {
-    struct Case { const char* name; const char* ort; const char* plz; const char* strasse; const char* block; };
+    struct Case {
+        const char* name;
+        const char* ort;
+        const char* plz;
+        const char* strasse;
+        const char* block;
+    };
     const Case cases[] = {
         {"Muster GmbH", "Berlin", "10115", "", "Muster GmbH\r\n10115 Berlin"},
         {"Muster GmbH", "", "", "", "Muster GmbH"},
@@ -75,8 +80,8 @@ TEST(modVolltextInhaber, AddressBlockShapes) {
 
 TEST(modVolltextInhaber, UnicodeOwnersWinOverPlainOnes) {
     VariablePart v = zweiInhaber();
-    v.inhaberUnicode(QStringLiteral("Łódź Sp. z o.o."), QStringLiteral("Łódź"), "90-001", "ul. Piotrkowska 1", "PL",
-                     true);
+    v.inhaberUnicode(QStringLiteral("Łódź Sp. z o.o."), QStringLiteral("Łódź"), "90-001", "ul. Piotrkowska 1",
+                     "PL", true);
     const QString t = v.text();
     EXPECT_EQ(AnzInhaber(t), 1);
     EXPECT_EQ(AnzInhaberUnicode(t), 1);
@@ -141,13 +146,17 @@ TEST(modVolltextHistorie, TwoFieldForm) {
     const QString t = v.text();
     EXPECT_EQ(GetHistorie(t, 2, 6), "alt zwei");
     EXPECT_EQ(GetHistorie(t, 2, 1), "2");
-    for (int teil = 2; teil <= 5; ++teil) EXPECT_EQ(GetHistorie(t, 2, teil), QString()) << teil;
+    for (int teil = 2; teil <= 5; ++teil)
+        EXPECT_EQ(GetHistorie(t, 2, teil), QString()) << teil;
 }
 
 TEST(modVolltextHistorie, GazetteHeadingsStartAParagraph) {
     const QString h5 = "2b) Widerspruch gegen folgende Eintragungen erhoben";
     const QString h13 = "4) Verlängerungen";
-    struct Case { QString text; QString expected; };
+    struct Case {
+        QString text;
+        QString expected;
+    };
     const Case cases[] = {
         {"Eintragung " + h5, "Eintragung \r\n\r\n" + h5},
         {h5 + " und mehr", h5 + " und mehr"},

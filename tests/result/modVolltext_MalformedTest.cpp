@@ -1,9 +1,8 @@
 // Damaged records: the decoders give empty values, never throw and never read outside
 // the record. Also run under the asan preset.
 
-#include "result/model/modVolltext.h"
-
 #include "platform/Ansi.h"
+#include "result/model/modVolltext.h"
 #include "tools/recordbuilder/RecordBuilder.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +16,16 @@ using recordbuilder::VariablePart;
 
 namespace {
 
-constexpr qint16 kNrs[] = {std::numeric_limits<qint16>::min(), -1, 0, 1, 2, 3, 7, std::numeric_limits<qint16>::max()};
-constexpr qint32 kTeile[] = {std::numeric_limits<qint32>::min(), -1, 0, 1, 2, 5, 6, 7, std::numeric_limits<qint32>::max()};
+constexpr qint16 kNrs[] = {std::numeric_limits<qint16>::min(), -1, 0, 1, 2, 3, 7,
+                           std::numeric_limits<qint16>::max()};
+constexpr qint32 kTeile[] = {std::numeric_limits<qint32>::min(), -1, 0, 1, 2, 5, 6, 7,
+                             std::numeric_limits<qint32>::max()};
 
 // Every decoder over one record; returns the number of calls so the loop is not dropped.
 int decodeEverything(const QString& var, const QByteArray& fix) {
     int calls = 0;
-    for (qint32 id : {std::numeric_limits<qint32>::min(), -1, 0, 1, 3, 5, 7, 9, 11, 25, 29, 30, 31, 32, 33, 34, 99})
-        {
+    for (qint32 id :
+         {std::numeric_limits<qint32>::min(), -1, 0, 1, 3, 5, 7, 9, 11, 25, 29, 30, 31, 32, 33, 34, 99}) {
         EXPECT_NO_THROW(FeldWert(var, fix, id));
         ++calls;
     }
@@ -33,7 +34,8 @@ int decodeEverything(const QString& var, const QByteArray& fix) {
         ++calls;
     }
     EXPECT_NO_THROW(FeldWert(var, fix, std::numeric_limits<qint32>::max()));
-    for (qint32 n : {std::numeric_limits<qint32>::min(), 0, 1, 5, 6}) EXPECT_NO_THROW(GetTextUnicode(var, n));
+    for (qint32 n : {std::numeric_limits<qint32>::min(), 0, 1, 5, 6})
+        EXPECT_NO_THROW(GetTextUnicode(var, n));
     EXPECT_NO_THROW(AnzInhaber(var));
     EXPECT_NO_THROW(AnzInhaberUnicode(var));
     EXPECT_NO_THROW(AnzVertreter(var));
@@ -55,8 +57,17 @@ int decodeEverything(const QString& var, const QByteArray& fix) {
 
 FixedPart vollerFixteil() {
     FixedPart f;
-    f.klassen({1, 2, 3, 9}).leitklasse(9).date(7, 2005, 3, 15).date(11, 1995, 1, 1).fundstelle(41, "12", 345, 2005)
-        .laender(41, {1, 2, 70}).laender(57, {24, 100}).markenart(9).byte(73, 15).date(94, 2020, 1, 1).byte(98, 2);
+    f.klassen({1, 2, 3, 9})
+        .leitklasse(9)
+        .date(7, 2005, 3, 15)
+        .date(11, 1995, 1, 1)
+        .fundstelle(41, "12", 345, 2005)
+        .laender(41, {1, 2, 70})
+        .laender(57, {24, 100})
+        .markenart(9)
+        .byte(73, 15)
+        .date(94, 2020, 1, 1)
+        .byte(98, 2);
     return f;
 }
 
@@ -93,7 +104,10 @@ TEST(modVolltextMalformed, TruncatedFixedPart) {
 }
 
 TEST(modVolltextMalformed, DamagedVariableParts) {
-    struct Case { const char* name; QString var; };
+    struct Case {
+        const char* name;
+        QString var;
+    };
     const QString hexBad = "1|ZZZZ|00G1|12|" + QString(5000, u'F');
     const Case cases[] = {
         {"no text", ""},
@@ -146,9 +160,11 @@ TEST(modVolltextMalformed, RandomBytes) {
     for (int round = 0; round < 300; ++round) {
         const int len = int(rng() % 400);
         QByteArray var(len, '\0');
-        for (char& c : var) c = (rng() % 3 == 0) ? special[rng() % sizeof special] : char(rng() % 256);
+        for (char& c : var)
+            c = (rng() % 3 == 0) ? special[rng() % sizeof special] : char(rng() % 256);
         QByteArray fix(int(rng() % 130), '\0');
-        for (char& c : fix) c = char(rng() % 256);
+        for (char& c : fix)
+            c = char(rng() % 256);
         decodeEverything(fromAnsi(var), fix);
     }
 }

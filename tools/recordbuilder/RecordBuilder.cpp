@@ -15,11 +15,16 @@ FixedPart& FixedPart::byte(int pos, int value) {
     return *this;
 }
 
-FixedPart& FixedPart::number16(int pos, int value) { return byte(pos, value >> 8).byte(pos + 1, value); }
+FixedPart& FixedPart::number16(int pos, int value) {
+    return byte(pos, value >> 8).byte(pos + 1, value);
+}
 
 FixedPart& FixedPart::number32(int pos, qint32 value) {
     const quint32 v = quint32(value);
-    return byte(pos, int(v >> 24)).byte(pos + 1, int(v >> 16)).byte(pos + 2, int(v >> 8)).byte(pos + 3, int(v));
+    return byte(pos, int(v >> 24))
+        .byte(pos + 1, int(v >> 16))
+        .byte(pos + 2, int(v >> 8))
+        .byte(pos + 3, int(v));
 }
 
 FixedPart& FixedPart::date(int pos, int year, int month, int day) {
@@ -28,7 +33,8 @@ FixedPart& FixedPart::date(int pos, int year, int month, int day) {
 
 FixedPart& FixedPart::text(int pos, int width, const QString& value) {
     const QByteArray b = toAnsi(value).leftJustified(width, ' ', true);
-    for (int i = 0; i < width; ++i) byte(pos + i, static_cast<unsigned char>(b.at(i)));
+    for (int i = 0; i < width; ++i)
+        byte(pos + i, static_cast<unsigned char>(b.at(i)));
     return *this;
 }
 
@@ -48,25 +54,35 @@ FixedPart& FixedPart::klassen(std::initializer_list<int> classes) {
     return *this;
 }
 
-FixedPart& FixedPart::leitklasse(int klasse) { return byte(L::kLeitklasse, klasse); }
+FixedPart& FixedPart::leitklasse(int klasse) {
+    return byte(L::kLeitklasse, klasse);
+}
 
-FixedPart& FixedPart::markenart(int flagNr) { return flag(L::kFlags, flagNr); }
+FixedPart& FixedPart::markenart(int flagNr) {
+    return flag(L::kFlags, flagNr);
+}
 
 FixedPart& FixedPart::laender(int pos, std::initializer_list<int> positions) {
     for (int n : positions) {
-        if (n >= 1 && n <= 63) flag(pos, n);
-        else if (n >= 65 && n <= 127) flag(pos + 8, n - 64);
+        if (n >= 1 && n <= 63)
+            flag(pos, n);
+        else if (n >= 65 && n <= 127)
+            flag(pos + 8, n - 64);
     }
     return *this;
 }
 
 FixedPart& FixedPart::fundstelle(int medium, const QString& heft, qint32 seite, int jahr) {
-    return byte(L::kMedium, medium).text(L::kHeft, L::kHeftWidth, heft).number32(L::kSeite, seite).number16(L::kJahr, jahr);
+    return byte(L::kMedium, medium)
+        .text(L::kHeft, L::kHeftWidth, heft)
+        .number32(L::kSeite, seite)
+        .number16(L::kJahr, jahr);
 }
 
 VariablePart& VariablePart::field(int n, const QString& value) {
     if (n < 1) return *this;
-    while (m_main.size() < n) m_main.append(QString());
+    while (m_main.size() < n)
+        m_main.append(QString());
     m_main[n - 1] = value;
     return *this;
 }
@@ -97,13 +113,15 @@ VariablePart& VariablePart::vertreter(const QString& adresse) {
 
 VariablePart& VariablePart::unicodeText(int n, const QString& text) {
     if (n < 1 || n > 5) return *this;
-    while (m_unicodeTexte.size() < 5) m_unicodeTexte.append(QString());
+    while (m_unicodeTexte.size() < 5)
+        m_unicodeTexte.append(QString());
     m_unicodeTexte[n - 1] = toHex(text);
     return *this;
 }
 
 VariablePart& VariablePart::inhaberUnicode(const QString& name, const QString& ort, const QString& plz,
-                                           const QString& strasse, const QString& land, bool zustellanschrift) {
+                                           const QString& strasse, const QString& land,
+                                           bool zustellanschrift) {
     m_inhaberUnicode << toHex(name) << toHex(ort) << toHex(plz) << toHex(strasse) << toHex(land)
                      << toHex(zustellanschrift ? QStringLiteral("1") : QStringLiteral("0"));
     return *this;
@@ -123,7 +141,8 @@ VariablePart& VariablePart::section(int n, const QString& raw) {
 QString VariablePart::text(bool ordinalSeparator) const {
     const QString bar(L::kFieldSeparator);
     auto counted = [&bar](const QStringList& fields, int perEntry) {
-        return fields.isEmpty() ? QString() : QString::number(fields.size() / perEntry) + bar + fields.join(bar);
+        return fields.isEmpty() ? QString()
+                                : QString::number(fields.size() / perEntry) + bar + fields.join(bar);
     };
     QStringList s(8);
     s[L::SecMain] = m_main.join(bar);
@@ -139,7 +158,8 @@ QString VariablePart::text(bool ordinalSeparator) const {
     for (int i = 0; i < s.size(); ++i)
         if (!s.at(i).isEmpty()) last = i;
     for (auto it = m_raw.cbegin(); it != m_raw.cend(); ++it) {
-        while (s.size() <= it.key()) s.append(QString());
+        while (s.size() <= it.key())
+            s.append(QString());
         s[it.key()] = it.value();
         last = qMax(last, it.key());
     }
@@ -147,17 +167,24 @@ QString VariablePart::text(bool ordinalSeparator) const {
     return s.join(ordinalSeparator ? L::kSectionOrdinal : L::kSectionTab);
 }
 
-QByteArray VariablePart::bytes(bool ordinalSeparator) const { return toAnsi(text(ordinalSeparator)); }
+QByteArray VariablePart::bytes(bool ordinalSeparator) const {
+    return toAnsi(text(ordinalSeparator));
+}
 
-QByteArray VariablePart::compressed() const { return mq::compress(bytes()); }
+QByteArray VariablePart::compressed() const {
+    return mq::compress(bytes());
+}
 
 QString toHex(const QString& text) {
     QString out;
     out.reserve(text.size() * 4);
-    for (QChar c : text) out += QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+    for (QChar c : text)
+        out += QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
     return out;
 }
 
-QByteArray fullTextRecord(const FixedPart& fix, const VariablePart& var) { return fix.bytes() + var.compressed(); }
+QByteArray fullTextRecord(const FixedPart& fix, const VariablePart& var) {
+    return fix.bytes() + var.compressed();
+}
 
 } // namespace hvx::recordbuilder

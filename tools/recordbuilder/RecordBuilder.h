@@ -61,7 +61,8 @@ public:
     VariablePart& historieAlt(const QString& typ, const QString& text);
     // Owners of section 3 (count first); fields are written as given, so back references
     // ("1") and markers ("Z: ", "V:^") are the caller's to write.
-    VariablePart& inhaber(const QString& name, const QString& ort, const QString& plz, const QString& strasse);
+    VariablePart& inhaber(const QString& name, const QString& ort, const QString& plz,
+                          const QString& strasse);
     VariablePart& vertreter(const QString& adresse);
     // Unicode text n (1-5) of section 5 in hexadecimal form.
     VariablePart& unicodeText(int n, const QString& text);
