@@ -32,7 +32,8 @@ public:
     Loader(clsResult& result, const QString& sFileName, const LoadOptions& options)
         : r(result), m_fileName(sFileName), m_options(options) {}
 
-    bool run();
+    // Reads the file, or takes `bytes` as its content when given.
+    bool run(const QByteArray* bytes);
 
 private:
     // One step of the load: a failure asks Abort/Retry/Ignore. Returns false when the user
@@ -133,7 +134,7 @@ QByteArray Loader::readFile() {
     return whole;
 }
 
-bool Loader::run() {
+bool Loader::run(const QByteArray* bytes) {
     frmWaitPresenter& wait = frmWaitPresenter::instance();
     r.setCancelRequested(false);
     m_kta = UCase(vb::Right(m_fileName, 3)) == u"KTA";
@@ -154,7 +155,7 @@ bool Loader::run() {
     frmWaitPresenter::pumpEvents();
 
     try {
-        ResultFileParser parser(readFile());
+        ResultFileParser parser(bytes ? *bytes : readFile());
         if (!step([&] { parser.open(); })) parser.skipDamage();
         m_v10 = parser.isVersion10();
         while (!parser.atEnd()) {
@@ -395,7 +396,11 @@ qint16 renumberKtaRegister(qint16 code) {
 }
 
 bool load(clsResult& result, const QString& sFileName, const LoadOptions& options) {
-    return Loader(result, sFileName, options).run();
+    return Loader(result, sFileName, options).run(nullptr);
+}
+
+bool loadBytes(clsResult& result, const QByteArray& content, const QString& sFileName, const LoadOptions& options) {
+    return Loader(result, sFileName, options).run(&content);
 }
 
 } // namespace hvx::resultfile

@@ -7,6 +7,7 @@
 // runs the step again, Ignore goes on behind it (a damaged record is skipped), Abort
 // returns with what was loaded so far.
 
+#include <QByteArray>
 #include <QString>
 
 namespace hvx {
@@ -24,6 +25,10 @@ struct LoadOptions {
 // clsResult.LoadFromFile. True when the whole file was read without a failure and
 // without being cancelled.
 bool load(clsResult& result, const QString& sFileName, const LoadOptions& options);
+
+// The same over a file's content already in memory; `sFileName` serves the extension
+// tests and the messages only.
+bool loadBytes(clsResult& result, const QByteArray& content, const QString& sFileName, const LoadOptions& options);
 
 // The register code a version 1.0 ".kta" file's code stands for today (unknown codes stay).
 qint16 renumberKtaRegister(qint16 code);
