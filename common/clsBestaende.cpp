@@ -35,13 +35,19 @@ qint16 toDBIndex(const QString& field) {
     return vb::CInt(v);
 }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString textOf(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
 } // namespace
 
-clsBestaende::clsBestaende() { Init(); }
+clsBestaende::clsBestaende() {
+    Init();
+}
 
-void clsBestaende::Init() { m_entries.clear(); }
+void clsBestaende::Init() {
+    m_entries.clear();
+}
 
 void clsBestaende::pump() const {
     if (m_pump) m_pump->pump();
@@ -65,7 +71,8 @@ qint16 clsBestaende::LoadFile(const QString& path) {
         }
     }
     if (!description.isEmpty()) {
-        report(QStringLiteral("clsBestände.LoadFile"), description + kCrLf + QStringLiteral("Filename: ") + path);
+        report(QStringLiteral("clsBestände.LoadFile"),
+               description + kCrLf + QStringLiteral("Filename: ") + path);
         return 0;
     }
     return LoadString(m_loaded);
@@ -80,8 +87,8 @@ qint16 clsBestaende::LoadString(const QString& Value) {
         const QStringList fields = line.split(u'|');
         if (fields.size() != 4) continue;
         const QString& iso = fields.at(1);
-        const bool known = std::any_of(m_entries.cbegin(), m_entries.cend(),
-                                       [&](const Entry& e) { return e.iso == iso; });
+        const bool known =
+            std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry& e) { return e.iso == iso; });
         if (known) continue;
         if (m_entries.size() >= kMaxEntries) {
             // One report for the first entry that no longer fits; the rest are passed over.
@@ -114,7 +121,8 @@ qint16 clsBestaende::LoadDatabase() {
         report(title, error);
         return 0;
     }
-    const auto rows = db->select(QStringLiteral("SELECT * FROM vw_Bestände ORDER BY Gruppe, ISO"), {}, &error);
+    const auto rows =
+        db->select(QStringLiteral("SELECT * FROM vw_Bestände ORDER BY Gruppe, ISO"), {}, &error);
     if (!rows) {
         report(title, error);
         return 0;
@@ -137,8 +145,8 @@ qint16 clsBestaende::LoadDatabase() {
         try {
             const qint64 group = column(row, "Gruppe").toLongLong();
             if (group != lastGroup) {
-                append(Entry{QStringLiteral("R") + QString::number(group), 0, textOf(column(row, "Gruppe_DE")),
-                             textOf(column(row, "Gruppe_EN"))});
+                append(Entry{QStringLiteral("R") + QString::number(group), 0,
+                             textOf(column(row, "Gruppe_DE")), textOf(column(row, "Gruppe_EN"))});
                 lastGroup = group;
             }
             const QVariant idx = column(row, "IDX");
@@ -189,12 +197,24 @@ qint16 clsBestaende::IndexFromISO(const QString& iso) const {
     return IndexFromISO(copy);
 }
 
-qint16 clsBestaende::DBIndexFromISO(QString& iso) const { return DBIndex(IndexFromISO(iso)); }
-qint16 clsBestaende::DBIndexFromISO(const QString& iso) const { return DBIndex(IndexFromISO(iso)); }
-QString clsBestaende::DeutschFromISO(QString& iso) const { return Deutsch(IndexFromISO(iso)); }
-QString clsBestaende::DeutschFromISO(const QString& iso) const { return Deutsch(IndexFromISO(iso)); }
-QString clsBestaende::EnglischFromISO(QString& iso) const { return Englisch(IndexFromISO(iso)); }
-QString clsBestaende::EnglischFromISO(const QString& iso) const { return Englisch(IndexFromISO(iso)); }
+qint16 clsBestaende::DBIndexFromISO(QString& iso) const {
+    return DBIndex(IndexFromISO(iso));
+}
+qint16 clsBestaende::DBIndexFromISO(const QString& iso) const {
+    return DBIndex(IndexFromISO(iso));
+}
+QString clsBestaende::DeutschFromISO(QString& iso) const {
+    return Deutsch(IndexFromISO(iso));
+}
+QString clsBestaende::DeutschFromISO(const QString& iso) const {
+    return Deutsch(IndexFromISO(iso));
+}
+QString clsBestaende::EnglischFromISO(QString& iso) const {
+    return Englisch(IndexFromISO(iso));
+}
+QString clsBestaende::EnglischFromISO(const QString& iso) const {
+    return Englisch(IndexFromISO(iso));
+}
 
 const clsBestaende::Entry* clsBestaende::lastByDBIndex(qint16 dbIndex) const {
     for (qsizetype i = m_entries.size(); i > 0; --i) {

@@ -2,12 +2,11 @@
 // record (the goods and services text). Values come from the stored per-mark values as
 // they are (no mapping of "R" to "IR", no derived reference) or from the record, which is
 // decompressed anew on every call.
-#include "result/model/clsMarken.h"
-
 #include "common/ZlibString.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "result/model/VolltextLayout.h"
+#include "result/model/clsMarken.h"
 #include "result/model/modVolltext.h"
 
 #include <QStringList>
@@ -18,46 +17,86 @@ namespace {
 // Record field numbers of the identifiers that map one to one onto a record field.
 qint32 recordField(hvx_Format_Fields field) {
     switch (field) {
-    case hvx_FormatField_Markentext: return 3;
-    case hvx_FormatField_Aktenzeichen: return 4;
-    case hvx_FormatField_Vertreter: return 5;
-    case hvx_FormatField_Geschaeftsbetrieb: return 6;
-    case hvx_FormatField_Waren: return 7;
-    case hvx_FormatField_Gebuehrenklassen: return 8;
-    case hvx_FormatField_Farben: return 9;
-    case hvx_FormatField_Land: return 10;
-    case hvx_FormatField_APrio: return 11;
-    case hvx_FormatField_TPrio: return 12;
-    case hvx_FormatField_UPrio: return 13;
-    case hvx_FormatField_Basisanmeldung: return 14;
-    case hvx_FormatField_Basiseintragung: return 15;
-    case hvx_FormatField_Sprache_Pri_Sek: return 16;
-    case hvx_FormatField_WienerKlassen: return 17;
-    case hvx_FormatField_Uebersetzung: return 18;
-    case hvx_FormatField_BJahr: return 19;
-    case hvx_FormatField_Schutzdauer: return 20;
-    case hvx_FormatField_Verfahrensgrund: return 21;
-    case hvx_FormatField_Verfahrensstand: return 22;
-    case hvx_FormatField_RefNr: return 23;
-    case hvx_FormatField_Suchworte: return 26;
-    case hvx_FormatField_SuchworteAehnlich: return 28;
-    case hvx_FormatField_Beschreibung: return 29;
-    case hvx_FormatField_Laender1: return 30;
-    case hvx_FormatField_Laender2: return 31;
-    case hvx_FormatField_ADatum: return 102;
-    case hvx_FormatField_EDatum: return 104;
-    case hvx_FormatField_VDatum: return 103;
-    case hvx_FormatField_VHeft: return 107;
-    case hvx_FormatField_VSeite: return 108;
-    case hvx_FormatField_VJahr: return 109;
-    case hvx_FormatField_BDatum: return 110;
-    case hvx_FormatField_KDatum: return 111;
-    case hvx_FormatField_MWDatum: return 112;
-    case hvx_FormatField_OWDatum: return 113;
-    case hvx_FormatField_VerlDatum: return 114;
-    case hvx_FormatField_BestandIndex: return 128;
-    case hvx_FormatField_Status: return 129;
-    default: break;
+    case hvx_FormatField_Markentext:
+        return 3;
+    case hvx_FormatField_Aktenzeichen:
+        return 4;
+    case hvx_FormatField_Vertreter:
+        return 5;
+    case hvx_FormatField_Geschaeftsbetrieb:
+        return 6;
+    case hvx_FormatField_Waren:
+        return 7;
+    case hvx_FormatField_Gebuehrenklassen:
+        return 8;
+    case hvx_FormatField_Farben:
+        return 9;
+    case hvx_FormatField_Land:
+        return 10;
+    case hvx_FormatField_APrio:
+        return 11;
+    case hvx_FormatField_TPrio:
+        return 12;
+    case hvx_FormatField_UPrio:
+        return 13;
+    case hvx_FormatField_Basisanmeldung:
+        return 14;
+    case hvx_FormatField_Basiseintragung:
+        return 15;
+    case hvx_FormatField_Sprache_Pri_Sek:
+        return 16;
+    case hvx_FormatField_WienerKlassen:
+        return 17;
+    case hvx_FormatField_Uebersetzung:
+        return 18;
+    case hvx_FormatField_BJahr:
+        return 19;
+    case hvx_FormatField_Schutzdauer:
+        return 20;
+    case hvx_FormatField_Verfahrensgrund:
+        return 21;
+    case hvx_FormatField_Verfahrensstand:
+        return 22;
+    case hvx_FormatField_RefNr:
+        return 23;
+    case hvx_FormatField_Suchworte:
+        return 26;
+    case hvx_FormatField_SuchworteAehnlich:
+        return 28;
+    case hvx_FormatField_Beschreibung:
+        return 29;
+    case hvx_FormatField_Laender1:
+        return 30;
+    case hvx_FormatField_Laender2:
+        return 31;
+    case hvx_FormatField_ADatum:
+        return 102;
+    case hvx_FormatField_EDatum:
+        return 104;
+    case hvx_FormatField_VDatum:
+        return 103;
+    case hvx_FormatField_VHeft:
+        return 107;
+    case hvx_FormatField_VSeite:
+        return 108;
+    case hvx_FormatField_VJahr:
+        return 109;
+    case hvx_FormatField_BDatum:
+        return 110;
+    case hvx_FormatField_KDatum:
+        return 111;
+    case hvx_FormatField_MWDatum:
+        return 112;
+    case hvx_FormatField_OWDatum:
+        return 113;
+    case hvx_FormatField_VerlDatum:
+        return 114;
+    case hvx_FormatField_BestandIndex:
+        return 128;
+    case hvx_FormatField_Status:
+        return 129;
+    default:
+        break;
     }
     // The ten mark kind flags, Graustufen (50) to Schnelleintragung (59), are record
     // fields 118 to 127 in the same order.
@@ -72,7 +111,8 @@ QString deliveryAddressFromOwners(const QString& var) {
     const qint16 owners = modVolltext::AnzInhaber(var);
     if (owners >= 2) {
         const QString block = modVolltext::GetInhaber(var, owners, 0);
-        if (UCase(vb::Left(block, 17)) == QLatin1String("ZUSTELLANSCHRIFT:")) return vb::Trim(vb::Mid(block, 18));
+        if (UCase(vb::Left(block, 17)) == QLatin1String("ZUSTELLANSCHRIFT:"))
+            return vb::Trim(vb::Mid(block, 18));
     }
     return modVolltext::GetInhaber(var, 1, 0);
 }
@@ -86,36 +126,56 @@ QString clsMarken::GetField(qint32 mdx, hvx_Format_Fields Field) const {
     auto feld = [&](qint32 n) { return modVolltext::FeldWert(var, fix, n); };
 
     switch (Field) {
-    case hvx_FormatField_Treffer: return s.treffer;
+    case hvx_FormatField_Treffer:
+        return s.treffer;
     case hvx_FormatField_PubNr:
         return vb::Trim(s.bestand + u' ' + (s.regNr.isEmpty() ? feld(4) : s.regNr));
-    case hvx_FormatField_Bestand: return s.bestand;
-    case hvx_FormatField_Registernummer: return s.regNr;
+    case hvx_FormatField_Bestand:
+        return s.bestand;
+    case hvx_FormatField_Registernummer:
+        return s.regNr;
     case hvx_FormatField_hvxMarke: {
         const QString second = feld(32);
         return second.isEmpty() ? s.marke : second;
     }
-    case hvx_FormatField_Fundstelle: return s.fundstelle;
+    case hvx_FormatField_Fundstelle:
+        return s.fundstelle;
     case hvx_FormatField_Zustellanschrift: {
         const QString field = feld(27);
         return field.isEmpty() ? deliveryAddressFromOwners(var) : field;
     }
-    case hvx_FormatField_Klassen: return s.klassen;
-    case hvx_FormatField_Stand: return s.stand;
-    case hvx_FormatField_Historie: return modVolltext::GetHistorie(var, 1, 6);
-    case hvx_FormatField_Inhaber: return modVolltext::GetInhaber(var, 1, 0);
-    case hvx_FormatField_Inhaber_Name: return modVolltext::GetInhaber(var, 1, 1);
-    case hvx_FormatField_Inhaber_Ort: return modVolltext::GetInhaber(var, 1, 2);
-    case hvx_FormatField_Inhaber_PLZ: return modVolltext::GetInhaber(var, 1, 3);
-    case hvx_FormatField_Inhaber_Strasse: return modVolltext::GetInhaber(var, 1, 4);
-    case hvx_FormatField_Inhaber_Land: return modVolltext::GetInhaber(var, 1, 5);
-    case hvx_FormatField_Markenart: return s.markenart;
-    case hvx_FormatField_Antwort: return QString::number(qint32(s.antwort));
-    case hvx_FormatField_Filter: return QString::number(s.filter);
-    case hvx_FormatField_Page: return QString::number(s.page);
-    case hvx_FormatField_SelText: return s.selText;
-    case hvx_FormatField_ID: return s.id;
-    default: break;
+    case hvx_FormatField_Klassen:
+        return s.klassen;
+    case hvx_FormatField_Stand:
+        return s.stand;
+    case hvx_FormatField_Historie:
+        return modVolltext::GetHistorie(var, 1, 6);
+    case hvx_FormatField_Inhaber:
+        return modVolltext::GetInhaber(var, 1, 0);
+    case hvx_FormatField_Inhaber_Name:
+        return modVolltext::GetInhaber(var, 1, 1);
+    case hvx_FormatField_Inhaber_Ort:
+        return modVolltext::GetInhaber(var, 1, 2);
+    case hvx_FormatField_Inhaber_PLZ:
+        return modVolltext::GetInhaber(var, 1, 3);
+    case hvx_FormatField_Inhaber_Strasse:
+        return modVolltext::GetInhaber(var, 1, 4);
+    case hvx_FormatField_Inhaber_Land:
+        return modVolltext::GetInhaber(var, 1, 5);
+    case hvx_FormatField_Markenart:
+        return s.markenart;
+    case hvx_FormatField_Antwort:
+        return QString::number(qint32(s.antwort));
+    case hvx_FormatField_Filter:
+        return QString::number(s.filter);
+    case hvx_FormatField_Page:
+        return QString::number(s.page);
+    case hvx_FormatField_SelText:
+        return s.selText;
+    case hvx_FormatField_ID:
+        return s.id;
+    default:
+        break;
     }
     const qint32 n = recordField(Field);
     return n > 0 ? feld(n) : QString();
@@ -130,7 +190,9 @@ void clsMarken::SetVolltextWaren(qint32 mdx, const QString& Value) {
     // goods field keeps its fields, an empty record becomes the compressed empty text.
     QStringList sections;
     if (!var.isEmpty()) {
-        const QChar sep = var.contains(modVolltext::layout::kSectionTab) ? modVolltext::layout::kSectionTab : modVolltext::layout::kSectionOrdinal;
+        const QChar sep = var.contains(modVolltext::layout::kSectionTab)
+                              ? modVolltext::layout::kSectionTab
+                              : modVolltext::layout::kSectionOrdinal;
         sections = var.split(sep);
         QStringList fields = sections.at(0).split(u'|');
         constexpr qsizetype kWaren = 7; // goods and services, field 7 counted from 1

@@ -10,7 +10,9 @@
 
 namespace hvx {
 
-clsResult::clsResult() { Init(); }
+clsResult::clsResult() {
+    Init();
+}
 
 clsResult::~clsResult() = default;
 
@@ -31,10 +33,11 @@ void clsResult::Init() {
         const RuntimeError* re = dynamic_cast<const RuntimeError*>(&e);
         const int number = re ? re->number() : err::OutOfMemory;
         const QString description = re ? re->description() : standardDescription(err::OutOfMemory);
-        errorPrompt().ask(QStringLiteral("clsResult.Init"),
-                          QStringLiteral("Fehler beim Initialisieren der Klasse clsResult\r\nFehler Nummer: ") +
-                              QString::number(number) + QStringLiteral("\r\nBeschreibung: ") + description,
-                          PromptButtons::OK, PromptIcon::Critical);
+        errorPrompt().ask(
+            QStringLiteral("clsResult.Init"),
+            QStringLiteral("Fehler beim Initialisieren der Klasse clsResult\r\nFehler Nummer: ") +
+                QString::number(number) + QStringLiteral("\r\nBeschreibung: ") + description,
+            PromptButtons::OK, PromptIcon::Critical);
     }
 }
 
@@ -73,46 +76,84 @@ void clsResult::setAnzListen(qint16 value) {
 
 // ---- Per-list accessors ----------------------------------------------------------------
 
-QString clsResult::Name(qint16 ldx) const { return storedList(ldx).name; }
+QString clsResult::Name(qint16 ldx) const {
+    return storedList(ldx).name;
+}
 void clsResult::setName(qint16 ldx, const QString& value) {
     ListData& l = forWrite(ldx);
     if (!l.name.isEmpty() && l.name != value) m_geaendert = true;
     l.name = value;
 }
 
-qint16 clsResult::FirstPageHinweise(qint16 ldx) const { return storedList(ldx).firstPageHinweise; }
-void clsResult::setFirstPageHinweise(qint16 ldx, qint16 v) { forWrite(ldx).firstPageHinweise = v; }
-qint16 clsResult::AnzMarken(qint16 ldx) const { return storedList(ldx).anzMarken; }
-void clsResult::setAnzMarken(qint16 ldx, qint16 v) { forWrite(ldx).anzMarken = v; }
+qint16 clsResult::FirstPageHinweise(qint16 ldx) const {
+    return storedList(ldx).firstPageHinweise;
+}
+void clsResult::setFirstPageHinweise(qint16 ldx, qint16 v) {
+    forWrite(ldx).firstPageHinweise = v;
+}
+qint16 clsResult::AnzMarken(qint16 ldx) const {
+    return storedList(ldx).anzMarken;
+}
+void clsResult::setAnzMarken(qint16 ldx, qint16 v) {
+    forWrite(ldx).anzMarken = v;
+}
 
 std::shared_ptr<clsBestand> clsResult::Bestand(qint16 ldx) {
     ListData& l = storedList(ldx);
     if (!l.bestand) l.bestand = std::make_shared<clsBestand>();
     return l.bestand;
 }
-void clsResult::setBestand(qint16 ldx, std::shared_ptr<clsBestand> v) { forWrite(ldx).bestand = std::move(v); }
+void clsResult::setBestand(qint16 ldx, std::shared_ptr<clsBestand> v) {
+    forWrite(ldx).bestand = std::move(v);
+}
 
-QString clsResult::Suchstring(qint16 ldx) const { return storedList(ldx).suchstring; }
-void clsResult::setSuchstring(qint16 ldx, const QString& v) { forWrite(ldx).suchstring = v; }
-QString clsResult::IgnoreString(qint16 ldx) const { return storedList(ldx).ignoreString; }
-void clsResult::setIgnoreString(qint16 ldx, const QString& v) { forWrite(ldx).ignoreString = v; }
-void clsResult::setSuchKlassen(qint16 ldx, const QString& v) { forWrite(ldx).suchKlassen = v; }
+QString clsResult::Suchstring(qint16 ldx) const {
+    return storedList(ldx).suchstring;
+}
+void clsResult::setSuchstring(qint16 ldx, const QString& v) {
+    forWrite(ldx).suchstring = v;
+}
+QString clsResult::IgnoreString(qint16 ldx) const {
+    return storedList(ldx).ignoreString;
+}
+void clsResult::setIgnoreString(qint16 ldx, const QString& v) {
+    forWrite(ldx).ignoreString = v;
+}
+void clsResult::setSuchKlassen(qint16 ldx, const QString& v) {
+    forWrite(ldx).suchKlassen = v;
+}
 
-hvxRecherchetyp clsResult::Recherchetyp(qint16 ldx) const { return storedList(ldx).recherchetyp; }
+hvxRecherchetyp clsResult::Recherchetyp(qint16 ldx) const {
+    return storedList(ldx).recherchetyp;
+}
 void clsResult::setRecherchetyp(qint16 ldx, hvxRecherchetyp v) {
     ListData& l = forWrite(ldx);
     l.recherchetyp = v;
     if (l.lastRun == 0) l.lastRun = toOleDate(QDateTime::currentDateTime());
 }
 
-QString clsResult::BemerkungListe(qint16 ldx) const { return storedList(ldx).bemerkungListe; }
-void clsResult::setBemerkungListe(qint16 ldx, const QString& v) { storedList(ldx).bemerkungListe = v; }
-hvxFormat clsResult::AnzeigeFormat(qint16 ldx) const { return storedList(ldx).anzeigeFormat; }
-void clsResult::setAnzeigeFormat(qint16 ldx, hvxFormat v) { forWrite(ldx).anzeigeFormat = v; }
-hvxGruppierung clsResult::Gruppierung(qint16 ldx) const { return storedList(ldx).gruppierung; }
-void clsResult::setGruppierung(qint16 ldx, hvxGruppierung v) { forWrite(ldx).gruppierung = v; }
+QString clsResult::BemerkungListe(qint16 ldx) const {
+    return storedList(ldx).bemerkungListe;
+}
+void clsResult::setBemerkungListe(qint16 ldx, const QString& v) {
+    storedList(ldx).bemerkungListe = v;
+}
+hvxFormat clsResult::AnzeigeFormat(qint16 ldx) const {
+    return storedList(ldx).anzeigeFormat;
+}
+void clsResult::setAnzeigeFormat(qint16 ldx, hvxFormat v) {
+    forWrite(ldx).anzeigeFormat = v;
+}
+hvxGruppierung clsResult::Gruppierung(qint16 ldx) const {
+    return storedList(ldx).gruppierung;
+}
+void clsResult::setGruppierung(qint16 ldx, hvxGruppierung v) {
+    forWrite(ldx).gruppierung = v;
+}
 
-hvxSortierung clsResult::Sortierung(qint16 ldx) const { return storedList(ldx).sortierung; }
+hvxSortierung clsResult::Sortierung(qint16 ldx) const {
+    return storedList(ldx).sortierung;
+}
 void clsResult::setSortierung(qint16 ldx, hvxSortierung value) {
     grow(ldx);
     if (storedList(ldx).sortierung != value || m_geaendert) resort(ldx, value);
@@ -127,29 +168,63 @@ void clsResult::resort(qint16 ldx, hvxSortierung key) {
     m_geaendert = true;
 }
 
-bool clsResult::Hidden(qint16 ldx) const { return storedList(ldx).hidden; }
+bool clsResult::Hidden(qint16 ldx) const {
+    return storedList(ldx).hidden;
+}
 void clsResult::setHidden(qint16 ldx, bool v) {
     ListData& l = forWrite(ldx);
     if (l.hidden != v) m_geaendert = true;
     l.hidden = v;
 }
 
-bool clsResult::VantrelGo(qint16 ldx) const { return storedList(ldx).vantrelGo; }
-void clsResult::setVantrelGo(qint16 ldx, bool v) { forWrite(ldx).vantrelGo = v; }
-bool clsResult::OnlineRecherche(qint16 ldx) const { return storedList(ldx).onlineRecherche; }
-void clsResult::setOnlineRecherche(qint16 ldx, bool v) { forWrite(ldx).onlineRecherche = v; }
-qint16 clsResult::OnlineRechercheAnzahl(qint16 ldx) const { return storedList(ldx).onlineRechercheAnzahl; }
-void clsResult::setOnlineRechercheAnzahl(qint16 ldx, qint16 v) { forWrite(ldx).onlineRechercheAnzahl = v; }
-Currency clsResult::OnlineRechercheKosten(qint16 ldx) const { return storedList(ldx).onlineRechercheKosten; }
-void clsResult::setOnlineRechercheKosten(qint16 ldx, Currency v) { forWrite(ldx).onlineRechercheKosten = v; }
-bool clsResult::OnlineLogos(qint16 ldx) const { return storedList(ldx).onlineLogos; }
-void clsResult::setOnlineLogos(qint16 ldx, bool v) { forWrite(ldx).onlineLogos = v; }
-qint16 clsResult::OnlineLogosAnzahl(qint16 ldx) const { return storedList(ldx).onlineLogosAnzahl; }
-void clsResult::setOnlineLogosAnzahl(qint16 ldx, qint16 v) { forWrite(ldx).onlineLogosAnzahl = v; }
-Currency clsResult::OnlineLogosKosten(qint16 ldx) const { return storedList(ldx).onlineLogosKosten; }
-void clsResult::setOnlineLogosKosten(qint16 ldx, Currency v) { forWrite(ldx).onlineLogosKosten = v; }
-OleDate clsResult::LastRun(qint16 ldx) const { return storedList(ldx).lastRun; }
-void clsResult::setLastRun(qint16 ldx, OleDate v) { forWrite(ldx).lastRun = v; }
+bool clsResult::VantrelGo(qint16 ldx) const {
+    return storedList(ldx).vantrelGo;
+}
+void clsResult::setVantrelGo(qint16 ldx, bool v) {
+    forWrite(ldx).vantrelGo = v;
+}
+bool clsResult::OnlineRecherche(qint16 ldx) const {
+    return storedList(ldx).onlineRecherche;
+}
+void clsResult::setOnlineRecherche(qint16 ldx, bool v) {
+    forWrite(ldx).onlineRecherche = v;
+}
+qint16 clsResult::OnlineRechercheAnzahl(qint16 ldx) const {
+    return storedList(ldx).onlineRechercheAnzahl;
+}
+void clsResult::setOnlineRechercheAnzahl(qint16 ldx, qint16 v) {
+    forWrite(ldx).onlineRechercheAnzahl = v;
+}
+Currency clsResult::OnlineRechercheKosten(qint16 ldx) const {
+    return storedList(ldx).onlineRechercheKosten;
+}
+void clsResult::setOnlineRechercheKosten(qint16 ldx, Currency v) {
+    forWrite(ldx).onlineRechercheKosten = v;
+}
+bool clsResult::OnlineLogos(qint16 ldx) const {
+    return storedList(ldx).onlineLogos;
+}
+void clsResult::setOnlineLogos(qint16 ldx, bool v) {
+    forWrite(ldx).onlineLogos = v;
+}
+qint16 clsResult::OnlineLogosAnzahl(qint16 ldx) const {
+    return storedList(ldx).onlineLogosAnzahl;
+}
+void clsResult::setOnlineLogosAnzahl(qint16 ldx, qint16 v) {
+    forWrite(ldx).onlineLogosAnzahl = v;
+}
+Currency clsResult::OnlineLogosKosten(qint16 ldx) const {
+    return storedList(ldx).onlineLogosKosten;
+}
+void clsResult::setOnlineLogosKosten(qint16 ldx, Currency v) {
+    forWrite(ldx).onlineLogosKosten = v;
+}
+OleDate clsResult::LastRun(qint16 ldx) const {
+    return storedList(ldx).lastRun;
+}
+void clsResult::setLastRun(qint16 ldx, OleDate v) {
+    forWrite(ldx).lastRun = v;
+}
 
 // ---- Whole-result accessors with side effects -------------------------------------------
 

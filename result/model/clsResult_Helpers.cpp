@@ -1,13 +1,12 @@
 // The derived class list, the register code lookup, the library's register catalogue and
 // the two helpers of the file and database operations.
-#include "result/model/clsResult.h"
-
 #include "common/InHouseDatabase.h"
 #include "common/clsBestaende.h"
 #include "common/modFormatKlassen.h"
 #include "platform/Ansi.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
+#include "result/model/clsResult.h"
 #include "result/model/modString.h"
 #include "result/render/modHTML.h"
 
@@ -54,12 +53,11 @@ QString clsResult::SuchKlassen(qint16 ldx) {
 
 qint16 clsResult::GetBDX(const QString& ISOCode) {
     static const QHash<QString, qint16> codes = {
-        {"DE", 15},   {"DD", 15},   {"IR", 35},   {"WO", 35},   {"EU", 45},   {"BX", 101},
-        {"BG", 102},  {"DK", 103},  {"EE", 104},  {"FI", 105},  {"FR", 106},  {"GB", 107},
-        {"CA", 109},  {"LT", 110},  {"MX", 111},  {"NO", 112},  {"RO", 114},  {"CH", 115},
-        {"SK", 116},  {"SI", 117},  {"ES", 118},  {"CZ", 119},  {"HU", 120},  {"UF", 121},
-        {"US", 122},  {"CY", 123},  {"IT", 124},  {"PL", 125},  {"AD", 126},  {"IE", 127},
-        {"SOES", 128}, {"ENES", 129}, {"SE", 130}, {"PT", 131}, {"RNCS", 132},
+        {"DE", 15},  {"DD", 15},  {"IR", 35},    {"WO", 35},    {"EU", 45},  {"BX", 101}, {"BG", 102},
+        {"DK", 103}, {"EE", 104}, {"FI", 105},   {"FR", 106},   {"GB", 107}, {"CA", 109}, {"LT", 110},
+        {"MX", 111}, {"NO", 112}, {"RO", 114},   {"CH", 115},   {"SK", 116}, {"SI", 117}, {"ES", 118},
+        {"CZ", 119}, {"HU", 120}, {"UF", 121},   {"US", 122},   {"CY", 123}, {"IT", 124}, {"PL", 125},
+        {"AD", 126}, {"IE", 127}, {"SOES", 128}, {"ENES", 129}, {"SE", 130}, {"PT", 131}, {"RNCS", 132},
     };
     return codes.value(ISOCode, 0);
 }
@@ -69,7 +67,9 @@ clsBestaende& clsResult::Bestaende() {
     return catalogue;
 }
 
-void clsResult::LoadBestaende(const QString& Value) { Bestaende().LoadString(Value); }
+void clsResult::LoadBestaende(const QString& Value) {
+    Bestaende().LoadString(Value);
+}
 
 QString clsResult::SqlWert(QString& text, bool isNumber, bool isDate, const FormatService& format) {
     static const QString kNull = QStringLiteral("NULL");
@@ -109,8 +109,8 @@ QString clsResult::GetInhaberAdresse(const QString& id) {
         }
     }
 
-    const QString sql =
-        QStringLiteral("SELECT * FROM Index_") + prefix + QStringLiteral(".dbo.t_Inhaber WHERE [ID] = ? AND Lfd = 1");
+    const QString sql = QStringLiteral("SELECT * FROM Index_") + prefix +
+                        QStringLiteral(".dbo.t_Inhaber WHERE [ID] = ? AND Lfd = 1");
     const auto rows = m_inhaberDb->select(sql, {id});
     if (!rows || rows->isEmpty()) return {};
 

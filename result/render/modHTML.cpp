@@ -14,6 +14,7 @@ struct Entity {
 
 // The named character entity references of HTML 4.01 besides quot, amp, lt and gt:
 // the Latin-1 set (160–255), the symbols and Greek letters, and the special characters.
+// clang-format off
 constexpr Entity kEntities[] = {
     // Latin-1
     {160, "nbsp"}, {161, "iexcl"}, {162, "cent"}, {163, "pound"}, {164, "curren"}, {165, "yen"},
@@ -65,18 +66,21 @@ constexpr Entity kEntities[] = {
     {8218, "sbquo"}, {8220, "ldquo"}, {8221, "rdquo"}, {8222, "bdquo"}, {8224, "dagger"}, {8225, "Dagger"},
     {8240, "permil"}, {8249, "lsaquo"}, {8250, "rsaquo"}, {8364, "euro"},
 };
+// clang-format on
 static_assert(std::size(kEntities) == 248);
 
 const std::vector<QString>& table() {
     static const std::vector<QString> t = [] {
         std::vector<QString> v(0x10000);
-        for (char16_t c = 32; c <= 126; ++c) v[c] = QString(QChar(c));
+        for (char16_t c = 32; c <= 126; ++c)
+            v[c] = QString(QChar(c));
         v[13] = QStringLiteral("<BR>");
         v[34] = QStringLiteral("&quot;");
         v[38] = QStringLiteral("&amp;");
         v[60] = QStringLiteral("&lt;");
         v[62] = QStringLiteral("&gt;");
-        for (const Entity& e : kEntities) v[e.code] = u'&' + QString::fromLatin1(e.name) + u';';
+        for (const Entity& e : kEntities)
+            v[e.code] = u'&' + QString::fromLatin1(e.name) + u';';
         return v;
     }();
     return t;
@@ -86,7 +90,9 @@ const QChar kCr = u'\r';
 
 } // namespace
 
-const QString& entityOf(char16_t code) { return table()[code]; }
+const QString& entityOf(char16_t code) {
+    return table()[code];
+}
 
 QString TextToHTML(const QString& input) {
     const std::vector<QString>& entities = table();
@@ -96,7 +102,8 @@ QString TextToHTML(const QString& input) {
 
     const bool rich = t.contains(QLatin1String("\\par ")) || (t.startsWith(u'{') && t.endsWith(u'}'));
     if (rich) {
-        for (const char* code : {"\\li250", "\\li615", "\\li600", "\\fs16"}) t.remove(QLatin1String(code));
+        for (const char* code : {"\\li250", "\\li615", "\\li600", "\\fs16"})
+            t.remove(QLatin1String(code));
         t.replace(QLatin1String("\\par "), QStringLiteral("\r"));
         t.replace(QLatin1String("\\par"), QStringLiteral("\r"));
         t.replace(QLatin1String(" \\tab "), QStringLiteral(" "));
@@ -107,20 +114,25 @@ QString TextToHTML(const QString& input) {
     }
 
     // At most one empty line between two lines of text.
-    while (t.contains(QLatin1String("\r\r\r"))) t.replace(QStringLiteral("\r\r\r"), QStringLiteral("\r\r"));
-    while (t.startsWith(kCr)) t = vb::Trim(t.mid(1));
-    while (t.endsWith(kCr)) t = vb::Trim(t.left(t.size() - 1));
+    while (t.contains(QLatin1String("\r\r\r")))
+        t.replace(QStringLiteral("\r\r\r"), QStringLiteral("\r\r"));
+    while (t.startsWith(kCr))
+        t = vb::Trim(t.mid(1));
+    while (t.endsWith(kCr))
+        t = vb::Trim(t.left(t.size() - 1));
 
     QString out;
     out.reserve(t.size() + t.size() / 4);
-    for (const QChar c : std::as_const(t)) out += entities[c.unicode()];
+    for (const QChar c : std::as_const(t))
+        out += entities[c.unicode()];
 
     if (rich) {
         const std::pair<const char*, const char*> tags[] = {
             {"\\b0 ", "</B>"}, {"\\b0", "</B>"}, {"\\b ", "<B>"}, {"\\b", "<B>"},
             {"\\i0 ", "</i>"}, {"\\i0", "</i>"}, {"\\i ", "<i>"}, {"\\i", "<i>"},
         };
-        for (const auto& [code, tag] : tags) out.replace(QLatin1String(code), QLatin1String(tag));
+        for (const auto& [code, tag] : tags)
+            out.replace(QLatin1String(code), QLatin1String(tag));
     }
     return out;
 }

@@ -50,10 +50,14 @@ TEST_F(BestaendeTest, LoadStringKeepsTheFirstLineOfAnIsoCodeAndOnlyFourFieldLine
 }
 
 TEST_F(BestaendeTest, BadDatabaseIndexIsReportedAndTheEntryKeptWithZero) {
-    struct Case { const char* field; qint16 index; bool reported; };
+    struct Case {
+        const char* field;
+        qint16 index;
+        bool reported;
+    };
     const Case cases[] = {
-        {"15", 15, false}, {" 15 ", 15, false}, {"-3", -3, false}, {"32767", 32767, false},
-        {"32768", 0, true}, {"x15", 0, true},   {"", 0, true},
+        {"15", 15, false},  {" 15 ", 15, false}, {"-3", -3, false}, {"32767", 32767, false},
+        {"32768", 0, true}, {"x15", 0, true},    {"", 0, true},
     };
     for (const Case& c : cases) {
         prompt->clear();
@@ -126,7 +130,8 @@ public:
         return m_open;
     }
     bool isOpen() const override { return m_open; }
-    std::optional<QList<QVariantMap>> select(const QString& sql, const QVariantList& params, QString*) override {
+    std::optional<QList<QVariantMap>> select(const QString& sql, const QVariantList& params,
+                                             QString*) override {
         if (sql != "SELECT * FROM vw_Bestände ORDER BY Gruppe, ISO" || !params.isEmpty()) return std::nullopt;
         return m_rows;
     }
@@ -138,7 +143,8 @@ private:
 
 QVariantMap viewRow(int group, const char* de, const char* iso, int idx) {
     return {{"Gruppe", group}, {"Gruppe_DE", de}, {"Gruppe_EN", QString(de) + " EN"},
-            {"iso", iso},      {"IDX", idx},      {"DE", QString(iso) + " de"}, {"EN", QVariant()}};
+            {"iso", iso},      {"IDX", idx},      {"DE", QString(iso) + " de"},
+            {"EN", QVariant()}};
 }
 } // namespace
 

@@ -1,8 +1,8 @@
-#include "result/model/clsMarken.h"
-
 #include "common/ZlibString.h"
 #include "platform/Ansi.h"
+#include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
+#include "result/model/clsMarken.h"
 
 #include <QMap>
 #include <QStringList>
@@ -30,13 +30,15 @@ QByteArray fixedPart() {
 // Section 0 with field n = "F<n>" unless given.
 QString mainFields(const QMap<int, QString>& given, int count = 33) {
     QStringList fields;
-    for (int n = 1; n <= count; ++n) fields << given.value(n, QStringLiteral("F%1").arg(n));
+    for (int n = 1; n <= count; ++n)
+        fields << given.value(n, QStringLiteral("F%1").arg(n));
     return fields.join(u'|');
 }
 
 QString hexOf(const QString& text) {
     QString out;
-    for (const QChar c : text) out += QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    for (const QChar c : text)
+        out += QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     return out;
 }
 
@@ -75,18 +77,76 @@ protected:
 TEST_F(GetFieldTest, EveryIdentifierReadsItsValue) {
     const QString firstOwner = "Erster\r\nStr1\r\nPLZ1 Ort1";
     const std::pair<qint32, QString> cases[] = {
-        {1, ""},  {2, "HIT"},  {3, "R 123"}, {4, "R"},  {5, "123"}, {6, "Marke\r\nText"}, {7, "Stored Marke"},
-        {8, "F4"}, {9, "F5"},  {10, "F6"},   {11, "F7"}, {12, "F8"}, {13, "F9"},  {14, "F10"}, {15, "DE"},
-        {16, "F12"}, {17, "F13"}, {18, "F14"}, {19, "F15"}, {20, "F16"}, {21, "F17"}, {22, "F18"},
-        {23, "F19"}, {24, "F20"}, {25, "F21"}, {26, "F22"}, {27, "F23"},
+        {1, ""},
+        {2, "HIT"},
+        {3, "R 123"},
+        {4, "R"},
+        {5, "123"},
+        {6, "Marke\r\nText"},
+        {7, "Stored Marke"},
+        {8, "F4"},
+        {9, "F5"},
+        {10, "F6"},
+        {11, "F7"},
+        {12, "F8"},
+        {13, "F9"},
+        {14, "F10"},
+        {15, "DE"},
+        {16, "F12"},
+        {17, "F13"},
+        {18, "F14"},
+        {19, "F15"},
+        {20, "F16"},
+        {21, "F17"},
+        {22, "F18"},
+        {23, "F19"},
+        {24, "F20"},
+        {25, "F21"},
+        {26, "F22"},
+        {27, "F23"},
         {28, ""}, // the stored reference, not the one the fixed part would give
-        {29, "F26"}, {30, "Zustell\r\nStrZ\r\nPLZZ OrtZ"}, {31, "F28"}, {32, "F29"}, {33, "F30"}, {34, "F31"},
-        {35, "9, 42"}, {36, "15.03.2005"}, {37, ""}, {38, ""}, {39, "12"}, {40, "345"}, {41, "2005"},
-        {42, ""}, {46, ""}, {47, "Stand"}, {48, ""}, {50, "0"}, {57, "0"}, {58, "1"}, {59, "0"},
-        {60, "35"}, {61, "20"}, // the record's status byte, not the stored status 10
-        {62, "Historie text"}, {63, firstOwner}, {64, "Erster"}, {65, "Ort1"}, {66, "PLZ1"}, {67, "Str1"},
-        {68, ""}, {69, ""}, {90, "W"}, {91, "3"}, {92, "10"}, {93, "7"}, {94, "sel"}, {95, ""}, {98, "DE123"},
-        {99, ""}, {0, ""}, {-5, ""}, {1000, ""},
+        {29, "F26"},
+        {30, "Zustell\r\nStrZ\r\nPLZZ OrtZ"},
+        {31, "F28"},
+        {32, "F29"},
+        {33, "F30"},
+        {34, "F31"},
+        {35, "9, 42"},
+        {36, "15.03.2005"},
+        {37, ""},
+        {38, ""},
+        {39, "12"},
+        {40, "345"},
+        {41, "2005"},
+        {42, ""},
+        {46, ""},
+        {47, "Stand"},
+        {48, ""},
+        {50, "0"},
+        {57, "0"},
+        {58, "1"},
+        {59, "0"},
+        {60, "35"},
+        {61, "20"}, // the record's status byte, not the stored status 10
+        {62, "Historie text"},
+        {63, firstOwner},
+        {64, "Erster"},
+        {65, "Ort1"},
+        {66, "PLZ1"},
+        {67, "Str1"},
+        {68, ""},
+        {69, ""},
+        {90, "W"},
+        {91, "3"},
+        {92, "10"},
+        {93, "7"},
+        {94, "sel"},
+        {95, ""},
+        {98, "DE123"},
+        {99, ""},
+        {0, ""},
+        {-5, ""},
+        {1000, ""},
     };
     for (const auto& [field, value] : cases)
         EXPECT_EQ(m.GetField(1, hvx_Format_Fields(field)), value) << "identifier " << field;
@@ -99,7 +159,7 @@ TEST_F(GetFieldTest, FallbacksOfPubNrMarkeAndDeliveryAddress) {
     m.setBestand(2, "DE");
     m.setMarke(2, "Eigene");
     m.setStringVar(2, toAnsi(QStringList{mainFields({{4, "456"}}, 5), "", "", "1|Allein|Ort|PLZ|Str"}.join(
-                         QChar(0x00BA))));
+                          QChar(0x00BA))));
     EXPECT_EQ(m.GetField(2, hvx_FormatField_PubNr), "DE 456");
     EXPECT_EQ(m.GetField(2, hvx_FormatField_hvxMarke), "Eigene");
     EXPECT_EQ(m.GetField(2, hvx_FormatField_Zustellanschrift), "Allein\r\nStr\r\nPLZ Ort");
@@ -155,9 +215,22 @@ TEST_F(GetFieldTest, SetVolltextWarenKeepsShortRecordsAndUnicodeGoods) {
     EXPECT_EQ(fromAnsi(m.StringVar_Uncompressed(1)), mainFields({}, 6) + "\t1");
     EXPECT_TRUE(mq::hasMarker(m.StringVar(1)));
 
-    const QString unicode = QStringList{mainFields({}), "", "", "", "", QStringList{"", "", hexOf("Zürich Ж")}.join(u'|')}
-                                .join(u'\t');
+    const QString unicode =
+        QStringList{mainFields({}), "", "", "", "", QStringList{"", "", hexOf("Zürich Ж")}.join(u'|')}.join(
+            u'\t');
     m.setStringVar(1, mq::compress(toAnsi(unicode)));
     m.SetVolltextWaren(1, "Waren");
     EXPECT_EQ(m.GetField(1, hvx_FormatField_Waren), QStringLiteral("Zürich Ж"));
+}
+
+TEST_F(GetFieldTest, SetVolltextWarenOnAMarkWithoutRecordStoresTheEmptyText) {
+    auto prompt = std::make_shared<ScriptedPrompt>();
+    setErrorPrompt(prompt);
+    m.setMarke(2, "ohne Record");
+    m.SetVolltextWaren(2, "Waren");
+    setErrorPrompt(nullptr);
+    EXPECT_FALSE(prompt->requests().isEmpty()); // the in-house store was asked, and is not there
+    EXPECT_EQ(m.StringVar(2), mq::compress(QByteArray()));
+    EXPECT_EQ(m.GetField(2, hvx_FormatField_Waren), "");
+    EXPECT_EQ(m.AnzMarken(), 2);
 }

@@ -28,7 +28,8 @@ std::shared_ptr<clsMarken> fillList(clsResult& r, qint16 ldx, const QStringList&
     auto b = r.Bestand(ldx);
     b->setIsAktiv(15, true);
     auto m = b->Marken(15);
-    for (const QString& text : marks) m->setMarke(m->AnzMarken() + 1, text);
+    for (const QString& text : marks)
+        m->setMarke(m->AnzMarken() + 1, text);
     return m;
 }
 
@@ -50,7 +51,8 @@ TEST(ClsResult, WritesGrowAndReadsAboveTheStorageFail) {
     clsResult r;
     r.setName(3, "Dritte");
     EXPECT_EQ(r.AnzListen(), 3);
-    for (qint16 ldx = 0; ldx <= 3; ++ldx) EXPECT_EQ(errorOf([&] { (void)r.Suchstring(ldx); }), 0) << ldx;
+    for (qint16 ldx = 0; ldx <= 3; ++ldx)
+        EXPECT_EQ(errorOf([&] { (void)r.Suchstring(ldx); }), 0) << ldx;
     EXPECT_EQ(errorOf([&] { (void)r.Name(4); }), err::SubscriptOutOfRange);
     EXPECT_EQ(errorOf([&] { (void)r.Name(-1); }), err::SubscriptOutOfRange);
     EXPECT_EQ(errorOf([&] { r.setHidden(-1, true); }), err::SubscriptOutOfRange);
@@ -66,7 +68,8 @@ TEST(ClsResult, WritesGrowAndReadsAboveTheStorageFail) {
 
 TEST(ClsResult, WritingAnzListenResizesFromTwoOn) {
     clsResult r;
-    for (qint16 ldx = 1; ldx <= 3; ++ldx) r.setName(ldx, QString::number(ldx));
+    for (qint16 ldx = 1; ldx <= 3; ++ldx)
+        r.setName(ldx, QString::number(ldx));
     std::weak_ptr<clsBestand> third = r.Bestand(3);
 
     r.setAnzListen(1); // only the count changes
@@ -100,21 +103,39 @@ TEST(ClsResult, WhichWritesMarkTheResultChanged) {
         {"same name", named, [](clsResult& r) { r.setName(1, "Liste"); }, false},
         {"name emptied", named, [](clsResult& r) { r.setName(1, ""); }, true},
         {"hide", nothing, [](clsResult& r) { r.setHidden(1, true); }, true},
-        {"hidden again", [](clsResult& r) { r.setHidden(1, true); r.setGeaendert(false); },
+        {"hidden again",
+         [](clsResult& r) {
+             r.setHidden(1, true);
+             r.setGeaendert(false);
+         },
          [](clsResult& r) { r.setHidden(1, true); }, false},
         {"show a list that is shown", nothing, [](clsResult& r) { r.setHidden(1, false); }, false},
         {"Sachbearbeiter", nothing, [](clsResult& r) { r.setSachbearbeiter("M"); }, true},
-        {"same Sachbearbeiter", [](clsResult& r) { r.setSachbearbeiter("M"); r.setGeaendert(false); },
+        {"same Sachbearbeiter",
+         [](clsResult& r) {
+             r.setSachbearbeiter("M");
+             r.setGeaendert(false);
+         },
          [](clsResult& r) { r.setSachbearbeiter("M"); }, false},
-        {"Pruefer equal to Sachbearbeiter", [](clsResult& r) { r.setSachbearbeiter("M"); r.setGeaendert(false); },
+        {"Pruefer equal to Sachbearbeiter",
+         [](clsResult& r) {
+             r.setSachbearbeiter("M");
+             r.setGeaendert(false);
+         },
          [](clsResult& r) { r.setPruefer("M"); }, true},
         {"empty Pruefer", nothing, [](clsResult& r) { r.setPruefer(""); }, false},
         {"new sort key", nothing, [](clsResult& r) { r.setSortierung(1, hvx_sortierung_Marke); }, true},
         {"same sort key", nothing, [](clsResult& r) { r.setSortierung(1, hvx_sortierung_Default); }, false},
         {"search string", nothing, [](clsResult& r) { r.setSuchstring(1, "MAR = 'x'"); }, false},
         {"remark and order data", named,
-         [](clsResult& r) { r.setBemerkungListe(1, "b"); r.setAuftragsNr("1"); r.setMemo("m"); }, false},
-        {"kind of search", nothing, [](clsResult& r) { r.setRecherchetyp(1, hvx_recherche_Aehnlich); }, false},
+         [](clsResult& r) {
+             r.setBemerkungListe(1, "b");
+             r.setAuftragsNr("1");
+             r.setMemo("m");
+         },
+         false},
+        {"kind of search", nothing, [](clsResult& r) { r.setRecherchetyp(1, hvx_recherche_Aehnlich); },
+         false},
         {"Init", [](clsResult& r) { r.setGeaendert(true); }, [](clsResult& r) { r.Init(); }, false},
     };
     for (const Case& c : cases) {
@@ -166,7 +187,10 @@ TEST(ClsResult, RecherchetypStampsLastRunOnce) {
 }
 
 TEST(ClsResult, SuchKlassenDerivesFromTheClassClause) {
-    struct Case { const char* expression; const char* klassen; };
+    struct Case {
+        const char* expression;
+        const char* klassen;
+    };
     const Case cases[] = {
         {"MAR = 'x' AND CLA IN '1,2,3,5,9,10,11'", "1-3, 5, 9-11"},
         {"CLA NOT IN '1-40'", "41-45"},
@@ -200,17 +224,27 @@ TEST(ClsResult, SuchKlassenIsKeptOnceDerivedOrWritten) {
 }
 
 TEST(ClsResult, GetBDXMapsRegisterAndOfficeCodes) {
-    struct Case { const char* code; qint16 index; };
-    const Case cases[] = {
-        {"DE", 15}, {"DD", 15}, {"de", 0},    {"IR", 35},   {"WO", 35},   {"EU", 45},   {"BX", 101},
-        {"GB", 107}, {"CA", 109}, {"NO", 112}, {"RO", 114}, {"SOES", 128}, {"ENES", 129}, {"PT", 131},
-        {"RNCS", 132}, {"rncs", 0}, {"", 0},   {"DE ", 0},  {"XX", 0},
+    struct Case {
+        const char* code;
+        qint16 index;
     };
-    for (const Case& c : cases) EXPECT_EQ(clsResult::GetBDX(c.code), c.index) << c.code;
+    const Case cases[] = {
+        {"DE", 15},    {"DD", 15},  {"de", 0},   {"IR", 35},  {"WO", 35},    {"EU", 45},    {"BX", 101},
+        {"GB", 107},   {"CA", 109}, {"NO", 112}, {"RO", 114}, {"SOES", 128}, {"ENES", 129}, {"PT", 131},
+        {"RNCS", 132}, {"rncs", 0}, {"", 0},     {"DE ", 0},  {"XX", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clsResult::GetBDX(c.code), c.index) << c.code;
 }
 
 TEST(ClsResult, SqlWertBuildsLiterals) {
-    struct Case { const char* in; bool number; bool date; const char* out; const char* trimmed; };
+    struct Case {
+        const char* in;
+        bool number;
+        bool date;
+        const char* out;
+        const char* trimmed;
+    };
     const Case cases[] = {
         {"   ", false, false, "NULL", ""},
         {"  O'Neil ", false, false, "'O''Neil'", "O'Neil"},
@@ -268,7 +302,8 @@ public:
         return m_open = true;
     }
     bool isOpen() const override { return m_open; }
-    std::optional<QList<QVariantMap>> select(const QString& sql, const QVariantList& params, QString*) override {
+    std::optional<QList<QVariantMap>> select(const QString& sql, const QVariantList& params,
+                                             QString*) override {
         m_server->statements << sql;
         m_server->params << params;
         return m_server->rows;
@@ -287,8 +322,11 @@ TEST(ClsResult, GetInhaberAdresseIsOffByDefault) {
 
 TEST(ClsResult, GetInhaberAdresseBindsTheIdentifier) {
     OwnerServer server;
-    server.rows = {{{"Name", " Muster GmbH "}, {"Ort", "Berlin"}, {"Postleitzahl", "10115"},
-                    {"strasse", QVariant()}, {"Land", "DE"}}};
+    server.rows = {{{"Name", " Muster GmbH "},
+                    {"Ort", "Berlin"},
+                    {"Postleitzahl", "10115"},
+                    {"strasse", QVariant()},
+                    {"Land", "DE"}}};
     auto previous = setInHouseDatabaseFactory([&server] {
         ++server.created;
         return std::make_unique<OwnerDatabase>(&server);

@@ -5,7 +5,11 @@
 using namespace hvx;
 
 TEST(ModHtml, ConvertsLineBreaksTagsAndEntities) {
-    struct Case { const char* name; QString in; QString out; };
+    struct Case {
+        const char* name;
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
         {"caret line break", "eins^zwei", "eins<BR>zwei"},
         {"CR LF line break", "eins\r\nzwei", "eins<BR>zwei"},
@@ -16,7 +20,10 @@ TEST(ModHtml, ConvertsLineBreaksTagsAndEntities) {
         {"entities", QStringLiteral("A & B <\"Müß\">"), "A &amp; B &lt;&quot;M&uuml;&szlig;&quot;&gt;"},
         {"euro and dashes", QStringLiteral("5 € – „x“"), "5 &euro; &ndash; &bdquo;x&ldquo;"},
         {"greek and maths", QStringLiteral("α≤β"), "&alpha;&le;&beta;"},
-        {"TAB, lone LF and controls dropped", "a\tb\nc\x7f" "d", "abcd"},
+        {"TAB, lone LF and controls dropped",
+         "a\tb\nc\x7f"
+         "d",
+         "abcd"},
         {"no entity: dropped", QStringLiteral("xЖy"), "xy"},
         {"C1 range dropped", QString(QChar(0x85)) + "z", "z"},
         {"plain text keeps backslash codes", "a \\b fett\\b0 z", "a \\b fett\\b0 z"},
@@ -28,7 +35,8 @@ TEST(ModHtml, ConvertsLineBreaksTagsAndEntities) {
         {"empty", "", ""},
         {"only breaks", "^\r\n^", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(modHTML::TextToHTML(c.in), c.out) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(modHTML::TextToHTML(c.in), c.out) << c.name;
 }
 
 TEST(ModHtml, EntityTableCoversExactlyHtml401) {
