@@ -282,6 +282,7 @@ TEST(ClsResult, InitClearsListsButKeepsTheCatalogue) {
     QString dd = "DD";
     EXPECT_EQ(clsResult::Bestaende().DBIndexFromISO(dd), 15);
     EXPECT_EQ(clsResult::Bestaende().Englisch(2), "IR marks");
+    clsResult::LoadBestaende(QString()); // leave the thread's catalogue empty for other tests
 }
 
 namespace {
