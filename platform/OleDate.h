@@ -19,8 +19,8 @@ OleDate toOleDate(const QDateTime& dateTime);
 // The calendar date of an OLE date (its time of day dropped). Invalid for NaN or values
 // outside the years 100 to 9999.
 QDate oleToDate(OleDate value);
-// Date and time to the nearest second, local-time-free (Qt::LocalTime spec is not used:
-// a Date carries no zone).
+// Date and time to the nearest second, free of any time zone (a Date carries none, so
+// it is given as UTC).
 QDateTime oleToDateTime(OleDate value);
 
 // True when the value lies in the range the run time accepts (years 100 to 9999).
