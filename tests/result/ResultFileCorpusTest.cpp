@@ -78,7 +78,8 @@ int expectedError(const QString& name) {
     return numbers.value(name, -1);
 }
 
-QString corpusFolder() { return testsupport::fixture(QStringLiteral("resultfiles")); }
+// The test target's own fixture path: the support library is built without it.
+QString corpusFolder() { return QStringLiteral(VANTREL_FIXTURES "/resultfiles"); }
 
 class Prompted : public ::testing::Test {
 protected:
