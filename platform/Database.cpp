@@ -294,7 +294,8 @@ Recordset Connection::executeNative(const QString& sql) {
         const char* table = stmt ? sqlite3_column_table_name(stmt, i) : nullptr;
         state->sourceTables << (table ? fold(QString::fromUtf8(table)) : QString());
     }
-    static const QRegularExpression aliasRe(
+    // One per thread: connections of several threads run statements at once.
+    static thread_local const QRegularExpression aliasRe(
         QStringLiteral(R"((?:FROM|JOIN|\()\s*\[?(\w+)\]?\s+AS\s+(\w+))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     for (auto it = aliasRe.globalMatch(sql); it.hasNext();) {

@@ -20,6 +20,7 @@ protected:
         path = tmp.file("IDX35I0.HVX");
         Connection w;
         w.openFile(path, Connection::OpenMode::ReadWriteCreate);
+        w.beginTransaction();
         for (const char* ddl : {
                  "CREATE TABLE t_Marke (ID TEXT COLLATE JETTEXT, Marke TEXT COLLATE JETTEXT, ADatum TEXT, "
                  "Status INTEGER, Hörmarke INTEGER)",
@@ -32,6 +33,7 @@ protected:
                  "INSERT INTO t_Ähnlich VALUES ('1', 'ROTKAEPPCHEN'), ('3', 'BLAU'), ('3', ''), ('2', NULL)",
                  "INSERT INTO t_Länder VALUES ('1', 1, 0, 0)"})
             w.executeNative(QString::fromUtf8(ddl));
+        w.commit();
     }
 
     QString connectionString(const QString& file) const {
@@ -210,6 +212,20 @@ TEST_F(DatabaseTest, CloseEndsItsRecordsetsAndFreesTheName) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), db::err::ObjectClosed);
     }
+}
+
+TEST_F(DatabaseTest, DamagedTextNeverBreaksTheTextRules) {
+    Connection c;
+    c.open(connectionString(path));
+    Recordset rs = c.execute("SELECT CAST(x'C3' AS TEXT) LIKE '%', CAST(x'FF41' AS TEXT) LIKE '_A', "
+                             "CAST(x'E282' AS TEXT) = 'x' COLLATE JETTEXT, CAST(x'F09F98' AS TEXT) LIKE '%[' , "
+                             "'ä' = CAST(x'C384' AS TEXT) COLLATE JETTEXT");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(0).toInt(), 1);
+    EXPECT_EQ(rs.value(1).toInt(), 1);
+    EXPECT_EQ(rs.value(2).toInt(), 0);
+    EXPECT_EQ(rs.value(3).toInt(), 0);
+    EXPECT_EQ(rs.value(4).toInt(), 1);
 }
 
 TEST_F(DatabaseTest, ThreadsSearchInParallelOnTheirOwnConnections) {
