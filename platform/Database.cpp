@@ -79,10 +79,19 @@ ConnectionString ConnectionString::parse(const QString& text) {
             const qsizetype semi = text.indexOf(u';', j);
             i = semi < 0 ? n : semi + 1;
         } else {
-            const qsizetype semi = text.indexOf(u';', j);
-            const qsizetype end = semi < 0 ? n : semi;
+            // A ";" inside an unquoted value (a folder named "a;b") belongs to the value when
+            // what follows it is no "key=" pair.
+            qsizetype end = text.indexOf(u';', j);
+            while (end >= 0) {
+                const qsizetype nextSemi = text.indexOf(u';', end + 1);
+                const qsizetype nextEq = text.indexOf(u'=', end + 1);
+                if (nextEq >= 0 && (nextSemi < 0 || nextEq < nextSemi)) break;
+                if (nextSemi < 0 && text.mid(end + 1).trimmed().isEmpty()) break;
+                end = nextSemi;
+            }
+            if (end < 0) end = n;
             value = text.mid(j, end - j).trimmed();
-            i = semi < 0 ? n : semi + 1;
+            i = end >= n ? n : end + 1;
         }
         if (key == u"provider") cs.provider = value;
         else if (key == u"data source") cs.dataSource = value;

@@ -65,6 +65,11 @@ TEST(ConnectionStringParse, FileAndServerForms) {
     EXPECT_EQ(server.catalog, "Index_DE");
     EXPECT_EQ(server.dataSource, "srv");
     EXPECT_EQ(db::ConnectionString::parse("data source=\"/a;b/c.hvx\";provider=x").dataSource, "/a;b/c.hvx");
+    EXPECT_EQ(db::ConnectionString::parse("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/a;b/c.hvx;Persist Security "
+                                          "Info=False;Jet OLEDB:Database Password=X")
+                  .dataSource,
+              "/a;b/c.hvx");
+    EXPECT_EQ(db::ConnectionString::parse("Data Source=/a/c.hvx;").dataSource, "/a/c.hvx");
 }
 
 TEST_F(DatabaseTest, OpensByConnectionStringFindingTheFileInAnyCase) {
