@@ -24,6 +24,9 @@ namespace hvx::resultfile {
 namespace {
 
 constexpr qsizetype kChunk = 1000000;
+// Every mark record takes more than this many bytes of record data, compressed or not.
+constexpr qint64 kMinBytesPerMark = 16;
+constexpr qint64 kMarkBudgetBase = 4096;
 
 struct Aborted {};
 
@@ -64,6 +67,10 @@ private:
     bool m_kta = false;
     bool m_inHouseVtr = false;
     qint16 m_ldx = 0;
+    // Mark slots the file may still make the hit lists grow by. A mark number far above
+    // the marks read so far would allocate storage for every number in between; sound files
+    // number their marks 1, 2, 3 ..., so the growth is bounded by the size of the data.
+    qint64 m_markBudget = 0;
     QString m_record; // start of the record being stored, for the message
 };
 
@@ -158,6 +165,7 @@ bool Loader::run(const QByteArray* bytes) {
         ResultFileParser parser(bytes ? *bytes : readFile());
         if (!step([&] { parser.open(); })) parser.skipDamage();
         m_v10 = parser.isVersion10();
+        m_markBudget = kMarkBudgetBase + parser.dataSize() / kMinBytesPerMark;
         while (!parser.atEnd()) {
             if (m_window && wait.bCancel()) r.setCancelRequested(true);
             if (r.cancelRequested()) break;
@@ -286,13 +294,18 @@ void Loader::storeRegister(const QStringList& f, qint16 bdx) {
 void Loader::storeMark(const ParsedRecord& rec, qint16 bdx, qint32 k) {
     const QStringList& f = rec.fields;
     // The mark number sizes the hit list: bounded before anything grows.
+    std::shared_ptr<clsMarken> m;
     if (!step([&] {
             requireListAndSlot(bdx);
             if (k < 1 || k > kMaxMarks) throw RuntimeError(err::SubscriptOutOfRange);
+            m = r.Bestand(m_ldx)->Marken(bdx);
+            const qint64 growth = qint64(k) - m->AnzMarken();
+            if (growth > m_markBudget)
+                throw RuntimeError(err::SubscriptOutOfRange,
+                                   QStringLiteral("Markennummer %1 passt nicht zur Dateigröße").arg(k));
+            if (growth > 0) m_markBudget -= growth;
         }))
         return;
-    std::shared_ptr<clsMarken> m;
-    if (!step([&] { m = r.Bestand(m_ldx)->Marken(bdx); })) return;
     step([&] { list().anzMarken = vb::addInt(list().anzMarken, 1); });
     step([&] { m->setAnzMarken(qint16(k)); });
     step([&] { m->setAntwort(k, hvx_Antwort(readLong(field(f, 4)))); });

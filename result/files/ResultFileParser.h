@@ -50,6 +50,8 @@ public:
 
     // Progress through the data, 0..100.
     int percent() const;
+    // Bytes of record data: the frames of 1.5, the decompressed text of 1.0.
+    qsizetype dataSize() const { return m_data.size(); }
 
 private:
     ParsedRecord nextFrame();

@@ -52,6 +52,8 @@ QList<std::pair<QString, QByteArray>> corpus() {
     c << std::pair{QStringLiteral("line_without_end_v10.kta"), mq::compress(kList + "\n" + kRegister)};
     c << std::pair{QStringLiteral("huge_mark_index.vtr"),
                    header() + good + frameOf(kRegister) + frameOf(markLine("2000000000") + "\n")};
+    c << std::pair{QStringLiteral("mark_number_gap.vtr"),
+                   header() + good + frameOf(kRegister) + frameOf(markLine("30000") + "\n")};
     c << std::pair{QStringLiteral("huge_slot.vtr"), header() + good + frameOf("1|30000|0|15")};
     c << std::pair{QStringLiteral("slot_above_500.vtr"), header() + good + frameOf("1|501|0|15")};
     c << std::pair{QStringLiteral("register_before_list.vtr"), header() + frameOf(kRegister) + good};
@@ -73,7 +75,7 @@ int expectedError(const QString& name) {
         {"line_without_end_v10.kta", 62},          {"huge_mark_index.vtr", 9},
         {"huge_slot.vtr", 9},                      {"slot_above_500.vtr", 9},
         {"register_before_list.vtr", 9},           {"negative_raw_length.vtr", 5},
-        {"huge_list_count.vtr", 6},
+        {"huge_list_count.vtr", 6},                {"mark_number_gap.vtr", 9},
     };
     return numbers.value(name, -1);
 }
