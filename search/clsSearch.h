@@ -27,8 +27,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Similarity;
@@ -213,8 +215,86 @@ public:
     static QString inHouseServer();
     static void setInHouseServer(const QString& server);
 
+    // ---- Execution (clsSearch_Execute*.cpp) ------------------------------------------------
+    // ErrorCode of a search that Cancel stopped (the run time's "user interrupt"); the hits
+    // of the registers and groups completed before it stay in the hit lists.
+    static constexpr qint32 ErrCancelled = 18;
+    // Runs the expression term by term over the selected registers (File) and leaves each
+    // register's hits in the hit list of its code. ldx: the list of the result object the
+    // hits are for. A blank Suchstring searches the Suchstring setting; a Klassen text that
+    // is not blank becomes the Klassen setting (it restricts nothing by itself). Success is
+    // ErrorCode() == 0; a parse error leaves its code (101..128) and the search goes on
+    // with what the parser left. Progressbar may be null (nothing shown); Label is unused.
+    void Execute(qint16 ldx = 1, const QString& Suchstring = QString(), const QString& Klassen = QString(),
+                 Progress* Progressbar = nullptr, const QVariant& Label = QVariant());
+    // Runs each OR group as one joined statement per selected register and index part.
+    // Also takes an ID list ("ID=DE1,IR2": fills the slots without opening a database) and
+    // groups that are SQL statements (run only when they are one read-only SELECT over the
+    // register's tables, else ErrorCode ErrRawSqlRefused). Several groups need the outer
+    // brackets, else ErrorCode 111 and nothing is searched.
+    void ExecuteJoin(qint16 ldx = 1, const QString& Suchstring = QString(), Progress* Progressbar = nullptr,
+                     const QVariant& Label = QVariant());
+    // ErrorCode of a raw statement group that is not a single read-only SELECT.
+    static constexpr qint32 ErrRawSqlRefused = 3251;
+    // The event SearchInUse: raised around the preparing of a search statement; the value
+    // the handler leaves is not used. An empty handler is allowed.
+    void setSearchInUseHandler(std::function<void(bool& Value)> handler) { m_SearchInUse = std::move(handler); }
+
 private:
     friend class clsSearchProbe; // tests
+    friend class clsSearchSqlProbe; // tests of the SQL builders and the execution
+
+    // ---- SQL builders (clsSearch_Sql*.cpp) -------------------------------------------------
+    // Every value of a term enters the statements through search/SqlText.h (escaped
+    // literals and patterns), never as it stands.
+    // Field-wise statement of the last parse ("SELECT DISTINCT [ID] FROM …", or
+    // "SELECT * FROM t_Wort …" with a similarity term; sets m_AehnlichSQL). The argument
+    // (the normalised formula) does not change the result. "" when the user aborts the
+    // error box of a run-time error.
+    QString SQLString(const QString& TermFormel);
+    // Joined statement of the last parse for one register (the standard layout), or the
+    // word-table layout's statement when m_OhneIdentisch is set. Raises RuntimeError.
+    QString SQLStringJoin(qint32 Bestand);
+    // Joined statement of the last parse for a register of the word-table layout.
+    QString SQLStringJoinWort(qint32 Bestand);
+    // True while the last field-wise statement holds a similarity term (it returns rows
+    // of t_Wort); the similarity search sets it itself.
+    bool m_AehnlichSQL = false;
+
+    // ---- Execution (clsSearch_Execute*.cpp) ------------------------------------------------
+    // Creates the result object when the caller set none (list index 1).
+    void CreateResult();
+    // The first column of the first row of a COUNT statement in one index part; 0 for
+    // other register codes, no row or an error (stored silently in ErrorCode).
+    qint32 CountSQL(qint16 Bestand, qint16 Teil, const QString& SQL);
+    // True when part 0 of the register's index opens and has t_Identisch; sets
+    // m_OhneIdentisch and m_WortLayout to the opposite. Reports nothing.
+    bool TestDatabase(qint16 Bestand);
+    // "" for a database Null, else the value as trimmed text.
+    static QString NullTrim(const QVariant& value);
+    // Creates every missing hit list and clears all of them (0..100).
+    void ClearErgebnisse();
+    // The hit list of a slot (register code + index part), created on first use; a slot
+    // outside 0..100 raises RuntimeError(SubscriptOutOfRange).
+    clsCollection& Ergebnis(int slot);
+    // Runs one statement on one index part and files the hits in slot Bestand + Teil
+    // (identical, pattern, vowel-sequence and the word checks of the similarity search).
+    // Traps its errors with the library's error box ("SearchSQL").
+    void SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool Einschraenken, bool Aehnlichkeit,
+                   bool VokalSuche, const QString& Wort, const QString& Suchtext);
+    // Ergebnis gets the entries of the marks in both Alt and Neu (from Neu when it carries
+    // hit words or is the shorter list, else from Alt).
+    void IntersectTreffer(const clsCollection& Alt, const clsCollection& Neu, clsCollection& Ergebnis);
+    // True when the user's presearch choice (list 0) leaves the word out: the word itself,
+    // or the pair "search word~word" for one of the given search words, is not chosen.
+    bool PresearchIgnores(const QString& word, const QStringList& searchWords) const;
+    // The search words of the parsed mark-text terms, as the presearch pairs them.
+    QStringList presearchSearchWords(const QString& extra) const;
+    void raiseSearchInUse(bool value);
+    // Progress of the running Execute / ExecuteJoin (null: none shown).
+    void progressStep(int value);
+    Progress* m_Progressbar = nullptr;
+    std::function<void(bool&)> m_SearchInUse;
 
     // ---- Parser (clsSearch_Parser.cpp) --------------------------------------------------
     // Parses an expression into the term arrays. On success writes the normalised formula

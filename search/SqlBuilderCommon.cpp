@@ -1,0 +1,104 @@
+#include "search/SqlBuilderCommon.h"
+
+#include "common/clsKlassen.h"
+#include "platform/Ansi.h"
+#include "platform/Vb.h"
+#include "search/SqlText.h"
+#include "search/modUmwandlung.h"
+
+namespace hvx {
+
+QString dateDigits(const QString& v) {
+    QString d;
+    for (QChar c : v)
+        if (c >= u'0' && c <= u'9') d += c;
+    return d;
+}
+
+namespace sqlbuild {
+
+bool isComparison(const QString& op) {
+    return op == QLatin1String("=") || op == QLatin1String("<") || op == QLatin1String(">") ||
+           op == QLatin1String("<=") || op == QLatin1String(">=") || op == QLatin1String("<>");
+}
+
+QStringList wordList(const QString& v) {
+    const QString upper = UCase(v);
+    if (!upper.contains(u' ')) return {upper};
+    QString joined = upper;
+    joined.remove(u' ');
+    return QStringList{joined} + upper.split(u' ');
+}
+
+QString publicationCondition(const QString& op, const QString& value, const QString& q) {
+    QString t = value;
+    t.remove(u' ');
+    const QStringList parts = (t + QStringLiteral("//")).split(u'/');
+    const QString issue = UCase(vb::Trim(parts.value(1)));
+    const bool hasIssue = !issue.isEmpty();
+    const bool hasPage = !vb::Trim(parts.value(2)).isEmpty();
+    const QString Y = q + QStringLiteral("VJahr"), H = q + QStringLiteral("VHeft"), S = q + QStringLiteral("vSeite");
+    const QString y = u'\'' + sqltext::numberText(parts.value(0)) + u'\'';
+    const QString h = u'\'' + sqltext::literal(vb::Right(QStringLiteral("0000") + issue, 4)) + u'\'';
+    const QString s = u'\'' + sqltext::numberText(parts.value(2)) + u'\'';
+    if (!isComparison(op)) return {};
+    if (!hasIssue) return Y + op + y;
+    if (op == QLatin1String("=")) {
+        QString c = Y + u'=' + y + QStringLiteral(" AND ") + H + u'=' + h;
+        if (hasPage) c += QStringLiteral(" AND ") + S + u'=' + s;
+        return c;
+    }
+    if (op == QLatin1String("<>")) {
+        QString c = Y + QStringLiteral("<>") + y + QStringLiteral(" OR ") + H + QStringLiteral("<>") + h;
+        if (hasPage) c += QStringLiteral(" OR ") + S + QStringLiteral("<>") + s;
+        return c;
+    }
+    // Only the last comparison carries the operator's equality.
+    const QString strict = op.left(1);
+    if (!hasPage)
+        return Y + strict + y + QStringLiteral(" OR (") + Y + u'=' + y + QStringLiteral(" AND ") + H + op + h + u')';
+    return Y + strict + y + QStringLiteral(" OR (") + Y + u'=' + y + QStringLiteral(" AND ") + H + strict + h +
+           QStringLiteral(") OR (") + Y + u'=' + y + QStringLiteral(" AND ") + H + u'=' + h + QStringLiteral(" AND ") +
+           S + op + s + u')';
+}
+
+QString regNrList(const QString& v, const QString& column) {
+    QString t = UCase(v);
+    t.replace(u',', u' ');
+    QStringList parts;
+    for (const QString& piece : vb::Trim(t).split(u' ')) {
+        const QString n = vb::Trim(piece).isEmpty() ? QString() : [&] {
+            QString x = piece;
+            qsizetype i = 0;
+            while (i < x.size() && x.at(i) == u'0') ++i;
+            return x.mid(i);
+        }();
+        if (!n.isEmpty()) parts << column + QStringLiteral("='") + sqltext::literal(n) + u'\'';
+    }
+    // A list without any number finds nothing, rather than leaving "()" for the database
+    // to reject.
+    return parts.isEmpty() ? QStringLiteral("0<>0") : parts.join(QStringLiteral(" OR "));
+}
+
+QString classList(const QString& binary, bool notIn, const QString& prefix, bool lowerJoiners) {
+    clsKlassen klassen;
+    klassen.setBinary(binary);
+    QStringList parts;
+    for (int k = 1; k <= 45; ++k)
+        if (klassen.Klasse(k))
+            parts << prefix + u'K' + modUmwandlung::ZeroPad(k, 2) + (notIn ? QStringLiteral("=0") : QStringLiteral("<>0"));
+    if (parts.isEmpty()) return QStringLiteral("0<>0");
+    if (lowerJoiners) return parts.join(notIn ? QStringLiteral(" and ") : QStringLiteral(" or "));
+    return parts.join(notIn ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+}
+
+bool admitsRefused(const QString& op, double s) {
+    if (op == QLatin1String("<")) return s > 50;
+    if (op == QLatin1String("<=") || op == QLatin1String("=")) return s >= 50;
+    if (op == QLatin1String(">")) return s < 50;
+    if (op == QLatin1String(">=")) return s <= 50;
+    return false;
+}
+
+} // namespace sqlbuild
+} // namespace hvx

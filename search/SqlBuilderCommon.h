@@ -1,0 +1,43 @@
+#pragma once
+// Pieces the three statement builders of the search object share.
+
+#include <QString>
+#include <QStringList>
+
+namespace hvx {
+
+// Digits of a date value (the parser leaves yyyymmdd); nothing else reaches a date literal.
+QString dateDigits(const QString& v);
+
+namespace sqlbuild {
+
+// Field numbers of the expression language.
+enum Field : qint32 {
+    MAR = 0, WAR = 1, FAR = 2, VER = 3, GES = 4, REG = 5, INH = 6, ADA = 7, EDA = 8, VDA = 9,
+    CLA = 10, STA = 11, INS = 12, INP = 13, INO = 14, STS = 15, WKL = 16, IMG = 17, CRY = 18,
+    AKT = 19, VOC = 20, TYP = 21, VHE = 22, GEA = 23,
+};
+
+// "=", "<", ">", "<=", ">=" or "<>".
+bool isComparison(const QString& op);
+
+// The word list of a value: the value alone when it has no blank, else the value without
+// blanks followed by its words, all upper-cased ("ROT BLAU": ROTBLAU, ROT, BLAU).
+QStringList wordList(const QString& v);
+
+// The publication reference "year/issue/page" as the joined builders compare it.
+QString publicationCondition(const QString& op, const QString& value, const QString& qualifier);
+
+// The registration numbers of a REG value, each without its leading zeros, quoted and
+// escaped, as "<column>='n'" joined by " OR "; "0<>0" when there is none.
+QString regNrList(const QString& v, const QString& column);
+
+// Class flags of a 6-byte class set: "<prefix>Knn<>0" joined by " OR ", or with NOTIN
+// "<prefix>Knn=0" joined by " AND "; "0<>0" for an empty set.
+QString classList(const QString& binary, bool notIn, const QString& prefix, bool lowerJoiners);
+
+// Whether an STS term with operator op and value s admits a status of 50 or more.
+bool admitsRefused(const QString& op, double s);
+
+} // namespace sqlbuild
+} // namespace hvx

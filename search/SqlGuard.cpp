@@ -1,0 +1,175 @@
+#include "search/SqlGuard.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace hvx::sqlguard {
+
+namespace {
+
+// Tables of an index part (both layouts), compared in lower case.
+const QSet<QString>& registerTables() {
+    static const QSet<QString> tables = {
+        QStringLiteral("t_marke"),       QStringLiteral("t_identisch"),    QStringLiteral("t_ähnlich"),
+        QStringLiteral("t_wort"),        QStringLiteral("t_wortfarben"),   QStringLiteral("t_wortinhaber"),
+        QStringLiteral("t_wortvertreter"), QStringLiteral("t_wortwaren_id"), QStringLiteral("t_wortwaren"),
+        QStringLiteral("t_waren"),       QStringLiteral("t_inhaber"),      QStringLiteral("t_vertreter"),
+        QStringLiteral("t_klassen"),     QStringLiteral("t_länder"),       QStringLiteral("t_bild"),
+        QStringLiteral("t_wienkl"),      QStringLiteral("t_vantrel"),
+    };
+    return tables;
+}
+
+// Words that only a statement other than a plain read would hold.
+const QSet<QString>& forbiddenWords() {
+    static const QSet<QString> words = {
+        QStringLiteral("insert"), QStringLiteral("update"),   QStringLiteral("delete"),  QStringLiteral("drop"),
+        QStringLiteral("create"), QStringLiteral("alter"),    QStringLiteral("attach"),  QStringLiteral("detach"),
+        QStringLiteral("pragma"), QStringLiteral("replace"),  QStringLiteral("vacuum"),  QStringLiteral("reindex"),
+        QStringLiteral("analyze"), QStringLiteral("into"),    QStringLiteral("exec"),    QStringLiteral("execute"),
+        QStringLiteral("begin"),  QStringLiteral("commit"),   QStringLiteral("rollback"), QStringLiteral("savepoint"),
+        QStringLiteral("release"), QStringLiteral("grant"),   QStringLiteral("with"),    QStringLiteral("transaction"),
+        QStringLiteral("load_extension"), QStringLiteral("readfile"), QStringLiteral("writefile"),
+    };
+    return words;
+}
+
+// Functions a search statement may call; any other name followed by "(" is refused.
+const QSet<QString>& allowedCalls() {
+    static const QSet<QString> words = {
+        // key words that stand before a bracket
+        QStringLiteral("in"), QStringLiteral("exists"), QStringLiteral("from"), QStringLiteral("join"),
+        QStringLiteral("on"), QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"),
+        QStringLiteral("where"), QStringLiteral("select"), QStringLiteral("as"), QStringLiteral("by"),
+        QStringLiteral("having"), QStringLiteral("like"), QStringLiteral("distinct"),
+        // functions
+        QStringLiteral("count"), QStringLiteral("len"), QStringLiteral("length"), QStringLiteral("ucase"),
+        QStringLiteral("lcase"), QStringLiteral("upper"), QStringLiteral("lower"), QStringLiteral("min"),
+        QStringLiteral("max"), QStringLiteral("sum"), QStringLiteral("avg"), QStringLiteral("abs"),
+        QStringLiteral("trim"), QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("mid"),
+        QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("substr"),
+    };
+    return words;
+}
+
+struct Token {
+    enum Kind { Word, Symbol, Literal } kind;
+    QString text; // words in lower case
+};
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// Splits the statement; false when it cannot be read safely (an open literal or bracket
+// name, a comment, a statement separator).
+bool tokenize(const QString& sql, QList<Token>& out, QString& why) {
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            for (;;) {
+                if (j >= n) {
+                    why = QStringLiteral("Die Abfrage enthält einen nicht geschlossenen Text.");
+                    return false;
+                }
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out.append({Token::Literal, QString()});
+            i = j + 1;
+        } else if (c == u'[') {
+            const qsizetype j = sql.indexOf(u']', i + 1);
+            if (j < 0) {
+                why = QStringLiteral("Die Abfrage enthält einen nicht geschlossenen Namen.");
+                return false;
+            }
+            out.append({Token::Word, sql.mid(i + 1, j - i - 1).toLower()});
+            i = j + 1;
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(sql.at(j))) ++j;
+            out.append({Token::Word, sql.mid(i, j - i).toLower()});
+            i = j;
+        } else if (c == u';' || (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') ||
+                   (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*')) {
+            why = QStringLiteral("Die Abfrage enthält mehr als eine Anweisung oder einen Kommentar.");
+            return false;
+        } else {
+            out.append({Token::Symbol, QString(c)});
+            ++i;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString checkRegisterSelect(const QString& sql) {
+    QList<Token> tokens;
+    QString why;
+    if (!tokenize(sql, tokens, why)) return why;
+    if (tokens.isEmpty() || tokens.first().kind != Token::Word || tokens.first().text != QLatin1String("select"))
+        return QStringLiteral("Nur eine SELECT-Abfrage ist erlaubt.");
+
+    // Bracket depth at which a FROM list is open: after FROM, JOIN or a comma of that list
+    // the next name must be one of the register's tables (or a bracket).
+    QList<int> fromDepths;
+    int depth = 0;
+    bool expectTable = false;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens.at(k);
+        const bool dotted = k > 0 && tokens.at(k - 1).kind == Token::Symbol && tokens.at(k - 1).text == u'.';
+        if (t.kind == Token::Word) {
+            if (forbiddenWords().contains(t.text))
+                return QStringLiteral("Die Abfrage enthält das nicht erlaubte Wort \"%1\".").arg(t.text.toUpper());
+            if (t.text.startsWith(QLatin1String("sqlite_")))
+                return QStringLiteral("Die Abfrage liest Tabellen der Datenbank selbst.");
+            if (expectTable) {
+                if (!registerTables().contains(t.text))
+                    return QStringLiteral("Die Tabelle \"%1\" gehört nicht zum Register.").arg(t.text);
+                expectTable = false;
+                continue;
+            }
+            const bool call = k + 1 < tokens.size() && tokens.at(k + 1).kind == Token::Symbol &&
+                              tokens.at(k + 1).text == u'(';
+            if (call && !dotted && !allowedCalls().contains(t.text))
+                return QStringLiteral("Die Funktion \"%1\" ist nicht erlaubt.").arg(t.text.toUpper());
+            if (t.text == QLatin1String("from")) {
+                fromDepths.append(depth);
+                expectTable = true;
+            } else if (t.text == QLatin1String("join")) {
+                expectTable = true;
+            } else if (!fromDepths.isEmpty() && fromDepths.last() == depth &&
+                       (t.text == QLatin1String("where") || t.text == QLatin1String("group") ||
+                        t.text == QLatin1String("order") || t.text == QLatin1String("having") ||
+                        t.text == QLatin1String("union") || t.text == QLatin1String("limit") ||
+                        t.text == QLatin1String("top"))) {
+                fromDepths.removeLast();
+            }
+        } else if (t.kind == Token::Symbol) {
+            if (t.text == u'(') {
+                ++depth;
+                expectTable = false; // a sub-select or a nested join
+            } else if (t.text == u')') {
+                if (--depth < 0) return QStringLiteral("Die Klammern der Abfrage passen nicht.");
+                while (!fromDepths.isEmpty() && fromDepths.last() > depth) fromDepths.removeLast();
+            } else if (t.text == u',' && !fromDepths.isEmpty() && fromDepths.last() == depth) {
+                expectTable = true;
+            } else if (expectTable) {
+                return QStringLiteral("Die Abfrage nennt keine Tabelle des Registers.");
+            }
+        } else if (expectTable) {
+            return QStringLiteral("Die Abfrage nennt keine Tabelle des Registers.");
+        }
+    }
+    if (depth != 0) return QStringLiteral("Die Klammern der Abfrage passen nicht.");
+    if (expectTable) return QStringLiteral("Die Abfrage nennt keine Tabelle des Registers.");
+    return {};
+}
+
+} // namespace hvx::sqlguard

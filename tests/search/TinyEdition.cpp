@@ -1,0 +1,156 @@
+#include "TinyEdition.h"
+
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+
+namespace tinyedition {
+
+namespace {
+
+QString reversed(const QString& s) {
+    QString r;
+    for (qsizetype i = s.size() - 1; i >= 0; --i) r += s.at(i);
+    return r;
+}
+
+const char* kTextType = "TEXT COLLATE JETTEXT";
+
+QStringList createStatements(bool standard) {
+    QStringList s;
+    const QString T = QLatin1String(kTextType);
+    s << QStringLiteral("CREATE TABLE t_Marke (ID %1, Marke %1, MarkePA %1, Markenart %1, RegNr %1, Aktenzeichen %1, "
+                        "Status INTEGER, ADatum TEXT, EDatum TEXT, VDatum TEXT, Stand TEXT, \"Geändert\" TEXT, "
+                        "VJahr %1, VHeft %1, vSeite %1, DreiD INTEGER, Durchgesetzt INTEGER, Farbig INTEGER, "
+                        "\"Hörmarke\" INTEGER)")
+             .arg(T);
+    if (standard) {
+        s << QStringLiteral("CREATE TABLE t_Identisch (ID %1, Identisch %1, Reverse %1)").arg(T);
+        s << QStringLiteral("CREATE TABLE \"t_Ähnlich\" (ID %1, \"Ähnlich\" %1)").arg(T);
+    }
+    s << QStringLiteral("CREATE TABLE t_Wort (ID %1, Identisch %1, \"Übersetzung\" %1, Synonym %1, \"Ähnlich\" %1, "
+                        "\"Ähnlich_Bit\" INTEGER)")
+             .arg(T);
+    s << QStringLiteral("CREATE TABLE t_WortFarben (ID %1, Farbe %1)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_WortInhaber (ID %1, Inhaber %1)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_WortVertreter (ID %1, Vertreter %1)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_WortWaren_Id (ID %1, LfdWaren INTEGER)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_WortWaren (Lfd INTEGER, Ware %1)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_Waren (ID %1, Waren %1)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_Inhaber (ID %1, Name %1, Strasse %1, Postleitzahl %1, Ort %1)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_Vertreter (ID %1, Name %1)").arg(T);
+    QString klassen = QStringLiteral("CREATE TABLE t_Klassen (ID %1").arg(T);
+    for (int k = 1; k <= 45; ++k) klassen += QStringLiteral(", K%1 INTEGER").arg(k, 2, 10, QLatin1Char('0'));
+    s << klassen + u')';
+    s << QStringLiteral("CREATE TABLE \"t_Länder\" (ID %1, LDE INTEGER, LFR INTEGER, LEWR INTEGER)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_Bild (ID %1, Hauptgruppe INTEGER, Mittelgruppe INTEGER, Untergruppe INTEGER)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_WienKl (ID %1, Hauptgruppe %1, Mittelgruppe %1, Untergruppe %1)").arg(T);
+    s << QStringLiteral("CREATE TABLE t_Vantrel (ID %1, Status %1, Ausgabe %1)").arg(T);
+    return s;
+}
+
+void exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
+    if (!q.prepare(sql)) qFatal("prepare failed: %s", qPrintable(sql));
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) qFatal("exec failed: %s", qPrintable(sql));
+}
+
+void writePart(const QString& path, int code, int part) {
+    const bool standard = code != 45;
+    hvx::db::Connection c;
+    c.openFile(path, hvx::db::Connection::OpenMode::ReadWriteCreate);
+    c.beginTransaction();
+    QSqlQuery q(c.database());
+    for (const QString& s : createStatements(standard)) exec(q, s);
+    for (const Mark& m : marks(code)) {
+        if (m.id.right(1).toInt() != part) continue;
+        exec(q, QStringLiteral("INSERT INTO t_Marke (ID, Marke, MarkePA, Markenart, RegNr, Aktenzeichen, Status, ADatum, "
+                               "Stand, VJahr, VHeft, vSeite, DreiD, Durchgesetzt, Farbig, \"Hörmarke\") "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+             {m.id, m.marke, m.marke, QStringLiteral("W"), m.id.mid(2), m.id.mid(2), m.status,
+              QStringLiteral("2005-01-31"), QStringLiteral("2026-11-30"), QStringLiteral("2005"), QStringLiteral("0003"),
+              QStringLiteral("12"), 0, 0, 0, 0});
+        QString text = m.marke;
+        text.remove(QStringLiteral(" <FIG>"));
+        for (const QString& w : text.toUpper().split(u' ', Qt::SkipEmptyParts)) {
+            if (standard) {
+                exec(q, QStringLiteral("INSERT INTO t_Identisch VALUES (?,?,?)"), {m.id, w, reversed(w)});
+                exec(q, QStringLiteral("INSERT INTO \"t_Ähnlich\" VALUES (?,?)"), {m.id, w});
+            }
+            exec(q, QStringLiteral("INSERT INTO t_Wort VALUES (?,?,?,?,?,?)"), {m.id, w, QString(), QString(), w, -1});
+        }
+        exec(q, QStringLiteral("INSERT INTO t_Inhaber VALUES (?,?,?,?,?)"),
+             {m.id, m.inhaber, QStringLiteral("HAUPTSTRASSE 1"), QStringLiteral("10115"), m.ort});
+        for (const QString& w : m.inhaber.toUpper().split(u' ', Qt::SkipEmptyParts))
+            exec(q, QStringLiteral("INSERT INTO t_WortInhaber VALUES (?,?)"), {m.id, w});
+        QString klassenSql = QStringLiteral("INSERT INTO t_Klassen VALUES (?");
+        QVariantList values{m.id};
+        const QStringList claimed = m.klassen.split(u' ', Qt::SkipEmptyParts);
+        for (int k = 1; k <= 45; ++k) {
+            klassenSql += QStringLiteral(",?");
+            values << (claimed.contains(QString::number(k)) ? -1 : 0);
+        }
+        exec(q, klassenSql + u')', values);
+        const QStringList countries = m.laender.split(u' ', Qt::SkipEmptyParts);
+        exec(q, QStringLiteral("INSERT INTO \"t_Länder\" VALUES (?,?,?,?)"),
+             {m.id, countries.contains(QStringLiteral("DE")) ? -1 : 0, countries.contains(QStringLiteral("FR")) ? -1 : 0, 0});
+    }
+    c.commit();
+    c.close();
+}
+
+} // namespace
+
+const QList<Mark>& marks(int code) {
+    static const QList<Mark> de = {
+        {QStringLiteral("DE1001"), QStringLiteral("ROT BLAU"), QStringLiteral("9"), QStringLiteral("ALPHA GMBH")},
+        {QStringLiteral("DE1002"), QStringLiteral("ROTBLAU"), QStringLiteral("25"), QStringLiteral("BETA AG")},
+        {QStringLiteral("DE1003"), QStringLiteral("ROT"), QStringLiteral("9 25"), QStringLiteral("ALPHA GMBH")},
+        {QStringLiteral("DE1004"), QStringLiteral("BLAU"), QStringLiteral("3"), QStringLiteral("GAMMA KG")},
+        {QStringLiteral("DE1005"), QStringLiteral("ROTKÄPPCHEN <FIG>"), QStringLiteral("9"), QStringLiteral("BETA AG")},
+        {QStringLiteral("DE1006"), QStringLiteral("ANANAS"), QStringLiteral("29"), QStringLiteral("DELTA"), QString(), 60},
+        {QStringLiteral("DE1007"), QStringLiteral("BANANE"), QStringLiteral("29"), QStringLiteral("DELTA")},
+        {QStringLiteral("DE1008"), QStringLiteral("HIMMELBLAU"), QStringLiteral("9"), QStringLiteral("GAMMA KG")},
+        {QStringLiteral("DE1009"), QStringLiteral("O'NEIL"), QStringLiteral("9"), QStringLiteral("O'NEIL LTD")},
+        {QStringLiteral("DE1010"), QStringLiteral("ONEIL"), QStringLiteral("9"), QStringLiteral("ONEIL")},
+        {QStringLiteral("DE1011"), QStringLiteral("' OR '1'='1"), QStringLiteral("9"), QStringLiteral("X")},
+        {QStringLiteral("DE1012"), QStringLiteral("100%"), QStringLiteral("9"), QStringLiteral("X")},
+        {QStringLiteral("DE1013"), QStringLiteral("100X"), QStringLiteral("9"), QStringLiteral("X")},
+        {QStringLiteral("DE1014"), QStringLiteral("A#1"), QStringLiteral("9"), QStringLiteral("X")},
+        {QStringLiteral("DE1015"), QStringLiteral("A11"), QStringLiteral("9"), QStringLiteral("X")},
+        {QStringLiteral("DE1016"), QStringLiteral("X]Y"), QStringLiteral("9"), QStringLiteral("X")},
+        {QStringLiteral("DE1017"), QStringLiteral("A_B"), QStringLiteral("9"), QStringLiteral("X")},
+        {QStringLiteral("DE1018"), QStringLiteral("AXB"), QStringLiteral("9"), QStringLiteral("X")},
+        {QStringLiteral("DE1020"), QStringLiteral("ROT GRUEN"), QStringLiteral("9"), QStringLiteral("ALPHA GMBH")},
+    };
+    static const QList<Mark> ir = {
+        {QStringLiteral("IR2001"), QStringLiteral("ROT"), QStringLiteral("9"), QStringLiteral("ALPHA"), QStringLiteral("DE")},
+        {QStringLiteral("IR2002"), QStringLiteral("ROT"), QStringLiteral("9"), QStringLiteral("BETA"), QStringLiteral("FR")},
+        {QStringLiteral("IR2013"), QStringLiteral("BLAU"), QStringLiteral("9"), QStringLiteral("BETA"), QStringLiteral("DE FR")},
+    };
+    static const QList<Mark> eu = {
+        {QStringLiteral("EU3001"), QStringLiteral("ROT BLAU"), QStringLiteral("9"), QStringLiteral("ALPHA")},
+        {QStringLiteral("EU3002"), QStringLiteral("ROT"), QStringLiteral("25"), QStringLiteral("BETA")},
+        {QStringLiteral("EU3004"), QStringLiteral("BANANE"), QStringLiteral("9"), QStringLiteral("BETA")},
+    };
+    static const QList<Mark> none;
+    return code == 15 ? de : code == 35 ? ir : code == 45 ? eu : none;
+}
+
+QString folder() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        for (int code : {15, 35, 45})
+            for (int part = 0; part <= 9; ++part)
+                writePart(dir->filePath(QStringLiteral("IDX%1I%2.HVX").arg(code).arg(part)), code, part);
+    }
+    return dir->path() + u'/';
+}
+
+} // namespace tinyedition
