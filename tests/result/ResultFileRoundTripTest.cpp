@@ -466,4 +466,25 @@ TEST_F(ResultFileSave15, ProgressRunsOverAllMarksAndEndsAtZero) {
     EXPECT_EQ(r.Prozent(), 0);
 }
 
+TEST_F(ResultFileSave15, Version10ProgressEndsAtHundred) {
+    r.setAnzListen(2);
+    r.storedList(1).recherchetyp = hvx_recherche_Identisch;
+    for (qint16 ldx = 1; ldx <= 2; ++ldx) {
+        r.Bestand(ldx)->setIsAktiv(15, true);
+        for (qint32 k = 1; k <= 50; ++k) r.Bestand(ldx)->Marken(15)->setRegNr(k, QString::number(k));
+    }
+    struct Values : Progress {
+        QList<int> values;
+        void setValue(int v) override { values << v; }
+        void setToolTip(const QString&) override {}
+        void setVisible(bool) override {}
+    } bar;
+    ASSERT_TRUE(r.SaveToFile_V1(dir.file("p10.vtr"), {}, &bar));
+    // The second list has no search kind: half of the counted marks are written.
+    ASSERT_GE(bar.values.size(), 3);
+    EXPECT_EQ(bar.values.at(bar.values.size() - 2), 50);
+    EXPECT_EQ(bar.values.last(), 100);
+    EXPECT_EQ(r.Prozent(), 100);
+}
+
 } // namespace
