@@ -1,0 +1,56 @@
+#pragma once
+// Working state of the similarity searches that outlives one call: the codes the
+// similarity server gave (it has no side effects, so a pair is rated once) and the row
+// passes of index parts that run ahead on their own threads while the search object
+// works through the parts in their order.
+
+#include "search/clsCollection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class Similarity;
+
+namespace hvx {
+
+// Codes of Filter(Wort1, Wort2, Typ), shared by the threads of a search. Bounded: it is
+// emptied when it grows past kMaxEntries, which changes no result.
+class FilterCache {
+public:
+    static constexpr qsizetype kMaxEntries = 2000000;
+    // The code for the pair, from the cache or from the server.
+    qint32 rate(const Similarity& server, const QString& Wort1, const QString& Wort2, qint32 Typ);
+    void clear();
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, qint32> m_codes;
+};
+
+// What the row pass of one index part collected (steps up to the check of the identical
+// hits); the word-by-word check and the filing stay with the search object.
+struct SimilarityRows {
+    enum class State { Done, Cancelled, Failed };
+    State state = State::Done;
+    clsCollection identical, similar, firstWord;
+};
+
+// The id restrictions of a narrowed similarity run: " where (id='a' or …) and " for each
+// 250 entries of the earlier list in its order, ids as escaped literals; a list whose end
+// falls on a full batch (or an empty one) gets a last batch that matches nothing.
+QStringList restrictionBatches(const clsCollection& earlier);
+
+struct SimilarityState {
+    FilterCache cache;
+    // Row passes started ahead, by register, part and statement. A future's destructor
+    // waits for its thread, so none outlives the search object.
+    std::map<QString, std::future<std::shared_ptr<SimilarityRows>>> ahead;
+    bool speedUps = true; // off: every row asks the server, parts run one after another
+};
+
+} // namespace hvx

@@ -1,0 +1,383 @@
+// SearchSQLSimilarity: the similarity term of a statement over the word tables of one
+// index part. Each row is one word of one mark; the word is identical to the term, holds
+// it, equals one of its words, or is rated by the similarity server. A term of several
+// words also keeps the marks that have a similar word for every one of its words.
+//
+// The row pass of a part depends on nothing the other parts change, so with the speed-ups
+// on, the call for part 0 starts the passes of the other parts on their own threads (one
+// connection each) and the calls for those parts take their results in part order; the
+// filing into the hit list stays on the caller's thread, in the order a plain run has.
+
+#include "search/clsSearch.h"
+
+#include "search/SimilarityState.h"
+#include "search/SqlText.h"
+#include "search/modUmwandlung.h"
+
+#include "platform/Ansi.h"
+#include "platform/Database.h"
+#include "platform/Vb.h"
+#include "similarity/Similarity.h"
+
+#include <chrono>
+
+namespace hvx {
+
+namespace {
+
+bool isRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
+
+// The hit entry has no escaping: "|" and TAB from the database become blanks.
+QString clean(const QString& text) {
+    QString t = text;
+    t.replace(u'|', u' ').replace(u'\t', u' ');
+    return t;
+}
+
+QString readText(const db::Recordset& rs, const QString& column) {
+    try {
+        const QVariant v = rs.value(column);
+        return v.isNull() ? QString() : vb::Trim(v.toString());
+    } catch (const RuntimeError&) {
+        return QString();
+    }
+}
+
+bool readFlag(const db::Recordset& rs, const QString& column) {
+    try {
+        const QVariant v = rs.value(column);
+        return !v.isNull() && v.toLongLong() != 0;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+// Everything a row pass reads, taken before it starts, so that it can run on any thread.
+struct RowPass {
+    QString connectionString;
+    QString sql;               // with the " [ID], Identisch " column
+    QStringList restrictions;  // one per batch
+    QString termWord;
+    QStringList words;
+    QStringList presearchWords;
+    bool several = false;
+    bool fromAehnlich = false; // rows of the similarity table
+    bool aehnlichBit = true;
+    bool wortLayout = false;
+    qint32 simTyp = 0;
+    clsPresearchResult presearch;
+    bool hasPresearch = false;
+    const CancelToken* cancel = nullptr;
+    FilterCache* cache = nullptr; // null: every changed word asks the server
+    std::shared_ptr<const ::Similarity> server; // held, so a pass running ahead outlives nothing it reads
+    std::function<void()> pump;
+
+    bool ignored(const QString& w) const {
+        if (!hasPresearch) return false;
+        const QString key = UCase(vb::Trim(w));
+        if (presearch.Ignore(key)) return true;
+        for (const QString& s : presearchWords)
+            if (presearch.Ignore(s + u'~' + key)) return true;
+        return false;
+    }
+    qint32 presearchCode(const QString& w) const {
+        if (!hasPresearch) return 0;
+        const QString key = UCase(vb::Trim(w));
+        if (const qint32 c = presearch.FilterFromWort(key)) return c;
+        return presearch.FilterFromWort(termWord + u'~' + key);
+    }
+    qint32 rate(const QString& a, const QString& b) const {
+        return cache ? cache->rate(*server, a, b, simTyp) : server->Filter(a, b, simTyp);
+    }
+};
+
+// Runs a step that may fail; false ends the pass (the guard decided).
+using Guard = std::function<bool(const std::function<void()>&)>;
+
+// Steps 4, 5 and 7 of one part: the batches of rows and the check of the identical hits.
+void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
+    db::Connection connection;
+    if (!guard([&] {
+            connection.setConnectionTimeout(300);
+            connection.open(in.connectionString);
+        })) {
+        out.state = SimilarityRows::State::Failed;
+        return;
+    }
+    const QString tab = QStringLiteral("\t");
+    for (const QString& restriction : in.restrictions) {
+        QString statement = in.sql;
+        statement.replace(QStringLiteral(" WHERE "), restriction);
+        db::Recordset rs;
+        if (!guard([&] { rs = connection.execute(statement); })) {
+            out.state = SimilarityRows::State::Failed;
+            return;
+        }
+        QString lastWord;
+        qint32 lastCode = 0;
+        try {
+            while (!rs.eof()) {
+                if (in.cancel->isCancelled()) {
+                    out.state = SimilarityRows::State::Cancelled;
+                    return;
+                }
+                const QString id = readText(rs, QStringLiteral("ID"));
+                const QString w = readText(rs, in.fromAehnlich ? QStringLiteral("Ähnlich") : QStringLiteral("Identisch"));
+                if (!in.ignored(w)) {
+                    bool found = false;
+                    if (w == in.termWord) {
+                        out.identical.Add(id + u'|' + clean(w) + tab + clean(w) + QStringLiteral("|10"), id);
+                        found = true;
+                    }
+                    QString c;
+                    if (in.fromAehnlich) c = w;
+                    else if (in.aehnlichBit) c = readFlag(rs, QStringLiteral("Ähnlich_Bit")) ? w : QString();
+                    else c = readText(rs, QStringLiteral("Ähnlich"));
+                    if (!found && c.size() <= 2 * in.termWord.size() && c.contains(in.termWord)) {
+                        out.identical.Add(id + u'|' + clean(w) + tab + in.termWord + QStringLiteral("|17"), id);
+                        found = true;
+                    }
+                    if (!found && w.size() >= 2) {
+                        for (const QString& word : in.words)
+                            if (word == w) {
+                                out.identical.Add(id + u'|' + clean(w) + tab + clean(w) + QStringLiteral("|10"), id);
+                                found = true;
+                                break;
+                            }
+                    }
+                    if (!found && !c.isEmpty()) {
+                        qint32 code;
+                        if (c == lastWord) {
+                            code = lastCode;
+                        } else {
+                            code = in.several ? 0 : in.presearchCode(w);
+                            if (code == 0) code = in.rate(c, in.termWord);
+                            lastWord = c;
+                            lastCode = code;
+                        }
+                        if (code > 0)
+                            out.similar.Add(id + u'|' + clean(c) + tab + in.termWord + u'|' + QString::number(code), id);
+                        if (in.several) {
+                            const qint32 code1 = in.rate(c, in.words.first());
+                            if (code1 > 0)
+                                out.firstWord.Add(id + u'|' + clean(c) + tab + in.words.first() + u'|' +
+                                                      QString::number(code1),
+                                                  id);
+                        }
+                    }
+                }
+                rs.moveNext();
+                if (in.pump) in.pump();
+            }
+        } catch (const RuntimeError&) {
+            // From the first row on, errors are passed over: the batch ends here.
+        }
+        rs.close();
+    }
+
+    // The identical hits: a mark whose rows hold every word of the term, or the term
+    // word itself, shows the whole term.
+    clsCollection checked;
+    const QString checkTable = in.wortLayout ? QStringLiteral("t_wort") : QStringLiteral("t_ähnlich");
+    const QString rowWord = in.wortLayout ? QStringLiteral("Identisch")
+                                          : (in.fromAehnlich ? QStringLiteral("Ähnlich") : QStringLiteral("Identisch"));
+    const QString term = in.words.join(u' ');
+    for (qint32 k = 1; k <= out.identical.Count(); ++k) {
+        const QString id = out.identical.Key(k);
+        QString entry = out.identical.Value(k);
+        bool whole = false;
+        int n = 0;
+        try {
+            db::Recordset rs = connection.execute(QStringLiteral("select * from ") + checkTable +
+                                                  QStringLiteral(" where id = '") + sqltext::literal(id) + u'\'');
+            while (!rs.eof()) {
+                const QString rw = readText(rs, rowWord);
+                if (in.wortLayout && readText(rs, QStringLiteral("Identisch")) == in.termWord) whole = true;
+                for (const QString& word : in.words)
+                    if (rw == word) ++n;
+                rs.moveNext();
+            }
+        } catch (const RuntimeError&) {
+            // A check that cannot run counts as no rows.
+        }
+        QString hit;
+        if (n >= in.words.size()) hit = clean(term) + u'\t' + clean(term);
+        else if (whole) hit = in.termWord + u'\t' + in.termWord;
+        if (!hit.isEmpty()) {
+            const QStringList f = entry.split(u'|');
+            entry = f.value(0) + u'|' + hit + u'|' + f.value(2);
+        }
+        checked.Add(entry, id);
+    }
+    std::swap(out.identical, checked);
+}
+
+} // namespace
+
+QStringList restrictionBatches(const clsCollection& earlier) {
+    QStringList out;
+    const qint32 count = earlier.Count();
+    qint32 k = 1;
+    for (;;) {
+        QStringList ids;
+        for (; k <= count && ids.size() < 250; ++k) ids << QStringLiteral("id='") + sqltext::literal(earlier.Key(k)) + u'\'';
+        if (ids.isEmpty()) {
+            out << QStringLiteral(" where (id = 'leer') and ");
+            break;
+        }
+        out << QStringLiteral(" where (") + ids.join(QStringLiteral(" or ")) + QStringLiteral(") and ");
+        if (ids.size() < 250) break;
+    }
+    return out;
+}
+
+qint32 FilterCache::rate(const Similarity& server, const QString& Wort1, const QString& Wort2, qint32 Typ) {
+    QString key;
+    key.reserve(Wort1.size() + Wort2.size() + 8);
+    key += Wort1;
+    key += QChar(0x1f);
+    key += Wort2;
+    key += QChar(0x1f);
+    key += QString::number(Typ);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_codes.constFind(key);
+        if (it != m_codes.constEnd()) return *it;
+    }
+    const qint32 code = server.Filter(Wort1, Wort2, Typ);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_codes.size() >= kMaxEntries) m_codes.clear();
+    m_codes.insert(key, code);
+    return code;
+}
+
+void FilterCache::clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_codes.clear();
+}
+
+SimilarityState& clsSearch::similarityState() {
+    if (!m_SimilarityState) m_SimilarityState = std::make_shared<SimilarityState>();
+    return *m_SimilarityState;
+}
+
+::Similarity& clsSearch::similarityServer() {
+    if (!m_SimilarityServer) m_SimilarityServer = std::make_shared<::Similarity>();
+    return *m_SimilarityServer;
+}
+
+void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& SQL, bool Einschraenken, bool Append) {
+    const int slot = Bestand + Teil;
+    if (slot < 0 || slot > kMaxBestand) return;
+    clsCollection earlier;
+    if (Einschraenken) {
+        std::swap(earlier, Ergebnis(slot));
+        Ergebnis(slot).Clear();
+    }
+    if (!Append) Ergebnis(slot).Clear();
+    if (!isRegister(Bestand)) return;
+
+    SimilarityState& state = similarityState();
+    RowPass in;
+    in.connectionString = ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false);
+    in.sql = SQL;
+    in.sql.replace(QStringLiteral(" [ID] "), QStringLiteral(" [ID], Identisch "));
+    QString term;
+    for (qint32 t = 1; t <= m_TermAnzahl; ++t)
+        if (m_TermOperator.value(t) == QLatin1String("~")) term = UCase(m_TermWert.value(t));
+    in.termWord = term;
+    in.termWord.remove(u' ');
+    in.words = term.split(u' ');
+    in.several = in.words.size() > 1;
+    in.presearchWords = presearchSearchWords(QString());
+    in.fromAehnlich = in.sql.contains(QStringLiteral("A01.Ähnlich"));
+    in.aehnlichBit = m_AehnlichBit;
+    in.wortLayout = m_WortLayout;
+    in.simTyp = m_SimTyp;
+    if (m_PresearchListe[0]) {
+        in.presearch = *m_PresearchListe[0];
+        in.hasPresearch = true;
+    }
+    in.cancel = &m_Abbruch;
+    similarityServer();
+    in.server = m_SimilarityServer;
+    in.cache = state.speedUps ? &state.cache : nullptr;
+
+    if (!Einschraenken) {
+        in.restrictions << QStringLiteral(" WHERE ");
+    } else {
+        in.restrictions = restrictionBatches(earlier);
+    }
+
+    const QString proc = QStringLiteral("SearchSQLSimilarity");
+    const Guard trapped = [this, &proc](const std::function<void()>& step) { return Trap(proc, step); };
+    auto aheadKey = [&](int part) {
+        return QString::number(Bestand) + u'/' + QString::number(part) + u'/' + in.sql + u'/' + in.termWord +
+               (in.aehnlichBit ? u'1' : u'0') + (in.wortLayout ? u'1' : u'0') + QString::number(in.simTyp);
+    };
+
+    std::shared_ptr<SimilarityRows> rows;
+    if (state.speedUps && !Einschraenken) {
+        if (Teil == 0) {
+            // Passes left over from an earlier run are not taken: wait for them and drop them.
+            state.ahead.clear();
+            for (int part = 1; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part) {
+                RowPass other = in;
+                other.connectionString =
+                    ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), qint16(part), false, QString(), false);
+                other.pump = nullptr;
+                state.ahead[aheadKey(part)] = std::async(std::launch::async, [other]() {
+                    auto r = std::make_shared<SimilarityRows>();
+                    const Guard quiet = [&r](const std::function<void()>& step) {
+                        try {
+                            step();
+                            return true;
+                        } catch (const RuntimeError&) {
+                            r->state = SimilarityRows::State::Failed;
+                            return false;
+                        }
+                    };
+                    runRows(other, *r, quiet);
+                    return r;
+                });
+            }
+        } else if (auto it = state.ahead.find(aheadKey(Teil)); it != state.ahead.end()) {
+            auto future = std::move(it->second);
+            state.ahead.erase(it);
+            while (future.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) DoEvents();
+            rows = future.get();
+            // A part that failed to open runs again here, where its error can be shown.
+            if (rows->state == SimilarityRows::State::Failed) rows.reset();
+        }
+    }
+    if (!rows) {
+        rows = std::make_shared<SimilarityRows>();
+        in.pump = [this] { DoEvents(); };
+        runRows(in, *rows, trapped);
+    }
+    if (rows->state != SimilarityRows::State::Done) return;
+
+    clsCollection& list = Ergebnis(slot);
+    if (in.several) {
+        // The word-by-word check narrows the first-word list word by word.
+        clsCollection kept;
+        std::swap(kept, list);
+        std::swap(list, rows->firstWord);
+        const QString searchText = vb::Trim(in.words.join(u' '));
+        for (qsizetype j = 1; j < in.words.size() && Ergebnis(slot).Count() > 0; ++j) {
+            m_AehnlichSQL = true;
+            SearchSQL(Bestand, Teil, in.sql, true, true, false, in.words[j], searchText);
+        }
+        std::swap(rows->firstWord, Ergebnis(slot));
+        std::swap(Ergebnis(slot), kept);
+    }
+    clsCollection& target = Ergebnis(slot);
+    for (qint32 k = 1; k <= rows->identical.Count(); ++k) target.Add(rows->identical.Value(k), rows->identical.Key(k));
+    for (qint32 k = 1; k <= rows->similar.Count(); ++k) target.Add(rows->similar.Value(k), rows->similar.Key(k));
+    for (qint32 k = 1; k <= rows->firstWord.Count(); ++k) {
+        const QStringList f = rows->firstWord.Value(k).split(u'|');
+        target.Add(f.value(0) + u'|' + f.value(1) + QStringLiteral("|20"), rows->firstWord.Key(k));
+    }
+}
+
+} // namespace hvx
