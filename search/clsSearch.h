@@ -33,11 +33,16 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class Similarity;
 
 namespace hvx {
 
 class clsResult;
+struct SimilarityState;
+namespace db {
+class Connection;
+}
 
 // The caller's cancel button as the search sees it: the search enables it when its work
 // starts; pressing it is the caller's affair (it calls clsSearch::Cancel()).
@@ -243,6 +248,7 @@ public:
 private:
     friend class clsSearchProbe; // tests
     friend class clsSearchSqlProbe; // tests of the SQL builders and the execution
+    friend class clsSearchSimilarityProbe; // tests of the similarity search and presearch
 
     // ---- SQL builders (clsSearch_Sql*.cpp) -------------------------------------------------
     // Every value of a term enters the statements through search/SqlText.h (escaped
@@ -295,6 +301,169 @@ private:
     void progressStep(int value);
     Progress* m_Progressbar = nullptr;
     std::function<void(bool&)> m_SearchInUse;
+
+    // ---- Similarity search (clsSearch_Similarity*.cpp, clsSearch_Presearch.cpp) -----------
+public:
+    // Twelve letters "A".."P" of a 45-character "0"/"1" class text, four classes a letter.
+    static QString FormatKlassen65(const QString& Klassentext);
+    // The word-list file of the file variant of the simple similarity search (default
+    // "c:\\Daten\\VTR15S.IDX", the original's fixed path; found without regard to case).
+    QString WordListFile() const;
+    void setWordListFile(const QString& path) { m_WordListFile = path; }
+    // Minimum frequency of the presearch's frequent words (0 is taken as 25 at the next load).
+    qint16 Presearch_StopwortMinimum() const { return qint16(m_Presearch_StopwortMinimum); }
+    void setPresearch_StopwortMinimum(qint16 value) { m_Presearch_StopwortMinimum = value; }
+    // Compares the words of the expression's mark terms with the register's frequent words.
+    void PreSearch(qint32 Bestand, const QString& Suchstring);
+    void PresearchResult_Clear();
+    // Adds a word the searches leave out.
+    void PresearchResult_Add(const QString& Wort);
+    qint32 PresearchResult_Count();
+    QString PresearchResult_Wort(qint32 Index);
+    qint16 PresearchResult_Anzahl(qint32 Bestand, qint32 Index);
+    bool PresearchResult_Auswahl(qint32 Index);
+    void setPresearchResult_Auswahl(qint32 Index, bool value);
+    // Rates every mark of a register against the expression's mark words; hits replace
+    // the register's hit list. Raises RuntimeError (no error box).
+    void SearchMarke(qint32 Bestand, const QString& Suchstring);
+    // Hit code of a mark text against a search word in normal form (10, 13, 11, a rule
+    // code or 0); Treffer receives the matched text.
+    qint16 CheckSimilarity(const QString& Markentext, const QString& SuchWort, QString& Treffer);
+    static bool SehrAehnlich(const QString& Wort1, const QString& Wort2);
+    // Entry Index (1-based) of the register's hit list; blanks and 0 past its end.
+    void GetErgebnis(qint32 Bestand, qint32 Index, QString& ID, QString& Treffer, qint16& Filter);
+
+private:
+    // Similarity search of the statement's word terms in slot Bestand + Teil (the word
+    // tables of one index part); traps its errors with the library's error box.
+    void SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& SQL, bool Einschraenken, bool Append);
+    // Similarity search over the register's word database; hits go to the list of the
+    // register code. Traps its errors; a cancel ends it after the current word.
+    void SearchSimilaritySimple(qint32 Bestand, const QString& Wort, const QString& Klassen, const QString& Status,
+                                const QString& Land, Progress* Progressbar, qint32 Start, qint32 Bereich);
+    // The same over the word-list file WordListFile() instead of the word database.
+    void SearchSimilaritySimple_FILE(qint32 Bestand, const QString& Wort, const QString& Klassen, const QString& Status,
+                                     const QString& Land, Progress* Progressbar, qint32 Start, qint32 Bereich);
+    // One batch of the mark statement on one part connection; files the marks found
+    // (position 0 straight into the hit list, later positions into the merge list).
+    void CollectHits(db::Connection& connection, const QString& statement, qint32 Bestand, const QString& entryText,
+                     int p, clsCollection& merge, const QString& searchWord);
+    // True when two six-character class sets share a class; shorter sets raise
+    // RuntimeError(InvalidProcedureCall).
+    static bool KlassenMatch(const QString& a, const QString& b);
+    // Loads the register's frequent words (Anzahl >= the minimum, in the classes given).
+    void BuildStopwortListe(qint32 Bestand, const QList<int>& klassen);
+    // Merges the register lists into list 0 and sorts it by descending frequency.
+    void MergePresearchListen();
+    clsPresearchResult& presearchList(int index);
+    // Shared working state of the similarity searches (cache, parts running ahead).
+    SimilarityState& similarityState();
+    ::Similarity& similarityServer();
+    std::shared_ptr<SimilarityState> m_SimilarityState;
+    QList<QStringList> m_StopwortListe = QList<QStringList>(kMaxBestand + 1); // "Wort|Anzahl" by rank
+    bool m_PresearchGemischt = false;
+    QString m_WordListFile;
+    QSet<QString> m_CheckStopwords;
+
+    // ---- Hit assembly (clsSearch_Fill*.cpp, clsSearch_Volltext.cpp, clsSearch_Count.cpp) --
+public:
+    // Read the hits of every selected register (File) into list ldx of the result object,
+    // register by register in ascending code, until Cancel. The levels differ in what a
+    // mark receives: FillResult and FillResultFull the full record and logo (format 4),
+    // FillResultShort a thinned record and the logo (3), FillResultList a more thinned
+    // record (2), FillResultListe no record (2). ProgBar may be null. ErrorCode is 0 unless
+    // this call met an error (a trapped one, or a record that could not be read).
+    void FillResult(qint16 ldx = 1, Progress* ProgBar = nullptr);
+    void FillResultFull(qint16 ldx = 1, Progress* ProgBar = nullptr);
+    void FillResultShort(qint16 ldx = 1, Progress* ProgBar = nullptr);
+    void FillResultListe(qint16 ldx = 1, Progress* ProgBar = nullptr);
+    void FillResultList(qint16 ldx = 1, Progress* ProgBar = nullptr);
+
+    // Hit entries of all registers, and of one register code (0..100, else
+    // RuntimeError(SubscriptOutOfRange)). Neither looks at File.
+    qint32 Count();
+    qint32 CountBestand(qint32 Bestand);
+    // Hits per procedure status (0..100) over the selected registers; counted once after
+    // Init, and only for database-server registers (database files count 0).
+    qint32 CountStatus(qint16 Status);
+    // Hits with a logo; CountLogo counts first when nothing was counted since Init, the
+    // others return what the last count left. DE and CH: international register only.
+    qint32 CountLogo();
+    qint32 CountLogoDE();
+    qint32 CountLogoCH();
+    qint32 CountLogoBestand(qint32 Bestand);
+    qint32 CountLogoBestandDE(qint32 Bestand);
+    qint32 CountLogoBestandCH(qint32 Bestand);
+
+    // Makes the comma-separated mark ids the hit list of one database-server register
+    // (blanks ignored, an id once, each with hit code 10) and counts its logos. The ids
+    // only ever reach a statement as bound values.
+    void RefreshResults(const QString& Suchstring, qint16 Bestand, const QString& DBServer, const QString& Database,
+                        const QString& User, const QString& Password);
+
+    // Reads the full-text record and logo of mark `Id` of register `Bestand` (15, 35, 45,
+    // 55, 65 or the code + 1) through the open position database `Position`. True when
+    // the record was read; then StringFix holds its first 100 bytes and StringVar the rest
+    // (compressed). False leaves all three untouched when the register code is another or
+    // the mark has no position row; when the record cannot be read (file missing, or the
+    // position row points outside the file) it empties StringFix and StringVar and sets
+    // ErrorCode. Logo: empty without one or without ActivateLogo(Bestand); "#" when its
+    // file is missing, empty or too short. The full-text file stays open for the next
+    // call; the id is bound, never part of the statement.
+    bool GetVolltextString(db::Connection& Position, qint32 Bestand, const QString& Id, QByteArray& StringFix,
+                           QByteArray& StringVar, QByteArray& Logo);
+
+    // The words of a blank-separated text with later repetitions (exact comparison)
+    // dropped: "ROT ROT BLAU" -> "ROT BLAU". A text without blanks comes back trimmed.
+    static QString RemoveDuplicateWords(const QString& Text);
+
+    // Fill levels of FillResultBestand.
+    enum FillLevel : qint32 { FillFull = 0, FillShort = 1, FillListeOhneText = 2, FillListe = 3 };
+
+private:
+    friend class clsSearchFillProbe; // tests of the hit assembly
+
+    // What reading one record came to.
+    enum class VolltextRead { Read, NoRecord, Failed };
+
+    void FillResultLevel(qint16 ldx, Progress* ProgBar, qint32 level, bool setMax);
+    // Reads the hits of one register into list ldx (see the fill members). Traps its
+    // errors with the library's error box ("FillResultBestand").
+    void FillResultBestand(qint16 ldx, qint32 Bestand, qint32 count, Progress* ProgBar, qint32 level);
+    // GetVolltextString without resetting ErrorCode.
+    VolltextRead readVolltext(db::Connection& Position, qint32 Bestand, const QString& Id, QByteArray& StringFix,
+                              QByteArray& StringVar, QByteArray& Logo);
+    // Closes the kept full-text file.
+    void closeVolltextFile();
+    // The record thinned for the short (1) and list (3) levels; other levels unchanged. A
+    // fixed part that is not 100 bytes gives an empty one.
+    static QByteArray FilterFixString(const QByteArray& StringFix, qint32 level);
+    // The variable part (compressed) thinned the same way and compressed again; records
+    // decompression and compression failures in ErrorCode.
+    QByteArray FilterVarString(const QByteArray& StringVar, qint32 level);
+    // Clears bit n (0..63) of an 8-byte flag field (bit 0 = 0x01 of the last byte); a
+    // text of another length is first left-padded with NUL bytes and cut to its last 8.
+    static void ClearBit(qint16 n, QByteArray& text);
+    // File number part of a data file name: "" for Null, three digits below 1000, else
+    // plain decimal. Raises RuntimeError(TypeMismatch) for a value that is no whole number
+    // of 0 or more.
+    static QString VolltextFileText(const QVariant& number);
+    // The main register code of a code or its second kind (16 -> 15); 0 for others.
+    static qint32 MainBestand(qint32 Bestand);
+    // The position database of a register (its local copy, else Indexpath + IDXbbP.HVX).
+    QString PositionDatabasePath(qint32 main) const;
+
+    void FillCountStatus();
+    void FillCountStatusBestand(qint32 Bestand);
+    void FillCountLogos();
+    void FillCountLogosBestand(qint32 Bestand);
+
+    std::shared_ptr<QFile> m_VolltextFile;  // the full-text file named by m_VolltextDatei
+    std::array<qint32, kMaxBestand + 1> m_LogoAnzahl{};
+    std::array<qint32, kMaxBestand + 1> m_LogoAnzahlDE{};
+    std::array<qint32, kMaxBestand + 1> m_LogoAnzahlCH{};
+    std::array<std::array<qint32, kMaxBestand + 1>, kMaxBestand + 1> m_StatusAnzahl{}; // [register][status]
+
 
     // ---- Parser (clsSearch_Parser.cpp) --------------------------------------------------
     // Parses an expression into the term arrays. On success writes the normalised formula

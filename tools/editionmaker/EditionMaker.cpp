@@ -1,7 +1,9 @@
 #include "tools/editionmaker/EditionMaker.h"
 
 #include "tools/editionmaker/IndexPartWriter.h"
+#include "tools/editionmaker/RecordFilesWriter.h"
 #include "tools/editionmaker/SyntheticMarks.h"
+#include "tools/editionmaker/WordDatabaseWriter.h"
 #include "tools/editionmaker/WordList.h"
 
 #include "platform/RuntimeError.h"
@@ -52,7 +54,11 @@ bool writeEdition(const EditionOptions& options, QString* error) {
     if (!words.load(options.wordFile.isEmpty() ? kDefaultWordFile : options.wordFile, options.seed, error))
         return false;
     try {
-        for (const SyntheticRegister& reg : editionRegisters(options, words)) writeIndexDatabases(reg, options.folder);
+        for (const SyntheticRegister& reg : editionRegisters(options, words)) {
+            writeIndexDatabases(reg, options.folder);
+            writeRecordFiles(reg, options.folder);
+            writeWordDatabase(reg, options.folder);
+        }
     } catch (const hvx::RuntimeError& e) {
         if (error) *error = e.description();
         return false;
