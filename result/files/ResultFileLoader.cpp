@@ -88,6 +88,9 @@ bool Loader::step(F&& action) {
         } catch (const std::bad_alloc&) {
             number = err::OutOfMemory;
             description = standardDescription(number);
+        } catch (const std::exception& e) {
+            number = err::InvalidProcedureCall;
+            description = QString::fromLocal8Bit(e.what());
         }
         m_failed = true;
         switch (askAboutFailure(number, description)) {

@@ -93,10 +93,16 @@ protected:
 
 using ResultFileCorpus = Prompted;
 
+QByteArray soundFile(bool version10);
+
 // Run with --gtest_also_run_disabled_tests to write the corpus anew.
 TEST_F(ResultFileCorpus, DISABLED_WriteCorpus) {
     QDir().mkpath(corpusFolder());
     for (const auto& [name, bytes] : corpus()) testsupport::writeAll(corpusFolder() + "/" + name, bytes);
+    // Sound files seed the fuzzer (which reads the folder recursively), not this test.
+    QDir().mkpath(corpusFolder() + "/sound");
+    testsupport::writeAll(corpusFolder() + "/sound/sound_v15.vtr", soundFile(false));
+    testsupport::writeAll(corpusFolder() + "/sound/sound_v10.vtr", soundFile(true));
 }
 
 TEST_F(ResultFileCorpus, EveryDamagedFileLoadsWithAClearError) {
@@ -113,6 +119,20 @@ TEST_F(ResultFileCorpus, EveryDamagedFileLoadsWithAClearError) {
         EXPECT_TRUE(text.contains(QStringLiteral("Fehler Nummer: %1\r\n").arg(expectedError(name))))
             << text.toStdString();
         EXPECT_FALSE(text.section(QStringLiteral("Beschreibung: "), 1).startsWith(u'\r')) << text.toStdString();
+    }
+}
+
+// Files written by an earlier build keep loading.
+TEST_F(ResultFileCorpus, CommittedSoundFilesLoadCleanly) {
+    for (const char* name : {"sound_v15.vtr", "sound_v10.vtr"}) {
+        SCOPED_TRACE(name);
+        clsResult r;
+        EXPECT_TRUE(r.LoadFromFile(corpusFolder() + "/sound/" + name, {}));
+        EXPECT_TRUE(prompt->requests().isEmpty());
+        ASSERT_EQ(r.AnzListen(), 2);
+        EXPECT_EQ(r.Bestand(2)->Marken(45)->RegNr(3), "345");
+        EXPECT_EQ(r.Bestand(2)->Marken(45)->ImageData(3), QByteArray(40, char(0xFF)));
+        EXPECT_EQ(r.Bestand(1)->Marken(15)->AnzJa(), 1);
     }
 }
 
