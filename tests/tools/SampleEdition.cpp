@@ -2,7 +2,11 @@
 
 #include "platform/Database.h"
 
-#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <gtest/gtest.h>
 
 namespace sample {
@@ -13,19 +17,53 @@ const edition::SyntheticRegister& Edition::reg(int code) const {
     throw std::out_of_range("register");
 }
 
+namespace {
+
+// ctest runs every test in a process of its own: the edition is written once per build of
+// this test program into the build folder, under a lock, and reused by the others.
+QString writeSharedEdition(const edition::EditionOptions& base, QString* error) {
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    const QString root = QStringLiteral(VANTREL_BINARY_DIR) + QStringLiteral("/edition");
+    const QString folder = QStringLiteral("%1/tools-tests-%2-%3")
+                               .arg(root)
+                               .arg(self.size())
+                               .arg(self.lastModified().toMSecsSinceEpoch());
+    QDir().mkpath(root);
+    QLockFile lock(folder + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) {
+        *error = QStringLiteral("cannot lock %1").arg(folder);
+        return {};
+    }
+    const QString done = folder + QStringLiteral("/complete");
+    if (!QFileInfo::exists(done)) {
+        // Editions of earlier builds of this program are of no further use.
+        const QDir rootDir(root);
+        for (const QString& old : rootDir.entryList({QStringLiteral("tools-tests-*")}, QDir::Dirs))
+            if (rootDir.filePath(old) != folder) QDir(rootDir.filePath(old)).removeRecursively();
+        QDir(folder).removeRecursively();
+        edition::EditionOptions options = base;
+        options.folder = folder;
+        if (!edition::writeEdition(options, error)) return {};
+        QFile stamp(done);
+        stamp.open(QIODevice::WriteOnly);
+    }
+    return folder;
+}
+
+} // namespace
+
 const Edition& edition() {
-    static QTemporaryDir dir;
     static Edition e;
     static bool written = false;
     if (!written) {
         written = true;
         edition::EditionOptions options;
-        options.folder = dir.path();
         options.seed = kSeed;
         QString error;
-        EXPECT_TRUE(edition::writeEdition(options, &error)) << error.toStdString();
+        e.folder = writeSharedEdition(options, &error);
+        EXPECT_FALSE(e.folder.isEmpty()) << error.toStdString();
         EXPECT_TRUE(e.words.load(edition::kDefaultWordFile, kSeed, &error)) << error.toStdString();
-        e.folder = dir.path();
         e.registers = edition::editionRegisters(options, e.words);
     }
     return e;

@@ -8,15 +8,22 @@ namespace edition {
 
 namespace {
 
-bool plainWord(const QString& w) {
-    if (w.size() < 3 || w.size() > 12) return false;
-    for (QChar c : w) {
-        const char16_t u = c.unicode();
-        const bool ascii = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-        const bool german = u == u'ä' || u == u'ö' || u == u'ü' || u == u'Ä' || u == u'Ö' || u == u'Ü' || u == u'ß';
-        if (!ascii && !german) return false;
+// 3 to 12 letters: ASCII ones or, as two UTF-8 bytes, ä ö ü Ä Ö Ü ß. Checked on the bytes,
+// so that only kept words become texts.
+bool plainWord(const char* p, qsizetype n) {
+    int letters = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(p[i]);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
+            ++letters;
+            continue;
+        }
+        if (b != 0xC3 || i + 1 >= n) return false;
+        const unsigned char c = static_cast<unsigned char>(p[++i]);
+        if (c != 0xA4 && c != 0xB6 && c != 0xBC && c != 0x84 && c != 0x96 && c != 0x9C && c != 0x9F) return false;
+        ++letters;
     }
-    return true;
+    return letters >= 3 && letters <= 12;
 }
 
 } // namespace
@@ -28,10 +35,15 @@ bool WordList::load(const QString& path, quint64 seed, QString* error) {
         return false;
     }
     m_words.clear();
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QString w = QString::fromUtf8(line).trimmed();
-        if (plainWord(w)) m_words << w;
+    const QByteArray all = f.readAll();
+    m_words.reserve(all.size() / 12);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0) end = all.size();
+        qsizetype len = end - start;
+        if (len > 0 && all[end - 1] == '\r') --len;
+        if (plainWord(all.constData() + start, len)) m_words << QString::fromUtf8(all.constData() + start, len);
+        start = end + 1;
     }
     if (m_words.size() < 100) {
         if (error) *error = QStringLiteral("the word list %1 holds too few plain words").arg(path);
