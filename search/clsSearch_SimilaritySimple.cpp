@@ -240,7 +240,7 @@ void clsSearch::SearchSimilaritySimple(qint32 Bestand, const QString& Wort, cons
     };
     const size_t np = size_t(t.n + 1);
     std::vector<qint32> codes;
-    if (state.speedUps && candidates.size() > 2000) {
+    if (state.speedUps && candidates.size() > 512) {
         codes.assign(candidates.size() * np, 0);
         const size_t threads = size_t(std::max(1, std::min(8, QThread::idealThreadCount())));
         const size_t chunk = (candidates.size() + threads - 1) / threads;
