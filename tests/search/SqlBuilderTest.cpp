@@ -83,9 +83,10 @@ TEST_P(BuilderTest, StatementAndRun) {
     // The edition of the right layout: the word-table one for that builder.
     const int runBestand = c.builder == Builder::WordTable ? 45 : (c.bestand == 35 ? 35 : 15);
     EXPECT_EQ(runOn(tinyedition::folder(), runBestand, sql), QString()) << qPrintable(sql);
-    if (QFileInfo::exists(sampleFolder() + QStringLiteral("IDX%1I0.HVX").arg(runBestand)) &&
-        c.builder != Builder::WordTable)
-        EXPECT_EQ(runOn(sampleFolder(), runBestand, sql), QString()) << qPrintable(sql);
+    // The sample edition keeps register 55 in the word-table layout.
+    const int sampleBestand = c.builder == Builder::WordTable ? 55 : runBestand;
+    if (QFileInfo::exists(sampleFolder() + QStringLiteral("IDX%1I0.HVX").arg(sampleBestand)))
+        EXPECT_EQ(runOn(sampleFolder(), sampleBestand, sql), QString()) << qPrintable(sql);
 }
 
 // clang-format off

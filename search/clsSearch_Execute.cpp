@@ -1,0 +1,302 @@
+// Execute: the expression cut into OR groups and each group into AND terms; within a group
+// the cheapest term fills the hit list of each register part and every further term only
+// narrows it; the groups are united per slot; at the end each register's parts are
+// gathered into the slot of its code.
+
+#include "search/clsSearch.h"
+
+#include "platform/Ansi.h"
+#include "platform/Database.h"
+#include "platform/Vb.h"
+#include "result/model/clsResult.h"
+#include "search/modUmwandlung.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <algorithm>
+
+namespace hvx {
+
+namespace {
+
+const QString kAndMarker = QStringLiteral("&&&&&*&");
+constexpr qint64 kCostSimilarity = 10000000;
+constexpr qint64 kCostVowels = 11000000;
+
+bool isRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
+
+// Adds every entry of `from`, in order, to `to` (an ID already there keeps its entry).
+void addAll(const clsCollection& from, clsCollection& to) {
+    for (qint32 k = 1; k <= from.Count(); ++k) to.Add(from.Value(k), from.Key(k));
+}
+
+} // namespace
+
+clsCollection& clsSearch::Ergebnis(int slot) {
+    checkedBestand(slot);
+    if (!m_Trefferliste[slot]) m_Trefferliste[slot] = std::make_unique<clsCollection>();
+    return *m_Trefferliste[slot];
+}
+
+void clsSearch::ClearErgebnisse() {
+    for (int i = 0; i <= kMaxBestand; ++i) Ergebnis(i).Clear();
+}
+
+void clsSearch::CreateResult() {
+    if (m_HasResult) return;
+    m_result = std::make_shared<clsResult>();
+    m_HasResult = true;
+    m_ListIndex = 1;
+}
+
+QString clsSearch::NullTrim(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return {};
+    return vb::Trim(value.toString());
+}
+
+void clsSearch::raiseSearchInUse(bool value) {
+    if (!m_SearchInUse) return;
+    bool v = value;
+    m_SearchInUse(v);
+}
+
+void clsSearch::progressStep(int value) {
+    if (!m_Progressbar) return;
+    m_Progressbar->setValue(value);
+    m_Progressbar->setToolTip(QString::number(value) + QStringLiteral(" %"));
+    DoEvents();
+}
+
+qint32 clsSearch::CountSQL(qint16 Bestand, qint16 Teil, const QString& SQL) {
+    QString sql = SQL;
+    if (Bestand != 35) {
+        // Country conditions apply to the international register only.
+        static const QString marker = QStringLiteral("AND [ID] IN (SELECT [ID] FROM t_Länder WHERE (t_Länder.L");
+        static const QString end = QStringLiteral("<>0))");
+        for (qsizetype a = sql.indexOf(marker); a >= 0; a = sql.indexOf(marker)) {
+            const qsizetype e = sql.indexOf(end, a);
+            if (e < 0) break; // no closing piece: leave it, the statement then fails
+            sql.remove(a, e + end.size() - a);
+        }
+    }
+    if (!isRegister(Bestand)) return 0;
+    qint32 count = 0;
+    try {
+        db::Connection connection;
+        connection.setConnectionTimeout(300);
+        connection.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false));
+        db::Recordset rs = connection.execute(sql);
+        if (!rs.eof()) count = qint32(rs.value(0).toLongLong());
+    } catch (const RuntimeError& e) {
+        // Silent: the count only orders the terms; the search reports its own errors.
+        m_ErrorCode = e.number();
+        m_ErrorText = e.description();
+    }
+    return count;
+}
+
+void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Klassen, Progress* Progressbar,
+                        const QVariant& Label) {
+    (void)Label;
+    m_Abbruch.reset();
+    EnableCancelButton();
+    m_Progressbar = Progressbar;
+    if (m_Progressbar) {
+        m_Progressbar->setValue(0);
+        m_Progressbar->setToolTip(QString());
+        m_Progressbar->setVisible(true);
+    }
+    m_ErrorCode = 0;
+    m_ErrorText.clear();
+    CreateResult();
+    if (!vb::Trim(Klassen).isEmpty()) m_Klassen = vb::Trim(Klassen);
+    if (vb::Trim(m_Klassen).isEmpty()) m_Klassen = QStringLiteral("1-45");
+    if (!vb::Trim(Suchstring).isEmpty()) m_Suchstring = vb::Trim(Suchstring);
+    const QString expression = m_Suchstring;
+    m_ListIndex = ldx;
+
+    QFile log;
+    if (m_Log) {
+        log.setFileName(m_LogFile);
+        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const QString head = QStringLiteral("Suche gestartet am ") +
+                                 QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
+                                 QStringLiteral("\r\nldx:        ") + QString::number(ldx) +
+                                 QStringLiteral("\r\nSuchstring: ") + m_Suchstring + QStringLiteral("\r\n");
+            log.write(toAnsi(head));
+        }
+    }
+
+    // The hits earlier calls left in the slots are carried through the search and come
+    // back at its end, also when it is cancelled or aborted (the original lost them then).
+    PerBestand<clsCollection> acc;
+    for (int i = 1; i <= kMaxBestand; ++i) {
+        std::swap(acc[i], Ergebnis(i));
+        Ergebnis(i).Clear();
+    }
+    auto restore = [&](bool keepSlots) {
+        for (int i = 1; i <= kMaxBestand; ++i) {
+            clsCollection& list = Ergebnis(i);
+            if (keepSlots) addAll(list, acc[i]);
+            list.Clear();
+            std::swap(list, acc[i]);
+            acc[i].Clear();
+        }
+    };
+    auto gatherParts = [&] {
+        for (int i = 1; i <= kMaxBestand; ++i) {
+            if (!m_File[i]) continue;
+            for (int p = 1; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+                progressStep((p + 1) * 10);
+                addAll(Ergebnis(i + p), Ergebnis(i));
+                Ergebnis(i + p).Clear();
+            }
+        }
+    };
+    // A cancel or an abort: the groups completed so far and the earlier hits stay (the
+    // group that was running is incomplete and dropped), gathered per register.
+    bool finished = false;
+    auto stop = [&](bool cancelled) {
+        restore(false);
+        gatherParts();
+        if (cancelled) {
+            m_ErrorCode = ErrCancelled;
+            m_ErrorText = QStringLiteral("Die Suche wurde abgebrochen.");
+        }
+        finished = true;
+    };
+
+    QStringList groups = m_Suchstring.split(QStringLiteral(") OR ("));
+    if (m_Abbruch.isCancelled()) stop(true);
+    if (!finished && groups.size() >= 2) {
+        groups.first().remove(0, 1);
+        groups.last().chop(1);
+    }
+    auto trap = [&](auto&& step) { return Trap(QStringLiteral("Execute"), step); };
+    if (!finished && !trap([&] { m_result->setSuchstring(ldx, m_Suchstring); })) stop(false);
+
+    for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
+        QString group = groups[gi];
+        if (group.startsWith(u'(') && group.endsWith(u')')) group = group.mid(1, group.size() - 2);
+        QStringList terms = ReplaceAnd(group, kAndMarker).split(u' ' + kAndMarker + u' ');
+        QVector<qint64> cost(terms.size(), 0);
+        std::array<bool, kMaxBestand + 1> filled{};
+
+        auto prepare = [&](const QString& term, QString& sql) {
+            return trap([&] {
+                m_Suchstring = term;
+                qint32 kind = 0;
+                ParseSuchstring(m_Suchstring, m_TermFormel, kind);
+                m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));
+                sql = SQLString(m_TermFormel);
+            });
+        };
+
+        // Cost estimate: the number of marks a term finds in part 0 of the selected
+        // registers; similarity and vowel terms last, a single term needs none.
+        for (qsizetype t = 0; !finished && t < terms.size(); ++t) {
+            QString sql;
+            if (!prepare(terms[t], sql)) {
+                stop(false);
+                break;
+            }
+            for (int i = 1; i <= kMaxBestand && !finished; ++i) {
+                raiseSearchInUse(false);
+                if (!m_File[i] || m_Abbruch.isCancelled()) continue;
+                if (terms.size() == 1) {
+                    cost[t] = 1;
+                    continue;
+                }
+                if (terms[t].contains(u'~')) {
+                    cost[t] = kCostSimilarity;
+                } else if (terms[t].contains(QLatin1String("VOC ="))) {
+                    cost[t] = kCostVowels;
+                } else {
+                    if (m_Progressbar) DoEvents();
+                    if (m_Abbruch.isCancelled()) {
+                        stop(true);
+                        break;
+                    }
+                    EnableCancelButton();
+                    QString count = sql;
+                    count.replace(QStringLiteral("DISTINCT [ID]"), QStringLiteral("COUNT(*)"));
+                    cost[t] += CountSQL(qint16(i), 0, count);
+                    EnableCancelButton();
+                }
+            }
+        }
+        if (finished) break;
+        if (m_Abbruch.isCancelled()) {
+            stop(true);
+            break;
+        }
+        for (qsizetype a = 0; a + 1 < terms.size(); ++a)
+            for (qsizetype b = a + 1; b < terms.size(); ++b)
+                if (cost[b] < cost[a]) {
+                    std::swap(cost[a], cost[b]);
+                    terms.swapItemsAt(a, b);
+                }
+
+        for (qsizetype t = 0; !finished && t < terms.size(); ++t) {
+            QString sql;
+            if (!prepare(terms[t], sql)) {
+                stop(false);
+                break;
+            }
+            const bool similarity = terms[t].contains(u'~');
+            const bool vowels = terms[t].contains(QLatin1String("VOC ="));
+            for (int i = 1; i <= kMaxBestand && !finished; ++i) {
+                raiseSearchInUse(false);
+                if (!m_File[i]) continue;
+                // A country term applies to the international register only, a class term
+                // of all classes restricts nothing.
+                if (m_TermFeld.value(1) == 18 && i != 35) continue;
+                if (m_TermFeld.value(1) == 10 && m_TermWert.value(1) == m_AlleKlassen) continue;
+                for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+                    progressStep((p + 1) * 10);
+                    if (m_Abbruch.isCancelled()) continue;
+                    const int s = i + p;
+                    const bool narrow = filled[s];
+                    if (narrow && Ergebnis(s).Count() == 0) continue;
+                    EnableCancelButton();
+                    if (similarity) SearchSQLSimilarity(i, qint16(p), sql, narrow, false);
+                    else SearchSQL(i, qint16(p), sql, narrow, false, vowels, QString(), QString());
+                    EnableCancelButton();
+                    filled[s] = true;
+                }
+            }
+        }
+        if (finished) break;
+        if (m_Abbruch.isCancelled()) {
+            stop(true);
+            break;
+        }
+        // Union of the group: a mark found by an earlier group keeps that group's entry.
+        for (int i = 1; i <= kMaxBestand; ++i) {
+            progressStep(i);
+            addAll(Ergebnis(i), acc[i]);
+            Ergebnis(i).Clear();
+        }
+    }
+
+    if (!finished) {
+        restore(false);
+        if (m_Progressbar) DoEvents();
+        // The result list's kind of search is that of the whole expression searched.
+        trap([&] {
+            qint32 kind = 0;
+            ParseSuchstring(expression, m_TermFormel, kind);
+            m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));
+        });
+        gatherParts();
+        if (m_Progressbar) {
+            m_Progressbar->setValue(0);
+            m_Progressbar->setVisible(false);
+            DoEvents();
+        }
+    }
+    m_Progressbar = nullptr;
+    if (log.isOpen()) log.close();
+}
+
+} // namespace hvx

@@ -1,0 +1,241 @@
+// ExecuteJoin: each OR group of the expression goes to the database as one joined
+// statement per register and index part, so the database performs the AND. Besides
+// expressions it takes an ID list ("ID=DE1,IR2"), which fills the slots directly, and
+// groups that are SQL statements, which run only when they are one read-only SELECT over
+// the register's tables.
+
+#include "search/clsSearch.h"
+
+#include "platform/Ansi.h"
+#include "platform/Database.h"
+#include "platform/Vb.h"
+#include "result/model/clsResult.h"
+#include "search/SqlGuard.h"
+#include "search/modUmwandlung.h"
+
+#include <cmath>
+
+namespace hvx {
+
+namespace {
+
+const QString kOrSplit = QStringLiteral(") OR (");
+
+// The register of an ID by its prefix; anything else counts as German.
+int registerOfId(const QString& id) {
+    if (id.startsWith(QLatin1String("IR"))) return 35;
+    if (id.startsWith(QLatin1String("EU"))) return 45;
+    if (id.startsWith(QLatin1String("CH"))) return 55;
+    if (id.startsWith(QLatin1String("AT"))) return 65;
+    return 15;
+}
+
+} // namespace
+
+bool clsSearch::TestDatabase(qint16 Bestand) {
+    bool ok = false;
+    try {
+        db::Connection connection;
+        connection.setConnectionTimeout(300);
+        connection.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), 0, false, QString(), false));
+        connection.execute(QStringLiteral("select top 1 * from t_identisch"));
+        ok = true;
+    } catch (const RuntimeError&) {
+        ok = false;
+    }
+    m_OhneIdentisch = !ok;
+    m_WortLayout = !ok;
+    return ok;
+}
+
+void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Progressbar, const QVariant& Label) {
+    (void)Label;
+    m_ErrorCode = 0;
+    m_ErrorText.clear();
+    m_Abbruch.reset();
+    const QString expression = Suchstring;
+    PrintLog(QStringLiteral("START EXECUTEJOIN (PID=") + QString::number(m_PID) + QStringLiteral(") ->  ") + expression);
+    m_Progressbar = nullptr;
+
+    try {
+        EnableCancelButton();
+
+        // ID list: the slots get the IDs themselves; no database is opened.
+        QString compact = expression;
+        compact.remove(u' ');
+        if (UCase(compact).startsWith(QLatin1String("ID="))) {
+            for (int i = 1; i <= kMaxBestand; ++i) Ergebnis(i).Clear();
+            compact.remove(u'\'');
+            const QStringList ids = UCase(compact.mid(3)).split(u',');
+            for (const QString& id : ids) {
+                // "ID=DE1," lists no mark after its comma: no entry without an id.
+                if (id.isEmpty()) continue;
+                const int code = registerOfId(id);
+                m_File[code] = true;
+                Ergebnis(code).Add(id + u'|' + id + QStringLiteral("|10"), id);
+            }
+            EnableCancelButton();
+            m_ErrorCode = 0;
+            CreateResult();
+            m_ListIndex = ldx;
+            m_Suchstring = expression;
+            return;
+        }
+
+        m_Progressbar = Progressbar;
+        if (m_Progressbar) {
+            m_Progressbar->setValue(0);
+            m_Progressbar->setToolTip(QString());
+            m_Progressbar->setVisible(true);
+        }
+        m_ErrorCode = 0;
+        CreateResult();
+        m_ListIndex = ldx;
+        m_Suchstring = expression;
+
+        if (MaskQuotedOr(m_Suchstring).contains(kOrSplit)) {
+            if (!m_Suchstring.startsWith(u'(')) {
+                m_ErrorCode = ErrBracketMismatch;
+                m_Progressbar = nullptr;
+                return;
+            }
+            m_Suchstring.remove(0, 1);
+            if (!m_Suchstring.endsWith(u')')) {
+                m_ErrorCode = ErrBracketMismatch;
+                m_Progressbar = nullptr;
+                return;
+            }
+            m_Suchstring.chop(1);
+        }
+        const QString searched = m_Suchstring;
+        const QStringList groups = MaskQuotedOr(m_Suchstring).split(kOrSplit);
+
+        if (!m_Abbruch.isCancelled()) {
+            // The simple path: one group of one similarity term with at most a status and a
+            // class term.
+            bool simple = false;
+            QString word, klassen, status, land;
+            if (m_UseSimple && groups.size() == 1) {
+                QString formel;
+                qint32 kind = 0;
+                ParseSuchstring(MaskQuotedOr(m_Suchstring), formel, kind);
+                int similar = 0, voc = 0, sts = 0, cry = 0, cla = 0;
+                bool other = false;
+                for (qint32 t = 1; t <= m_TermAnzahl; ++t) {
+                    const qint32 f = m_TermFeld.value(t);
+                    if (f == 0 && m_TermOperator.value(t) == QLatin1String("~")) {
+                        word = m_TermWert.value(t);
+                        ++similar;
+                    } else if (f == 20) {
+                        ++voc;
+                    } else if (f == 15) {
+                        status = m_TermOperator.value(t) + u' ' + m_TermWert.value(t);
+                        ++sts;
+                    } else if (f == 18) {
+                        land = m_TermWert.value(t);
+                        ++cry;
+                    } else if (f == 10) {
+                        klassen = m_TermWert.value(t);
+                        ++cla;
+                    } else {
+                        other = true;
+                    }
+                }
+                simple = !other && similar == 1 && voc == 0 && sts <= 1 && cry == 0 && cla <= 1;
+            }
+
+            m_result->setSuchstring(ldx, m_Suchstring);
+            int selected = 0;
+            for (int i = 1; i <= kMaxBestand; ++i) selected += m_File[i] ? 1 : 0;
+            int searchedCount = 0;
+            bool similarityGroup = false, vowelGroup = false;
+
+            for (int i = 1; i <= kMaxBestand; ++i) {
+                if (!m_File[i]) continue;
+                TestDatabase(qint16(i));
+                PrintLog(QStringLiteral("Suche Bestand ") + QString::number(i) + QStringLiteral(" wird gestartet."));
+                const qint32 base = qint32(vb::roundHalfEven(double(searchedCount) * 1000.0 / selected));
+                const qint32 share = qint32(vb::roundHalfEven(1000.0 / selected));
+                ++searchedCount;
+                if (simple) {
+                    if (m_Progressbar) SearchSimilaritySimple(i, word, klassen, status, land, m_Progressbar, base, share);
+                    else SearchSimilaritySimple(i, word, klassen, status, land, nullptr, 0, 100);
+                    continue;
+                }
+                for (qsizetype g = 0; g < groups.size(); ++g) {
+                    const QString group = groups[g];
+                    m_Suchstring = group;
+                    QString identical, statement;
+                    if (group.toLower().startsWith(QLatin1String("select "))) {
+                        // A statement from outside runs only as one read-only SELECT over
+                        // the register's tables.
+                        const QString why = sqlguard::checkRegisterSelect(group);
+                        if (!why.isEmpty()) {
+                            m_ErrorCode = ErrRawSqlRefused;
+                            m_ErrorText = QStringLiteral("Abfrage abgelehnt: ") + why;
+                            PrintLog(m_ErrorText);
+                            continue;
+                        }
+                        identical = statement = group;
+                    } else {
+                        QString working;
+                        qint32 kind = 0;
+                        QString equalized = group;
+                        equalized.replace(u'~', u'=');
+                        ParseSuchstring(equalized, working, kind);
+                        identical = SQLStringJoin(i);
+                        ParseSuchstring(group, m_TermFormel, kind);
+                        statement = SQLStringJoin(i);
+                        similarityGroup = group.contains(QLatin1String("MAR ~"));
+                        vowelGroup = group.contains(QLatin1String("VOC ="));
+                        const hvxRecherchetyp current = m_result->Recherchetyp(ldx);
+                        if (current == hvx_recherche_None || current == hvx_recherche_Identisch)
+                            m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));
+                    }
+                    for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+                        progressStep((p + 1) * 10);
+                        if (m_Abbruch.isCancelled()) continue;
+                        if (similarityGroup) {
+                            bool append = true;
+                            if (m_OhneIdentisch) append = g > 0;
+                            else SearchSQL(i, qint16(p), identical, false, false, vowelGroup, QString(), QString());
+                            SearchSQLSimilarity(i, qint16(p), statement, false, append);
+                        } else {
+                            SearchSQL(i, qint16(p), statement, false, similarityGroup, vowelGroup, QString(), QString());
+                        }
+                        DoEvents();
+                    }
+                }
+            }
+        }
+
+        // Read stage: each register's parts gathered into the slot of its code, also
+        // after a cancel, so that the hits found so far are kept.
+        for (int i = 1; i <= kMaxBestand; ++i) {
+            if (!m_File[i]) continue;
+            PrintLog(QStringLiteral("Ergebnis vom Bestand ") + QString::number(i) + QStringLiteral(" wird gelesen."));
+            for (int p = 1; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+                progressStep((p + 1) * 10);
+                clsCollection& part = Ergebnis(i + p);
+                clsCollection& list = Ergebnis(i);
+                for (qint32 k = 1; k <= part.Count(); ++k) list.Add(part.Value(k), part.Key(k));
+                part.Clear();
+            }
+            PrintLog(QStringLiteral("Ergebnisse bei Bestand ") + QString::number(i) + QStringLiteral(": ") +
+                     QString::number(Ergebnis(i).Count()));
+        }
+        if (m_Abbruch.isCancelled()) {
+            m_ErrorCode = ErrCancelled;
+            m_ErrorText = QStringLiteral("Die Suche wurde abgebrochen.");
+        }
+        PrintLog(QStringLiteral("ENDE EXECUTEJOIN ->   ") + expression);
+        (void)searched;
+    } catch (const RuntimeError& e) {
+        // An unexpected error ends the call without a box; the caller reads ErrorCode.
+        m_ErrorCode = e.number();
+        m_ErrorText = e.description();
+    }
+    m_Progressbar = nullptr;
+}
+
+} // namespace hvx
