@@ -85,8 +85,9 @@ TEST_P(BuilderTest, StatementAndRun) {
     EXPECT_EQ(runOn(tinyedition::folder(), runBestand, sql), QString()) << qPrintable(sql);
     // The sample edition keeps register 55 in the word-table layout.
     const int sampleBestand = c.builder == Builder::WordTable ? 55 : runBestand;
-    if (QFileInfo::exists(sampleFolder() + QStringLiteral("IDX%1I0.HVX").arg(sampleBestand)))
+    if (QFileInfo::exists(sampleFolder() + QStringLiteral("IDX%1I0.HVX").arg(sampleBestand))) {
         EXPECT_EQ(runOn(sampleFolder(), sampleBestand, sql), QString()) << qPrintable(sql);
+    }
 }
 
 // clang-format off

@@ -106,37 +106,51 @@ void writePart(const QString& path, int code, int part) {
 
 } // namespace
 
+namespace {
+Mark mark(const char* id, const char* marke, const char* klassen, const char* inhaber, const char* laender = "",
+          int status = 10) {
+    Mark m;
+    m.id = QString::fromUtf8(id);
+    m.marke = QString::fromUtf8(marke);
+    m.klassen = QString::fromUtf8(klassen);
+    m.inhaber = QString::fromUtf8(inhaber);
+    m.laender = QString::fromUtf8(laender);
+    m.status = status;
+    return m;
+}
+} // namespace
+
 const QList<Mark>& marks(int code) {
     static const QList<Mark> de = {
-        {QStringLiteral("DE1001"), QStringLiteral("ROT BLAU"), QStringLiteral("9"), QStringLiteral("ALPHA GMBH")},
-        {QStringLiteral("DE1002"), QStringLiteral("ROTBLAU"), QStringLiteral("25"), QStringLiteral("BETA AG")},
-        {QStringLiteral("DE1003"), QStringLiteral("ROT"), QStringLiteral("9 25"), QStringLiteral("ALPHA GMBH")},
-        {QStringLiteral("DE1004"), QStringLiteral("BLAU"), QStringLiteral("3"), QStringLiteral("GAMMA KG")},
-        {QStringLiteral("DE1005"), QStringLiteral("ROTKÄPPCHEN <FIG>"), QStringLiteral("9"), QStringLiteral("BETA AG")},
-        {QStringLiteral("DE1006"), QStringLiteral("ANANAS"), QStringLiteral("29"), QStringLiteral("DELTA"), QString(), 60},
-        {QStringLiteral("DE1007"), QStringLiteral("BANANE"), QStringLiteral("29"), QStringLiteral("DELTA")},
-        {QStringLiteral("DE1008"), QStringLiteral("HIMMELBLAU"), QStringLiteral("9"), QStringLiteral("GAMMA KG")},
-        {QStringLiteral("DE1009"), QStringLiteral("O'NEIL"), QStringLiteral("9"), QStringLiteral("O'NEIL LTD")},
-        {QStringLiteral("DE1010"), QStringLiteral("ONEIL"), QStringLiteral("9"), QStringLiteral("ONEIL")},
-        {QStringLiteral("DE1011"), QStringLiteral("' OR '1'='1"), QStringLiteral("9"), QStringLiteral("X")},
-        {QStringLiteral("DE1012"), QStringLiteral("100%"), QStringLiteral("9"), QStringLiteral("X")},
-        {QStringLiteral("DE1013"), QStringLiteral("100X"), QStringLiteral("9"), QStringLiteral("X")},
-        {QStringLiteral("DE1014"), QStringLiteral("A#1"), QStringLiteral("9"), QStringLiteral("X")},
-        {QStringLiteral("DE1015"), QStringLiteral("A11"), QStringLiteral("9"), QStringLiteral("X")},
-        {QStringLiteral("DE1016"), QStringLiteral("X]Y"), QStringLiteral("9"), QStringLiteral("X")},
-        {QStringLiteral("DE1017"), QStringLiteral("A_B"), QStringLiteral("9"), QStringLiteral("X")},
-        {QStringLiteral("DE1018"), QStringLiteral("AXB"), QStringLiteral("9"), QStringLiteral("X")},
-        {QStringLiteral("DE1020"), QStringLiteral("ROT GRUEN"), QStringLiteral("9"), QStringLiteral("ALPHA GMBH")},
+        mark("DE1001", "ROT BLAU", "9", "ALPHA GMBH"),
+        mark("DE1002", "ROTBLAU", "25", "BETA AG"),
+        mark("DE1003", "ROT", "9 25", "ALPHA GMBH"),
+        mark("DE1004", "BLAU", "3", "GAMMA KG"),
+        mark("DE1005", "ROTKÄPPCHEN <FIG>", "9", "BETA AG"),
+        mark("DE1006", "ANANAS", "29", "DELTA", "", 60),
+        mark("DE1007", "BANANE", "29", "DELTA"),
+        mark("DE1008", "HIMMELBLAU", "9", "GAMMA KG"),
+        mark("DE1009", "O'NEIL", "9", "O'NEIL LTD"),
+        mark("DE1010", "ONEIL", "9", "ONEIL"),
+        mark("DE1011", "' OR '1'='1", "9", "X"),
+        mark("DE1012", "100%", "9", "X"),
+        mark("DE1013", "100X", "9", "X"),
+        mark("DE1014", "A#1", "9", "X"),
+        mark("DE1015", "A11", "9", "X"),
+        mark("DE1016", "X]Y", "9", "X"),
+        mark("DE1017", "A_B", "9", "X"),
+        mark("DE1018", "AXB", "9", "X"),
+        mark("DE1020", "ROT GRUEN", "9", "ALPHA GMBH"),
     };
     static const QList<Mark> ir = {
-        {QStringLiteral("IR2001"), QStringLiteral("ROT"), QStringLiteral("9"), QStringLiteral("ALPHA"), QStringLiteral("DE")},
-        {QStringLiteral("IR2002"), QStringLiteral("ROT"), QStringLiteral("9"), QStringLiteral("BETA"), QStringLiteral("FR")},
-        {QStringLiteral("IR2013"), QStringLiteral("BLAU"), QStringLiteral("9"), QStringLiteral("BETA"), QStringLiteral("DE FR")},
+        mark("IR2001", "ROT", "9", "ALPHA", "DE"),
+        mark("IR2002", "ROT", "9", "BETA", "FR"),
+        mark("IR2013", "BLAU", "9", "BETA", "DE FR"),
     };
     static const QList<Mark> eu = {
-        {QStringLiteral("EU3001"), QStringLiteral("ROT BLAU"), QStringLiteral("9"), QStringLiteral("ALPHA")},
-        {QStringLiteral("EU3002"), QStringLiteral("ROT"), QStringLiteral("25"), QStringLiteral("BETA")},
-        {QStringLiteral("EU3004"), QStringLiteral("BANANE"), QStringLiteral("9"), QStringLiteral("BETA")},
+        mark("EU3001", "ROT BLAU", "9", "ALPHA"),
+        mark("EU3002", "ROT", "25", "BETA"),
+        mark("EU3004", "BANANE", "9", "BETA"),
     };
     static const QList<Mark> none;
     return code == 15 ? de : code == 35 ? ir : code == 45 ? eu : none;
