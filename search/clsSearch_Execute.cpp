@@ -166,7 +166,9 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         finished = true;
     };
 
-    QStringList groups = m_Suchstring.split(QStringLiteral(") OR ("));
+    // The groups are split without regard to case: an expression written with "or" would
+    // otherwise run as one group whose terms all narrow each other (AND).
+    QStringList groups = m_Suchstring.split(QStringLiteral(") OR ("), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     if (m_Abbruch.isCancelled()) stop(true);
     if (!finished && groups.size() >= 2) {
         groups.first().remove(0, 1);

@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Identical, SearchTest, ::testing::Values(
     SearchCase{"MAR = 'ROT' AND CLA IN '1-45'", Mode::TermByTerm, 15, {"DE1001", "DE1003", "DE1020"}},
     SearchCase{"(MAR = 'ROT') OR (MAR = 'BLAU')", Mode::Join, 15, {"DE1001", "DE1003", "DE1004", "DE1020"}},
     SearchCase{"(MAR = 'ROT') OR (MAR = 'BLAU')", Mode::TermByTerm, 15, {"DE1001", "DE1003", "DE1004", "DE1020"}},
+    SearchCase{"(MAR = 'ROT') or (MAR = 'BLAU')", Mode::TermByTerm, 15, {"DE1001", "DE1003", "DE1004", "DE1020"}},
     SearchCase{"MAR = 'ROT' AND CRY IN 'FR'", Mode::TermByTerm, 15, {"DE1001", "DE1003", "DE1020"}},
     SearchCase{"MAR = 'ROT' AND CRY IN 'FR'", Mode::TermByTerm, 35, {"IR2002"}},
     SearchCase{"MAR = 'ROT' AND CRY IN 'FR'", Mode::Join, 35, {"IR2002"}},
