@@ -174,8 +174,6 @@ quint32 bytesToLong(const char* p) {
     return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
 }
 
-int blockErrorNumber(int mqError) { return mqError; }
-
 QString blockErrorDescription(int mqError) {
     switch (mqError) {
     case mq::MissingMarker: return QStringLiteral("Komprimierte Daten ohne Kennung \"MQ\"");
@@ -198,7 +196,7 @@ QByteArray compressBlock(const QByteArray& plain) {
 QByteArray uncompressBlock(const QByteArray& block) {
     QByteArray plain;
     const int rc = mq::uncompress(block, plain, maxPlainLength(block.size()));
-    if (rc != mq::Ok) throw RuntimeError(blockErrorNumber(rc), blockErrorDescription(rc));
+    if (rc != mq::Ok) throw RuntimeError(rc, blockErrorDescription(rc));
     return plain;
 }
 

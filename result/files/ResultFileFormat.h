@@ -119,8 +119,7 @@ QByteArray uncompressBlock(const QByteArray& block);
 // A 1.5 frame: the block's length, big-endian, then the block.
 QByteArray frameRecord(const QByteArray& recordText);
 
-// Number and German description of the error for a damaged compressed block.
-int blockErrorNumber(int mqError);
+// The German description of a damaged block's error (the compression control's number).
 QString blockErrorDescription(int mqError);
 
 } // namespace hvx::resultfile
