@@ -121,6 +121,7 @@ QString checkRegisterSelect(const QString& sql) {
     QList<int> fromDepths;
     int depth = 0;
     bool expectTable = false;
+    bool bracketAfterFrom = false;
     for (qsizetype k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens.at(k);
         const bool dotted = k > 0 && tokens.at(k - 1).kind == Token::Symbol && tokens.at(k - 1).text == u'.';
@@ -129,11 +130,15 @@ QString checkRegisterSelect(const QString& sql) {
                 return QStringLiteral("Die Abfrage enthält das nicht erlaubte Wort \"%1\".").arg(t.text.toUpper());
             if (t.text.startsWith(QLatin1String("sqlite_")))
                 return QStringLiteral("Die Abfrage liest Tabellen der Datenbank selbst.");
-            if (expectTable) {
-                if (!registerTables().contains(t.text))
+            if (expectTable || bracketAfterFrom) {
+                // After FROM or JOIN (also inside the brackets of a nested join): one of
+                // the register's tables, or a sub-select.
+                const bool subSelect = bracketAfterFrom && t.text == QLatin1String("select");
+                if (!subSelect && !registerTables().contains(t.text))
                     return QStringLiteral("Die Tabelle \"%1\" gehört nicht zum Register.").arg(t.text);
                 expectTable = false;
-                continue;
+                bracketAfterFrom = false;
+                if (!subSelect) continue;
             }
             const bool call = k + 1 < tokens.size() && tokens.at(k + 1).kind == Token::Symbol &&
                               tokens.at(k + 1).text == u'(';
@@ -154,16 +159,17 @@ QString checkRegisterSelect(const QString& sql) {
         } else if (t.kind == Token::Symbol) {
             if (t.text == u'(') {
                 ++depth;
-                expectTable = false; // a sub-select or a nested join
+                if (expectTable) bracketAfterFrom = true; // a sub-select or a nested join
+                expectTable = false;
             } else if (t.text == u')') {
                 if (--depth < 0) return QStringLiteral("Die Klammern der Abfrage passen nicht.");
                 while (!fromDepths.isEmpty() && fromDepths.last() > depth) fromDepths.removeLast();
             } else if (t.text == u',' && !fromDepths.isEmpty() && fromDepths.last() == depth) {
                 expectTable = true;
-            } else if (expectTable) {
+            } else if (expectTable || bracketAfterFrom) {
                 return QStringLiteral("Die Abfrage nennt keine Tabelle des Registers.");
             }
-        } else if (expectTable) {
+        } else if (expectTable || bracketAfterFrom) {
             return QStringLiteral("Die Abfrage nennt keine Tabelle des Registers.");
         }
     }

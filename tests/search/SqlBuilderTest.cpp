@@ -232,6 +232,8 @@ TEST(SqlGuardTest, OnlyOneReadOnlySelectOverRegisterTables) {
         "SELECT W01.ID FROM (t_Identisch as W01 INNER JOIN t_Klassen ON W01.ID = t_Klassen.ID) WHERE t_Klassen.K09<>0",
         "select ID from t_Marke where ID in (select ID from t_Klassen where K09<>0) order by Len(Marke)",
         "select a.ID from t_Marke a, t_Inhaber b where a.ID = b.ID and b.Name = 'x; drop table t_Marke'",
+        "select ID from (select ID from t_Marke where Status > 50)",
+        "select W01.ID from ((t_Identisch as W01 INNER JOIN t_Identisch as W02 ON W01.ID = W02.ID) INNER JOIN t_Klassen ON W02.ID = t_Klassen.ID)",
     };
     for (const char* sql : accepted) EXPECT_EQ(checkRegisterSelect(QString::fromUtf8(sql)), QString()) << sql;
     const char* refused[] = {
@@ -245,6 +247,9 @@ TEST(SqlGuardTest, OnlyOneReadOnlySelectOverRegisterTables) {
         "select ID from t_Marke where Marke = 'open",
         "with x as (select 1) select * from x",
         "select ID from t_Marke union select name from pragma_table_info('t_Marke')",
+        "select ID from (other_table)",
+        "select ID from ((t_Marke inner join other ON t_Marke.ID = other.ID))",
+        "select ID from (select ID from other)",
     };
     for (const char* sql : refused) EXPECT_NE(checkRegisterSelect(QString::fromUtf8(sql)), QString()) << sql;
 }
