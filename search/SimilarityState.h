@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <future>
 #include <map>
 #include <memory>
@@ -18,8 +19,8 @@ class Similarity;
 
 namespace hvx {
 
-// Codes of Filter(Wort1, Wort2, Typ), shared by the threads of a search. Bounded: it is
-// emptied when it grows past kMaxEntries, which changes no result.
+// Codes of Filter(Wort1, Wort2, Typ), shared by the threads of a search. Bounded: a shard
+// is emptied when it grows past its share of kMaxEntries, which changes no result.
 class FilterCache {
 public:
     static constexpr qsizetype kMaxEntries = 2000000;
@@ -28,8 +29,13 @@ public:
     void clear();
 
 private:
-    std::mutex m_mutex;
-    QHash<QString, qint32> m_codes;
+    // Sharded by the key's hash, so that threads rating different words rarely wait.
+    static constexpr int kShards = 64;
+    struct Shard {
+        std::mutex mutex;
+        QHash<QString, qint32> codes;
+    };
+    std::array<Shard, kShards> m_shards;
 };
 
 // What the row pass of one index part collected (steps up to the check of the identical

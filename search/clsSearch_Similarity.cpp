@@ -86,8 +86,15 @@ struct RowPass {
         if (const qint32 c = presearch.FilterFromWort(key)) return c;
         return presearch.FilterFromWort(termWord + u'~' + key);
     }
-    qint32 rate(const QString& a, const QString& b) const {
-        return cache ? cache->rate(*server, a, b, simTyp) : server->Filter(a, b, simTyp);
+    // With the speed-ups, a pass remembers its own codes first (no lock), then asks the
+    // shared cache.
+    qint32 rate(const QString& a, const QString& b, QHash<QString, qint32>& local) const {
+        if (!cache) return server->Filter(a, b, simTyp);
+        auto it = local.constFind(a);
+        if (it != local.constEnd()) return *it;
+        const qint32 code = cache->rate(*server, a, b, simTyp);
+        local.insert(a, code);
+        return code;
     }
 };
 
@@ -105,6 +112,7 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
         return;
     }
     const QString tab = QStringLiteral("\t");
+    QHash<QString, qint32> localTerm, localFirst; // codes against the term word and the first word
     for (const QString& restriction : in.restrictions) {
         QString statement = in.sql;
         statement.replace(QStringLiteral(" WHERE "), restriction);
@@ -151,14 +159,14 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
                             code = lastCode;
                         } else {
                             code = in.several ? 0 : in.presearchCode(w);
-                            if (code == 0) code = in.rate(c, in.termWord);
+                            if (code == 0) code = in.rate(c, in.termWord, localTerm);
                             lastWord = c;
                             lastCode = code;
                         }
                         if (code > 0)
                             out.similar.Add(id + u'|' + clean(c) + tab + in.termWord + u'|' + QString::number(code), id);
                         if (in.several) {
-                            const qint32 code1 = in.rate(c, in.words.first());
+                            const qint32 code1 = in.rate(c, in.words.first(), localFirst);
                             if (code1 > 0)
                                 out.firstWord.Add(id + u'|' + clean(c) + tab + in.words.first() + u'|' +
                                                       QString::number(code1),
@@ -239,21 +247,24 @@ qint32 FilterCache::rate(const Similarity& server, const QString& Wort1, const Q
     key += Wort2;
     key += QChar(0x1f);
     key += QString::number(Typ);
+    Shard& shard = m_shards[qHash(key) % kShards];
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_codes.constFind(key);
-        if (it != m_codes.constEnd()) return *it;
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        auto it = shard.codes.constFind(key);
+        if (it != shard.codes.constEnd()) return *it;
     }
     const qint32 code = server.Filter(Wort1, Wort2, Typ);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_codes.size() >= kMaxEntries) m_codes.clear();
-    m_codes.insert(key, code);
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    if (shard.codes.size() >= kMaxEntries / kShards) shard.codes.clear();
+    shard.codes.insert(key, code);
     return code;
 }
 
 void FilterCache::clear() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_codes.clear();
+    for (Shard& shard : m_shards) {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        shard.codes.clear();
+    }
 }
 
 SimilarityState& clsSearch::similarityState() {

@@ -1,0 +1,184 @@
+// One-word similarity search on a large edition through the program's default path
+// (Init, FileSet, ExecuteJoin) against PostgreSQL's trigram similarity over the same
+// distinct words. Not a timed test: it prints figures for people to read.
+//
+//   simsearch_bench --edition <folder> [--words 10] [--seed 7] [--runs 3]
+//                   [--pg-host 127.0.0.1 --pg-port <port> --pg-user <user>]
+//
+// The PostgreSQL side runs only with --pg-port; bench/simsearch/run.sh starts a
+// throwaway cluster for it.
+
+#include "search/clsSearch.h"
+
+#include "platform/Database.h"
+#include "platform/ErrorPrompt.h"
+#include "result/model/clsResult.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long peakKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Words of 4 to 12 letters from the word list, upper case, drawn with the seed.
+QStringList drawWords(int count, quint32 seed) {
+    QFile f(QStringLiteral(VANTREL_WORD_LIST));
+    QStringList pool;
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&f);
+        while (!in.atEnd()) {
+            const QString w = in.readLine().trimmed();
+            if (w.size() >= 4 && w.size() <= 12 && std::all_of(w.begin(), w.end(), [](QChar c) { return c.isLetter() && c.unicode() < 256; }))
+                pool << w.toUpper();
+        }
+    }
+    QRandomGenerator rng(seed);
+    QStringList out;
+    while (out.size() < count && !pool.isEmpty()) out << pool.at(qsizetype(rng.bounded(quint32(pool.size()))));
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    const QCommandLineOption edition("edition", "Edition folder.", "folder");
+    const QCommandLineOption words("words", "Number of search words.", "n", "10");
+    const QCommandLineOption seed("seed", "Seed of the word draw.", "n", "7");
+    const QCommandLineOption runs("runs", "Runs per word (the median of all is printed).", "n", "1");
+    const QCommandLineOption pgHost("pg-host", "PostgreSQL host.", "host", "127.0.0.1");
+    const QCommandLineOption pgPort("pg-port", "PostgreSQL port (none: skip).", "port");
+    const QCommandLineOption pgUser("pg-user", "PostgreSQL user.", "user", "postgres");
+    p.addOptions({edition, words, seed, runs, pgHost, pgPort, pgUser});
+    p.process(app);
+    if (!p.isSet(edition)) {
+        std::fputs(qPrintable(p.helpText()), stderr);
+        return 2;
+    }
+    hvx::setErrorPrompt(std::make_shared<hvx::ScriptedPrompt>());
+    const QString folder = p.value(edition);
+    const QStringList searchWords = drawWords(p.value(words).toInt(), p.value(seed).toUInt());
+    const int runCount = std::max(1, p.value(runs).toInt());
+
+    // ---- Ours: the program's default path to filled hit lists.
+    std::vector<double> ours;
+    long hits = 0;
+    {
+        hvx::clsSearch s;
+        for (int r = 0; r < runCount; ++r)
+            for (const QString& w : searchWords) {
+                QElapsedTimer t;
+                t.start();
+                s.Init();
+                s.setIndexpath(folder);
+                s.FileSet(QStringLiteral("15"));
+                s.ExecuteJoin(1, QStringLiteral("MAR ~ '") + w + u'\'');
+                ours.push_back(double(t.nsecsElapsed()) / 1e6);
+                if (r == 0) {
+                    hvx::clsResult* unused = nullptr;
+                    (void)unused;
+                    std::printf("  %-14s %8.1f ms  error %d\n", qPrintable(w), ours.back(), s.ErrorCode());
+                }
+            }
+    }
+    const long peak = peakKiB();
+    (void)hits;
+    std::printf("Vantrel similarity search (MAR ~ 'word', register 15): median %.1f ms over %zu searches, peak memory %.1f MiB\n",
+                median(ours), ours.size(), double(peak) / 1024.0);
+
+    if (!p.isSet(pgPort)) return 0;
+
+    // ---- PostgreSQL: pg_trgm over the same distinct words.
+    QSqlDatabase pg = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pg"));
+    pg.setHostName(p.value(pgHost));
+    pg.setPort(p.value(pgPort).toInt());
+    pg.setUserName(p.value(pgUser));
+    pg.setDatabaseName(QStringLiteral("postgres"));
+    if (!pg.open()) {
+        std::fprintf(stderr, "postgres: %s\n", qPrintable(pg.lastError().text()));
+        return 1;
+    }
+    QSqlQuery q(pg);
+    auto exec = [&](const QString& sql) {
+        if (!q.exec(sql)) {
+            std::fprintf(stderr, "postgres: %s\n", qPrintable(q.lastError().text()));
+            std::exit(1);
+        }
+    };
+    exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+    exec(QStringLiteral("DROP TABLE IF EXISTS words"));
+    exec(QStringLiteral("CREATE TABLE words (lfd integer, wort text)"));
+    {
+        hvx::db::Connection w;
+        w.openFile(folder + QStringLiteral("/IDX15W.HVX"));
+        hvx::db::Recordset rs = w.executeNative(QStringLiteral("SELECT lfd, Wort FROM t_Marke_Wort"));
+        QVariantList lfd, wort;
+        for (; !rs.eof(); rs.moveNext()) {
+            lfd << rs.value(0);
+            wort << rs.value(1);
+        }
+        pg.transaction();
+        QSqlQuery ins(pg);
+        ins.prepare(QStringLiteral("INSERT INTO words VALUES (?, ?)"));
+        ins.addBindValue(lfd);
+        ins.addBindValue(wort);
+        if (!ins.execBatch()) {
+            std::fprintf(stderr, "postgres: %s\n", qPrintable(ins.lastError().text()));
+            return 1;
+        }
+        pg.commit();
+        std::printf("  PostgreSQL: %lld distinct words loaded\n", static_cast<long long>(lfd.size()));
+    }
+    exec(QStringLiteral("CREATE INDEX words_trgm ON words USING gin (wort gin_trgm_ops)"));
+    exec(QStringLiteral("ANALYZE words"));
+    std::vector<double> theirs;
+    QSqlQuery sim(pg);
+    sim.prepare(QStringLiteral("SELECT wort, similarity(wort, ?) AS s FROM words WHERE wort % ? ORDER BY s DESC"));
+    for (int r = 0; r < runCount; ++r)
+        for (const QString& w : searchWords) {
+            QElapsedTimer t;
+            t.start();
+            sim.addBindValue(w);
+            sim.addBindValue(w);
+            if (!sim.exec()) {
+                std::fprintf(stderr, "postgres: %s\n", qPrintable(sim.lastError().text()));
+                return 1;
+            }
+            int n = 0;
+            while (sim.next()) ++n;
+            theirs.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (r == 0) std::printf("  %-14s %8.2f ms  %d similar words\n", qPrintable(w), theirs.back(), n);
+        }
+    std::printf("PostgreSQL pg_trgm (word %% 'word', GIN trigram index): median %.2f ms over %zu queries\n", median(theirs),
+                theirs.size());
+    std::printf("Ratio Vantrel / pg_trgm (median): %.1f\n", median(ours) / std::max(1e-9, median(theirs)));
+    return 0;
+}
