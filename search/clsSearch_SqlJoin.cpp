@@ -209,7 +209,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.inhaber = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Inhaber");
-                C = QStringLiteral("(t_Inhaber.Name LIKE '") + (wild ? likePattern(v) : likePattern(v)) + QStringLiteral("')");
+                C = QStringLiteral("(t_Inhaber.Name LIKE '") + likePattern(v) + QStringLiteral("')");
             } else if (op == QLatin1String("=")) {
                 st.I.on = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("I01");

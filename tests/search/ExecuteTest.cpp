@@ -308,6 +308,14 @@ TEST_F(ExecuteTest, RestrictedSearchNarrowsToTheEarlierMarks) {
     clsSearchSqlProbe::searchSQL(s, 15, 1, QStringLiteral("SELECT t_Marke.ID FROM t_Marke WHERE (t_Marke.Marke LIKE '%BLAU')"), true);
     ASSERT_EQ(clsSearchSqlProbe::slot(s, 16).Count(), 1);
     EXPECT_EQ(clsSearchSqlProbe::slot(s, 16).Value(1), QStringLiteral("DE1001|X|10"));
+    // From 250 earlier marks on the statement is not narrowed; the intersection is made
+    // in memory and keeps the earlier entries.
+    hvx::clsCollection& many = clsSearchSqlProbe::slot(s, 18);
+    for (int k = 0; k < 249; ++k) many.Add(QStringLiteral("DEX%1||10").arg(k), QStringLiteral("DEX%1").arg(k));
+    many.Add(QStringLiteral("DE1003|kept|10"), QStringLiteral("DE1003"));
+    clsSearchSqlProbe::searchSQL(s, 15, 3, QStringLiteral("SELECT t_Marke.ID FROM t_Marke WHERE (t_Marke.Marke LIKE 'ROT%')"), true);
+    ASSERT_EQ(clsSearchSqlProbe::slot(s, 18).Count(), 1);
+    EXPECT_EQ(clsSearchSqlProbe::slot(s, 18).Value(1), QStringLiteral("DE1003|kept|10"));
 }
 
 TEST_F(ExecuteTest, IntersectionTakesEntriesFromTheShorterOrWordBearingList) {
