@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(FillResultTest, ExecuteJoinThenFillResultGivesMarksWithDecodedRecordsAndLogos) {
-    s.FileSet(QStringLiteral("153545"));
+    s.FileSet(QStringLiteral("1535455565"));
     s.ExecuteJoin(1, QStringLiteral("(MAR = 'X') OR (MAR = 'KREIS')"));
     ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
     ASSERT_GE(s.CountBestand(15), 3); // planted: "X", "x <FIG>", "Kreis <FIG>"
@@ -65,11 +65,12 @@ TEST_F(FillResultTest, ExecuteJoinThenFillResultGivesMarksWithDecodedRecordsAndL
     EXPECT_EQ(bar.value, 0);
 
     int total = 0, logos = 0;
-    for (int code : {15, 35, 45}) {
+    for (int code : {15, 35, 45, 55, 65}) {
         SCOPED_TRACE(code);
         auto bestand = s.result()->Bestand(1);
         EXPECT_TRUE(bestand->IsAktiv(qint16(code)));
         EXPECT_EQ(bestand->BestandsIndex(qint16(code)), code);
+        EXPECT_GE(s.CountBestand(code), 3); // the planted marks of every register
         auto m = marken(code);
         ASSERT_EQ(m->AnzMarken(), s.CountBestand(code));
         total += m->AnzMarken();
@@ -96,7 +97,7 @@ TEST_F(FillResultTest, ExecuteJoinThenFillResultGivesMarksWithDecodedRecordsAndL
                              QStringLiteral("select Name from t_Inhaber where ID='%1'").arg(id))
                           .toString());
             const bool figurative = m->Markenart(mdx) != u"W";
-            EXPECT_EQ(m->ImageExist(mdx), figurative && code != 45); // logos off for 45
+            EXPECT_EQ(m->ImageExist(mdx), figurative && (code == 15 || code == 35)); // logos only asked there
             if (m->ImageExist(mdx)) {
                 ++logos;
                 const QImage picture = m->Picture(mdx);
