@@ -222,7 +222,7 @@ void clsSearch::SearchSimilaritySimple(qint32 Bestand, const QString& Wort, cons
     if (!Trap(proc, [&] {
             candidates.clear();
             db::Recordset rs = words.execute(QStringLiteral("select lfd, Wort from t_Marke_Wort") + wordCondition);
-            while (!rs.eof()) {
+            while (!rs.eof() && !m_Abbruch.isCancelled()) {
                 const QVariant lfd = rs.value(QStringLiteral("Lfd")), wort = rs.value(QStringLiteral("Wort"));
                 if (!lfd.isNull() && !wort.isNull()) candidates.push_back({vb::Trim(lfd.toString()), wort.toString()});
                 rs.moveNext();
