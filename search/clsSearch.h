@@ -11,6 +11,9 @@
 //   clsSearch_Log.cpp      the monthly protocol, the run-log name, the version
 //   clsSearch_Error.cpp    the error box of trapping procedures
 //   clsSearch_Laender.cpp  the country dictionary of the international register
+//   clsSearch_Fill.cpp     hits into the result object at four fill levels
+//   clsSearch_Volltext.cpp full-text records and logos, and their thinning
+//   clsSearch_Count.cpp    hit, status and logo counts; id lists (RefreshResults)
 //
 // It talks to the user only through the ports: hvx::errorPrompt() for its boxes, the
 // caller's cancel button (CancelButtonPort) and an EventPump to keep the window alive.
