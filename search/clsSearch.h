@@ -408,9 +408,9 @@ public:
     // 55, 65 or the code + 1) through the open position database `Position`. True when
     // the record was read; then StringFix holds its first 100 bytes and StringVar the rest
     // (compressed). False leaves all three untouched when the register code is another or
-    // the mark has no position row; when the record cannot be read (file missing, or the
-    // position row points outside the file) it empties StringFix and StringVar and sets
-    // ErrorCode. Logo: empty without one or without ActivateLogo(Bestand); "#" when its
+    // the mark has no position row; when the record cannot be read (position database
+    // unreadable, file missing, or the position row points outside the file) it empties
+    // StringFix and StringVar and sets ErrorCode. Logo: empty without one or without ActivateLogo(Bestand); "#" when its
     // file is missing, empty or too short. The full-text file stays open for the next
     // call; the id is bound, never part of the statement.
     bool GetVolltextString(db::Connection& Position, qint32 Bestand, const QString& Id, QByteArray& StringFix,

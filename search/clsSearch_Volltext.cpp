@@ -110,6 +110,9 @@ clsSearch::VolltextRead clsSearch::readVolltext(db::Connection& Position, qint32
     } catch (const RuntimeError& e) {
         m_ErrorCode = e.number();
         m_ErrorText = e.description();
+        StringFix.clear();
+        StringVar.clear();
+        Logo.clear();
         return VolltextRead::Failed;
     }
 
