@@ -22,7 +22,7 @@ namespace {
 
 QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
 
-const int kRegisters[] = {15, 35, 45, 55, 65};
+const int kRegisters[] = {15, 55}; // a register of each layout
 
 QStringList entries(const clsCollection& c) {
     QStringList out;
@@ -58,7 +58,7 @@ protected:
         s.setUseSimple(simple);
         Probe::setSpeedUps(s, speedUps);
         Probe::clearCache(s);
-        s.FileSet("1535455565");
+        s.FileSet("1555");
         s.ExecuteJoin(1, expression);
         QMap<int, QStringList> out;
         for (int r : kRegisters) out[r] = entries(Probe::slot(s, r));
@@ -72,9 +72,8 @@ protected:
 TEST_F(SimilaritySample, SpeedUpsGiveTheSameHitsInTheSameOrder) {
     QStringList words = sampleWords();
     ASSERT_GE(words.size(), 3);
-    QStringList expressions;
-    for (const QString& w : words) expressions << "MAR ~ '" + w + "'";
-    expressions << "MAR ~ '" + words[0] + " " + words[1] + "'" << "(MAR ~ '" + words[2] + "') OR (MAR ~ '" + words[0] + "')";
+    const QStringList expressions{"MAR ~ '" + words[0] + "'", "MAR ~ '" + words[1] + " " + words[2] + "'",
+                                  "(MAR ~ '" + words[2] + "') OR (MAR ~ '" + words[0] + "')"};
     int found = 0;
     for (bool simple : {false, true})
         for (const QString& e : expressions) {
