@@ -356,8 +356,9 @@ void clsSearch::SearchSimilaritySimple_FILE(qint32 Bestand, const QString& Wort,
             Progressbar->setValue(int(float(Start) + float(bytes * Bereich / total)));
             DoEvents();
         }
+        // A search without class set takes every line (the original failed on each).
         bool skip = false;
-        if (!Trap(proc, [&] { skip = !KlassenMatch(Klassen, lineKlassen); })) return;
+        if (!Klassen.isEmpty() && !Trap(proc, [&] { skip = !KlassenMatch(Klassen, lineKlassen); })) return;
         if (skip) continue;
         const QStringList f = rest.split(u'|');
         if (f.size() < 3) {

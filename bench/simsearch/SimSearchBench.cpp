@@ -12,7 +12,6 @@
 
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
-#include "result/model/clsResult.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -90,7 +89,6 @@ int main(int argc, char** argv) {
 
     // ---- Ours: the program's default path to filled hit lists.
     std::vector<double> ours;
-    long hits = 0;
     {
         hvx::clsSearch s;
         for (int r = 0; r < runCount; ++r)
@@ -103,14 +101,20 @@ int main(int argc, char** argv) {
                 s.ExecuteJoin(1, QStringLiteral("MAR ~ '") + w + u'\'');
                 ours.push_back(double(t.nsecsElapsed()) / 1e6);
                 if (r == 0) {
-                    hvx::clsResult* unused = nullptr;
-                    (void)unused;
-                    std::printf("  %-14s %8.1f ms  error %d\n", qPrintable(w), ours.back(), s.ErrorCode());
+                    // The filled hit list, read through the public accessor.
+                    qint32 hits = 0;
+                    QString id, treffer;
+                    qint16 code = 0;
+                    for (;;) {
+                        s.GetErgebnis(15, hits + 1, id, treffer, code);
+                        if (id.isEmpty()) break;
+                        ++hits;
+                    }
+                    std::printf("  %-14s %8.1f ms  %d marks  error %d\n", qPrintable(w), ours.back(), hits, s.ErrorCode());
                 }
             }
     }
     const long peak = peakKiB();
-    (void)hits;
     std::printf("Vantrel similarity search (MAR ~ 'word', register 15): median %.1f ms over %zu searches, peak memory %.1f MiB\n",
                 median(ours), ours.size(), double(peak) / 1024.0);
 

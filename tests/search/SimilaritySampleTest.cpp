@@ -173,6 +173,10 @@ TEST_F(SimilaritySample, WordListFileVariant) {
     EXPECT_EQ(entries(Probe::slot(s, 15)),
               QStringList{ids[1] + "=" + ids[1] + "|SKY BLUE\tSKY BLUE|10"})
         << "only the mark found through both words; the line without a common class is skipped";
+    // Without a class set every line counts: the joined word finds its line too.
+    Probe::slot(s, 15).Clear();
+    Probe::simpleFile(s, 15, "BLUE SKY", QString());
+    EXPECT_TRUE(Probe::slot(s, 15).Exist(ids[2]));
     EXPECT_TRUE(prompt->requests().isEmpty());
 }
 
