@@ -107,6 +107,14 @@ QString hex(const QStringList& f, qint64 i) {
     return modUnicode::HexToUnicode(element(f, i));
 }
 
+// Field `Teil` (from 1) of Unicode entry `Nr` whose entries are `width` hex-coded fields
+// after the count; Teil below 1 gives the address block of the entry's first four fields.
+QString unicodeEntry(const QStringList& f, qint64 width, qint16 Nr, qint32 Teil) {
+    const qint64 first = width * (Nr - 1) + 1;
+    if (Teil >= 1) return hex(f, first - 1 + Teil);
+    return adressblock(hex(f, first), hex(f, first + 1), hex(f, first + 2), hex(f, first + 3));
+}
+
 } // namespace
 
 qint16 AnzInhaberUnicode(const QString& Text) {
@@ -156,7 +164,7 @@ QString GetInhaber(const QString& Text, qint16 Nr, qint32 Teil) {
             if (Teil == 1) value = inhaberName(value);
         }
     } catch (const RuntimeError&) {
-        return lineBreaks(value);
+        // Trapped as the original did: what was read so far stands.
     }
     return lineBreaks(value);
 }
@@ -166,17 +174,17 @@ QString GetInhaberUnicode(const QString& Text, qint16 Nr, qint32 Teil) {
     try {
         QStringList f;
         if (!sectionFields(Text, L::SecInhaberUnicode, &f) || Nr < 1) return {};
-        const qint64 base = qint64(L::kInhaberUnicodeFields) * Nr;
+        constexpr int kWidth = L::kInhaberUnicodeFields;
         if (Teil == 1 && f.size() >= 7) {
-            const QString name = hex(f, base - 5);
-            value = hex(f, base) == u"1" ? QStringLiteral("Zustellanschrift: ") + name : name;
-        } else if (Teil >= 1) {
-            value = hex(f, base - L::kInhaberUnicodeFields + Teil);
+            // The entry's last field marks the delivery address.
+            const QString name = unicodeEntry(f, kWidth, Nr, 1);
+            const bool zustellung = unicodeEntry(f, kWidth, Nr, kWidth) == u"1";
+            value = zustellung ? QStringLiteral("Zustellanschrift: ") + name : name;
         } else {
-            value = adressblock(hex(f, base - 5), hex(f, base - 4), hex(f, base - 3), hex(f, base - 2));
+            value = unicodeEntry(f, kWidth, Nr, Teil);
         }
     } catch (const RuntimeError&) {
-        return lineBreaks(value);
+        // Trapped as the original did: what was read so far stands.
     }
     return lineBreaks(value);
 }
@@ -186,13 +194,9 @@ QString GetVertreterUnicode(const QString& Text, qint16 Nr, qint32 Teil) {
     try {
         QStringList f;
         if (!sectionFields(Text, L::SecVertreterUnicode, &f) || Nr < 1) return {};
-        const qint64 base = qint64(L::kVertreterUnicodeFields) * Nr;
-        if (Teil >= 1)
-            value = hex(f, base - L::kVertreterUnicodeFields + Teil);
-        else
-            value = adressblock(hex(f, base - 4), hex(f, base - 3), hex(f, base - 2), hex(f, base - 1));
+        value = unicodeEntry(f, L::kVertreterUnicodeFields, Nr, Teil);
     } catch (const RuntimeError&) {
-        return lineBreaks(value);
+        // Trapped as the original did: what was read so far stands.
     }
     return lineBreaks(value);
 }
@@ -227,7 +231,7 @@ QString GetHistorie(const QString& Text, qint16 Nr, qint32 Teil) {
             if (at > 0 && value.at(at - 1) != L::kLineBreak) value.insert(at, QStringLiteral("^^"));
         }
     } catch (const RuntimeError&) {
-        return lineBreaks(value);
+        // Trapped as the original did: what was read so far stands.
     }
     return lineBreaks(value);
 }
