@@ -347,6 +347,14 @@ INSTANTIATE_TEST_SUITE_P(Versions, ResultFileRoundTrip, ::testing::Values(V::V10
 
 // ---- version 1.5 only -------------------------------------------------------------------
 
+// Every value a save shows on its bar, in order.
+struct ProgressValues : Progress {
+    QList<int> values;
+    void setValue(int v) override { values << v; }
+    void setToolTip(const QString&) override {}
+    void setVisible(bool) override {}
+};
+
 class ResultFileSave15 : public ::testing::Test {
 protected:
     PromptScope prompts;
@@ -451,12 +459,7 @@ TEST_F(ResultFileSave15, ProgressWindowCaptionsFollowTheLanguage) {
 
 TEST_F(ResultFileSave15, ProgressRunsOverAllMarksAndEndsAtZero) {
     buildResult(r);
-    struct Values : Progress {
-        QList<int> values;
-        void setValue(int v) override { values << v; }
-        void setToolTip(const QString&) override {}
-        void setVisible(bool) override {}
-    } bar;
+    ProgressValues bar;
     ASSERT_TRUE(r.SaveToFile(dir.file("p.vtr"), {}, &bar));
     // 8 marks counted (list 2's one included), 7 written: 13, 25, ... 88, then 0.
     ASSERT_GE(bar.values.size(), 3);
@@ -473,12 +476,7 @@ TEST_F(ResultFileSave15, Version10ProgressEndsAtHundred) {
         r.Bestand(ldx)->setIsAktiv(15, true);
         for (qint32 k = 1; k <= 50; ++k) r.Bestand(ldx)->Marken(15)->setRegNr(k, QString::number(k));
     }
-    struct Values : Progress {
-        QList<int> values;
-        void setValue(int v) override { values << v; }
-        void setToolTip(const QString&) override {}
-        void setVisible(bool) override {}
-    } bar;
+    ProgressValues bar;
     ASSERT_TRUE(r.SaveToFile_V1(dir.file("p10.vtr"), {}, &bar));
     // The second list has no search kind: half of the counted marks are written.
     ASSERT_GE(bar.values.size(), 3);
