@@ -8,6 +8,7 @@
 #include "result/model/VolltextLayout.h"
 #include "result/model/clsMarken.h"
 #include "result/model/modVolltext.h"
+#include "result/model/modVolltext_Detail.h"
 
 #include <QStringList>
 
@@ -190,10 +191,7 @@ void clsMarken::SetVolltextWaren(qint32 mdx, const QString& Value) {
     // goods field keeps its fields, an empty record becomes the compressed empty text.
     QStringList sections;
     if (!var.isEmpty()) {
-        const QChar sep = var.contains(modVolltext::layout::kSectionTab)
-                              ? modVolltext::layout::kSectionTab
-                              : modVolltext::layout::kSectionOrdinal;
-        sections = var.split(sep);
+        sections = modVolltext::detail::sections(var);
         QStringList fields = sections.at(0).split(u'|');
         constexpr qsizetype kWaren = 7; // goods and services, field 7 counted from 1
         if (fields.size() >= kWaren) {

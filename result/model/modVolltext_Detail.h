@@ -1,5 +1,6 @@
 #pragma once
-// Cutting helpers shared by the modVolltext sources. Not part of the library's interface.
+// Cutting helpers shared by the full-text record readers (modVolltext, clsMarken). Not
+// part of the library's interface.
 //
 // They follow the Basic run time the record format was written against: splitting a
 // zero-length text gives no fields at all (not one empty field), and reading a byte that
