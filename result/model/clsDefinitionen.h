@@ -369,15 +369,15 @@ enum hvxColor : qint32 {
     hvxGray = -2147483631,
 };
 
-// The same seven colours as a second published type.
+// The same seven colours as a second published type, taking their values from hvxColor.
 enum class hvx_Color : qint32 {
-    hvxBlack = 0,
-    hvxWhite = 16777215,
-    hvxRed = 2565861,
-    hvxYellow = 46335,
-    hvxGreen = 2403182,
-    hvxBlue = 12086528,
-    hvxGray = -2147483631,
+    hvxBlack = hvx::hvxBlack,
+    hvxWhite = hvx::hvxWhite,
+    hvxRed = hvx::hvxRed,
+    hvxYellow = hvx::hvxYellow,
+    hvxGreen = hvx::hvxGreen,
+    hvxBlue = hvx::hvxBlue,
+    hvxGray = hvx::hvxGray,
 };
 
 // ---- Records -------------------------------------------------------------------------
