@@ -1,5 +1,6 @@
 #include "common/clsKlassen.h"
 
+#include "common/modFormatKlassen.h"
 #include "platform/Ansi.h"
 #include "platform/RuntimeError.h"
 
@@ -63,24 +64,7 @@ void clsKlassen::setBinary(const QString& value) {
 }
 
 QString clsKlassen::Klassentext() const {
-    QString out;
-    int k = 1;
-    while (k <= kKlassen) {
-        if (!m_klasse[k]) {
-            ++k;
-            continue;
-        }
-        int last = k;
-        while (last < kKlassen && m_klasse[last + 1]) ++last;
-        if (!out.isEmpty()) out += QStringLiteral(", ");
-        out += QString::number(k);
-        if (last == k + 1)
-            out += QStringLiteral(", ") + QString::number(last);
-        else if (last > k + 1)
-            out += u'-' + QString::number(last);
-        k = last + 1;
-    }
-    return out;
+    return modFormatKlassen::KlassenListe(m_klasse, false, false, QStringLiteral(", "));
 }
 
 void clsKlassen::setKlassentext(const QString& value) {

@@ -6,12 +6,10 @@
 namespace hvx::modFormatKlassen {
 namespace {
 
-using ClassSet = std::array<bool, 46>;
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Reads the class text after the lead part into the set (see the header for the syntax).
-void readClasses(const QString& text, ClassSet& set) {
+void readClasses(const QString& text, KlassenFlags& set) {
     int pending = 0;    // a number waiting to be added or to open a range; 0 = none
     bool range = false; // a "-" followed the pending number
     qsizetype i = 0;
@@ -70,7 +68,7 @@ QString number(int k, bool twoDigits) {
     return twoDigits ? QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')) : QString::number(k);
 }
 
-QString writeSet(const ClassSet& set, bool list, bool twoDigits, const QString& sep) {
+QString writeSet(const KlassenFlags& set, bool list, bool twoDigits, const QString& sep) {
     QStringList parts;
     for (int k = 1; k <= 45; ++k) {
         if (!set[size_t(k)]) continue;
@@ -90,8 +88,20 @@ QString writeSet(const ClassSet& set, bool list, bool twoDigits, const QString& 
 
 } // namespace
 
+QString KlassenListe(const KlassenFlags& flags, bool Liste, bool ZweiStellig, const QString& Trenner,
+                     int Leitklasse) {
+    const bool hasLead = Leitklasse >= 1 && Leitklasse <= 45;
+    KlassenFlags set = flags;
+    if (hasLead) set[size_t(Leitklasse)] = false;
+    const QString body = writeSet(set, Liste, ZweiStellig, Trenner);
+    if (!hasLead) return body;
+    const QString head = number(Leitklasse, ZweiStellig);
+    if (body.isEmpty()) return head;
+    return head + u';' + Trenner.mid(1) + body;
+}
+
 QString FormatKlassen(const QString& Klassen, bool Liste, bool ZweiStellig, const QString& Trenner) {
-    ClassSet set{};
+    KlassenFlags set{};
     QString rest = Klassen;
     int lead = -1;
     const qsizetype semi = Klassen.indexOf(u';');
@@ -100,13 +110,7 @@ QString FormatKlassen(const QString& Klassen, bool Liste, bool ZweiStellig, cons
         rest = Klassen.mid(semi + 1);
     }
     readClasses(rest, set);
-    const bool hasLead = lead >= 1 && lead <= 45;
-    if (hasLead) set[size_t(lead)] = false;
-    const QString body = writeSet(set, Liste, ZweiStellig, Trenner);
-    if (!hasLead) return body;
-    const QString head = number(lead, ZweiStellig);
-    if (body.isEmpty()) return head;
-    return head + u';' + Trenner.mid(1) + body;
+    return KlassenListe(set, Liste, ZweiStellig, Trenner, lead);
 }
 
 QString KlassenKomplement(const QString& Klassen) {

@@ -10,12 +10,23 @@
 // first: "9;1-45" gives "9; 1-8, 10-45".
 
 #include <QString>
+#include <array>
 
 namespace hvx::modFormatKlassen {
+
+// Flags of the classes 1 to 45; index 0 belongs to no class and is never read.
+using KlassenFlags = std::array<bool, 46>;
 
 // The classes of Klassen written in list form (Liste) or compact form, every number with
 // two digits (ZweiStellig: "01") or plain, joined by Trenner.
 QString FormatKlassen(const QString& Klassen, bool Liste, bool ZweiStellig, const QString& Trenner);
+
+// The classes set in `flags`, written as FormatKlassen writes them. With a lead class
+// (`Leitklasse` 1 to 45) the text is headed by it and ";" and the lead class itself is left
+// out of the rest; the head stands alone when no other class is set. Every writer of a
+// class list goes through here, so that all of them agree on the normal forms.
+QString KlassenListe(const KlassenFlags& flags, bool Liste, bool ZweiStellig, const QString& Trenner,
+                     int Leitklasse = 0);
 
 // The classes of 1 to 45 that Klassen does not name, in list form joined by ", ";
 // empty for an empty text and when every class is named.

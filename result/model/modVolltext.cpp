@@ -1,5 +1,6 @@
 #include "result/model/modVolltext.h"
 
+#include "common/modFormatKlassen.h"
 #include "common/modUnicode.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
@@ -263,24 +264,9 @@ void SetKlassenByte(char Char, qint16 Start) {
 }
 
 QString KlassenText(const QString& Trenner, qint16 Leitklasse) {
-    const bool lead = Leitklasse >= 1 && Leitklasse <= L::kKlassenCount;
-    if (lead) t_klassen[size_t(Leitklasse)] = false;
-    QString text;
-    for (int c = 1; c <= L::kKlassenCount; ++c) {
-        if (!t_klassen[size_t(c)]) continue;
-        const int first = c;
-        while (c < L::kKlassenCount && t_klassen[size_t(c + 1)])
-            ++c;
-        if (!text.isEmpty()) text += Trenner;
-        text += QString::number(first);
-        if (c - first == 1)
-            text += Trenner + QString::number(c);
-        else if (c - first >= 2)
-            text += u'-' + QString::number(c);
-    }
-    if (!lead) return text;
-    if (text.isEmpty()) return QString::number(Leitklasse);
-    return QString::number(Leitklasse) + u';' + Trenner.mid(1) + text;
+    // The working set loses the lead class too, not only the written list.
+    if (Leitklasse >= 1 && Leitklasse <= L::kKlassenCount) t_klassen[size_t(Leitklasse)] = false;
+    return modFormatKlassen::KlassenListe(t_klassen, false, false, Trenner, Leitklasse);
 }
 
 } // namespace hvx::modVolltext
