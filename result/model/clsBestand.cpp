@@ -1,7 +1,7 @@
 #include "result/model/clsBestand.h"
 
-#include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
+#include "result/model/InitError.h"
 #include "result/model/clsMarken.h"
 
 #include <exception>
@@ -92,18 +92,9 @@ void clsBestand::Init() {
             s.format = Search_Format_None;
         }
     } catch (const RuntimeError& e) {
-        errorPrompt().ask(QStringLiteral("clsBestand.Init"),
-                          QStringLiteral("Fehler beim Initialisieren der Klasse clsBestand\r\nFehler Nummer: %1\r\nBeschreibung: %2")
-                              .arg(e.number())
-                              .arg(e.description()),
-                          PromptButtons::OK, PromptIcon::Critical);
-    } catch (const std::bad_alloc&) {
-        const RuntimeError e(err::OutOfMemory);
-        errorPrompt().ask(QStringLiteral("clsBestand.Init"),
-                          QStringLiteral("Fehler beim Initialisieren der Klasse clsBestand\r\nFehler Nummer: %1\r\nBeschreibung: %2")
-                              .arg(e.number())
-                              .arg(e.description()),
-                          PromptButtons::OK, PromptIcon::Critical);
+        reportInitError(QStringLiteral("clsBestand"), e);
+    } catch (const std::bad_alloc& e) {
+        reportInitError(QStringLiteral("clsBestand"), e);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "common/ZlibString.h"
 #include "platform/Ansi.h"
-#include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Vb.h"
+#include "result/model/InitError.h"
 
 #include <QFile>
 #include <cmath>
@@ -78,14 +78,8 @@ void clsMarken::Init() {
         m_anzMarken = 0;
         std::vector<Slot>(1).swap(m_slots);
         std::vector<qint32>(1, 0).swap(m_order);
-    } catch (const std::exception& ex) {
-        const RuntimeError* re = dynamic_cast<const RuntimeError*>(&ex);
-        const RuntimeError e = re ? *re : RuntimeError(err::OutOfMemory);
-        errorPrompt().ask(QStringLiteral("clsMarken.Init"),
-                          QStringLiteral("Fehler beim Initialisieren der Klasse clsMarken\r\nFehler Nummer: %1\r\nBeschreibung: %2")
-                              .arg(e.number())
-                              .arg(e.description()),
-                          PromptButtons::OK, PromptIcon::Critical);
+    } catch (const std::exception& e) {
+        reportInitError(QStringLiteral("clsMarken"), e);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "result/model/clsResult.h"
 
 #include "common/InHouseDatabase.h"
-#include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
 #include "result/model/clsBestand.h"
+#include "result/model/InitError.h"
 #include "result/model/clsMarken.h"
 
 #include <QDateTime>
@@ -30,14 +30,7 @@ void clsResult::Init() {
         m_anzListen = 0;
         m_geaendert = false;
     } catch (const std::exception& e) {
-        const RuntimeError* re = dynamic_cast<const RuntimeError*>(&e);
-        const int number = re ? re->number() : err::OutOfMemory;
-        const QString description = re ? re->description() : standardDescription(err::OutOfMemory);
-        errorPrompt().ask(
-            QStringLiteral("clsResult.Init"),
-            QStringLiteral("Fehler beim Initialisieren der Klasse clsResult\r\nFehler Nummer: ") +
-                QString::number(number) + QStringLiteral("\r\nBeschreibung: ") + description,
-            PromptButtons::OK, PromptIcon::Critical);
+        reportInitError(QStringLiteral("clsResult"), e);
     }
 }
 
