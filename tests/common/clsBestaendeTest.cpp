@@ -2,6 +2,7 @@
 
 #include "common/InHouseDatabase.h"
 #include "platform/ErrorPrompt.h"
+#include "support/PromptScope.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@ namespace {
 // Every test gets its own scripted prompt, so reports can be checked and none blocks.
 class BestaendeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        prompt = std::make_shared<ScriptedPrompt>();
-        setErrorPrompt(prompt);
-    }
-    void TearDown() override { setErrorPrompt(nullptr); }
-
-    std::shared_ptr<ScriptedPrompt> prompt;
+    testsupport::PromptScope prompts;
     clsBestaende cat;
 };
 
@@ -46,7 +41,7 @@ TEST_F(BestaendeTest, LoadStringKeepsTheFirstLineOfAnIsoCodeAndOnlyFourFieldLine
     EXPECT_EQ(cat.DBIndex(1), 15);
     EXPECT_EQ(cat.ISO(2), "de");
     EXPECT_EQ(cat.Englisch(3), "IR");
-    EXPECT_TRUE(prompt->requests().isEmpty());
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 
 TEST_F(BestaendeTest, BadDatabaseIndexIsReportedAndTheEntryKeptWithZero) {
@@ -60,13 +55,13 @@ TEST_F(BestaendeTest, BadDatabaseIndexIsReportedAndTheEntryKeptWithZero) {
         {"32768", 0, true}, {"x15", 0, true},    {"", 0, true},
     };
     for (const Case& c : cases) {
-        prompt->clear();
+        prompts.prompt->clear();
         EXPECT_EQ(cat.LoadString(QString::fromLatin1(c.field) + QStringLiteral("|DE|D|E\r\n")), 1) << c.field;
         EXPECT_EQ(cat.DBIndex(1), c.index) << c.field;
-        ASSERT_EQ(prompt->requests().size(), c.reported ? 1 : 0) << c.field;
+        ASSERT_EQ(prompts.prompt->requests().size(), c.reported ? 1 : 0) << c.field;
         if (c.reported) {
-            EXPECT_EQ(prompt->requests().at(0).title, QStringLiteral("clsBestände.LoadString"));
-            EXPECT_EQ(prompt->requests().at(0).icon, PromptIcon::Critical);
+            EXPECT_EQ(prompts.prompt->requests().at(0).title, QStringLiteral("clsBestände.LoadString"));
+            EXPECT_EQ(prompts.prompt->requests().at(0).icon, PromptIcon::Critical);
         }
     }
 }
@@ -112,7 +107,7 @@ TEST_F(BestaendeTest, LoadFileReadsWindows1252AndKeepsTheText) {
     EXPECT_EQ(cat.LoadFile(dir.file("missing.hvx")), 0);
     EXPECT_EQ(cat.Count(), 2);
     EXPECT_EQ(cat.LoadedString(), QString::fromLatin1(bytes));
-    EXPECT_TRUE(prompt->requests().isEmpty());
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 
 TEST_F(BestaendeTest, LoadDatabaseIsOffWithoutAnInHouseServer) {

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
+#include "support/PromptScope.h"
 
 #include <gtest/gtest.h>
 #include <new>
@@ -9,11 +10,10 @@
 using namespace hvx;
 
 TEST(InitError, ShowsNumberAndDescriptionUnderTheClassName) {
-    auto prompt = std::make_shared<ScriptedPrompt>();
-    auto old = setErrorPrompt(prompt);
+    testsupport::PromptScope scope;
+    const std::shared_ptr<ScriptedPrompt>& prompt = scope.prompt;
     reportInitError(QStringLiteral("clsBestand"), RuntimeError(err::SubscriptOutOfRange));
     reportInitError(QStringLiteral("clsMarken"), std::bad_alloc());
-    setErrorPrompt(old);
 
     ASSERT_EQ(prompt->requests().size(), 2);
     const PromptRequest& first = prompt->requests().at(0);

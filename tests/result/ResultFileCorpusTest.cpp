@@ -9,6 +9,7 @@
 #include "common/ZlibString.h"
 #include "platform/ErrorPrompt.h"
 
+#include "support/PromptScope.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -85,10 +86,7 @@ QString corpusFolder() { return QStringLiteral(VANTREL_FIXTURES "/resultfiles");
 
 class Prompted : public ::testing::Test {
 protected:
-    void SetUp() override { old = setErrorPrompt(prompt); }
-    void TearDown() override { setErrorPrompt(old); }
-    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
-    std::shared_ptr<ErrorPrompt> old;
+    testsupport::PromptScope prompts;
 };
 
 using ResultFileCorpus = Prompted;
@@ -110,11 +108,11 @@ TEST_F(ResultFileCorpus, EveryDamagedFileLoadsWithAClearError) {
     ASSERT_EQ(files.size(), corpus().size()) << "corpus folder out of date";
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
-        prompt->clear();
+        prompts.prompt->clear();
         clsResult r;
         EXPECT_FALSE(r.LoadFromFile(corpusFolder() + "/" + name, {}));
-        ASSERT_FALSE(prompt->requests().isEmpty());
-        const QString text = prompt->requests().first().text;
+        ASSERT_FALSE(prompts.prompt->requests().isEmpty());
+        const QString text = prompts.prompt->requests().first().text;
         EXPECT_TRUE(text.startsWith("Fehler beim Laden der Datei ")) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Fehler Nummer: %1\r\n").arg(expectedError(name))))
             << text.toStdString();
@@ -128,7 +126,7 @@ TEST_F(ResultFileCorpus, CommittedSoundFilesLoadCleanly) {
         SCOPED_TRACE(name);
         clsResult r;
         EXPECT_TRUE(r.LoadFromFile(corpusFolder() + "/sound/" + name, {}));
-        EXPECT_TRUE(prompt->requests().isEmpty());
+        EXPECT_TRUE(prompts.prompt->requests().isEmpty());
         ASSERT_EQ(r.AnzListen(), 2);
         EXPECT_EQ(r.Bestand(2)->Marken(45)->RegNr(3), "345");
         EXPECT_EQ(r.Bestand(2)->Marken(45)->ImageData(3), QByteArray(40, char(0xFF)));
@@ -137,7 +135,7 @@ TEST_F(ResultFileCorpus, CommittedSoundFilesLoadCleanly) {
 }
 
 TEST_F(ResultFileCorpus, IgnoringEveryFailureStillEnds) {
-    prompt->setDefault(PromptAnswer::Ignore);
+    prompts.prompt->setDefault(PromptAnswer::Ignore);
     for (const auto& [name, bytes] : corpus()) {
         SCOPED_TRACE(name.toStdString());
         clsResult r;
@@ -187,7 +185,7 @@ void damage(QByteArray& b, QRandomGenerator& rng) {
 
 // Stands in for fuzzing where no fuzzer runs: fixed seed, a few thousand damaged copies.
 TEST_F(Prompted, RandomDamageNeverCrashes) {
-    prompt->setDefault(PromptAnswer::Ignore);
+    prompts.prompt->setDefault(PromptAnswer::Ignore);
     const QByteArray sound = soundFile(false);
     QByteArray content; // the plain text of a 1.0 file: damage reaches the field parsing
     ASSERT_EQ(mq::uncompress(soundFile(true), content), mq::Ok);

@@ -8,6 +8,7 @@
 #include "common/ZlibString.h"
 #include "platform/ErrorPrompt.h"
 
+#include "support/PromptScope.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,6 @@ QList<QByteArray> records15(const QByteArray& file) {
 class ResultFileGolden : public ::testing::Test {
 protected:
     void SetUp() override {
-        old = setErrorPrompt(prompt);
         r.setAnzListen(1);
         clsResult::ListData& l = r.storedList(1);
         l.recherchetyp = hvx_recherche_Aehnlich;
@@ -70,10 +70,8 @@ protected:
         m.setId(1, QStringLiteral("DE123"));
         m.setAntwort(1, hvx_antwort_Ja);
     }
-    void TearDown() override { setErrorPrompt(old); }
 
-    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
-    std::shared_ptr<ErrorPrompt> old;
+    testsupport::PromptScope prompts;
     testsupport::TempDir dir;
     clsResult r;
 };

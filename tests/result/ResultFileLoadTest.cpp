@@ -12,6 +12,7 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
 
+#include "support/PromptScope.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,17 +74,13 @@ QByteArray file15(const QList<QByteArray>& frames) {
 
 class ResultFileLoad : public ::testing::Test {
 protected:
-    void SetUp() override { old = setErrorPrompt(prompt); }
-    void TearDown() override { setErrorPrompt(old); }
-
     bool load(const QString& name, const QByteArray& bytes) {
         const QString path = dir.file(name);
         testsupport::writeAll(path, bytes);
         return r.LoadFromFile(path, {});
     }
 
-    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
-    std::shared_ptr<ErrorPrompt> old;
+    testsupport::PromptScope prompts;
     testsupport::TempDir dir;
     clsResult r;
 };
@@ -157,8 +154,8 @@ TEST_F(ResultFileLoad, MissingIdIsMadeFromRegisterAndNumber) {
 TEST_F(ResultFileLoad, MissingFileAsksAndAbortLeavesTheResult) {
     const QString path = dir.file("fehlt.vtr");
     EXPECT_FALSE(r.LoadFromFile(path, {}));
-    ASSERT_EQ(prompt->requests().size(), 1);
-    const PromptRequest& req = prompt->requests().first();
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    const PromptRequest& req = prompts.prompt->requests().first();
     EXPECT_EQ(req.title, "clsResult.LoadFromFile");
     EXPECT_EQ(req.buttons, PromptButtons::AbortRetryIgnore);
     EXPECT_EQ(req.icon, PromptIcon::Critical);
@@ -174,12 +171,12 @@ TEST_F(ResultFileLoad, DamagedFrameIgnoredLoadsTheRest) {
     second[4] = "Zwei";
     const QByteArray bytes = file15({frameRecord(encodeFieldPart(listFields())), longToBytes(5) + "XY1,a",
                                      frameRecord(encodeFieldPart(second))});
-    prompt->queue(PromptAnswer::Retry); // fails again: the data do not change
-    prompt->queue(PromptAnswer::Ignore);
+    prompts.prompt->queue(PromptAnswer::Retry); // fails again: the data do not change
+    prompts.prompt->queue(PromptAnswer::Ignore);
     EXPECT_FALSE(load("d.vtr", bytes));
-    ASSERT_EQ(prompt->requests().size(), 2);
-    EXPECT_TRUE(prompt->requests()[0].text.contains("Fehler Nummer: 20\r\n"));
-    EXPECT_EQ(prompt->requests()[0].text, prompt->requests()[1].text);
+    ASSERT_EQ(prompts.prompt->requests().size(), 2);
+    EXPECT_TRUE(prompts.prompt->requests()[0].text.contains("Fehler Nummer: 20\r\n"));
+    EXPECT_EQ(prompts.prompt->requests()[0].text, prompts.prompt->requests()[1].text);
     ASSERT_EQ(r.AnzListen(), 2);
     EXPECT_EQ(r.storedList(2).name, "Zwei");
 }
@@ -187,20 +184,20 @@ TEST_F(ResultFileLoad, DamagedFrameIgnoredLoadsTheRest) {
 TEST_F(ResultFileLoad, FailedFieldIgnoredKeepsTheMember) {
     QStringList f = listFields();
     f[15] = "viel"; // FirstPageHinweise: no number
-    prompt->queue(PromptAnswer::Ignore);
+    prompts.prompt->queue(PromptAnswer::Ignore);
     EXPECT_FALSE(load("x.vtr", file10({f})));
-    ASSERT_EQ(prompt->requests().size(), 1);
-    EXPECT_TRUE(prompt->requests()[0].text.contains("Fehler Nummer: 13\r\n"));
-    EXPECT_TRUE(prompt->requests()[0].text.endsWith("Zeile: 1|0|0|2|Li"));
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_TRUE(prompts.prompt->requests()[0].text.contains("Fehler Nummer: 13\r\n"));
+    EXPECT_TRUE(prompts.prompt->requests()[0].text.endsWith("Zeile: 1|0|0|2|Li"));
     EXPECT_EQ(r.storedList(1).firstPageHinweise, 0);
     EXPECT_EQ(r.storedList(1).name, "Liste"); // the rest of the record is read
 }
 
 TEST_F(ResultFileLoad, RecordsBeforeTheFirstListAreRefused) {
-    prompt->setDefault(PromptAnswer::Ignore);
+    prompts.prompt->setDefault(PromptAnswer::Ignore);
     EXPECT_FALSE(load("v.vtr", file10({registerFields(15, 15, 1), markFields(15, 1, "1"), listFields()})));
-    ASSERT_EQ(prompt->requests().size(), 2);
-    for (const PromptRequest& q : prompt->requests()) EXPECT_TRUE(q.text.contains("Fehler Nummer: 9\r\n"));
+    ASSERT_EQ(prompts.prompt->requests().size(), 2);
+    for (const PromptRequest& q : prompts.prompt->requests()) EXPECT_TRUE(q.text.contains("Fehler Nummer: 9\r\n"));
     EXPECT_EQ(r.AnzListen(), 1);
     EXPECT_FALSE(r.Bestand(1)->IsAktiv(15));
 }
@@ -219,7 +216,7 @@ TEST_F(ResultFileLoad, CancelClosesTheLastListAndDerivesNothing) {
     const bool ok = load("c.vtr", file10({f, registerFields(15, 15, 1), markFields(15, 1, "1")}));
     frmWaitPresenter::setEventPump(oldPump);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(prompt->requests().isEmpty());
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
     ASSERT_EQ(r.AnzListen(), 1);
     EXPECT_EQ(r.storedList(1).recherchetyp, hvx_recherche_None);
     EXPECT_FALSE(r.Bestand(1)->IsAktiv(15));

@@ -9,6 +9,7 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
 
+#include "support/PromptScope.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -17,15 +18,9 @@
 
 using namespace hvx;
 
-namespace {
+using testsupport::PromptScope;
 
-// Installs a scripted prompt for the test's lifetime.
-struct PromptScope {
-    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
-    std::shared_ptr<ErrorPrompt> old;
-    PromptScope() { old = setErrorPrompt(prompt); }
-    ~PromptScope() { setErrorPrompt(old); }
-};
+namespace {
 
 QByteArray fixedPart(int seed) {
     QByteArray b(100, '\0');

@@ -6,6 +6,8 @@
 
 #include <QMap>
 #include <QStringList>
+#include "support/PromptScope.h"
+
 #include <gtest/gtest.h>
 
 using namespace hvx;
@@ -224,12 +226,10 @@ TEST_F(GetFieldTest, SetVolltextWarenKeepsShortRecordsAndUnicodeGoods) {
 }
 
 TEST_F(GetFieldTest, SetVolltextWarenOnAMarkWithoutRecordStoresTheEmptyText) {
-    auto prompt = std::make_shared<ScriptedPrompt>();
-    setErrorPrompt(prompt);
+    testsupport::PromptScope prompts;
     m.setMarke(2, "ohne Record");
     m.SetVolltextWaren(2, "Waren");
-    setErrorPrompt(nullptr);
-    EXPECT_FALSE(prompt->requests().isEmpty()); // the in-house store was asked, and is not there
+    EXPECT_FALSE(prompts.prompt->requests().isEmpty()); // the in-house store was asked, and is not there
     EXPECT_EQ(m.StringVar(2), mq::compress(QByteArray()));
     EXPECT_EQ(m.GetField(2, hvx_FormatField_Waren), "");
     EXPECT_EQ(m.AnzMarken(), 2);

@@ -9,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "result/model/clsMarken.h"
 #include "result/model/modVolltext.h"
+#include "support/PromptScope.h"
 #include "support/TestSupport.h"
 #include "tools/recordbuilder/RecordBuilder.h"
 
@@ -268,8 +269,8 @@ TEST_F(ReadVolltextTest, HitListStoresRecordAndClearsLogo) {
     const QByteArray record = recordbuilder::fullTextRecord(fix, var);
     file("VTRD15001.HVX", record);
     server->rows << positionRow("DE30512345", 1, 0, record.size());
-    auto scripted = std::make_shared<ScriptedPrompt>();
-    auto previous = setErrorPrompt(scripted);
+    testsupport::PromptScope prompts;
+    const std::shared_ptr<ScriptedPrompt>& scripted = prompts.prompt;
 
     clsMarken marken;
     marken.setId(1, "de 305 12345");
@@ -286,5 +287,4 @@ TEST_F(ReadVolltextTest, HitListStoresRecordAndClearsLogo) {
     marken.SetVolltextWaren(2, "x");
     EXPECT_EQ(marken.ImageData(2), "keep");
     EXPECT_TRUE(marken.StringFix(2).isEmpty());
-    setErrorPrompt(previous);
 }
