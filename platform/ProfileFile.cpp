@@ -1,6 +1,7 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/Ansi.h"
+#include "platform/FileLock.h"
 #include "platform/SpecialFolders.h"
 
 #include <QFile>
@@ -60,17 +61,13 @@ Parsed parseLine(const QString& text) {
 
 bool hasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
 
-bool lockBeside(const QString& path, QLockFile& lock, QString* error) {
+// The file's lock; a missing folder is reported as such rather than as a lock failure.
+std::unique_ptr<QLockFile> lockProfile(const QString& path, QString* error) {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
         if (error) *error = QStringLiteral("folder does not exist: %1").arg(path);
-        return false;
+        return nullptr;
     }
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000)) {
-        if (error) *error = QStringLiteral("cannot lock %1").arg(path);
-        return false;
-    }
-    return true;
+    return lockBeside(path, error);
 }
 
 } // namespace
@@ -256,8 +253,8 @@ QStringList ProfileFile::keyNames(const QString& section) const {
 }
 
 bool updateProfileFile(const QString& path, const std::function<void(ProfileFile&)>& edit, QString* error) {
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lockBeside(path, lock, error)) return false;
+    const std::unique_ptr<QLockFile> lock = lockProfile(path, error);
+    if (!lock) return false;
     ProfileFile file(path);
     file.load();
     edit(file);

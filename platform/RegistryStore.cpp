@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/Ansi.h"
+#include "platform/FileLock.h"
 #include "platform/RuntimeError.h"
 #include "platform/SpecialFolders.h"
 
@@ -112,12 +113,8 @@ bool updateStore(const QString& path, const std::function<bool(Store&)>& change,
         if (error) *error = QStringLiteral("cannot create the folder of %1").arg(path);
         return false;
     }
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000)) {
-        if (error) *error = QStringLiteral("cannot lock %1").arg(path);
-        return false;
-    }
+    const std::unique_ptr<QLockFile> lock = lockBeside(path, error);
+    if (!lock) return false;
     RegistryStore::ReadReport report;
     Store store = readStore(path, &report);
     if (!change(store)) return true;

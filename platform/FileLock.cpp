@@ -1,0 +1,17 @@
+#include "platform/FileLock.h"
+
+#include <QLockFile>
+
+namespace hvx {
+
+std::unique_ptr<QLockFile> lockBeside(const QString& path, QString* error) {
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(10000);
+    if (!lock->tryLock(5000)) {
+        if (error) *error = QStringLiteral("cannot lock %1").arg(path);
+        return nullptr;
+    }
+    return lock;
+}
+
+} // namespace hvx
