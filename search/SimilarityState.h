@@ -23,7 +23,7 @@ namespace hvx {
 // is emptied when it grows past its share of kMaxEntries, which changes no result.
 class FilterCache {
 public:
-    static constexpr qsizetype kMaxEntries = 2000000;
+    static constexpr qsizetype kMaxEntries = 500000; // about 60 MB of keys
     // The code for the pair, from the cache or from the server.
     qint32 rate(const Similarity& server, const QString& Wort1, const QString& Wort2, qint32 Typ);
     void clear();
