@@ -2,13 +2,12 @@
 
 #include "common/InHouseDatabase.h"
 #include "platform/Ansi.h"
+#include "platform/BoundedRead.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace hvx {
@@ -54,27 +53,16 @@ void clsBestaende::pump() const {
 }
 
 qint16 clsBestaende::LoadFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) return 0;
-    QString description;
-    QFile file(path);
-    if (info.size() > kMaxFileSize) {
-        description = standardDescription(err::OutOfMemory);
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        description = standardDescription(err::PathFileAccessError);
-    } else {
-        const QByteArray bytes = file.read(kMaxFileSize + 1);
-        if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize) {
-            description = standardDescription(err::PathFileAccessError);
-        } else {
-            m_loaded = fromAnsi(bytes);
-        }
-    }
-    if (!description.isEmpty()) {
+    QByteArray bytes;
+    const BoundedRead read = readFileBounded(path, kMaxFileSize, &bytes);
+    if (read == BoundedRead::Missing || read == BoundedRead::NotAFile) return 0;
+    if (read != BoundedRead::Ok) {
+        const int number = read == BoundedRead::TooLarge ? err::OutOfMemory : err::PathFileAccessError;
         report(QStringLiteral("clsBestände.LoadFile"),
-               description + kCrLf + QStringLiteral("Filename: ") + path);
+               standardDescription(number) + kCrLf + QStringLiteral("Filename: ") + path);
         return 0;
     }
+    m_loaded = fromAnsi(bytes);
     return LoadString(m_loaded);
 }
 

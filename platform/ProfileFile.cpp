@@ -1,10 +1,10 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/Ansi.h"
+#include "platform/BoundedRead.h"
 #include "platform/FileLock.h"
 #include "platform/SpecialFolders.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -95,19 +95,13 @@ ProfileFile::LoadResult ProfileFile::load() {
     m_lines.clear();
     m_modified = false;
     m_writable = false;
-    const QFileInfo info(m_path);
-    if (!info.exists()) {
-        m_writable = true;
-        return LoadResult::Missing;
+    QByteArray bytes;
+    switch (readFileBounded(m_path, MaxFileSize, &bytes)) {
+    case BoundedRead::Ok: break;
+    case BoundedRead::Missing: m_writable = true; return LoadResult::Missing;
+    case BoundedRead::TooLarge: return LoadResult::TooLarge;
+    default: return LoadResult::Unreadable;
     }
-    if (!info.isFile()) return LoadResult::Unreadable;
-    if (info.size() > MaxFileSize) return LoadResult::TooLarge;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) return LoadResult::Unreadable;
-    // Read one byte more than allowed: the file may have grown since the size check.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (bytes.size() > MaxFileSize) return LoadResult::TooLarge;
-    if (file.error() != QFileDevice::NoError) return LoadResult::Unreadable;
     m_lines = splitLines(fromAnsi(bytes));
     m_writable = true;
     return LoadResult::Loaded;

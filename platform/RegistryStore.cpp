@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/Ansi.h"
+#include "platform/BoundedRead.h"
 #include "platform/FileLock.h"
 #include "platform/RuntimeError.h"
 #include "platform/SpecialFolders.h"
@@ -49,17 +50,11 @@ bool isUnder(const QString& path, const QString& key) {
 Store readStore(const QString& path, RegistryStore::ReadReport* report) {
     RegistryStore::ReadReport r;
     Store store;
-    const QFileInfo info(path);
-    r.exists = info.exists();
+    QByteArray bytes;
+    const BoundedRead read = readFileBounded(path, RegistryStore::MaxFileSize, &bytes);
+    r.exists = read != BoundedRead::Missing;
     if (r.exists) {
-        QFile file(path);
-        QByteArray bytes;
-        if (!info.isFile() || info.size() > RegistryStore::MaxFileSize || !file.open(QIODevice::ReadOnly)) {
-            r.damaged = true;
-        } else {
-            bytes = file.read(RegistryStore::MaxFileSize + 1);
-            r.damaged = bytes.size() > RegistryStore::MaxFileSize;
-        }
+        r.damaged = read != BoundedRead::Ok;
         QJsonParseError parseError{};
         const QJsonDocument doc = r.damaged ? QJsonDocument() : QJsonDocument::fromJson(bytes, &parseError);
         if (!r.damaged && (parseError.error != QJsonParseError::NoError || !doc.isObject())) r.damaged = true;
