@@ -2,8 +2,8 @@
 
 #include "common/InHouseDatabase.h"
 #include "platform/RuntimeError.h"
-#include "result/model/clsBestand.h"
 #include "result/model/InitError.h"
+#include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 
 #include <QDateTime>

@@ -20,7 +20,7 @@ TEST(BoundedRead, OutcomesAndTheCap) {
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"four", 4, BoundedRead::Ok, "1234"},        // exactly at the cap
+        {"four", 4, BoundedRead::Ok, "1234"}, // exactly at the cap
         {"four", 3, BoundedRead::TooLarge, {}},
         {"missing", 4, BoundedRead::Missing, {}},
         {"folder", 4, BoundedRead::NotAFile, {}},

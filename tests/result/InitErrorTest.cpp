@@ -23,6 +23,7 @@ TEST(InitError, ShowsNumberAndDescriptionUnderTheClassName) {
     EXPECT_EQ(first.buttons, PromptButtons::OK);
     EXPECT_EQ(first.icon, PromptIcon::Critical);
     // Anything but a run-time error is the run time's out of memory.
-    EXPECT_EQ(prompt->requests().at(1).text,
-              "Fehler beim Initialisieren der Klasse clsMarken\r\nFehler Nummer: 7\r\nBeschreibung: Out of memory");
+    EXPECT_EQ(
+        prompt->requests().at(1).text,
+        "Fehler beim Initialisieren der Klasse clsMarken\r\nFehler Nummer: 7\r\nBeschreibung: Out of memory");
 }

@@ -3,11 +3,10 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
 #include "result/model/clsMarken.h"
+#include "support/PromptScope.h"
 
 #include <QMap>
 #include <QStringList>
-#include "support/PromptScope.h"
-
 #include <gtest/gtest.h>
 
 using namespace hvx;
