@@ -52,14 +52,16 @@ protected:
     void TearDown() override { hvx::setErrorPrompt(previous); }
 
     // The hit lists of every register after one search through the program's path.
-    QMap<int, QStringList> search(clsSearch& s, const QString& expression, bool speedUps, bool simple) {
+    QMap<int, QStringList> search(clsSearch& s, const QString& expression, bool speedUps, bool simple,
+                                  bool fieldWise = false) {
         s.Init();
         s.setIndexpath(sample());
         s.setUseSimple(simple);
         Probe::setSpeedUps(s, speedUps);
         Probe::clearCache(s);
         s.FileSet("1555");
-        s.ExecuteJoin(1, expression);
+        if (fieldWise) s.Execute(1, expression);
+        else s.ExecuteJoin(1, expression);
         QMap<int, QStringList> out;
         for (int r : kRegisters) out[r] = entries(Probe::slot(s, r));
         return out;
@@ -85,6 +87,16 @@ TEST_F(SimilaritySample, SpeedUpsGiveTheSameHitsInTheSameOrder) {
             EXPECT_EQ(fast.ErrorCode(), 0) << e.toStdString();
             for (const auto& l : a) found += int(l.size());
         }
+    // The field-wise run (Execute) over the same word rows.
+    int fieldWiseFound = 0;
+    for (const QString& e : {expressions[0], expressions[1]}) {
+        clsSearch plain, fast;
+        const auto a = search(plain, e, false, false, true);
+        EXPECT_EQ(a, search(fast, e, true, false, true)) << e.toStdString() << " (Execute)";
+        EXPECT_EQ(fast.ErrorCode(), 0) << e.toStdString();
+        for (const auto& l : a) fieldWiseFound += int(l.size());
+    }
+    EXPECT_GT(fieldWiseFound, 0);
     EXPECT_GT(found, 0) << "the words come from the edition, so some marks must be found";
     EXPECT_TRUE(prompt->requests().isEmpty());
 }
