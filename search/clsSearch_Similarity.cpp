@@ -19,6 +19,8 @@
 #include "platform/Vb.h"
 #include "similarity/Similarity.h"
 
+#include <sqlite3.h>
+
 #include <chrono>
 
 namespace hvx {
@@ -27,6 +29,13 @@ namespace {
 
 bool isRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
 
+// SQLite keeps process-wide memory statistics behind one global mutex taken on every
+// allocation, which serialises the index parts searched side by side (a row pass sorts
+// and allocates a lot). Nothing here reads those statistics, so they are switched off
+// before the library is first used; once SQLite runs the call is refused and changes
+// nothing. Runs during static initialisation, while the process has one thread.
+const bool g_sqliteStatisticsOff = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+
 // The hit entry has no escaping: "|" and TAB from the database become blanks.
 QString clean(const QString& text) {
     QString t = text;
@@ -34,7 +43,9 @@ QString clean(const QString& text) {
     return t;
 }
 
-QString readText(const db::Recordset& rs, const QString& column) {
+// A column that cannot be read (index -1 or an error) reads blank or false.
+QString readText(const db::Recordset& rs, int column) {
+    if (column < 0) return QString();
     try {
         const QVariant v = rs.value(column);
         return v.isNull() ? QString() : vb::Trim(v.toString());
@@ -42,8 +53,10 @@ QString readText(const db::Recordset& rs, const QString& column) {
         return QString();
     }
 }
+QString readText(const db::Recordset& rs, const QString& column) { return readText(rs, rs.fieldIndex(column)); }
 
-bool readFlag(const db::Recordset& rs, const QString& column) {
+bool readFlag(const db::Recordset& rs, int column) {
+    if (column < 0) return false;
     try {
         const QVariant v = rs.value(column);
         return !v.isNull() && v.toLongLong() != 0;
@@ -123,14 +136,19 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
         }
         QString lastWord;
         qint32 lastCode = 0;
+        // Columns are looked up once per statement, not per row.
+        const int colId = rs.fieldIndex(QStringLiteral("ID"));
+        const int colWord = rs.fieldIndex(in.fromAehnlich ? QStringLiteral("Ähnlich") : QStringLiteral("Identisch"));
+        const int colBit = rs.fieldIndex(QStringLiteral("Ähnlich_Bit"));
+        const int colAehnlich = rs.fieldIndex(QStringLiteral("Ähnlich"));
         try {
             while (!rs.eof()) {
                 if (in.cancel->isCancelled()) {
                     out.state = SimilarityRows::State::Cancelled;
                     return;
                 }
-                const QString id = readText(rs, QStringLiteral("ID"));
-                const QString w = readText(rs, in.fromAehnlich ? QStringLiteral("Ähnlich") : QStringLiteral("Identisch"));
+                const QString id = readText(rs, colId);
+                const QString w = readText(rs, colWord);
                 if (!in.ignored(w)) {
                     bool found = false;
                     if (w == in.termWord) {
@@ -139,8 +157,8 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
                     }
                     QString c;
                     if (in.fromAehnlich) c = w;
-                    else if (in.aehnlichBit) c = readFlag(rs, QStringLiteral("Ähnlich_Bit")) ? w : QString();
-                    else c = readText(rs, QStringLiteral("Ähnlich"));
+                    else if (in.aehnlichBit) c = readFlag(rs, colBit) ? w : QString();
+                    else c = readText(rs, colAehnlich);
                     if (!found && c.size() <= 2 * in.termWord.size() && c.contains(in.termWord)) {
                         out.identical.Add(id + u'|' + clean(w) + tab + in.termWord + QStringLiteral("|17"), id);
                         found = true;
