@@ -130,7 +130,7 @@ TEST_F(SimilaritySample, SimpleSearchFindsTheMarksOfEverySimilarWord) {
         EXPECT_TRUE(hits.Value(k).contains("\t" + word + "|")) << hits.Value(k).toStdString();
     }
     EXPECT_FALSE(expected.isEmpty());
-    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(got == expected) << got.size() << " frequent words, " << expected.size() << " expected";
 }
 
 TEST_F(SimilaritySample, SimpleSearchHonoursClassesAndStatus) {
@@ -227,6 +227,29 @@ TEST_F(SimilaritySample, PresearchListsAndMerge) {
         if (hits.Value(k).endsWith("|10") && !hits.Value(k).contains(u'\t')) continue; // identical part of the run
         EXPECT_NE(hitWords, similar) << hits.Value(k).toStdString();
     }
+}
+
+TEST_F(SimilaritySample, FrequentWordsOfTheClassesOfThePart) {
+    clsSearch s;
+    s.setIndexpath(sample());
+    s.setPresearch_StopwortMinimum(2);
+    s.PreSearch(15, "MAR ~ 'HAUS' AND CLA IN '3, 25'");
+    QSet<QString> got;
+    qint64 previous = 1 << 30;
+    for (const QString& item : Probe::stopwortListe(s, 15)) {
+        got.insert(item);
+        const qint64 anzahl = item.section(u'|', 1).toLongLong();
+        EXPECT_LE(anzahl, previous) << "most frequent first";
+        previous = anzahl;
+    }
+    hvx::db::Connection w;
+    w.openFile(sample() + "IDX15W.HVX");
+    QSet<QString> expected;
+    for (auto rs = w.executeNative("SELECT Wort, Anzahl FROM t_Marke_Wort WHERE Anzahl >= 2 AND (K03 > 0 OR K25 > 0)");
+         !rs.eof(); rs.moveNext())
+        expected.insert(rs.value(0).toString() + u'|' + rs.value(1).toString());
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_TRUE(got == expected) << got.size() << " frequent words, " << expected.size() << " expected";
 }
 
 TEST_F(SimilaritySample, PresearchOnlyForMarkSimilarityParts) {
