@@ -23,6 +23,14 @@ namespace hvx::db {
 
 namespace {
 
+// SQLite keeps process-wide memory statistics behind one global mutex taken on every
+// allocation, which serialises connections that several threads use side by side (the
+// similarity search reads its index parts in parallel). Nothing here reads those
+// statistics, so they are switched off before the library is first used; once SQLite
+// runs the call is refused and changes nothing. Runs during static initialisation,
+// while the process has one thread.
+const bool g_sqliteStatisticsOff = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+
 QString fold(const QString& s) { return hvx::UCase(s); }
 
 QString quoteIdentifier(const QString& name) {

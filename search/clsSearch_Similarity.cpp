@@ -19,7 +19,6 @@
 #include "platform/Vb.h"
 #include "similarity/Similarity.h"
 
-#include <sqlite3.h>
 
 #include <chrono>
 
@@ -28,13 +27,6 @@ namespace hvx {
 namespace {
 
 bool isRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
-
-// SQLite keeps process-wide memory statistics behind one global mutex taken on every
-// allocation, which serialises the index parts searched side by side (a row pass sorts
-// and allocates a lot). Nothing here reads those statistics, so they are switched off
-// before the library is first used; once SQLite runs the call is refused and changes
-// nothing. Runs during static initialisation, while the process has one thread.
-const bool g_sqliteStatisticsOff = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
 
 // The hit entry has no escaping: "|" and TAB from the database become blanks.
 QString clean(const QString& text) {

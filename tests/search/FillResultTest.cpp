@@ -143,7 +143,9 @@ TEST_F(FillResultTest, ExecuteThenShortAndListLevelsThinTheRecords) {
             EXPECT_EQ(quint8(fix.at(72)), 15);
             EXPECT_TRUE(m->GetField(mdx, hvx_FormatField_Waren).isEmpty());
             EXPECT_FALSE(m->GetField(mdx, hvx_FormatField_Markentext).isEmpty());
-            if (!l.logo) EXPECT_FALSE(m->ImageExist(mdx));
+            if (!l.logo) {
+                EXPECT_FALSE(m->ImageExist(mdx));
+            }
         }
     }
 }

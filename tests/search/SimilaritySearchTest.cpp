@@ -82,7 +82,9 @@ TEST_F(SimilarityWordTables, IdenticalContainingAndTooLongWords) {
     EXPECT_EQ(hits.at(0), "DE10|BAUM\tBAUM|10");
     EXPECT_EQ(hits.at(1), "DE20|BAUMHAUS\tBAUM|17");
     for (const QString& h : hits)
-        if (h.startsWith("DE30")) EXPECT_FALSE(h.endsWith("|17")) << "more than twice as long: no containing hit";
+        if (h.startsWith("DE30")) {
+            EXPECT_FALSE(h.endsWith("|17")) << "more than twice as long: no containing hit";
+        }
 }
 
 TEST_F(SimilarityWordTables, SeveralWordsNeedEveryWord) {
