@@ -5,6 +5,7 @@
 
 #include "search/ConnectionString.h"
 #include "search/NormalizeText.h"
+#include "search/SearchRun.h"
 
 #include "platform/Ansi.h"
 #include "platform/Database.h"
@@ -50,8 +51,7 @@ void clsSearch::SearchMarke(qint32 Bestand, const QString& Suchstring) {
         const qint16 code = CheckSimilarity(marke.toString(), suchWort, treffer);
         if (code > 0) {
             const QString id = vb::Trim(idValue.toString());
-            QString t = treffer;
-            t.replace(u'|', u' ').replace(u'\t', u' ');
+            const QString t = searchrun::hitText(treffer);
             list.Add(id + u'|' + t + u'\t' + t + u'|' + QString::number(code), id);
         }
         rs.moveNext();

@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
+#include "search/SearchRun.h"
 #include "search/modUmwandlung.h"
 
 #include <QDateTime>
@@ -22,8 +23,6 @@ namespace {
 const QString kAndMarker = QStringLiteral("&&&&&*&");
 constexpr qint64 kCostSimilarity = 10000000;
 constexpr qint64 kCostVowels = 11000000;
-
-bool isRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
 
 // Adds every entry of `from`, in order, to `to` (an ID already there keeps its entry).
 void addAll(const clsCollection& from, clsCollection& to) {
@@ -69,17 +68,8 @@ void clsSearch::progressStep(int value) {
 
 qint32 clsSearch::CountSQL(qint16 Bestand, qint16 Teil, const QString& SQL) {
     QString sql = SQL;
-    if (Bestand != 35) {
-        // Country conditions apply to the international register only.
-        static const QString marker = QStringLiteral("AND [ID] IN (SELECT [ID] FROM t_Länder WHERE (t_Länder.L");
-        static const QString end = QStringLiteral("<>0))");
-        for (qsizetype a = sql.indexOf(marker); a >= 0; a = sql.indexOf(marker)) {
-            const qsizetype e = sql.indexOf(end, a);
-            if (e < 0) break; // no closing piece: leave it, the statement then fails
-            sql.remove(a, e + end.size() - a);
-        }
-    }
-    if (!isRegister(Bestand)) return 0;
+    if (Bestand != 35) sql = searchrun::withoutCountryConditions(sql);
+    if (!searchrun::isMainRegister(Bestand)) return 0;
     qint32 count = 0;
     try {
         db::Connection connection;

@@ -12,6 +12,7 @@
 #include "result/model/clsResult.h"
 #include "search/BoundQuery.h"
 #include "search/ConnectionString.h"
+#include "search/SearchRun.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -23,8 +24,6 @@ namespace {
 
 // Ids per statement: one statement per index part and batch instead of one per mark.
 constexpr int kBatchSize = 200;
-
-bool isMainBestand(qint32 code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
 
 // Runs one step of a row; a failing step is passed over and the next one runs.
 template <class Step>
@@ -115,7 +114,7 @@ void clsSearch::FillResultBestand(qint16 ldx, qint32 Bestand, qint32 count, Prog
     // Codes of a register's second kind are not shown by the callers; their marks go to
     // the slot of the code given, so that they stay reachable.
     const qint16 slot = qint16(Bestand);
-    if (isMainBestand(Bestand) &&
+    if (searchrun::isMainRegister(Bestand) &&
         !Trap(procedure, [&] {
             bestand->setIsAktiv(slot, true);
             bestand->setBestandsIndex(slot, qint16(Bestand));

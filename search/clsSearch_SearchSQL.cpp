@@ -7,6 +7,7 @@
 #include "platform/Ansi.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
+#include "search/SearchRun.h"
 #include "search/SqlText.h"
 #include "search/modUmwandlung.h"
 #include "similarity/Similarity.h"
@@ -17,27 +18,9 @@ namespace hvx {
 
 namespace {
 
-bool isRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
-
-// The hit entry format has no escaping: a "|" or TAB from the database would shift its
-// fields, so such characters of a hit word become blanks.
-QString entryText(const QString& text) {
-    QString t = text;
-    t.replace(u'|', u' ').replace(u'\t', u' ');
-    return t;
-}
-
-// Removes every country condition (they apply to the international register only).
-QString withoutCountryConditions(QString sql) {
-    static const QString marker = QStringLiteral("AND [ID] IN (SELECT [ID] FROM t_Länder WHERE (t_Länder.L");
-    static const QString end = QStringLiteral("<>0))");
-    for (qsizetype a = sql.indexOf(marker); a >= 0; a = sql.indexOf(marker)) {
-        const qsizetype e = sql.indexOf(end, a);
-        if (e < 0) break; // not written by the builders; left for the database to judge
-        sql.remove(a, e + end.size() - a);
-    }
-    return sql;
-}
+using searchrun::hitText;
+using searchrun::isMainRegister;
+using searchrun::withoutCountryConditions;
 
 // The hit-word column TREFFER, by the first rule whose test holds.
 QString withHitColumn(QString sql) {
@@ -111,7 +94,7 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
         std::swap(earlier, Ergebnis(slot));
         Ergebnis(slot).Clear();
     }
-    if (!isRegister(Bestand)) return;
+    if (!isMainRegister(Bestand)) return;
     // Nothing to narrow: the intersection is empty whatever the statement finds.
     if (Einschraenken && earlier.Count() == 0) return;
 
@@ -189,7 +172,7 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
                 const QString w = NullTrim(rs.value(m_WortLayout ? QStringLiteral("Identisch") : QStringLiteral("Ähnlich")));
                 if (PresearchIgnores(w, searchWords + QStringList{UCase(vb::Trim(searchWord))})) return;
                 if (w == searchWord) {
-                    list.Add(id + u'|' + entryText(w) + tab + Suchtext + QStringLiteral("|10"), id);
+                    list.Add(id + u'|' + hitText(w) + tab + Suchtext + QStringLiteral("|10"), id);
                     return;
                 }
                 QString c;
@@ -209,7 +192,7 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
                     const qsizetype bar = e.indexOf(u'|'), t = e.indexOf(u'\t');
                     if (t >= 0 && bar >= 0 && bar < t) earlierWords = e.mid(bar + 1, t - bar - 1);
                 }
-                list.Add(id + u'|' + entryText(vb::Trim(vb::Trim(earlierWords) + u' ' + c)) + tab + Suchtext + u'|' +
+                list.Add(id + u'|' + hitText(vb::Trim(vb::Trim(earlierWords) + u' ' + c)) + tab + Suchtext + u'|' +
                              QString::number(code),
                          id);
             } else if (VokalSuche) {
@@ -231,7 +214,7 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
                 } catch (const RuntimeError&) {
                     id = NullTrim(rs.value(QStringLiteral("W01.ID")));
                 }
-                list.Add(id + u'|' + entryText(w) + tab + Suchtext + QStringLiteral("|10"), id);
+                list.Add(id + u'|' + hitText(w) + tab + Suchtext + QStringLiteral("|10"), id);
             } else {
                 const QString id = NullTrim(rs.value(QStringLiteral("ID")));
                 QString hit;
@@ -240,13 +223,13 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
                 if (wordTable) {
                     const QString w = NullTrim(rs.value(QStringLiteral("Identisch")));
                     if (PresearchIgnores(w, searchWords)) return;
-                    list.Add(id + u'|' + entryText(w) + tab + Suchtext + QStringLiteral("|10"), id);
+                    list.Add(id + u'|' + hitText(w) + tab + Suchtext + QStringLiteral("|10"), id);
                 } else if (Einschraenken) {
                     list.Add(earlier.Exist(id) ? earlier.ItemKey(id) : id + QStringLiteral("||10"), id);
                 } else {
                     // A word the user left out in the presearch finds nothing here either.
                     if (hasW01Word && PresearchIgnores(hit, searchWords)) return;
-                    list.Add(id + u'|' + entryText(hit) + QStringLiteral("|10"), id);
+                    list.Add(id + u'|' + hitText(hit) + QStringLiteral("|10"), id);
                 }
             }
         });

@@ -10,6 +10,7 @@
 
 #include "search/clsSearch.h"
 
+#include "search/SearchRun.h"
 #include "search/SimilarityState.h"
 #include "search/SqlText.h"
 #include "search/modUmwandlung.h"
@@ -25,15 +26,6 @@
 namespace hvx {
 
 namespace {
-
-bool isRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
-
-// The hit entry has no escaping: "|" and TAB from the database become blanks.
-QString clean(const QString& text) {
-    QString t = text;
-    t.replace(u'|', u' ').replace(u'\t', u' ');
-    return t;
-}
 
 // A column that cannot be read (index -1 or an error) reads blank or false.
 QString readText(const db::Recordset& rs, int column) {
@@ -144,7 +136,7 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
                 if (!in.ignored(w)) {
                     bool found = false;
                     if (w == in.termWord) {
-                        out.identical.Add(id + u'|' + clean(w) + tab + clean(w) + QStringLiteral("|10"), id);
+                        out.identical.Add(id + u'|' + searchrun::hitText(w) + tab + searchrun::hitText(w) + QStringLiteral("|10"), id);
                         found = true;
                     }
                     QString c;
@@ -152,13 +144,13 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
                     else if (in.aehnlichBit) c = readFlag(rs, colBit) ? w : QString();
                     else c = readText(rs, colAehnlich);
                     if (!found && c.size() <= 2 * in.termWord.size() && c.contains(in.termWord)) {
-                        out.identical.Add(id + u'|' + clean(w) + tab + in.termWord + QStringLiteral("|17"), id);
+                        out.identical.Add(id + u'|' + searchrun::hitText(w) + tab + in.termWord + QStringLiteral("|17"), id);
                         found = true;
                     }
                     if (!found && w.size() >= 2) {
                         for (const QString& word : in.words)
                             if (word == w) {
-                                out.identical.Add(id + u'|' + clean(w) + tab + clean(w) + QStringLiteral("|10"), id);
+                                out.identical.Add(id + u'|' + searchrun::hitText(w) + tab + searchrun::hitText(w) + QStringLiteral("|10"), id);
                                 found = true;
                                 break;
                             }
@@ -174,11 +166,11 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
                             lastCode = code;
                         }
                         if (code > 0)
-                            out.similar.Add(id + u'|' + clean(c) + tab + in.termWord + u'|' + QString::number(code), id);
+                            out.similar.Add(id + u'|' + searchrun::hitText(c) + tab + in.termWord + u'|' + QString::number(code), id);
                         if (in.several) {
                             const qint32 code1 = in.rate(c, in.words.first(), localFirst);
                             if (code1 > 0)
-                                out.firstWord.Add(id + u'|' + clean(c) + tab + in.words.first() + u'|' +
+                                out.firstWord.Add(id + u'|' + searchrun::hitText(c) + tab + in.words.first() + u'|' +
                                                       QString::number(code1),
                                                   id);
                         }
@@ -219,7 +211,7 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
             // A check that cannot run counts as no rows.
         }
         QString hit;
-        if (n >= in.words.size()) hit = clean(term) + u'\t' + clean(term);
+        if (n >= in.words.size()) hit = searchrun::hitText(term) + u'\t' + searchrun::hitText(term);
         else if (whole) hit = in.termWord + u'\t' + in.termWord;
         if (!hit.isEmpty()) {
             const QStringList f = entry.split(u'|');
@@ -296,7 +288,7 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
         Ergebnis(slot).Clear();
     }
     if (!Append) Ergebnis(slot).Clear();
-    if (!isRegister(Bestand)) return;
+    if (!searchrun::isMainRegister(Bestand)) return;
 
     SimilarityState& state = similarityState();
     RowPass in;

@@ -1,0 +1,23 @@
+#include "search/SearchRun.h"
+
+namespace hvx::searchrun {
+
+bool isMainRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
+
+QString withoutCountryConditions(QString sql) {
+    static const QString marker = QStringLiteral("AND [ID] IN (SELECT [ID] FROM t_Länder WHERE (t_Länder.L");
+    static const QString end = QStringLiteral("<>0))");
+    for (qsizetype a = sql.indexOf(marker); a >= 0; a = sql.indexOf(marker)) {
+        const qsizetype e = sql.indexOf(end, a);
+        if (e < 0) break;
+        sql.remove(a, e + end.size() - a);
+    }
+    return sql;
+}
+
+QString hitText(QString text) {
+    text.replace(u'|', u' ').replace(u'\t', u' ');
+    return text;
+}
+
+} // namespace hvx::searchrun
