@@ -106,6 +106,28 @@ QString markStatement(const SimpleTerms& t, const QString& idList) {
            QStringLiteral(" where ") + conditions;
 }
 
+// Hands the ids, part by part, to run(part, list) in batches of at most 201, each as
+// ", 'id'" entries (escaped literals); a single database (maxTeil 0) takes every id.
+// False as soon as a run fails.
+template <class Run>
+bool forIdBatches(const QStringList& ids, int maxTeil, Run run) {
+    for (int k = 0; k <= maxTeil; ++k) {
+        QString idList;
+        int batch = 0;
+        for (const QString& id : ids) {
+            if (maxTeil != 0 && IndexTeilOf(id) != k) continue;
+            idList += QStringLiteral(", '") + sqltext::literal(id) + u'\'';
+            if (++batch > 200) {
+                if (!run(k, idList)) return false;
+                idList.clear();
+                batch = 0;
+            }
+        }
+        if (!idList.isEmpty() && !run(k, idList)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString clsSearch::FormatKlassen65(const QString& Klassentext) {
@@ -284,24 +306,11 @@ void clsSearch::SearchSimilaritySimple(qint32 Bestand, const QString& Wort, cons
                 }))
                 return;
             const QString entryText = c.wort + u'\t' + t.words[p] + u'|' + QString::number(code);
-            for (int k = 0; k <= maxTeil; ++k) {
-                QString idList;
-                int batch = 0;
-                auto run = [&] {
+            if (!forIdBatches(ids, maxTeil, [&](int k, const QString& idList) {
                     const QString statement = markStatement(t, idList);
                     return Trap(proc, [&] { CollectHits(parts[size_t(k)], statement, Bestand, entryText, p, merge, t.words[p]); });
-                };
-                for (const QString& id : ids) {
-                    if (maxTeil != 0 && IndexTeilOf(id) != k) continue;
-                    idList += QStringLiteral(", '") + sqltext::literal(id) + u'\'';
-                    if (++batch > 200) {
-                        if (!run()) return;
-                        idList.clear();
-                        batch = 0;
-                    }
-                }
-                if (!idList.isEmpty() && !run()) return;
-            }
+                }))
+                return;
         }
         DoEvents();
     }
@@ -382,24 +391,11 @@ void clsSearch::SearchSimilaritySimple_FILE(qint32 Bestand, const QString& Wort,
             for (const QString& id : idText.split(u' ', Qt::SkipEmptyParts))
                 if (!ids.contains(id)) ids << id;
             const QString entryText = word + u'\t' + t.words[p] + u'|' + QString::number(code);
-            for (int k = 0; k <= maxTeil; ++k) {
-                QString idList;
-                int batch = 0;
-                auto run = [&] {
+            if (!forIdBatches(ids, maxTeil, [&](int k, const QString& idList) {
                     const QString statement = markStatement(t, idList);
                     return Trap(proc, [&] { CollectHits(parts[size_t(k)], statement, Bestand, entryText, p, merge, t.words[p]); });
-                };
-                for (const QString& id : ids) {
-                    if (maxTeil != 0 && IndexTeilOf(id) != k) continue;
-                    idList += QStringLiteral(", '") + sqltext::literal(id) + u'\'';
-                    if (++batch > 200) {
-                        if (!run()) return;
-                        idList.clear();
-                        batch = 0;
-                    }
-                }
-                if (!idList.isEmpty() && !run()) return;
-            }
+                }))
+                return;
         }
         DoEvents();
     }
