@@ -1,5 +1,8 @@
 #include "tools/editionmaker/EditionSchema.h"
 
+#include "platform/Database.h"
+
+#include <QFile>
 #include <stdexcept>
 
 namespace edition {
@@ -96,6 +99,14 @@ const Table& table(const QList<Table>& tables, const QString& name) {
     for (const Table& t : tables)
         if (t.name == name) return t;
     throw std::out_of_range("no such table in the layout");
+}
+
+void createDatabaseFile(hvx::db::Connection& db, const QString& path, int cacheKiB) {
+    QFile::remove(path);
+    db.openFile(path, hvx::db::Connection::OpenMode::ReadWriteCreate);
+    for (const char* pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE"})
+        db.executeNative(QString::fromLatin1(pragma));
+    if (cacheKiB > 0) db.executeNative(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKiB));
 }
 
 QString createStatement(const Table& t) {

@@ -17,6 +17,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace hvx::db {
+class Connection;
+}
+
 namespace edition {
 
 enum class ColumnType { Text, Number, Flag, Date };
@@ -66,6 +70,11 @@ QString indexPartFileName(int code, int part);
 // Every table of an index part of that layout, in the order they are written.
 QList<Table> indexPartTables(Layout layout);
 const Table& table(const QList<Table>& tables, const QString& name);
+
+// Opens a new, empty database file at path (an old file there is removed) for one pass
+// of writing: written once and then only read, so no journal, no waiting for the disk and
+// no other reader meanwhile; cacheKiB > 0 sets the page cache to that many KiB.
+void createDatabaseFile(hvx::db::Connection& db, const QString& path, int cacheKiB = 0);
 
 QString createStatement(const Table& t);
 QString insertStatement(const Table& t); // positional "?" for every column

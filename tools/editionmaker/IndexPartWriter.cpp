@@ -4,7 +4,6 @@
 
 #include "platform/Database.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,12 +39,7 @@ struct IndexPartWriter::Impl {
 };
 
 IndexPartWriter::IndexPartWriter(const QString& path, Layout layout) : d(std::make_unique<Impl>()) {
-    QFile::remove(path);
-    d->db.openFile(path, hvx::db::Connection::OpenMode::ReadWriteCreate);
-    // A file written once and then only read: no journal, no waiting for the disk.
-    for (const char* pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE",
-                               "PRAGMA cache_size=-32000"})
-        d->db.executeNative(QString::fromLatin1(pragma));
+    createDatabaseFile(d->db, path, 32000);
     d->tables = indexPartTables(layout);
     for (const Table& t : d->tables) d->db.executeNative(createStatement(t));
     d->db.beginTransaction();

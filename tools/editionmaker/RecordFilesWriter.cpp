@@ -157,11 +157,8 @@ void writeRecordFiles(const SyntheticRegister& reg, const QString& folder) {
     const QDir dir(folder);
     const int code = reg.info().code;
     const QString path = dir.filePath(QStringLiteral("IDX%1P.HVX").arg(code));
-    QFile::remove(path);
     hvx::db::Connection db;
-    db.openFile(path, hvx::db::Connection::OpenMode::ReadWriteCreate);
-    for (const char* pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE"})
-        db.executeNative(QString::fromLatin1(pragma));
+    createDatabaseFile(db, path);
     db.executeNative(QStringLiteral("CREATE TABLE t_Position (ID TEXT COLLATE JETTEXT, VollDatei INTEGER, "
                                     "VollPos INTEGER, VollLen INTEGER, LogoDatei INTEGER, LogoPos INTEGER, "
                                     "LogoLen INTEGER)"));

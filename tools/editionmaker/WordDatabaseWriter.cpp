@@ -1,11 +1,11 @@
 #include "tools/editionmaker/WordDatabaseWriter.h"
 
+#include "tools/editionmaker/EditionSchema.h"
 #include "tools/editionmaker/SyntheticMarks.h"
 
 #include "platform/Database.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,12 +40,8 @@ QString wordDatabaseFileName(int code) { return QStringLiteral("IDX%1W.HVX").arg
 
 void writeWordDatabase(const SyntheticRegister& reg, const QString& folder) {
     const QString path = QDir(folder).filePath(wordDatabaseFileName(reg.info().code));
-    QFile::remove(path);
     hvx::db::Connection db;
-    db.openFile(path, hvx::db::Connection::OpenMode::ReadWriteCreate);
-    for (const char* pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA locking_mode=EXCLUSIVE",
-                               "PRAGMA cache_size=-64000"})
-        db.executeNative(QString::fromLatin1(pragma));
+    createDatabaseFile(db, path, 64000);
 
     QStringList kcols;
     for (int k = 1; k <= 45; ++k) kcols << QStringLiteral("\"%1\" INTEGER").arg(klasse(k));
@@ -81,27 +77,19 @@ void writeWordDatabase(const SyntheticRegister& reg, const QString& folder) {
     for (int i = 0; i < reg.count(); ++i) {
         const SyntheticMark m = reg.mark(i);
         QList<qint64> seenI, seenA; // one relation row per mark and word
+        auto relate = [&](const QString& word, QList<qint64>& seen, QSqlQuery& insert, const QString& table) {
+            if (word.isEmpty()) return;
+            const qint64 n = lfd(word);
+            if (seen.contains(n)) return;
+            seen << n;
+            insert.bindValue(0, m.id);
+            insert.bindValue(1, n);
+            exec(insert, table);
+            count(n, i, m.klassen);
+        };
         for (const WordRow& r : m.wordRows()) {
-            if (!r.identisch.isEmpty()) {
-                const qint64 n = lfd(r.identisch);
-                if (!seenI.contains(n)) {
-                    seenI << n;
-                    identisch.bindValue(0, m.id);
-                    identisch.bindValue(1, n);
-                    exec(identisch, QStringLiteral("t_Marke_Wort_Identisch"));
-                    count(n, i, m.klassen);
-                }
-            }
-            if (!r.aehnlich.isEmpty()) {
-                const qint64 n = lfd(r.aehnlich);
-                if (!seenA.contains(n)) {
-                    seenA << n;
-                    aehnlich.bindValue(0, m.id);
-                    aehnlich.bindValue(1, n);
-                    exec(aehnlich, QStringLiteral("t_Marke_Wort_Ähnlich"));
-                    count(n, i, m.klassen);
-                }
-            }
+            relate(r.identisch, seenI, identisch, QStringLiteral("t_Marke_Wort_Identisch"));
+            relate(r.aehnlich, seenA, aehnlich, QStringLiteral("t_Marke_Wort_Ähnlich"));
         }
     }
 
