@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace hvx::modFormatKlassen;
 
 namespace {
@@ -14,6 +16,13 @@ struct FormatCase {
     const char* separator;
     const char* expected;
 };
+
+// Without it GoogleTest prints the case as raw bytes, padding included, which valgrind
+// reports as a read of uninitialised memory.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" list=" << c.list << " twoDigits=" << c.twoDigits << " separator=\""
+        << c.separator << '"';
+}
 
 class FormatKlassenTest : public ::testing::TestWithParam<FormatCase> {};
 
