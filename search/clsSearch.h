@@ -46,6 +46,9 @@ struct SimilarityState;
 namespace db {
 class Connection;
 }
+namespace sqljoin {
+struct Joined;
+}
 
 // The caller's cancel button as the search sees it: the search enables it when its work
 // starts; pressing it is the caller's affair (it calls clsSearch::Cancel()).
@@ -266,6 +269,11 @@ private:
     QString SQLStringJoin(qint32 Bestand);
     // Joined statement of the last parse for a register of the word-table layout.
     QString SQLStringJoinWort(qint32 Bestand);
+    // The condition of term i that both joined statements write alike (dates, status,
+    // file number, type, change date, owner address, classes, countries, Vienna classes,
+    // publication), with the tables it names marked in `joined`; "" when the term
+    // restricts nothing or its field is one the two layouts write differently.
+    QString JoinedTermCondition(qint32 i, qint32 Bestand, sqljoin::Joined& joined);
     // True while the last field-wise statement holds a similarity term (it returns rows
     // of t_Wort); the similarity search sets it itself.
     bool m_AehnlichSQL = false;

@@ -1,0 +1,65 @@
+#pragma once
+// Pieces the two joined statements (standard and word-table layout) share: the tables and
+// numbered aliases a statement joins on the mark ID, the FROM clause they give, the
+// brackets of a term's connective and the finishing of the statement text.
+
+#include <QString>
+#include <QStringList>
+
+namespace hvx::sqljoin {
+
+// One table joined under numbered aliases (W01, W02, …): one alias per word that must
+// occur in the same mark.
+struct Family {
+    QChar letter;
+    const char* table; // UTF-8
+    int counter = 0;
+    bool on = false;
+    QString alias(int n) const;
+    QString current() const { return alias(counter); }
+    QString next() { return alias(++counter); }
+};
+
+// What a joined statement names: the alias families, the plain tables and the table or
+// alias every other one is joined to (`root`, "t_Marke" until a term asks for another).
+struct Joined {
+    explicit Joined(const char* wordTable) : W{u'W', wordTable} {}
+    Family W, A{u'A', "t_Ähnlich"}, F{u'F', "t_WortFarben"}, I{u'I', "t_WortInhaber"}, V{u'V', "t_WortVertreter"},
+        B{u'B', "t_Bild"}, E{u'E', "t_WienKl"};
+    bool marke = false, klassen = false, laender = false, inhaber = false, vertreter = false, waren = false;
+    QString root = QStringLiteral("t_Marke");
+
+    // The FROM clause: the root, then every alias and table named, each joined on the ID
+    // of the one before, bracketed pairwise as Jet wants nested joins. A statement with
+    // no other table names t_Marke.
+    QString from();
+};
+
+// The brackets around term i's condition in the WHERE clause: a run of OR terms after an
+// AND stands in brackets, so that AND binds first. `connective` is the term's "AND" or
+// "OR", `next` the following term's ("" for the last term).
+struct Connective {
+    QString prefix; // " AND (" or " OR " … written before the condition
+    QString open;   // "(" when this term opens an OR run
+    QString close;  // ")" when it ends one
+};
+Connective connective(const QString& connective, const QString& next, bool last);
+
+// The flat word list (colours, agent and owner words): e0, " OR (" e1, " AND " e2 …, ")"
+// after three or more; the second and later words of one mark take further aliases.
+// `eq` is the equality as the layout writes it ("='" or " = '").
+QString flatList(const QStringList& list, Family& f, const QString& column, const QString& eq);
+
+// The WHERE clause without the connective of its first term; "(0=0)" when nothing
+// restricts (every mark).
+QString whereClause(QString where);
+
+// The statement without the ")" that stands before its first "(" (the closing bracket of
+// the innermost join when it has no opening one left).
+void dropStrayClose(QString& sql);
+
+// In net mode the statement returns at most 5000 marks: plain mark statements as a
+// sub-select, those with word columns by TOP.
+QString limitedForNet(const QString& sql);
+
+} // namespace hvx::sqljoin
