@@ -92,6 +92,16 @@ QString classList(const QString& binary, bool notIn, const QString& prefix, bool
     return parts.join(notIn ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
 }
 
+ViennaGroups viennaGroups(const QString& v) {
+    ViennaGroups g;
+    g.h = qint64(vb::Val(vb::Mid(v, 1, 3)));
+    g.m = qint64(vb::Val(vb::Mid(v, 5, 3)));
+    g.u = qint64(vb::Val(vb::Mid(v, 9, 3)));
+    g.mZero = vb::Mid(v, 5, 3) == QLatin1String("000");
+    g.uZero = vb::Mid(v, 9, 3) == QLatin1String("000");
+    return g;
+}
+
 bool admitsRefused(const QString& op, double s) {
     if (op == QLatin1String("<")) return s > 50;
     if (op == QLatin1String("<=") || op == QLatin1String("=")) return s >= 50;

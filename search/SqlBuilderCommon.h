@@ -36,6 +36,14 @@ QString regNrList(const QString& v, const QString& column);
 // "<prefix>Knn=0" joined by " AND "; "0<>0" for an empty set.
 QString classList(const QString& binary, bool notIn, const QString& prefix, bool lowerJoiners);
 
+// Characters 1-3, 5-7 and 9-11 of a Vienna class "HHH.MMM.UUU" as numbers; a group
+// written "000" counts as absent.
+struct ViennaGroups {
+    qint64 h = 0, m = 0, u = 0;
+    bool mZero = true, uZero = true;
+};
+ViennaGroups viennaGroups(const QString& v);
+
 // Whether an STS term with operator op and value s admits a status of 50 or more.
 bool admitsRefused(const QString& op, double s);
 

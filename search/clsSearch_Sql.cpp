@@ -36,21 +36,6 @@ QStringList listPieces(const QString& v) {
     return t.split(u' ');
 }
 
-// Characters 1-3, 5-7 and 9-11 of "HHH.MMM.UUU" as numbers.
-struct Groups {
-    qint64 h = 0, m = 0, u = 0;
-    bool mZero = true, uZero = true;
-};
-Groups viennaGroups(const QString& v) {
-    Groups g;
-    g.h = qint64(vb::Val(vb::Mid(v, 1, 3)));
-    g.m = qint64(vb::Val(vb::Mid(v, 5, 3)));
-    g.u = qint64(vb::Val(vb::Mid(v, 9, 3)));
-    g.mZero = vb::Mid(v, 5, 3) == QLatin1String("000");
-    g.uZero = vb::Mid(v, 9, 3) == QLatin1String("000");
-    return g;
-}
-
 } // namespace
 
 QString clsSearch::SQLString(const QString& TermFormel) {
@@ -163,7 +148,7 @@ QString clsSearch::SQLString(const QString& TermFormel) {
             case WKL: case IMG: {
                 const bool wkl = m_TermFeld.value(i) == WKL;
                 table = wkl ? QStringLiteral("t_WienKl") : QStringLiteral("t_Bild");
-                const Groups g = viennaGroups(v);
+                const ViennaGroups g = viennaGroups(v);
                 auto num = [wkl](qint64 x) {
                     return wkl ? u'\'' + modUmwandlung::ZeroPad(x, 2) + u'\'' : QString::number(x);
                 };

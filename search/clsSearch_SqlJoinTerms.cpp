@@ -94,14 +94,11 @@ QString clsSearch::JoinedTermCondition(qint32 i, qint32 Bestand, sqljoin::Joined
         sqljoin::Family& f = wkl ? joined.E : joined.B;
         f.on = true;
         const QString a = f.next();
-        const qint64 h = qint64(vb::Val(vb::Mid(v, 1, 3))), m = qint64(vb::Val(vb::Mid(v, 5, 3))),
-                     u = qint64(vb::Val(vb::Mid(v, 9, 3)));
+        const ViennaGroups g = viennaGroups(v);
         auto num = [wkl](qint64 x) { return wkl ? u'\'' + modUmwandlung::ZeroPad(x, 2) + u'\'' : QString::number(x); };
-        QString t = a + QStringLiteral(".Hauptgruppe=") + num(h);
-        if (vb::Mid(v, 9, 3) != QLatin1String("000") || vb::Mid(v, 5, 3) != QLatin1String("000"))
-            t += QStringLiteral(" AND ") + a + QStringLiteral(".Mittelgruppe=") + num(m);
-        if (vb::Mid(v, 9, 3) != QLatin1String("000"))
-            t += QStringLiteral(" AND ") + a + QStringLiteral(".Untergruppe=") + num(u);
+        QString t = a + QStringLiteral(".Hauptgruppe=") + num(g.h);
+        if (!g.uZero || !g.mZero) t += QStringLiteral(" AND ") + a + QStringLiteral(".Mittelgruppe=") + num(g.m);
+        if (!g.uZero) t += QStringLiteral(" AND ") + a + QStringLiteral(".Untergruppe=") + num(g.u);
         return u'(' + t + u')';
     }
     case TYP: {
