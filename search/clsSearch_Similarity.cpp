@@ -98,7 +98,7 @@ struct RowPass {
 // Runs a step that may fail; false ends the pass (the guard decided).
 using Guard = std::function<bool(const std::function<void()>&)>;
 
-// Steps 4, 5 and 7 of one part: the batches of rows and the check of the identical hits.
+// The row pass of one part: the batches of rows and the check of the identical hits.
 void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
     db::Connection connection;
     if (!guard([&] {

@@ -180,7 +180,7 @@ void clsSearch::CollectHits(db::Connection& connection, const QString& statement
 
 namespace {
 
-// Step 11: entries of the merge list that every single word reached (or, in the word
+// Entries of the merge list that every single word reached (or, in the word
 // database variant, whose first hit was identical) replace or join the register's entries.
 void mergeInto(clsCollection& list, const clsCollection& merge, int n, bool acceptIdentical) {
     for (qint32 k = 1; k <= merge.Count(); ++k) {
