@@ -30,6 +30,13 @@ QStringList wordList(const QString& v) {
     return QStringList{joined} + upper.split(u' ');
 }
 
+QString withoutLeadingZeros(const QString& v) {
+    const QString t = vb::Trim(v);
+    qsizetype i = 0;
+    while (i < t.size() && t.at(i) == u'0') ++i;
+    return t.mid(i);
+}
+
 QString publicationCondition(const QString& op, const QString& value, const QString& q) {
     QString t = value;
     t.remove(u' ');
@@ -67,12 +74,7 @@ QString regNrList(const QString& v, const QString& column) {
     t.replace(u',', u' ');
     QStringList parts;
     for (const QString& piece : vb::Trim(t).split(u' ')) {
-        const QString n = vb::Trim(piece).isEmpty() ? QString() : [&] {
-            QString x = piece;
-            qsizetype i = 0;
-            while (i < x.size() && x.at(i) == u'0') ++i;
-            return x.mid(i);
-        }();
+        const QString n = withoutLeadingZeros(piece);
         if (!n.isEmpty()) parts << column + QStringLiteral("='") + sqltext::literal(n) + u'\'';
     }
     // A list without any number finds nothing, rather than leaving "()" for the database

@@ -25,6 +25,9 @@ bool isComparison(const QString& op);
 // blanks followed by its words, all upper-cased ("ROT BLAU": ROTBLAU, ROT, BLAU).
 QStringList wordList(const QString& v);
 
+// The value trimmed and without its leading "0" characters (registration and file numbers).
+QString withoutLeadingZeros(const QString& v);
+
 // The publication reference "year/issue/page" as the joined builders compare it.
 QString publicationCondition(const QString& op, const QString& value, const QString& qualifier);
 

@@ -8,6 +8,7 @@
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
 #include "platform/Vb.h"
+#include "search/SqlBuilderCommon.h"
 
 #include <QDate>
 #include <initializer_list>
@@ -161,12 +162,7 @@ QString clsSearch::DateLiteral(const QString& datum) const {
     return u'#' + month + u'/' + day + u'/' + year + u'#';
 }
 
-QString clsSearch::StripLeadingZeros(const QString& value) {
-    QString v = vb::Trim(value);
-    qsizetype i = 0;
-    while (i < v.size() && v.at(i) == u'0') ++i;
-    return v.mid(i);
-}
+QString clsSearch::StripLeadingZeros(const QString& value) { return sqlbuild::withoutLeadingZeros(value); }
 
 void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint32& kind) {
     enum class State { TermStart, Operator, Value, AfterTerm };
