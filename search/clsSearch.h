@@ -35,6 +35,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFile;
 class Similarity;
@@ -355,6 +356,9 @@ private:
     // The same over the word-list file WordListFile() instead of the word database.
     void SearchSimilaritySimple_FILE(qint32 Bestand, const QString& Wort, const QString& Klassen, const QString& Status,
                                      const QString& Land, Progress* Progressbar, qint32 Start, qint32 Bereich);
+    // Opens index parts 0 .. min(MaxIndexTeil, 10) of the register for those two searches;
+    // false, after the error box of `proc`, when one cannot be opened.
+    bool OpenSimpleParts(const QString& proc, qint32 Bestand, std::vector<db::Connection>& parts);
     // One batch of the mark statement on one part connection; files the marks found
     // (position 0 straight into the hit list, later positions into the merge list).
     void CollectHits(db::Connection& connection, const QString& statement, qint32 Bestand, const QString& entryText,

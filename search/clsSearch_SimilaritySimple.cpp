@@ -151,6 +151,18 @@ bool clsSearch::KlassenMatch(const QString& a, const QString& b) {
     return false;
 }
 
+bool clsSearch::OpenSimpleParts(const QString& proc, qint32 Bestand, std::vector<db::Connection>& parts) {
+    const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
+    parts = std::vector<db::Connection>(size_t(std::min<int>(m_MaxIndexTeil, 10) + 1));
+    for (size_t k = 0; k < parts.size(); ++k)
+        if (!Trap(proc, [&] {
+                parts[k].open(ConnectionString(QString::number(Bestand), qint16(k), false,
+                                               m_Indexpath + IndexDatabaseFileName(bb, int(k)), false));
+            }))
+            return false;
+    return true;
+}
+
 void clsSearch::CollectHits(db::Connection& connection, const QString& statement, qint32 Bestand,
                             const QString& entryText, int p, clsCollection& merge, const QString& searchWord) {
     db::Recordset rs = connection.execute(statement);
@@ -220,14 +232,9 @@ void clsSearch::SearchSimilaritySimple(qint32 Bestand, const QString& Wort, cons
                                         m_Indexpath + WordDatabaseFileName(bb), true));
         }))
         return;
-    const int maxTeil = std::min<int>(m_MaxIndexTeil, 10);
-    std::vector<db::Connection> parts(size_t(maxTeil + 1));
-    for (int k = 0; k <= maxTeil; ++k)
-        if (!Trap(proc, [&] {
-                parts[size_t(k)].open(ConnectionString(QString::number(Bestand), qint16(k), false,
-                                                       m_Indexpath + IndexDatabaseFileName(bb, k), false));
-            }))
-            return;
+    std::vector<db::Connection> parts;
+    if (!OpenSimpleParts(proc, Bestand, parts)) return;
+    const int maxTeil = int(parts.size()) - 1;
 
     qint64 total = 0;
     if (!Trap(proc, [&] {
@@ -323,15 +330,9 @@ void clsSearch::SearchSimilaritySimple_FILE(qint32 Bestand, const QString& Wort,
     const QString proc = QStringLiteral("SearchSimilaritySimple_FILE");
     if (Bestand < 0 || Bestand > kMaxBestand) return;
     const SimpleTerms t = simpleTerms(Bestand, Wort, Klassen, Status, Land);
-    const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
-    const int maxTeil = std::min<int>(m_MaxIndexTeil, 10);
-    std::vector<db::Connection> parts(size_t(maxTeil + 1));
-    for (int k = 0; k <= maxTeil; ++k)
-        if (!Trap(proc, [&] {
-                parts[size_t(k)].open(ConnectionString(QString::number(Bestand), qint16(k), false,
-                                                       m_Indexpath + IndexDatabaseFileName(bb, k), false));
-            }))
-            return;
+    std::vector<db::Connection> parts;
+    if (!OpenSimpleParts(proc, Bestand, parts)) return;
+    const int maxTeil = int(parts.size()) - 1;
     clsCollection merge;
 
     QString path = WordListFile();
