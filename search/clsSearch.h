@@ -309,7 +309,9 @@ private:
     // The search words of the parsed mark-text terms, as the presearch pairs them.
     QStringList presearchSearchWords(const QString& extra) const;
     void raiseSearchInUse(bool value);
-    // Progress of the running Execute / ExecuteJoin (null: none shown).
+    // Progress of the running Execute / ExecuteJoin (null: none shown): the bar the
+    // caller passed, shown at 0, and each step's value with its percentage as tooltip.
+    void progressStart(Progress* bar);
     void progressStep(int value);
     Progress* m_Progressbar = nullptr;
     std::function<void(bool&)> m_SearchInUse;

@@ -59,6 +59,14 @@ void clsSearch::raiseSearchInUse(bool value) {
     m_SearchInUse(v);
 }
 
+void clsSearch::progressStart(Progress* bar) {
+    m_Progressbar = bar;
+    if (!m_Progressbar) return;
+    m_Progressbar->setValue(0);
+    m_Progressbar->setToolTip(QString());
+    m_Progressbar->setVisible(true);
+}
+
 void clsSearch::progressStep(int value) {
     if (!m_Progressbar) return;
     m_Progressbar->setValue(value);
@@ -90,12 +98,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     (void)Label;
     m_Abbruch.reset();
     EnableCancelButton();
-    m_Progressbar = Progressbar;
-    if (m_Progressbar) {
-        m_Progressbar->setValue(0);
-        m_Progressbar->setToolTip(QString());
-        m_Progressbar->setVisible(true);
-    }
+    progressStart(Progressbar);
     m_ErrorCode = 0;
     m_ErrorText.clear();
     CreateResult();

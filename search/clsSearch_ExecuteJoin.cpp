@@ -82,12 +82,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
             return;
         }
 
-        m_Progressbar = Progressbar;
-        if (m_Progressbar) {
-            m_Progressbar->setValue(0);
-            m_Progressbar->setToolTip(QString());
-            m_Progressbar->setVisible(true);
-        }
+        progressStart(Progressbar);
         m_ErrorCode = 0;
         CreateResult();
         m_ListIndex = ldx;
