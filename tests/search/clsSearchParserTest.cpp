@@ -27,6 +27,10 @@ struct ParseCase {
     std::vector<Term> terms = {};
 };
 
+// Names the case by its expression: the default printer dumps the struct's bytes, padding
+// and pointers included, so test names changed from run to run and read uninitialised memory.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.expression; }
+
 QString expectedValue(const char* wert) {
     const QString w = QString::fromUtf8(wert);
     if (!w.startsWith("cls:")) return w;
