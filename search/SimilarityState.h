@@ -6,6 +6,8 @@
 
 #include "search/clsCollection.h"
 
+#include "platform/Progress.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -56,7 +58,23 @@ struct SimilarityState {
     // Row passes started ahead, by register, part and statement. A future's destructor
     // waits for its thread, so none outlives the search object.
     std::map<QString, std::future<std::shared_ptr<SimilarityRows>>> ahead;
+    // Stop request of the passes in `ahead`, apart from the user's cancel: a run that ends
+    // early (an error box answered Abort) leaves passes nobody will take.
+    std::shared_ptr<CancelToken> aheadStop;
     bool speedUps = true; // off: every row asks the server, parts run one after another
+
+    SimilarityState() = default;
+    SimilarityState(const SimilarityState&) = delete;
+    SimilarityState& operator=(const SimilarityState&) = delete;
+    // The passes read the cache and the server: they stop and end before anything goes.
+    ~SimilarityState() { dropAhead(); }
+
+    // Stops the passes running ahead and waits for them; their rows are not wanted.
+    void dropAhead() {
+        if (aheadStop) aheadStop->requestCancel();
+        ahead.clear();
+        aheadStop.reset();
+    }
 };
 
 } // namespace hvx

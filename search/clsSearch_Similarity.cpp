@@ -65,9 +65,12 @@ struct RowPass {
     clsPresearchResult presearch;
     bool hasPresearch = false;
     const CancelToken* cancel = nullptr;
+    std::shared_ptr<const CancelToken> stop; // passes running ahead: dropped when not wanted
     FilterCache* cache = nullptr; // null: every changed word asks the server
     std::shared_ptr<const ::Similarity> server; // held, so a pass running ahead outlives nothing it reads
     std::function<void()> pump;
+
+    bool cancelled() const { return cancel->isCancelled() || (stop && stop->isCancelled()); }
 
     bool ignored(const QString& w) const {
         if (!hasPresearch) return false;
@@ -127,7 +130,7 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
         const int colAehnlich = rs.fieldIndex(QStringLiteral("Ähnlich"));
         try {
             while (!rs.eof()) {
-                if (in.cancel->isCancelled()) {
+                if (in.cancelled()) {
                     out.state = SimilarityRows::State::Cancelled;
                     return;
                 }
@@ -332,13 +335,15 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
     std::shared_ptr<SimilarityRows> rows;
     if (state.speedUps && !Einschraenken) {
         if (Teil == 0) {
-            // Passes left over from an earlier run are not taken: wait for them and drop them.
-            state.ahead.clear();
+            // Passes left over from an earlier run are not taken: stop them and drop them.
+            state.dropAhead();
+            state.aheadStop = std::make_shared<CancelToken>();
             for (int part = 1; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part) {
                 RowPass other = in;
                 other.connectionString =
                     ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), qint16(part), false, QString(), false);
                 other.pump = nullptr;
+                other.stop = state.aheadStop;
                 state.ahead[aheadKey(part)] = std::async(std::launch::async, [other]() {
                     auto r = std::make_shared<SimilarityRows>();
                     const Guard quiet = [&r](const std::function<void()>& step) {
