@@ -19,19 +19,25 @@ function(vantrel_library target)
   vantrel_warnings(${target})
 endfunction()
 
-# vantrel_test(<name> LIBS <deps>...)
+# vantrel_test(<name> [GUI] LIBS <deps>...)
 # One GoogleTest executable of every .cpp in the calling folder, registered with ctest.
+# GUI tests get a QApplication and run on the offscreen platform at 96 DPI.
 function(vantrel_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock vttestsupport)
+  if(ARG_GUI)
+    set(entry vtguitestmain)
+  else()
+    set(entry vttestmain)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${entry})
   target_compile_definitions(${name} PRIVATE
       VANTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       VANTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vantrel_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96")
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt

@@ -1,0 +1,14 @@
+#pragma once
+// Pictures of widgets for people to look at: tests write them, nothing compares them.
+
+#include <QString>
+
+class QWidget;
+
+namespace testsupport {
+
+// Grabs the widget as it is drawn now and writes <build folder>/screenshots/<name>.png.
+// Returns the path written, or an empty string when the picture could not be saved.
+QString screenshot(QWidget* widget, const QString& name);
+
+} // namespace testsupport
