@@ -18,6 +18,13 @@ public:
     static constexpr Currency fromUnits(qint64 units) { return Currency(units * kScale); }
     // Rounds half to even at four decimals; raises RuntimeError(Overflow) out of range.
     static Currency fromDouble(double value);
+    // Reads a decimal text straight into ten-thousandths, never through a double, so
+    // every amount the type holds reads back exactly. Form: optional sign, digits with
+    // `decimalSeparator` and any `groupSeparator`s, optional exponent ("E-3"), blanks
+    // around it. Digits beyond the fourth decimal round half to even. Raises
+    // RuntimeError(TypeMismatch) for text of another form and RuntimeError(Overflow)
+    // only when the value lies outside the type's range.
+    static Currency fromText(QStringView text, QChar decimalSeparator, QChar groupSeparator);
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / kScale; }

@@ -139,7 +139,9 @@ qint16 readLeadingInt(const QString& text) { return vb::CInt(vb::Val(text)); }
 qint32 readLeadingLong(const QString& text) { return vb::CLng(vb::Val(text)); }
 bool readFlag(const QString& text) { return text == u"1"; }
 
-Currency readCurrency(const QString& text) { return Currency::fromDouble(readGermanNumber(text)); }
+Currency readCurrency(const QString& text) {
+    return Currency::fromText(text, de().decimalSeparator(), de().groupSeparator());
+}
 
 OleDate readDate(const QString& text) {
     OleDate d = 0;

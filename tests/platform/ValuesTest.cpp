@@ -33,6 +33,58 @@ TEST(OleDate, TimeIsFractionAlsoBeforeEpoch) {
     EXPECT_FALSE(oleToDate(std::numeric_limits<double>::quiet_NaN()).isValid());
 }
 
+TEST(Currency, DecimalTextReadsStraightIntoFixedPoint) {
+    struct Case { const char* text; qint64 raw; };
+    const Case cases[] = {
+        {"999999999999,9999", 9999999999999999},
+        {"922337203685477,5807", std::numeric_limits<qint64>::max()},
+        {"-922337203685477,5808", std::numeric_limits<qint64>::min()},
+        {"922337203685477,58074", std::numeric_limits<qint64>::max()}, // rounds down, stays in range
+        {" 1.234,5 ", 12345000},
+        {"0,00005", 0},       // half: to the even 0
+        {"0,00015", 2},       // half: to the even 2
+        {"0,000050001", 1},   // above half
+        {"0,0000500", 0},     // trailing zeros do not make it more than half
+        {"-2,00005", -20000},
+        {"-2,00015", -20002},
+        {"+,5", 5000},
+        {"5,", 50000},
+        {"0012", 120000},
+        {"1,5E3", 15000000},
+        {"15e-5", 2},         // 0,00015
+        {"0E999999999", 0},
+        {"1E-40000", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Currency::fromText(QString::fromLatin1(c.text), u',', u'.').raw(), c.raw) << c.text;
+}
+
+TEST(Currency, DecimalTextErrors) {
+    struct Case { const char* text; int error; };
+    const Case cases[] = {
+        {"922337203685477,58075", err::Overflow}, // rounds up beyond the largest amount
+        {"922337203685477,5808", err::Overflow},
+        {"-922337203685477,5809", err::Overflow},
+        {"1E15", err::Overflow},
+        {"99999999999999999999999", err::Overflow},
+        {"", err::TypeMismatch},
+        {",", err::TypeMismatch},
+        {"1,2,3", err::TypeMismatch},
+        {"12 EUR", err::TypeMismatch},
+        {"1E", err::TypeMismatch},
+        {"inf", err::TypeMismatch},
+        {"--1", err::TypeMismatch},
+    };
+    for (const Case& c : cases) {
+        try {
+            Currency::fromText(QString::fromLatin1(c.text), u',', u'.');
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.error) << c.text;
+        }
+    }
+}
+
 TEST(Currency, ExactArithmeticAndHalfEvenRounding) {
     EXPECT_EQ((Currency::fromDouble(0.1) + Currency::fromDouble(0.2)).raw(), 3000);
     EXPECT_EQ(Currency::fromDouble(1.23455).raw(), 12346);   // nearest representable is above half

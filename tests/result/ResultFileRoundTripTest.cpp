@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <limits>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -280,6 +281,29 @@ TEST_P(ResultFileRoundTrip, ListsRegistersAndMarksComeBack) {
     EXPECT_EQ(m->Marke(4), "DELTA");
     EXPECT_EQ(m->Bestand(2), "IR"); // stored "R" is written as IR
     EXPECT_EQ(b->Marken(45)->ImageData(1), logo(1));
+}
+
+TEST_P(ResultFileRoundTrip, EveryAmountComesBackExactlyUpToTheTypesLimits) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max(); // 922337203685477,5807
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    original.storedList(1).onlineRechercheKosten = Currency::fromRaw(kMax);
+    original.storedList(1).onlineLogosKosten = Currency::fromRaw(kMin);
+    original.storedList(3).onlineRechercheKosten = Currency::fromRaw(9999999999999999); // 999999999999,9999
+    original.Bestand(1)->setPreis(15, Currency::fromRaw(kMax));
+    original.Bestand(1)->setPreis(45, Currency::fromRaw(9999999999999999));
+    const QString path = dir.file("betraege.vtr");
+    ASSERT_TRUE(save(original, path));
+    clsResult loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path, {}, &bar));
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    EXPECT_EQ(loaded.storedList(1).onlineRechercheKosten.raw(), kMax);
+    EXPECT_EQ(loaded.storedList(1).onlineLogosKosten.raw(), kMin);
+    ASSERT_EQ(loaded.storedList(loaded.AnzListen()).name, "Liste 3");
+    EXPECT_EQ(loaded.storedList(loaded.AnzListen()).onlineRechercheKosten.raw(), 9999999999999999);
+    if (v15()) { // the register price is a field of version 1.5 only
+        EXPECT_EQ(loaded.Bestand(1)->Preis(15).raw(), kMax);
+        EXPECT_EQ(loaded.Bestand(1)->Preis(45).raw(), 9999999999999999);
+    }
 }
 
 TEST_P(ResultFileRoundTrip, EmptyResultGivesTheMinimalFile) {
