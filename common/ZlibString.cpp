@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <limits>
+
 namespace hvx {
 namespace mq {
 namespace {
@@ -15,12 +17,19 @@ bool parseHeader(const QByteArray& data, qsizetype& length, qsizetype& streamSta
     const qsizetype window = std::min<qsizetype>(data.size(), 2 + kCommaWindow + 1);
     const qsizetype comma = data.left(window).indexOf(',', 2);
     if (comma < 0) return false;
-    const QByteArray digits = data.mid(2, comma - 2).trimmed();
-    if (digits.isEmpty() || digits.size() > 18) return false;
-    bool ok = false;
-    const qlonglong n = digits.toLongLong(&ok);
-    if (!ok || n < 0) return false;
-    length = qsizetype(n);
+    QByteArray digits = data.mid(2, comma - 2).trimmed();
+    if (digits.isEmpty()) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    // Leading zeros state nothing; only the significant digits can overflow.
+    qsizetype first = 0;
+    while (first < digits.size() - 1 && digits[first] == '0') ++first;
+    digits.remove(0, first);
+    if (digits.size() > 18) {
+        length = std::numeric_limits<qsizetype>::max(); // beyond every limit
+    } else {
+        length = qsizetype(digits.toLongLong());
+    }
     streamStart = comma + 1;
     return true;
 }

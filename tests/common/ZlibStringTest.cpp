@@ -41,6 +41,9 @@ TEST(Mq, ErrorNumbers) {
         {"corrupt stream", "MQ6," + QByteArray("\x78\x9c garbage"), mq::Corrupt},
         {"truncated stream", "MQ6," + stream.left(stream.size() - 3), mq::Corrupt},
         {"huge stated length", "MQ99999999999," + stream, mq::OutOfMemory},
+        {"leading zeros beyond 18 digits", "MQ" + QByteArray(30, '0') + "6," + stream, mq::Ok},
+        {"twenty significant digits", "MQ12345678901234567890," + stream, mq::OutOfMemory},
+        {"signed length", "MQ+6," + stream, mq::Other},
         {"no comma", "MQ6" + QByteArray(60, '1'), mq::Other},
         {"not a number", "MQx," + stream, mq::Other},
     };
