@@ -77,6 +77,34 @@ QString leadingInteger(const QString& text) {
     return negative ? u'-' + digits : digits;
 }
 
+// A status value: the signed decimal number ("." as point) at the front of the text, 0 when
+// there is none, as plain text without leading zeros or trailing fraction zeros. Empty
+// when it lies outside 0 to 255. Read as text, so no length of digits can overflow.
+QString statusNumber(const QString& text) {
+    const QString t = vb::LTrim(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) negative = t.at(i++) == u'-';
+    auto digitsFrom = [&](qsizetype& k) {
+        const qsizetype start = k;
+        while (k < t.size() && t.at(k) >= u'0' && t.at(k) <= u'9') ++k;
+        return t.mid(start, k - start);
+    };
+    QString whole = digitsFrom(i);
+    QString fraction;
+    if (i < t.size() && t.at(i) == u'.') {
+        ++i;
+        fraction = digitsFrom(i);
+    }
+    while (whole.startsWith(u'0')) whole.remove(0, 1);
+    while (fraction.endsWith(u'0')) fraction.chop(1);
+    if (whole.isEmpty()) whole = QStringLiteral("0");
+    const bool zero = whole == u"0" && fraction.isEmpty();
+    if (negative && !zero) return {};
+    if (whole.size() > 3 || whole.toInt() > 255 || (whole.toInt() == 255 && !fraction.isEmpty())) return {};
+    return fraction.isEmpty() ? whole : whole + u'.' + fraction;
+}
+
 // The value with n characters "0" in front, cut to its last n characters.
 QString zeroPad(const QString& value, int n) { return vb::Right(QString(n, u'0') + value, n); }
 
@@ -266,6 +294,11 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
         }
     }
 
+    // A file-number or class term that the text ends before its operator would restrict
+    // nothing (or everything) without telling: refused like a wrong operator.
+    if (state == State::Operator && (m_TermFeld[n] == AKT || m_TermFeld[n] == CLA))
+        return fail(ErrInvalidOperator);
+
     formula = vb::Trim(formula);
     if (kind == 0) kind = kErweitert;
     if (similar) kind = kAehnlich;
@@ -302,8 +335,8 @@ qint32 clsSearch::checkValue(qint32 n) {
     case STS: {
         if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
         if (starAtEnds(v)) return ErrStarStatus;
-        const QString number = leadingInteger(v);
-        if (number.startsWith(u'-') || number.size() > 3 || number.toInt() > 255) return ErrStatusRange;
+        const QString number = statusNumber(v);
+        if (number.isEmpty()) return ErrStatusRange;
         v = number;
         break;
     }
@@ -339,7 +372,12 @@ qint32 clsSearch::checkValue(qint32 n) {
     case CRY:
         v = UCase(v);
         break;
-    default: // AKT, VOC, VHE: as read
+    case AKT:
+        // Only comparisons make a condition on the file number; any other operator would
+        // drop the term and widen the search unseen.
+        if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
+        break;
+    default: // VOC, VHE: as read
         break;
     }
     return 0;
