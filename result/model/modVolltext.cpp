@@ -151,7 +151,22 @@ int unicodeTextFor(qint32 id) {
 } // namespace
 
 qint16 detail::readCount(const QString& field) {
-    return vb::CInt(vb::Val(field));
+    // Digits only: Val would also read on across blanks ("1 2" as 12) and take exponents
+    // and "&H" forms, none of which a count field means.
+    qsizetype i = 0;
+    while (i < field.size() && field.at(i) == u' ') ++i;
+    auto isDigit = [&](qsizetype k) { return k < field.size() && field.at(k) >= u'0' && field.at(k) <= u'9'; };
+    const qsizetype start = i;
+    while (isDigit(i)) ++i;
+    QString number = field.mid(start, i - start);
+    while (number.size() > 1 && number.startsWith(u'0')) number.remove(0, 1);
+    if (number.size() > 5) throw RuntimeError(err::Overflow);
+    if (i < field.size() && field.at(i) == u'.' && isDigit(i + 1)) {
+        const qsizetype fraction = ++i;
+        while (isDigit(i)) ++i;
+        number += u'.' + field.mid(fraction, i - fraction);
+    }
+    return number.isEmpty() ? qint16(0) : vb::CInt(number.toDouble());
 }
 
 QString FeldWert(const QString& StringVar, const QByteArray& StringFix, qint32 FieldId) {

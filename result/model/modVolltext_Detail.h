@@ -57,7 +57,8 @@ inline QByteArray midBytes(const QByteArray& bytes, qint64 pos1, qint64 len) {
     return bytes.mid(qsizetype(pos1 - 1), qsizetype(len));
 }
 
-// A field read as a 16-bit count: its leading number, rounded; throws on overflow.
+// A field read as a 16-bit count: the digits at its front (after blanks, with a decimal
+// fraction after "."), rounded half to even; 0 without digits; throws on overflow.
 qint16 readCount(const QString& field);
 
 // Dates that are no date at all.

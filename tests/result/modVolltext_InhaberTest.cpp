@@ -171,6 +171,20 @@ TEST(modVolltextHistorie, GazetteHeadingsStartAParagraph) {
     }
 }
 
+TEST(modVolltextHistorie, CountsReadTheDigitsAtTheFront) {
+    struct Case { const char* field; qint16 count; };
+    const Case cases[] = {
+        {"12", 12}, {"1 2", 1}, {"1E1", 1}, {"  7x", 7}, {"007", 7}, {"2.5", 2}, {"3.5", 4},
+        {"&H10", 0}, {"-3", 0}, {"", 0}, {"32767", 32767}, {"32768", 0}, {"0000000000012", 12},
+    };
+    for (const Case& c : cases) {
+        VariablePart v;
+        v.section(1, c.field).section(3, QString(c.field) + "|A|B|C|D").section(6, QString(c.field) + "|0041");
+        EXPECT_EQ(AnzHistorien(v.text()), c.count) << c.field;
+        EXPECT_EQ(AnzInhaberUnicode(v.text()), c.count) << c.field;
+    }
+}
+
 TEST(modVolltextHistorie, MissingOrZeroCountReadsTheFieldDirectly) {
     VariablePart v;
     v.section(1, "0").section(2, "1|Kopf|d|h|s|Text");

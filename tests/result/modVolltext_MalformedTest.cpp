@@ -146,7 +146,7 @@ TEST(modVolltextMalformed, ExactValuesOfDamage) {
     EXPECT_EQ(AnzInhaber("DE\t\t\t99999999|A|B|C|D"), 0);
     EXPECT_EQ(AnzInhaberUnicode("DE\t\t\t1|A|B|C|D\t\t\t40000|0041"), 0);
     EXPECT_EQ(AnzInhaber("DE\t\t\t1|A|B|C|D\t\t\t40000|0041"), 1);
-    EXPECT_EQ(AnzHistorien("DE\t1E308\t1"), 0);
+    EXPECT_EQ(AnzHistorien("DE\t99999\t1"), 0);
     EXPECT_EQ(GetInhaber("DE\t\t\t1|Name", 1, 0), QString());
     EXPECT_EQ(GetInhaber("DE\t\t\t1|Name", 1, 1), "Name");
     // Unreadable hexadecimal owners: the whole entry is empty, not half decoded.
