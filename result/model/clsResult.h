@@ -175,6 +175,17 @@ public:
     bool SaveToFile_V1(const QString& sFileName, const QString& Sprache, Progress* Progressbar = nullptr);
     bool LoadFromFile(const QString& sFileName, const QString& Sprache, Progress* Progressbar = nullptr);
 
+    // ---- Result tree (defined in result/tree/) ----------------------------------------
+
+    // Text comparisons of the grouping by search check. NormalizeMarke: upper case without
+    // "<FIG>", umlauts and ß spelled out, punctuation dropped, blanks thinned and trimmed.
+    // GetVokalfolge: the text without upper-case consonants, digits, ß and blanks, umlauts
+    // spelled out. IsGleicheVokalfolge: both texts reduce to the same vowels (outer blanks
+    // aside) and the first to more than one character.
+    static QString NormalizeMarke(const QString& text);
+    static QString GetVokalfolge(const QString& text);
+    static bool IsGleicheVokalfolge(const QString& first, const QString& second);
+
     // ---- Helpers of the result-file and database operations --------------------------
 
     // The SQL literal of one value: `text` is trimmed in place; empty gives "NULL". With
