@@ -1,10 +1,10 @@
 #include "search/SqlBuilderCommon.h"
 
 #include "common/clsKlassen.h"
+#include "common/modUmwandlung.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "search/SqlText.h"
-#include "search/modUmwandlung.h"
 
 namespace hvx {
 

@@ -1,8 +1,8 @@
 #include "search/SqlJoinParts.h"
 
+#include "common/modUmwandlung.h"
 #include "platform/Vb.h"
 #include "search/SqlText.h"
-#include "search/modUmwandlung.h"
 
 #include <algorithm>
 

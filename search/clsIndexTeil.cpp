@@ -1,10 +1,10 @@
 #include "search/clsIndexTeil.h"
 
 #include "common/clsKlassen.h"
+#include "common/modUmwandlung.h"
 #include "platform/Ansi.h"
 #include "platform/Progress.h"
 #include "platform/RuntimeError.h"
-#include "search/modUmwandlung.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,12 +5,12 @@
 
 #include "search/clsSearch.h"
 
+#include "common/modUmwandlung.h"
 #include "platform/Ansi.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
 #include "search/SearchRun.h"
-#include "search/modUmwandlung.h"
 
 #include <QDateTime>
 #include <QFile>

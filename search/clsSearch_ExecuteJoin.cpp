@@ -6,12 +6,12 @@
 
 #include "search/clsSearch.h"
 
+#include "common/modUmwandlung.h"
 #include "platform/Ansi.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
 #include "search/SqlGuard.h"
-#include "search/modUmwandlung.h"
 
 #include <cmath>
 

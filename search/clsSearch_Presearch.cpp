@@ -4,8 +4,8 @@
 
 #include "search/clsSearch.h"
 
+#include "common/modUmwandlung.h"
 #include "search/ConnectionString.h"
-#include "search/modUmwandlung.h"
 
 #include "common/clsKlassen.h"
 #include "platform/Ansi.h"

@@ -4,12 +4,12 @@
 
 #include "search/clsSearch.h"
 
+#include "common/modUmwandlung.h"
 #include "platform/Ansi.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "search/SearchRun.h"
 #include "search/SqlText.h"
-#include "search/modUmwandlung.h"
 #include "similarity/Similarity.h"
 
 #include <QRegularExpression>

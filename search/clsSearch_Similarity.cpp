@@ -10,10 +10,10 @@
 
 #include "search/clsSearch.h"
 
+#include "common/modUmwandlung.h"
 #include "search/SearchRun.h"
 #include "search/SimilarityState.h"
 #include "search/SqlText.h"
-#include "search/modUmwandlung.h"
 
 #include "platform/Ansi.h"
 #include "platform/Database.h"

@@ -11,10 +11,10 @@
 
 #include "search/clsSearch.h"
 
+#include "common/modUmwandlung.h"
+#include "search/ConnectionString.h"
 #include "search/SimilarityState.h"
 #include "search/SqlText.h"
-#include "search/modUmwandlung.h"
-#include "search/ConnectionString.h"
 
 #include "common/clsKlassen.h"
 #include "platform/Ansi.h"

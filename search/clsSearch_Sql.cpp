@@ -6,11 +6,11 @@
 #include "search/clsSearch.h"
 
 #include "common/clsKlassen.h"
+#include "common/modUmwandlung.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
-#include "search/SqlText.h"
 #include "search/SqlBuilderCommon.h"
-#include "search/modUmwandlung.h"
+#include "search/SqlText.h"
 
 namespace hvx {
 

@@ -4,12 +4,12 @@
 
 #include "search/clsSearch.h"
 
+#include "common/modUmwandlung.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "search/SqlBuilderCommon.h"
 #include "search/SqlJoinParts.h"
 #include "search/SqlText.h"
-#include "search/modUmwandlung.h"
 
 namespace hvx {
 

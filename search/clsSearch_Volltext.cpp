@@ -5,13 +5,13 @@
 #include "search/clsSearch.h"
 
 #include "common/ZlibString.h"
+#include "common/modUmwandlung.h"
 #include "platform/Ansi.h"
 #include "platform/Database.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Vb.h"
-#include "search/ConnectionString.h"
 #include "search/BoundQuery.h"
-#include "search/modUmwandlung.h"
+#include "search/ConnectionString.h"
 
 #include <QFile>
 #include <cmath>

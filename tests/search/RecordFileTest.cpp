@@ -1,6 +1,6 @@
 // Fixed-length index records in a buffer and in a key-sorted file.
 
-#include "search/clsBinaerdatei.h"
+#include "common/clsBinaerdatei.h"
 #include "search/clsIndexTeil.h"
 
 #include "platform/RuntimeError.h"

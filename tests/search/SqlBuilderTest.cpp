@@ -4,11 +4,11 @@
 #include "SqlProbe.h"
 #include "TinyEdition.h"
 
+#include "common/modUmwandlung.h"
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
 #include "search/SqlGuard.h"
 #include "search/SqlText.h"
-#include "search/modUmwandlung.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "search/clsBinaerdatei.h"
+#include "common/clsBinaerdatei.h"
 
 #include "platform/Ansi.h"
 #include "platform/Progress.h"

@@ -1,4 +1,4 @@
-#include "search/modUmwandlung.h"
+#include "common/modUmwandlung.h"
 
 #include "platform/Ansi.h"
 #include "platform/RuntimeError.h"
