@@ -21,14 +21,18 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace hvx {
 
 class clsBestand;
 class clsBestaende;
+class EventPump;
 class InHouseDatabase;
 class Progress;
+class TreeBuild;
+class TreeSink;
 
 class clsResult {
 public:
@@ -177,6 +181,19 @@ public:
 
     // ---- Result tree (defined in result/tree/) ----------------------------------------
 
+    // Empties `Tree` and fills it with the lists of the result ("L<ldx>"), below each the
+    // groups of the list's Gruppierung and below those the marks that pass `Filterung`,
+    // in the list's current sort order. Captions are in `Sprache` ("DE" or "EN"); `Expand`
+    // changes nothing. Second-level nodes expanded before keep that state when a node with
+    // the same key exists afterwards; the first list node ends up selected. Nothing is
+    // reported: a step that fails is passed over. `pump` (may be null) lets events run now
+    // and then; a call made from such an event is not run inside the running build but
+    // right after it, with the newest arguments. The grouping by search check stores the
+    // list's sort key as hvx_sortierung_Treffer without re-sorting.
+    void BuildTree(TreeSink& Tree, const QString& Sprache = QStringLiteral("DE"),
+                   hvx_Filterung Filterung = hvx_Filterung_Ungefiltert, bool Expand = false,
+                   EventPump* pump = nullptr);
+
     // Text comparisons of the grouping by search check. NormalizeMarke: upper case without
     // "<FIG>", umlauts and ß spelled out, punctuation dropped, blanks thinned and trimmed.
     // GetVokalfolge: the text without upper-case consonants, digits, ß and blanks, umlauts
@@ -270,6 +287,27 @@ private:
     QString m_pruefer;
 
     std::unique_ptr<InHouseDatabase> m_inhaberDb;
+
+    // The builders of the tree, one per grouping; each adds the second level and the
+    // marks of one list below its list node.
+    void buildTreeOnce(TreeBuild& build);
+    void BuildTree_Bestand(TreeBuild& build, qint16 ldx);
+    void BuildTree_Inhaber(TreeBuild& build, qint16 ldx);
+    void BuildTree_Treffer(TreeBuild& build, qint16 ldx);
+    void BuildTree_Filter(TreeBuild& build, qint16 ldx);
+    // The owner and hit-word groupings differ only in the group text and key.
+    void buildTextGroups(TreeBuild& build, qint16 ldx, bool byOwner);
+
+    // A build asked for while one runs (from an event it let through).
+    struct PendingTreeBuild {
+        TreeSink* tree;
+        QString sprache;
+        hvx_Filterung filterung;
+        bool expand;
+        EventPump* pump;
+    };
+    bool m_treeBuilding = false;
+    std::optional<PendingTreeBuild> m_pendingTree;
 };
 
 } // namespace hvx
