@@ -38,4 +38,24 @@ qint32 BytesToLong(QString& text) {
     return qint32((quint32(b1) << 24) | (quint32(b2) << 16) | (quint32(b3) << 8) | quint32(b4));
 }
 
+qint16 BoolToInt(qint16 flag) { return flag == -1 ? 1 : 0; }
+
+QString GetFolder(const QString& path) {
+    const qsizetype last = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    if (last < 0) throw RuntimeError(err::InvalidProcedureCall);
+    return path.left(last);
+}
+
+Currency StrToCur(const QString& text) {
+    // The program reads numbers with a decimal point whatever the user's regional
+    // settings, so a comma is taken as the decimal point too.
+    QString t = text;
+    t.replace(u',', u'.');
+    try {
+        return Currency::fromText(t, u'.', u',');
+    } catch (const RuntimeError&) {
+        return Currency();
+    }
+}
+
 } // namespace hvx::modUmwandlung

@@ -3,6 +3,8 @@
 // numbers and texts, the vowel sequence of a word, and a 4-byte big-endian number held in
 // a text (one character per byte).
 
+#include "platform/Currency.h"
+
 #include <QString>
 
 namespace hvx::modUmwandlung {
@@ -25,5 +27,16 @@ QString VokalFolge(const QString& text);
 // A text shorter than four characters is first replaced by itself with NUL characters in
 // front, four in all. A first byte of 128 or more raises RuntimeError(Overflow).
 qint32 BytesToLong(QString& text);
+
+// 1 for the Basic true (-1), 0 for every other value.
+qint16 BoolToInt(qint16 flag);
+
+// The folder part of a path: everything before its last "/" (or "\"), without it. A path
+// without a separator raises RuntimeError(InvalidProcedureCall).
+QString GetFolder(const QString& path);
+
+// An amount written with a point or a comma as decimal separator ("12.50", "12,50"), as
+// prices come from the vendor's server. Anything that is no amount gives 0.
+Currency StrToCur(const QString& text);
 
 } // namespace hvx::modUmwandlung

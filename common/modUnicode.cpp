@@ -24,4 +24,18 @@ QString HexToUnicode(const QString& Text) {
     return out;
 }
 
+QString UnicodeToHex(const QString& Text) {
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    QString out(Text.size() * 4, Qt::Uninitialized);
+    QChar* p = out.data();
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        *p++ = QChar(digits[(u >> 12) & 0xF]);
+        *p++ = QChar(digits[(u >> 8) & 0xF]);
+        *p++ = QChar(digits[(u >> 4) & 0xF]);
+        *p++ = QChar(digits[u & 0xF]);
+    }
+    return out;
+}
+
 } // namespace hvx::modUnicode

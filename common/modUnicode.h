@@ -11,4 +11,8 @@ namespace hvx::modUnicode {
 // it stands. A group that is not hexadecimal raises RuntimeError(TypeMismatch).
 QString HexToUnicode(const QString& Text);
 
+// Every UTF-16 code unit of the text as four upper-case hexadecimal digits, in order and
+// without separators: "Aé" gives "004100E9".
+QString UnicodeToHex(const QString& Text);
+
 } // namespace hvx::modUnicode
