@@ -19,6 +19,9 @@ QString GetText(qint32 gruppe, qint32 nr);
 // The same in the given language; a number passed as language is taken as its digits.
 QString GetText(qint32 gruppe, qint32 nr, const QString& sprache);
 QString GetText(qint32 gruppe, qint32 nr, const QVariant& sprache);
+inline QString GetText(qint32 gruppe, qint32 nr, const char* sprache) {
+    return GetText(gruppe, nr, QString::fromLatin1(sprache));
+}
 
 // Where the program language comes from: the settings store installs its PgmSprache.
 // Without a source the program language is empty, so lookups without a language are empty.

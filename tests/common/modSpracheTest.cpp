@@ -78,6 +78,7 @@ TEST_F(modSpracheTest, AnythingButExactlyDeOrEnGivesNothing) {
         EXPECT_EQ(GetText(17, 0, sprache), QString());
     }
     EXPECT_EQ(GetText(1, 101, QVariant(QStringLiteral("EN"))), QStringLiteral("Close file"));
+    EXPECT_EQ(GetText(1, 101, "EN"), QStringLiteral("Close file"));
     for (int gruppe : {-1, 26, 28, 1000})
         for (int nr : {0, 1, 101})
             EXPECT_EQ(GetText(gruppe, nr, QStringLiteral("DE")), QString()) << gruppe;
