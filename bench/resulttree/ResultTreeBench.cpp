@@ -79,10 +79,14 @@ void ByCheckWordMode(benchmark::State& s) {
     buildTree(s, hvx_gruppierung_Filter, true);
 }
 
+// Three sizes, each measured three times: the medians show the growth on a busy machine.
 #define TREE_BENCH(fn)                                                                                       \
     BENCHMARK(fn)                                                                                            \
-        ->RangeMultiplier(2)                                                                                 \
-        ->Range(2500, 10000)                                                                                 \
+        ->Arg(2500)                                                                                          \
+        ->Arg(5000)                                                                                          \
+        ->Arg(10000)                                                                                         \
+        ->Repetitions(3)                                                                                     \
+        ->ReportAggregatesOnly(true)                                                                         \
         ->Unit(benchmark::kMillisecond)                                                                      \
         ->Complexity(benchmark::oN)
 
