@@ -1,0 +1,43 @@
+#include "searchform/RegisterList.h"
+
+#include "common/clsBestaende.h"
+
+namespace hvx {
+
+void RegisterList::Fill(const clsBestaende& catalogue, bool english) {
+    m_nodes.clear();
+    int heading = -1;
+    for (qint16 i = 1; i <= catalogue.Count(); ++i) {
+        Node n;
+        n.key = catalogue.ISO(i);
+        n.text = english ? catalogue.Englisch(i) : catalogue.Deutsch(i);
+        n.dbIndex = catalogue.DBIndex(i);
+        if (n.dbIndex == 0) {
+            n.bold = true;
+            heading = int(m_nodes.size());
+        } else {
+            n.parent = heading;
+            n.ghosted = n.dbIndex > 99;
+            if (heading >= 0) ++m_nodes[heading].children;
+        }
+        m_nodes.append(n);
+    }
+}
+
+void RegisterList::SetTexts(const clsBestaende& catalogue, bool english) {
+    for (int i = 0; i < m_nodes.size() && i < catalogue.Count(); ++i)
+        m_nodes[i].text = english ? catalogue.Englisch(qint16(i + 1)) : catalogue.Deutsch(qint16(i + 1));
+}
+
+int RegisterList::find(const QString& key) const {
+    for (int i = 0; i < m_nodes.size(); ++i)
+        if (m_nodes[i].key == key) return i;
+    return -1;
+}
+
+void RegisterList::CheckChildren(int i, bool checked) {
+    for (Node& n : m_nodes)
+        if (n.parent == i) n.checked = checked;
+}
+
+} // namespace hvx

@@ -1,0 +1,114 @@
+#include "searchform/RowTexts.h"
+
+#include <QRegularExpression>
+
+namespace hvx::RowTexts {
+
+namespace {
+
+struct Message {
+    const char* key;
+    const char* de;
+    const char* en;
+};
+
+constexpr const char kBildDe[] = "Ungültige Bildklasse in Zeile {Zeile}. Bitte wählen Sie eine gültige Bildklasse "
+                                 "durch Klicken auf das neben der Zeile stehende Symbol.";
+constexpr const char kBildEn[] = "Invalid value in row {Zeile}. Please select a valid classification by clicking "
+                                 "on the icon shown next to the line.";
+
+constexpr Message kMessages[] = {
+    {"Datum", "Ungültiges Datum in Zeile {Zeile}", "Invalid date in row {Zeile}"},
+    {"Text", "Ungültiger Suchstring in Zeile {Zeile}", "Invalid searchstring in row {Zeile}"},
+    {"Stopwort",
+     "Bei dem Wort \"{Wort}\" in Zeile {Zeile} handelt es sich um ein Stoppwort. Verwenden Sie für die Suche nach "
+     "Stoppwörtern den == Operator.",
+     "The word \"{Wort}\" in row {Zeile} is not searchable. Please use the == operator."},
+    {"Stopworte",
+     "Bei dem Wörtern \"{Wort}\" in Zeile {Zeile} handelt es sich um Stoppwörter. Verwenden Sie für die Suche nach "
+     "Stoppwörtern den == Operator.",
+     "The words \"{Wort}\" in row {Zeile} are not searchable. Please use the == operator."},
+    {"Bild", kBildDe, kBildEn},
+    {"Wien", kBildDe, kBildEn},
+    {"Land", "Ungültiger Wert in Zeile {Zeile}", "Invalid value in row {Zeile}"},
+    {"Klassen",
+     "Ungültige Klassen in Zeile {Zeile}. Bitte wählen Sie die gewünschten Klassen durch Klicken auf das neben der "
+     "Zeile stehende Symbol.",
+     "Invalid classes in row {Zeile}. Please select the desired classes by clicking on the icon shown next to the "
+     "line."},
+};
+
+struct Item {
+    const char* de;
+    const char* en;
+    const char* op;
+    const char* value;
+};
+
+constexpr Item kStatus[] = {
+    {"", "", "=", ""},
+    {"Alle gültigen", "All valid", "<=", "20"},
+    {"Gültige und Schutzversagte", "Valid and refused", "<=", "50"},
+    {"Anmeldung", "Applications", "<", "20"},
+    {"Eintragung", "Registrations", "=", "20"},
+    {"Versagung", "Refusals", "=", "50"},
+    {"Widerspruch", "Opposition", "=", "15"},
+    {"Beschwerde", "Appeal", "=", "16"},
+    {"Unterbrechung", "Interruption", "=", "17"},
+    {"Zurückgezogen", "Withdrawal", "=", "99"},
+    {"Gelöscht", "Deleted", "=", "100"},
+    {"Alle ungültige", "All not valid", ">=", "50"},
+};
+
+constexpr Item kMarkKinds[] = {
+    {"", "", "=", ""},
+    {"Wortmarke", "Word", "=", "W"},
+    {"Wort-/Bildmarke", "Word-/Device", "=", "C"},
+    {"Bildmarke", "Device", "=", "B"},
+    {"Dreidimensional", "3D", "=", "3D"},
+    {"Durchgesetzt", "Prevailed", "=", "D"},
+    {"Farbig", "Color", "=", "F"},
+    {"Hörmarke", "Soundmark", "=", "H"},
+    {"Farbmarke", "Colormark", "=", "FM"},
+};
+
+template <size_t N>
+QList<ListEntry> listOf(const Item (&items)[N], size_t count, bool english) {
+    QList<ListEntry> out;
+    for (size_t i = 0; i < count && i < N; ++i)
+        out.append({QString::fromUtf8(english ? items[i].en : items[i].de), QLatin1String(items[i].op),
+                    QLatin1String(items[i].value)});
+    return out;
+}
+
+} // namespace
+
+QString Fehlertext(const QString& language, const QString& key, const QString& word, int row) {
+    const bool german = language == QLatin1String("DE");
+    for (const Message& m : kMessages) {
+        if (key != QLatin1String(m.key)) continue;
+        QString text = QString::fromUtf8(german ? m.de : m.en);
+        text.replace(QStringLiteral("{Zeile}"), QString::number(row));
+        text.replace(QStringLiteral("{Wort}"), word);
+        return text;
+    }
+    return {};
+}
+
+QList<ListEntry> StatusList(bool english) { return listOf(kStatus, std::size(kStatus), english); }
+
+QList<ListEntry> MarkKindList(bool english, bool onlyBlue) {
+    return listOf(kMarkKinds, onlyBlue ? std::size(kMarkKinds) : std::size(kMarkKinds) - 1, english);
+}
+
+std::optional<int> PlaceholderOffset(const QString& key) {
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("%LASTRUN%(?:([-+])([1-9][0-9]{0,2}))?")));
+    const auto m = re.match(key);
+    if (!m.hasMatch()) return std::nullopt;
+    if (m.capturedLength(1) == 0) return 0;
+    const int n = m.captured(2).toInt();
+    return m.captured(1) == QLatin1String("-") ? -n : n;
+}
+
+} // namespace hvx::RowTexts

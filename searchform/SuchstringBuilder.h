@@ -1,0 +1,59 @@
+#pragma once
+// The search expression of the mask's rows, as the search engine parses it: every used row
+// a term FIELD OPERATOR 'VALUE' (or several, one per word), rows of one field joined by OR
+// collected as alternatives, and the alternatives multiplied out into a disjunction of
+// bracketed conjunctions: rows "MAR = Rot; OR MAR = Blau; AND INH = Alpha" give
+// "(MAR = 'ROT' AND INH = 'ALPHA') OR (MAR = 'BLAU' AND INH = 'ALPHA')".
+//
+// Values never carry an apostrophe into the expression, so the quotes always delimit
+// values; every bracket rewrite looks only at text outside quotes.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace hvx {
+
+class SuchstringBuilder {
+public:
+    // Room of the row table; rows beyond it are left out.
+    static constexpr int kMaxGroups = 100;
+    static constexpr int kMaxAlternatives = 100;
+    // Above this many conjunctions the expression is refused (see tooManyMessage).
+    static constexpr int kMaxCombinations = 100;
+
+    // What the builder reads of one row.
+    struct Row {
+        QString errordescription; // empty when the row's value passed its check
+        bool used = false;
+        QString andOr; // "AND" or "OR"
+        QString field, op, value;
+    };
+
+    struct Result {
+        QString expression; // empty when no row is used, or when too many combinations
+        QString errors;     // the rows' messages (and the combination message), each + CR LF
+        bool tooManyCombinations = false;
+    };
+
+    // With this reference date, date placeholders stay in the text (jobs being edited).
+    static QDate keepPlaceholdersDate() { return QDate(1903, 5, 5); }
+
+    // `english` chooses the language of the combination message.
+    static Result Build(const QList<Row>& rows, const QDate& referenceDate, bool english);
+
+    // The term text of one row: its terms joined by " AND "; empty when cleaning leaves no word.
+    static QString TermText(const QString& field, const QString& op, const QString& value,
+                            const QDate& referenceDate);
+
+    // StatusOffen of an expression: false when it has a status condition that admits no
+    // refused, withdrawn or deleted mark, true otherwise.
+    static bool StatusOffen(const QString& expression);
+
+    static QString tooManyMessage(bool english);
+
+private:
+    static QString Tidy(QString r);
+};
+
+} // namespace hvx

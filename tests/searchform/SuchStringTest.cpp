@@ -1,0 +1,78 @@
+#include "searchform/SuchString.h"
+#include "searchform/modOCXGlobal.h"
+
+#include <gtest/gtest.h>
+
+using namespace hvx;
+
+namespace {
+
+struct Fold {
+    const char* in;
+    const char* out;
+};
+
+TEST(GetSuchString, FoldsPunctuationLettersAndSymbols) {
+    const Fold cases[] = {
+        {"Müller & Söhne", "MUELLER   SOEHNE"},
+        {"L'Oréal", "LOREAL"},
+        {"Dr.-Ing.", "DR  ING "},
+        {"Straße", "STRASSE"},
+        {"Œuvre", "AEUVRE"},
+        {"Žalec", " ALEC"},
+        {"100%", "100 "},
+        {"½ Preis", "12 PREIS"},
+        {"A*B?", "A*B?"},
+        {"ÿµ™€@", "YUTMEA"},
+        {"Привет\t", "ПРИВЕТ\t"},
+    };
+    for (const Fold& c : cases) EXPECT_EQ(GetSuchString(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(NormalizeText, KeepsOrBlanksTheMarkOperators) {
+    using modOCXGlobal::NormalizeText;
+    EXPECT_EQ(NormalizeText(QString(), false), QString());
+    EXPECT_EQ(NormalizeText(QStringLiteral("Müller & Söhne"), false), QStringLiteral("MUELLER   SOEHNE"));
+    EXPECT_EQ(NormalizeText(QStringLiteral("O'Neil"), true), QStringLiteral("ONEIL"));
+    EXPECT_EQ(NormalizeText(QStringLiteral("Café-Bar"), true), QStringLiteral("CAFE BAR"));
+    EXPECT_EQ(NormalizeText(QStringLiteral("Te?t*"), false), QStringLiteral("TE?T*"));
+    EXPECT_EQ(NormalizeText(QStringLiteral("(Alpha Beta) OR (!Gamma)"), true),
+              QStringLiteral("(ALPHA BETA) OR (!GAMMA)"));
+    EXPECT_EQ(NormalizeText(QStringLiteral("(Alpha Beta) OR (!Gamma)"), false),
+              QStringLiteral(" ALPHA BETA  OR   GAMMA "));
+    EXPECT_EQ(NormalizeText(QStringLiteral("Kω"), false), QStringLiteral("KΩ"));
+}
+
+TEST(ZeroPad, KeepsTheRightmostCharacters) {
+    EXPECT_EQ(modOCXGlobal::ZeroPad(7, 3), QStringLiteral("007"));
+    EXPECT_EQ(modOCXGlobal::ZeroPad(QStringLiteral("1234"), 3), QStringLiteral("234"));
+    EXPECT_EQ(modOCXGlobal::ZeroPad(5, 0), QString());
+}
+
+struct Match {
+    const char* a;
+    const char* b;
+    bool expected;
+};
+
+void PrintTo(const Match& m, std::ostream* os) { *os << m.a << " ~ " << m.b; }
+
+class IsMatchTest : public ::testing::TestWithParam<Match> {};
+
+TEST_P(IsMatchTest, Compares) {
+    const Match& m = GetParam();
+    EXPECT_EQ(IsMatch(QString::fromUtf8(m.a), QString::fromUtf8(m.b)), m.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, IsMatchTest,
+                         ::testing::Values(Match{"Müller", "MUELLER", true}, Match{"ABC", "abc", true},
+                                           Match{"Müll*", "Mueller GmbH", true}, Match{"*GMBH", "Meier GmbH", true},
+                                           Match{"M*R", "MR", true}, Match{"M*R", "R", false},
+                                           Match{"A?C", "ABBC", true}, Match{"A*B*C", "AXBXC", true},
+                                           Match{"A*X*B", "AXBXB", false}, Match{"AB*", "*CD", true},
+                                           Match{"AB*CD", "ABX*YCD", true}, Match{"AB*", "AC*", false},
+                                           Match{"X*Y", "XAY*", true}, Match{"ABC", "X*ABC*", true},
+                                           Match{"ABC", "X*ABD*", false}, Match{"*", "Zebra", true},
+                                           Match{"!!", "Zebra", false}));
+
+} // namespace
