@@ -1,0 +1,217 @@
+#include "MaskHarness.h"
+
+#include "platform/RuntimeError.h"
+
+#include <gtest/gtest.h>
+
+using namespace hvx;
+using hvx::testing::Mask;
+
+namespace {
+
+struct Worked {
+    std::vector<const char*> rows; // save strings of rows 1..n
+    const char* expression;
+    const char* lastdate = "16.06.2014";
+};
+
+void PrintTo(const Worked& w, std::ostream* os) { *os << w.expression; }
+
+class WorkedExpressions : public ::testing::TestWithParam<Worked> {};
+
+TEST_P(WorkedExpressions, FromSaveStrings) {
+    const Worked& w = GetParam();
+    QStringList rows;
+    for (const char* r : w.rows) rows << QString::fromUtf8(r);
+    Mask m(int(rows.size()));
+    m.mask.setLastdate(QString::fromUtf8(w.lastdate));
+    EXPECT_EQ(m.run(rows), QString::fromUtf8(w.expression));
+    EXPECT_TRUE(m.mask.isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WorkedExpressions,
+    ::testing::Values(
+        Worked{{"|MAR|=|Rot"}, "MAR = 'ROT'"},
+        Worked{{"|MAR|=|Rot Weiss"}, "MAR = 'ROT' AND MAR = 'WEISS'"},
+        Worked{{"|MAR|~|Rot Weiss"}, "MAR ~ 'ROT WEISS'"},
+        Worked{{"|MAR|==|Rot Weiss"}, "MAR == 'Rot Weiss'"},
+        Worked{{"|MAR|=|Rot", "0|INH|=|Alpha"}, "MAR = 'ROT' AND INH = 'ALPHA'"},
+        Worked{{"|MAR|=|Rot", "1|MAR|=|Blau"}, "(MAR = 'ROT') OR (MAR = 'BLAU')"},
+        Worked{{"|MAR|=|Rot", "1|INH|=|Alpha"}, "(MAR = 'ROT') OR (INH = 'ALPHA')"},
+        Worked{{"|MAR|=|Rot", "0|INH|=|Alpha", "1|INH|=|Beta"},
+               "(MAR = 'ROT' AND INH = 'ALPHA') OR (MAR = 'ROT' AND INH = 'BETA')"},
+        Worked{{"|MAR|=|Rot", "1|MAR|=|Blau", "0|INH|=|Alpha"},
+               "(MAR = 'ROT' AND INH = 'ALPHA') OR (MAR = 'BLAU' AND INH = 'ALPHA')"},
+        Worked{{"|MAR|=|Rot", "0|INH|=|Alpha", "1|VER|=|Beta"}, "(MAR = 'ROT' AND INH = 'ALPHA') OR (VER = 'BETA')"},
+        Worked{{"|MAR|=|Rot", "1|MAR|=|Blau", "0|INH|=|Alpha", "1|INH|=|Beta"},
+               "(MAR = 'ROT' AND INH = 'ALPHA') OR (MAR = 'ROT' AND INH = 'BETA') OR (MAR = 'BLAU' AND INH = "
+               "'ALPHA') OR (MAR = 'BLAU' AND INH = 'BETA')"},
+        Worked{{"|MAR|~|Rot", "0|STS|=|1"}, "MAR ~ 'ROT' AND STS <= '20'"},
+        Worked{{"|MAR|~|Rot", "0|ADA|>=|%LASTRUN%-7"}, "MAR ~ 'ROT' AND ADA >= '09.06.2014'"},
+        Worked{{"|MAR|~|Rot", "0|ADA|>=|%LASTRUN%-7"}, "MAR ~ 'ROT' AND ADA >= '%LASTRUN%-7'", "05.05.1903"},
+        Worked{{"|MAR|~|Rot", "0|CLA|IN|9,42"}, "MAR ~ 'ROT' AND CLA IN '9,42'"},
+        Worked{{"|REG|IN|123#456"}, "REG IN '123' AND REG IN '456'"},
+        Worked{{"|MAR|=|(Rot Weiss) OR (Blau)"}, "(MAR = '(ROT WEISS) OR (BLAU)')"},
+        Worked{{"|MAR|=|Rot", "1|MAR|=|Rot"}, "MAR = 'ROT'"},
+        Worked{{"|MAR|=|"}, ""},
+        // A value the cleaning empties leaves no empty group behind.
+        Worked{{"|MAR|=|Rot", "1|INH|=|!!"}, "MAR = 'ROT'"},
+        Worked{{"|MAR|=|Rot", "1|INH|=|!!", "0|VER|=|Beta"}, "(MAR = 'ROT') OR (VER = 'BETA')"},
+        Worked{{"|MAR|~|Rot", "0|AKT|=|%LASTRUN%+3"}, "MAR ~ 'ROT' AND AKT = '%LASTRUN%+3'", "05.05.1903"},
+        Worked{{"|MAR|=|Rot-Weiss"}, "MAR = 'ROT' AND MAR = 'WEISS'"},
+        Worked{{"|ADA|=|%lastrun% - 30"}, "ADA = '17.05.2014'"},
+        // Brackets and quotes in a list value stay inside its quotes.
+        Worked{{"|REG|IN|((1)) OR '2'"}, "REG IN '((1)) OR 2'"},
+        Worked{{"|REG|IN|O'NEIL", "0|REG|IN|' OR '1'='1"}, "REG IN 'ONEIL' AND REG IN 'OR 1=1'"}));
+
+TEST(MaskExpression, RowMessagesReplaceTheExpressionAndClearIsValid) {
+    Mask de(3);
+    const QString text = de.run({"|MAR|=|Rot", "0|ADA|=|gestern", "0|CLA|IN|77"});
+    EXPECT_FALSE(de.mask.isValid());
+    EXPECT_GT(de.disabled, 0);
+    EXPECT_EQ(text, QStringLiteral("Ungültiges Datum in Zeile 2\r\nUngültige Klassen in Zeile 3. Bitte wählen Sie die "
+                                   "gewünschten Klassen durch Klicken auf das neben der Zeile stehende Symbol.\r\n"));
+    de.mask.Eingabezeile(2)->ValueSet(QStringLiteral("01.01.2014"));
+    de.mask.Eingabezeile(3)->ValueSet(QStringLiteral("9"));
+    EXPECT_TRUE(de.mask.isValid());
+    EXPECT_EQ(de.mask.Suchstring(), QStringLiteral("MAR = 'ROT' AND ADA = '01.01.2014' AND CLA IN '9'"));
+
+    // Messages that do not begin with "Invalid" (stop words) make the expression invalid too.
+    Mask en(1, hvx::testing::kOnlineCatalogue, QStringLiteral("EN"));
+    en.run({"|INH|=|Meier GmbH"});
+    EXPECT_FALSE(en.mask.isValid());
+    EXPECT_EQ(en.mask.Suchstring(),
+              QStringLiteral("The word \"GMBH\" in row 1 is not searchable. Please use the == operator.\r\n"));
+}
+
+TEST(MaskExpression, TooManyCombinationsAreRefusedWithAMessage) {
+    // Seven pairs of OR alternatives multiply out into 128 conjunctions.
+    QStringList rows{"|MAR|=|A", "1|MAR|=|B"};
+    for (const char* f : {"INH", "VER", "AKT", "INO", "INP", "INS"}) {
+        rows << QStringLiteral("0|%1|==|A").arg(QLatin1String(f)) << QStringLiteral("1|%1|==|B").arg(QLatin1String(f));
+    }
+    Mask de(int(rows.size()));
+    EXPECT_EQ(de.run(rows), QStringLiteral("Zu viele Kombinationen in der Suche: die ODER-Zeilen ergeben mehr als 100 "
+                                           "Teilsuchen. Bitte fassen Sie Zeilen zusammen oder verwenden Sie weniger "
+                                           "ODER-Zeilen.\r\n"));
+    EXPECT_FALSE(de.mask.isValid());
+    de.mask.setLanguage(QStringLiteral("EN"));
+    de.run(rows);
+    EXPECT_TRUE(de.mask.Suchstring().startsWith(QStringLiteral("Too many combinations in the search")));
+
+    rows.removeLast();
+    Mask fits(int(rows.size()));
+    fits.run(rows);
+    EXPECT_TRUE(fits.mask.isValid()); // 64
+}
+
+TEST(MaskExpression, UnchangedExpressionIsRaisedOnceAndNotWhileUpdating) {
+    Mask m(2);
+    m.run({"|MAR|=|Rot", "0|INH|=|Alpha"});
+    const int raised = int(m.changes.count(QStringLiteral("MAR = 'ROT' AND INH = 'ALPHA'")));
+    EXPECT_EQ(raised, 1);
+    m.mask.Eingabezeile(1)->setValueText(QStringLiteral("rot"));
+    EXPECT_EQ(m.changes.count(QStringLiteral("MAR = 'ROT' AND INH = 'ALPHA'")), raised);
+
+    m.changes.clear();
+    m.bestand.clear();
+    m.mask.BeginUpdate();
+    m.mask.Eingabezeile(1)->setValueText(QStringLiteral("Blau"));
+    m.mask.setBestand(QStringLiteral("IR"), true);
+    EXPECT_TRUE(m.changes.isEmpty());
+    EXPECT_TRUE(m.bestand.isEmpty());
+    m.mask.EndUpdate();
+    EXPECT_EQ(m.bestand.first(), QStringLiteral("DE,IR"));
+}
+
+TEST(SaveStrings, RoundTrip) {
+    Mask m(3);
+    const QStringList rows{"|MAR|~|Rot", "0|STS|<=|1", "1|INH|=|Alpha|Beta"};
+    m.run(rows, QStringLiteral("1|1|1|0|0|DE IR EU "));
+    EXPECT_EQ(m.mask.GetSaveString(0), QStringLiteral("1|1|1|0|0|DE IR EU "));
+    EXPECT_EQ(m.mask.GetSaveString(1), QStringLiteral("|MAR|~|Rot"));
+    EXPECT_EQ(m.mask.GetSaveString(2), QStringLiteral("0|STS|<=|1"));
+    // A "|" typed into a value survives.
+    EXPECT_EQ(m.mask.GetSaveString(3), QStringLiteral("1|INH|=|Alpha|Beta"));
+    EXPECT_THROW(m.mask.GetSaveString(4), RuntimeError);
+
+    Mask copy(3);
+    QStringList saved;
+    for (qint16 r = 1; r <= 3; ++r) saved << m.mask.GetSaveString(r);
+    copy.run(saved, m.mask.GetSaveString(0));
+    EXPECT_EQ(copy.mask.Suchstring(), m.mask.Suchstring());
+    EXPECT_EQ(copy.mask.Bestaende(), QStringLiteral("015035045"));
+}
+
+TEST(SaveStrings, RegisterStringEdgeCases) {
+    Mask m(1);
+    m.mask.SetSaveString(0, QStringLiteral("0|0|0|1|0|"));
+    EXPECT_EQ(m.mask.GetSaveString(0), QStringLiteral("0|0|0|1|0|"));
+    m.mask.SetSaveString(0, QStringLiteral("1|1|1|0|1"));
+    EXPECT_EQ(m.mask.GetSaveString(0), QStringLiteral("0|0|0|0|0|"));
+    m.mask.SetSaveString(0, QStringLiteral("0|0|0|0|0|R2 DD XX "));
+    EXPECT_EQ(m.mask.GetSaveString(0), QStringLiteral("1|0|0|0|0|DE R2 "));
+    // Row 2 keeps its and/or choice when the first field is no number.
+    Mask two(2);
+    two.run({"|MAR|=|A", "1|MAR|=|B"});
+    two.mask.SetSaveString(2, QStringLiteral("x|MAR|=|C"));
+    EXPECT_EQ(two.mask.GetSaveString(2), QStringLiteral("1|MAR|=|C"));
+}
+
+TEST(Registers, ChoiceOnlineSwitchAndChangeBestand) {
+    Mask m(1, hvx::testing::kOnlineCatalogue);
+    m.mask.nodeChecked(0, true); // heading R1 ticks its registers
+    EXPECT_EQ(m.bestand.last(), QStringLiteral("DE,IR,EU"));
+    EXPECT_EQ(m.mask.Bestaende(), QStringLiteral("015035045"));
+    EXPECT_TRUE(m.mask.BestandOffline(QStringLiteral("DE")));
+    EXPECT_FALSE(m.mask.BestandOnline(QStringLiteral("DE")));
+    EXPECT_TRUE(m.mask.registerList().onlineVisible);
+
+    m.mask.setBestand(QStringLiteral("US"), true);
+    EXPECT_FALSE(m.mask.BestandOffline(QStringLiteral("US")));
+    EXPECT_TRUE(m.mask.BestandOnline(QStringLiteral("US")));
+    EXPECT_TRUE(m.mask.Bestand(QStringLiteral("ONLINE")));
+    EXPECT_FALSE(m.mask.registerList().onlineEnabled);
+    EXPECT_TRUE(m.mask.BestandOnline(QStringLiteral("DE")));
+
+    m.mask.setBestand(QStringLiteral("US"), false);
+    EXPECT_TRUE(m.mask.registerList().onlineEnabled);
+    EXPECT_TRUE(m.mask.Bestand(QStringLiteral("ONLINE"))); // stays ticked once forced
+
+    m.mask.setVantrelGo(true);
+    m.mask.Refresh();
+    EXPECT_FALSE(m.mask.BestandOffline(QStringLiteral("DE")));
+    EXPECT_FALSE(m.mask.registerList().onlineVisible);
+    EXPECT_EQ(m.mask.OnlineMessage(15), QString());
+}
+
+TEST(Registers, StatusConditionDecidesTheOnlineSwitch) {
+    Mask m(2, hvx::testing::kOnlineCatalogue);
+    m.run({"|MAR|=|Rot", "0|STS|=|1"});
+    EXPECT_FALSE(m.mask.StatusOffen());
+    EXPECT_TRUE(m.mask.registerList().onlineEnabled);
+    m.mask.Eingabezeile(2)->ValueSet(QStringLiteral("11"));
+    EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("MAR = 'ROT' AND STS >= '50'"));
+    EXPECT_TRUE(m.mask.StatusOffen());
+    EXPECT_FALSE(m.mask.registerList().onlineEnabled);
+}
+
+TEST(MaskRows, BuildRowsPresetsAndShrinks) {
+    MaskModel mask;
+    mask.setVorbelegung(true);
+    mask.SetRowsTyp(3, hvx_Suchmaske_Profi);
+    EXPECT_EQ(mask.Eingabezeile(1)->FieldIndex(), 1);
+    EXPECT_EQ(mask.Eingabezeile(2)->FieldIndex(), 5);
+    EXPECT_EQ(mask.Eingabezeile(3)->FieldIndex(), 20);
+    EXPECT_FALSE(mask.Eingabezeile(1)->andOrVisible());
+    EXPECT_TRUE(mask.Eingabezeile(2)->andOrVisible());
+    mask.setRows(1);
+    EXPECT_EQ(mask.Eingabezeile(2), nullptr);
+    EXPECT_EQ(mask.Eingabezeile(1)->FieldIndex(), 20);
+    mask.setTyp(hvx_suchmaske_Aehnlich);
+    EXPECT_EQ(mask.Eingabezeile(1)->Typ(), QStringLiteral("ÄHNL"));
+    EXPECT_NE(mask.Eingabezeile(0), nullptr);
+}
+
+} // namespace
