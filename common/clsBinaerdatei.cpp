@@ -81,8 +81,16 @@ qint32 clsBinaerdatei::SeekPosition(const QByteArray& key, qint32 length) {
 
 QByteArray clsBinaerdatei::FileSeek(const QString& key, bool count) {
     requireOpen();
+    return seek(toAnsi(UCase(key)), count);
+}
+
+QByteArray clsBinaerdatei::FileSeekBin(const QByteArray& key, bool count) {
+    requireOpen();
+    return seek(key, count);
+}
+
+QByteArray clsBinaerdatei::seek(QByteArray k, bool count) {
     m_RecordNumberFirst = m_RecordNumberLast = m_AnzahlRecords = 0;
-    QByteArray k = toAnsi(UCase(key));
     const qint32 n = qint32(std::min<qsizetype>(k.size(), std::max(m_KeyLen, 0)));
     k = k.left(n);
     QByteArray next;

@@ -41,6 +41,8 @@ public:
     // `key` (upper-cased, cut to KeyLen). With `count`, when that record holds the key:
     // RecordNumberFirst, RecordNumberLast (first record behind the key) and AnzahlRecords.
     QByteArray FileSeek(const QString& key, bool count = false);
+    // FileSeek over the key's bytes as given: no upper-casing (keys of class numbers).
+    QByteArray FileSeekBin(const QByteArray& key, bool count = false);
     // `anzahl` records from record `von` as one buffer (NUL bytes where the file ends).
     QByteArray GetBuffer(qint32 von, qint32 anzahl);
     // Every record whose key part contains `Bestandteil` (exact bytes), in file order,
@@ -69,6 +71,7 @@ private:
     // First record whose key part (length bytes) is not below the key; RecordsInFile + 1
     // when all are below.
     qint32 SeekPosition(const QByteArray& key, qint32 length);
+    QByteArray seek(QByteArray key, bool count);
 
     std::unique_ptr<QFile> m_file;
     qint32 m_RecordLen = 0;
