@@ -1,5 +1,6 @@
 #include "tools/editionmaker/EditionMaker.h"
 
+#include "tools/editionmaker/EditionFilesWriter.h"
 #include "tools/editionmaker/IndexPartWriter.h"
 #include "tools/editionmaker/RecordFilesWriter.h"
 #include "tools/editionmaker/SyntheticMarks.h"
@@ -54,11 +55,21 @@ bool writeEdition(const EditionOptions& options, QString* error) {
     if (!words.load(options.wordFile.isEmpty() ? kDefaultWordFile : options.wordFile, options.seed, error))
         return false;
     try {
-        for (const SyntheticRegister& reg : editionRegisters(options, words)) {
+        const std::vector<SyntheticRegister> regs = editionRegisters(options, words);
+        CommonLogoStore common(int(regs.size()), options.folder);
+        for (size_t r = 0; r < regs.size(); ++r) {
+            const SyntheticRegister& reg = regs[r];
             writeIndexDatabases(reg, options.folder);
-            writeRecordFiles(reg, options.folder);
+            RegisterImageFiles images(reg, int(r), options.folder);
+            writeRecordFiles(reg, options.folder, [&](int i, const SyntheticMark& m, const QByteArray& logo) {
+                images.add(i, m, logo);
+                common.add(int(r), i, logo);
+            });
+            images.finish();
             writeWordDatabase(reg, options.folder);
         }
+        common.finish();
+        writeEditionFiles(regs, options.folder);
     } catch (const hvx::RuntimeError& e) {
         if (error) *error = e.description();
         return false;

@@ -1,9 +1,10 @@
 #pragma once
 // Writes a synthetic data edition from a seed: the same seed and size give the same files,
 // byte for byte. Each kind of file has its own writer; writeEdition() runs them in turn.
-// Index parts are written now; the position database (IDXbbP.HVX), the word database
-// (IDXbbW.HVX) and the full-text and logo files (VTRD…, LGO…) are further writers over
-// the same SyntheticRegister, so that all of them describe the same marks.
+// Index parts, the position database (IDXbbP.HVX), the word database (IDXbbW.HVX), the
+// full-text and logo files (VTRD…, LGO…) and the edition's own files (VTR…, see
+// EditionFilesWriter.h) are written over the same SyntheticRegister, so that all of them
+// describe the same marks.
 
 #include <QMap>
 #include <vector>

@@ -153,7 +153,7 @@ QByteArray logoOf(const SyntheticMark& m) {
     return png;
 }
 
-void writeRecordFiles(const SyntheticRegister& reg, const QString& folder) {
+void writeRecordFiles(const SyntheticRegister& reg, const QString& folder, const MarkSink& sink) {
     const QDir dir(folder);
     const int code = reg.info().code;
     const QString path = dir.filePath(QStringLiteral("IDX%1P.HVX").arg(code));
@@ -187,6 +187,7 @@ void writeRecordFiles(const SyntheticRegister& reg, const QString& folder) {
 
         QVariant logoDatei = nullNumber(), logoPos = nullNumber(), logoLen = nullNumber();
         const QByteArray logo = logoOf(m);
+        if (sink) sink(i, m, logo);
         if (!logo.isEmpty()) {
             if (!logos || inLogoFile == kLogosPerFile) {
                 if (logos) logos->close();

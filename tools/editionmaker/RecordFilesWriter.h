@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace edition {
 
@@ -28,8 +29,12 @@ QByteArray logoOf(const SyntheticMark& m);
 // "VTRD"/"LGO" + bb + the file number (three digits below 1000).
 QString recordFileName(const QString& kind, int registerCode, int fileNr);
 
+// Called for every mark in order with its index and its logo (empty without one), so that
+// further files over the same marks need not make them again.
+using MarkSink = std::function<void(int markIndex, const SyntheticMark& m, const QByteArray& logo)>;
+
 // Writes IDXbbP.HVX, the VTRD and the LGO files of the register into `folder`. Raises
 // hvx::RuntimeError on failure.
-void writeRecordFiles(const SyntheticRegister& reg, const QString& folder);
+void writeRecordFiles(const SyntheticRegister& reg, const QString& folder, const MarkSink& sink = {});
 
 } // namespace edition

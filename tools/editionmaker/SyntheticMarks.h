@@ -102,9 +102,11 @@ public:
     const RegisterInfo& info() const { return m_info; }
     int count() const { return m_count; }
     SyntheticMark mark(int i) const;
+    // The register's owners; a mark's owner is one of them unless it is planted.
+    int ownerCount() const { return m_owners; }
+    Owner owner(int j) const;
 
 private:
-    Owner owner(int j) const;
     QString representative(int j) const;
     QString word(Rng& rng) const;
 
