@@ -2,7 +2,10 @@
 
 #include "common/EditionFiles.h"
 #include "common/PipeFile.h"
+#include "common/ProgrammName.h"
 #include "common/ZlibString.h"
+#include "common/modSprache.h"
+#include "main/core/modIExplore.h"
 #include "platform/Ansi.h"
 #include "platform/BoundedRead.h"
 #include "platform/ErrorPrompt.h"
@@ -39,8 +42,16 @@ qint32 number(const QString& field) {
     return std::isfinite(v) && std::abs(v) <= 2147483647.0 ? qint32(v) : 0;
 }
 
-void fail(const DatenstandPorts& ports, const QString& text) {
-    errorPrompt().ask(ports.programName, text, PromptButtons::OK, PromptIcon::Critical);
+QString title(const DatenstandPorts& ports) {
+    return ports.programName.isEmpty() ? ProgrammName() : ports.programName;
+}
+
+QString text(const DatenstandPorts& ports, int number) {
+    return ports.text ? ports.text(kTextGroup, number) : modSprache::GetText(kTextGroup, number);
+}
+
+void fail(const DatenstandPorts& ports, const QString& message) {
+    errorPrompt().ask(title(ports), message, PromptButtons::OK, PromptIcon::Critical);
 }
 
 bool updateRequired(const PipeFile& p, const ProgramVersion& v) {
@@ -55,7 +66,7 @@ bool updateRequired(const PipeFile& p, const ProgramVersion& v) {
 bool CheckDatenstand(const QString& folder, bool prompt, const DatenstandPorts& ports) {
     const QString path = edition_files::editionFilePath(folder, edition_files::kEditionFile);
     auto openFailed = [&] {
-        fail(ports, ports.text(kTextGroup, kOpenFailed).replace(QStringLiteral("%1"), path));
+        fail(ports, text(ports, kOpenFailed).replace(QStringLiteral("%1"), path));
         return false;
     };
     const QFileInfo info(path);
@@ -67,7 +78,7 @@ bool CheckDatenstand(const QString& folder, bool prompt, const DatenstandPorts& 
     int rc = mq::uncompress(bytes, plain, edition_files::plainLimit(bytes.size()));
     if (rc == mq::Ok && (plain.isEmpty() || plain == bytes)) rc = mq::Other;
     if (rc != mq::Ok) {
-        fail(ports, ports.text(kTextGroup, kUncompressFailed)
+        fail(ports, text(ports, kUncompressFailed)
                         .replace(QStringLiteral("%1"), QString::number(rc))
                         .replace(QStringLiteral("%2"), path));
         return false;
@@ -91,12 +102,15 @@ bool CheckDatenstand(const QString& folder, bool prompt, const DatenstandPorts& 
     if (!prompt || !updateRequired(record, ports.version)) return true;
     // The update is offered as the vendor's download page: nothing is started from the
     // data folder, whose programs come from wherever the edition was copied.
-    const QString question = ports.text(kTextGroup, kVersionCheck) + record.Field(1, 4) +
-                             QStringLiteral("\r\n\r\n") + ports.text(kTextGroup, kDownloadNow);
-    if (errorPrompt().ask(ports.programName, question, PromptButtons::YesNo, PromptIcon::Critical) ==
-        PromptAnswer::Yes)
-        ports.openUrl(kDownloadUrl);
-    ports.endProgram();
+    const QString question = text(ports, kVersionCheck) + record.Field(1, 4) + QStringLiteral("\r\n\r\n") +
+                             text(ports, kDownloadNow);
+    if (errorPrompt().ask(title(ports), question, PromptButtons::YesNo, PromptIcon::Critical) == PromptAnswer::Yes) {
+        if (ports.openUrl)
+            ports.openUrl(kDownloadUrl);
+        else
+            modIExplore::OpenURL(kDownloadUrl);
+    }
+    if (ports.endProgram) ports.endProgram();
     return false;
 }
 

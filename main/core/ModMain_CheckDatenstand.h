@@ -33,16 +33,18 @@ struct ProgramVersion {
     int major = 0, minor = 0, revision = 0;
 };
 
-// What the check needs of the program around it.
+// What the check needs of the program around it; an empty member takes the program's own.
 struct DatenstandPorts {
-    // Text catalogue entry (group, number) in the program language.
+    // Text catalogue entry (group, number) in the program language; modSprache::GetText.
     std::function<QString(int group, int number)> text;
-    // The web page opener.
+    // The web page opener; modIExplore::OpenURL.
     std::function<void(const QString& url)> openUrl;
     // Ends the program at once after the update question; asks first to save a changed
-    // result when one is open. Does not return in the program; tests record the call.
+    // result when one is open. Does not return in the program; tests record the call. Empty:
+    // the check only returns false and the caller ends the program.
     std::function<void()> endProgram;
-    QString programName = QStringLiteral("Vantrel");
+    // Title of the boxes; ProgrammName().
+    QString programName;
     ProgramVersion version;
 };
 

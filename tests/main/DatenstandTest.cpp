@@ -1,6 +1,7 @@
 #include "main/core/ModMain_CheckDatenstand.h"
 
 #include "common/ZlibString.h"
+#include "common/modSprache.h"
 #include "platform/Ansi.h"
 #include "platform/Progress.h"
 
@@ -163,6 +164,17 @@ TEST_F(EditionCheck, MissingOrDamagedFilesGiveTheirMessageAndKeepTheValues) {
         EXPECT_EQ(datenstand().AusgabeJahr, 1999) << c.what;
     }
     EXPECT_EQ(ended, 0);
+}
+
+TEST_F(EditionCheck, TextsComeFromTheCatalogueInTheProgramLanguage) {
+    ports.text = nullptr;
+    hvx::modSprache::setProgrammSpracheQuelle([] { return QStringLiteral("EN"); });
+    EXPECT_FALSE(ModMain::CheckDatenstand(dir.path(), false, ports));
+    hvx::modSprache::setProgrammSpracheQuelle(nullptr);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].text.startsWith("An error appeared while opening the database file " +
+                                           QDir(dir.path()).filePath("VTR16.HVX") + "\r\n"));
+    EXPECT_EQ(boxes()[0].title, "Vantrel");
 }
 
 TEST(ModMainWait, ReturnsAtOnceForNothingAndPumpsWhileWaiting) {
