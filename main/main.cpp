@@ -20,10 +20,12 @@
 using namespace hvx;
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(clsParam::ProgrammVersion());
-
-    const StartCommandLine commandLine = StartCommandLine::parse(app.arguments().mid(1));
+    // The command line is read before the windowing system is reached, so --help also
+    // works without a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartCommandLine commandLine = StartCommandLine::parse(arguments);
     if (commandLine.help) {
         std::fputs(qPrintable(StartCommandLine::helpText()), stdout);
         return 0;
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
                      qPrintable(StartCommandLine::helpText()));
         return 2;
     }
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(clsParam::ProgrammVersion());
 
     auto prompt = std::make_shared<DialogPrompt>();
     setErrorPrompt(prompt);

@@ -10,7 +10,6 @@ class QLabel;
 namespace hvx {
 
 class frmMain : public QMainWindow {
-    Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
 

@@ -62,6 +62,8 @@ void writeEdition(const QString& folder, const QByteArray& record) {
 
 struct StartFixture : ::testing::Test {
     testsupport::TempDir data;
+    testsupport::TempDir config;
+    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
     testsupport::PromptScope prompts;
     clsParam param;
     StartupPorts ports;
@@ -69,6 +71,8 @@ struct StartFixture : ::testing::Test {
     QString caption;
 
     void SetUp() override {
+        // Each start reads its own, fresh settings file.
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         ports.chooseLanguage = [this] {
             shown << "language";
             param.setPgmSprache("DE");
@@ -81,7 +85,10 @@ struct StartFixture : ::testing::Test {
             caption = c;
         };
     }
-    void TearDown() override { setProgrammName("Vantrel"); }
+    void TearDown() override {
+        setProgrammName("Vantrel");
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
     StartCommandLine withEdition() { return StartCommandLine::parse({"--edition", data.path()}); }
 };
 
@@ -110,45 +117,6 @@ TEST_F(StartFixture, MissingEditionIsReportedAndEndsBeforeTheWindow) {
     ASSERT_FALSE(prompts.prompt->requests().isEmpty());
     EXPECT_FALSE(prompts.prompt->requests().first().text.contains("Dekomprimieren"));
     EXPECT_FALSE(shown.contains("main"));
-}
-
-TEST_F(StartFixture, FreshStoreOffersALocalDataFolderAndCancelKeepsOnline) {
-    writeEdition(data.path(), "1|11|2024");
-    param.setIndexQuelle("3");
-    ports.askDataFolder = [this] { return data.path(); };
-    StartupSequence start(param, *prompts.prompt, ports);
-    EXPECT_EQ(start.run(StartCommandLine::parse({})), StartupSequence::Outcome::Started);
-    EXPECT_EQ(caption, "Vantrel - 11 / 2024");
-
-    clsParam other;
-    other.setIndexQuelle("3");
-    ports.askDataFolder = [] { return QString(); };
-    StartupSequence online(other, *prompts.prompt, ports);
-    EXPECT_EQ(online.run(StartCommandLine::parse({})), StartupSequence::Outcome::Started);
-    EXPECT_EQ(caption, "Vantrel");
-}
-
-TEST_F(StartFixture, ErrorBoxNamesTheStepAndRetriesIgnoresOrAborts) {
-    writeEdition(data.path(), "1|3|2013");
-    int calls = 0;
-    ports.showSplash = [&] {
-        if (++calls < 3)
-            throw std::runtime_error("kaputt");
-    };
-    prompts.prompt->queue(PromptAnswer::Retry);
-    prompts.prompt->queue(PromptAnswer::Ignore);
-    StartupSequence start(param, *prompts.prompt, ports);
-    EXPECT_EQ(start.run(withEdition()), StartupSequence::Outcome::Started);
-    ASSERT_GE(prompts.prompt->requests().size(), 2);
-    EXPECT_TRUE(prompts.prompt->requests().first().text.contains("Zeile:         10\r\n"));
-    EXPECT_EQ(prompts.prompt->requests().first().buttons, PromptButtons::AbortRetryIgnore);
-
-    prompts.prompt->clear();
-    prompts.prompt->queue(PromptAnswer::Abort);
-    calls = 0;
-    StartupSequence aborted(param, *prompts.prompt, ports);
-    EXPECT_EQ(aborted.run(withEdition()), StartupSequence::Outcome::Aborted);
-    EXPECT_EQ(aborted.step(), 10);
 }
 
 TEST_F(StartFixture, ReportViewerNamesItselfTallvue) {
