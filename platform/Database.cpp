@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -14,9 +15,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QFile>
 #include <atomic>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <vector>
 
 namespace hvx::db {
@@ -39,17 +44,165 @@ QString quoteIdentifier(const QString& name) {
     return u'"' + q + u'"';
 }
 
+// Limits a guarded connection runs with. Register values are short texts (the longest,
+// a goods list, holds a few thousand characters); statements the search writes stay far
+// below the statement length and nest expressions only as deep as the parser's term cap
+// allows; none of them uses more than a few compound parts or an attached database.
+constexpr int kMaxValueLength = 1000000;
+constexpr int kMaxSqlLength = 1000000;
+constexpr int kMaxExpressionDepth = 600;
+constexpr int kMaxCompoundSelect = 8;
+constexpr int kMaxFunctionArgs = 8;
+// Opcodes between two calls of the progress handler: a microsecond or so of plain work,
+// and a few rows where each row calls a slow function.
+constexpr int kProgressOpcodes = 100;
+constexpr auto kPumpInterval = std::chrono::milliseconds(50);
+constexpr auto kMemoryCheckInterval = std::chrono::milliseconds(100);
+
+// The resident size of the process in bytes, or -1 when it cannot be read.
+qint64 residentBytes() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> fields = f.read(128).split(' ');
+    if (fields.size() < 2) return -1;
+    bool ok = false;
+    const qint64 pages = fields.at(1).toLongLong(&ok);
+    return ok ? pages * sysconf(_SC_PAGESIZE) : -1;
+}
+
+} // namespace
+
+// The guard of one connection as SQLite's callbacks see it. It stays at the same address
+// for the life of the connection object; only `guard` changes.
+struct GuardState {
+    std::shared_ptr<const StatementGuard> guard;
+    std::vector<QByteArray> tables;    // UTF-8, for sqlite3_stricmp
+    std::vector<QByteArray> functions; // UTF-8
+    int internal = 0;                  // > 0 while the connection reads its own catalogue
+    std::atomic<int> stopped{0};       // the err number the progress handler stopped with
+    std::atomic<bool> denied{false};   // the authorizer refused something of the statement
+    std::chrono::steady_clock::time_point lastPump{};
+    std::chrono::steady_clock::time_point lastMemoryCheck{};
+    qint64 baseResident = -1; // when the statement started
+
+    void set(std::shared_ptr<const StatementGuard> g) {
+        guard = std::move(g);
+        tables.clear();
+        functions.clear();
+        if (!guard) return;
+        for (const QString& t : guard->tables) tables.push_back(t.toUtf8());
+        for (const QString& f : guard->functions) functions.push_back(f.toUtf8());
+    }
+    void statementStarts() {
+        stopped.store(0, std::memory_order_relaxed);
+        denied.store(false, std::memory_order_relaxed);
+        baseResident = guard && guard->memoryBudget > 0 ? residentBytes() : -1;
+        lastMemoryCheck = std::chrono::steady_clock::now();
+    }
+};
+
+namespace {
+
+bool listed(const std::vector<QByteArray>& names, const char* name) {
+    if (!name) return false;
+    for (const QByteArray& n : names)
+        if (sqlite3_stricmp(n.constData(), name) == 0) return true;
+    return false;
+}
+
+int allowed(GuardState* g, int action, const char* a, const char* b, const char* database, const char* view) {
+    switch (action) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        // Through a view or a trigger, or from another schema than the file's own: never.
+        // (A read of no column, as count(*) makes, names no schema; nothing can be
+        // attached or created, so its table is the file's own.)
+        if (view || (database && std::strcmp(database, "main") != 0)) return SQLITE_DENY;
+        return listed(g->tables, a) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_FUNCTION:
+        return listed(g->functions, b) ? SQLITE_OK : SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+int authorize(void* context, int action, const char* a, const char* b, const char* database, const char* view) {
+    auto* g = static_cast<GuardState*>(context);
+    if (g->internal > 0 || !g->guard) return SQLITE_OK;
+    const int answer = allowed(g, action, a, b, database, view);
+    // Some refusals surface as another error (a table-valued function reports that its
+    // constructor failed); the statement's error is the refusal all the same.
+    if (answer != SQLITE_OK) g->denied.store(true, std::memory_order_relaxed);
+    return answer;
+}
+
+int progress(void* context) {
+    auto* g = static_cast<GuardState*>(context);
+    const StatementGuard* guard = g->guard.get();
+    if (!guard || g->internal > 0) return 0;
+    auto stop = [g](int number) {
+        g->stopped.store(number, std::memory_order_relaxed);
+        return 1;
+    };
+    if ((guard->cancel && guard->cancel->isCancelled()) || (guard->stop && guard->stop->isCancelled()))
+        return stop(err::Cancelled);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= guard->deadline) return stop(err::Timeout);
+    if (guard->memoryBudget > 0 && g->baseResident >= 0 && now - g->lastMemoryCheck >= kMemoryCheckInterval) {
+        g->lastMemoryCheck = now;
+        const qint64 resident = residentBytes();
+        if (resident >= 0 && resident - g->baseResident > guard->memoryBudget) return stop(err::OutOfMemory);
+    }
+    if (guard->pump && guard->owner == std::this_thread::get_id() && now - g->lastPump >= kPumpInterval) {
+        g->lastPump = now;
+        try {
+            guard->pump();
+        } catch (...) {
+            // The window's step must not unwind through SQLite; the statement goes on.
+        }
+        if (guard->cancel && guard->cancel->isCancelled()) return stop(err::Cancelled);
+    }
+    return 0;
+}
+
+// Keeps the guard away from the connection's reads of its own catalogue.
+struct Internal {
+    explicit Internal(GuardState& g) : g(g) { ++g.internal; }
+    ~Internal() { --g.internal; }
+    GuardState& g;
+};
+
 // The original's numbers for the engine's failures, so that callers' error boxes and
-// ErrorCode values read as before.
-[[noreturn]] void raise(const QSqlError& e, const QString& context) {
+// ErrorCode values read as before; the guard's refusals and stops get numbers of their own.
+[[noreturn]] void raise(const QSqlError& e, const QString& context, const GuardState* guard = nullptr) {
     const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const int code = e.nativeErrorCode().toInt() & 0xff;
     int number = err::Unspecified;
+    if (code == SQLITE_AUTH || text.startsWith(u"not authorized") ||
+        (guard && guard->denied.load(std::memory_order_relaxed))) {
+        throw RuntimeError(err::NotAllowed,
+                           QStringLiteral("Object or provider is not capable of performing requested operation."),
+                           context);
+    } else if (code == SQLITE_INTERRUPT || text == u"interrupted") {
+        const int why = guard ? guard->stopped.load(std::memory_order_relaxed) : 0;
+        if (why == err::Timeout) throw RuntimeError(err::Timeout, QStringLiteral("Query timeout expired"), context);
+        if (why == err::OutOfMemory) throw RuntimeError(err::OutOfMemory, QStringLiteral("Out of memory"), context);
+        throw RuntimeError(err::Cancelled, QStringLiteral("User interrupt occurred"), context);
+    } else if (code == SQLITE_NOMEM || code == SQLITE_TOOBIG || text.startsWith(u"out of memory") ||
+               text.startsWith(u"string or blob too big")) {
+        throw RuntimeError(err::OutOfMemory, QStringLiteral("Out of memory"), context);
+    }
     if (text.startsWith(u"no such table")) number = err::NoSuchTable;
     else if (text.startsWith(u"no such column")) number = err::MissingValue;
     else if (text.contains(u"syntax error") || text.startsWith(u"near ") || text.startsWith(u"incomplete input") ||
              text.startsWith(u"unrecognized token"))
         number = err::SyntaxError;
     throw RuntimeError(number, text, context);
+}
+
+[[noreturn]] void raiseOutOfMemory(const QString& context) {
+    throw RuntimeError(err::OutOfMemory, QStringLiteral("Out of memory"), context);
 }
 
 std::atomic<quint64> g_connectionSerial{0};
@@ -126,6 +279,7 @@ struct Recordset::State {
     QStringList foldedNames;  // for matching
     QStringList sourceTables; // folded table each column comes from (empty for expressions)
     QHash<QString, QString> aliases; // folded alias -> folded table, from the statement
+    std::shared_ptr<GuardState> guard; // of the connection, for the numbers of its stops
 
     bool isOpen() const { return query.has_value(); }
     void requireOpen() const {
@@ -141,16 +295,19 @@ struct Connection::Impl {
     bool open = false;
     sqlite3* handle = nullptr;
     int busyMs = 300 * 1000;
+    std::shared_ptr<GuardState> guard = std::make_shared<GuardState>();
     std::vector<std::weak_ptr<Recordset::State>> sets;
     // Folded table and column names -> their spelling, loaded when first needed.
     mutable bool namesLoaded = false;
     mutable QHash<QString, QString> names;
+    mutable QSet<QString> exactNames;
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
 
     void loadNames() const {
         if (namesLoaded) return;
         namesLoaded = true;
+        Internal unguarded(*guard);
         QSqlDatabase d = db();
         QStringList tables;
         {
@@ -160,17 +317,39 @@ struct Connection::Impl {
         }
         for (const QString& t : tables) {
             names.insert(fold(t), t);
+            exactNames.insert(t);
             QSqlQuery q(d);
             q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(t)));
             while (q.next()) {
                 const QString c = q.value(1).toString();
                 names.insert(fold(c), c);
+                exactNames.insert(c);
             }
         }
     }
 
+    // Installs the guard's callbacks, limits and defensive mode on the open handle.
+    void applyGuard() {
+        if (!handle || !guard->guard) return;
+        sqlite3_set_authorizer(handle, authorize, guard.get());
+        sqlite3_progress_handler(handle, kProgressOpcodes, progress, guard.get());
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMaxValueLength);
+        sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kMaxSqlLength);
+        sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, kMaxExpressionDepth);
+        sqlite3_limit(handle, SQLITE_LIMIT_COMPOUND_SELECT, kMaxCompoundSelect);
+        sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+        sqlite3_limit(handle, SQLITE_LIMIT_FUNCTION_ARG, kMaxFunctionArgs);
+        sqlite3_limit(handle, SQLITE_LIMIT_TRIGGER_DEPTH, 0);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    }
+
     QString lookup(const QString& identifier) const {
         loadNames();
+        // A name spelled as the database spells it stays, even when another name of the
+        // database folds to the same text ("t_Länder" beside a planted "T_LÄNDER").
+        if (exactNames.contains(identifier)) return identifier;
         return names.value(fold(identifier));
     }
 };
@@ -230,6 +409,7 @@ void Connection::openFile(const QString& path, OpenMode mode) {
         }
         if (ok) {
             // SQLite reads the header lazily: make a foreign file fail here, as Jet did.
+            Internal unguarded(*d->guard);
             QSqlQuery probe(db);
             if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
                 ok = false;
@@ -249,6 +429,19 @@ void Connection::openFile(const QString& path, OpenMode mode) {
     d->open = true;
     d->namesLoaded = false;
     d->names.clear();
+    d->exactNames.clear();
+    d->applyGuard();
+}
+
+void Connection::setGuard(std::shared_ptr<const StatementGuard> guard) {
+    d->guard->set(std::move(guard));
+    if (!d->handle) return;
+    if (d->guard->guard) {
+        d->applyGuard();
+    } else {
+        sqlite3_set_authorizer(d->handle, nullptr, nullptr);
+        sqlite3_progress_handler(d->handle, 0, nullptr, nullptr);
+    }
 }
 
 bool Connection::isOpen() const { return d && d->open; }
@@ -272,6 +465,7 @@ void Connection::close() {
     d->open = false;
     d->namesLoaded = false;
     d->names.clear();
+    d->exactNames.clear();
 }
 
 void Connection::setConnectionTimeout(int seconds) {
@@ -291,10 +485,18 @@ Recordset Connection::executeNative(const QString& sql) {
         throw RuntimeError(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
                            QStringLiteral("Connection.Execute"));
     auto state = std::make_shared<Recordset::State>();
+    state->guard = d->guard;
     state->query.emplace(d->db());
     QSqlQuery& q = *state->query;
     q.setForwardOnly(true);
-    if (!q.exec(sql)) raise(q.lastError(), QStringLiteral("Connection.Execute"));
+    d->guard->statementStarts();
+    bool ran = false;
+    try {
+        ran = q.exec(sql);
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory(QStringLiteral("Connection.Execute"));
+    }
+    if (!ran) raise(q.lastError(), QStringLiteral("Connection.Execute"), d->guard.get());
 
     Recordset rs;
     if (!q.isSelect()) return rs; // a closed record set
@@ -319,8 +521,13 @@ Recordset Connection::executeNative(const QString& sql) {
         const auto m = it.next();
         state->aliases.insert(fold(m.captured(2)), fold(m.captured(1)));
     }
-    state->eof = !q.next();
-    if (state->eof && q.lastError().isValid()) raise(q.lastError(), QStringLiteral("Connection.Execute"));
+    try {
+        state->eof = !q.next();
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory(QStringLiteral("Connection.Execute"));
+    }
+    if (state->eof && q.lastError().isValid())
+        raise(q.lastError(), QStringLiteral("Connection.Execute"), d->guard.get());
     d->sets.erase(std::remove_if(d->sets.begin(), d->sets.end(), [](const auto& w) { return w.expired(); }),
                   d->sets.end());
     d->sets.push_back(state);
@@ -342,6 +549,7 @@ Recordset Connection::openTable(const QString& table) {
 QStringList Connection::tableNames() const {
     QStringList out;
     if (!isOpen()) return out;
+    Internal unguarded(*d->guard);
     QSqlQuery q(d->db());
     q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     while (q.next()) out << q.value(0).toString();
@@ -390,8 +598,20 @@ void Recordset::moveNext() {
     if (d->eof)
         throw RuntimeError(err::BofOrEof, QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                          "deleted. Requested operation requires a current record."));
-    d->eof = !d->query->next();
-    if (d->eof && d->query->lastError().isValid()) raise(d->query->lastError(), QStringLiteral("Recordset.MoveNext"));
+    // Between rows as well as inside the engine: a row can take long to make.
+    if (d->guard && d->guard->guard && progress(d->guard.get()) != 0) {
+        d->eof = true;
+        raise(QSqlError(QString(), QStringLiteral("interrupted"), QSqlError::StatementError,
+                        QString::number(SQLITE_INTERRUPT)),
+              QStringLiteral("Recordset.MoveNext"), d->guard.get());
+    }
+    try {
+        d->eof = !d->query->next();
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory(QStringLiteral("Recordset.MoveNext"));
+    }
+    if (d->eof && d->query->lastError().isValid())
+        raise(d->query->lastError(), QStringLiteral("Recordset.MoveNext"), d->guard.get());
 }
 
 void Recordset::close() {
@@ -437,7 +657,11 @@ QVariant Recordset::value(int index) const {
     if (d->eof)
         throw RuntimeError(err::BofOrEof, QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                          "deleted. Requested operation requires a current record."));
-    return d->query->value(index);
+    try {
+        return d->query->value(index);
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory(QStringLiteral("Recordset.Fields"));
+    }
 }
 
 QVariant Recordset::value(const QString& name) const {

@@ -15,12 +15,16 @@
 // Errors are raised as hvx::RuntimeError with the numbers the original's data access
 // gave (db::err below), because the callers trap them like any other run-time error.
 
+#include "platform/Progress.h"
 #include "platform/RuntimeError.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 class QSqlDatabase;
 
@@ -44,7 +48,44 @@ constexpr int ItemNotFound = 3265;
 constexpr int ObjectClosed = 3704;
 // The connection string names a provider this build cannot serve.
 constexpr int ProviderNotFound = 3706;
+// The statement reaches something its connection's guard does not allow (a table, a
+// function, a write, a pragma): "the provider is not capable of the operation".
+constexpr int NotAllowed = 3251;
+// The statement was stopped by the cancel request of its guard (Visual Basic's "User
+// interrupt occurred").
+constexpr int Cancelled = 18;
+// The statement outlived its guard's time budget (0x80040E31).
+constexpr int Timeout = -2147217871;
+// The engine or the program ran out of memory, or a value outgrew the guard's limits.
+constexpr int OutOfMemory = 7;
 } // namespace err
+
+// What the statements of a guarded connection may touch and how long they may run; the
+// search puts one on every connection it opens, because text from outside (a raw SELECT,
+// a value) ends up in its statements. SQLite itself enforces it while it prepares and
+// steps a statement, so no spelling of a statement gets around it:
+//  - an authorizer allows reading only the listed tables (as SQLite compares names, so a
+//    look-alike is another table) of the main database, not through views, and calling
+//    only the listed functions; every other action is refused (schema tables, ATTACH,
+//    PRAGMA, writes, recursive queries, table-valued functions): err::NotAllowed;
+//  - defensive mode, and limits on value and statement length, expression depth, compound
+//    selects and attached databases; a value over the limit gives err::OutOfMemory;
+//  - a progress handler ends a running statement within a fraction of a second once the
+//    cancel token or the stop token is set (err::Cancelled), the deadline has passed
+//    (err::Timeout), or the process has grown by more than memoryBudget (err::OutOfMemory).
+//    While a statement runs, it calls `pump` (on the thread that made the guard only)
+//    every 50 ms, so that the window that holds the Cancel button stays alive.
+// A guard is shared by the connections of one search, across threads.
+struct StatementGuard {
+    QStringList tables;    // readable tables
+    QStringList functions; // callable functions, lower case
+    const CancelToken* cancel = nullptr; // may be null
+    std::shared_ptr<const CancelToken> stop; // a second stop request; may be null
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    qint64 memoryBudget = 0; // bytes the process may grow by while a statement runs; 0: none
+    std::function<void()> pump;
+    std::thread::id owner = std::this_thread::get_id();
+};
 
 // The collation that gives text columns Jet's comparison: characters compared after
 // upper-casing each one (as hvx::UCase does; ß stays ß), so "rotkäppchen" equals
@@ -115,6 +156,12 @@ public:
     bool hasTable(const QString& table) const;
     // The statement as it would run: the Jet translation with this database's identifiers.
     QString translate(const QString& jetSql) const;
+
+    // Puts the guard on the connection (see StatementGuard) for every statement prepared
+    // from now on, and on connections opened later by this object; null takes it off
+    // (limits and defensive mode stay). The connection's own look-ups (table and column
+    // names) are not subject to it.
+    void setGuard(std::shared_ptr<const StatementGuard> guard);
 
     // Transactions for writers (the edition maker): plain SQLite transactions.
     void beginTransaction();

@@ -34,11 +34,7 @@ QString cutAtNul(const QString& s) {
     return nul < 0 ? s : s.left(nul);
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return a.size() == b.size() && UCase(a) == UCase(b);
-}
-
-enum class Kind { Blank, Comment, Section, Key };
+using Kind = ProfileFile::Kind;
 
 struct Parsed {
     Kind kind = Kind::Blank;
@@ -74,18 +70,26 @@ std::unique_ptr<QLockFile> lockProfile(const QString& path, QString* error) {
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 
+ProfileFile::Line ProfileFile::makeLine(QString text, QString eol) {
+    const Parsed p = parseLine(text);
+    Line line{std::move(text), std::move(eol), p.kind, {}};
+    if (p.kind == Kind::Section || p.kind == Kind::Key) line.key = UCase(p.name);
+    return line;
+}
+
 std::vector<ProfileFile::Line> ProfileFile::splitLines(const QString& text) {
+    static const QString Lf = QStringLiteral("\n");
     std::vector<Line> lines;
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype lf = text.indexOf(u'\n', start);
         if (lf < 0) {
-            lines.push_back({text.mid(start), {}});
+            lines.push_back(makeLine(text.mid(start), {}));
             break;
         }
         const bool cr = lf > start && text[lf - 1] == u'\r';
         const qsizetype end = cr ? lf - 1 : lf;
-        lines.push_back({text.mid(start, end - start), cr ? CrLf : QStringLiteral("\n")});
+        lines.push_back(makeLine(text.mid(start, end - start), cr ? CrLf : Lf));
         start = lf + 1;
     }
     return lines;
@@ -130,12 +134,12 @@ bool ProfileFile::save(QString* error) {
 }
 
 ProfileFile::Range ProfileFile::findSection(const QString& name, int from) const {
+    const QString folded = UCase(name);
     const int count = int(m_lines.size());
     for (int i = from; i < count; ++i) {
-        const Parsed p = parseLine(m_lines[i].text);
-        if (p.kind != Kind::Section || !sameName(p.name, name)) continue;
+        if (m_lines[i].kind != Kind::Section || m_lines[i].key != folded) continue;
         int end = i + 1;
-        while (end < count && parseLine(m_lines[end].text).kind != Kind::Section) ++end;
+        while (end < count && m_lines[end].kind != Kind::Section) ++end;
         return {i, end};
     }
     return {};
@@ -143,10 +147,9 @@ ProfileFile::Range ProfileFile::findSection(const QString& name, int from) const
 
 int ProfileFile::findKey(const Range& range, const QString& key) const {
     if (range.header < 0) return -1;
-    for (int i = range.header + 1; i < range.end; ++i) {
-        const Parsed p = parseLine(m_lines[i].text);
-        if (p.kind == Kind::Key && sameName(p.name, key)) return i;
-    }
+    const QString folded = UCase(key);
+    for (int i = range.header + 1; i < range.end; ++i)
+        if (m_lines[i].kind == Kind::Key && m_lines[i].key == folded) return i;
     return -1;
 }
 
@@ -180,10 +183,9 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
     const QString name = at >= 0 ? parseLine(m_lines[at].text).name : k;
 
     std::vector<Line> chunk = splitLines(name + u'=' + cutAtNul(value) + CrLf);
-    for (size_t i = 1; i < chunk.size(); ++i) {
-        const Kind kind = parseLine(chunk[i].text).kind;
-        if (kind != Kind::Blank && kind != Kind::Comment) chunk[i].text.prepend(u';');
-    }
+    for (size_t i = 1; i < chunk.size(); ++i)
+        if (chunk[i].kind != Kind::Blank && chunk[i].kind != Kind::Comment)
+            chunk[i] = makeLine(u';' + chunk[i].text, chunk[i].eol);
 
     if (at >= 0) {
         Line& old = m_lines[at];
@@ -194,12 +196,12 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
     } else if (range.header >= 0) {
         int last = range.header;
         for (int i = range.header + 1; i < range.end; ++i)
-            if (parseLine(m_lines[i].text).kind != Kind::Blank) last = i;
+            if (m_lines[i].kind != Kind::Blank) last = i;
         if (m_lines[last].eol.isEmpty()) m_lines[last].eol = CrLf;
         m_lines.insert(m_lines.begin() + last + 1, chunk.begin(), chunk.end());
     } else {
         if (!m_lines.empty() && m_lines.back().eol.isEmpty()) m_lines.back().eol = CrLf;
-        m_lines.push_back({u'[' + s + u']', CrLf});
+        m_lines.push_back(makeLine(u'[' + s + u']', CrLf));
         m_lines.insert(m_lines.end(), chunk.begin(), chunk.end());
     }
     m_modified = true;
@@ -216,22 +218,25 @@ bool ProfileFile::deleteKey(const QString& section, const QString& key) {
 }
 
 bool ProfileFile::deleteSection(const QString& section) {
-    const QString s = trimBlanks(cutAtNul(section));
-    bool removed = false;
-    for (Range r = findSection(s); r.header >= 0; r = findSection(s, r.header)) {
-        m_lines.erase(m_lines.begin() + r.header, m_lines.begin() + r.end);
-        removed = true;
+    const QString folded = UCase(trimBlanks(cutAtNul(section)));
+    // One pass: every line is kept or dropped once, however many sections share the name.
+    bool removed = false, inside = false;
+    std::vector<Line> kept;
+    kept.reserve(m_lines.size());
+    for (Line& line : m_lines) {
+        if (line.kind == Kind::Section) inside = line.key == folded;
+        if (inside) removed = true;
+        else kept.push_back(std::move(line));
     }
+    m_lines = std::move(kept); // every line was moved into `kept` or dropped
     m_modified = m_modified || removed;
     return removed;
 }
 
 QStringList ProfileFile::sectionNames() const {
     QStringList names;
-    for (const Line& line : m_lines) {
-        const Parsed p = parseLine(line.text);
-        if (p.kind == Kind::Section) names << p.name;
-    }
+    for (const Line& line : m_lines)
+        if (line.kind == Kind::Section) names << parseLine(line.text).name;
     return names;
 }
 
@@ -239,10 +244,8 @@ QStringList ProfileFile::keyNames(const QString& section) const {
     QStringList names;
     const Range r = findSection(trimBlanks(cutAtNul(section)));
     if (r.header < 0) return names;
-    for (int i = r.header + 1; i < r.end; ++i) {
-        const Parsed p = parseLine(m_lines[i].text);
-        if (p.kind == Kind::Key) names << p.name;
-    }
+    for (int i = r.header + 1; i < r.end; ++i)
+        if (m_lines[i].kind == Kind::Key) names << parseLine(m_lines[i].text).name;
     return names;
 }
 

@@ -24,9 +24,13 @@ public:
     // What load() found. Every outcome leaves a usable profile; only Loaded and Missing
     // let save() write, so that a file the layer could not read is never replaced.
     enum class LoadResult { Loaded, Missing, TooLarge, Unreadable };
+    // What a line of the file is (see the layout above).
+    enum class Kind { Blank, Comment, Section, Key };
 
-    // Files above this size read as empty and are never rewritten (a profile is a few KB).
-    static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
+    // Files above this size read as empty and are never rewritten. A settings or format
+    // file holds a few KB; the limit keeps a damaged or planted file from costing seconds
+    // and hundreds of MB on every start.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
     // The read buffer of the original's calls: 256 characters including the terminator.
     static constexpr int DefaultBufferSize = 256;
 
@@ -75,10 +79,15 @@ public:
     QStringList keyNames(const QString& section) const;
 
 private:
+    // A line with what it is, read once when the line is made, so that look-ups compare
+    // and never parse.
     struct Line {
         QString text; // without the line end
         QString eol;  // "\r\n", "\n", or empty for a last line without one
+        Kind kind = Kind::Blank;
+        QString key;  // the section or key name upper-cased (as hvx::UCase does); else empty
     };
+    static Line makeLine(QString text, QString eol);
     struct Range {
         int header = -1; // index of the section line
         int end = -1;    // index after its last line

@@ -8,7 +8,7 @@ namespace hvx::sqlguard {
 namespace {
 
 // Tables of an index part (both layouts), compared in lower case.
-const QSet<QString>& registerTables() {
+const QSet<QString>& registerTableSet() {
     static const QSet<QString> tables = {
         QStringLiteral("t_marke"),       QStringLiteral("t_identisch"),    QStringLiteral("t_ähnlich"),
         QStringLiteral("t_wort"),        QStringLiteral("t_wortfarben"),   QStringLiteral("t_wortinhaber"),
@@ -109,6 +109,46 @@ bool tokenize(const QString& sql, QList<Token>& out, QString& why) {
 
 } // namespace
 
+const QStringList& registerTables() {
+    static const QStringList tables = {
+        QStringLiteral("t_Marke"),       QStringLiteral("t_Identisch"),       QStringLiteral("t_Ähnlich"),
+        QStringLiteral("t_Wort"),        QStringLiteral("t_WortFarben"),      QStringLiteral("t_WortInhaber"),
+        QStringLiteral("t_WortVertreter"), QStringLiteral("t_WortWaren_Id"),  QStringLiteral("t_WortWaren"),
+        QStringLiteral("t_Waren"),       QStringLiteral("t_Inhaber"),         QStringLiteral("t_Vertreter"),
+        QStringLiteral("t_Klassen"),     QStringLiteral("t_Länder"),          QStringLiteral("t_Bild"),
+        QStringLiteral("t_WienKl"),      QStringLiteral("t_Vantrel"),         QStringLiteral("t_Marke_Wort"),
+        QStringLiteral("t_Marke_Wort_Identisch"), QStringLiteral("t_Marke_Wort_Ähnlich"),
+        QStringLiteral("t_Position"),
+    };
+    return tables;
+}
+
+const QStringList& registerFunctions() {
+    // Nothing that makes values of a chosen size (randomblob, zeroblob, printf, format):
+    // printf's width and precision loops run for seconds inside one call, where no
+    // progress handler is asked.
+    static const QStringList functions = {
+        QStringLiteral("like"),  QStringLiteral("count"), QStringLiteral("length"), QStringLiteral("upper"),
+        QStringLiteral("lower"), QStringLiteral("min"),   QStringLiteral("max"),    QStringLiteral("sum"),
+        QStringLiteral("avg"),   QStringLiteral("abs"),   QStringLiteral("trim"),   QStringLiteral("ltrim"),
+        QStringLiteral("rtrim"), QStringLiteral("substr"), QStringLiteral("instr"), QStringLiteral("coalesce"),
+        QStringLiteral("ifnull"),
+    };
+    return functions;
+}
+
+std::shared_ptr<db::StatementGuard> registerGuard(const CancelToken* cancel, std::chrono::milliseconds budget,
+                                                  std::function<void()> pump) {
+    auto guard = std::make_shared<db::StatementGuard>();
+    guard->tables = registerTables();
+    guard->functions = registerFunctions();
+    guard->cancel = cancel;
+    if (budget.count() > 0) guard->deadline = std::chrono::steady_clock::now() + budget;
+    guard->memoryBudget = kMemoryBudget;
+    guard->pump = std::move(pump);
+    return guard;
+}
+
 QString checkRegisterSelect(const QString& sql) {
     QList<Token> tokens;
     QString why;
@@ -134,7 +174,7 @@ QString checkRegisterSelect(const QString& sql) {
                 // After FROM or JOIN (also inside the brackets of a nested join): one of
                 // the register's tables, or a sub-select.
                 const bool subSelect = bracketAfterFrom && t.text == QLatin1String("select");
-                if (!subSelect && !registerTables().contains(t.text))
+                if (!subSelect && !registerTableSet().contains(t.text))
                     return QStringLiteral("Die Tabelle \"%1\" gehört nicht zum Register.").arg(t.text);
                 expectTable = false;
                 bracketAfterFrom = false;

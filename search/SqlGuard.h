@@ -6,12 +6,33 @@
 // a statement from reaching other tables, the engine's own tables and functions, or a
 // second statement.
 
+#include "platform/Database.h"
+
 #include <QString>
+#include <chrono>
+#include <memory>
 
 namespace hvx::sqlguard {
 
+// The tables a search reads: those of an index part (both layouts), of the word database
+// and of the position database, spelled as the edition writes them.
+const QStringList& registerTables();
+// The functions a search statement may call: what the statement builders and the Jet
+// translator write, and the plain text and aggregate functions a raw SELECT may use.
+const QStringList& registerFunctions();
+
+// The guard (see db::StatementGuard) of every connection a search opens: the tables and
+// functions above, the search's cancel token, a deadline (none when `budget` is zero or
+// less), the memory budget, and the pump that keeps the window alive.
+std::shared_ptr<db::StatementGuard> registerGuard(const CancelToken* cancel, std::chrono::milliseconds budget,
+                                                  std::function<void()> pump);
+
+// How much the process may grow while one statement of a search runs.
+constexpr qint64 kMemoryBudget = qint64(1) << 30;
+
 // Empty when the statement may run; otherwise why it may not (a German text for the
-// error description).
+// error description). This is the friendly first answer; what a statement can reach is
+// decided by the guard of the connection it runs on (registerGuard).
 QString checkRegisterSelect(const QString& sql);
 
 } // namespace hvx::sqlguard

@@ -2,7 +2,9 @@
 
 #include "common/clsKlassen.h"
 #include "search/ConnectionString.h"
+#include "search/SqlGuard.h"
 #include "platform/Ansi.h"
+#include "platform/Database.h"
 #include "platform/Vb.h"
 
 #include <QFileInfo>
@@ -167,6 +169,23 @@ void clsSearch::EnableCancelButton() {
 
 void clsSearch::DoEvents() const {
     if (m_EventPump) m_EventPump->pump();
+}
+
+std::shared_ptr<const db::StatementGuard> clsSearch::currentGuard() {
+    if (m_Guard) return m_Guard;
+    return sqlguard::registerGuard(&m_Abbruch, std::chrono::milliseconds(0), [this] { DoEvents(); });
+}
+
+void clsSearch::guard(db::Connection& connection) { connection.setGuard(currentGuard()); }
+
+clsSearch::GuardedRun::GuardedRun(clsSearch& search) : m_Search(search), m_Outer(!search.m_Guard) {
+    if (m_Outer)
+        m_Search.m_Guard = sqlguard::registerGuard(&m_Search.m_Abbruch, m_Search.m_TimeBudget,
+                                                   [s = &m_Search] { s->DoEvents(); });
+}
+
+clsSearch::GuardedRun::~GuardedRun() {
+    if (m_Outer) m_Search.m_Guard.reset();
 }
 
 void clsSearch::setResult(std::shared_ptr<clsResult> value) {

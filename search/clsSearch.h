@@ -33,6 +33,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,6 +47,7 @@ class clsResult;
 struct SimilarityState;
 namespace db {
 class Connection;
+struct StatementGuard;
 }
 namespace sqljoin {
 struct Joined;
@@ -79,7 +81,12 @@ public:
         ErrNoValidClass = 126,
         ErrStatusRange = 127,
         ErrStarStatus = 128,
+        // Beyond what a search statement can hold: more than kMaxExpressionLength
+        // characters or kMaxTerms terms. Its text is in ErrorText.
+        ErrExpressionTooLong = 129,
     };
+    static constexpr qsizetype kMaxExpressionLength = 20000;
+    static constexpr qint32 kMaxTerms = 500;
     // The run-log template of Text after Init (five blanks before the last placeholder).
     static const QString kDefaultText;
 
@@ -206,8 +213,14 @@ public:
     void SucheErweitert(qint16 ldx, Progress* Progressbar = nullptr, const QString& Label = QString());
 
     // ---- Cancel ------------------------------------------------------------------------
-    // Sets the cancel request that the search loops test; safe from a pumped event.
+    // Sets the cancel request that the search loops test; safe from a pumped event. A
+    // statement that is running stops within a fraction of a second.
     void Cancel() { m_Abbruch.requestCancel(); }
+    // How long one Execute, ExecuteJoin or fill may run its statements: the statement that
+    // runs at the end stops with ErrorCode -2147217871 ("Query timeout expired"), the hits
+    // found so far stay. Zero or less: no limit. Default five minutes; Init leaves it.
+    void setTimeBudget(std::chrono::milliseconds budget) { m_TimeBudget = budget; }
+    std::chrono::milliseconds TimeBudget() const { return m_TimeBudget; }
 
     // ---- Helpers of the public interface -------------------------------------------------
     // The vowels A E I O U Y of the value, upper-cased, in their order.
@@ -524,6 +537,11 @@ private:
     // Stores number and text in ErrorCode / ErrorText and shows the library's error box
     // (".dll", Abort/Retry/Ignore) for procedure `procedure`.
     TrapAnswer ReportError(const QString& procedure, qint32 number, const QString& description);
+    // True for the errors of a connection's guard: a cancel, the time budget spent, or a
+    // statement that reaches beyond the register. They are stored in ErrorCode / ErrorText
+    // and logged without a box, since neither Retry nor Ignore can change them; a spent
+    // budget also stops the rest of the search.
+    bool StoppedByGuard(const QString& procedure, const RuntimeError& e);
     // Runs one step of a trapping procedure: a RuntimeError shows the error box; Retry
     // runs the step again. False when the user chose Abort (leave the procedure), true
     // when the step ran or was ignored.
@@ -534,6 +552,7 @@ private:
                 step();
                 return true;
             } catch (const RuntimeError& e) {
+                if (StoppedByGuard(procedure, e)) return false;
                 const TrapAnswer a = ReportError(procedure, e.number(), e.description());
                 if (a == TrapAnswer::Retry) continue;
                 return a == TrapAnswer::Ignore;
@@ -551,6 +570,27 @@ private:
     // names and logins (see search/ConnectionString.h).
     QString ConnectionString(const QString& Bestand, qint16 Teil, bool PositionDB, const QString& Datei,
                              bool WortDB) const;
+
+    // ---- Statement guard (clsSearch.cpp) ------------------------------------------------
+    // Puts the search's guard on a connection before it is opened: the register's tables
+    // and functions only, the cancel request, and within a search (GuardedRun) its time
+    // budget. Every connection the search opens gets it.
+    void guard(db::Connection& connection);
+    std::shared_ptr<const db::StatementGuard> currentGuard();
+    // Holds the guard with the time budget for the life of one search call.
+    class GuardedRun {
+    public:
+        explicit GuardedRun(clsSearch& search);
+        ~GuardedRun();
+        GuardedRun(const GuardedRun&) = delete;
+        GuardedRun& operator=(const GuardedRun&) = delete;
+
+    private:
+        clsSearch& m_Search;
+        bool m_Outer;
+    };
+    std::shared_ptr<const db::StatementGuard> m_Guard; // set while a GuardedRun lives
+    std::chrono::milliseconds m_TimeBudget{std::chrono::minutes(5)};
 
     // ---- Country dictionary (clsSearch_Laender.cpp) --------------------------------------
     // Loads the country codes of the international register's t_Länder once per object
@@ -581,6 +621,7 @@ private:
     bool m_OhneIdentisch = false;     // the last tested register database has no t_Identisch
     bool m_WortLayout = false;        // the register being searched has the word-table layout
     bool m_NetModus = false;          // server mode running: joined statements capped
+    bool m_RawStatement = false;      // the statement being run came as text from outside: run as given
     QString m_Trennzeichen = QStringLiteral("\t"); // section separator of an uncompressed record
     QString m_VolltextDatei;          // full-text file kept open across records
     qint16 m_VolltextFileNr = 0;

@@ -41,6 +41,7 @@ void clsSearch::SearchMarke(qint32 Bestand, const QString& Suchstring) {
     clsCollection& list = Ergebnis(Bestand);
     list.Clear();
     db::Connection connection;
+    guard(connection);
     connection.setConnectionTimeout(300);
     connection.open(ConnectionString(QString::number(Bestand), 0, false, QString(), false));
     db::Recordset rs = connection.execute(statement);

@@ -79,6 +79,7 @@ void clsSearch::FillCountStatusBestand(qint32 Bestand) {
     const QString procedure = QStringLiteral("FillCountStatusBestand");
     const qint32 main = MainBestand(Bestand);
     db::Connection connection;
+    guard(connection);
     if (!Trap(procedure, [&] {
             if (main == 0) throw RuntimeError(db::err::Unspecified, QStringLiteral("Kein Register ") + QString::number(Bestand));
             connection.open(ConnectionString(QString::number(main), 0, false, QString(), false));
@@ -123,6 +124,7 @@ void clsSearch::FillCountLogosBestand(qint32 Bestand) {
     const bool international = main == 35;
 
     db::Connection connection;
+    guard(connection);
     if (!Trap(procedure, [&] {
             connection.open(m_ServerDB ? ConnectionString(QString::number(main), 0, true, QString(), false)
                                        : ConnectionString(QString::number(main), 0, true, PositionDatabasePath(main), false));

@@ -1,5 +1,7 @@
 #include "search/clsSearch.h"
 
+#include "platform/Database.h"
+
 namespace hvx {
 
 clsSearch::TrapAnswer clsSearch::ReportError(const QString& procedure, qint32 number, const QString& description) {
@@ -14,6 +16,18 @@ clsSearch::TrapAnswer clsSearch::ReportError(const QString& procedure, qint32 nu
     case PromptAnswer::Ignore: return TrapAnswer::Ignore;
     default: return TrapAnswer::Abort;
     }
+}
+
+bool clsSearch::StoppedByGuard(const QString& procedure, const RuntimeError& e) {
+    const int n = e.number();
+    if (n != db::err::Cancelled && n != db::err::Timeout && n != db::err::NotAllowed) return false;
+    if (n == db::err::Cancelled && !m_Abbruch.isCancelled()) return false;
+    m_ErrorCode = n;
+    m_ErrorText = e.description();
+    if (n == db::err::Timeout) m_Abbruch.requestCancel();
+    PrintLog(QStringLiteral("clsSearch.") + procedure + QStringLiteral(": ") + QString::number(n) +
+             QStringLiteral(" ") + e.description());
+    return true;
 }
 
 } // namespace hvx

@@ -81,6 +81,7 @@ qint32 clsSearch::CountSQL(qint16 Bestand, qint16 Teil, const QString& SQL) {
     qint32 count = 0;
     try {
         db::Connection connection;
+        guard(connection);
         connection.setConnectionTimeout(300);
         connection.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false));
         db::Recordset rs = connection.execute(sql);
@@ -94,9 +95,10 @@ qint32 clsSearch::CountSQL(qint16 Bestand, qint16 Teil, const QString& SQL) {
 }
 
 void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Klassen, Progress* Progressbar,
-                        const QVariant& Label) {
+                        const QVariant& Label) try {
     (void)Label;
     m_Abbruch.reset();
+    GuardedRun guarded(*this);
     EnableCancelButton();
     progressStart(Progressbar);
     m_ErrorCode = 0;
@@ -107,6 +109,12 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     if (!vb::Trim(Suchstring).isEmpty()) m_Suchstring = vb::Trim(Suchstring);
     const QString expression = m_Suchstring;
     m_ListIndex = ldx;
+    if (expression.size() > kMaxExpressionLength) {
+        m_ErrorCode = ErrExpressionTooLong;
+        m_ErrorText = QStringLiteral("Der Suchausdruck ist zu lang.");
+        m_Progressbar = nullptr;
+        return;
+    }
 
     QFile log;
     if (m_Log) {
@@ -152,7 +160,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     auto stop = [&](bool cancelled) {
         restore(false);
         gatherParts();
-        if (cancelled) {
+        if (cancelled && m_ErrorCode != db::err::Timeout) {
             m_ErrorCode = ErrCancelled;
             m_ErrorText = QStringLiteral("Die Suche wurde abgebrochen.");
         }
@@ -174,6 +182,12 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         QString group = groups[gi];
         if (group.startsWith(u'(') && group.endsWith(u')')) group = group.mid(1, group.size() - 2);
         QStringList terms = ReplaceAnd(group, kAndMarker).split(u' ' + kAndMarker + u' ');
+        if (terms.size() > kMaxTerms) {
+            m_ErrorCode = ErrExpressionTooLong;
+            m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
+            stop(false);
+            break;
+        }
         QVector<qint64> cost(terms.size(), 0);
         std::array<bool, kMaxBestand + 1> filled{};
 
@@ -292,6 +306,11 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     }
     m_Progressbar = nullptr;
     if (log.isOpen()) log.close();
+} catch (const std::bad_alloc&) {
+    // The hits of this search are lost; the program goes on.
+    m_ErrorCode = db::err::OutOfMemory;
+    m_ErrorText = QStringLiteral("Out of memory");
+    m_Progressbar = nullptr;
 }
 
 } // namespace hvx

@@ -36,6 +36,7 @@ bool clsSearch::TestDatabase(qint16 Bestand) {
     bool ok = false;
     try {
         db::Connection connection;
+        guard(connection);
         connection.setConnectionTimeout(300);
         connection.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), 0, false, QString(), false));
         connection.execute(QStringLiteral("select top 1 * from t_identisch"));
@@ -53,6 +54,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
     m_ErrorCode = 0;
     m_ErrorText.clear();
     m_Abbruch.reset();
+    GuardedRun guarded(*this);
     const QString expression = Suchstring;
     PrintLog(QStringLiteral("START EXECUTEJOIN (PID=") + QString::number(m_PID) + QStringLiteral(") ->  ") + expression);
     m_Progressbar = nullptr;
@@ -82,6 +84,12 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
             return;
         }
 
+        if (expression.size() > kMaxExpressionLength) {
+            m_ErrorCode = ErrExpressionTooLong;
+            m_ErrorText = QStringLiteral("Der Suchausdruck ist zu lang.");
+            m_Progressbar = nullptr;
+            return;
+        }
         progressStart(Progressbar);
         m_ErrorCode = 0;
         CreateResult();
@@ -161,7 +169,8 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                     const QString group = groups[g];
                     m_Suchstring = group;
                     QString identical, statement;
-                    if (group.toLower().startsWith(QLatin1String("select "))) {
+                    m_RawStatement = group.toLower().startsWith(QLatin1String("select "));
+                    if (m_RawStatement) {
                         // A statement from outside runs only as one read-only SELECT over
                         // the register's tables.
                         const QString why = sqlguard::checkRegisterSelect(group);
@@ -180,6 +189,8 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                         ParseSuchstring(equalized, working, kind);
                         identical = SQLStringJoin(i);
                         ParseSuchstring(group, m_TermFormel, kind);
+                        // Beyond the caps the terms are incomplete: nothing of the group runs.
+                        if (m_ErrorCode == ErrExpressionTooLong) continue;
                         statement = SQLStringJoin(i);
                         similarityGroup = group.contains(QLatin1String("MAR ~"));
                         vowelGroup = group.contains(QLatin1String("VOC ="));
@@ -200,6 +211,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                         }
                         DoEvents();
                     }
+                    m_RawStatement = false;
                 }
             }
         }
@@ -219,7 +231,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
             PrintLog(QStringLiteral("Ergebnisse bei Bestand ") + QString::number(i) + QStringLiteral(": ") +
                      QString::number(Ergebnis(i).Count()));
         }
-        if (m_Abbruch.isCancelled()) {
+        if (m_Abbruch.isCancelled() && m_ErrorCode != db::err::Timeout) {
             m_ErrorCode = ErrCancelled;
             m_ErrorText = QStringLiteral("Die Suche wurde abgebrochen.");
         }
@@ -229,7 +241,11 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
         // An unexpected error ends the call without a box; the caller reads ErrorCode.
         m_ErrorCode = e.number();
         m_ErrorText = e.description();
+    } catch (const std::bad_alloc&) {
+        m_ErrorCode = db::err::OutOfMemory;
+        m_ErrorText = QStringLiteral("Out of memory");
     }
+    m_RawStatement = false;
     m_Progressbar = nullptr;
 }
 

@@ -64,6 +64,7 @@ void clsSearch::FillResultList(qint16 ldx, Progress* ProgBar) { FillResultLevel(
 void clsSearch::FillResultLevel(qint16 ldx, Progress* ProgBar, qint32 level, bool setMax) {
     // The progress port has no maximum; the bar's scale stays the caller's (setMax).
     (void)setMax;
+    GuardedRun guarded(*this);
     m_ErrorCode = 0;
     m_ErrorText.clear();
     if (!m_result) CreateResult();
@@ -99,12 +100,14 @@ void clsSearch::FillResultBestand(qint16 ldx, qint32 Bestand, qint32 count, Prog
 
     const QString mainText = QString::number(main);
     db::Connection position;
+    guard(position);
     if (!Trap(procedure, [&] {
             position.open(m_ServerDB ? ConnectionString(mainText, 0, true, QString(), false)
                                      : ConnectionString(QStringLiteral("15"), 0, true, PositionDatabasePath(main), false));
         }))
         return;
     std::vector<db::Connection> parts(size_t(m_MaxIndexTeil) + 1);
+    for (db::Connection& part : parts) guard(part);
     for (int k = 0; k <= m_MaxIndexTeil; ++k)
         if (!Trap(procedure, [&] { parts[size_t(k)].open(ConnectionString(mainText, qint16(k), false, QString(), false)); }))
             return;

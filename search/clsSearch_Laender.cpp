@@ -19,6 +19,7 @@ void clsSearch::LoadLaender() {
     // dictionary as far as it was filled.
     try {
         db::Connection connection;
+        guard(connection);
         connection.setConnectionTimeout(300);
         connection.open(ConnectionString(QStringLiteral("35"), 0, false, QString(), false));
         db::Recordset table = connection.openTable(QStringLiteral("t_Länder"));

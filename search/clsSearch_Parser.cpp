@@ -145,13 +145,16 @@ QString clsSearch::CutToken(QString& text, qint16 n, bool cut) {
     return token;
 }
 
-QString clsSearch::ReadValue(QString& text, bool cut) {
-    const QString t = vb::Trim(text);
-    QString value, rest;
-    if (t.startsWith(u'\'')) {
+namespace {
+
+// The value that starts at `pos` of `t` (no blank there), unquoted as ReadValue describes;
+// `pos` moves past it. Raises RuntimeError(InvalidProcedureCall) for an unclosed quote.
+QString readValueAt(const QString& t, qsizetype& pos) {
+    QString value;
+    if (pos < t.size() && t.at(pos) == u'\'') {
         // A doubled quote belongs to the value (and stays doubled there); the first quote
         // not followed by another closes it.
-        qsizetype from = 1;
+        qsizetype from = pos + 1;
         qsizetype close = -1;
         for (;;) {
             const qsizetype q = t.indexOf(u'\'', from);
@@ -164,23 +167,32 @@ QString clsSearch::ReadValue(QString& text, bool cut) {
             break;
         }
         if (close < 0) throw RuntimeError(err::InvalidProcedureCall);
-        value = t.mid(1, close - 1);
-        rest = t.mid(close + 1);
-    } else if (t.startsWith(u'"')) {
-        const qsizetype close = t.indexOf(u'"', 1);
+        value = t.mid(pos + 1, close - pos - 1);
+        pos = close + 1;
+    } else if (pos < t.size() && t.at(pos) == u'"') {
+        const qsizetype close = t.indexOf(u'"', pos + 1);
         if (close < 0) throw RuntimeError(err::InvalidProcedureCall);
-        value = t.mid(1, close - 1);
-        rest = t.mid(close + 1);
+        value = t.mid(pos + 1, close - pos - 1);
+        pos = close + 1;
     } else {
-        const qsizetype blank = t.indexOf(u' ');
-        value = blank < 0 ? t : t.left(blank);
-        rest = blank < 0 ? QString() : t.mid(blank + 1);
+        const qsizetype blank = t.indexOf(u' ', pos);
+        value = blank < 0 ? t.mid(pos) : t.mid(pos, blank - pos);
+        pos = blank < 0 ? t.size() : blank + 1;
     }
     value = vb::Trim(value);
     if (value.size() >= 2 && ((value.startsWith(u'\'') && value.endsWith(u'\'')) ||
                               (value.startsWith(u'"') && value.endsWith(u'"'))))
         value = vb::Trim(value.mid(1, value.size() - 2));
-    if (cut) text = vb::Trim(rest);
+    return value;
+}
+
+} // namespace
+
+QString clsSearch::ReadValue(QString& text, bool cut) {
+    const QString t = vb::Trim(text);
+    qsizetype pos = 0;
+    const QString value = readValueAt(t, pos);
+    if (cut) text = vb::Trim(t.mid(pos));
     return value;
 }
 
@@ -202,30 +214,71 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
     bool similar = false;
     QString formula;
 
-    // Every bracket becomes a token of its own, quoted values included.
-    QString rest = vb::Trim(UCase(suchstring));
-    rest.replace(u'(', QStringLiteral(" ( ")).replace(u')', QStringLiteral(" ) "));
-    while (rest.contains(QStringLiteral("  "))) rest.replace(QStringLiteral("  "), QStringLiteral(" "));
-    rest = vb::Trim(rest);
-    // Two bracket pairs around the whole expression go before scanning.
-    while (rest.size() >= 7 && rest.startsWith(QStringLiteral("( ( ")) && rest.endsWith(QStringLiteral(" ) )")))
-        rest = vb::Trim(rest.mid(3, rest.size() - 6));
-
     const auto fail = [this](qint32 code) { m_ErrorCode = code; };
+    // Text from batch files and saved defaults can be of any length; the statements built
+    // from it can not.
+    if (suchstring.size() > kMaxExpressionLength) {
+        m_ErrorText = QStringLiteral("Der Suchausdruck ist zu lang.");
+        return fail(ErrExpressionTooLong);
+    }
+
+    // Every bracket becomes a token of its own, quoted values included; runs of blanks
+    // become one.
+    QString text;
+    {
+        const QString upper = UCase(suchstring);
+        text.reserve(upper.size() * 2);
+        for (const QChar c : upper) {
+            if (c == u'(' || c == u')') {
+                if (!text.endsWith(u' ')) text += u' ';
+                text += c;
+                text += u' ';
+            } else if (c != u' ' || !text.endsWith(u' ')) {
+                text += c;
+            }
+        }
+        text = vb::Trim(text);
+    }
+    // Two bracket pairs around the whole expression go before scanning.
+    qsizetype pos = 0, end = text.size();
+    while (end - pos >= 7 && QStringView(text).mid(pos, end - pos).startsWith(u"( ( ") &&
+           QStringView(text).mid(pos, end - pos).endsWith(u" ) )")) {
+        pos += 3;
+        end -= 3;
+        while (pos < end && text.at(pos) == u' ') ++pos;
+        while (end > pos && text.at(end - 1) == u' ') --end;
+    }
+    text.truncate(end);
+
+    // The scan moves through the text once: a token is looked at where it stands.
+    auto skipBlanks = [&] {
+        while (pos < text.size() && text.at(pos) == u' ') ++pos;
+    };
+    auto peek = [&](qsizetype n) { return QStringView(text).mid(pos, n); };
+    auto take = [&](qsizetype n) {
+        pos += n;
+        skipBlanks();
+    };
+    skipBlanks();
+
     State state = State::TermStart;
     qint32 n = 0;
-    while (!rest.isEmpty()) {
+    while (pos < text.size()) {
         switch (state) {
         case State::TermStart: {
-            if (CutToken(rest, 1, false) == QLatin1String("(")) {
-                CutToken(rest, 1, true);
+            if (peek(1) == u"(") {
+                take(1);
                 formula += QStringLiteral(" (");
                 ++depth;
                 break;
             }
-            const qint32 field = FieldNumber(CutToken(rest, 3, false));
+            const qint32 field = FieldNumber(peek(3).toString());
             if (field < 0) return fail(ErrInvalidField);
-            CutToken(rest, 3, true);
+            if (m_TermAnzahl >= kMaxTerms) {
+                m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
+                return fail(ErrExpressionTooLong);
+            }
+            take(3);
             n = ++m_TermAnzahl;
             m_TermVerknuepfung.resize(n + 1);
             m_TermFeld.resize(n + 1);
@@ -244,9 +297,9 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
         case State::Operator: {
             const Operator* found = nullptr;
             for (const Operator& op : kOperators) {
-                const QString written = QLatin1String(op.written);
-                if (CutToken(rest, qint16(written.size()), false) == written) {
-                    CutToken(rest, qint16(written.size()), true);
+                const QLatin1StringView written(op.written);
+                if (peek(written.size()) == written) {
+                    take(written.size());
                     found = &op;
                     break;
                 }
@@ -261,7 +314,8 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
         case State::Value: {
             QString value;
             try {
-                value = ReadValue(rest, true);
+                value = readValueAt(text, pos);
+                skipBlanks();
             } catch (const RuntimeError&) {
                 // A quote without its closing quote: reported as a parse error of its own
                 // rather than as a run-time failure of the calling search.
@@ -273,17 +327,17 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
             break;
         }
         case State::AfterTerm:
-            if (CutToken(rest, 1, false) == QLatin1String(")")) {
-                CutToken(rest, 1, true);
+            if (peek(1) == u")") {
+                take(1);
                 formula += QStringLiteral(" )");
                 --depth;
-            } else if (CutToken(rest, 2, false) == QLatin1String("OR")) {
-                CutToken(rest, 2, true);
+            } else if (peek(2) == u"OR") {
+                take(2);
                 formula += QStringLiteral(" OR");
                 connective = QStringLiteral("OR");
                 state = State::TermStart;
-            } else if (CutToken(rest, 3, false) == QLatin1String("AND")) {
-                CutToken(rest, 3, true);
+            } else if (peek(3) == u"AND") {
+                take(3);
                 formula += QStringLiteral(" AND");
                 connective = QStringLiteral("AND");
                 state = State::TermStart;

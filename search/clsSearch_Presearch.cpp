@@ -28,6 +28,7 @@ void clsSearch::BuildStopwortListe(qint32 Bestand, const QList<int>& klassen) {
     if (m_Presearch_StopwortMinimum == 0) m_Presearch_StopwortMinimum = 25;
     const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
     db::Connection connection;
+    guard(connection);
     try {
         connection.setConnectionTimeout(300);
         connection.open(ConnectionString(bb, 0, false, m_ServerDB ? QString() : m_Indexpath + WordDatabaseFileName(bb), true));

@@ -99,8 +99,11 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
     if (Einschraenken && earlier.Count() == 0) return;
 
     const QString proc = QStringLiteral("SearchSQL");
-    QString sql = Bestand == 35 ? SQL : withoutCountryConditions(SQL);
+    // A statement from outside runs as it was given: cutting pieces from it could change
+    // what its quotes enclose.
+    QString sql = Bestand == 35 || m_RawStatement ? SQL : withoutCountryConditions(SQL);
     db::Connection connection;
+    guard(connection);
     if (!Trap(proc, [&] {
             connection.setConnectionTimeout(300);
             connection.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false));

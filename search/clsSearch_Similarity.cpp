@@ -69,6 +69,7 @@ struct RowPass {
     FilterCache* cache = nullptr; // null: every changed word asks the server
     std::shared_ptr<const ::Similarity> server; // held, so a pass running ahead outlives nothing it reads
     std::function<void()> pump;
+    std::shared_ptr<const db::StatementGuard> guard; // of the search; the stop token is added per pass
 
     bool cancelled() const { return cancel->isCancelled() || (stop && stop->isCancelled()); }
 
@@ -104,6 +105,13 @@ using Guard = std::function<bool(const std::function<void()>&)>;
 // The row pass of one part: the batches of rows and the check of the identical hits.
 void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
     db::Connection connection;
+    if (in.stop && in.guard) {
+        auto withStop = std::make_shared<db::StatementGuard>(*in.guard);
+        withStop->stop = in.stop;
+        connection.setGuard(std::move(withStop));
+    } else {
+        connection.setGuard(in.guard);
+    }
     if (!guard([&] {
             connection.setConnectionTimeout(300);
             connection.open(in.connectionString);
@@ -315,6 +323,7 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
         in.hasPresearch = true;
     }
     in.cancel = &m_Abbruch;
+    in.guard = currentGuard();
     similarityServer();
     in.server = m_SimilarityServer;
     in.cache = state.speedUps ? &state.cache : nullptr;

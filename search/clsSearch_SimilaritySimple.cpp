@@ -154,6 +154,7 @@ bool clsSearch::KlassenMatch(const QString& a, const QString& b) {
 bool clsSearch::OpenSimpleParts(const QString& proc, qint32 Bestand, std::vector<db::Connection>& parts) {
     const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
     parts = std::vector<db::Connection>(size_t(std::min<int>(m_MaxIndexTeil, 10) + 1));
+    for (db::Connection& part : parts) guard(part);
     for (size_t k = 0; k < parts.size(); ++k)
         if (!Trap(proc, [&] {
                 parts[k].open(ConnectionString(QString::number(Bestand), qint16(k), false,
@@ -226,6 +227,7 @@ void clsSearch::SearchSimilaritySimple(qint32 Bestand, const QString& Wort, cons
 
     const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
     db::Connection words;
+    guard(words);
     if (!Trap(proc, [&] {
             words.setConnectionTimeout(300);
             words.open(ConnectionString(QString::number(Bestand), 0, false,

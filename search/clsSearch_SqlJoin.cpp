@@ -63,6 +63,29 @@ QString bracketedList(const QStringList& list, const QString& alias01, Cond cond
     return u'(' + l + u')';
 }
 
+// The bracketed style where elements 2 and later each need a word row of the same mark.
+// A joined alias per word made the database step through every combination of a mark's
+// rows (the OR keeps it from using the word index), so each word multiplied the time; one
+// existence test per word costs one look-up by ID. Its key words are written in lower
+// case, so that the " WHERE " the runs replace stays the outer one.
+template <class Cond>
+QString bracketedWordTests(const QStringList& list, const QString& alias01, Cond cond, const QString& table,
+                           int& tests) {
+    QString l;
+    for (int k = 0; k < list.size(); ++k) {
+        if (k == 0) l += u'(' + alias01 + cond(list[k]);
+        else if (k == 1) l += QStringLiteral(" OR ((") + alias01 + cond(list[k]);
+        else {
+            const QString a = QStringLiteral("WX%1").arg(++tests, 2, 10, QChar(u'0'));
+            l += QStringLiteral(" AND (exists (select 1 from ") + table + QStringLiteral(" as ") + a +
+                 QStringLiteral(" where ") + a + QStringLiteral(".ID = ") + alias01 + QStringLiteral(".ID and (") + a +
+                 cond(list[k]) + QStringLiteral("))");
+        }
+    }
+    if (list.size() >= 3) l += u')';
+    return u'(' + l + u')';
+}
+
 } // namespace
 
 QString clsSearch::SQLStringJoin(qint32 Bestand) {
@@ -70,6 +93,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
 
     sqljoin::Joined st("t_Identisch");
     bool vowelTerm = false;
+    int wordTests = 0; // aliases of the existence tests of mark words
     QString where;
     const qint32 n = m_TermAnzahl;
 
@@ -209,7 +233,9 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
                 if (st.W.counter < 1) st.W.counter = 1;
                 const QString a = st.W.current();
                 const bool eq = op == QLatin1String("=");
-                C = bracketedList(wordList(v), a, eq ? markeEquals : markeNotEquals, [&] { return st.W.next(); });
+                // "<>" tests the mark's id only: every element can name the first alias.
+                C = eq ? bracketedWordTests(wordList(v), a, markeEquals, QStringLiteral("t_Identisch"), wordTests)
+                       : bracketedList(wordList(v), a, markeNotEquals, [&] { return a; });
                 st.W.on = true;
                 st.root = QStringLiteral("W01");
             }

@@ -27,6 +27,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
     sqljoin::Joined st("t_Wort");
     sqljoin::Family& W = st.W;
     bool similar = false, vowelTerm = false;
+    int wordTests = 0; // aliases of the existence tests of mark words
     QString where;
     const qint32 n = m_TermAnzahl;
 
@@ -80,14 +81,21 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             } else {
                 const QStringList list = wordList(v);
                 QString blocks;
-                QString a = A;
                 for (int k = 0; k < list.size(); ++k) {
                     const QString& w = list[k];
+                    // The third and later words each need a word row of the same mark. A
+                    // joined alias per word made the database step through every
+                    // combination of a mark's rows (the three columns have no common
+                    // index), so each word grew the time threefold; one existence test per
+                    // word costs one look-up by ID. Its key words are written in lower
+                    // case, so that the " WHERE " the runs replace stays the outer one.
+                    QString a = A;
                     if (k == 0) blocks += u'(' + a;
                     else if (k == 1) blocks += QStringLiteral(" OR ((") + a;
                     else {
-                        a = W.next();
-                        blocks += QStringLiteral(" AND (") + a;
+                        a = QStringLiteral("WX%1").arg(++wordTests, 2, 10, QChar(u'0'));
+                        blocks += QStringLiteral(" AND (exists (select 1 from t_Wort as ") + a + QStringLiteral(" where ") +
+                                  a + QStringLiteral(".ID = ") + A + QStringLiteral(".ID and (") + a;
                     }
                     if (!hasWildcard(w)) {
                         const QString l = literal(w);
@@ -100,6 +108,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
                                   QStringLiteral(".Übersetzung LIKE '") + p + QStringLiteral("' OR ") + a +
                                   QStringLiteral(".Synonym LIKE '") + p + QStringLiteral("')");
                     }
+                    if (k >= 2) blocks += QStringLiteral("))");
                 }
                 if (list.size() > 2) blocks += u')';
                 write(u'(' + blocks + u')');

@@ -6,6 +6,7 @@
 
 #include "common/ZlibString.h"
 #include "common/modUmwandlung.h"
+#include "result/files/ResultFileFormat.h"
 #include "platform/Ansi.h"
 #include "platform/Database.h"
 #include "platform/SpecialFolders.h"
@@ -199,8 +200,10 @@ QByteArray clsSearch::FilterVarString(const QByteArray& StringVar, qint32 level)
     if (StringVar.isEmpty()) return {};
     // A fresh control per call: a failure of an earlier record must not show as this
     // record's error.
+    // The stated length is bounded by what the record's size can hold, as the result-file
+    // reader bounds it: a few bytes stating 512 MB must not allocate them.
     QByteArray plain;
-    const int error = mq::uncompress(StringVar, plain);
+    const int error = mq::uncompress(StringVar, plain, resultfile::maxPlainLength(StringVar.size()));
     if (error != mq::Ok) {
         m_ErrorCode = error;
         m_ErrorText = QStringLiteral("Fehler beim Dekomprimieren im Function: FilterVarString");

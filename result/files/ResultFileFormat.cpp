@@ -68,6 +68,11 @@ qsizetype maxPlainLength(qsizetype compressedSize) {
     return compressedSize * kMaxInflateRatio + 64;
 }
 
+QByteArray uncompressPartOrSame(const QByteArray& part) {
+    QByteArray plain;
+    return mq::uncompress(part, plain, maxPlainLength(part.size())) == mq::Ok ? plain : part;
+}
+
 // ---- record texts -------------------------------------------------------------------
 
 QByteArray encodeFieldPart(const QStringList& fields) {

@@ -59,6 +59,9 @@ inline constexpr qsizetype kMaxFileSize = qsizetype(1) << 30;
 inline constexpr qsizetype kMaxInflateRatio = 1040;
 // The longest plain text a block of `compressedSize` bytes may state.
 qsizetype maxPlainLength(qsizetype compressedSize);
+// A record part decompressed as mq::uncompressOrSame does (the part as it stands when it
+// does not decompress), its stated length bounded by maxPlainLength of its size.
+QByteArray uncompressPartOrSame(const QByteArray& part);
 
 // ---- record texts -------------------------------------------------------------------
 

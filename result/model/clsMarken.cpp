@@ -1,6 +1,7 @@
 #include "result/model/clsMarken.h"
 
 #include "common/ZlibString.h"
+#include "result/files/ResultFileFormat.h"
 #include "platform/Ansi.h"
 #include "platform/RuntimeError.h"
 #include "platform/SpecialFolders.h"
@@ -205,8 +206,8 @@ QByteArray clsMarken::StringVar(qint32 mdx) const { return slot(mdx).stringVar; 
 void clsMarken::setStringVar(qint32 mdx, const QByteArray& value) { slotForWrite(mdx).stringVar = value; }
 QByteArray clsMarken::StringFix(qint32 mdx) const { return slot(mdx).stringFix; }
 void clsMarken::setStringFix(qint32 mdx, const QByteArray& value) { slotForWrite(mdx).stringFix = value; }
-QByteArray clsMarken::StringVar_Uncompressed(qint32 mdx) const { return mq::uncompressOrSame(slot(mdx).stringVar); }
-QByteArray clsMarken::StringFix_Uncompressed(qint32 mdx) const { return mq::uncompressOrSame(slot(mdx).stringFix); }
+QByteArray clsMarken::StringVar_Uncompressed(qint32 mdx) const { return resultfile::uncompressPartOrSame(slot(mdx).stringVar); }
+QByteArray clsMarken::StringFix_Uncompressed(qint32 mdx) const { return resultfile::uncompressPartOrSame(slot(mdx).stringFix); }
 QByteArray clsMarken::ImageData(qint32 mdx) const { return slot(mdx).imageData; }
 void clsMarken::setImageData(qint32 mdx, const QByteArray& value) { slotForWrite(mdx).imageData = value; }
 

@@ -3,6 +3,7 @@
 // they are (no mapping of "R" to "IR", no derived reference) or from the record, which is
 // decompressed anew on every call.
 #include "common/ZlibString.h"
+#include "result/files/ResultFileFormat.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "result/model/VolltextLayout.h"
@@ -122,8 +123,8 @@ QString deliveryAddressFromOwners(const QString& var) {
 
 QString clsMarken::GetField(qint32 mdx, hvx_Format_Fields Field) const {
     const Slot& s = slot(mdx);
-    const QString var = fromAnsi(mq::uncompressOrSame(s.stringVar));
-    const QByteArray fix = mq::uncompressOrSame(s.stringFix);
+    const QString var = fromAnsi(resultfile::uncompressPartOrSame(s.stringVar));
+    const QByteArray fix = resultfile::uncompressPartOrSame(s.stringFix);
     auto feld = [&](qint32 n) { return modVolltext::FeldWert(var, fix, n); };
 
     switch (Field) {
@@ -185,7 +186,7 @@ QString clsMarken::GetField(qint32 mdx, hvx_Format_Fields Field) const {
 void clsMarken::SetVolltextWaren(qint32 mdx, const QString& Value) {
     if (slot(mdx).stringVar.isEmpty() || slot(mdx).stringFix.isEmpty()) ReadVolltext(mdx);
     Slot& s = slot(mdx);
-    const QString var = fromAnsi(mq::uncompressOrSame(s.stringVar));
+    const QString var = fromAnsi(resultfile::uncompressPartOrSame(s.stringVar));
 
     // The record is written back whatever happens below: a section 0 too short for the
     // goods field keeps its fields, an empty record becomes the compressed empty text.

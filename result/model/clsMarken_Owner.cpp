@@ -3,6 +3,7 @@
 #include "result/model/clsMarken.h"
 
 #include "common/ZlibString.h"
+#include "result/files/ResultFileFormat.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "result/model/modString.h"
@@ -40,7 +41,7 @@ void clsMarken::SplitZustellanschrift(QString& text) {
 }
 
 QString clsMarken::ownerText(const QByteArray& stringVar) {
-    QString text = fromAnsi(mq::uncompressOrSame(stringVar));
+    QString text = fromAnsi(resultfile::uncompressPartOrSame(stringVar));
     SplitZustellanschrift(text);
     return text;
 }

@@ -221,3 +221,36 @@ TEST_F(ProfileFileTest, BatchUpdateWritesOnce) {
     ASSERT_TRUE(updateProfileFile(path(), [](ProfileFile& f) { f.writeString("USERFORMAT", "format1", "x"); }));
     EXPECT_EQ(QFileInfo(path()).lastModified(), before);
 }
+
+namespace {
+
+// Layouts a planted or damaged file can have: many sections of one name, a huge section,
+// a file of nothing but line ends. Each stays usable and is edited in one pass.
+TEST(ProfileFileLayouts, ManySectionsOfOneNameGoInOnePass) {
+    QByteArray bytes = "[Keep]\r\nA=1\r\n";
+    for (int i = 0; i < 2000; ++i) bytes += (i % 2 ? "[dup]\r\nk=" : "[DUP]\r\nk=") + QByteArray::number(i) + "\r\n";
+    bytes += "[Other]\r\nB=2\r\n";
+    ProfileFile p;
+    p.setBytes(bytes);
+    EXPECT_EQ(p.getString(QStringLiteral("Dup"), QStringLiteral("k")), QStringLiteral("0")); // the first wins
+    EXPECT_TRUE(p.deleteSection(QStringLiteral("dup")));
+    EXPECT_EQ(p.toBytes(), QByteArray("[Keep]\r\nA=1\r\n[Other]\r\nB=2\r\n"));
+    EXPECT_FALSE(p.deleteSection(QStringLiteral("dup")));
+}
+
+TEST(ProfileFileLayouts, HugeSectionsAndEmptyLinesStayEditable) {
+    QByteArray bytes = "[Format]\r\n";
+    for (int i = 0; i < 100000; ++i) bytes += "K" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    bytes += QByteArray(100000, '\n');
+    ProfileFile p;
+    p.setBytes(bytes);
+    EXPECT_EQ(p.getString(QStringLiteral("format"), QStringLiteral("k99999")), QStringLiteral("99999"));
+    EXPECT_TRUE(p.writeString(QStringLiteral("Format"), QStringLiteral("K5"), QStringLiteral("five")));
+    EXPECT_TRUE(p.writeString(QStringLiteral("Format"), QStringLiteral("New"), QStringLiteral("x")));
+    EXPECT_EQ(p.getString(QStringLiteral("Format"), QStringLiteral("K5")), QStringLiteral("five"));
+    EXPECT_EQ(p.keyNames(QStringLiteral("Format")).size(), 100001);
+    // The new key follows the last key, before the empty lines.
+    EXPECT_TRUE(p.toBytes().contains("K99999=99999\r\nNew=x\r\n\n"));
+}
+
+} // namespace

@@ -93,7 +93,7 @@ TEST_P(BuilderTest, StatementAndRun) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Joined, BuilderTest, ::testing::Values(
     BuilderCase{"MAR = 'ROT BLAU' AND CLA IN '9'", Builder::Joined, 15,
-        "SELECT W01.ID, W01.Identisch, W01.Reverse FROM (t_Identisch as W01 INNER JOIN t_Identisch as W02 ON W01.ID = W02.ID) INNER JOIN t_Klassen ON W02.ID = t_Klassen.ID WHERE ((W01.Identisch='ROTBLAU') OR ((W01.Identisch='ROT') AND (W02.Identisch='BLAU'))) AND (t_Klassen.K09<>0) Order By Len(W01.Identisch)"},
+        "SELECT W01.ID, W01.Identisch, W01.Reverse FROM t_Identisch as W01 INNER JOIN t_Klassen ON W01.ID = t_Klassen.ID WHERE ((W01.Identisch='ROTBLAU') OR ((W01.Identisch='ROT') AND (exists (select 1 from t_Identisch as WX01 where WX01.ID = W01.ID and (WX01.Identisch='BLAU'))))) AND (t_Klassen.K09<>0) Order By Len(W01.Identisch)"},
     BuilderCase{"MAR == 'X'", Builder::Joined, 15,
         "SELECT t_Marke.ID FROM t_Marke WHERE (t_Marke.Marke = 'X' OR t_Marke.Marke = 'X <FIG>')"},
     BuilderCase{"MAR == 'X'", Builder::Joined, 15,
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(WordTable, BuilderTest, ::testing::Values(
     BuilderCase{"MAR = AB", Builder::WordTable, 45,
         "SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM t_Wort as W01 WHERE ((W01.Identisch='AB' OR W01.Übersetzung='AB' OR W01.Synonym='AB'))"},
     BuilderCase{"MAR = 'A B'", Builder::WordTable, 45,
-        "SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM t_Wort as W01 INNER JOIN t_Wort as W02 ON W01.ID = W02.ID WHERE ((W01.Identisch='AB' OR W01.Übersetzung='AB' OR W01.Synonym='AB') OR ((W01.Identisch='A' OR W01.Übersetzung='A' OR W01.Synonym='A') AND (W02.Identisch='B' OR W02.Übersetzung='B' OR W02.Synonym='B')))"},
+        "SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM t_Wort as W01 WHERE ((W01.Identisch='AB' OR W01.Übersetzung='AB' OR W01.Synonym='AB') OR ((W01.Identisch='A' OR W01.Übersetzung='A' OR W01.Synonym='A') AND (exists (select 1 from t_Wort as WX01 where WX01.ID = W01.ID and (WX01.Identisch='B' OR WX01.Übersetzung='B' OR WX01.Synonym='B')))))"},
     BuilderCase{"MAR = A OR MAR = B", Builder::WordTable, 45,
         "SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM t_Wort as W01 WHERE (((W01.Identisch='A' OR W01.Übersetzung='A' OR W01.Synonym='A')) OR ((W01.Identisch='B' OR W01.Übersetzung='B' OR W01.Synonym='B')))"},
     BuilderCase{"MAR == X AND MAR = Y", Builder::WordTable, 45,

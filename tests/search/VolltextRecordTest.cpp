@@ -260,6 +260,17 @@ TEST(FilterVarString, KeepsTheFieldsOfTheViewAndDropsTheHistory) {
     EXPECT_EQ(clsSearchFillProbe::errorText(s), QStringLiteral("Fehler beim Deomprimieren im Function: FilterVarString"));
 }
 
+TEST(FilterVarString, StatedLengthBeyondWhatTheRecordCanHoldIsRefused) {
+    clsSearch s;
+    // A few bytes of stream that state 512 MB: refused before anything is allocated.
+    QByteArray var = mq::compress("x");
+    var.replace(0, var.indexOf(','), "MQ536870912");
+    EXPECT_LT(var.size(), 32);
+    clsSearchFillProbe::filterVar(s, var, 1);
+    EXPECT_EQ(s.ErrorCode(), -1); // read as 512 MB of which one byte was there, the record passed
+
+}
+
 TEST(RemoveDuplicateWords, DropsLaterRepetitions) {
     struct Case {
         const char* in;
