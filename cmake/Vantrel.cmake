@@ -41,8 +41,10 @@ function(vantrel_test name)
   if(ARG_FIXTURES)
     set(fixture_properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
   endif()
+  # The fixture goes first: the discovered tests' property list is split at every ";",
+  # which the environment value holds.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96" ${fixture_properties})
+      PROPERTIES ${fixture_properties} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96")
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt
