@@ -1,6 +1,7 @@
 #include "platform/ServerDatabase.h"
 
 #include "platform/Progress.h"
+#include "platform/SecretStore.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -184,7 +185,11 @@ void ServerConnection::open(const ServerParameters& p) {
             if (p.port > 0) db.setPort(p.port);
             db.setDatabaseName(p.database);
             db.setUserName(p.user);
-            db.setPassword(p.password);
+            QString password = p.password;
+            if (password.isEmpty() && !p.passwordKey.isEmpty())
+                password = SecretStore::read(p.passwordKey).value_or(QString());
+            db.setPassword(password);
+            password.fill(u' ');
             // Only a number goes into the option text, which Qt hands to libpq unquoted.
             db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(std::clamp(p.connectTimeoutSeconds, 1, 3600)));
             if (!db.open()) {

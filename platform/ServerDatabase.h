@@ -41,7 +41,8 @@ struct ServerParameters {
     QString database;      // the PostgreSQL database; empty: PostgreSQL's default (the user's name)
     QString catalog;       // the original's catalog: selects the schema; empty: the server's default path
     QString user;
-    QString password;      // never logged; empty: no password is sent
+    QString password;      // never logged; empty: the secret of passwordKey, if any
+    QString passwordKey;   // the key of the password in the secret store (platform/SecretStore.h)
     int connectTimeoutSeconds = 15; // 1 or more; the connect gives up after this
     int lockTimeoutSeconds = 60;    // the longest a statement waits for a lock
 

@@ -4,6 +4,8 @@
 #include "support/PgTestCluster.h"
 
 #include "platform/Progress.h"
+#include "platform/SecretStore.h"
+#include "support/TestSupport.h"
 #include "platform/ServerDatabase.h"
 
 #include <QDate>
@@ -139,4 +141,19 @@ TEST(ServerConnection, CancelTokenAbortsARunningStatement) {
     c.setCancelToken(nullptr);
     token.reset();
     EXPECT_EQ(c.queryValue(QStringLiteral("SELECT 1")).toInt(), 1); // the session goes on
+}
+
+TEST(ServerConnection, PasswordComesFromTheSecretStoreByKey) {
+    testsupport::TempDir dir;
+    SecretStore::useFileOnly(dir.file(QStringLiteral("secrets")));
+    auto p = pgParameters();
+    ASSERT_TRUE(SecretStore::write(QStringLiteral("server/test"), p.password));
+    p.password.clear();
+    p.passwordKey = QStringLiteral("server/test");
+    db::ServerConnection c;
+    c.open(p);
+    EXPECT_EQ(c.queryValue(QStringLiteral("SELECT 1")).toInt(), 1);
+
+    p.passwordKey = QStringLiteral("server/missing");
+    EXPECT_THROW(c.open(p), RuntimeError);
 }
