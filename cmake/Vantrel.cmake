@@ -19,11 +19,12 @@ function(vantrel_library target)
   vantrel_warnings(${target})
 endfunction()
 
-# vantrel_test(<name> [GUI] LIBS <deps>...)
+# vantrel_test(<name> [GUI] LIBS <deps>... [FIXTURES <ctest fixtures>...])
 # One GoogleTest executable of every .cpp in the calling folder, registered with ctest.
-# GUI tests get a QApplication and run on the offscreen platform at 96 DPI.
+# GUI tests get a QApplication and run on the offscreen platform at 96 DPI. FIXTURES
+# names ctest fixtures every test of it requires (e.g. "pgcluster", tests/CMakeLists.txt).
 function(vantrel_test name)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LIBS;FIXTURES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   if(ARG_GUI)
@@ -36,8 +37,14 @@ function(vantrel_test name)
       VANTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       VANTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vantrel_warnings(${name})
+  set(fixture_properties)
+  if(ARG_FIXTURES)
+    set(fixture_properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+  # The fixture goes first: the discovered tests' property list is split at every ";",
+  # which the environment value holds.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96")
+      PROPERTIES ${fixture_properties} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96")
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt

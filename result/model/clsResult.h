@@ -18,6 +18,7 @@
 #include "platform/OleDate.h"
 #include "result/model/clsDefinitionen.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -26,6 +27,7 @@
 
 namespace hvx {
 
+class CancelToken;
 class clsBestand;
 class clsBestaende;
 class EventPump;
@@ -33,6 +35,23 @@ class InHouseDatabase;
 class Progress;
 class TreeBuild;
 class TreeSink;
+
+// What an export into the result tables of a database server achieved. A register list
+// is written whole or not at all (its t_Result row, marks, owners, history and images in
+// one transaction).
+struct SaveToDBOutcome {
+    struct RegisterList {
+        int ldx = 0;
+        int bdx = 0;
+        QString error; // empty for a written one
+    };
+    bool connected = false;     // false: nothing was written (see error)
+    bool complete = false;      // every register list written, nothing cancelled: the result counts as saved
+    bool cancelled = false;
+    QString error;              // why the export stopped early; empty when it ran to its end
+    QList<RegisterList> written;
+    QList<RegisterList> failed; // rolled back, with the first error of each
+};
 
 class clsResult {
 public:
@@ -202,6 +221,23 @@ public:
     static QString NormalizeMarke(const QString& text);
     static QString GetVokalfolge(const QString& text);
     static bool IsGleicheVokalfolge(const QString& first, const QString& second);
+
+    // ---- Result tables of a database server (result/db/clsResult_Database.cpp) ----------
+
+    // Exports every list into the result tables of catalog `Database` on `Server` (see
+    // db::ServerParameters::fromServerText for its forms) and appends what it did to the
+    // monthly protocol "Protokoll hvxResult yyyy-mm.txt" in the program's data folder.
+    // Every register list is one transaction; a failed one is rolled back, written to the
+    // protocol and the export goes on with the next. Geaendert turns false only when the
+    // outcome is complete. `cancel` ends the export after the running mark (that register
+    // list is rolled back). Never raises; the password is never written anywhere.
+    SaveToDBOutcome SaveToDB(const QString& Server, const QString& Database, const QString& Username,
+                             const QString& Password, const CancelToken* cancel = nullptr);
+    // Not supported: shows the one message through the error prompt and changes nothing.
+    void LoadFromDB(const QString& Server, const QString& Database, const QString& Username,
+                    const QString& Password);
+    // The protocol file of this month's exports.
+    static QString databaseProtocolFile();
 
     // ---- Helpers of the result-file and database operations --------------------------
 
