@@ -12,12 +12,16 @@ namespace {
 
 constexpr qsizetype kCommaWindow = 50;
 
+bool markerAt(QByteArrayView data) {
+    return data.size() >= 2 && (data[0] == 'M' || data[0] == 'm') && (data[1] == 'Q' || data[1] == 'q');
+}
+
 // Finds the stated length and the stream's start. False when the header is malformed.
-bool parseHeader(const QByteArray& data, qsizetype& length, qsizetype& streamStart) {
+bool parseHeader(QByteArrayView data, qsizetype& length, qsizetype& streamStart) {
     const qsizetype window = std::min<qsizetype>(data.size(), 2 + kCommaWindow + 1);
-    const qsizetype comma = data.left(window).indexOf(',', 2);
+    const qsizetype comma = data.first(window).indexOf(',', 2);
     if (comma < 0) return false;
-    QByteArray digits = data.mid(2, comma - 2).trimmed();
+    QByteArray digits = data.sliced(2, comma - 2).toByteArray().trimmed();
     if (digits.isEmpty()) return false;
     for (char c : digits)
         if (c < '0' || c > '9') return false;
@@ -36,11 +40,21 @@ bool parseHeader(const QByteArray& data, qsizetype& length, qsizetype& streamSta
 
 } // namespace
 
-bool hasMarker(const QByteArray& data) {
-    return data.size() >= 2 && (data[0] == 'M' || data[0] == 'm') && (data[1] == 'Q' || data[1] == 'q');
+bool hasMarker(const QByteArray& data) { return markerAt(data); }
+
+QByteArray compress(const QByteArray& plain, int* error) { return Compressor().compress(plain, error); }
+
+int uncompress(const QByteArray& source, QByteArray& plain, qsizetype maxLength) {
+    return Decompressor().uncompress(source, plain, maxLength);
 }
 
-QByteArray compress(const QByteArray& plain, int* error) {
+Compressor::Compressor() : m_zs(std::make_unique<z_stream>()) {}
+
+Compressor::~Compressor() {
+    if (m_ready) deflateEnd(m_zs.get());
+}
+
+QByteArray Compressor::compress(QByteArrayView plain, int* error) {
     uLongf bound = compressBound(uLong(plain.size()));
     QByteArray stream;
     try {
@@ -49,20 +63,37 @@ QByteArray compress(const QByteArray& plain, int* error) {
         if (error) *error = OutOfMemory;
         return {};
     }
-    const int rc = compress2(reinterpret_cast<Bytef*>(stream.data()), &bound,
-                             reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()),
-                             Z_DEFAULT_COMPRESSION);
+    // A reset state deflates exactly as a fresh one, so the bytes are those of compress2().
+    z_stream& zs = *m_zs;
+    int rc = m_ready ? deflateReset(&zs) : deflateInit(&zs, Z_DEFAULT_COMPRESSION);
+    if (rc == Z_OK) {
+        m_ready = true;
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+        zs.avail_in = uInt(plain.size());
+        zs.next_out = reinterpret_cast<Bytef*>(stream.data());
+        zs.avail_out = uInt(bound);
+        rc = deflate(&zs, Z_FINISH);
+        rc = rc == Z_STREAM_END ? Z_OK : (rc == Z_OK ? Z_BUF_ERROR : rc);
+    }
     if (rc != Z_OK) {
         if (error) *error = rc == Z_MEM_ERROR ? OutOfMemory : Other;
         return {};
     }
-    stream.truncate(qsizetype(bound));
+    stream.truncate(qsizetype(zs.total_out));
     if (error) *error = Ok;
-    return "MQ" + QByteArray::number(plain.size()) + ',' + stream;
+    QByteArray block = "MQ" + QByteArray::number(plain.size()) + ',';
+    block += stream;
+    return block;
 }
 
-int uncompress(const QByteArray& source, QByteArray& plain, qsizetype maxLength) {
-    if (!hasMarker(source)) return MissingMarker;
+Decompressor::Decompressor() : m_zs(std::make_unique<z_stream>()) {}
+
+Decompressor::~Decompressor() {
+    if (m_ready) inflateEnd(m_zs.get());
+}
+
+int Decompressor::uncompress(QByteArrayView source, QByteArray& plain, qsizetype maxLength) {
+    if (!markerAt(source)) return MissingMarker;
     qsizetype length = 0, start = 0;
     if (!parseHeader(source, length, start)) return Other;
     if (length > maxLength) return OutOfMemory;
@@ -73,8 +104,13 @@ int uncompress(const QByteArray& source, QByteArray& plain, qsizetype maxLength)
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return Other;
+    z_stream& zs = *m_zs;
+    if (m_ready) {
+        if (inflateReset(&zs) != Z_OK) return Other;
+    } else {
+        if (inflateInit(&zs) != Z_OK) return Other;
+        m_ready = true;
+    }
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source.constData() + start));
     zs.avail_in = uInt(source.size() - start);
     zs.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -88,12 +124,10 @@ int uncompress(const QByteArray& source, QByteArray& plain, qsizetype maxLength)
         zs.avail_out = 1;
         rc = inflate(&zs, Z_FINISH);
         if (rc != Z_STREAM_END) {
-            inflateEnd(&zs);
             return zs.avail_out == 0 ? TooLong : Corrupt;
         }
     }
     const qsizetype produced = qsizetype(zs.total_out);
-    inflateEnd(&zs);
     switch (rc) {
     case Z_STREAM_END: break;
     case Z_MEM_ERROR: return OutOfMemory;

@@ -9,7 +9,12 @@
 // single Windows-1252 bytes, so "characters" and "bytes" count alike.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <memory>
+
+struct z_stream_s;
 
 namespace hvx {
 
@@ -43,6 +48,36 @@ int uncompress(const QByteArray& source, QByteArray& plain, qsizetype maxLength 
 // without the marker comes back unchanged. `error` (if given) gets the error number,
 // and a damaged stream also gives the data unchanged.
 QByteArray uncompressOrSame(const QByteArray& data, int* error = nullptr);
+
+// A deflate state kept for many texts. Setting up a state costs far more than deflating
+// one short record, so a writer of many records keeps one of these. Each text is deflated
+// from a reset state and gives the very bytes compress() gives.
+class Compressor {
+public:
+    Compressor();
+    ~Compressor();
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    QByteArray compress(QByteArrayView plain, int* error = nullptr);
+
+private:
+    std::unique_ptr<z_stream_s> m_zs;
+    bool m_ready = false;
+};
+
+// The inflate state for many texts, as Compressor for reading: same results as uncompress().
+class Decompressor {
+public:
+    Decompressor();
+    ~Decompressor();
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+    int uncompress(QByteArrayView source, QByteArray& plain, qsizetype maxLength = kMaxPlainLength);
+
+private:
+    std::unique_ptr<z_stream_s> m_zs;
+    bool m_ready = false;
+};
 
 } // namespace mq
 

@@ -34,11 +34,25 @@ constexpr CostTable buildCostTable() {
 
 constexpr CostTable kCostTable = buildCostTable();
 
-inline int substitutionCost(unsigned char a, unsigned char b) {
+constexpr int substitutionCost(unsigned char a, unsigned char b) {
     if (a == b) return 0;
     if (a > 127 || b > 127) return 10;
     return kCostTable[a][b];
 }
+
+// Every substitution cost by two bytes, equal bytes and bytes above 127 included, so that
+// the distance's inner loop is one look-up.
+using FullCostTable = std::array<std::array<unsigned char, 256>, 256>;
+
+constexpr FullCostTable buildFullCostTable() {
+    FullCostTable t{};
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            t[a][b] = static_cast<unsigned char>(substitutionCost(static_cast<unsigned char>(a), static_cast<unsigned char>(b)));
+    return t;
+}
+
+constexpr FullCostTable kFullCostTable = buildFullCostTable();
 
 constexpr int kDistanceSpan = 25;
 constexpr int kNoDistance = 1000;
@@ -161,10 +175,11 @@ int WeightedDistance(Text x, Text y) {
     for (int j = 0; j <= nb; ++j) prev[j] = 10 * j;
     for (int i = 1; i <= na; ++i) {
         cur[0] = 10 * i;
-        const unsigned char a = static_cast<unsigned char>(x[i - 1]);
+        const auto& costs = kFullCostTable[static_cast<unsigned char>(x[i - 1])];
         for (int j = 1; j <= nb; ++j) {
-            const int diagonal = prev[j - 1] + substitutionCost(a, static_cast<unsigned char>(y[j - 1]));
-            cur[j] = std::min({diagonal, prev[j] + 10, cur[j - 1] + 10});
+            int v = prev[j - 1] + costs[static_cast<unsigned char>(y[j - 1])];
+            v = std::min(v, prev[j] + 10);
+            cur[j] = std::min(v, cur[j - 1] + 10);
         }
         std::swap(prev, cur);
     }

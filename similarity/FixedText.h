@@ -35,6 +35,7 @@ public:
     void push(char c) {
         if (m_size < Capacity) m_data[m_size++] = c;
     }
+    void clear() { m_size = 0; }
     void pop() {
         if (m_size > 0) --m_size;
     }

@@ -29,15 +29,20 @@ bool lettersIn(Text a, Text b) {
 
 bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
+// Letters the first five characters of the words have in common (the same either way).
+int prefixLetters(Text X, Text Y, PairMemo* memo) {
+    return memo ? memo->matchedPrefixLetters() : MatchedLetters(X.substr(0, 5), Y.substr(0, 5));
+}
+
 // Stage A: prefixes and short words. Returns true when the chain ends here.
-bool stageA(Text X, Text Y, int& result) {
+bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
     const int lx = len(X), ly = len(Y), d = std::abs(lx - ly);
     const int sameLength = lx == ly ? 20 : 22;
     bool skipToNames = false;
 
     if (lx > 2) {
         if (lx > 4 && ly > 4) {
-            int s = EditScore(X, Y, false);
+            int s = memo ? EditScoreWithDistance(memo->writtenDistance(), X, Y, false) : EditScore(X, Y, false);
             if (d >= 3) s += 3;
             if (d >= 4) s += 2;
             if (d >= 5) s += 2;
@@ -58,7 +63,7 @@ bool stageA(Text X, Text Y, int& result) {
             skipToNames = true;
         }
         if (!skipToNames && between(lx, 5, 10) && between(ly, 5, 10) &&
-            MatchedLetters(X.substr(0, 5), Y.substr(0, 5)) == 5) {
+            prefixLetters(X, Y, memo) == 5) {
             result = sameLength;
             skipToNames = true;
         }
@@ -181,9 +186,22 @@ bool alignedLetters(int m, int d, int a) {
 }
 
 // Stage B: runs while the result is 0; the first rule that sets a code ends it.
-bool stageB(Text X, Text Y, int& result) {
+bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     const int lx = len(X), ly = len(Y), d = std::abs(lx - ly), m = std::min(lx, ly);
-    if (manyGroups(X, Y)) {
+    // Words that share no group of three letters fire neither the group-count rule nor
+    // the shared-group rules. The group-count rule needs a shared group of three
+    // (b3 > 0). Each gram ratio (q = 3, 4, 5) is 1 only when a word of five or more
+    // letters contains the other, which then shares its first three letters; otherwise
+    // it counts pairs of equal q-groups, each of which holds a shared group of three,
+    // plus a correction that is non-zero only when the first groups are equal. With no
+    // shared group all ratios are 0 (the reductions only lower them), below every
+    // threshold (1.0, 0.05, 0.22, 0.25).
+    const bool groupsPossible = !memo || memo->sharesTrigram();
+    // Common-letter scores are at most commonLetterScoreBound of the matched letters.
+    const auto reachable = [&](int threshold) {
+        return !memo || commonLetterScoreBound(memo->matchedLetters(), X, Y) >= threshold;
+    };
+    if (groupsPossible && manyGroups(X, Y)) {
         result = 28;
         return false;
     }
@@ -194,7 +212,7 @@ bool stageB(Text X, Text Y, int& result) {
         return false;
     }
     if (lx >= 5 && ly >= 5 && X[0] == Y[0] && (lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10 &&
-        MatchedLetters(X.substr(0, 5), Y.substr(0, 5)) == 5) {
+        prefixLetters(X, Y, memo) == 5) {
         result = 33;
         return false;
     }
@@ -204,7 +222,7 @@ bool stageB(Text X, Text Y, int& result) {
     }
     if (sameShortLetters(X, Y, result)) return true;
     if (result != 0) return false;
-    sharedGroups(X, Y, d, result);
+    if (groupsPossible) sharedGroups(X, Y, d, result);
     if (result != 0) return false;
     if (lx <= 8 && ly <= 8) {
         const int pairs = CountCommonGrams(X, Y, 2);
@@ -217,11 +235,11 @@ bool stageB(Text X, Text Y, int& result) {
         result = 28;
         return false;
     }
-    if (between(m, 4, 5) && d == 0 && CommonLetterScore(X, Y) >= m + 2) {
+    if (between(m, 4, 5) && d == 0 && reachable(m + 2) && CommonLetterScore(X, Y) >= m + 2) {
         result = 29;
         return false;
     }
-    if (m >= 6 && d <= 2 && CommonLetterScore(X, Y) >= (3 * m) / 2 - 1) result = 39;
+    if (m >= 6 && d <= 2 && reachable((3 * m) / 2 - 1) && CommonLetterScore(X, Y) >= (3 * m) / 2 - 1) result = 39;
     return false;
 }
 
@@ -247,10 +265,10 @@ Text LetterName(unsigned char letter) {
     }
 }
 
-bool LetterRules(Text X, Text Y, int& result) {
-    if (stageA(X, Y, result)) return true;
+bool LetterRules(Text X, Text Y, int& result, PairMemo* memo) {
+    if (stageA(X, Y, result, memo)) return true;
     if (result != 0) return false;
-    return stageB(X, Y, result);
+    return stageB(X, Y, result, memo);
 }
 
 } // namespace hvx::sim

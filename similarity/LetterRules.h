@@ -4,13 +4,15 @@
 // common letters.
 
 #include "similarity/FixedText.h"
+#include "similarity/PairMemo.h"
 
 namespace hvx::sim {
 
 // Sets `result` to the code of the first rule that matches, or leaves it 0. Returns
 // true when the chain ends here for this pass (a triple letter decided it), so that
 // the sound stage, its vetoes and the group rule are skipped.
-bool LetterRules(Text X, Text Y, int& result);
+// With `memo` the shared measures come from it and rules that cannot fire are skipped.
+bool LetterRules(Text X, Text Y, int& result, PairMemo* memo = nullptr);
 
 // The German spoken name of a single letter ("BE" for B, "KU" for Q), or an empty
 // text for a letter without one here (vowels, J, R, V, W, X, Y, Z and non-letters).

@@ -1,6 +1,7 @@
 #include "similarity/Measures.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace hvx::sim {
@@ -114,6 +115,23 @@ double GramRatio(Text x, Text y, int q) { return gramRatio(x, y, q, true); }
 double GramRatioPlain(Text x, Text y, int q) { return gramRatio(x, y, q, false); }
 
 int MatchedLetters(Text a, Text b) {
+    // Short texts (all words in practice): each character of a takes the first unused
+    // equal character of b. Equal characters are interchangeable, so this takes exactly
+    // as many as the counting below, without clearing a table of 256 counters.
+    if (b.size() <= 64) {
+        std::uint64_t used = 0;
+        int found = 0;
+        for (char c : a) {
+            for (size_t j = 0; j < b.size(); ++j) {
+                if (b[j] == c && !((used >> j) & 1)) {
+                    used |= std::uint64_t(1) << j;
+                    ++found;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
     int available[256] = {};
     for (char c : b) ++available[static_cast<unsigned char>(c)];
     int found = 0;

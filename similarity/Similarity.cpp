@@ -59,21 +59,14 @@ void SimpleRules(Text A, Text B, int& result) {
 }
 
 // One pass: the chain and the two letter rules, each while nothing has matched.
-void Pass(Text candidate, Text reference, ChainOptions options, int& result) {
-    StandardChain(candidate, reference, options, result);
+void Pass(Text candidate, Text reference, ChainOptions options, int& result, PairMemo* memo) {
+    StandardChain(candidate, reference, options, result, memo);
     if (result == 0) LetterAgreementRule(candidate, reference, result);
-    if (result == 0) LetterSetRule(candidate, reference, result);
+    if (result == 0) LetterSetRule(candidate, reference, result, memo);
 }
 
-} // namespace
-} // namespace hvx::sim
-
-qint32 Similarity::Filter(const QString& Wort1, const QString& Wort2, qint32 Typ) const {
-    using namespace hvx::sim;
-    char bufferA[kMaxWord], bufferB[kMaxWord];
-    const Text A = toBytes(Wort1, bufferA);
-    const Text B = toBytes(Wort2, bufferB);
-
+// Wort1 and Wort2 as bytes; `shortcuts` lets both directions share one PairMemo.
+qint32 Rate(Text A, Text B, qint32 Typ, bool shortcuts) {
     if (Typ == 8) return ChainOfType8(A, B);
 
     const bool simpleRules = Typ == 1 || Typ == 3 || Typ == 4;
@@ -86,11 +79,28 @@ qint32 Similarity::Filter(const QString& Wort1, const QString& Wort2, qint32 Typ
 
     // The rules are written for a candidate against a reference; trying both
     // directions makes the rating symmetric in effect, the first direction winning.
-    if (result == 0) Pass(B, A, options, result);
+    PairMemo memo(A, B);
+    PairMemo* shared = shortcuts ? &memo : nullptr;
+    if (result == 0) Pass(B, A, options, result, shared);
     if (options.veto && result != 0) SoundVeto(A, B, result);
     if (result != 0) return result;
 
-    Pass(A, B, options, result);
+    Pass(A, B, options, result, shared);
     if (options.veto && result != 0) SoundVeto(B, A, result);
     return result;
+}
+
+} // namespace
+} // namespace hvx::sim
+
+qint32 Similarity::Filter(const QString& Wort1, const QString& Wort2, qint32 Typ) const {
+    using namespace hvx::sim;
+    char bufferA[kMaxWord], bufferB[kMaxWord];
+    return Rate(toBytes(Wort1, bufferA), toBytes(Wort2, bufferB), Typ, true);
+}
+
+qint32 Similarity::FilterReference(const QString& Wort1, const QString& Wort2, qint32 Typ) const {
+    using namespace hvx::sim;
+    char bufferA[kMaxWord], bufferB[kMaxWord];
+    return Rate(toBytes(Wort1, bufferA), toBytes(Wort2, bufferB), Typ, false);
 }

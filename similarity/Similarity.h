@@ -21,4 +21,9 @@ public:
     // Safe to call from several threads at once: the tables are constants and each call
     // keeps its working state on its own stack; no heap allocation happens per call.
     qint32 Filter(const QString& Wort1, const QString& Wort2, qint32 Typ) const;
+
+    // The same rating by the straightforward chain: every rule computes its own measures
+    // and nothing is skipped. Filter shares measures between the two directions and skips
+    // rules that provably cannot fire; this stays as the reference it must agree with.
+    qint32 FilterReference(const QString& Wort1, const QString& Wort2, qint32 Typ) const;
 };

@@ -18,7 +18,7 @@ bool sameFirstOrLast(Text a, Text b) {
 }
 
 // Steps 4 to 7: the codes' ends, their alignment and their common letters.
-void codeRules(Text X, Text Y, const SoundForms& f, int& result) {
+void codeRules(Text X, Text Y, const SoundForms& f, int& result, PairMemo* memo) {
     const Text cX = f.cX, cY = f.cY;
     const int lx = len(X), ly = len(Y), d = std::abs(lx - ly);
     const int an = len(cX), ao = len(cY), cd = std::abs(an - ao);
@@ -41,7 +41,11 @@ void codeRules(Text X, Text Y, const SoundForms& f, int& result) {
         }
     }
 
-    if (m >= 5 && cd <= 3 &&
+    // Neither order of the common-letter score can exceed this (commonLetterScoreBound).
+    const auto reachable = [&](int threshold) {
+        return !memo || commonLetterScoreBound(memo->matchedCodeLetters(), cX, cY) >= threshold;
+    };
+    if (m >= 5 && cd <= 3 && reachable(2 * m - 1) &&
         (CommonLetterScore(cX, cY) >= 2 * m - 1 || CommonLetterScore(cY, cX) >= 2 * m - 1)) {
         result = 45;
         return;
@@ -49,32 +53,31 @@ void codeRules(Text X, Text Y, const SoundForms& f, int& result) {
 
     if (m >= 4 && cd <= 1) {
         const int t = sameFirstOrLast(cX, cY) ? (3 * m) / 2 : (3 * m + 2) / 2;
-        if (CommonLetterScore(cX, cY) >= t || CommonLetterScore(cY, cX) >= t) result = 46;
+        if (reachable(t) && (CommonLetterScore(cX, cY) >= t || CommonLetterScore(cY, cX) >= t)) result = 46;
     }
 }
 
 } // namespace
 
-SoundForms::SoundForms(Text X, Text Y) {
-    Simplify(X, sX);
-    Simplify(Y, sY);
-    PhoneticCode(sX, cX);
-    PhoneticCode(sY, cY);
-}
-
-void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result) {
+void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result, PairMemo* memo) {
     const int lx = len(X), ly = len(Y);
-    const int sd = std::abs(f.sX.size() - f.sY.size());
-    const int cd = std::abs(f.cX.size() - f.cY.size());
+    const int sd = std::abs(len(f.sX) - len(f.sY));
+    const int cd = std::abs(len(f.cX) - len(f.cY));
 
     // Nearly the same phonetic code; short words also need nearly the same length.
     if (result == 0 && (lx > 3 || ly > 3)) {
         const bool lengthsFit = (lx > 3 && ly > 3) ? cd <= 3 : (sd <= 1 || cd <= 1);
-        if (lengthsFit) {
-            const int distance = WeightedDistance(f.cX, f.cY);
-            if (EditScoreWithDistance(distance, f.cX, f.cY, true) <= 1 ||
-                EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1)
-                result = 42;
+        // Everything this rule reads is the same with X and Y swapped (the lengths and
+        // their differences, the distance, both orders of the score), so its outcome
+        // serves both directions of a pair.
+        if (lengthsFit && memo && memo->nearCode >= 0) {
+            if (memo->nearCode == 1) result = 42;
+        } else if (lengthsFit) {
+            const int distance = memo ? memo->codeDistance() : WeightedDistance(f.cX, f.cY);
+            const bool near = EditScoreWithDistance(distance, f.cX, f.cY, true) <= 1 ||
+                              EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1;
+            if (memo) memo->nearCode = near ? 1 : 0;
+            if (near) result = 42;
         }
     }
 
@@ -84,7 +87,7 @@ void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result) {
         if (result != 0) return;
     }
 
-    codeRules(X, Y, f, result);
+    codeRules(X, Y, f, result, memo);
 
     // Second veto point: only a code of the code rules above reaches it.
     if (veto && result != 0) SoundVeto(X, Y, result);
@@ -122,10 +125,10 @@ void LetterAgreementRule(Text X, Text Y, int& result) {
     if (inPlace >= 3) result = lx == ly ? 31 : 32;
 }
 
-void LetterSetRule(Text X, Text Y, int& result) {
+void LetterSetRule(Text X, Text Y, int& result, PairMemo* memo) {
     const int lx = len(X), ly = len(Y), d = std::abs(lx - ly);
     if (d > 2 || lx <= 3 || ly <= 3) return;
-    const int e = MatchedLetters(X, Y);
+    const int e = memo ? memo->matchedLetters() : MatchedLetters(X, Y); // the same in either order
     const int m = std::min(lx, ly);
     if (d <= 1 && (e == lx || e == ly))
         result = 34;

@@ -3,6 +3,7 @@
 // with its veto points, then (types 2 and 3) the group rule.
 
 #include "similarity/FixedText.h"
+#include "similarity/PairMemo.h"
 
 namespace hvx::sim {
 
@@ -12,6 +13,9 @@ struct ChainOptions {
 };
 
 // Candidate X against reference Y; sets `result` (which is 0 on entry) or leaves it.
-void StandardChain(Text X, Text Y, ChainOptions options, int& result);
+// With `memo` (built for the pair X and Y belong to) the measures both directions share
+// are taken from it and rules that provably cannot fire are skipped; the result is the
+// same as without.
+void StandardChain(Text X, Text Y, ChainOptions options, int& result, PairMemo* memo = nullptr);
 
 } // namespace hvx::sim

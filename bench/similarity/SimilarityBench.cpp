@@ -90,6 +90,30 @@ void BM_FilterType0(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterType0)->Unit(benchmark::kMillisecond);
 
+// The straightforward chain Filter must agree with; the run stops on any difference.
+void BM_FilterReferenceType0(benchmark::State& state) {
+    const QList<WordPair>& pairs = wordPairs();
+    const Similarity server;
+    qint64 differences = 0;
+    for (auto _ : state) {
+        for (const WordPair& p : pairs) {
+            const qint32 code = server.FilterReference(p.first, p.second, 0);
+            benchmark::DoNotOptimize(code);
+        }
+    }
+    // After the timed loop: the check is not part of the figure.
+    for (const WordPair& p : pairs)
+        for (qint32 typ : {0, 2, 3, 4})
+            differences += server.Filter(p.first, p.second, typ) != server.FilterReference(p.first, p.second, typ);
+    if (differences != 0) {
+        std::fprintf(stderr, "Filter differs from the reference chain in %lld ratings\n", (long long)differences);
+        std::exit(1);
+    }
+    state.SetItemsProcessed(state.iterations() * pairs.size());
+    state.counters["differences"] = double(differences);
+}
+BENCHMARK(BM_FilterReferenceType0)->Unit(benchmark::kMillisecond);
+
 void BM_Levenshtein(benchmark::State& state) {
     const QList<WordPair>& pairs = wordPairs();
     for (auto _ : state) {

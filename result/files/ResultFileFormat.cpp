@@ -192,8 +192,13 @@ QString blockErrorDescription(int mqError) {
 }
 
 QByteArray compressBlock(const QByteArray& plain) {
+    mq::Compressor compressor;
+    return compressBlock(plain, compressor);
+}
+
+QByteArray compressBlock(QByteArrayView plain, mq::Compressor& compressor) {
     int error = mq::Ok;
-    QByteArray block = mq::compress(plain, &error);
+    QByteArray block = compressor.compress(plain, &error);
     if (error != mq::Ok || block.isEmpty())
         throw CompressFailure(error == mq::Ok ? int(mq::Other) : error,
                            QStringLiteral("Komprimieren fehlgeschlagen (Fehler %1)").arg(error));
@@ -201,16 +206,28 @@ QByteArray compressBlock(const QByteArray& plain) {
 }
 
 QByteArray uncompressBlock(const QByteArray& block) {
+    mq::Decompressor decompressor;
+    return uncompressBlock(block, decompressor);
+}
+
+QByteArray uncompressBlock(QByteArrayView block, mq::Decompressor& decompressor) {
     QByteArray plain;
-    const int rc = mq::uncompress(block, plain, maxPlainLength(block.size()));
+    const int rc = decompressor.uncompress(block, plain, maxPlainLength(block.size()));
     if (rc != mq::Ok) throw RuntimeError(rc, blockErrorDescription(rc));
     return plain;
 }
 
 QByteArray frameRecord(const QByteArray& recordText) {
-    const QByteArray block = compressBlock(recordText);
+    mq::Compressor compressor;
+    return frameRecord(recordText, compressor);
+}
+
+QByteArray frameRecord(QByteArrayView recordText, mq::Compressor& compressor) {
+    const QByteArray block = compressBlock(recordText, compressor);
     if (block.size() > qsizetype(0xFFFFFFFFu)) throw RuntimeError(err::Overflow);
-    return longToBytes(quint32(block.size())) + block;
+    QByteArray frame = longToBytes(quint32(block.size()));
+    frame += block;
+    return frame;
 }
 
 } // namespace hvx::resultfile

@@ -22,6 +22,7 @@
 // always written and read in the German forms, whatever the machine's locale, so a file
 // reads the same on every machine.
 
+#include "common/ZlibString.h"
 #include "platform/Currency.h"
 #include "platform/OleDate.h"
 #include "platform/RuntimeError.h"
@@ -116,11 +117,14 @@ public:
 // The "MQ" block of a text; throws CompressFailure when compression fails, so that a
 // failed block is never written.
 QByteArray compressBlock(const QByteArray& plain);
+QByteArray compressBlock(QByteArrayView plain, mq::Compressor& compressor);
 // The plain text of a block, bounded by maxPlainLength(block.size()); throws RuntimeError
 // with a description of what is wrong (no marker, damaged data, stated length too large).
 QByteArray uncompressBlock(const QByteArray& block);
+QByteArray uncompressBlock(QByteArrayView block, mq::Decompressor& decompressor);
 // A 1.5 frame: the block's length, big-endian, then the block.
 QByteArray frameRecord(const QByteArray& recordText);
+QByteArray frameRecord(QByteArrayView recordText, mq::Compressor& compressor);
 
 // The German description of a damaged block's error (the compression control's number).
 QString blockErrorDescription(int mqError);

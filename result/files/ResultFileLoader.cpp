@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <new>
 
 namespace hvx::resultfile {
@@ -72,6 +73,7 @@ private:
     // number their marks 1, 2, 3 ..., so the growth is bounded by the size of the data.
     qint64 m_markBudget = 0;
     QString m_record; // start of the record being stored, for the message
+    mq::Decompressor m_decompressor; // for the mark texts of the variable parts
 };
 
 template <class F>
@@ -131,16 +133,23 @@ QByteArray Loader::readFile() {
     });
     QByteArray whole;
     if (!opened || !file.isOpen()) return whole;
-    while (whole.size() < size) {
+    // Read straight into one buffer of the file's size, chunk by chunk so that the window
+    // stays responsive.
+    qint64 done = 0;
+    if (!step([&] { whole.resize(qsizetype(size)); })) return {};
+    while (done < size) {
         const bool read = step([&] {
-            const qint64 want = std::min<qint64>(kChunk, size - whole.size());
-            const QByteArray chunk = file.read(want);
-            if (chunk.size() != want) throw RuntimeError(err::InputPastEndOfFile, file.errorString());
-            whole += chunk;
+            const qint64 want = std::min<qint64>(kChunk, size - done);
+            const qint64 got = file.read(whole.data() + done, want);
+            if (got != want) {
+                throw RuntimeError(err::InputPastEndOfFile, file.errorString());
+            }
+            done += got;
         });
         if (!read) break; // a file that shrank cannot be read further
         frmWaitPresenter::pumpEvents();
     }
+    whole.truncate(qsizetype(done));
     return whole;
 }
 
@@ -289,6 +298,16 @@ void Loader::storeRegister(const QStringList& f, qint16 bdx) {
     // The mark count seeds the unanswered count; each mark record's answer then moves
     // one count to its own counter.
     step([&] { b->Marken(bdx)->setAnzUnbeantwortet(readInt(field(f, 9))); });
+    // The stated count makes room for the marks that follow at once instead of one by one;
+    // bounded by what the rest of the file can hold, so a false count allocates little.
+    // Only a saving: a count that does not read leaves the growth as it was.
+    try {
+        const qint64 stated = readLeadingLong(field(f, 9));
+        const qint64 room = std::min<qint64>({stated, kMaxMarks, m_markBudget});
+        if (room > 0) b->Marken(bdx)->reserve(qint32(room));
+    } catch (const RuntimeError&) {
+    } catch (const std::bad_alloc&) {
+    }
     step([&] {
         if (isNumeric(field(f, 14))) b->setPreis(bdx, readCurrency(field(f, 14)));
     });
@@ -347,7 +366,8 @@ void Loader::storeMark(const ParsedRecord& rec, qint16 bdx, qint32 k) {
             // that does not decompress is read as it stands.
             step([&] {
                 QByteArray plain;
-                if (mq::uncompress(rec.var, plain, maxPlainLength(rec.var.size())) != mq::Ok) plain = rec.var;
+                if (m_decompressor.uncompress(rec.var, plain, maxPlainLength(rec.var.size())) != mq::Ok)
+                    plain = rec.var;
                 const QString text = modVolltext::GetTextUnicode(fromAnsi(plain), 1);
                 if (!text.isEmpty()) m->setMarke(k, text);
             });

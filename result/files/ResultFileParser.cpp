@@ -55,7 +55,7 @@ void ResultFileParser::open() {
         return;
     }
     m_resume = -1;
-    QByteArray plain = uncompressBlock(m_data);
+    QByteArray plain = uncompressBlock(m_data, m_decompressor);
     m_version = QStringLiteral("1.0");
     m_v10 = true;
     m_data = std::move(plain);
@@ -92,9 +92,9 @@ ParsedRecord ResultFileParser::nextFrame() {
         throw RuntimeError(err::InputPastEndOfFile,
                            QStringLiteral("Datensatzlänge %1 über das Dateiende hinaus").arg(n));
     }
-    const QByteArray block = m_data.mid(m_pos + kFrameLengthSize, n);
+    const QByteArrayView block = QByteArrayView(m_data).sliced(m_pos + kFrameLengthSize, n);
     m_resume = m_pos + kFrameLengthSize + n; // a damaged block still has a sound frame
-    const QByteArray text = uncompressBlock(block);
+    const QByteArray text = uncompressBlock(block, m_decompressor);
     m_pos = m_resume;
     m_resume = -1;
 

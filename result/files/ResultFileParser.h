@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "common/ZlibString.h"
 #include "platform/RuntimeError.h"
 
 namespace hvx::resultfile {
@@ -62,6 +63,7 @@ private:
     qsizetype m_resume = -1; // where skipDamage() goes; -1: to the end
     QString m_version;
     bool m_v10 = false;
+    mq::Decompressor m_decompressor; // one inflate state for every record
 };
 
 // Takes the raw parts of a mark record from `source` starting at `*pos` and advances it.

@@ -17,7 +17,12 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSet>
+#include <algorithm>
+#include <exception>
+#include <future>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace hvx::resultfile {
@@ -113,6 +118,72 @@ qint16 percentOf(qint32 done, qint32 total) {
 
 QString joined(const QStringList& fields) { return fromAnsi(encodeFieldPart(fields)); }
 
+// The records of a 1.5 file, deflated in batches on several threads and written in their
+// order. Each record is a stream of its own, deflated from a fresh (reset) state, so the
+// bytes are those of deflating the records one after another.
+class FrameBatch {
+public:
+    explicit FrameBatch(QIODevice& dev) : m_dev(dev) {}
+
+    // `record` holds the record's field text, for the message should it fail; a failure
+    // sets it to the failing record's text and throws as deflating that one alone would.
+    void add(QByteArray text, QString& record) {
+        m_bytes += text.size();
+        m_texts.push_back(std::move(text));
+        m_records.push_back(record.left(10));
+        if (m_texts.size() >= kMaxRecords || m_bytes >= kMaxBytes) flush(record);
+    }
+
+    // Deflates and writes what is pending.
+    void flush(QString& record) {
+        const size_t n = m_texts.size();
+        if (n == 0) return;
+        std::vector<QByteArray> frames(n);
+        std::vector<std::exception_ptr> errors(n);
+        const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        const size_t chunk = (n + workers - 1) / workers;
+        const auto work = [&](size_t from, size_t to) {
+            mq::Compressor compressor;
+            for (size_t i = from; i < to; ++i) {
+                try {
+                    frames[i] = frameRecord(m_texts[i], compressor);
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                    return;
+                }
+            }
+        };
+        std::vector<std::future<void>> running;
+        for (size_t from = chunk; from < n; from += chunk) {
+            try {
+                running.push_back(std::async(std::launch::async, work, from, std::min(n, from + chunk)));
+            } catch (const std::system_error&) {
+                work(from, std::min(n, from + chunk)); // no thread to be had: on this one
+            }
+        }
+        work(0, std::min(n, chunk));
+        for (auto& f : running) f.get();
+        for (size_t i = 0; i < n; ++i) {
+            if (errors[i]) {
+                record = m_records[i];
+                std::rethrow_exception(errors[i]);
+            }
+            put(m_dev, frames[i]);
+        }
+        m_texts.clear();
+        m_records.clear();
+        m_bytes = 0;
+    }
+
+private:
+    static constexpr size_t kMaxRecords = 2048;
+    static constexpr qsizetype kMaxBytes = qsizetype(16) << 20;
+    QIODevice& m_dev;
+    std::vector<QByteArray> m_texts;
+    std::vector<QString> m_records;
+    qsizetype m_bytes = 0;
+};
+
 } // namespace
 
 // ---- records ------------------------------------------------------------------------
@@ -166,13 +237,21 @@ QStringList markRecordFields(clsMarken& m, qint16 ldx, qint16 bdx, qint32 mdx, q
     return f;
 }
 
-QByteArray markRecordText(clsMarken& m, const QStringList& fields, qint32 mdx) {
-    QByteArray text = encodeFieldPart(fields);
+namespace {
+
+// A mark's record text from its encoded field part.
+QByteArray markRecordTextOf(clsMarken& m, QByteArray text, qint32 mdx) {
     text += '\n';
     text += m.StringFix(mdx);
     text += m.StringVar(mdx);
     text += m.ImageData(mdx);
     return text;
+}
+
+} // namespace
+
+QByteArray markRecordText(clsMarken& m, const QStringList& fields, qint32 mdx) {
+    return markRecordTextOf(m, encodeFieldPart(fields), mdx);
 }
 
 // ---- version 1.5 ----------------------------------------------------------------------
@@ -202,12 +281,13 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
             sFileName,
             [&](QIODevice& dev) {
                 put(dev, QByteArray(kHeader15));
+                FrameBatch frames(dev);
                 for (qint16 ldx = 1; ldx <= result.AnzListen(); ++ldx) {
                     if (cancelled()) break;
                     if (result.storedList(ldx).recherchetyp == hvx_recherche_None) continue;
                     QStringList fields = listRecordFields(result, ldx, Version::V15);
                     record = joined(fields);
-                    put(dev, frameRecord(encodeFieldPart(fields)));
+                    frames.add(encodeFieldPart(fields), record);
                     const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
                     for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
                         if (cancelled()) break;
@@ -237,7 +317,7 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
                             fields[12] = intValue(counts[hvx_antwort_Nein]);
                         }
                         record = joined(fields);
-                        put(dev, frameRecord(encodeFieldPart(fields)));
+                        frames.add(encodeFieldPart(fields), record);
                         qint32 number = 0;
                         for (qint32 mdx = 1; mdx <= count; ++mdx) {
                             ++done;
@@ -250,14 +330,19 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
                                 if (inHouse && marken->StringVar(mdx).isEmpty())
                                     marken->setStringVar(mdx, toAnsi(result.GetInhaberAdresse(marken->Id(mdx))));
                                 fields = markRecordFields(*marken, ldx, bdx, mdx, number, Version::V15);
-                                record = joined(fields);
-                                put(dev, frameRecord(markRecordText(*marken, fields, mdx)));
+                                // The field part is encoded once; a message shows only
+                                // the record's first ten characters.
+                                QByteArray part = encodeFieldPart(fields);
+                                record = fromAnsi(part.left(10));
+                                frames.add(markRecordTextOf(*marken, std::move(part), mdx), record);
                             }
                             frmWaitPresenter::pumpEvents();
                         }
                     }
                 }
-                return !result.cancelRequested();
+                if (result.cancelRequested()) return false;
+                frames.flush(record);
+                return true;
             },
             &wasCancelled);
         if (!wasCancelled) result.setGeaendert(false);

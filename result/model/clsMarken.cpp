@@ -1,5 +1,7 @@
 #include "result/model/clsMarken.h"
 
+#include <algorithm>
+
 #include "common/ZlibString.h"
 #include "result/files/ResultFileFormat.h"
 #include "platform/Ansi.h"
@@ -66,6 +68,12 @@ qint16 clsMarken::AnzMarken() const { return vb::toInt(m_anzMarken); }
 void clsMarken::setAnzMarken(qint16 value) {
     m_anzMarken = value;
     grow();
+}
+
+void clsMarken::reserve(qint32 count) {
+    const size_t wanted = size_t(std::clamp<qint32>(count, 0, kMaxMarken)) + 1;
+    m_slots.reserve(wanted);
+    m_order.reserve(wanted);
 }
 
 void clsMarken::Init() {

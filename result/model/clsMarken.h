@@ -41,6 +41,9 @@ public:
     // Sets the count only (and grows the storage to it); counters and stored values stay.
     // Lowering it keeps the old slots, which later setters reuse.
     void setAnzMarken(qint16 value);
+    // Makes room for `count` marks without changing the list (a loader that knows how many
+    // marks follow saves growing the storage one mark at a time).
+    void reserve(qint32 count);
 
     // Marks answered 0, 1, 2 and 3; the setters overwrite a counter as given.
     qint16 AnzUnbeantwortet() const { return m_anzUnbeantwortet; }

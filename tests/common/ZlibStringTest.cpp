@@ -84,3 +84,26 @@ TEST(ZlibString, TextInterfaceWithLastError) {
     EXPECT_EQ(z.LastError(), 20);
     EXPECT_EQ(text, "no marker");
 }
+
+// One state for many texts gives the bytes of a fresh state each time, also after a
+// failure, and decompresses what it compresses.
+TEST(Mq, KeptStatesGiveTheSameBytesAsFreshOnes) {
+    mq::Compressor compressor;
+    mq::Decompressor decompressor;
+    QByteArray big;
+    for (int i = 0; i < 70000; ++i) big += char('A' + (i * 7919) % 23);
+    const QByteArray texts[] = {"Hallo Welt", {}, big, "abc|def^g", big.left(1000), "x"};
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& plain : texts) {
+            const QByteArray packed = compressor.compress(plain);
+            EXPECT_EQ(packed, mq::compress(plain));
+            QByteArray back = "untouched";
+            ASSERT_EQ(decompressor.uncompress(packed, back), mq::Ok);
+            EXPECT_EQ(back, plain);
+            // A damaged text in between leaves the state usable.
+            EXPECT_EQ(decompressor.uncompress("MQ6," + QByteArray("\x78\x9c garbage"), back), mq::Corrupt);
+            EXPECT_EQ(decompressor.uncompress("MQ3," + zlibOf("abcdef"), back), mq::TooLong);
+            EXPECT_EQ(back, plain);
+        }
+    }
+}

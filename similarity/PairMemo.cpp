@@ -1,0 +1,101 @@
+#include "similarity/PairMemo.h"
+
+#include "similarity/EditScores.h"
+#include "similarity/Measures.h"
+#include "similarity/PhoneticCodes.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace hvx::sim {
+
+void WordForms::build(Text word) {
+    // The forms are written by appending: a kept WordForms starts empty again.
+    simplified.clear();
+    code.clear();
+    Simplify(word, simplified);
+    PhoneticCode(simplified, code);
+}
+
+namespace {
+
+// The forms of the word last seen in each place of a pair, per thread: a search rates
+// many words against one term, so that word's forms are built once, not once per pair.
+struct KeptForms {
+    char word[kMaxWord];
+    int size = -1;
+    WordForms forms;
+
+    const WordForms& of(Text w) {
+        if (size != len(w) || std::memcmp(word, w.data(), w.size()) != 0) {
+            size = -1; // not valid while building
+            forms.build(w);
+            std::memcpy(word, w.data(), w.size());
+            size = len(w);
+        }
+        return forms;
+    }
+};
+
+thread_local KeptForms keptForms[2];
+
+} // namespace
+
+const WordForms& PairMemo::forms(Text X) {
+    if (X.data() == m_a.data() && X.size() == m_a.size()) {
+        if (!m_formsA) m_formsA = &keptForms[0].of(m_a);
+        return *m_formsA;
+    }
+    if (!m_formsB) m_formsB = &keptForms[1].of(m_b);
+    return *m_formsB;
+}
+
+int PairMemo::writtenDistance() {
+    if (m_writtenDistance < 0) m_writtenDistance = WeightedDistance(m_a, m_b);
+    return m_writtenDistance;
+}
+
+int PairMemo::codeDistance() {
+    if (m_codeDistance < 0) m_codeDistance = WeightedDistance(forms(m_a).code, forms(m_b).code);
+    return m_codeDistance;
+}
+
+bool PairMemo::sharesTrigram() {
+    if (m_trigram < 0) {
+        // A 1024-bit filter of A's groups; a hit is confirmed by searching A, so a
+        // collision never gives a wrong answer.
+        std::uint64_t seen[16] = {};
+        auto hash = [](Text s, size_t i) {
+            return (unsigned(static_cast<unsigned char>(s[i])) * 961u +
+                    unsigned(static_cast<unsigned char>(s[i + 1])) * 31u +
+                    unsigned(static_cast<unsigned char>(s[i + 2]))) & 1023u;
+        };
+        for (size_t i = 0; i + 3 <= m_a.size(); ++i) {
+            const unsigned h = hash(m_a, i);
+            seen[h >> 6] |= std::uint64_t(1) << (h & 63);
+        }
+        m_trigram = 0;
+        for (size_t j = 0; j + 3 <= m_b.size() && m_trigram == 0; ++j) {
+            const unsigned h = hash(m_b, j);
+            if ((seen[h >> 6] >> (h & 63)) & 1) m_trigram = contains(m_a, m_b.substr(j, 3)) ? 1 : 0;
+        }
+    }
+    return m_trigram == 1;
+}
+
+int PairMemo::matchedLetters() {
+    if (m_matched < 0) m_matched = MatchedLetters(m_a, m_b);
+    return m_matched;
+}
+
+int PairMemo::matchedPrefixLetters() {
+    if (m_matchedPrefix < 0) m_matchedPrefix = MatchedLetters(m_a.substr(0, 5), m_b.substr(0, 5));
+    return m_matchedPrefix;
+}
+
+int PairMemo::matchedCodeLetters() {
+    if (m_matchedCode < 0) m_matchedCode = MatchedLetters(forms(m_a).code, forms(m_b).code);
+    return m_matchedCode;
+}
+
+} // namespace hvx::sim

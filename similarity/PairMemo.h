@@ -1,0 +1,70 @@
+#pragma once
+// What both directions of one rating share. Filter tries a pair as candidate against
+// reference and then the other way round; many measures come out the same either way
+// (the weighted distance, the forms of each word, the letters two words have in common),
+// so they are computed once per pair, and only when a rule asks for them. Nothing here
+// changes a result: every value is the one the rule would compute itself, or a bound
+// that only skips a rule which provably cannot fire.
+
+#include "similarity/FixedText.h"
+
+namespace hvx::sim {
+
+// A word's simplified form and the phonetic code of that form.
+struct WordForms {
+    CodeText simplified;
+    CodeText code;
+    void build(Text word);
+};
+
+class PairMemo {
+public:
+    PairMemo(Text A, Text B) : m_a(A), m_b(B) {}
+
+    // The forms of X, which is one of the pair's two words (told apart by where its
+    // bytes lie, so the same word as a different view is not recognised).
+    const WordForms& forms(Text X);
+
+    // WeightedDistance of the two words, and of their phonetic codes. The substitution
+    // costs are symmetric and insertion and deletion cost the same, so either order of
+    // the texts gives the same distance.
+    int writtenDistance();
+    int codeDistance();
+
+    // Whether some group of three consecutive characters occurs in both words.
+    bool sharesTrigram();
+
+    // MatchedLetters of the words and of their codes: the size of the common multiset
+    // of characters, the same in either order.
+    int matchedLetters();
+    int matchedCodeLetters();
+    // MatchedLetters of the first five characters of each word (same in either order).
+    int matchedPrefixLetters();
+
+    // The outcome of the near-code rule, which tests both orders itself; -1 unknown.
+    int nearCode = -1;
+
+private:
+    Text m_a, m_b;
+    const WordForms* m_formsA = nullptr;
+    const WordForms* m_formsB = nullptr;
+    int m_writtenDistance = -1, m_codeDistance = -1;
+    int m_trigram = -1, m_matched = -1, m_matchedCode = -1, m_matchedPrefix = -1;
+};
+
+// An upper bound of CommonLetterScore(x, y) and CommonLetterScore(y, x) from
+// MatchedLetters(x, y) = `matched`.
+//
+// Proof: CommonLetterScore walks the shorter text s and gives each character c a partner
+// in the longer text l, the first unused position holding c, if there is one. The k-th
+// c of s finds one exactly when l holds at least k c's (each earlier c of s that found a
+// partner used up one, no other character uses a c), so min(count_s(c), count_l(c))
+// characters of each kind find a partner: MatchedLetters(s, l) in all, and MatchedLetters
+// is the same in either order. A character with a partner scores 1, or 2 in a matching
+// position; one without scores 0. Equal lengths add 1. Hence the score is at most
+// 2 * matched + (equal lengths), whichever text is named first.
+inline int commonLetterScoreBound(int matched, Text x, Text y) {
+    return 2 * matched + (x.size() == y.size() ? 1 : 0);
+}
+
+} // namespace hvx::sim
