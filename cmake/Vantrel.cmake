@@ -57,3 +57,40 @@ function(vantrel_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# vantrel_fuzz_target(<name> SOURCES <files>... LIBS <deps>... SECONDS <n> CORPUS <folder>
+#                     [ENVIRONMENT <VAR=value>])
+# A libFuzzer target, built only with -DVANTREL_FUZZ=ON and clang (the `fuzz` preset).
+# ctest runs it for a bounded time; new inputs go to the build folder, the committed
+# corpus only seeds the run.
+function(vantrel_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SECONDS;CORPUS;ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
+  if(NOT VANTREL_FUZZ)
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VANTREL_FUZZ needs clang (set CXX=clang++)")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  vantrel_warnings(${name})
+  if(NOT VANTREL_BUILD_TESTS)
+    return()
+  endif()
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus)
+  file(MAKE_DIRECTORY ${work})
+  # Testing is enabled in the top folder after the tools are added, so the test is
+  # registered there by a deferred call; deferred calls expand variables late, so the
+  # values are written into the code now.
+  cmake_language(EVAL CODE "
+    cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL add_test NAME ${name}
+      COMMAND $<TARGET_FILE:${name}> -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048
+              -max_len=65536 [[${work}]] [[${ARG_CORPUS}]])")
+  if(ARG_ENVIRONMENT)
+    cmake_language(EVAL CODE "
+      cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL set_tests_properties ${name}
+        PROPERTIES ENVIRONMENT [[${ARG_ENVIRONMENT}]])")
+  endif()
+endfunction()
