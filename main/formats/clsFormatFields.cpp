@@ -78,125 +78,71 @@ constexpr KatalogZeile kKatalog[] = {
 clsFormatFields::clsFormatFields() { Init(); }
 
 void clsFormatFields::Init() {
-    m_capacity = 1;
-    m_anzahl = 0;
-    m_lines = QVector<qint16>(2, 0);
-    m_headerDE = QVector<QString>(2);
-    m_headerEN = QVector<QString>(2);
-    m_breite = QVector<qint32>(2, 0);
-    m_align = QVector<qint32>(2, 0);
+    m_spalten.clear();
     for (auto& row : m_field)
         row.fill(0);
 }
 
-void clsFormatFields::grow() {
-    if (m_capacity >= m_anzahl)
-        return;
-    const int n = m_anzahl + 1;
-    m_lines.resize(n);
-    m_headerDE.resize(n);
-    m_headerEN.resize(n);
-    m_breite.resize(n);
-    m_align.resize(n);
-    m_capacity = m_anzahl;
+namespace {
+bool imRaster(qint16 i, qint16 l) {
+    return i >= 0 && i <= clsFormatFields::MaxFields && l >= 0 && l <= clsFormatFields::MaxLines;
 }
+} // namespace
 
-void clsFormatFields::checkRead(qint16 i) const {
-    if (i < 0 || i > m_capacity)
-        subscript();
-}
-
-void clsFormatFields::checkWrite(qint16 i) {
-    if (i < 0)
-        subscript();
-    if (i > m_anzahl) {
-        m_anzahl = i;
-        grow();
-    }
-}
-
-void clsFormatFields::setAnzahl(qint16 value) {
-    m_anzahl = value;
-    grow();
-}
-
-qint16 clsFormatFields::Lines(qint16 i) const {
-    checkRead(i);
-    return m_lines[i];
-}
-void clsFormatFields::setLines(qint16 i, qint16 value) {
-    checkWrite(i);
-    m_lines[i] = value;
-}
+qint16 clsFormatFields::Lines(qint16 i) const { return m_spalten.lesen(i).lines; }
+void clsFormatFields::setLines(qint16 i, qint16 value) { m_spalten.schreiben(i).lines = value; }
 
 qint32 clsFormatFields::Field(qint16 i, qint16 l) const {
-    if (i < 0 || i > MaxFields || l < 0 || l > MaxLines)
+    if (!imRaster(i, l))
         subscript();
     return m_field[i][l];
 }
 void clsFormatFields::setField(qint16 i, qint16 l, qint32 value) {
-    if (i < 0 || i > MaxFields || l < 0 || l > MaxLines)
+    if (!imRaster(i, l))
         subscript();
-    checkWrite(i);
-    if (l > m_lines[i])
-        m_lines[i] = l;
+    Spalte& s = m_spalten.schreiben(i);
+    if (l > s.lines)
+        s.lines = l;
     m_field[i][l] = value;
 }
 
 QString clsFormatFields::Header(qint16 i, const QString& sprache) const {
-    checkRead(i);
-    return sprache == QLatin1String("DE") ? m_headerDE[i] : m_headerEN[i];
+    const Spalte& s = m_spalten.lesen(i);
+    return sprache == QLatin1String("DE") ? s.headerDE : s.headerEN;
 }
 void clsFormatFields::setHeader(qint16 i, const QString& sprache, const QString& value) {
-    checkWrite(i);
-    (sprache == QLatin1String("DE") ? m_headerDE : m_headerEN)[i] = value;
+    Spalte& s = m_spalten.schreiben(i);
+    (sprache == QLatin1String("DE") ? s.headerDE : s.headerEN) = value;
 }
 
-qint32 clsFormatFields::Breite(qint16 i) const {
-    checkRead(i);
-    return m_breite[i];
-}
-void clsFormatFields::setBreite(qint16 i, qint32 value) {
-    checkWrite(i);
-    m_breite[i] = value;
-}
+qint32 clsFormatFields::Breite(qint16 i) const { return m_spalten.lesen(i).breite; }
+void clsFormatFields::setBreite(qint16 i, qint32 value) { m_spalten.schreiben(i).breite = value; }
 
-qint32 clsFormatFields::Align(qint16 i) const {
-    checkRead(i);
-    return m_align[i];
-}
-void clsFormatFields::setAlign(qint16 i, qint32 value) {
-    checkWrite(i);
-    m_align[i] = value;
-}
+qint32 clsFormatFields::Align(qint16 i) const { return m_spalten.lesen(i).align; }
+void clsFormatFields::setAlign(qint16 i, qint32 value) { m_spalten.schreiben(i).align = value; }
 
 void clsFormatFields::RemoveField(qint16 i) {
-    if (i < 1 || i > m_anzahl)
+    if (i < 1 || i > Anzahl())
         return;
-    for (int k = i + 1; k <= m_anzahl; ++k) {
-        m_headerDE[k - 1] = m_headerDE[k];
-        m_headerEN[k - 1] = m_headerEN[k];
-        m_breite[k - 1] = m_breite[k];
-        m_align[k - 1] = m_align[k];
-        m_lines[k - 1] = m_lines[k];
-        for (int m = 1; m <= m_lines[k] && m <= MaxLines && k <= MaxFields; ++m)
+    // Only the used line slots move with their column; the grid row of the old last
+    // column keeps its ids, hidden behind a line count of 0.
+    for (qint16 k = qint16(i + 1); k <= Anzahl() && k <= MaxFields; ++k) {
+        const qint16 lines = m_spalten.lesen(k).lines;
+        for (int m = 1; m <= lines && m <= MaxLines; ++m)
             m_field[k - 1][m] = m_field[k][m];
     }
-    const int last = m_anzahl;
-    m_headerDE[last].clear();
-    m_headerEN[last].clear();
-    m_breite[last] = 0;
-    m_align[last] = 0;
-    m_lines[last] = 0;
-    --m_anzahl;
+    m_spalten.entferne(i);
 }
 
 void clsFormatFields::RemoveLine(qint16 i, qint16 l) {
-    if (i < 1 || i > m_anzahl || l < 1 || l > m_lines[i])
+    if (i < 1 || i > Anzahl())
         return;
-    for (int m = l + 1; m <= m_lines[i] && m <= MaxLines && i <= MaxFields; ++m)
+    Spalte& s = m_spalten.lesen(i);
+    if (l < 1 || l > s.lines)
+        return;
+    for (int m = l + 1; m <= s.lines && m <= MaxLines && i <= MaxFields; ++m)
         m_field[i][m - 1] = m_field[i][m];
-    --m_lines[i];
+    --s.lines;
 }
 
 QString clsFormatFields::GetDefaultText(qint32 id, const QString& sprache) {

@@ -3,6 +3,8 @@
 // width in percent, an alignment and up to ten lines, each line naming a record field by
 // its field id. Numbers start at 1; number 0 has storage but is never used.
 
+#include "main/formats/Nummernreihe.h"
+
 #include <QString>
 #include <QVector>
 
@@ -18,8 +20,8 @@ public:
 
     clsFormatFields();
 
-    qint16 Anzahl() const { return m_anzahl; }
-    void setAnzahl(qint16 value);
+    qint16 Anzahl() const { return m_spalten.anzahl(); }
+    void setAnzahl(qint16 value) { m_spalten.setAnzahl(value); }
 
     // Reads and writes outside the storage throw RuntimeError(SubscriptOutOfRange).
     qint16 Lines(qint16 i) const;
@@ -49,18 +51,18 @@ public:
     static QVector<qint32> KatalogIds();
 
 private:
-    void grow();
-    void checkRead(qint16 i) const;
-    void checkWrite(qint16 i);
+    struct Spalte {
+        qint16 lines = 0;
+        QString headerDE;
+        QString headerEN;
+        qint32 breite = 0;
+        qint32 align = 0;
+    };
 
-    qint32 m_capacity = 1;
-    qint16 m_anzahl = 0;
-    QVector<qint16> m_lines;
+    Nummernreihe<Spalte> m_spalten;
+    // The line ids live in a fixed grid beside the growing columns: their bounds are
+    // MaxFields and MaxLines, not the column storage.
     std::array<std::array<qint32, MaxLines + 1>, MaxFields + 1> m_field{};
-    QVector<QString> m_headerDE;
-    QVector<QString> m_headerEN;
-    QVector<qint32> m_breite;
-    QVector<qint32> m_align;
 };
 
 } // namespace hvx

@@ -11,8 +11,6 @@ namespace hvx {
 
 namespace {
 
-[[noreturn]] void subscript() { throw RuntimeError(err::SubscriptOutOfRange); }
-
 const QString kHead = QStringLiteral("Printformats");
 const QLatin1String kDE("DE");
 
@@ -57,143 +55,66 @@ clsFormate& clsFormate::Instance() {
     return instance;
 }
 
+clsFormate::Format::Format(const Format& o)
+    : nameDE(o.nameDE), nameEN(o.nameEN), liste(o.liste), querformat(o.querformat), typ(o.typ), border(o.border),
+      fields(o.fields ? std::make_unique<clsFormatFields>(*o.fields) : nullptr) {}
+
+clsFormate::Format& clsFormate::Format::operator=(const Format& o) {
+    if (this != &o)
+        *this = Format(o);
+    return *this;
+}
+
 clsFormate::clsFormate() { Init(); }
 
 void clsFormate::Init() {
-    m_anzahl = 0;
+    m_formate.clear();
     m_default = 0;
     m_current = 0;
-    m_capacity = 1;
-    m_nameDE = QVector<QString>(2);
-    m_nameEN = QVector<QString>(2);
-    m_liste = QVector<bool>(2, false);
-    m_querformat = QVector<bool>(2, false);
-    m_typ = QVector<qint32>(2, 0);
-    m_border = QVector<qint32>(2, 0);
-    m_fields.clear();
-    m_fields.resize(2);
     m_neuSchreiben = false;
 }
 
-void clsFormate::grow() {
-    if (m_capacity >= m_anzahl)
-        return;
-    const int n = m_anzahl + 1;
-    m_nameDE.resize(n);
-    m_nameEN.resize(n);
-    m_liste.resize(n);
-    m_querformat.resize(n);
-    m_typ.resize(n);
-    m_border.resize(n);
-    m_fields.resize(size_t(n));
-    m_capacity = m_anzahl;
-}
-
-void clsFormate::checkRead(qint16 i) const {
-    if (i < 0 || i > m_capacity)
-        subscript();
-}
-
-void clsFormate::checkWrite(qint16 i) {
-    if (i < 0)
-        subscript();
-    if (i > m_anzahl) {
-        m_anzahl = i;
-        grow();
-    }
-}
-
-void clsFormate::setAnzahl(qint16 value) {
-    m_anzahl = value;
-    grow();
-}
-
-qint32 clsFormate::Border(qint16 i) const {
-    checkRead(i);
-    return m_border[i];
-}
-void clsFormate::setBorder(qint16 i, qint32 value) {
-    checkWrite(i);
-    m_border[i] = value;
-}
+qint32 clsFormate::Border(qint16 i) const { return m_formate.lesen(i).border; }
+void clsFormate::setBorder(qint16 i, qint32 value) { m_formate.schreiben(i).border = value; }
 
 void clsFormate::setDefault(qint16 value) {
-    checkWrite(value);
+    m_formate.schreiben(value);
     m_default = value;
 }
 void clsFormate::setCurrent(qint16 value) {
-    checkWrite(value);
+    m_formate.schreiben(value);
     m_current = value;
 }
 
 QString clsFormate::Name(qint16 i, const QString& sprache) const {
-    checkRead(i);
-    return sprache == kDE ? m_nameDE[i] : m_nameEN[i];
+    const Format& f = m_formate.lesen(i);
+    return sprache == kDE ? f.nameDE : f.nameEN;
 }
 void clsFormate::setName(qint16 i, const QString& sprache, const QString& value) {
-    checkWrite(i);
-    (sprache == kDE ? m_nameDE : m_nameEN)[i] = value;
+    Format& f = m_formate.schreiben(i);
+    (sprache == kDE ? f.nameDE : f.nameEN) = value;
 }
 
-bool clsFormate::Liste(qint16 i) const {
-    checkRead(i);
-    return m_liste[i];
-}
-void clsFormate::setListe(qint16 i, bool value) {
-    checkWrite(i);
-    m_liste[i] = value;
-}
+bool clsFormate::Liste(qint16 i) const { return m_formate.lesen(i).liste; }
+void clsFormate::setListe(qint16 i, bool value) { m_formate.schreiben(i).liste = value; }
 
-qint32 clsFormate::Typ(qint16 i) const {
-    checkRead(i);
-    return m_typ[i];
-}
-void clsFormate::setTyp(qint16 i, qint32 value) {
-    checkWrite(i);
-    m_typ[i] = value;
-}
+qint32 clsFormate::Typ(qint16 i) const { return m_formate.lesen(i).typ; }
+void clsFormate::setTyp(qint16 i, qint32 value) { m_formate.schreiben(i).typ = value; }
 
-bool clsFormate::Querformat(qint16 i) const {
-    checkRead(i);
-    return m_querformat[i];
-}
-void clsFormate::setQuerformat(qint16 i, bool value) {
-    checkWrite(i);
-    m_querformat[i] = value;
-}
+bool clsFormate::Querformat(qint16 i) const { return m_formate.lesen(i).querformat; }
+void clsFormate::setQuerformat(qint16 i, bool value) { m_formate.schreiben(i).querformat = value; }
 
 clsFormatFields& clsFormate::Fields(qint16 i) {
-    checkRead(i);
-    auto& f = m_fields[size_t(i)];
+    auto& f = m_formate.lesen(i).fields;
     if (!f)
         f = std::make_unique<clsFormatFields>();
     return *f;
 }
 
 void clsFormate::Remove(qint16 i) {
-    if (i < 1 || i > m_anzahl)
+    if (i < 1 || i > Anzahl())
         return;
-    for (qint16 k = qint16(i + 1); k <= m_anzahl; ++k) {
-        setName(qint16(k - 1), kDE, Name(k, kDE));
-        setName(qint16(k - 1), QStringLiteral("EN"), Name(k, QStringLiteral("EN")));
-        setListe(qint16(k - 1), Liste(k));
-        setQuerformat(qint16(k - 1), Querformat(k));
-        setBorder(qint16(k - 1), Border(k));
-        setTyp(qint16(k - 1), Typ(k));
-        clsFormatFields& von = Fields(k);
-        clsFormatFields& nach = Fields(qint16(k - 1));
-        nach.Init();
-        nach.setAnzahl(von.Anzahl());
-        for (qint16 f = 1; f <= von.Anzahl(); ++f) {
-            nach.setAlign(f, von.Align(f));
-            nach.setBreite(f, von.Breite(f));
-            nach.setHeader(f, kDE, von.Header(f, kDE));
-            nach.setHeader(f, QStringLiteral("EN"), von.Header(f, QStringLiteral("EN")));
-            nach.setLines(f, von.Lines(f));
-            for (qint16 l = 1; l <= von.Lines(f) && l <= clsFormatFields::MaxLines; ++l)
-                nach.setField(f, l, von.Field(f, l));
-        }
-    }
+    m_formate.entferne(i);
     // Default and Current keep naming the same format: every number behind the removed
     // one moves down with it, the removed one itself becomes "none".
     auto folge = [i](qint16& wert) {
@@ -204,16 +125,7 @@ void clsFormate::Remove(qint16 i) {
     };
     folge(m_default);
     folge(m_current);
-    const qint16 last = m_anzahl;
-    m_nameDE[last].clear();
-    m_nameEN[last].clear();
-    m_liste[last] = false;
-    m_querformat[last] = false;
-    m_border[last] = 0;
-    m_typ[last] = 0;
-    Fields(last).Init();
     m_neuSchreiben = true;
-    --m_anzahl;
 }
 
 bool clsFormate::Load(const QString& file) {
@@ -245,7 +157,7 @@ bool clsFormate::Load(const QString& file) {
             continue;
         bool doppelt = false;
         for (qint16 t = 1; t <= j && !doppelt; ++t)
-            doppelt = (m_nameDE[t] == name);
+            doppelt = (m_formate.lesen(t).nameDE == name);
         if (doppelt)
             continue;
         ++j;
@@ -280,7 +192,7 @@ bool clsFormate::Load(const QString& file) {
                 ff.setField(k, m, r.int32(fs, QStringLiteral("Line%1").arg(m)));
         }
     }
-    m_anzahl = j;
+    setAnzahl(j);
     // The file's own Default and Current stay as read; numbers beyond the count are not
     // checked here, as the print and dialog code test them where they use them.
     m_neuSchreiben = false;
@@ -305,16 +217,17 @@ bool clsFormate::Save(const QString& file, bool loeschen, QString* error) {
                                                                                       : QString();
             const auto zahl = [](qint64 v) { return QString::number(v); };
             const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
-            p.writeString(kHead, QStringLiteral("Count"), zahl(m_anzahl));
+            p.writeString(kHead, QStringLiteral("Count"), zahl(Anzahl()));
             p.writeString(kHead, QStringLiteral("Default"), zahl(m_default) + sep);
-            for (qint16 i = 1; i <= m_anzahl; ++i) {
+            for (qint16 i = 1; i <= Anzahl(); ++i) {
                 const QString s = formatSection(i);
-                p.writeString(s, QStringLiteral("NameDE"), m_nameDE[i]);
-                p.writeString(s, QStringLiteral("NameEN"), m_nameEN[i]);
-                p.writeString(s, QStringLiteral("List"), flag(m_liste[i]));
-                p.writeString(s, QStringLiteral("Landscape"), flag(m_querformat[i]));
-                p.writeString(s, QStringLiteral("Type"), zahl(m_typ[i]));
-                p.writeString(s, QStringLiteral("Border"), zahl(m_border[i]));
+                const Format& f = m_formate.lesen(i);
+                p.writeString(s, QStringLiteral("NameDE"), f.nameDE);
+                p.writeString(s, QStringLiteral("NameEN"), f.nameEN);
+                p.writeString(s, QStringLiteral("List"), flag(f.liste));
+                p.writeString(s, QStringLiteral("Landscape"), flag(f.querformat));
+                p.writeString(s, QStringLiteral("Type"), zahl(f.typ));
+                p.writeString(s, QStringLiteral("Border"), zahl(f.border));
                 clsFormatFields& ff = Fields(i);
                 p.writeString(s, QStringLiteral("Fields"), zahl(ff.Anzahl()) + sep);
                 for (qint16 k = 1; k <= ff.Anzahl(); ++k) {

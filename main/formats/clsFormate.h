@@ -3,14 +3,13 @@
 // flag, the orientation, the table border style, the kind of hit list it serves and its
 // columns. Kept in "Formate.ini" beside the settings file; numbers start at 1.
 
+#include "main/formats/Nummernreihe.h"
 #include "main/formats/clsFormatFields.h"
 
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 #include <memory>
-#include <vector>
 
 namespace hvx {
 
@@ -22,9 +21,12 @@ public:
     static clsFormate& Instance();
 
     clsFormate();
+    // Copies hold their own column sets: a copy taken before editing restores the list.
+    clsFormate(const clsFormate&) = default;
+    clsFormate& operator=(const clsFormate&) = default;
 
-    qint16 Anzahl() const { return m_anzahl; }
-    void setAnzahl(qint16 value);
+    qint16 Anzahl() const { return m_formate.anzahl(); }
+    void setAnzahl(qint16 value) { m_formate.setAnzahl(value); }
     // Writes above the count raise the count; reads outside the storage and negative
     // writes throw RuntimeError(SubscriptOutOfRange).
     qint32 Border(qint16 i) const;
@@ -63,23 +65,29 @@ public:
     void Remove(qint16 i);
 
 private:
-    void grow();
-    void checkRead(qint16 i) const;
-    void checkWrite(qint16 i);
+    struct Format {
+        QString nameDE;
+        QString nameEN;
+        bool liste = false;
+        bool querformat = false;
+        qint32 typ = 0;
+        qint32 border = 0;
+        // Created on first access; a pointer so that references handed out by Fields()
+        // survive the growth of the list.
+        std::unique_ptr<clsFormatFields> fields;
 
-    qint32 m_capacity = 1;
-    qint16 m_anzahl = 0;
-    QVector<QString> m_nameDE;
-    QVector<QString> m_nameEN;
-    QVector<bool> m_liste;
-    QVector<bool> m_querformat;
+        Format() = default;
+        Format(Format&&) = default;
+        Format& operator=(Format&&) = default;
+        Format(const Format& o);
+        Format& operator=(const Format& o);
+    };
+
+    Nummernreihe<Format> m_formate;
     qint16 m_default = 0;
     qint16 m_current = 0;
     QString m_pfad;
     bool m_neuSchreiben = false;
-    QVector<qint32> m_typ;
-    QVector<qint32> m_border;
-    std::vector<std::unique_ptr<clsFormatFields>> m_fields;
     QStringList m_warnungen;
 };
 
