@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -188,6 +189,20 @@ public:
     // logo or the file could not be written. Each call writes its own file, which stays
     // after the object is gone (the caller may still be showing it).
     QString ImageTempFile(qint32 mdx) const;
+
+    // ---- Rendering (result/render/clsMarken_BuildRTF.cpp) ------------------------------
+
+    // Mark `mdx` as a rich-text document: the sections named in `colFelder` (any case;
+    // "*" every section but the logo, empty: every section and the logo) in their fixed
+    // order, captions and language-dependent values in `Sprache` ("DE" or "EN"; a blank
+    // value becomes "DE" and is written back), in `Fontname` at `FontSize` points (blank
+    // and 0 give "Arial" and 8). `bTranslated`: the goods were translated by machine.
+    // A mark with a stored TextRTF gets that text unchanged. A step that fails is reported
+    // through the error prompt and skipped; a logo that is no picture is left out silently.
+    // Record text always enters the document escaped. Nothing is cached or stored.
+    QString BuildRTF(qint32 mdx, QString& Sprache, const QStringList& colFelder = QStringList(),
+                     const QString& Fontname = QStringLiteral("Arial"), qint16 FontSize = 8,
+                     bool bTranslated = false);
 
     // ---- Whole list ------------------------------------------------------------------
 

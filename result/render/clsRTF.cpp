@@ -2,6 +2,7 @@
 
 #include "result/render/RtfPicture.h"
 
+#include "platform/Ansi.h"
 #include "platform/FormatService.h"
 #include "platform/RuntimeError.h"
 
@@ -46,6 +47,21 @@ QString halfPoints(qint16 points) {
 bool readsAsDate(const QString& text) {
     const QString t = text.trimmed();
     return FormatService::german().parseDate(t).isValid() || FormatService::english().parseDate(t).isValid();
+}
+
+// A document is stored and read as Windows-1252 bytes: a character the code page lacks
+// goes in as its \u code (with "?" for readers that skip it), so it is never lost.
+QString withUnicodeEscapes(const QString& s) {
+    qsizetype i = 0;
+    while (i < s.size() && (s.at(i).unicode() < 0x80 || toAnsiChar(s.at(i)) != '?')) ++i;
+    if (i == s.size()) return s;
+    QString out = s.left(i);
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.unicode() < 0x80 || toAnsiChar(c) != '?') out += c;
+        else out += QStringLiteral("\\u") + QString::number(qint16(c.unicode())) + u'?';
+    }
+    return out;
 }
 
 } // namespace
@@ -100,6 +116,7 @@ QString clsRTF::convertSelText(const QString& value) const {
         s.replace(u'\\', QStringLiteral("\\\\"));
         s.replace(u'{', QStringLiteral("\\{"));
         s.replace(u'}', QStringLiteral("\\}"));
+        s = withUnicodeEscapes(s);
     }
     s.replace(u'\t', QStringLiteral("\\tab "));
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\\par "));
