@@ -138,6 +138,8 @@ public:
     // pages between lines, pictures never split. What the reader drops is left out.
     void writeRichText(const QString& rtf);
     qreal measureRichText(const QString& rtf) const;
+    // The height of the first `blocks` paragraphs of the rich text as laid out here.
+    qreal measureRichTextHead(const QString& rtf, int blocks) const;
     // A horizontal line at the cursor from x1 to x2 (twips from the page's left edge).
     void drawRule(qreal x1, qreal x2, qreal penWidth = 10);
     // Starts a new page (a table block stays open and repeats its header there).
@@ -187,7 +189,7 @@ private:
     void flowLayout(const std::shared_ptr<QTextLayout>& layout, qreal x, ItemRole role);
     void placeParagraph(const QString& text, const PrintFont& font, Align align, ItemRole role);
     void placeRichDocument(const QTextDocument& doc);
-    qreal measureRichDocument(const QTextDocument& doc) const;
+    qreal measureRichDocument(const QTextDocument& doc, int blocks = -1) const;
     void placeHeaderFooter(PrintPage& page);
 
     CellLayout layoutCell(const QString& text, const PrintFont& font, const TableColumn& column) const;

@@ -45,11 +45,13 @@ Qt::Alignment blockAlign(const QTextBlockFormat& bf) {
     return Qt::AlignLeft;
 }
 
-QList<RichPiece> richPieces(const QTextDocument& doc, const PrintFont& base, qreal width) {
+QList<RichPiece> richPieces(const QTextDocument& doc, const PrintFont& base, qreal width, int maxBlocks = -1) {
     QList<RichPiece> pieces;
+    int blockCount = 0;
     const QFont baseFont = base.layoutFont();
     const qreal blankLine = QFontMetricsF(baseFont).height();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (maxBlocks >= 0 && blockCount++ >= maxBlocks) break;
         const QTextBlockFormat bf = block.blockFormat();
         const qreal left = bf.leftMargin() * kTwipsPerPixel;
         const qreal right = bf.rightMargin() * kTwipsPerPixel;
@@ -140,10 +142,16 @@ qreal PrintDocument::measureRichText(const QString& rtf) const {
     return measureRichDocument(doc);
 }
 
-qreal PrintDocument::measureRichDocument(const QTextDocument& doc) const {
+qreal PrintDocument::measureRichDocument(const QTextDocument& doc, int blocks) const {
     qreal h = 0;
-    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth())) h += p.height;
+    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth(), blocks)) h += p.height;
     return h;
+}
+
+qreal PrintDocument::measureRichTextHead(const QString& rtf, int blocks) const {
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    return measureRichDocument(doc, blocks);
 }
 
 void PrintDocument::placeRichDocument(const QTextDocument& doc) {

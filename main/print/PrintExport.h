@@ -1,0 +1,32 @@
+#pragma once
+// The rich-text and HTML exports of a print run: the same flow of blocks that was laid
+// out into pages, written by our writers (the renderers' rich-text writer clsRTF and the
+// HTML conversion of modHTML). Files are written through a temporary file that is renamed
+// into place only when the whole export succeeded; a cancelled or failed export leaves
+// no file.
+
+#include "main/print/PrintDocument.h"
+
+#include <QString>
+#include <functional>
+
+namespace hvx::print {
+
+// Text for a rich-text document: "\", "{" and "}" escaped, characters outside ASCII as
+// "\uN?"; line breaks are left to the caller.
+QString rtfEscape(const QString& text);
+
+// The whole document as rich text, with the page header and footer groups when given
+// (already rich text, escaped).
+QString exportRtf(const PrintDocument& doc, const QString& rtfHeader, const QString& rtfFooter,
+                  const QString& sprache);
+// The whole document as an HTML page; pictures go as PNG files into `imagesFolder`
+// (relative links "Images/...").
+QString exportHtml(const PrintDocument& doc, const QString& imagesFolder);
+
+// Writes `file` atomically; `keepGoing` is asked before the bytes are written and after.
+// False with `error` set when it was cancelled or could not be written.
+bool writeExport(const QString& file, const std::function<QByteArray()>& content,
+                 const std::function<bool()>& keepGoing, QString* error);
+
+} // namespace hvx::print

@@ -1,0 +1,186 @@
+// Page set-up, header and footer of a run, and its end: printing, PDF and the exports.
+#include "main/print/PrintExport.h"
+#include "main/print/PrintRender.h"
+#include "main/print/frmPreviewPresenter.h"
+
+#include "common/modSprache.h"
+#include "main/core/clsParam.h"
+#include "main/formats/clsFormate.h"
+#include "platform/Ansi.h"
+#include "platform/Progress.h"
+#include "platform/RuntimeError.h"
+#include "platform/SpecialFolders.h"
+#include "platform/Vb.h"
+#include "result/model/clsResult.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace hvx::print {
+
+void frmPreviewPresenter::InitDrucker() {
+    m_doc = std::make_unique<PrintDocument>();
+    try {
+        m_doc->setDocumentName(m_ctx.result.Name(m_ldx));
+    } catch (const RuntimeError&) {
+    }
+    if (m_ctx.progress) {
+        m_ctx.progress->setValue(0);
+        m_ctx.progress->setVisible(true);
+    }
+    pump();
+    const bool exportFile = !m_job.ExportFile.isEmpty();
+    if (m_job.Vorschau)
+        m_paragraphEnd = QStringLiteral("\n");
+    else if (exportFile && m_job.ExportFormat == ExportHTML)
+        m_paragraphEnd = QStringLiteral("\r");
+    else if (exportFile && m_job.ExportFormat == ExportPDF)
+        m_paragraphEnd = QStringLiteral("\n");
+    else if (exportFile)
+        m_paragraphEnd = QStringLiteral("\r\n");
+    else
+        m_paragraphEnd = QStringLiteral("\n");
+    m_topOfPage = true;
+    const qint16 current = m_ctx.formate.Current();
+    if (current >= 1) {
+        try {
+            m_landscape = m_ctx.formate.Querformat(current);
+        } catch (const RuntimeError&) {
+        }
+    }
+    m_setup = PageSetup{};
+    m_setup.landscape = m_landscape;
+    m_setup.marginLeft = PageSetup::fromMillimetres(m_ctx.param.PrtMarginLeft());
+    m_setup.marginRight = PageSetup::fromMillimetres(m_ctx.param.PrtMarginRight());
+    m_setup.marginTop = PageSetup::fromMillimetres(m_ctx.param.PrtMarginTop());
+    m_setup.marginBottom = PageSetup::fromMillimetres(m_ctx.param.PrtMarginBottom());
+    m_doc->setSetup(m_setup);
+    SetHeader();
+    PrintFont base;
+    if (!m_fontName.isEmpty()) base.family = m_fontName;
+    base.pointSize = m_fontSize > 0 ? m_fontSize : 10;
+    m_doc->setFont(base);
+    m_bottomLimit = qint32(m_setup.bottomLimit());
+    m_usableWidth = qint32(m_setup.usableWidth());
+}
+
+namespace {
+
+int partOf(const QString& justify) {
+    if (justify == u"C") return 1;
+    if (justify == u"R") return 2;
+    return 0;
+}
+
+} // namespace
+
+void frmPreviewPresenter::SetHeader() {
+    m_rtfHeader.clear();
+    m_rtfFooter.clear();
+    clsParam& p = m_ctx.param;
+    const bool liste = m_formatName.toUpper() == u"LISTE";
+    const QString h1 = liste ? p.PrtHeader1L() : p.PrtHeader1E();
+    const QString h2 = liste ? p.PrtHeader2L() : p.PrtHeader2E();
+    const QString j1 = liste ? p.PrtHdr1LJustify() : p.PrtHdr1EJustify();
+    const QString j2 = liste ? p.PrtHdr2LJustify() : p.PrtHdr2EJustify();
+    QString parts[3];
+    parts[partOf(j1)] += h1;
+    if (!h2.isEmpty()) parts[partOf(j2)] += u'\n' + h2;
+    auto noBar = [](QString s) { return s.remove(u'|'); };
+    m_pageHeader = noBar(parts[0]) + u'|' + noBar(parts[1]) + u'|' + noBar(parts[2]);
+    // Typed texts are escaped before they go into the document's rich text.
+    m_rtfHeader = rtfEscape(vb::Trim(parts[0] + u' ' + parts[1] + u' ' + parts[2])).replace(u'\n', QStringLiteral("\\par "));
+
+    const QString docName = m_doc ? m_doc->documentName() : QString();
+    QString footer = noBar(p.PrtFooter()) + u'\n' + docName + QStringLiteral("||");
+    if (m_job.Datum) footer += QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + u'\n';
+    if (m_job.Seitenzahl) footer += modSprache::GetText(5, 32, m_sprache) + QStringLiteral(" %d");
+    m_pageFooter = footer;
+    m_rtfFooter = QStringLiteral("\\ql ") + rtfEscape(p.PrtFooter());
+
+    if (m_doc) {
+        m_doc->setHeaderText(m_pageHeader);
+        m_doc->setFooterText(m_pageFooter);
+        PrintFont hf;
+        if (!p.PrtHdr1EFontName().isEmpty()) hf.family = p.PrtHdr1EFontName();
+        hf.pointSize = p.PrtHeader1EFontSize() > 0 ? p.PrtHeader1EFontSize() : 9;
+        hf.bold = p.PrtHeader1EFontBold();
+        m_doc->setHeaderFont(hf);
+        PrintFont ff;
+        if (!p.PrtFtrFontName().isEmpty()) ff.family = p.PrtFtrFontName();
+        ff.pointSize = p.PrtFooterFontSize() > 0 ? p.PrtFooterFontSize() : 8;
+        m_doc->setFooterFont(ff);
+    }
+}
+
+namespace {
+
+QString safeFileName(QString name) {
+    static const QString bad = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name)
+        if (bad.contains(c) || c.unicode() < 32) c = u'_';
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("Vantrel") : name;
+}
+
+} // namespace
+
+void frmPreviewPresenter::finish() {
+    if (!m_doc) return;
+    if (m_formatName.toUpper() == u"LISTE") m_doc->endTable();
+    m_doc->endDoc();
+    m_outcome.cancelled = cancelled();
+    auto keepGoing = [this]() {
+        pump();
+        return !cancelled();
+    };
+    if (!m_job.Vorschau && !cancelled()) {
+        QString error;
+        const PrintDocument& doc = *m_doc;
+        if (m_job.ExportFile.isEmpty()) {
+            const QStringList installed =
+                m_ctx.installedPrinters ? m_ctx.installedPrinters() : QPrinterInfo::availablePrinterNames();
+            if (installed.isEmpty()) {
+                // No printer on this machine: the document goes into a PDF file instead.
+                const QString folder = m_ctx.pdfFallbackFolder.isEmpty() ? documentsFolder() : m_ctx.pdfFallbackFolder;
+                const QString file = QDir(folder).filePath(safeFileName(doc.documentName()) + QStringLiteral(".pdf"));
+                m_outcome.written = writeFileAtomically(
+                    file, [&](QIODevice& out) { return writePdf(out, doc.pages(), m_setup, doc.documentName(), keepGoing); },
+                    &error);
+                if (m_outcome.written) m_outcome.pdfInsteadOfPrinter = file;
+            } else {
+                // Qt would print on the default printer when it does not know the name.
+                const QString name = installed.contains(m_job.Drucker) ? m_job.Drucker : QPrinterInfo::defaultPrinterName();
+                QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+                printer.setDocName(doc.documentName());
+                printer.setCopyCount(qMax<int>(1, m_job.AnzCopies));
+                printer.setFullPage(true);
+                applyPageSetup(printer, m_setup);
+                m_outcome.printer = printer.printerName();
+                m_outcome.written = renderPages(printer, doc.pages(), keepGoing);
+            }
+        } else if (m_job.ExportFormat == ExportPDF) {
+            m_outcome.written = writeFileAtomically(
+                m_job.ExportFile,
+                [&](QIODevice& out) { return writePdf(out, doc.pages(), m_setup, doc.documentName(), keepGoing); }, &error);
+        } else if (m_job.ExportFormat == ExportRTF) {
+            m_outcome.written = writeExport(
+                m_job.ExportFile, [&]() { return toAnsi(exportRtf(doc, m_rtfHeader, m_rtfFooter, m_sprache)); },
+                keepGoing, &error);
+        } else if (m_job.ExportFormat == ExportHTML) {
+            m_outcome.written = writeExport(
+                m_job.ExportFile, [&]() { return exportHtml(doc, m_imagesFolder).toUtf8(); }, keepGoing, &error);
+        }
+        m_outcome.exportError = error;
+    }
+    m_outcome.cancelled = cancelled();
+    if (m_ctx.progress) {
+        m_ctx.progress->setVisible(false);
+        m_ctx.progress->setValue(0);
+    }
+}
+
+} // namespace hvx::print

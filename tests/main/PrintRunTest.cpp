@@ -1,0 +1,476 @@
+// The print run as the print dialog starts it, over a result built here: hit lists by the
+// named layouts and by a list format, full records and the cover sheet through a stand-in
+// renderer, downloads through a counting vendor, exports read back.
+#include "common/clsBestaende.h"
+#include "main/core/clsParam.h"
+#include "main/formats/clsFormate.h"
+#include "main/print/PrintExport.h"
+#include "main/print/frmPreviewPresenter.h"
+#include "platform/Progress.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "result/render/RtfReader.h"
+#include "result/render/clsRTF.h"
+#include "support/PromptScope.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextDocument>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace hvx;
+using namespace hvx::print;
+
+namespace {
+
+class CountingVendor : public VendorPort {
+public:
+    bool DownloadVollformat(qint16, qint16, qint32, QString* error) override {
+        ++downloads;
+        if (onDownload) onDownload();
+        if (error) *error = QStringLiteral("Server antwortet nicht");
+        return false;
+    }
+    QByteArray GetLogo4Free(const QString&, QString*) override {
+        ++logos;
+        return {};
+    }
+    int downloads = 0;
+    int logos = 0;
+    std::function<void()> onDownload;
+};
+
+class FakeRendering : public RecordRendering {
+public:
+    QString coverSheet(clsResult&, qint16 ldx, const QString&, const QString&, qint16, qint32, bool) override {
+        clsRTF w;
+        w.setSelText(QStringLiteral("Deckblatt Liste %1").arg(ldx));
+        return w.TextRTF();
+    }
+    QString fullRecord(clsMarken& m, qint32 mdx, const QString&, const QStringList&, const QString&, qint16,
+                       bool) override {
+        ++records;
+        return QStringLiteral("{\\rtf1\\ansi\\b Vollformat %1\\b0\\par \r\n\\par \\par \\ql\\b Inhaber\\b0\\par "
+                              "Zeile\\par}")
+            .arg(m.Marke(mdx));
+    }
+    int records = 0;
+};
+
+class CallbackPump : public EventPump {
+public:
+    void pump() override {
+        ++calls;
+        if (onPump) onPump();
+    }
+    int calls = 0;
+    std::function<void()> onPump;
+};
+
+class PrintRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n45|EM|EU-Marken|EU marks\r\n"));
+        bestaende.LoadString(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n45|EM|EU-Marken|EU marks\r\n"));
+        param.setPrtFooter(QStringLiteral("Vertraulich"));
+        result.setRecherchetyp(1, hvx_recherche_Identisch);
+        result.setName(1, QStringLiteral("Sonne"));
+    }
+
+    qint32 mark(qint16 bdx, const QString& marke, hvx_Antwort antwort, const QString& treffer = {}) {
+        result.Bestand(1)->setIsAktiv(bdx, true);
+        result.Bestand(1)->setBestandsIndex(bdx, bdx);
+        clsMarken& m = *result.Bestand(1)->Marken(bdx);
+        const qint32 mdx = m.AnzMarken() + 1;
+        m.setMarke(mdx, marke);
+        m.setId(mdx, QStringLiteral("DE30%1").arg(mdx));
+        m.setBestand(mdx, QStringLiteral("DE"));
+        m.setRegNr(mdx, QStringLiteral("30%1").arg(mdx));
+        m.setKlassen(mdx, QStringLiteral("9, 42"));
+        m.setFundstelle(mdx, QStringLiteral("2024/001/%1").arg(mdx));
+        m.setAntwort(mdx, antwort);
+        if (!treffer.isEmpty()) m.setTreffer(mdx, treffer);
+        result.setAnzMarken(1, qint16(result.AnzMarken(1) + 1));
+        return mdx;
+    }
+
+    frmPreviewPresenter& presenter() {
+        if (!m_presenter) {
+            result.BuildTree(sink);
+            PrintContext ctx(result, formate, param, tree, cancel);
+            ctx.bestaende = &bestaende;
+            ctx.rendering = &rendering;
+            ctx.vendor = &vendor;
+            ctx.progress = &progress;
+            ctx.pump = &pump;
+            ctx.installedPrinters = [] { return QStringList(); };
+            ctx.pdfFallbackFolder = dir.path();
+            m_presenter = std::make_unique<frmPreviewPresenter>(ctx);
+        }
+        return *m_presenter;
+    }
+
+    PrintJob job(const QString& format = QStringLiteral("Liste2.0")) {
+        PrintJob j;
+        j.sFormat = format;
+        j.Vorschau = true;
+        j.FirstNode = QStringLiteral("L1");
+        j.Ja = j.Nein = j.Unsicher = j.Unbeantwortete = true;
+        j.DruckSprache = QStringLiteral("Deutsch");
+        j.Schriftart = QStringLiteral("Arial");
+        j.DruckGroesse = QStringLiteral("10");
+        j.Seitenzahl = true;
+        j.AnzPrint = 10;
+        return j;
+    }
+
+    // Runs a job to its end (a preview run starts as its window would).
+    const PrintDocument& run(const PrintJob& j) {
+        presenter().Drucken(j);
+        if (presenter().previewPending()) presenter().Druck();
+        return *presenter().document();
+    }
+
+    QStringList allLines(ItemRole role) {
+        QStringList out;
+        for (const PrintPage& p : presenter().document()->pages()) out += p.lines(role);
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::PromptScope prompts;
+    clsResult result;
+    clsFormate formate;
+    clsParam param;
+    clsBestaende bestaende;
+    MemoryTreeSink sink;
+    MemoryPrintTree tree{sink};
+    CancelToken cancel;
+    FakeRendering rendering;
+    CountingVendor vendor;
+    RecordingProgress progress;
+    CallbackPump pump;
+    std::unique_ptr<frmPreviewPresenter> m_presenter;
+};
+
+TEST_F(PrintRunTest, DruckenReadsTheJob) {
+    struct Case {
+        const char* sFormat;
+        const char* sprache;
+        const char* name;
+        bool compact;
+        bool owner;
+        const char* lang;
+    };
+    const Case cases[] = {{"Liste3.0", "English", "LISTE", true, false, "EN"},
+                          {"liste2.0", "Englisch", "LISTE", false, false, "EN"},
+                          {"ListeInhaber", "EN", "LISTE", true, true, "DE"},
+                          {"liste", "", "liste", false, false, "DE"},
+                          {"Volltext", "Deutsch", "Volltext", false, false, "DE"}};
+    mark(15, QStringLiteral("A"), hvx_antwort_Ja);
+    for (const Case& c : cases) {
+        PrintJob j = job(QString::fromLatin1(c.sFormat));
+        j.DruckSprache = QString::fromLatin1(c.sprache);
+        j.DruckGroesse = QStringLiteral(" 11,6 pt");
+        presenter().Drucken(j);
+        EXPECT_EQ(presenter().formatName(), QString::fromLatin1(c.name)) << c.sFormat;
+        EXPECT_EQ(presenter().compactLayout(), c.compact) << c.sFormat;
+        EXPECT_EQ(presenter().ownerRow(), c.owner) << c.sFormat;
+        EXPECT_EQ(presenter().printLanguage(), QString::fromLatin1(c.lang)) << c.sprache;
+        EXPECT_EQ(presenter().fontSize(), 11);
+        EXPECT_TRUE(presenter().previewPending());
+    }
+    PrintJob html = job();
+    html.Vorschau = false;
+    html.Fortlaufend = true;
+    html.ExportFormat = ExportHTML;
+    html.ExportFile = dir.file(QStringLiteral("liste.html"));
+    presenter().Drucken(html);
+    EXPECT_FALSE(presenter().continuous());
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("Images"))).isDir());
+}
+
+TEST_F(PrintRunTest, GridHitListPerRegisterWithHeadingAnswersFooterAndRepeatedHeader) {
+    for (int i = 1; i <= 60; ++i)
+        mark(15, QStringLiteral("Sonne %1").arg(i), i % 3 == 0 ? hvx_antwort_Nein : i % 3 == 1 ? hvx_antwort_Ja : hvx_antwort_Hinweis);
+    mark(45, QStringLiteral("Mond"), hvx_antwort_Ja);
+    const PrintDocument& doc = run(job());
+    ASSERT_GE(doc.pages().size(), 3);
+    EXPECT_EQ(allLines(ItemRole::Heading), (QStringList{QStringLiteral("Deutsche Marken"), QStringLiteral("EU-Marken")}));
+    for (const PrintPage& page : doc.pages()) {
+        EXPECT_TRUE(page.lines(ItemRole::TableHeader).contains(QStringLiteral("Marke"))) << page.number;
+        EXPECT_EQ(page.footer, QStringLiteral("Vertraulich\nSonne||Seite %d").replace(QStringLiteral("%d"), QString::number(page.number)));
+    }
+    // The second register starts on a page of its own (not continuous).
+    EXPECT_TRUE(doc.pages().last().lines(ItemRole::Heading).contains(QStringLiteral("EU-Marken")));
+    const QStringList cells = allLines(ItemRole::TableCell);
+    EXPECT_EQ(cells.count(QStringLiteral("J")), 21);
+    EXPECT_EQ(cells.count(QStringLiteral("N")), 20);
+    EXPECT_EQ(cells.count(QStringLiteral("U")), 20);
+    EXPECT_TRUE(cells.contains(QStringLiteral("DE 301"))); // no hit words: register and number
+    EXPECT_EQ(progress.value, 0);
+    EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(PrintRunTest, ContinuousHitListKeepsTheNextGroupOnThePage) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    mark(45, QStringLiteral("Mond"), hvx_antwort_Ja);
+    PrintJob j = job();
+    j.Fortlaufend = true;
+    const PrintDocument& doc = run(j);
+    ASSERT_EQ(doc.pages().size(), 1);
+    EXPECT_EQ(doc.pages().first().lines(ItemRole::Heading).size(), 2);
+}
+
+TEST_F(PrintRunTest, OnlyChosenAnswersPrintAndAnEmptyGroupHasNoHeading) {
+    mark(15, QStringLiteral("Nein"), hvx_antwort_Nein);
+    mark(45, QStringLiteral("Ja"), hvx_antwort_Ja);
+    PrintJob j = job();
+    j.Nein = j.Unsicher = j.Unbeantwortete = false;
+    const PrintDocument& doc = run(j);
+    ASSERT_EQ(doc.pages().size(), 1); // the first printed group counts as the first
+    EXPECT_EQ(allLines(ItemRole::Heading), QStringList{QStringLiteral("EU-Marken")});
+    EXPECT_FALSE(allLines(ItemRole::TableCell).contains(QStringLiteral("Nein")));
+}
+
+TEST_F(PrintRunTest, CompactLayoutWithOwnerRowAndShortenedHitWord) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja, QStringLiteral("SONNENSCHEINGESELLSCHAFT MIT LANGEM NAMEN"));
+    mark(15, QStringLiteral("Mond"), hvx_antwort_Ja, QStringLiteral("MOND"));
+    const PrintDocument& doc = run(job(QStringLiteral("ListeInhaber")));
+    const QStringList header = doc.pages().first().lines(ItemRole::TableHeader);
+    EXPECT_EQ(header, (QStringList{QStringLiteral("Reg. Nr."), QStringLiteral("Treffer"), QStringLiteral("Marke"),
+                                   QStringLiteral("Fundstelle")}));
+    const QStringList cells = allLines(ItemRole::TableCell);
+    EXPECT_EQ(cells.count(QStringLiteral("9, 42")), 2); // classes row under the mark text
+    EXPECT_TRUE(cells.contains(QStringLiteral("DE 301")));
+    bool cut = false;
+    for (const QString& c : cells) cut |= c.startsWith(QStringLiteral("SONNEN")) && c.endsWith(QStringLiteral("..."));
+    EXPECT_TRUE(cut) << cells.join(u'|').toStdString();
+    int borders = 0;
+    for (const PrintItem& item : doc.pages().first().items) borders += item.role == ItemRole::TableBorder;
+    EXPECT_EQ(borders, 0);
+}
+
+TEST_F(PrintRunTest, HitWordShorteningAlwaysEnds) {
+    PrintDocument doc;
+    EXPECT_EQ(frmPreviewPresenter::shortenHitWord(QStringLiteral("  MOND "), doc), QStringLiteral("MOND"));
+    doc.font().pointSize = 200; // "..." alone is wider than the column
+    EXPECT_EQ(frmPreviewPresenter::shortenHitWord(QStringLiteral("SONNE"), doc), QStringLiteral("..."));
+}
+
+class FormatRunTest : public PrintRunTest {
+protected:
+    void SetUp() override {
+        PrintRunTest::SetUp();
+        formate.setName(1, QStringLiteral("DE"), QStringLiteral("Test"));
+        formate.setListe(1, true);
+        formate.setBorder(1, BorderAll);
+        clsFormatFields& f = formate.Fields(1);
+        f.setField(1, 1, hvx_FormatField_Lfd);
+        f.setField(1, 2, hvx_FormatField_Lfd);
+        f.setHeader(1, QStringLiteral("DE"), QStringLiteral("Nr"));
+        f.setBreite(1, 10);
+        f.setField(2, 1, hvx_FormatField_Logo);
+        f.setHeader(2, QStringLiteral("DE"), QStringLiteral("Bild"));
+        f.setBreite(2, 20);
+        f.setField(3, 1, hvx_FormatField_Markentext);
+        f.setHeader(3, QStringLiteral("DE"), QStringLiteral("Text"));
+        f.setBreite(3, 50);
+        f.setField(4, 1, hvx_FormatField_Logo);
+        f.setBreite(4, 20);
+        formate.setCurrent(1);
+    }
+};
+
+TEST_F(FormatRunTest, FormatRowCountsTwiceFramesLogosAndPutsThePictureInTheFirst) {
+    const qint32 mdx = mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    QImage logo(30, 30, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    result.Bestand(1)->Marken(15)->setImageData(mdx, png);
+    mark(15, QStringLiteral("Mond"), hvx_antwort_Ja);
+    const PrintDocument& doc = run(job());
+    EXPECT_EQ(presenter().runningNumber(), 4);
+    const QStringList cells = allLines(ItemRole::TableCell);
+    EXPECT_TRUE(cells.contains(QStringLiteral("1")) && cells.contains(QStringLiteral("2")) && cells.contains(QStringLiteral("4")));
+    const FlowBlock* table = nullptr;
+    for (const FlowBlock& b : doc.blocks())
+        if (b.kind == FlowBlock::Table) table = &b;
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->format.columns.size(), 8); // two logo columns, each between two spacers
+    EXPECT_EQ(table->format.columns[1].width, 10);
+    EXPECT_NEAR(table->format.columns[2].width, presenter().usableWidth() * 0.2, 0.01);
+    EXPECT_NEAR(table->format.columns[4].width, presenter().usableWidth() * 0.5, 0.01);
+    EXPECT_FALSE(table->rows[0].cells[2].picture.isNull());
+    EXPECT_TRUE(table->rows[0].cells[6].picture.isNull());
+    // The Markentext field needs the full record: no download for this Identisch list
+    // (format code 0), and the vendor was never asked.
+    EXPECT_EQ(vendor.downloads, 0);
+}
+
+TEST_F(FormatRunTest, RunningNumberIs32Bit) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    presenter().Drucken(job());
+    presenter().setRunningNumber(40000);
+    presenter().Druck();
+    EXPECT_EQ(presenter().runningNumber(), 40002);
+    EXPECT_TRUE(allLines(ItemRole::TableCell).contains(QStringLiteral("40001")));
+}
+
+TEST_F(FormatRunTest, FullRecordsAreDownloadedOnlyForFormatsThatShowThem) {
+    EXPECT_TRUE(frmPreviewPresenter::needsFullRecord(formate, 1));
+    clsFormatFields& f = formate.Fields(1);
+    f.setField(3, 1, hvx_FormatField_Klassen);
+    EXPECT_FALSE(frmPreviewPresenter::needsFullRecord(formate, 1));
+    EXPECT_FALSE(frmPreviewPresenter::needsFullRecord(formate, 0));
+}
+
+TEST_F(FormatRunTest, CancelIsTestedBeforeEveryDownloadAndFailureIsReportedOnce) {
+    for (int i = 0; i < 6; ++i) {
+        const qint32 mdx = mark(15, QStringLiteral("M%1").arg(i), hvx_antwort_Ja);
+        result.Bestand(1)->Marken(15)->setFormat(mdx, hvx_Search_Format(-1));
+    }
+    const qint32 abroad = mark(101, QStringLiteral("Ausland"), hvx_antwort_Ja);
+    result.Bestand(1)->Marken(101)->setFormat(abroad, hvx_Search_Format(-1));
+    PrintJob j = job();
+    run(j);
+    EXPECT_EQ(vendor.downloads, 6); // never for register slots from 100 up
+    EXPECT_EQ(prompts.prompt->requests().size(), 1);
+
+    vendor.downloads = 0;
+    prompts.prompt->clear();
+    vendor.onDownload = [&] {
+        if (vendor.downloads == 2) cancel.requestCancel();
+    };
+    j.Vorschau = false;
+    j.ExportFormat = ExportPDF;
+    j.ExportFile = dir.file(QStringLiteral("abbruch.pdf"));
+    presenter().Drucken(j);
+    EXPECT_EQ(vendor.downloads, 2);
+    EXPECT_TRUE(presenter().outcome().cancelled);
+    EXPECT_FALSE(QFile::exists(j.ExportFile)); // a cancelled export leaves no file
+}
+
+TEST_F(PrintRunTest, ClosingDuringTheRunStopsIt) {
+    for (int i = 0; i < 20; ++i) mark(15, QStringLiteral("M%1").arg(i), hvx_antwort_Ja);
+    pump.onPump = [&] {
+        if (pump.calls == 5) cancel.requestCancel();
+    };
+    const PrintDocument& doc = run(job());
+    int rows = 0;
+    for (const QString& c : allLines(ItemRole::TableCell)) rows += c.startsWith(u'M');
+    EXPECT_EQ(rows, 4); // the pump after InitDrucker, then one per mark
+    EXPECT_TRUE(doc.pages().size() >= 1);
+}
+
+TEST_F(PrintRunTest, SetHeaderBuildsThreePartsAndEscapesTheRichText) {
+    struct Case {
+        const char* justify;
+        const char* h1;
+        const char* h2;
+        const char* page;
+        const char* rtf;
+    };
+    const Case cases[] = {{"C", "A", "B", "|A\nB|", "A\\par B"},
+                          {"L", " Kopf ", "", " Kopf ||", "Kopf"},
+                          {"X", "", "B", "\nB||", "\\par B"},
+                          {"R", "a|b {c}", "", "||ab {c}", "a|b \\{c\\}"}};
+    for (const Case& c : cases) {
+        param.setPrtHdr1EJustify(QString::fromLatin1(c.justify));
+        param.setPrtHeader1E(QString::fromLatin1(c.h1));
+        param.setPrtHeader2E(QString::fromLatin1(c.h2));
+        presenter().Drucken(job(QStringLiteral("Volltext")));
+        presenter().SetHeader();
+        EXPECT_EQ(presenter().pageHeader(), QString::fromLatin1(c.page)) << c.h1;
+        EXPECT_EQ(presenter().rtfHeader(), QString::fromLatin1(c.rtf)) << c.h1;
+    }
+    param.setPrtFooter(QStringLiteral("F|u{ss}"));
+    PrintJob j = job(QStringLiteral("Volltext"));
+    j.Seitenzahl = true;
+    j.DruckSprache = QStringLiteral("English");
+    presenter().Drucken(j);
+    presenter().Druck();
+    EXPECT_EQ(presenter().pageFooter(), QStringLiteral("Fu{ss}\nSonne||Page: %d"));
+    EXPECT_EQ(presenter().rtfFooter(), QStringLiteral("\\ql F|u\\{ss\\}"));
+}
+
+TEST_F(PrintRunTest, FullRecordsOnNewPagesOrBelowARuleWhenContinuous) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    mark(15, QStringLiteral("Mond"), hvx_antwort_Ja);
+    PrintJob j = job(QStringLiteral("Volltext"));
+    j.Deckblatt = true;
+    const PrintDocument& paged = run(j);
+    ASSERT_EQ(paged.pages().size(), 3);
+    EXPECT_EQ(paged.pages()[0].lines(ItemRole::Body).value(0), QStringLiteral("Deckblatt Liste 1"));
+    EXPECT_EQ(paged.pages()[1].lines(ItemRole::Body).value(0), QStringLiteral("Vollformat Sonne"));
+    EXPECT_EQ(paged.pages()[2].lines(ItemRole::Body).value(0), QStringLiteral("Vollformat Mond"));
+
+    j.Fortlaufend = true;
+    const PrintDocument& flowing = run(j);
+    ASSERT_EQ(flowing.pages().size(), 2);
+    int rules = 0;
+    for (const PrintItem& item : flowing.pages()[1].items) rules += item.role == ItemRole::Rule;
+    EXPECT_EQ(rules, 1);
+    EXPECT_TRUE(flowing.pages()[1].lines(ItemRole::Body).contains(QStringLiteral("Vollformat Mond")));
+}
+
+TEST_F(PrintRunTest, NoAnswerClassPrintsTheCoverSheetOnly) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    PrintJob j = job();
+    j.Ja = j.Nein = j.Unsicher = j.Unbeantwortete = false;
+    j.Deckblatt = true;
+    const PrintDocument& doc = run(j);
+    ASSERT_EQ(doc.pages().size(), 1);
+    EXPECT_EQ(allLines(ItemRole::Body), QStringList{QStringLiteral("Deckblatt Liste 1")});
+}
+
+TEST_F(PrintRunTest, ExportsHoldTheSameContent) {
+    mark(15, QStringLiteral("Sonnenschein"), hvx_antwort_Ja);
+    param.setPrtHeader1L(QStringLiteral("Kopf {1}"));
+    PrintJob j = job();
+    j.Vorschau = false;
+    j.Deckblatt = true;
+
+    j.ExportFormat = ExportRTF;
+    j.ExportFile = dir.file(QStringLiteral("liste.rtf"));
+    run(j);
+    ASSERT_TRUE(presenter().outcome().written) << presenter().outcome().exportError.toStdString();
+    QTextDocument rtf;
+    EXPECT_TRUE(RtfReader::readBytes(testsupport::readAll(j.ExportFile), rtf).ok());
+    const QString rtfText = rtf.toPlainText();
+    for (const char* s : {"Deckblatt Liste 1", "Deutsche Marken", "Sonnenschein", "Reg. Nr.", "DE 301"})
+        EXPECT_TRUE(rtfText.contains(QString::fromLatin1(s))) << s << "\n" << rtfText.toStdString();
+
+    j.ExportFormat = ExportHTML;
+    j.ExportFile = dir.file(QStringLiteral("liste.html"));
+    run(j);
+    const QString html = QString::fromUtf8(testsupport::readAll(j.ExportFile));
+    for (const char* s : {"Deckblatt Liste 1", "Deutsche Marken", "Sonnenschein", "Reg. Nr."})
+        EXPECT_TRUE(html.contains(QString::fromLatin1(s))) << s;
+
+    j.ExportFormat = ExportPDF;
+    j.ExportFile = dir.file(QStringLiteral("liste.pdf"));
+    run(j);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {j.ExportFile, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* s : {"Deckblatt Liste 1", "Deutsche Marken", "Sonnenschein", "Seite 2", "Kopf {1}"})
+        EXPECT_TRUE(pdf.contains(QString::fromLatin1(s))) << s;
+
+    // No printer on this machine: the print becomes a PDF file.
+    j.ExportFormat = ExportNone;
+    j.ExportFile.clear();
+    run(j);
+    EXPECT_TRUE(QFile::exists(presenter().outcome().pdfInsteadOfPrinter));
+}
+
+} // namespace
