@@ -1,0 +1,137 @@
+#include "ViewHarness.h"
+
+#include "support/Screenshot.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+using namespace hvx;
+using namespace viewtest;
+
+namespace {
+
+TEST(ctlSuchmaske2Test, ChoosingFieldOperatorAndTypingReportsTheExpression) {
+    ShownMask m(3);
+    QSignalSpy changes(&m.mask, &ctlSuchmaske2::Change);
+    ASSERT_TRUE(choose(m.box(1, "cboField"), QStringLiteral("Markentext")));
+    ASSERT_TRUE(choose(m.box(1, "cboOperator"), QStringLiteral("~")));
+    type(m.value(1), QStringLiteral("Rot Weiss"));
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_EQ(changes.last().at(0).toString(), QStringLiteral("MAR ~ 'ROT WEISS'"));
+    EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("MAR ~ 'ROT WEISS'"));
+    EXPECT_TRUE(m.mask.isValid());
+}
+
+TEST(ctlSuchmaske2Test, InvalidDateTurnsItsRowPinkAndDisablesTheSearch) {
+    ShownMask m(3);
+    QPushButton search(QStringLiteral("Suchen"));
+    QObject::connect(&m.mask, &ctlSuchmaske2::validityChanged, &search, &QWidget::setEnabled);
+    ASSERT_TRUE(choose(m.box(1, "cboField"), QStringLiteral("Markentext")));
+    type(m.value(1), QStringLiteral("Rot"));
+    ASSERT_TRUE(choose(m.box(2, "cboField"), QStringLiteral("Anmeldedatum")));
+    ASSERT_TRUE(choose(m.box(2, "cboOperator"), QStringLiteral(">=")));
+    const QColor normal = m.value(2)->palette().color(QPalette::Base);
+
+    type(m.value(2), QStringLiteral("31.02.2014"));
+    EXPECT_EQ(m.value(2)->palette().color(QPalette::Base), QColor(255, 240, 240));
+    EXPECT_EQ(m.value(2)->palette().color(QPalette::Text), QColor(128, 64, 64));
+    EXPECT_EQ(m.value(2)->toolTip(), QStringLiteral("Ungültiges Datum in Zeile 2"));
+    EXPECT_FALSE(m.mask.isValid());
+    EXPECT_TRUE(m.mask.Suchstring().contains(QStringLiteral("Ungültiges Datum in Zeile 2")));
+    EXPECT_FALSE(search.isEnabled());
+    EXPECT_EQ(m.value(1)->palette().color(QPalette::Base), normal);
+    testsupport::screenshot(&m.mask, QStringLiteral("ctlSuchmaske2_invalid_DE"));
+
+    type(m.value(2), QStringLiteral("1.2.2014"));
+    EXPECT_EQ(m.value(2)->palette().color(QPalette::Base), normal);
+    EXPECT_TRUE(m.mask.isValid());
+    EXPECT_TRUE(search.isEnabled());
+    EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("MAR = 'ROT' AND ADA >= '1.2.2014'"));
+}
+
+TEST(ctlSuchmaske2Test, TickingAHeadingTicksItsRegistersAndOnlineOnesShowGrey) {
+    ShownMask m(2, QStringLiteral("DE"), kOnlineCatalogue);
+    QSignalSpy bestand(&m.mask, &ctlSuchmaske2::ChangeBestand);
+    QTreeWidget* tree = m.mask.lwBestand();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* marken = tree->topLevelItem(0);
+    EXPECT_EQ(marken->text(0), QStringLiteral("Marken"));
+    EXPECT_TRUE(marken->font(0).bold());
+    QTreeWidgetItem* us = tree->topLevelItem(1)->child(1);
+    EXPECT_EQ(us->text(0), QStringLiteral("US-Marken"));
+    EXPECT_EQ(us->foreground(0).color(), tree->palette().color(QPalette::Disabled, QPalette::Text));
+
+    // A click on the heading's check box, as the user ticks it.
+    const QRect r = tree->visualItemRect(marken);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    ASSERT_FALSE(bestand.isEmpty());
+    EXPECT_EQ(bestand.last().at(0).toString(), QStringLiteral("DE,IR,EU"));
+    EXPECT_EQ(marken->child(2)->checkState(0), Qt::Checked);
+    EXPECT_EQ(m.mask.model().Bestaende(), QStringLiteral("015035045"));
+
+    click(&m.mask, "cmdKeine");
+    EXPECT_EQ(bestand.last().at(0).toString(), QString());
+    EXPECT_EQ(marken->child(0)->checkState(0), Qt::Unchecked);
+    click(&m.mask, "cmdAlle");
+    EXPECT_EQ(bestand.last().at(0).toString(), QStringLiteral("DE,IR,EU,CH,US"));
+    // The online register ticked forces the online switch on.
+    EXPECT_TRUE(m.mask.model().Bestand(QStringLiteral("ONLINE")));
+}
+
+TEST(ctlSuchmaske2Test, FewerRowsDropTheirViewsAndNewRowsStartFresh) {
+    ShownMask m(5);
+    type(m.value(3), QStringLiteral("abc"));
+    m.mask.model().setRows(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m.row(3), nullptr);
+    EXPECT_EQ(m.mask.findChildren<ctlSuchzeile2*>().size(), 2);
+    m.mask.model().setRows(4);
+    QCoreApplication::processEvents();
+    ASSERT_NE(m.row(4), nullptr);
+    EXPECT_EQ(m.value(3)->text(), QString());
+    EXPECT_TRUE(m.row(3)->isVisible());
+}
+
+TEST(ctlSuchmaske2Test, StatusRowsShowTheirListAndIdentityRowsTheirCaption) {
+    ShownMask m(2);
+    ASSERT_TRUE(choose(m.box(1, "cboField"), QStringLiteral("Status")));
+    EXPECT_FALSE(m.value(1)->isVisible());
+    ASSERT_TRUE(choose(m.box(1, "cboStatus"), QStringLiteral("Alle gültigen")));
+    EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("STS <= '20'"));
+
+    m.mask.model().setTyp(hvx_Suchmaske_Identisch);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.box(1, "cboField")->isVisible());
+    EXPECT_TRUE(child<QLabel>(m.row(1), "lblText")->isVisible());
+}
+
+TEST(ctlSuchmaske2Test, ScreenshotsInGermanAndEnglish) {
+    for (const QString& lang : {QStringLiteral("DE"), QStringLiteral("EN")}) {
+        ShownMask m(6, lang, kOnlineCatalogue);
+        m.mask.model().setVorbelegung(true);
+        m.mask.model().SetRowsTyp(6, hvx_Suchmaske_Profi);
+        m.mask.model().setBestand(QStringLiteral("DE"), true);
+        m.mask.model().setText(lang == QLatin1String("EN") ? QStringLiteral("Search in the chosen registers")
+                                                          : QStringLiteral("Suche in den gewählten Registern"));
+        type(m.value(1), QStringLiteral("Sonne"));
+        m.mask.resize(900, 320);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(testsupport::screenshot(&m.mask, QStringLiteral("ctlSuchmaske2_") + lang).isEmpty());
+    }
+}
+
+TEST(ctlSuchmaske2Test, WaitNoticeReplacesTheRowsWhileUpdating) {
+    ShownMask m(2, QStringLiteral("EN"));
+    m.mask.model().BeginUpdate();
+    auto* wait = child<QLabel>(&m.mask, "lblWait");
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_EQ(wait->text(), QStringLiteral("Please wait..."));
+    EXPECT_FALSE(child<QWidget>(&m.mask, "fraSearchform")->isVisible());
+    m.mask.model().EndUpdate();
+    EXPECT_FALSE(wait->isVisible());
+    EXPECT_TRUE(child<QWidget>(&m.mask, "fraSearchform")->isVisible());
+}
+
+} // namespace
