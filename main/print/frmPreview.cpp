@@ -1,0 +1,214 @@
+#include "main/print/frmPreview.h"
+
+#include "common/modSprache.h"
+#include "main/core/clsParam.h"
+#include "main/print/PrintRender.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace hvx::print {
+
+class frmPreview::BarProgress : public Progress {
+public:
+    explicit BarProgress(QProgressBar* bar) : m_bar(bar) {}
+    void setValue(int value) override { m_bar->setValue(qBound(0, value, 100)); }
+    void setToolTip(const QString& text) override { m_bar->setToolTip(text); }
+    void setVisible(bool visible) override { m_bar->setVisible(visible); }
+
+private:
+    QProgressBar* m_bar;
+};
+
+// Lets the window repaint and react between marks, and shows pages as they are done.
+class frmPreview::Pump : public EventPump {
+public:
+    explicit Pump(frmPreview& window) : m_window(window) {}
+    void pump() override {
+        QCoreApplication::processEvents();
+        // The first page is shown as soon as it is done; the rest when the run ends (each
+        // refresh draws every page again).
+        const PrintDocument* doc = m_window.presenter().document();
+        if (doc && m_window.m_shownPages == 0 && !doc->pages().isEmpty()) m_window.refreshPages();
+    }
+
+private:
+    frmPreview& m_window;
+};
+
+namespace {
+
+// The window's size in twips when no placement is stored.
+constexpr int kDesignWidth = 8010;
+constexpr int kDesignHeight = 10110;
+
+int toPixels(qint32 twips, qreal dpi) {
+    return qRound(twips * dpi / 1440.0);
+}
+
+qint32 toTwips(int pixels, qreal dpi) {
+    return qint32(qRound(pixels * 1440.0 / dpi));
+}
+
+} // namespace
+
+QStringList frmPreview::zoomChoices(const QString& sprache) {
+    const QString list = sprache == u"DE" ? QStringLiteral("Ganze &Seite|Seiten&breite|&Zwei Seiten|Üb&ersicht")
+                                          : QStringLiteral("Whole &Page|Page &Width|&Two Pages|Thumb&nail");
+    return list.split(u'|');
+}
+
+frmPreview::frmPreview(PrintContext context, QWidget* parent) : QDialog(parent), m_context(std::move(context)) {
+    setObjectName(QStringLiteral("frmPreview"));
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setFullPage(true);
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    m_preview->setObjectName(QStringLiteral("prn"));
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(QStringLiteral("cboZoom"));
+    for (QString choice : zoomChoices(m_context.param.PgmSprache())) m_zoom->addItem(choice.remove(u'&'));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("pbFortschritt"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setVisible(false);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_zoom);
+    bar->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bar);
+    layout->addWidget(m_preview, 1);
+    layout->addWidget(m_progressBar);
+
+    m_barProgress = std::make_unique<BarProgress>(m_progressBar);
+    m_pump = std::make_unique<Pump>(*this);
+    m_presenter = std::make_unique<frmPreviewPresenter>(m_context);
+
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { paintPages(p); });
+    connect(m_zoom, &QComboBox::activated, this, [this](int index) { applyZoom(index); });
+    m_prnTimer.setSingleShot(true);
+    connect(&m_prnTimer, &QTimer::timeout, this, [this]() {
+        m_presenter->Druck();
+        refreshPages();
+    });
+
+    setWindowTitle(modSprache::GetText(5, 0, m_context.param.PgmSprache()));
+    restorePlacement();
+}
+
+frmPreview::~frmPreview() = default;
+
+void frmPreview::Drucken(const PrintJob& job) {
+    if (job.Vorschau) {
+        // A preview shows its progress in this window and keeps it alive between marks.
+        PrintContext ctx = m_context;
+        ctx.progress = m_barProgress.get();
+        ctx.pump = m_pump.get();
+        m_presenter = std::make_unique<frmPreviewPresenter>(ctx);
+        m_presenter->Drucken(job);
+        m_prnTimer.start(100);
+        return;
+    }
+    m_presenter = std::make_unique<frmPreviewPresenter>(m_context);
+    m_presenter->Drucken(job);
+}
+
+void frmPreview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    applyZoom(m_zoom->currentIndex());
+}
+
+void frmPreview::refreshPages() {
+    const PrintDocument* doc = m_presenter->document();
+    if (doc) {
+        applyPageSetup(*m_printer, doc->setup());
+        m_shownPages = int(doc->pages().size());
+    }
+    m_preview->updatePreview();
+}
+
+void frmPreview::paintPages(QPrinter* printer) {
+    const PrintDocument* doc = m_presenter->document();
+    if (!doc) return;
+    renderPages(*printer, doc->pages());
+}
+
+void frmPreview::applyZoom(int index) {
+    switch (index) {
+    case 0:
+        m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+        m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+        break;
+    case 1:
+        m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+        m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        break;
+    case 2:
+        m_preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
+        m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+        break;
+    case 3:
+        m_preview->setViewMode(QPrintPreviewWidget::AllPagesView);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPreview::closeEvent(QCloseEvent* event) {
+    // Closing is never refused; a running run stops at its next test of the flag.
+    m_context.cancel.requestCancel();
+    if (m_context.vendor) m_context.vendor->interrupt();
+    m_prnTimer.stop();
+    storePlacement();
+    QCoreApplication::processEvents();
+    QDialog::closeEvent(event);
+}
+
+void frmPreview::restorePlacement() {
+    clsParam& p = m_context.param;
+    const qreal dpi = logicalDpiX();
+    if (p.PreviewTop() != 0 && p.PreviewLeft() != 0 && p.PreviewWidth() != 0 && p.PreviewHeight() != 0) {
+        setGeometry(toPixels(p.PreviewLeft(), dpi), toPixels(p.PreviewTop(), dpi), toPixels(p.PreviewWidth(), dpi),
+                    toPixels(p.PreviewHeight(), dpi));
+        if (p.PreviewState() == 2) setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    resize(toPixels(kDesignWidth, dpi), toPixels(kDesignHeight, dpi));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void frmPreview::storePlacement() {
+    if (isMinimized()) return;
+    clsParam& p = m_context.param;
+    const qreal dpi = logicalDpiX();
+    if (!isMaximized()) {
+        const QRect g = geometry();
+        p.setPreviewTop(toTwips(g.top(), dpi));
+        p.setPreviewLeft(toTwips(g.left(), dpi));
+        p.setPreviewHeight(toTwips(g.height(), dpi));
+        p.setPreviewWidth(toTwips(g.width(), dpi));
+    }
+    p.setPreviewState(isMaximized() ? 2 : 0);
+}
+
+PrintOutcome runPrintJob(const PrintJob& job, const PrintContext& context, QWidget* parent) {
+    frmPreview window(context, parent);
+    window.Drucken(job);
+    if (job.Vorschau) window.exec();
+    return window.presenter().outcome();
+}
+
+} // namespace hvx::print

@@ -1,0 +1,70 @@
+#pragma once
+// The preview window: shows the pages of a run and offers the four zoom choices; its
+// progress bar shows the run. The run itself is frmPreviewPresenter's. Closing the window
+// stops a running run (print-cancel flag and the vendor transfer's interrupt).
+//
+// Entry: construct with the run's context, call Drucken(job); a preview job then needs
+// the window shown (exec() or show()) and starts 100 ms later from the start timer,
+// every other job has run to its end when Drucken returns.
+
+#include "main/print/frmPreviewPresenter.h"
+#include "platform/Progress.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+
+class QComboBox;
+class QPrintPreviewWidget;
+class QPrinter;
+class QProgressBar;
+
+namespace hvx::print {
+
+class frmPreview : public QDialog {
+public:
+    // The context's progress and pump are replaced by the window's own for a preview run.
+    frmPreview(PrintContext context, QWidget* parent = nullptr);
+    ~frmPreview() override;
+
+    void Drucken(const PrintJob& job);
+
+    frmPreviewPresenter& presenter() { return *m_presenter; }
+    QPrintPreviewWidget* prn() const { return m_preview; }
+    QComboBox* cboZoom() const { return m_zoom; }
+    QProgressBar* pbFortschritt() const { return m_progressBar; }
+    // The four zoom choices in the program language ("Ganze &Seite", ...).
+    static QStringList zoomChoices(const QString& sprache);
+    // Shows the pages laid out so far.
+    void refreshPages();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class BarProgress;
+    class Pump;
+    void paintPages(QPrinter* printer);
+    void applyZoom(int index);
+    void storePlacement();
+    void restorePlacement();
+
+    PrintContext m_context;
+    std::unique_ptr<BarProgress> m_barProgress;
+    std::unique_ptr<Pump> m_pump;
+    std::unique_ptr<frmPreviewPresenter> m_presenter;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintPreviewWidget* m_preview = nullptr;
+    QComboBox* m_zoom = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QTimer m_prnTimer;
+    int m_shownPages = 0;
+};
+
+// Runs one job as the print and export dialog hands it over: a preview shows the window
+// modally, owned by `parent`, until the user closes it; a print or export runs at once
+// with the context's progress. Answers how the run ended.
+PrintOutcome runPrintJob(const PrintJob& job, const PrintContext& context, QWidget* parent = nullptr);
+
+} // namespace hvx::print

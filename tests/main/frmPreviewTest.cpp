@@ -1,0 +1,81 @@
+// The preview window as the user sees it: pages shown after the start timer, the four
+// zoom choices, closing stops the run and stores the placement.
+#include "PrintFixture.h"
+#include "main/print/frmPreview.h"
+#include "support/Screenshot.h"
+
+#include <QComboBox>
+#include <QPrintPreviewWidget>
+#include <QProgressBar>
+#include <QTest>
+
+using namespace printtest;
+
+namespace {
+
+class frmPreviewTest : public PrintFixture {
+protected:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        param.setPgmSprache(QStringLiteral("DE"));
+    }
+};
+
+TEST_F(frmPreviewTest, ShowsThePagesAfterTheStartTimerWithFourZoomChoices) {
+    for (int i = 1; i <= 70; ++i)
+        mark(15, QStringLiteral("Sonne %1").arg(i), i % 2 ? hvx_antwort_Ja : hvx_antwort_Nein);
+    mark(45, QStringLiteral("Mond"), hvx_antwort_Hinweis);
+    PrintJob j = job();
+    j.Deckblatt = true;
+    frmPreview window(context());
+    window.Drucken(j);
+    EXPECT_EQ(window.presenter().document(), nullptr); // the run waits for the window
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.presenter().document() && window.presenter().document()->pages().size() >= 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.prn()->pageCount(), int(window.presenter().document()->pages().size()), 5000);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Druck Vorschau"));
+    ASSERT_EQ(window.cboZoom()->count(), 4);
+    EXPECT_EQ(window.cboZoom()->itemText(3), QStringLiteral("Übersicht"));
+    EXPECT_FALSE(window.pbFortschritt()->isVisible());
+
+    window.resize(900, 700);
+    window.cboZoom()->setCurrentIndex(1);
+    emit window.cboZoom()->activated(1);
+    EXPECT_EQ(window.prn()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    window.prn()->setCurrentPage(2);
+    QTest::qWait(50);
+    testsupport::screenshot(&window, QStringLiteral("frmPreview_seitenbreite"));
+    emit window.cboZoom()->activated(2);
+    EXPECT_EQ(window.prn()->viewMode(), QPrintPreviewWidget::FacingPagesView);
+    testsupport::screenshot(&window, QStringLiteral("frmPreview_zwei_seiten"));
+    emit window.cboZoom()->activated(3);
+    EXPECT_EQ(window.prn()->viewMode(), QPrintPreviewWidget::AllPagesView);
+    emit window.cboZoom()->activated(0);
+    EXPECT_EQ(window.prn()->zoomMode(), QPrintPreviewWidget::FitInView);
+    testsupport::screenshot(&window, QStringLiteral("frmPreview_ganze_seite"));
+
+    window.close();
+    EXPECT_TRUE(cancel.isCancelled());
+    EXPECT_NE(param.PreviewWidth(), 0);
+    EXPECT_EQ(param.PreviewState(), 0);
+}
+
+TEST_F(frmPreviewTest, ClosingTheWindowStopsARunningRun) {
+    for (int i = 0; i < 30; ++i) {
+        const qint32 mdx = mark(15, QStringLiteral("M%1").arg(i), hvx_antwort_Ja);
+        result.Bestand(1)->Marken(15)->setFormat(mdx, hvx_Search_Format(-1));
+    }
+    frmPreview window(context());
+    vendor.onDownload = [&] {
+        if (vendor.downloads == 3) window.close();
+    };
+    window.Drucken(job(QStringLiteral("Volltext")));
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.presenter().document() && !window.presenter().previewPending(), 5000);
+    QTest::qWait(50);
+    EXPECT_EQ(vendor.downloads, 3);
+    EXPECT_TRUE(cancel.isCancelled());
+    EXPECT_LT(rendering.records, 30);
+}
+
+} // namespace
