@@ -12,9 +12,10 @@
 namespace hvx {
 
 namespace {
-// Defaults of the two server addresses; the real ones come with the vendor's settings.
-const QString kLiveUpdateServer = QStringLiteral("https://liveupdate.vantrel.example/");
-const QString kWebServiceServer = QStringLiteral("https://service.vantrel.example/");
+// The two server addresses ship blank: the online commands stay off until the user names a
+// server that speaks the vendor's protocol.
+const QString kLiveUpdateServer;
+const QString kWebServiceServer;
 } // namespace
 
 clsParam& clsParam::Instance() {
@@ -104,6 +105,7 @@ void clsParam::setzeAnfangswerte() {
     m_UseHvxNet = QStringLiteral("1");
     m_hvxserver = kLiveUpdateServer;
     m_hvxserver2 = kWebServiceServer;
+    m_CaFile.clear();
     m_FTPUser.clear(); m_FTPPassword.clear();
     m_Timeout = 300;
     m_WebProxy = true;

@@ -271,6 +271,9 @@ public:
     VT_PARAM(QString, WebFirewallUser)
     VT_PARAM(QString, WebFirewallPassword) // secret
     VT_PARAM(qint32, WebFirewallTyp)
+    // Further certificate authorities (a PEM file) that the server's certificate may come
+    // from, besides the system's; blank for the system's only.
+    VT_PARAM(QString, CaFile)
 public:
     bool WebProxyLogin() const { return !m_WebProxyUser.trimmed().isEmpty(); }
     bool WebFirewallLogin() const { return !m_WebFirewallUser.trimmed().isEmpty(); }

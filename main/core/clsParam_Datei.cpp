@@ -327,6 +327,7 @@ void clsParam::leseIni(const QString& path) {
     setzeZahl(m_WebFirewallTyp, prefix<qint32>(text(sConnection, QStringLiteral("FirewallTyp"), QStringLiteral("0"))));
     m_hvxserver = text(sConnection, QStringLiteral("Host"), m_hvxserver);
     m_hvxserver2 = text(sConnection, QStringLiteral("Host2"), m_hvxserver2);
+    m_CaFile = pfad(sConnection, QStringLiteral("CaFile"), QString());
     m_FTPUser = text(sConnection, QStringLiteral("User"));
     m_FTPPassword = geheim(sConnection, QStringLiteral("Password"), false);
     m_DownloadPgmVersion = vb::Trim(text(sConnection, QStringLiteral("PgmVersion")));
@@ -602,6 +603,7 @@ bool clsParam::Save() {
         w(sConnection, QStringLiteral("Server"), QString());
         w(sConnection, QStringLiteral("Host"), m_hvxserver);
         w(sConnection, QStringLiteral("Host2"), m_hvxserver2);
+        w(sConnection, QStringLiteral("CaFile"), m_CaFile);
         w(sConnection, QStringLiteral("User"), m_FTPUser);
         w(sConnection, QStringLiteral("Password"), QString());
         fl(sConnection, QStringLiteral("Proxy"), m_WebProxy);

@@ -1,0 +1,41 @@
+#include "main/online/LiveUpdateParam.h"
+
+#include "common/ProgrammName.h"
+#include "main/core/clsParam.h"
+
+namespace hvx {
+
+LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& p, qint32 standMonat, qint32 standJahr,
+                                               std::shared_ptr<const clsBestaende> catalogue) {
+    LiveUpdateSettings s;
+    s.hvxserver = p.hvxserver();
+    s.hvxserver2 = p.hvxserver2();
+    s.CaFile = p.CaFile();
+    s.Kontoname = p.Kontoname();
+    s.Kontocode = p.Kontocode();
+    s.PgmSprache = p.PgmSprache();
+    s.Timeout = p.Timeout();
+    s.WebProxy = p.WebProxy();
+    s.WebProxyUseWinINet = p.WebProxyUseWinINet();
+    s.WebProxyServer = p.WebProxyServer();
+    s.WebProxyPort = p.WebProxyPort();
+    s.WebProxyUser = p.WebProxyUser();
+    s.WebProxyPassword = p.WebProxyPassword();
+    s.WebProxyAuthorization = p.WebProxyAuthorization();
+    s.WebFirewall = p.WebFirewall();
+    s.WebFirewallTyp = p.WebFirewallTyp();
+    s.WebFirewallServer = p.WebFirewallServer();
+    s.WebFirewallPort = p.WebFirewallPort();
+    s.WebFirewallUser = p.WebFirewallUser();
+    s.WebFirewallPassword = p.WebFirewallPassword();
+    s.ShowDebugInfo = p.ShowDebugInfo();
+    s.PfadTemp = p.PfadTemp();
+    s.lStandMonat = standMonat;
+    s.lStandJahr = standJahr;
+    s.ProgrammName = ProgrammName();
+    s.ProgrammVersion = clsParam::ProgrammVersion();
+    s.catalogue = std::move(catalogue);
+    return s;
+}
+
+} // namespace hvx

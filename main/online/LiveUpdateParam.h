@@ -1,0 +1,16 @@
+#pragma once
+// The vendor server client's settings as the program's settings store holds them.
+
+#include "online/clsLiveUpdate.h"
+
+namespace hvx {
+
+class clsParam;
+
+// The settings of `param` for the client, with the data stand of the edition in use
+// (month 13 for the online edition) and the register catalogue of the edition (may be
+// null). The credit display is left empty; the main window sets it.
+LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& param, qint32 standMonat, qint32 standJahr,
+                                               std::shared_ptr<const clsBestaende> catalogue);
+
+} // namespace hvx

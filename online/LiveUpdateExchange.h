@@ -1,0 +1,38 @@
+#pragma once
+// The client's view of one exchange, shared by its request methods (not a public header).
+
+#include "online/clsLiveUpdate.h"
+#include "platform/Ansi.h"
+#include "platform/Vb.h"
+
+namespace hvx {
+
+struct clsLiveUpdate::SendOptions {
+    bool transferProgress = false;
+    bool localFile = false;   // the reply goes to the request's own buffer, not the transfer text
+    int timeout = 0;          // the method's own time-out in seconds; 0: the settings'
+    QString url;              // new style: where the keys are posted; blank: the base URL
+    bool countdown = false;   // the countdown runs from the start, not from the connection
+    bool keepAbbruch = false; // a cancel of the request before stays visible to the caller
+};
+
+struct clsLiveUpdate::Reply {
+    QString statusLine;
+    QByteArray body;
+    double seconds = 0;
+    int timeout = 0;
+    int error = 0;
+    bool sent = false;
+
+    QString text() const { return fromAnsi(body); }
+    bool timedOut() const { return sent && seconds > timeout; }
+    bool blank() const { return vb::Trim(text()).isEmpty(); }
+};
+
+namespace liveupdate {
+// Sets the program-wide request number (0 for an old-style request, which carries none).
+void setPid(qint32 pid);
+inline const QString kServlet = QStringLiteral("/servlet/de.quorvel.hvx.cur.servlet.");
+} // namespace liveupdate
+
+} // namespace hvx

@@ -1,0 +1,102 @@
+#include "online/TransferMonitor.h"
+
+#include "common/modSprache.h"
+#include "online/LiveUpdateText.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/FormatService.h"
+#include "platform/Progress.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace hvx {
+
+namespace {
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString grouped(qint64 n) { return FormatService::german().formatNumber(double(n), 0, true); }
+
+} // namespace
+
+TransferMonitor::TransferMonitor(Clock clock) : m_clock(clock ? std::move(clock) : Clock(steadySeconds)) {}
+
+void TransferMonitor::showFailure(const QString& what, int statusCode, const QString& description) {
+    bAbbruch = true;
+    errorPrompt().ask(ProgrammName + QStringLiteral(" - LiveUpdate"),
+                      what + QStringLiteral("\r\n\r\nFehler:        ") + QString::number(statusCode) +
+                          QStringLiteral("\r\nBeschreibung:  ") + description + QStringLiteral("\r\n"),
+                      PromptButtons::OK, PromptIcon::Critical);
+}
+
+void TransferMonitor::Connected(int statusCode, const QString& description) {
+    if (statusCode > 0 && !bAbbruch) {
+        showFailure(QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!"), statusCode, description);
+        m_timerOn = false;
+    } else {
+        m_timerOn = true;
+    }
+}
+
+void TransferMonitor::Disconnected(int statusCode, const QString& description) {
+    if (statusCode > 0 && !bAbbruch)
+        showFailure(QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"), statusCode,
+                    description);
+    m_timerOn = false;
+}
+
+void TransferMonitor::Transfer(qint64 bytesTransferred, const QByteArray& text) {
+    if (LocalFile || bAbbruch) return;
+    sTransferText += text;
+    if (!bTransferProgress) return;
+    if (!sDownloadFile.isEmpty() && lDownloadSize == 0) {
+        const qsizetype first = sTransferText.indexOf("\r\n");
+        if (first >= 0) {
+            const qsizetype second = sTransferText.indexOf("\r\n", first + 2);
+            const QByteArray line = sTransferText.mid(first + 2, second < 0 ? -1 : second - first - 2);
+            const double v = liveupdate::Val(QString::fromLatin1(line.left(24)));
+            if (v > 0 && v < 2.0e9) lDownloadSize = qint32(std::lround(v));
+        }
+    }
+    if (bSuchdialogAktiv && pbSearch) {
+        const QString label = modSprache::GetText(13, 41);
+        if (lDownloadSize > 0) {
+            pbSearch->setValue(int(qBound(qint64(0), bytesTransferred * 100 / lDownloadSize, qint64(100))));
+            pbSearch->setText(label + grouped(bytesTransferred) + QStringLiteral(" / ") + grouped(lDownloadSize));
+        } else {
+            pbSearch->setText(label + grouped(bytesTransferred));
+        }
+    }
+}
+
+void TransferMonitor::startRequest(bool timerOn) {
+    m_start = m_clock();
+    m_timerOn = timerOn;
+}
+
+bool TransferMonitor::Tick(int timeoutSeconds) {
+    if (!m_timerOn) return bAbbruch;
+    const double elapsed = Elapsed();
+    const int t = timeoutSeconds > 0 ? timeoutSeconds : 300;
+    if (elapsed > t || bAbbruch) return true;
+    Progress* bar = bSuchdialogAktiv ? pbSearch : (ProgressbarVisible ? Progressbar : nullptr);
+    if (bar) {
+        if (bSuchdialogAktiv) bar->setVisible(true);
+        const double rounded = std::nearbyint(elapsed);
+        bar->setValue(int(qBound(0L, std::lround(rounded * (100.0 / t)), 100L)));
+        bar->setToolTip(CountdownText(elapsed, t, PgmSprache));
+    }
+    return false;
+}
+
+QString TransferMonitor::CountdownText(double elapsedSeconds, int timeoutSeconds, const QString& language) {
+    const qint64 remaining = timeoutSeconds - qint64(std::nearbyint(elapsedSeconds));
+    if (language == u"DE")
+        return QStringLiteral("Timeout in ") + QString::number(remaining) + QStringLiteral(" Sekunden erreicht");
+    return QStringLiteral("Timeout expired in ") + QString::number(remaining) + QStringLiteral(" seconds");
+}
+
+} // namespace hvx

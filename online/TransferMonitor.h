@@ -1,0 +1,70 @@
+#pragma once
+// What the user sees of a running request to the vendor server, without any widget: the
+// connection failure messages (once per request), the text gathered from the transfer,
+// the bytes received, and the time-out countdown on a progress display, which asks for
+// the request to be interrupted at the time-out or after a cancel.
+//
+// One monitor serves the whole program (the state of the running request is program-wide);
+// all calls come from the user-interface thread. The clock is injected (monotonic seconds);
+// the countdown measures from the start of the running request itself.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace hvx {
+
+class Progress;
+
+class TransferMonitor {
+public:
+    using Clock = std::function<double()>;
+    // The steady clock of the machine unless a test passes its own.
+    explicit TransferMonitor(Clock clock = {});
+
+    // ---- state of the running request (program-wide) ----
+    bool bAbbruch = false;          // cancelled by the user, or its connection failed
+    QByteArray sTransferText;       // what the transfer delivered
+    bool bTransferProgress = false; // show the bytes received
+    qint32 lDownloadSize = 0;       // expected size of a download, from its second line
+    QString sDownloadFile;          // the download's file; blank otherwise
+    bool bSuchdialogAktiv = false;  // the search dialog shows progress and countdown
+    bool LocalFile = false;         // the reply goes to the request's own buffer
+
+    // ---- displays (may be null) ----
+    Progress* pbSearch = nullptr;   // the search dialog's bar; its text line is lblSuche
+    Progress* Progressbar = nullptr; // the status bar's bar
+    bool ProgressbarVisible = false;
+    QString ProgrammName = QStringLiteral("Vantrel");
+    QString PgmSprache = QStringLiteral("DE");
+
+    // ---- events of the HTTPS exchange ----
+    void Connected(int statusCode, const QString& description);
+    void Disconnected(int statusCode, const QString& description);
+    void Transfer(qint64 bytesTransferred, const QByteArray& text);
+
+    // ---- countdown ----
+    // The running request starts now; `timerOn` starts the countdown at once (the search),
+    // otherwise it starts with a successful connection.
+    void startRequest(bool timerOn);
+    bool TimerEnabled() const { return m_timerOn; }
+    void setTimerEnabled(bool on) { m_timerOn = on; }
+    // One tick of the countdown against the time-out `timeoutSeconds`. True: interrupt the
+    // request (time-out passed, or cancelled).
+    bool Tick(int timeoutSeconds);
+    double now() const { return m_clock(); }
+    double Elapsed() const { return m_clock() - m_start; }
+
+    // "Timeout in <n> Sekunden erreicht" (DE) or "Timeout expired in <n> seconds".
+    static QString CountdownText(double elapsedSeconds, int timeoutSeconds, const QString& language);
+
+private:
+    void showFailure(const QString& what, int statusCode, const QString& description);
+
+    Clock m_clock;
+    double m_start = 0;
+    bool m_timerOn = false;
+};
+
+} // namespace hvx

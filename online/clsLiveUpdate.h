@@ -1,0 +1,194 @@
+#pragma once
+// The client of the vendor's web services: order numbers, online searches with their
+// records, prices, logo counts, credit, order confirmations, single records, translations
+// and free logos. A caller runs one request method and reads the outcome from the
+// properties; no method raises an error, and only the confirmation and an error page in
+// place of records show a box (through errorPrompt()).
+//
+// Requests run on a worker thread of the HTTPS transport; the calling (user-interface)
+// thread waits, running the event pump and the time-out countdown. One request runs at a
+// time in the whole program: a request started while another waits is refused (it reads as
+// a blank reply). Two request styles: the new style posts its keys to the base URL, the
+// old style to a servlet below it; in both the keys travel in the body, never in the URL.
+//
+// Wherever the settings come from (LiveUpdateSettings), they are read again before every
+// request, so a changed setting applies to the next one.
+
+#include "online/ReplyReader.h"
+#include "platform/Currency.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace hvx {
+
+class clsBestaende;
+class EventPump;
+class HttpTransport;
+class Progress;
+class TransferMonitor;
+struct HttpConnectionConfig;
+
+// The settings a request needs: server addresses, account, proxy and firewall, and the
+// data stand of the edition in use.
+struct LiveUpdateSettings {
+    // Addresses of the vendor's fixed servers. Blank: none (online requests are off).
+    static const QString kOldServletServer;
+    static const QString kDefaultWebService;
+    static const QString kOldCreditServer;
+    static const QString kOrderAddress;
+
+    QString hvxserver;  // live update server; blank: online requests are off
+    QString hvxserver2; // trademark web service
+    QString oldServletServer = kOldServletServer; // a base URL equal to this selects the old style
+    QString defaultWebService = kDefaultWebService;
+    QString oldCreditServer = kOldCreditServer;
+    QString CaFile;     // further trusted authorities (PEM); blank: the system's only
+    QString Kontoname;
+    QString Kontocode;  // from the secret store
+    QString PgmSprache = QStringLiteral("DE");
+    qint16 Timeout = 300; // seconds; 0 or less means 300
+    bool WebProxy = false;
+    bool WebProxyUseWinINet = true;
+    QString WebProxyServer;
+    qint32 WebProxyPort = 80;
+    QString WebProxyUser;
+    QString WebProxyPassword;
+    QString WebProxyAuthorization;
+    bool WebFirewall = false;
+    qint32 WebFirewallTyp = 0;
+    QString WebFirewallServer;
+    qint32 WebFirewallPort = 80;
+    QString WebFirewallUser;
+    QString WebFirewallPassword;
+    bool ShowDebugInfo = false;
+    QString PfadTemp;           // the program's temp folder (for LiveUpdate.log)
+    qint32 lStandMonat = 1;
+    qint32 lStandJahr = 2000;
+    QString ProgrammName = QStringLiteral("Vantrel");
+    QString ProgrammVersion = QStringLiteral("0.1.0"); // major.minor.revision
+    std::shared_ptr<const clsBestaende> catalogue;   // for register codes of replies
+    qsizetype maxReply = qsizetype(64) * 1024 * 1024;
+    // The credit display of the main window and its setting (may be empty).
+    std::function<void(const QString& caption, bool visible)> showGuthaben;
+    std::function<void(bool on)> setCheckContingent;
+
+    // Seconds of the time-out as it applies: 0 or less reads as 300.
+    int timeoutSeconds() const { return Timeout > 0 ? Timeout : 300; }
+};
+
+class clsLiveUpdate {
+public:
+    using SettingsSource = std::function<LiveUpdateSettings()>;
+
+    // A client over `transport` (the libcurl one when null), reporting through `monitor`
+    // (the program's; one of its own when null) and waiting through `pump` (may be null).
+    explicit clsLiveUpdate(SettingsSource settings, std::shared_ptr<HttpTransport> transport = nullptr,
+                           std::shared_ptr<TransferMonitor> monitor = nullptr, std::shared_ptr<EventPump> pump = nullptr);
+    ~clsLiveUpdate();
+    clsLiveUpdate(const clsLiveUpdate&) = delete;
+    clsLiveUpdate& operator=(const clsLiveUpdate&) = delete;
+
+    // True when a live update server is configured (the online commands are on).
+    static bool IsConfigured(const LiveUpdateSettings& s) { return !s.hvxserver.trimmed().isEmpty(); }
+
+    // ---- properties ----
+    bool Eof() const { return m_reader.Eof(); }
+    bool Status() const { return m_status; }
+    QString AuftragsNr() const { return m_auftragsNr; }
+    Currency Preis() const;
+    Currency PreisList() const;
+    Currency PreisShort() const;
+    Currency PreisFull() const;
+    Currency PreisLogo() const;
+    Currency Contingent() const;
+    QByteArray StringVar() const { return m_reader.StringVar; }
+    QByteArray StringFix() const { return m_reader.StringFix; }
+    QByteArray ImageData() const { return m_reader.ImageData; }
+    // Subscript outside 0..500 raises RuntimeError(9).
+    QString Stand(qint16 index) const;
+    bool Pauschal(qint16 index) const;
+    qint32 AnzMarken() const { return m_anzMarken; }
+    qint32 AnzPay() const { return m_anzPay; }
+    qint32 AnzLogos() const { return m_anzLogos; }
+    QString AnzLogoString() const { return m_anzLogoString; }
+    QString Id() const { return m_reader.Id; }
+    QString Treffer() const { return m_reader.Treffer; }
+    QString WeitereTreffer() const { return m_reader.WeitereTreffer; }
+    bool ProgUpdate() const { return m_progUpdate; }
+    QString ErrorDescription() const { return m_errorDescription; }
+    qint16 Filter() const { return m_reader.Filter; }
+    QString MailServer() const { return m_mailServer; }
+    QString MailUser() const { return m_mailUser; }
+    QString MailPassword() const { return m_mailPassword; }
+    QString MailAdress() const { return m_mailAdress; }
+    // The price and credit texts as the server sent them.
+    QString PreisText() const { return m_preis; }
+    QString ContingentText() const { return m_contingent; }
+
+    // ---- requests ----
+    void Init();
+    bool GetAuftragsNr(const QString& auftragsNr);
+    bool GetPriceInfo(qint16 searchTyp, const QString& auftragstext, const QString& bestaende, QString& klassen,
+                      const QString& bestaendeKomplett);
+    bool GetPriceInfoLogo(const QString& bestaende);
+    bool CountLogos(const QString& ids, const QString& auftragsNr);
+    bool GetContingent();
+    bool Search(const QString& progName, QString suchtext, const QString& ignoreListe, const QString& bestandListe,
+                Progress* progressBar, bool mitLogos, qint32 lieferformat, bool komplett);
+    bool CancelSearch();
+    bool ReadNext();
+    bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
+    bool GetTrademark(const QString& id);
+    bool GetTrademarkById(const QString& ids, const QString& auftragsNr, bool records, bool logos, Progress* progressBar);
+    bool GetMarke(const QString& bestand, const QString& regNr, const QString& auftragsNr, Progress* progressBar);
+    QString Translate(const QString& text);
+    QByteArray GetLogo4Free(const QString& id);
+
+    // The request number of the running new-style request (program-wide).
+    static qint32 lPID();
+    // The connection settings that SetProxy gives the HTTPS layer.
+    static HttpConnectionConfig SetProxy(const LiveUpdateSettings& s);
+
+    TransferMonitor& monitor() { return *m_monitor; }
+
+private:
+    struct Reply;
+    struct SendOptions;
+    Reply exchange(const QString& requestText, const SendOptions& options);
+    bool neuerStil() const;
+    static qint32 drawPid();
+    QString base() const { return m_settings.hvxserver; }
+    QString account() const; // "?Username=" + name + "&Password=" + code, encoded
+    QString machineKeys() const;
+    QString failureText(const Reply& r, const QString& reason) const;
+    void writeDebugLog(const QByteArray& text) const;
+    void setReply(const QByteArray& payload, bool zeilensaetze);
+
+    SettingsSource m_source;
+    LiveUpdateSettings m_settings;
+    std::shared_ptr<HttpTransport> m_transport;
+    std::shared_ptr<TransferMonitor> m_monitor;
+    std::shared_ptr<EventPump> m_pump;
+    ReplyReader m_reader;
+
+    bool m_status = false;
+    QString m_auftragsNr;
+    QString m_preis, m_preisList, m_preisShort, m_preisFull, m_preisLogo, m_contingent;
+    std::array<QString, 501> m_stand;
+    std::array<bool, 501> m_pauschal{};
+    qint32 m_anzMarken = 0, m_anzPay = 0, m_anzLogos = 0;
+    QString m_anzLogoString;
+    bool m_progUpdate = false;
+    QString m_errorDescription;
+    QString m_mailServer, m_mailUser, m_mailPassword, m_mailAdress;
+    QString m_sDatenstandAnzeige, m_sDatenstand;
+    QString m_sLetzteBestaende;
+    bool m_bSonderauftrag = false;
+    QString m_statusLine; // of the last reply
+};
+
+} // namespace hvx

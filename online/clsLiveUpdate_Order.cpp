@@ -1,0 +1,262 @@
+// Order numbers, prices, logo counts, credit and the order confirmation.
+
+#include "common/modSprache.h"
+#include "common/modUmwandlung.h"
+#include "online/LiveUpdateExchange.h"
+#include "online/LiveUpdateText.h"
+#include "online/ReplyParsers.h"
+#include "online/TransferMonitor.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/Progress.h"
+#include "platform/FormatService.h"
+
+namespace hvx {
+
+using liveupdate::HtmlToText;
+using liveupdate::IsServerError;
+using liveupdate::kServlet;
+using liveupdate::UrlEncode;
+using liveupdate::Val;
+
+namespace {
+
+// The next chunk of an id list: up to the first comma at or after its 1000th character.
+QString nextChunk(QString& rest) {
+    const qsizetype p = rest.indexOf(u',', 999);
+    QString chunk;
+    if (p < 0) {
+        chunk = rest;
+        rest.clear();
+    } else {
+        chunk = rest.left(p);
+        rest = rest.mid(p + 1);
+    }
+    return chunk;
+}
+
+} // namespace
+
+bool clsLiveUpdate::GetAuftragsNr(const QString& auftragsNr) {
+    Init();
+    if (!auftragsNr.isEmpty()) {
+        m_auftragsNr = auftragsNr;
+        return true;
+    }
+    const bool neu = neuerStil();
+    const QString version = QStringLiteral("&Version=") + UrlEncode(m_sDatenstandAnzeige);
+    QString text;
+    qint32 pid = 0;
+    if (!neu) {
+        liveupdate::setPid(0);
+        text = base() + kServlet + QStringLiteral("CalculatePriceServlet") + account() + version +
+               QStringLiteral("&Searchtyp=1&Bestaende=CH");
+    } else {
+        pid = drawPid();
+        text = base() + account() + version + QStringLiteral("&GetAuftragsNr=TRUE&PID=") + QString::number(pid) +
+               QStringLiteral("&LANG=") + UrlEncode(m_settings.PgmSprache) + machineKeys();
+    }
+    const Reply r = exchange(text, {});
+    if (r.timedOut()) {
+        m_errorDescription = QStringLiteral("Timeout abgelaufen.");
+        m_status = false;
+        return false;
+    }
+    const QString reply = r.text();
+    if (!neu) {
+        if (reply.isEmpty()) {
+            m_status = false;
+            m_errorDescription = modSprache::GetText(13, 37);
+        } else if (IsServerError(r.statusLine, reply)) {
+            m_status = false;
+            m_errorDescription = HtmlToText(r.statusLine, reply);
+        } else {
+            m_status = true;
+            const qsizetype crlf = reply.indexOf(QStringLiteral("\r\n"));
+            if (crlf >= 0) m_auftragsNr = vb::Trim(reply.left(crlf));
+        }
+        return m_status;
+    }
+    const liveupdate::OrderReply o = liveupdate::ParseOrderReply(reply, pid, m_settings.catalogue.get());
+    m_status = o.outcome == liveupdate::OrderReply::Ok;
+    switch (o.outcome) {
+    case liveupdate::OrderReply::NoReply:
+        m_errorDescription =
+            IsServerError(r.statusLine, reply) ? HtmlToText(r.statusLine, reply) : modSprache::GetText(13, 37);
+        break;
+    case liveupdate::OrderReply::WrongNumber: m_errorDescription = modSprache::GetText(13, 55); break;
+    case liveupdate::OrderReply::InvalidOrder: m_errorDescription = QStringLiteral("Ungültige Auftragsnummer"); break;
+    case liveupdate::OrderReply::Ok:
+        m_auftragsNr = o.auftragsNr;
+        for (qint16 index : o.pauschal) m_pauschal[std::size_t(index)] = true;
+        break;
+    }
+    return m_status;
+}
+
+bool clsLiveUpdate::GetPriceInfo(qint16 searchTyp, const QString& auftragstext, const QString& bestaende, QString& klassen,
+                                 const QString& bestaendeKomplett) {
+    Init();
+    if (klassen.isEmpty()) klassen = QStringLiteral("1-45");
+    QString text = base() + kServlet + QStringLiteral("CalculatePriceServlet") + account() + QStringLiteral("&Version=") +
+                   UrlEncode(m_sDatenstandAnzeige) + QStringLiteral("&Searchtyp=") + QString::number(searchTyp) +
+                   QStringLiteral("&Auftragstext=") + UrlEncode(auftragstext) + QStringLiteral("&Klassen=") +
+                   UrlEncode(klassen) + QStringLiteral("&Bestaende=") + UrlEncode(bestaende);
+    if (!bestaendeKomplett.isEmpty()) text += QStringLiteral("&BestaendeKomplett=") + UrlEncode(bestaendeKomplett);
+    const Reply r = exchange(text, {});
+    const QString reply = r.text();
+    if (reply.isEmpty()) {
+        m_status = false;
+        m_errorDescription = modSprache::GetText(13, 37);
+    } else if (IsServerError(r.statusLine, reply)) {
+        m_status = false;
+        m_errorDescription = HtmlToText(r.statusLine, reply);
+    } else {
+        m_status = true;
+        liveupdate::ParsePriceReply(reply, m_auftragsNr, m_preis);
+    }
+    return m_status;
+}
+
+bool clsLiveUpdate::GetPriceInfoLogo(const QString& bestaende) {
+    Init();
+    const QString text = base() + kServlet + QStringLiteral("LogoRequestServlet") + account() +
+                         QStringLiteral("&Version=") + UrlEncode(m_sDatenstandAnzeige) + QStringLiteral("&Bestaende=") +
+                         UrlEncode(bestaende);
+    const Reply r = exchange(text, {});
+    const QString reply = r.text();
+    bool ok = false;
+    if (reply.isEmpty()) {
+        m_errorDescription = modSprache::GetText(13, 37);
+    } else if (IsServerError(r.statusLine, reply)) {
+        m_errorDescription = HtmlToText(r.statusLine, reply);
+    } else {
+        ok = true;
+        liveupdate::ParsePriceReply(reply, m_auftragsNr, m_preis);
+    }
+    m_monitor->sTransferText.clear();
+    return ok;
+}
+
+bool clsLiveUpdate::CountLogos(const QString& ids, const QString& auftragsNr) {
+    m_anzLogos = 0;
+    bool result = false;
+    liveupdate::LogoCounter counter;
+    QString rest = ids;
+    while (!rest.isEmpty()) {
+        const QString chunk = nextChunk(rest);
+        const QString text = base() + kServlet + QStringLiteral("UpdateSearchServlet") + account() +
+                             QStringLiteral("&PROGNAME=QRSM.EXE&PROGPARM=") +
+                             UrlEncode(QStringLiteral("/A=") + auftragsNr + QStringLiteral(" /T=ZB /ID=")) +
+                             UrlEncode(chunk) + QStringLiteral("&AuftragsNr=") + UrlEncode(auftragsNr) +
+                             QStringLiteral("&ReturnResult");
+        const Reply r = exchange(text, {});
+        const QString reply = r.text();
+        if (IsServerError(r.statusLine, reply)) {
+            result = false;
+            m_errorDescription = HtmlToText(r.statusLine, reply);
+            break;
+        }
+        if (!counter.add(reply)) {
+            result = false;
+            m_errorDescription = modSprache::GetText(13, 34);
+            break;
+        }
+        result = true;
+        if (m_pump) m_pump->pump();
+    }
+    m_monitor->sTransferText.clear();
+    m_anzLogos = counter.total();
+    m_anzLogoString = counter.AnzLogoString();
+    return result;
+}
+
+bool clsLiveUpdate::GetContingent() {
+    Init();
+    const qint32 pid = drawPid();
+    const QString text = (neuerStil() ? base() : m_settings.oldCreditServer + u'/') + account() +
+                         QStringLiteral("&GetContingent=TRUE&PID=") + QString::number(pid) + QStringLiteral("&LANG=") +
+                         UrlEncode(m_settings.PgmSprache);
+    SendOptions o;
+    o.transferProgress = m_monitor->bTransferProgress;
+    const Reply r = exchange(text, o);
+    const int code = liveupdate::StatusCode(r.statusLine);
+    const QString reply = r.text();
+    QString kept;
+    if (code >= 0 && code <= 299) {
+        if (reply.isEmpty()) return false;
+        if (!UCase(reply).startsWith(QStringLiteral("<H1>")) && !vb::Trim(reply).isEmpty()) {
+            const QStringList lines = liveupdate::SplitLines(reply);
+            if (lines.size() == 1) return true;
+            if (Val(lines.at(0)) != double(pid)) {
+                m_errorDescription = modSprache::GetText(13, 55);
+                return false;
+            }
+            m_contingent = lines.at(1);
+            return true;
+        }
+    } else {
+        kept = r.statusLine;
+    }
+    m_status = false;
+    if (IsServerError(r.statusLine, reply))
+        m_errorDescription = kept.isEmpty() ? HtmlToText(r.statusLine, reply) : kept;
+    else
+        m_errorDescription = modSprache::GetText(13, 34) + (kept.isEmpty() ? QString() : QStringLiteral("\r\n") + kept);
+    return false;
+}
+
+bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const QString& akz) {
+    const bool neu = neuerStil();
+    const QString userId = m_settings.Kontoname.left(6);
+    QString text;
+    qint32 pid = 0;
+    if (!neu) {
+        liveupdate::setPid(0);
+        const QString progparm = UrlEncode(QStringLiteral(" /CONFIRM /B=") + m_sLetzteBestaende + QStringLiteral(" /A=") +
+                                           auftragsNr + QStringLiteral(" /USERID=") + userId +
+                                           QStringLiteral(" /PRICE=") + m_preis);
+        text = base() + kServlet + QStringLiteral("UpdateSearchServlet") + account() +
+               QStringLiteral("&PROGNAME=ZORBIN.EXE&PROGPARM=") + progparm + QStringLiteral("&AuftragsNr=") +
+               UrlEncode(auftragsNr);
+    } else {
+        pid = drawPid();
+        text = base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(auftragsNr) +
+               QStringLiteral("&CONFIRM=TRUE&B=") + UrlEncode(m_sLetzteBestaende) + QStringLiteral("&USERID=") +
+               UrlEncode(userId) + QStringLiteral("&PRICE=") + UrlEncode(m_preis) + QStringLiteral("&PID=") +
+               QString::number(pid) + QStringLiteral("&LANG=") + UrlEncode(m_settings.PgmSprache) + machineKeys();
+        if (!akz.isEmpty()) text += QStringLiteral("&AKZ=") + UrlEncode(akz);
+    }
+    const Reply r = exchange(text, {});
+    const QString reply = r.text();
+    // A reply that never arrived is no acceptance, also where a blank reply means one.
+    const int code = liveupdate::StatusCode(r.statusLine);
+    const bool arrived = r.sent && r.error == 0 && code >= 200 && code <= 299;
+    const bool accepted = arrived && (neu ? !reply.isEmpty() && Val(reply) == double(pid) : reply.isEmpty());
+    if (!accepted) {
+        const QString title = modSprache::GetText(13, 33);
+        if (IsServerError(r.statusLine, reply))
+            errorPrompt().ask(title, HtmlToText(r.statusLine, reply), PromptButtons::OK, PromptIcon::Critical);
+        else
+            errorPrompt().ask(title, modSprache::GetText(13, 45), PromptButtons::OK, PromptIcon::Exclamation);
+        return false;
+    }
+    const Currency credit = modUmwandlung::StrToCur(m_contingent);
+    if (!vb::Trim(m_contingent).isEmpty() && credit >= Currency()) {
+        const Currency rest = credit - modUmwandlung::StrToCur(m_preis);
+        const FormatService& de = FormatService::german();
+        m_contingent = rest > Currency() ? de.formatGeneral(rest.toDouble()) : QStringLiteral("0");
+        if (m_settings.setCheckContingent) m_settings.setCheckContingent(true);
+        const QString label =
+            m_settings.PgmSprache == u"EN" ? QStringLiteral("Current credit: ") : QStringLiteral("Aktuelles Guthaben: ");
+        const Currency shown = rest > Currency() ? rest : Currency();
+        if (m_settings.showGuthaben)
+            m_settings.showGuthaben(label + de.formatNumber(shown.toDouble(), 2, true) + QStringLiteral(" €"), true);
+        return true;
+    }
+    if (m_bSonderauftrag) return true;
+    if (m_settings.setCheckContingent) m_settings.setCheckContingent(false);
+    if (m_settings.showGuthaben) m_settings.showGuthaben(QString(), false);
+    return true;
+}
+
+} // namespace hvx

@@ -1,0 +1,187 @@
+// The online search and its cancellation.
+
+#include "common/modSprache.h"
+#include "common/modUnicode.h"
+#include "online/LiveUpdateExchange.h"
+#include "online/LiveUpdateText.h"
+#include "online/ReplyParsers.h"
+#include "online/TransferMonitor.h"
+#include "platform/Progress.h"
+
+namespace hvx {
+
+using liveupdate::kServlet;
+using liveupdate::UrlEncode;
+using liveupdate::Val;
+
+namespace {
+
+// The delivery format's key (new style) or switch (old style); blank where none is sent.
+QString formatKey(qint32 format, bool neu) {
+    switch (format) {
+    case -1:
+    case 2: return neu ? QStringLiteral("&LIST=TRUE&USERID=") : QStringLiteral(" /LIST /USERID=");
+    case 1: return neu ? QStringLiteral("&COUNT=TRUE&USERID=") : QStringLiteral(" /COUNT /USERID=");
+    case 3: return neu ? QStringLiteral("&SHORT=TRUE&USERID=") : QStringLiteral(" /SHORT /USERID=");
+    case 4: return neu ? QStringLiteral("&FULL=TRUE&USERID=") : QStringLiteral(" /FULL /USERID=");
+    case 5: return neu ? QStringLiteral("&LOGO=TRUE&USERID=") : QStringLiteral(" /LOGO /USERID=");
+    case 6: return neu ? QStringLiteral("&FREECHECK=TRUE&USERID=") : QString();
+    case 7: return neu ? QStringLiteral("&PRESELECTION=TRUE&USERID=") : QString();
+    default: return {};
+    }
+}
+
+bool needsHex(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 0xFF) return true;
+    return false;
+}
+
+} // namespace
+
+bool clsLiveUpdate::Search(const QString& progName, QString suchtext, const QString& ignoreListe,
+                           const QString& bestandListe, Progress* progressBar, bool mitLogos, qint32 lieferformat,
+                           bool komplett) {
+    m_reader.progress = progressBar;
+    if (progressBar) {
+        progressBar->setValue(0);
+        progressBar->setVisible(true);
+    }
+    m_reader.setEof(false);
+    m_sLetzteBestaende = bestandListe;
+    if (needsHex(suchtext)) suchtext = modUnicode::UnicodeToHex(suchtext);
+
+    const bool neu = neuerStil();
+    const QString key = formatKey(lieferformat, neu);
+    const QString userId = key.isEmpty() ? QString() : m_settings.Kontoname.left(6);
+    QString text;
+    qint32 pid = 0;
+    if (neu) {
+        text = base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(m_auftragsNr) + QStringLiteral("&APP=") +
+               UrlEncode(m_settings.ProgrammVersion) + QStringLiteral("&S=") + UrlEncode(suchtext) +
+               QStringLiteral("&B=") + UrlEncode(bestandListe) + QStringLiteral("&TIMEOUT=") +
+               QString::number(m_settings.timeoutSeconds());
+        if (mitLogos) text += QStringLiteral("&LGO=TRUE");
+        if (!komplett) text += QStringLiteral("&STAND=") + UrlEncode(m_sDatenstand);
+        if (!key.isEmpty()) text += key + UrlEncode(userId);
+        pid = drawPid();
+        text += QStringLiteral("&PID=") + QString::number(pid);
+        if (!ignoreListe.isEmpty()) text += QStringLiteral("&I=") + UrlEncode(ignoreListe);
+        text += QStringLiteral("&LANG=") + UrlEncode(m_settings.PgmSprache);
+        m_bSonderauftrag = lieferformat == 6 || lieferformat == 7;
+    } else {
+        QString command = (mitLogos ? QStringLiteral("/P /LGO /NEW /S=") : QStringLiteral("/P /NEW /S=")) +
+                          QString(suchtext).replace(u' ', u'|') + QStringLiteral(" /B=") + bestandListe +
+                          QStringLiteral(" /A=") + m_auftragsNr;
+        if (!komplett) command += QStringLiteral(" /STAND=") + m_sDatenstand;
+        if (!key.isEmpty()) command += key + userId;
+        if (!ignoreListe.isEmpty()) command += QStringLiteral(" /I=") + ignoreListe;
+        liveupdate::setPid(0);
+        text = base() + kServlet + QStringLiteral("UpdateSearchServlet") + account() + QStringLiteral("&AuftragsNr=") +
+               UrlEncode(m_auftragsNr) + QStringLiteral("&ReturnResult&PROGNAME=") + UrlEncode(progName) +
+               QStringLiteral("&PROGPARM=") + UrlEncode(command);
+        // The old servlet takes no more than 2100 characters: the ignore list is cut at an id.
+        for (qsizetype cut; text.size() > 2100 && (cut = text.lastIndexOf(QStringLiteral("%2C"))) >= 1;)
+            text.truncate(cut);
+    }
+
+    SendOptions o;
+    o.transferProgress = true;
+    o.localFile = true;
+    o.countdown = true;
+    const Reply r = exchange(text, o);
+    auto fail = [&](const QString& reason) {
+        m_reader.setEof(true);
+        m_status = false;
+        m_errorDescription = failureText(r, reason);
+        return false;
+    };
+    if (r.timedOut()) return fail(QStringLiteral("Timeout abgelaufen"));
+    if (lieferformat == 1) writeDebugLog(m_monitor->sTransferText);
+    const int code = liveupdate::StatusCode(r.statusLine);
+    if (code < 0 || code > 299) return fail(r.statusLine);
+    if (m_monitor->bAbbruch) {
+        CancelSearch();
+        if (progressBar) progressBar->setVisible(false);
+        return true;
+    }
+    QByteArray reply = r.body;
+    if (reply.left(4).toUpper() == "<H1>" || r.blank()) return fail(QString());
+    if (neu) {
+        const qsizetype crlf = reply.indexOf("\r\n");
+        if (crlf < 0 || Val(QString::fromLatin1(reply.left(qMin<qsizetype>(crlf, 24)))) != double(pid)) {
+            m_reader.setEof(true);
+            m_errorDescription = modSprache::GetText(13, 55);
+            return false;
+        }
+        reply.remove(0, crlf + 2);
+    }
+
+    QString standLine;
+    QByteArray payload;
+    if (lieferformat == 1) {
+        liveupdate::CountReply c;
+        switch (liveupdate::ParseCountReply(fromAnsi(reply), c)) {
+        case liveupdate::CountParse::OneLine: return false;
+        case liveupdate::CountParse::TooShort: return fail(QString());
+        case liveupdate::CountParse::Ok: break;
+        }
+        standLine = c.standLine;
+        m_anzMarken = c.anzMarken;
+        m_anzPay = c.anzPay;
+        m_preisList = c.preisList;
+        m_preisShort = c.preisShort;
+        m_preisFull = c.preisFull;
+        m_preisLogo = c.preisLogo;
+        m_contingent = c.contingent;
+    } else if (lieferformat == 7) {
+        liveupdate::PreselectionReply p;
+        switch (liveupdate::ParsePreselectionReply(fromAnsi(reply), p)) {
+        case liveupdate::CountParse::OneLine: return false;
+        case liveupdate::CountParse::TooShort: return fail(QString());
+        case liveupdate::CountParse::Ok: break;
+        }
+        standLine = p.standLine;
+        m_anzMarken = p.anzMarken;
+        m_anzPay = p.anzPay;
+        m_preisList = m_preisShort = m_preisFull = p.preis;
+        if (p.hasMail) {
+            m_mailServer = p.mailServer;
+            m_mailUser = p.mailUser;
+            m_mailPassword = p.mailPassword;
+            m_mailAdress = p.mailAdress;
+        }
+    } else {
+        switch (lieferformat) {
+        case -1:
+        case 4: m_preis = m_preisFull; break;
+        case 2: m_preis = m_preisList; break;
+        case 3: m_preis = m_preisShort; break;
+        case 5: m_preis = m_preisLogo; break;
+        default: break;
+        }
+        const qsizetype crlf = reply.indexOf("\r\n");
+        standLine = fromAnsi(crlf < 0 ? reply : reply.left(crlf));
+        if (crlf >= 0) payload = reply.mid(crlf + 2);
+    }
+    liveupdate::ApplyStandLine(standLine, m_settings.catalogue.get(), m_stand);
+    setReply(payload, false);
+    if (m_pump) m_pump->pump();
+    m_reader.ReadNext();
+    return true;
+}
+
+bool clsLiveUpdate::CancelSearch() {
+    m_status = false;
+    const QString text = base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(m_auftragsNr) +
+                         QStringLiteral("&CANCEL=TRUE");
+    if (neuerStil()) {
+        SendOptions o;
+        o.transferProgress = true;
+        o.keepAbbruch = true;
+        exchange(text, o);
+    }
+    return false;
+}
+
+} // namespace hvx

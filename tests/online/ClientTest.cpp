@@ -1,0 +1,263 @@
+// The client over a scripted transport: request keys, replies taken apart, the
+// confirmation's credit, refused and failed exchanges, and the countdown.
+
+#include "online/HttpTransport.h"
+#include "online/TransferMonitor.h"
+#include "online/clsLiveUpdate.h"
+
+#include "common/clsBestaende.h"
+#include "common/modSprache.h"
+#include "online/LiveUpdateText.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/Progress.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace hvx;
+
+namespace {
+
+// Keys of a form body in their order, decoded.
+QList<std::pair<QString, QString>> keysOf(const QByteArray& body) {
+    QList<std::pair<QString, QString>> keys;
+    for (const QByteArray& part : body.split('&')) {
+        const qsizetype eq = part.indexOf('=');
+        keys.append({QString::fromLatin1(eq < 0 ? part : part.left(eq)),
+                     eq < 0 ? QString() : liveupdate::DecodeValue(part.mid(eq + 1))});
+    }
+    return keys;
+}
+
+QString value(const QList<std::pair<QString, QString>>& keys, const QString& key) {
+    for (const auto& [k, v] : keys)
+        if (k == key) return v;
+    return {};
+}
+
+class ScriptedTransport : public HttpTransport {
+public:
+    std::function<HttpResult(const HttpRequest&)> answer;
+    QList<HttpRequest> requests;
+    HttpResult exchange(const HttpRequest& request, HttpEvents& events, const std::atomic<bool>&) override {
+        requests.append(request);
+        HttpResult r = answer(request);
+        if (r.error) {
+            events.connected(r.error, r.errorText);
+            return r;
+        }
+        events.connected(0, {});
+        events.transfer(r.body.size(), r.body);
+        events.disconnected(0, {});
+        return r;
+    }
+};
+
+HttpResult ok(const QByteArray& body) { return HttpResult{QStringLiteral("HTTP/1.1 200 OK"), body, 0, {}, true}; }
+
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setErrorPrompt(prompt);
+        auto cat = std::make_shared<clsBestaende>();
+        cat->LoadString(QStringLiteral("15|DE|Deutschland|Germany\r\n35|EU|Gemeinschaft|Community\r\n"
+                                       "55|CH|Schweiz|Switzerland"));
+        settings.catalogue = cat;
+        settings.hvxserver = QStringLiteral("https://live.example/vtr");
+        settings.Kontoname = QStringLiteral("000123 Müller&Co");
+        settings.Kontocode = QStringLiteral("geheim&=1");
+        settings.lStandMonat = 3;
+        settings.lStandJahr = 2009;
+        settings.showGuthaben = [this](const QString& c, bool v) {
+            caption = c;
+            captionVisible = v;
+        };
+    }
+    void TearDown() override { setErrorPrompt(nullptr); }
+    std::unique_ptr<clsLiveUpdate> client() {
+        return std::make_unique<clsLiveUpdate>([this] { return settings; }, transport);
+    }
+    qint32 pidOf(const HttpRequest& r) { return value(keysOf(r.body), QStringLiteral("PID")).toInt(); }
+
+    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
+    std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
+    LiveUpdateSettings settings;
+    QString caption;
+    bool captionVisible = false;
+};
+
+} // namespace
+
+TEST_F(ClientTest, OrderNumberRequestEncodesEveryValueAndReadsFlatRates) {
+    transport->answer = [this](const HttpRequest& r) {
+        return ok(QByteArray::number(pidOf(r)) + "\r\n4711\r\nDE=1\r\nEU=0\r\nCH=1");
+    };
+    auto c = client();
+    ASSERT_TRUE(c->GetAuftragsNr(QString()));
+    EXPECT_EQ(c->AuftragsNr(), u"4711");
+    EXPECT_TRUE(c->Pauschal(15));
+    EXPECT_FALSE(c->Pauschal(35));
+    EXPECT_TRUE(c->Pauschal(55));
+    const HttpRequest& r = transport->requests.at(0);
+    EXPECT_EQ(r.url, u"https://live.example/vtr");
+    EXPECT_FALSE(r.url.contains(QStringLiteral("geheim"))); // account values travel in the body, encoded
+    EXPECT_TRUE(r.body.contains("Password=geheim%26=1&"));
+    QStringList names;
+    for (const auto& [k, v] : keysOf(r.body)) names << k;
+    EXPECT_EQ(names.join(u','), u"Username,Password,Version,GetAuftragsNr,PID,LANG,USER,COMPUTER,DOMAIN,DNS,OS,MAC");
+    EXPECT_EQ(value(keysOf(r.body), QStringLiteral("Password")), u"geheim&=1");
+    EXPECT_EQ(value(keysOf(r.body), QStringLiteral("Version")), u"03/2009");
+}
+
+TEST_F(ClientTest, WrongRequestNumberFailsWithText55) {
+    transport->answer = [this](const HttpRequest& r) { return ok(QByteArray::number(pidOf(r) + 1) + "\r\n4711"); };
+    auto c = client();
+    EXPECT_FALSE(c->GetAuftragsNr(QString()));
+    EXPECT_EQ(c->ErrorDescription(), modSprache::GetText(13, 55));
+    EXPECT_FALSE(c->Search(QString(), QStringLiteral("MAR = 'X'"), {}, QStringLiteral("DE"), nullptr, false, 1, true));
+    EXPECT_EQ(c->ErrorDescription(), modSprache::GetText(13, 55));
+    EXPECT_TRUE(c->Eof());
+}
+
+TEST_F(ClientTest, CountReplyGivesCountsPricesAndStands) {
+    transport->answer = [this](const HttpRequest& r) {
+        return ok(QByteArray::number(pidOf(r)) + "\r\nDE|KW 12/2009\xBA" "EU|04.2009|x\r\n17\r\n5\r\n10,00\r\n20,00\r\n30,00");
+    };
+    auto c = client();
+    ASSERT_TRUE(c->Search(QString(), QStringLiteral("MAR = 'ä'"), {}, QStringLiteral("DE,EU"), nullptr, false, 1, false))
+        << c->ErrorDescription().toStdString();
+    EXPECT_EQ(c->AnzMarken(), 17);
+    EXPECT_EQ(c->AnzPay(), 5);
+    EXPECT_EQ(c->PreisFull(), Currency::fromUnits(30));
+    EXPECT_EQ(c->PreisLogo(), Currency::fromUnits(-1));
+    EXPECT_EQ(c->Stand(15), u"KW 12/2009");
+    EXPECT_EQ(c->Stand(35), u"04.2009|x");
+    EXPECT_TRUE(c->Eof());
+    const auto keys = keysOf(transport->requests.at(0).body);
+    EXPECT_EQ(value(keys, QStringLiteral("S")), u"MAR = 'ä'");
+    EXPECT_EQ(value(keys, QStringLiteral("STAND")), u"032009");
+    EXPECT_EQ(value(keys, QStringLiteral("USERID")), u"000123");
+    EXPECT_TRUE(transport->requests.at(0).body.contains("&S=MAR%20=%20%27#E4#%27&"));
+}
+
+TEST_F(ClientTest, ConfirmationLowersTheCreditAndShowsIt) {
+    qint32 pid = 0;
+    transport->answer = [&](const HttpRequest& r) {
+        const auto keys = keysOf(r.body);
+        if (value(keys, QStringLiteral("GetContingent")) == u"TRUE") return ok(QByteArray::number(pidOf(r)) + "\r\n100");
+        if (value(keys, QStringLiteral("Auftragstext")).size() || value(keys, QStringLiteral("Searchtyp")).size())
+            return ok("4711\r\n12,50");
+        pid = pidOf(r);
+        return ok(QByteArray::number(pid));
+    };
+    auto c = client();
+    ASSERT_TRUE(c->GetContingent());
+    EXPECT_EQ(c->ContingentText(), u"100");
+    QString klassen;
+    ASSERT_TRUE(c->GetPriceInfo(1, QStringLiteral("Liste"), QStringLiteral("DE"), klassen, QString()));
+    EXPECT_EQ(klassen, u"1-45");
+    EXPECT_EQ(c->AuftragsNr(), u"4711");
+    // GetPriceInfo starts from a clean state, but the credit stays.
+    EXPECT_TRUE(c->SetSuccess(c->AuftragsNr(), false, QString()));
+    EXPECT_EQ(c->ContingentText(), u"87,5");
+    EXPECT_EQ(caption, QStringLiteral("Aktuelles Guthaben: 87,50 €"));
+    EXPECT_TRUE(captionVisible);
+    EXPECT_FALSE(transport->requests.last().body.contains("AKZ"));
+}
+
+TEST_F(ClientTest, ConfirmationThatNeverArrivedIsAFailure) {
+    settings.hvxserver = settings.oldServletServer; // old style: a blank reply is an acceptance
+    transport->answer = [](const HttpRequest&) {
+        return HttpResult{QString(), QByteArray(), 7, QStringLiteral("Connection refused"), false};
+    };
+    auto c = client();
+    EXPECT_FALSE(c->SetSuccess(QStringLiteral("4711"), false, QString()));
+    ASSERT_FALSE(prompt->requests().isEmpty());
+    EXPECT_EQ(prompt->requests().last().text, modSprache::GetText(13, 45));
+    // The old style posts to the servlet; its keys are in the body, not the address.
+    EXPECT_TRUE(transport->requests.at(0).url.endsWith(QStringLiteral("UpdateSearchServlet")));
+}
+
+TEST_F(ClientTest, NoServerConfiguredSendsNothing) {
+    settings.hvxserver.clear();
+    transport->answer = [](const HttpRequest&) { return ok("x"); };
+    auto c = client();
+    EXPECT_FALSE(c->GetAuftragsNr(QString()));
+    EXPECT_TRUE(transport->requests.isEmpty());
+    EXPECT_FALSE(clsLiveUpdate::IsConfigured(settings));
+}
+
+TEST_F(ClientTest, AbsentTimeOutMeansFiveMinutes) {
+    settings.Timeout = 0;
+    EXPECT_EQ(clsLiveUpdate::SetProxy(settings).timeoutSeconds, 300);
+    settings.WebFirewall = true;
+    settings.WebFirewallTyp = 3;
+    EXPECT_EQ(clsLiveUpdate::SetProxy(settings).firewall, HttpConnectionConfig::Firewall::Tunnel);
+    settings.WebFirewallTyp = 7;
+    EXPECT_EQ(clsLiveUpdate::SetProxy(settings).firewall, HttpConnectionConfig::Firewall::Socks4);
+}
+
+TEST_F(ClientTest, ARequestStartedWhileOneWaitsIsRefused) {
+    class NestingPump : public EventPump {
+    public:
+        clsLiveUpdate* other = nullptr;
+        bool nestedResult = true;
+        void pump() override {
+            if (other) {
+                clsLiveUpdate* o = other;
+                other = nullptr;
+                nestedResult = o->GetAuftragsNr(QString());
+            }
+        }
+    };
+    auto pump = std::make_shared<NestingPump>();
+    transport->answer = [this](const HttpRequest& r) {
+        QThread::msleep(30);
+        return ok(QByteArray::number(pidOf(r)) + "\r\n4711");
+    };
+    clsLiveUpdate outer([this] { return settings; }, transport, nullptr, pump);
+    clsLiveUpdate inner([this] { return settings; }, transport);
+    EXPECT_TRUE(outer.GetAuftragsNr(QString()));
+    pump->other = &inner;
+    EXPECT_TRUE(outer.GetAuftragsNr(QString()));
+    EXPECT_FALSE(pump->nestedResult);
+    EXPECT_EQ(inner.ErrorDescription(), modSprache::GetText(13, 37));
+    EXPECT_TRUE(outer.GetAuftragsNr(QString())); // and the client stays usable
+}
+
+TEST(TransferMonitor, CountdownFromTheRequestsOwnStartOnTheInjectedClock) {
+    double now = 1000;
+    TransferMonitor m([&] { return now; });
+    RecordingProgress bar;
+    m.Progressbar = &bar;
+    m.ProgressbarVisible = true;
+    now = 2000; // a previous connection long ago does not count
+    m.startRequest(true);
+    now += 3.2;
+    EXPECT_FALSE(m.Tick(10));
+    EXPECT_EQ(bar.value, 30);
+    EXPECT_EQ(bar.toolTip, u"Timeout in 7 Sekunden erreicht");
+    m.PgmSprache = QStringLiteral("EN");
+    now += 6.8;
+    EXPECT_FALSE(m.Tick(10));
+    EXPECT_EQ(bar.toolTip, u"Timeout expired in 0 seconds");
+    now += 0.5;
+    EXPECT_TRUE(m.Tick(10));
+    m.startRequest(true);
+    m.bAbbruch = true;
+    EXPECT_TRUE(m.Tick(10));
+}
+
+TEST(TransferMonitor, ConnectionFailureIsReportedOnce) {
+    auto prompt = std::make_shared<ScriptedPrompt>();
+    setErrorPrompt(prompt);
+    TransferMonitor m;
+    m.Connected(7, QStringLiteral("Connection refused"));
+    m.Disconnected(7, QStringLiteral("again"));
+    ASSERT_EQ(prompt->requests().size(), 1);
+    EXPECT_TRUE(prompt->requests().at(0).text.startsWith(QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!")));
+    EXPECT_TRUE(m.bAbbruch);
+    m.Transfer(3, "abc");
+    EXPECT_TRUE(m.sTransferText.isEmpty());
+    setErrorPrompt(nullptr);
+}
