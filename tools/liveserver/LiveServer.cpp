@@ -1,0 +1,234 @@
+// Connections, requests, scripted faults and the recording of the local live update server.
+// The answers themselves are in LiveServerAnswers.cpp.
+
+#include "LiveServer.h"
+#include "LiveServerEdition.h"
+
+#include "common/clsBestaende.h"
+#include "online/LiveUpdateText.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTimer>
+
+#include <optional>
+
+namespace hvx {
+
+namespace {
+
+constexpr qsizetype kMaxRequest = 8 * 1024 * 1024;
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray reasonPhrase(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+QString LiveServer::Request::value(const QString& key) const {
+    const qsizetype i = keys.indexOf(key);
+    return i < 0 ? QString() : values.at(i);
+}
+
+LiveServer::LiveServer(LiveServerOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_credit(m_options.credit), m_nextOrder(m_options.firstOrder) {
+    m_catalogue = std::make_shared<clsBestaende>();
+    QString folder = m_options.edition;
+    if (!folder.endsWith(u'/')) folder += u'/';
+    m_catalogue->LoadFile(folder + QStringLiteral("VTR00.HVX"));
+    m_edition = std::make_unique<Edition>(folder, m_catalogue);
+}
+
+LiveServer::~LiveServer() = default;
+
+bool LiveServer::listen(QString* error) {
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(readFile(m_options.certificate), QSsl::Pem);
+    const QSslKey key(readFile(m_options.privateKey), QSsl::Rsa, QSsl::Pem);
+    if (chain.isEmpty() || key.isNull()) {
+        if (error) *error = QStringLiteral("certificate or key not readable");
+        return false;
+    }
+    conf.setLocalCertificateChain(chain);
+    conf.setPrivateKey(key);
+    conf.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_server = std::make_unique<QSslServer>();
+    m_server->setSslConfiguration(conf);
+    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] { onConnection(); });
+    if (!m_server->listen(QHostAddress::LocalHost, m_options.port)) {
+        if (error) *error = m_server->errorString();
+        return false;
+    }
+    return true;
+}
+
+quint16 LiveServer::port() const { return m_server ? m_server->serverPort() : 0; }
+
+QString LiveServer::baseUrl(const QString& path) const {
+    return QStringLiteral("https://127.0.0.1:") + QString::number(port()) + path;
+}
+
+void LiveServer::scriptFault(Fault fault, int delayMs) { m_faults.push_back({fault, delayMs}); }
+
+bool LiveServer::faultFromName(const QString& name, Fault& fault) {
+    static const QHash<QString, Fault> names = {
+        {QStringLiteral("wrong-number"), Fault::WrongNumber},   {QStringLiteral("missing-number"), Fault::MissingNumber},
+        {QStringLiteral("404"), Fault::Status404},             {QStringLiteral("500"), Fault::Status500},
+        {QStringLiteral("html-page"), Fault::HtmlPage},         {QStringLiteral("blank"), Fault::BlankBody},
+        {QStringLiteral("short-count"), Fault::ShortCount},     {QStringLiteral("delay"), Fault::Delay},
+        {QStringLiteral("close-mid-body"), Fault::CloseMidBody}, {QStringLiteral("redirect-off-host"), Fault::RedirectOffHost},
+        {QStringLiteral("redirect-http"), Fault::RedirectHttp}, {QStringLiteral("oversize"), Fault::Oversize},
+        {QStringLiteral("bad-compressed"), Fault::BadCompressed},
+    };
+    const auto it = names.find(name);
+    if (it == names.end()) return false;
+    fault = *it;
+    return true;
+}
+
+void LiveServer::onConnection() {
+    while (m_server->hasPendingConnections()) {
+        auto* socket = qobject_cast<QSslSocket*>(m_server->nextPendingConnection());
+        if (!socket) continue;
+        QObject::connect(socket, &QSslSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0) onReadable(socket);
+    }
+}
+
+void LiveServer::onReadable(QSslSocket* socket) {
+    QByteArray buffer = socket->property("vtrBuffer").toByteArray() + socket->readAll();
+    if (buffer.size() > kMaxRequest) {
+        socket->abort();
+        return;
+    }
+    socket->setProperty("vtrBuffer", buffer);
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0) return;
+    qsizetype length = 0;
+    for (const QByteArray& line : buffer.left(headerEnd).split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.toLower().startsWith("content-length:")) length = l.mid(15).trimmed().toLongLong();
+    }
+    if (length < 0 || length > kMaxRequest) {
+        socket->abort();
+        return;
+    }
+    if (buffer.size() < headerEnd + 4 + length) return;
+    const QByteArray requestLine = buffer.left(buffer.indexOf("\r\n"));
+    const QList<QByteArray> parts = requestLine.split(' ');
+    QByteArray path = parts.size() > 1 ? parts.at(1) : QByteArray("/");
+    QByteArray body = buffer.mid(headerEnd + 4, length);
+    const qsizetype q = path.indexOf('?');
+    if (q >= 0) { // keys in the address are read too, after those of the body
+        body = body.isEmpty() ? path.mid(q + 1) : body + '&' + path.mid(q + 1);
+        path.truncate(q);
+    }
+    socket->setProperty("vtrBuffer", QByteArray());
+    handle(socket, path, body);
+}
+
+void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteArray& body) {
+    Request r;
+    r.path = QString::fromLatin1(path);
+    if (!body.isEmpty()) {
+        for (const QByteArray& part : body.split('&')) {
+            const qsizetype eq = part.indexOf('=');
+            r.keys.append(liveupdate::DecodeValue(eq < 0 ? part : part.left(eq)));
+            r.values.append(eq < 0 ? QString() : liveupdate::DecodeValue(part.mid(eq + 1)));
+        }
+    }
+    m_requests.append(r);
+    if (!m_recordFile.isEmpty()) {
+        QFile f(m_recordFile);
+        if (f.open(QIODevice::Append)) f.write((r.path + u'\t' + r.keys.join(u',') + u'\n').toUtf8());
+    }
+
+    std::optional<Scripted> fault;
+    if (!m_faults.empty()) {
+        fault = m_faults.front();
+        m_faults.pop_front();
+    }
+    bool hasNumber = false, compressed = false;
+    Reply reply = answer(r, hasNumber, compressed);
+    if (fault) {
+        const qsizetype firstLine = reply.body.indexOf("\r\n");
+        switch (fault->fault) {
+        case Fault::WrongNumber:
+            if (hasNumber && firstLine >= 0)
+                reply.body = QByteArray::number(reply.body.left(firstLine).toLongLong() + 1) + reply.body.mid(firstLine);
+            break;
+        case Fault::MissingNumber:
+            if (hasNumber) reply.body = firstLine < 0 ? QByteArray() : reply.body.mid(firstLine + 2);
+            break;
+        case Fault::Status404: reply = {404, "<html><body><h1>Not Found</h1></body></html>", {}}; break;
+        case Fault::Status500: reply = {500, "<html><body><h1>Internal Server Error</h1></body></html>", {}}; break;
+        case Fault::HtmlPage: reply = {200, "<h1>Service Unavailable</h1>", {}}; break;
+        case Fault::BlankBody: reply = {200, {}, {}}; break;
+        case Fault::ShortCount: {
+            const QList<QByteArray> lines = reply.body.split('\n');
+            reply.body = lines.mid(0, 4).join('\n');
+            if (reply.body.endsWith('\r')) reply.body.chop(1);
+            break;
+        }
+        case Fault::RedirectOffHost:
+            reply = {302, {}, "https://localhost:" + QByteArray::number(port()) + path};
+            break;
+        case Fault::RedirectHttp: reply = {302, {}, "http://127.0.0.1:" + QByteArray::number(port()) + path}; break;
+        case Fault::Oversize: reply = {200, QByteArray(m_options.oversizeBytes, 'x'), {}}; break;
+        case Fault::BadCompressed:
+            if (compressed) reply.body = "MQ100," + QByteArray(40, '\x5a');
+            break;
+        case Fault::Delay:
+        case Fault::CloseMidBody: break;
+        }
+    }
+    if (fault && fault->fault == Fault::Delay) {
+        QPointer<QSslSocket> guard(socket);
+        const Scripted f = *fault;
+        QTimer::singleShot(fault->delayMs, this, [this, guard, reply, f] {
+            if (guard) send(guard, reply, &f);
+        });
+        return;
+    }
+    send(socket, reply, fault ? &*fault : nullptr);
+}
+
+void LiveServer::send(QSslSocket* socket, const Reply& reply, const Scripted* fault) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
+                      "\r\nContent-Type: text/plain; charset=windows-1252\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(reply.body.size()) + "\r\n";
+    if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
+    head += "\r\n";
+    if (fault && fault->fault == Fault::CloseMidBody) {
+        socket->write(head + reply.body.left(qMax<qsizetype>(1, reply.body.size() / 2)));
+        socket->flush();
+        QPointer<QSslSocket> guard(socket);
+        QTimer::singleShot(100, this, [guard] {
+            if (guard) guard->abort();
+        });
+        return;
+    }
+    socket->write(head + reply.body);
+    socket->disconnectFromHost();
+}
+
+} // namespace hvx

@@ -1,0 +1,114 @@
+#pragma once
+// A server that speaks the vendor's live update protocol over TLS on loopback, answering
+// from a data edition through the search object: order numbers, counts and prices, search
+// records, credit and confirmations, single records, records by id, translations and free
+// logos. Prices per mark and the credit are scripted. Every request is recorded (path and
+// keys in their order), and scripted faults replace the answers of the next requests.
+//
+// Requests are read as posts with a form body (both request styles); a servlet path
+// (".../servlet/de.quorvel.hvx.cur.servlet.<Name>") selects the old style's reading. The
+// server runs in the thread that created it, on that thread's event loop.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+
+class QSslServer;
+class QSslSocket;
+
+namespace hvx {
+
+class clsBestaende;
+
+struct LiveServerOptions {
+    QString edition;       // folder of the data edition
+    QString certificate;   // PEM of the server's certificate
+    QString privateKey;    // PEM of its key
+    quint16 port = 0;      // 0: any free port
+    QString credit = QStringLiteral("250,00");
+    QString priceList = QStringLiteral("0,10");  // per mark
+    QString priceShort = QStringLiteral("0,50");
+    QString priceFull = QStringLiteral("1,00");
+    QString priceLogo = QStringLiteral("0,20");
+    QString stand = QStringLiteral("01/2026");   // stand of every register
+    qint32 firstOrder = 4711;
+    qsizetype oversizeBytes = qsizetype(3) * 1024 * 1024;
+};
+
+class LiveServer : public QObject {
+public:
+    enum class Fault {
+        WrongNumber,     // the echoed request number differs
+        MissingNumber,   // the first line (request number) is left out
+        Status404,
+        Status500,
+        HtmlPage,        // "<h1>Service Unavailable</h1>" with status 200
+        BlankBody,
+        ShortCount,      // only the first lines of the reply
+        Delay,           // the reply comes after `delayMs`
+        CloseMidBody,    // half the announced body, then the connection closes
+        RedirectOffHost, // to https://localhost:<port>
+        RedirectHttp,    // to http://127.0.0.1:<port>
+        Oversize,        // a body of oversizeBytes
+        BadCompressed,   // compressed data that does not inflate
+    };
+    struct Request {
+        QString path;
+        QStringList keys; // in their order
+        QList<QString> values;
+        QString value(const QString& key) const;
+    };
+
+    explicit LiveServer(LiveServerOptions options, QObject* parent = nullptr);
+    ~LiveServer() override;
+
+    // Starts listening on 127.0.0.1; false with `error` set when that fails.
+    bool listen(QString* error = nullptr);
+    quint16 port() const;
+    QString baseUrl(const QString& path = QString()) const; // "https://127.0.0.1:<port>" + path
+
+    // The next request gets `fault` (queued in order).
+    void scriptFault(Fault fault, int delayMs = 0);
+    const QList<Request>& requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    QString credit() const { return m_credit; }
+    // Each recorded request is also appended to this file, one line: path TAB keys joined by ",".
+    void setRecordFile(const QString& path) { m_recordFile = path; }
+
+    static bool faultFromName(const QString& name, Fault& fault);
+
+    class Edition; // the data edition behind the answers (LiveServerEdition.h)
+
+private:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QByteArray location;
+    };
+    struct Scripted {
+        Fault fault;
+        int delayMs;
+    };
+    void onConnection();
+    void onReadable(QSslSocket* socket);
+    void handle(QSslSocket* socket, const QByteArray& path, const QByteArray& body);
+    Reply answer(const Request& r, bool& hasNumber, bool& compressed);
+    void send(QSslSocket* socket, const Reply& reply, const Scripted* fault);
+
+    LiveServerOptions m_options;
+    std::unique_ptr<QSslServer> m_server;
+    std::shared_ptr<clsBestaende> m_catalogue;
+    QList<Request> m_requests;
+    std::deque<Scripted> m_faults;
+    QString m_credit;
+    qint32 m_nextOrder;
+    QString m_recordFile;
+    std::unique_ptr<Edition> m_edition;
+};
+
+} // namespace hvx

@@ -1,0 +1,221 @@
+// What the local live update server answers to each request of the protocol.
+
+#include "LiveServer.h"
+#include "LiveServerEdition.h"
+
+#include "common/ZlibString.h"
+#include "common/modUnicode.h"
+#include "platform/Ansi.h"
+
+#include <QRegularExpression>
+
+namespace hvx {
+
+namespace {
+
+const QByteArray kCrLf = "\r\n";
+const char kOrdinal = '\xBA';
+const QString kServlet = QStringLiteral("/servlet/de.quorvel.hvx.cur.servlet.");
+
+double amount(const QString& text) { return QString(text).replace(u',', u'.').toDouble(); }
+QString money(double v) { return QString::number(v, 'f', 2).replace(u'.', u','); }
+
+// The switches of an old-style command line ("/P /NEW /S=x /B=DE ..."): name -> value.
+QHash<QString, QString> switches(const QString& command) {
+    QHash<QString, QString> out;
+    for (const QString& token : command.split(u' ', Qt::SkipEmptyParts)) {
+        if (!token.startsWith(u'/')) continue;
+        const qsizetype eq = token.indexOf(u'=');
+        out.insert(token.mid(1, eq < 0 ? -1 : eq - 1).toUpper(), eq < 0 ? QString() : token.mid(eq + 1));
+    }
+    return out;
+}
+
+// A search text the client sent in its hexadecimal form (four digits per character).
+QString searchText(const QString& s) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-F]+$"));
+    if (s.size() >= 8 && s.size() % 4 == 0 && hex.match(s).hasMatch()) return modUnicode::HexToUnicode(s);
+    return s;
+}
+
+QByteArray lengthPrefixed(const LiveServer::Edition::Mark& m, bool withImage) {
+    const QByteArray image = withImage ? m.image : QByteArray();
+    const QByteArray tail = toAnsi(QStringLiteral("TR|") + m.treffer + QStringLiteral("|ID|") + m.id +
+                                   QStringLiteral("|FT|") + QString::number(m.filter));
+    const QByteArray rec = QByteArray::number(m.fix.size()) + '|' + m.fix + '|' + QByteArray::number(m.var.size()) + '|' +
+                           m.var + '|' + QByteArray::number(image.size()) + '|' + image + '|' + tail;
+    return QByteArray::number(rec.size()) + '|' + rec;
+}
+
+QByteArray lineRecord(const LiveServer::Edition::Mark& m) {
+    QByteArray var = mq::uncompressOrSame(m.var);
+    var.replace("\r\n", " ");
+    return m.fix.leftJustified(100, ' ', true) + toAnsi(m.id) + '|' + var + kOrdinal + "TR|" + toAnsi(m.treffer) + kCrLf;
+}
+
+QByteArray logoRecord(const LiveServer::Edition::Mark& m) {
+    return "LOGO|" + toAnsi(m.id) + '|' + QByteArray::number(m.image.size()) + '|' + m.image;
+}
+
+} // namespace
+
+LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& compressed) {
+    const QString pid = r.value(QStringLiteral("PID"));
+    hasNumber = !pid.isEmpty() && pid != u"0";
+    const QByteArray head = hasNumber ? pid.toLatin1() + kCrLf : QByteArray();
+    const qsizetype servletAt = r.path.indexOf(kServlet);
+    const QString servlet = servletAt < 0 ? QString() : r.path.mid(servletAt + kServlet.size());
+    const QString progName = r.value(QStringLiteral("PROGNAME")).toUpper();
+    const QString command = r.value(QStringLiteral("PROGPARM"));
+    const auto sw = switches(command);
+    auto has = [&](const char* key) { return r.keys.contains(QLatin1String(key)); };
+    auto flag = [&](const char* key) { return r.value(QLatin1String(key)) == u"TRUE"; };
+    auto ok = [](const QByteArray& body) { return Reply{200, body, {}}; };
+    const QByteArray order = QByteArray::number(m_nextOrder++);
+
+    // ---- order numbers, prices, credit, confirmations ----
+    if (flag("GetAuftragsNr")) {
+        QByteArray body = head + order;
+        for (qint16 code : m_edition->registers()) body += kCrLf + toAnsi(m_edition->isoOf(code)) + "=0";
+        return ok(body);
+    }
+    if (servlet == u"CalculatePriceServlet" && !has("Auftragstext")) return ok(order + kCrLf);
+    if (has("Auftragstext")) return ok(order + kCrLf + toAnsi(m_options.priceFull));
+    if (servlet == u"LogoRequestServlet" || (has("Version") && has("Bestaende") && !has("Searchtyp"))) {
+        double logos = 0;
+        for (const QString& entry : r.value(QStringLiteral("Bestaende")).split(u';', Qt::SkipEmptyParts))
+            logos += entry.section(u'=', 1, 1).toDouble();
+        return ok(order + kCrLf + toAnsi(money(logos * amount(m_options.priceLogo))));
+    }
+    if (flag("GetContingent")) return ok(head + toAnsi(m_credit));
+    if (flag("CONFIRM")) {
+        m_credit = money(qMax(0.0, amount(m_credit) - amount(r.value(QStringLiteral("PRICE")))));
+        return ok(head);
+    }
+    if (progName == u"ZORBIN.EXE") {
+        if (sw.contains(QStringLiteral("CONFIRM")))
+            m_credit = money(qMax(0.0, amount(m_credit) - amount(sw.value(QStringLiteral("PRICE")))));
+        return ok({});
+    }
+    if (flag("CANCEL")) return ok(head);
+    if (has("TRANS"))
+        return ok(head + toAnsi(QStringLiteral("[EN] ") + r.value(QStringLiteral("TRANS")).toUpper()));
+
+    QString error;
+    QList<Edition::Mark> marks;
+    auto failed = [&] { return Reply{500, toAnsi(QStringLiteral("<html><body><h1>") + error + QStringLiteral("</h1></body></html>")), {}}; };
+
+    // ---- free logo, single record, records by id, one mark by registration number ----
+    if (flag("FREELOGO")) {
+        const QString s = r.value(QStringLiteral("S"));
+        const QString id = s.section(u'\'', 1, 1).trimmed();
+        if (!m_edition->byIds({id}, true, marks, error)) return failed();
+        const QByteArray image = marks.isEmpty() ? QByteArray() : marks.first().image;
+        return ok(head + "1" + kCrLf + "LOGO|" + toAnsi(id) + '|' + QByteArray::number(image.size()) + '|' + image);
+    }
+    if (has("ID")) {
+        if (!m_edition->byIds({r.value(QStringLiteral("ID"))}, true, marks, error)) return failed();
+        if (marks.isEmpty()) return Reply{404, "<html><body><h1>Not Found</h1></body></html>", {}};
+        return ok(lengthPrefixed(marks.first(), true));
+    }
+    if (progName == u"QRSM.EXE") {
+        const QString kind = sw.value(QStringLiteral("T")).toUpper();
+        const QStringList ids = sw.value(QStringLiteral("ID")).split(u',', Qt::SkipEmptyParts);
+        if (!m_edition->byIds(ids, kind != u"M", marks, error)) return failed();
+        if (kind == u"ZB") {
+            QList<std::pair<QString, int>> counts;
+            int total = 0;
+            for (const Edition::Mark& m : marks) {
+                if (m.image.isEmpty()) continue;
+                ++total;
+                const QString iso = m_edition->isoOf(m.code);
+                auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == iso; });
+                if (it == counts.end())
+                    counts.append({iso, 1});
+                else
+                    ++it->second;
+            }
+            QStringList entries;
+            for (const auto& [iso, n] : counts) entries << iso + u'=' + QString::number(n);
+            return ok(QByteArray::number(total) + '|' + toAnsi(entries.join(u';')));
+        }
+        QByteArray plain;
+        for (const Edition::Mark& m : marks) {
+            if (kind != u"L") plain += lineRecord(m);
+            if (kind != u"M" && !m.image.isEmpty()) plain += logoRecord(m);
+        }
+        compressed = true;
+        return ok(mq::compress(plain));
+    }
+    if (progName == u"QRS.EXE" && command.contains(QStringLiteral("/S=REGNR="))) {
+        const QString regNr = command.section(QStringLiteral("/S=REGNR="), 1).section(QStringLiteral(" /B="), 0, 0);
+        const qint16 code = m_edition->codeOf(sw.value(QStringLiteral("B")));
+        if (!m_edition->search(QStringLiteral("REG = '%1'").arg(regNr), {code}, Edition::Level::Full, false, marks, error))
+            return failed();
+        compressed = true;
+        if (marks.isEmpty()) return ok(mq::compress("0" + kCrLf));
+        return ok(mq::compress("1" + kCrLf + lineRecord(marks.first())));
+    }
+
+    // ---- searches ----
+    int format = 0;
+    QString expression, registersText, ignore;
+    bool logos = false;
+    if (has("S")) {
+        expression = r.value(QStringLiteral("S"));
+        registersText = r.value(QStringLiteral("B"));
+        ignore = r.value(QStringLiteral("I"));
+        logos = flag("LGO");
+        const char* keys[] = {"COUNT", "LIST", "SHORT", "FULL", "LOGO", "FREECHECK", "PRESELECTION"};
+        const int formats[] = {1, 2, 3, 4, 5, 6, 7};
+        for (int i = 0; i < 7; ++i)
+            if (flag(keys[i])) format = formats[i];
+    } else if (sw.contains(QStringLiteral("S"))) {
+        expression = sw.value(QStringLiteral("S")).replace(u'|', u' ');
+        registersText = sw.value(QStringLiteral("B"));
+        ignore = sw.value(QStringLiteral("I"));
+        logos = sw.contains(QStringLiteral("LGO"));
+        const char* names[] = {"COUNT", "LIST", "SHORT", "FULL", "LOGO"};
+        const int formats[] = {1, 2, 3, 4, 5};
+        for (int i = 0; i < 5; ++i)
+            if (sw.contains(QLatin1String(names[i]))) format = formats[i];
+    } else {
+        return Reply{400, "<html><body><h1>Bad Request</h1></body></html>", {}};
+    }
+    QList<qint16> codes;
+    for (const QString& iso : registersText.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
+        if (const qint16 code = m_edition->codeOf(iso); code > 0) codes.append(code);
+    const Edition::Level level = format == 2 || format == 0 ? Edition::Level::List
+                                 : format == 3              ? Edition::Level::Short
+                                                            : Edition::Level::Full;
+    if (!m_edition->search(searchText(expression), codes, format == 1 ? Edition::Level::List : level,
+                           logos || format == 5, marks, error))
+        return failed();
+    const QStringList ignored = ignore.split(u',', Qt::SkipEmptyParts);
+    marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const Edition::Mark& m) { return ignored.contains(m.id); }),
+                marks.end());
+
+    QByteArray standLine;
+    for (qint16 code : codes.isEmpty() ? m_edition->registers() : codes) {
+        if (!standLine.isEmpty()) standLine += kOrdinal;
+        standLine += toAnsi(m_edition->isoOf(code) + u'|' + m_options.stand);
+    }
+    const double n = marks.size();
+    if (format == 1) {
+        return ok(head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf +
+                  QByteArray::number(marks.size()) + kCrLf + toAnsi(money(n * amount(m_options.priceList))) + kCrLf +
+                  toAnsi(money(n * amount(m_options.priceShort))) + kCrLf +
+                  toAnsi(money(n * amount(m_options.priceFull))) + kCrLf +
+                  toAnsi(money(n * amount(m_options.priceLogo))) + kCrLf + toAnsi(m_credit));
+    }
+    if (format == 7) {
+        return ok(head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf +
+                  QByteArray::number(marks.size()) + kCrLf + toAnsi(money(n * amount(m_options.priceFull))) + kCrLf +
+                  "smtp.vantrel.example" + kCrLf + "preselection" + kCrLf + "x" + kCrLf + "order@vantrel.example");
+    }
+    QByteArray body = head + standLine + kCrLf;
+    for (const Edition::Mark& m : marks) body += lengthPrefixed(m, logos || format == 5);
+    return ok(body);
+}
+
+} // namespace hvx

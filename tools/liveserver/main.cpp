@@ -1,0 +1,65 @@
+// vtr-liveserver: serves the live update protocol from a data edition on 127.0.0.1.
+#include "LiveServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vtr-liveserver"));
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Answers the live update protocol over TLS on 127.0.0.1 from a data edition."));
+    p.addHelpOption();
+    const QString certs = QStringLiteral(VTR_LIVESERVER_CERTS);
+    QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Folder of the data edition."), QStringLiteral("dir"));
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0: any free one, printed)."), QStringLiteral("n"),
+                            QStringLiteral("0"));
+    QCommandLineOption cert(QStringLiteral("cert"), QStringLiteral("Server certificate (PEM)."), QStringLiteral("file"),
+                            certs + QStringLiteral("/server.pem"));
+    QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Its private key (PEM)."), QStringLiteral("file"),
+                           certs + QStringLiteral("/server.key"));
+    QCommandLineOption credit(QStringLiteral("credit"), QStringLiteral("Starting credit."), QStringLiteral("amount"),
+                              QStringLiteral("250,00"));
+    QCommandLineOption price(QStringLiteral("price-full"), QStringLiteral("Price per mark in full format."),
+                             QStringLiteral("amount"), QStringLiteral("1,00"));
+    QCommandLineOption record(QStringLiteral("record"), QStringLiteral("Append each request (path, keys) to this file."),
+                              QStringLiteral("file"));
+    QCommandLineOption fault(QStringLiteral("fault"),
+                             QStringLiteral("Fault for the next request, in order (wrong-number, missing-number, 404, "
+                                            "500, html-page, blank, short-count, delay, close-mid-body, "
+                                            "redirect-off-host, redirect-http, oversize, bad-compressed)."),
+                             QStringLiteral("name"));
+    p.addOptions({edition, port, cert, key, credit, price, record, fault});
+    p.process(app);
+    if (!p.isSet(edition)) {
+        std::fprintf(stderr, "vtr-liveserver: --edition is required\n");
+        return 2;
+    }
+    hvx::LiveServerOptions o;
+    o.edition = p.value(edition);
+    o.port = quint16(p.value(port).toUInt());
+    o.certificate = p.value(cert);
+    o.privateKey = p.value(key);
+    o.credit = p.value(credit);
+    o.priceFull = p.value(price);
+    hvx::LiveServer server(o);
+    if (p.isSet(record)) server.setRecordFile(p.value(record));
+    for (const QString& name : p.values(fault)) {
+        hvx::LiveServer::Fault f;
+        if (!hvx::LiveServer::faultFromName(name, f)) {
+            std::fprintf(stderr, "vtr-liveserver: unknown fault %s\n", qPrintable(name));
+            return 2;
+        }
+        server.scriptFault(f, 30000);
+    }
+    QString error;
+    if (!server.listen(&error)) {
+        std::fprintf(stderr, "vtr-liveserver: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(server.baseUrl(QStringLiteral("/live"))));
+    std::fflush(stdout);
+    return app.exec();
+}
