@@ -270,6 +270,28 @@ qint32 clsParam::GetFormatNr(const QString& name) {
     return found;
 }
 
+clsParam::AusgabeFormenStand clsParam::AusgabeFormenSichern() const {
+    AusgabeFormenStand stand;
+    for (qint32 i = 1; i <= m_AnzahlAusgabeFormate; ++i) {
+        const clsAusgabeform* f = m_formen[i].get();
+        stand.formen.append({f ? f->FormatName() : QString(), f ? f->FormFelder() : QString()});
+    }
+    stand.changed = m_changed;
+    stand.formsRemoved = m_formsRemoved;
+    return stand;
+}
+
+void clsParam::AusgabeFormenZurueck(const AusgabeFormenStand& stand) {
+    m_AnzahlAusgabeFormate = qBound(0, qint32(stand.formen.size()), MaxAusgabeFormate);
+    for (qint32 i = 1; i <= m_AnzahlAusgabeFormate; ++i) {
+        clsAusgabeform* f = AusgabeFormat(i);
+        f->setFormatName(stand.formen[i - 1].first);
+        f->setFormFelder(stand.formen[i - 1].second);
+    }
+    m_changed = stand.changed;
+    m_formsRemoved = stand.formsRemoved;
+}
+
 void clsParam::RemoveAusgabeForm(const QString& name) {
     const qint32 i = GetFormatNr(name);
     if (i > 0 && i <= m_AnzahlAusgabeFormate) {

@@ -304,6 +304,17 @@ public:
     // The number of the last form of exactly that name, 0 when none.
     qint32 GetFormatNr(const QString& name);
 
+    // The output forms and the change marks as they are now: a dialog that edits the forms
+    // in place takes one when it opens and puts it back on Cancel, so that nothing else of
+    // the store is read again from the file.
+    struct AusgabeFormenStand {
+        QList<std::pair<QString, QString>> formen; // name, sections
+        bool changed = false;
+        bool formsRemoved = false;
+    };
+    AusgabeFormenStand AusgabeFormenSichern() const;
+    void AusgabeFormenZurueck(const AusgabeFormenStand& stand);
+
 private:
     void setFlagWennAnders(bool& field, bool value) {
         if (field != value) m_changed = true;
