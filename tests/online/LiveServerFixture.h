@@ -1,0 +1,73 @@
+#pragma once
+// The client against vtr-liveserver on the sample edition, both in this process: the
+// client waits through a pump that runs this thread's events, where the server lives.
+
+#include "LiveServer.h"
+
+#include "common/clsBestaende.h"
+#include "online/clsLiveUpdate.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/Progress.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace livetest {
+
+inline QString sampleFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
+inline QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+
+class QtPump : public hvx::EventPump {
+public:
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+class LiveServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(sampleFolder() + QStringLiteral("VTR00.HVX")))
+            GTEST_SKIP() << "no sample edition; build the target sample_edition";
+        hvx::setErrorPrompt(prompt);
+        hvx::LiveServerOptions o;
+        o.edition = sampleFolder();
+        o.certificate = certs(QStringLiteral("server.pem"));
+        o.privateKey = certs(QStringLiteral("server.key"));
+        o.oversizeBytes = 2 * 1024 * 1024;
+        server = std::make_unique<hvx::LiveServer>(o);
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+        auto catalogue = std::make_shared<hvx::clsBestaende>();
+        catalogue->LoadFile(sampleFolder() + QStringLiteral("VTR00.HVX"));
+        settings.catalogue = catalogue;
+        settings.hvxserver = server->baseUrl(QStringLiteral("/live"));
+        settings.hvxserver2 = server->baseUrl(QStringLiteral("/ws"));
+        settings.oldServletServer = server->baseUrl(QStringLiteral("/old"));
+        settings.oldCreditServer = server->baseUrl(QStringLiteral("/credit"));
+        settings.CaFile = certs(QStringLiteral("ca.pem"));
+        settings.Kontoname = QStringLiteral("000123Kunde");
+        settings.Kontocode = QStringLiteral("code&1");
+        settings.Timeout = 20;
+        settings.maxReply = 1024 * 1024;
+        settings.lStandMonat = 1;
+        settings.lStandJahr = 2026;
+        settings.showGuthaben = [this](const QString& c, bool) { caption = c; };
+    }
+    void TearDown() override { hvx::setErrorPrompt(nullptr); }
+
+    std::unique_ptr<hvx::clsLiveUpdate> client() {
+        return std::make_unique<hvx::clsLiveUpdate>([this] { return settings; }, nullptr, nullptr, pump);
+    }
+    void useOldStyle() { settings.hvxserver = settings.oldServletServer; }
+    // The keys of the last request the server recorded.
+    QString lastKeys() const { return server->requests().isEmpty() ? QString() : server->requests().last().keys.join(u','); }
+    QString lastPath() const { return server->requests().isEmpty() ? QString() : server->requests().last().path; }
+
+    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
+    std::shared_ptr<QtPump> pump = std::make_shared<QtPump>();
+    std::unique_ptr<hvx::LiveServer> server;
+    hvx::LiveUpdateSettings settings;
+    QString caption;
+};
+
+} // namespace livetest
