@@ -100,8 +100,22 @@ void PrintDocument::endDoc() {
     m_ended = true;
 }
 
+namespace {
+
+QString fontKey(const PrintFont& f) {
+    return f.family + u'/' + QString::number(f.pointSize) + (f.bold ? u'b' : u'-') + (f.italic ? u'i' : u'-') +
+           (f.underline ? u'u' : u'-') + u'/';
+}
+
+} // namespace
+
 qreal PrintDocument::textWidth(const QString& text) const {
-    return QFontMetricsF(m_font.layoutFont()).horizontalAdvance(text);
+    const QString key = fontKey(m_font) + text;
+    if (const auto it = m_widths.constFind(key); it != m_widths.cend()) return *it;
+    if (m_widths.size() > 8192) m_widths.clear();
+    const qreal w = QFontMetricsF(m_font.layoutFont()).horizontalAdvance(text);
+    m_widths.insert(key, w);
+    return w;
 }
 
 std::shared_ptr<QTextLayout> PrintDocument::layoutText(const QString& text, const PrintFont& font, qreal width,
@@ -126,7 +140,7 @@ std::shared_ptr<QTextLayout> PrintDocument::layoutText(const QString& text, cons
     return layout;
 }
 
-void PrintDocument::addTextLines(const std::shared_ptr<QTextLayout>& layout, qreal x, qreal y, ItemRole role,
+void PrintDocument::addTextLines(const std::shared_ptr<const QTextLayout>& layout, qreal x, qreal y, ItemRole role,
                                  PrintPage& page) {
     const QString& text = layout->text();
     for (int i = 0; i < layout->lineCount(); ++i) {

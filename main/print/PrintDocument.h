@@ -16,6 +16,7 @@
 #include "main/print/PrintPage.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -177,13 +178,13 @@ public:
 private:
     struct OpenTable;
     struct CellLayout {
-        std::shared_ptr<QTextLayout> layout;
+        std::shared_ptr<const QTextLayout> layout;
         qreal height = 0;
     };
 
     void ensurePage();
     void finishPage();
-    void addTextLines(const std::shared_ptr<QTextLayout>& layout, qreal x, qreal y, ItemRole role, PrintPage& page);
+    void addTextLines(const std::shared_ptr<const QTextLayout>& layout, qreal x, qreal y, ItemRole role, PrintPage& page);
     std::shared_ptr<QTextLayout> layoutText(const QString& text, const PrintFont& font, qreal width, Align align,
                                             qreal* height) const;
     void flowLayout(const std::shared_ptr<QTextLayout>& layout, qreal x, ItemRole role);
@@ -195,6 +196,12 @@ private:
     CellLayout layoutCell(const QString& text, const PrintFont& font, const TableColumn& column) const;
     void placeTableHeader();
     void closeTableSegment();
+
+    // Measured widths and laid-out cells by font and text: hit lists repeat their short
+    // texts (answers, classes, hit words) on every row, and a finished layout is never
+    // changed, so rows share it.
+    mutable QHash<QString, qreal> m_widths;
+    mutable QHash<QString, CellLayout> m_cells;
 
     PageSetup m_setup;
     QString m_header;
