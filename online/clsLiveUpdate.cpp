@@ -228,7 +228,8 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     r.sent = true;
     r.error = result.error;
     r.statusLine = m_statusLine = result.statusLine;
-    r.body = o.localFile ? result.body : mon.sTransferText;
+    // A broken or interrupted transfer leaves no reply: a part of one would read as a whole.
+    if (result.error == 0) r.body = o.localFile ? result.body : mon.sTransferText;
     mon.LocalFile = false;
     return r;
 }

@@ -1,0 +1,130 @@
+// Each scripted fault of vtr-liveserver gives the message the client is to give, loses
+// nothing of the client's state and leaves the client usable for the next request.
+
+#include "LiveServerFixture.h"
+
+#include "common/modSprache.h"
+
+#include <QTcpServer>
+
+using namespace livetest;
+using hvx::LiveServer;
+using hvx::modSprache::GetText;
+
+namespace {
+
+enum class Step { Order, Count, Credit, ById, Confirm };
+
+struct FaultCase {
+    const char* name;
+    LiveServer::Fault fault;
+    Step step;
+    QString expected;       // ErrorDescription afterwards
+    const char* box = "";   // the start of the one message box shown, if any
+};
+
+class Faults : public LiveServerFixture, public ::testing::WithParamInterface<FaultCase> {};
+
+const QString k34 = GetText(13, 34);
+
+} // namespace
+
+TEST_P(Faults, GiveTheirMessageLoseNothingAndLeaveTheClientUsable) {
+    const FaultCase& f = GetParam();
+    if (f.fault == LiveServer::Fault::Delay) settings.Timeout = 1;
+    auto c = client();
+    ASSERT_TRUE(c->GetAuftragsNr(QString()));
+    const QString order = c->AuftragsNr();
+    const QString expression = QStringLiteral("MAR = 'KREIS'");
+    ASSERT_TRUE(c->Search(QString(), expression, {}, QStringLiteral("DE"), nullptr, false, 1, true));
+    const qint32 count = c->AnzMarken();
+    const QString credit = c->ContingentText();
+    ASSERT_GT(count, 0);
+
+    server->scriptFault(f.fault, 2500);
+    bool ok = true;
+    switch (f.step) {
+    case Step::Order: ok = c->GetAuftragsNr(QString()); break;
+    case Step::Count: ok = c->Search(QString(), expression, {}, QStringLiteral("DE"), nullptr, false, 1, true); break;
+    case Step::Credit: ok = c->GetContingent(); break;
+    case Step::ById: ok = c->GetTrademarkById(QStringLiteral("DE3020000000"), order, true, true, nullptr); break;
+    case Step::Confirm: ok = c->SetSuccess(order, false, QString()); break;
+    }
+    EXPECT_FALSE(ok);
+    if (f.step != Step::Confirm) {
+        EXPECT_EQ(c->ErrorDescription(), f.expected);
+    }
+    if (*f.box) {
+        ASSERT_EQ(prompt->requests().size(), 1);
+        EXPECT_TRUE(prompt->requests().first().text.startsWith(QString::fromUtf8(f.box)))
+            << prompt->requests().first().text.toStdString();
+    } else {
+        EXPECT_TRUE(prompt->requests().isEmpty()) << prompt->requests().first().text.toStdString();
+    }
+    if (f.step == Step::Count) {
+        EXPECT_EQ(c->AnzMarken(), count);
+        EXPECT_TRUE(c->Eof());
+    }
+    if (f.step == Step::Confirm || f.step == Step::Credit) {
+        EXPECT_EQ(c->ContingentText(), credit);
+    }
+
+    // The next requests go through.
+    settings.Timeout = 20;
+    ASSERT_TRUE(c->GetAuftragsNr(QString())) << c->ErrorDescription().toStdString();
+    ASSERT_TRUE(c->Search(QString(), expression, {}, QStringLiteral("DE"), nullptr, false, 1, true));
+    EXPECT_EQ(c->AnzMarken(), count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripted, Faults,
+    ::testing::Values(
+        FaultCase{"WrongNumber", LiveServer::Fault::WrongNumber, Step::Order, GetText(13, 55)},
+        FaultCase{"MissingNumber", LiveServer::Fault::MissingNumber, Step::Count, GetText(13, 55)},
+        FaultCase{"Status404", LiveServer::Fault::Status404, Step::Credit, QStringLiteral("HTTP/1.1 404 Not Found")},
+        FaultCase{"Status500", LiveServer::Fault::Status500, Step::Count,
+                  QStringLiteral("HTTP/1.1 500 Internal Server Error\r\nHTTP/1.1 500 Internal Server Error")},
+        FaultCase{"HtmlPage", LiveServer::Fault::HtmlPage, Step::Count, QStringLiteral("Service Unavailable")},
+        FaultCase{"HtmlPageOrder", LiveServer::Fault::HtmlPage, Step::Order, QStringLiteral("Service Unavailable")},
+        FaultCase{"BlankBody", LiveServer::Fault::BlankBody, Step::Order, GetText(13, 37)},
+        FaultCase{"ShortCount", LiveServer::Fault::ShortCount, Step::Count, k34},
+        FaultCase{"Delay", LiveServer::Fault::Delay, Step::Count, QStringLiteral("Timeout abgelaufen\r\n") + k34},
+        FaultCase{"CloseMidBody", LiveServer::Fault::CloseMidBody, Step::Order, GetText(13, 37),
+                  "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"},
+        FaultCase{"RedirectOffHost", LiveServer::Fault::RedirectOffHost, Step::Credit, QStringLiteral("HTTP/1.1 302 Found")},
+        FaultCase{"RedirectHttp", LiveServer::Fault::RedirectHttp, Step::Credit, QStringLiteral("HTTP/1.1 302 Found")},
+        FaultCase{"Oversize", LiveServer::Fault::Oversize, Step::Order, GetText(13, 37),
+                  "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"},
+        FaultCase{"BadCompressed", LiveServer::Fault::BadCompressed, Step::ById, k34},
+        FaultCase{"ConfirmRefused", LiveServer::Fault::Status500, Step::Confirm, QString(),
+                  "HTTP/1.1 500 Internal Server Error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LiveServerFixture, RefusedPortAndUntrustedCertificateAreConnectionErrors) {
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closed = probe.serverPort();
+    }
+    hvx::LiveServerOptions o;
+    o.edition = sampleFolder();
+    o.certificate = certs(QStringLiteral("untrusted.pem"));
+    o.privateKey = certs(QStringLiteral("untrusted.key"));
+    hvx::LiveServer untrusted(o);
+    ASSERT_TRUE(untrusted.listen());
+    const QString good = settings.hvxserver;
+    for (const QString& url : {QStringLiteral("https://127.0.0.1:%1/live").arg(closed), untrusted.baseUrl(QStringLiteral("/live"))}) {
+        SCOPED_TRACE(url.toStdString());
+        prompt->clear();
+        settings.hvxserver = url;
+        auto c = client();
+        EXPECT_FALSE(c->GetAuftragsNr(QString()));
+        EXPECT_EQ(c->ErrorDescription(), GetText(13, 37));
+        ASSERT_EQ(prompt->requests().size(), 1);
+        EXPECT_TRUE(prompt->requests().first().text.startsWith(QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!")));
+        settings.hvxserver = good;
+        EXPECT_TRUE(c->GetAuftragsNr(QString())) << c->ErrorDescription().toStdString();
+    }
+    EXPECT_TRUE(untrusted.requests().isEmpty());
+}
