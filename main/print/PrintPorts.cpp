@@ -1,5 +1,7 @@
 #include "main/print/PrintPorts.h"
 
+#include "result/model/clsMarken.h"
+
 namespace hvx::print {
 
 QString MemoryPrintTree::text(const QString& key) const {
@@ -24,22 +26,23 @@ QByteArray NullVendorPort::GetLogo4Free(const QString&, QString* error) {
 
 namespace {
 
-// Until the renderers of the result library are there, a run prints no cover sheet and
-// no record text.
-class PendingRendering : public RecordRendering {
+class ResultRendering : public RecordRendering {
 public:
+    // The cover sheet renderer of the result library is not there yet: no cover sheet.
     QString coverSheet(clsResult&, qint16, const QString&, const QString&, qint16, qint32, bool) override {
         return {};
     }
-    QString fullRecord(clsMarken&, qint32, const QString&, const QStringList&, const QString&, qint16, bool) override {
-        return {};
+    QString fullRecord(clsMarken& marken, qint32 mdx, const QString& sprache, const QStringList& felder,
+                       const QString& fontname, qint16 fontSize, bool translated) override {
+        QString s = sprache;
+        return marken.BuildRTF(mdx, s, felder, fontname, fontSize, translated);
     }
 };
 
 } // namespace
 
 RecordRendering& resultRendering() {
-    static PendingRendering rendering;
+    static ResultRendering rendering;
     return rendering;
 }
 

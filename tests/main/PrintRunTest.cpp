@@ -349,3 +349,28 @@ TEST_F(PrintRunTest, ExportsHoldTheSameContent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintRunTest, FullRecordsThroughTheResultRenderer) {
+    mark(15, QStringLiteral("Sonnenblume"), hvx_antwort_Ja);
+    mark(15, QStringLiteral("Mondschein"), hvx_antwort_Ja);
+    PrintContext ctx = context();
+    ctx.rendering = nullptr;
+    frmPreviewPresenter p(ctx);
+    PrintJob j = job(QStringLiteral("Volltext"));
+    j.Fortlaufend = true;
+    p.Drucken(j);
+    p.Druck();
+    QStringList body;
+    for (const PrintPage& page : p.document()->pages()) body += page.lines(ItemRole::Body);
+    // Marks without their record: the renderer says so, one record below the other.
+    ASSERT_EQ(body.size(), 2) << body.join(u'\n').toStdString();
+    EXPECT_TRUE(body[0].startsWith(QStringLiteral("DE301 - ")));
+    EXPECT_TRUE(body[1].startsWith(QStringLiteral("DE302 - ")));
+    int rules = 0;
+    for (const PrintItem& item : p.document()->pages().first().items) rules += item.role == ItemRole::Rule;
+    EXPECT_EQ(rules, 1);
+}
+
+} // namespace
