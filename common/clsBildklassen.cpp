@@ -208,19 +208,27 @@ void clsBildklassen::Mark(TreeSink& tree, const QString& key) const {
         const double v = vb::roundHalfEven(vb::Val(s));
         return std::abs(v) < 2147483647.0 ? qint32(v) : 0;
     };
+    // A number wider than a level's digits names no class: padding would keep only its last
+    // digits and select a class the user never typed ("2705" is no main group 05).
+    bool fits = true;
+    auto part = [&](const QString& s) {
+        const qint32 n = num(s);
+        if (n < 0 || QString::number(n).size() > std::max<qint32>(m_GroupLen, 1)) fits = false;
+        return pad(n);
+    };
     const qsizetype dot1 = key.indexOf(u'.');
     QString nodeKey;
     if (dot1 < 0) {
-        nodeKey = u'H' + pad(num(key));
+        nodeKey = u'H' + part(key);
     } else {
         const QString rest = key.mid(dot1 + 1);
         const qsizetype dot2 = rest.indexOf(u'.');
         if (dot2 < 0)
-            nodeKey = u'M' + pad(num(key.left(dot1))) + pad(num(rest));
+            nodeKey = u'M' + part(key.left(dot1)) + part(rest);
         else
-            nodeKey = u'U' + pad(num(key.left(dot1))) + pad(num(rest.left(dot2))) + pad(num(rest.mid(dot2 + 1)));
+            nodeKey = u'U' + part(key.left(dot1)) + part(rest.left(dot2)) + part(rest.mid(dot2 + 1));
     }
-    if (tree.contains(nodeKey)) tree.select(nodeKey);
+    if (fits && tree.contains(nodeKey)) tree.select(nodeKey);
 }
 
 } // namespace hvx

@@ -63,7 +63,7 @@ public:
     // upper-cased and trimmed.
     void FillTree(TreeSink& tree, QString& text, const QString& pgmSprache) const;
     // Selects the node of a class number as typed ("27.5.1", "27.05", "27"); nothing when
-    // the tree has no such node.
+    // the tree has no such node or a number has more digits than GroupLen ("2705").
     void Mark(TreeSink& tree, const QString& key) const;
 
 private:

@@ -59,7 +59,6 @@ ctlSuchzeile2::ctlSuchzeile2(RowModel& model, QWidget* parent)
         b->setText(QStringLiteral("…"));
         b->setFocusPolicy(Qt::NoFocus);
         b->hide();
-        b->setEnabled(pickerBuilt(RowModel::Picker(p)));
         connect(b, &QToolButton::clicked, this, [this, p] { runPicker(RowModel::Picker(p)); });
         m_buttons[size_t(p)] = b;
     }

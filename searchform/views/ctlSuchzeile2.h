@@ -37,8 +37,6 @@ public:
 
     // Opens the picker of a button as a click on it does (modal, without blocking).
     void runPicker(RowModel::Picker p);
-    // Whether this build has the dialog of a picker; the buttons of the others stay disabled.
-    static bool pickerBuilt(RowModel::Picker p);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

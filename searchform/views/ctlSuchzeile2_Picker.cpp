@@ -3,7 +3,10 @@
 #include "platform/Vb.h"
 #include "searchform/ValueRules.h"
 #include "searchform/views/ctlSuchzeile2.h"
+#include "searchform/views/frmBild.h"
 #include "searchform/views/frmDatum.h"
+#include "searchform/views/frmKlassen.h"
+#include "searchform/views/frmLaender.h"
 #include "searchform/views/frmMarke.h"
 
 #include <QCalendarWidget>
@@ -12,20 +15,41 @@
 
 namespace hvx {
 
-bool ctlSuchzeile2::pickerBuilt(RowModel::Picker p) {
-    switch (p) {
-    case RowModel::MonthView:
-    case RowModel::Marke: return true;
-    default: return false;
-    }
-}
-
 void ctlSuchzeile2::runPicker(RowModel::Picker p) {
-    if (m_picker || !pickerBuilt(p) || m_modelGone) return;
+    if (m_picker || m_modelGone) return;
     const QString language = m_model.Language();
     const QString value = m_txtValue->text();
     QDialog* dlg = nullptr;
     switch (p) {
+    case RowModel::Klassen: {
+        auto* d = new frmKlassen(this);
+        d->Fill(language);
+        d->setTxt(m_txtValue);
+        d->kl().setKlassentext(value);
+        d->Fill(language);
+        dlg = d;
+        break;
+    }
+    case RowModel::BildView:
+    case RowModel::WienView: {
+        auto* d = new frmBild(this);
+        d->setTxt(m_txtValue);
+        d->FillTree(p == RowModel::BildView ? 3 : 2, language);
+        // A word (not a class number) is searched for at once.
+        if (!value.isEmpty() && !ValueRules::ClassCodeOk(vb::Trim(value))) {
+            d->txtSuche()->setText(value);
+            d->Search(value);
+        }
+        dlg = d;
+        break;
+    }
+    case RowModel::Laender: {
+        auto* d = new frmLaender(this);
+        d->setTxt(m_txtValue);
+        d->setSprache(language);
+        dlg = d;
+        break;
+    }
     case RowModel::MonthView: {
         auto* d = new frmDatum(this);
         d->setTxt(m_txtValue);

@@ -163,7 +163,7 @@ TEST_F(Catalogue, MarkSelectsTheTypedClass) {
         QString typed, selected;
     };
     const Case cases[] = {{"27.5.1", "U270501"}, {"27", "H27"}, {"27.05", "M2705"}, {"", ""},
-                          {"2726", "H26"},       {"99.1.1", ""}};
+                          {"2705", ""},          {"99.1.1", ""},  {"27.105", ""}, {"-27", ""}};
     for (const Case& c : cases) {
         MemoryTreeSink tree;
         QString text;
