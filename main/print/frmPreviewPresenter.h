@@ -83,6 +83,12 @@ public:
     void MarkeDrucken(qint16 ldx, qint16 bdx, qint32 mdx);
     bool AntwortGewaehlt(qint32 antwort) const;
 
+    // The main window's direct print of the shown cover sheet or mark: the application
+    // printer (checked like a run's), this window's page header and footer, the rich text.
+    // Works on whatever run state the window holds (none: full-record header lines, no
+    // date, no page number).
+    void DirektDrucken(const QString& rtf);
+
     // ---- run state, for the window and for tests ----
     const PrintDocument* document() const { return m_doc.get(); }
     PrintDocument* document() { return m_doc.get(); }
@@ -127,6 +133,9 @@ private:
     void groupStartFull(Walk& walk, bool listLevel);
     QString headingText(const QString& groupKey, qint16 ldx, qint16 bdx, bool listLevel);
     void finish();
+    // Prints the document on `drucker` when it is installed, else on the default
+    // printer; into a PDF file when the machine has no printer.
+    void printDocument(const QString& drucker, qint16 copies, const std::function<bool()>& keepGoing, QString* error);
     void formatRow(clsMarken& marken, qint32 mdx, qint16 bdx, const QString& letter, bool textExport);
     void namedLayout(clsMarken& marken, qint32 mdx, const QString& letter);
     void ensureRecord(qint16 ldx, qint16 bdx, qint32 mdx, clsMarken& marken, bool reportFailure);

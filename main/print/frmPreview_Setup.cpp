@@ -128,6 +128,50 @@ QString safeFileName(QString name) {
 
 } // namespace
 
+void frmPreviewPresenter::printDocument(const QString& drucker, qint16 copies, const std::function<bool()>& keepGoing,
+                                        QString* error) {
+    const PrintDocument& doc = *m_doc;
+    const QStringList installed =
+        m_ctx.installedPrinters ? m_ctx.installedPrinters() : QPrinterInfo::availablePrinterNames();
+    if (installed.isEmpty()) {
+        // No printer on this machine: the document goes into a PDF file instead.
+        const QString folder = m_ctx.pdfFallbackFolder.isEmpty() ? documentsFolder() : m_ctx.pdfFallbackFolder;
+        const QString file = QDir(folder).filePath(safeFileName(doc.documentName()) + QStringLiteral(".pdf"));
+        m_outcome.written = writeFileAtomically(
+            file, [&](QIODevice& out) { return writePdf(out, doc.pages(), m_setup, doc.documentName(), keepGoing); },
+            error);
+        if (m_outcome.written) m_outcome.pdfInsteadOfPrinter = file;
+        return;
+    }
+    // Qt would print on its default printer, silently, when it does not know the name.
+    const QString name = installed.contains(drucker) ? drucker : QPrinterInfo::defaultPrinterName();
+    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    printer.setDocName(doc.documentName());
+    printer.setCopyCount(qMax<int>(1, copies));
+    printer.setFullPage(true);
+    applyPageSetup(printer, m_setup);
+    m_outcome.printer = printer.printerName();
+    m_outcome.written = renderPages(printer, doc.pages(), keepGoing);
+}
+
+void frmPreviewPresenter::DirektDrucken(const QString& rtf) {
+    m_outcome = PrintOutcome{};
+    m_doc = std::make_unique<PrintDocument>();
+    m_setup = PageSetup{};
+    m_setup.landscape = m_landscape;
+    m_setup.marginLeft = PageSetup::fromMillimetres(m_ctx.param.PrtMarginLeft());
+    m_setup.marginRight = PageSetup::fromMillimetres(m_ctx.param.PrtMarginRight());
+    m_setup.marginTop = PageSetup::fromMillimetres(m_ctx.param.PrtMarginTop());
+    m_setup.marginBottom = PageSetup::fromMillimetres(m_ctx.param.PrtMarginBottom());
+    m_doc->setSetup(m_setup);
+    SetHeader();
+    m_doc->writeRichText(rtf);
+    m_doc->endDoc();
+    QString error;
+    printDocument(m_ctx.param.AppPrinter(), 1, {}, &error);
+    m_outcome.exportError = error;
+}
+
 void frmPreviewPresenter::finish() {
     if (!m_doc) return;
     if (m_formatName.toUpper() == u"LISTE") m_doc->endTable();
@@ -141,27 +185,7 @@ void frmPreviewPresenter::finish() {
         QString error;
         const PrintDocument& doc = *m_doc;
         if (m_job.ExportFile.isEmpty()) {
-            const QStringList installed =
-                m_ctx.installedPrinters ? m_ctx.installedPrinters() : QPrinterInfo::availablePrinterNames();
-            if (installed.isEmpty()) {
-                // No printer on this machine: the document goes into a PDF file instead.
-                const QString folder = m_ctx.pdfFallbackFolder.isEmpty() ? documentsFolder() : m_ctx.pdfFallbackFolder;
-                const QString file = QDir(folder).filePath(safeFileName(doc.documentName()) + QStringLiteral(".pdf"));
-                m_outcome.written = writeFileAtomically(
-                    file, [&](QIODevice& out) { return writePdf(out, doc.pages(), m_setup, doc.documentName(), keepGoing); },
-                    &error);
-                if (m_outcome.written) m_outcome.pdfInsteadOfPrinter = file;
-            } else {
-                // Qt would print on the default printer when it does not know the name.
-                const QString name = installed.contains(m_job.Drucker) ? m_job.Drucker : QPrinterInfo::defaultPrinterName();
-                QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-                printer.setDocName(doc.documentName());
-                printer.setCopyCount(qMax<int>(1, m_job.AnzCopies));
-                printer.setFullPage(true);
-                applyPageSetup(printer, m_setup);
-                m_outcome.printer = printer.printerName();
-                m_outcome.written = renderPages(printer, doc.pages(), keepGoing);
-            }
+            printDocument(m_job.Drucker, m_job.AnzCopies, keepGoing, &error);
         } else if (m_job.ExportFormat == ExportPDF) {
             m_outcome.written = writeFileAtomically(
                 m_job.ExportFile,

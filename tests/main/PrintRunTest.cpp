@@ -374,3 +374,42 @@ TEST_F(PrintRunTest, FullRecordsThroughTheResultRenderer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintRunTest, TrappedErrorIsReportedWithItsStepAndAbortEndsTheRun) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    result.BuildTree(sink);
+    param.setShowDebugInfo(true);
+    prompts.prompt->queue(PromptAnswer::Abort);
+    PrintContext ctx(result, formate, param, tree, cancel);
+    frmPreviewPresenter p(ctx);
+    sink.add(QStringLiteral("L1B15"), QStringLiteral("L1B15M99"), QStringLiteral("kaputt"), 99); // no such mark
+    PrintJob j = job();
+    p.Drucken(j);
+    p.Druck();
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    const PromptRequest& r = prompts.prompt->requests().first();
+    EXPECT_EQ(r.buttons, PromptButtons::AbortRetryIgnore);
+    EXPECT_TRUE(r.text.contains(QStringLiteral("Modul:         frmPreview.Druck\r\n")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("Zeile:         1818\r\n")));
+    EXPECT_TRUE(p.outcome().aborted);
+}
+
+TEST_F(PrintRunTest, DirectPrintWithoutPrintersBecomesAPdfWithTheHeader) {
+    param.setPrtHeader1E(QStringLiteral("Kanzlei Muster"));
+    clsRTF w;
+    w.setSelText(QStringLiteral("Gezeigte Marke"));
+    presenter().DirektDrucken(w.TextRTF());
+    const QString file = presenter().outcome().pdfInsteadOfPrinter;
+    ASSERT_TRUE(QFile::exists(file));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Kanzlei Muster")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Gezeigte Marke")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Seite")));
+}
+
+} // namespace
