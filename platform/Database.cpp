@@ -3,6 +3,8 @@
 #include "platform/Ansi.h"
 #include "platform/JetSql.h"
 #include "platform/JetText.h"
+#include "platform/ServerDatabase.h"
+#include "platform/ServerSql.h"
 #include "platform/SpecialFolders.h"
 
 #include <QFileInfo>
@@ -292,6 +294,8 @@ struct Recordset::State {
 struct Connection::Impl {
     QString name;
     QString path;
+    // Server mode: the register's catalog on the database server; `name` stays empty.
+    std::unique_ptr<ServerConnection> server;
     bool open = false;
     sqlite3* handle = nullptr;
     int busyMs = 300 * 1000;
@@ -302,7 +306,7 @@ struct Connection::Impl {
     mutable QHash<QString, QString> names;
     mutable QSet<QString> exactNames;
 
-    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+    QSqlDatabase db() const { return server ? server->database() : QSqlDatabase::database(name, false); }
 
     void loadNames() const {
         if (namesLoaded) return;
@@ -310,6 +314,15 @@ struct Connection::Impl {
         Internal unguarded(*guard);
         QSqlDatabase d = db();
         QStringList tables;
+        if (server) { // the server's names are lower case; tables are looked up by name only
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"));
+            while (q.next()) {
+                names.insert(fold(q.value(0).toString()), q.value(0).toString());
+                exactNames.insert(q.value(0).toString());
+            }
+            return;
+        }
         {
             QSqlQuery q(d);
             q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')"));
@@ -369,10 +382,10 @@ Connection& Connection::operator=(Connection&& o) noexcept {
 
 void Connection::open(const QString& connectionString) {
     const ConnectionString cs = ConnectionString::parse(connectionString);
-    if (cs.isServer())
-        throw RuntimeError(err::ProviderNotFound,
-                           QStringLiteral("Provider cannot be found. It may not be properly installed."),
-                           QStringLiteral("Connection.Open"));
+    if (cs.isServer()) {
+        openServer(cs);
+        return;
+    }
     if (!cs.isFile())
         throw RuntimeError(err::ProviderNotFound,
                            QStringLiteral("Provider cannot be found. It may not be properly installed."),
@@ -383,6 +396,26 @@ void Connection::open(const QString& connectionString) {
     if (!info.exists() && !info.fileName().isEmpty()) path = findFileNoCase(info.path(), info.fileName());
     openFile(path, OpenMode::ReadOnly);
 }
+
+void Connection::openServer(const ConnectionString& cs) {
+    close();
+    ServerParameters p = ServerParameters::fromServerText(cs.dataSource);
+    p.catalog = cs.catalog;
+    p.user = cs.user;
+    p.password = cs.password;
+    p.connectTimeoutSeconds = std::max(1, d->busyMs / 1000);
+    auto server = std::make_unique<ServerConnection>();
+    server->open(p); // raises with the server's message, which never holds the password
+    if (d->guard->guard && d->guard->guard->cancel) server->setCancelToken(d->guard->guard->cancel);
+    d->server = std::move(server);
+    d->path.clear();
+    d->open = true;
+    d->namesLoaded = false;
+    d->names.clear();
+    d->exactNames.clear();
+}
+
+bool Connection::isServer() const { return d && d->server != nullptr; }
 
 void Connection::openFile(const QString& path, OpenMode mode) {
     close();
@@ -454,11 +487,16 @@ void Connection::close() {
             s->eof = true;
         }
     d->sets.clear();
-    {
-        QSqlDatabase db = d->db();
-        db.close();
+    if (d->server) {
+        d->server->setCancelToken(nullptr);
+        d->server.reset();
+    } else {
+        {
+            QSqlDatabase db = d->db();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(d->name);
     }
-    QSqlDatabase::removeDatabase(d->name);
     d->name.clear();
     d->path.clear();
     d->handle = nullptr;
@@ -474,6 +512,7 @@ void Connection::setConnectionTimeout(int seconds) {
 }
 
 QString Connection::translate(const QString& jetSql) const {
+    if (isServer()) return serversql::translate(jetSql);
     if (!isOpen()) return jetsql::translate(jetSql);
     return jetsql::translate(jetSql, [this](const QString& id) { return d->lookup(id); });
 }
@@ -546,12 +585,17 @@ Recordset Connection::openTable(const QString& table) {
     return executeNative(QStringLiteral("SELECT * FROM ") + quoteIdentifier(real));
 }
 
+
 QStringList Connection::tableNames() const {
     QStringList out;
     if (!isOpen()) return out;
     Internal unguarded(*d->guard);
     QSqlQuery q(d->db());
-    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    if (d->server)
+        q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                              "AND table_type = 'BASE TABLE' ORDER BY table_name"));
+    else
+        q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     while (q.next()) out << q.value(0).toString();
     return out;
 }
@@ -658,7 +702,10 @@ QVariant Recordset::value(int index) const {
         throw RuntimeError(err::BofOrEof, QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                          "deleted. Requested operation requires a current record."));
     try {
-        return d->query->value(index);
+        QVariant v = d->query->value(index);
+        // The server hands dates as dates; the files keep them as ISO text, which callers read.
+        if (v.typeId() == QMetaType::QDate && !v.isNull()) return v.toDate().toString(Qt::ISODate);
+        return v;
     } catch (const std::bad_alloc&) {
         raiseOutOfMemory(QStringLiteral("Recordset.Fields"));
     }

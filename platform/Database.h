@@ -128,9 +128,14 @@ public:
     // Opens what a connection string names, read-only. File mode: the "Data Source"
     // path, its file name matched without regard to case (hvx::findFileNoCase); a missing
     // file is an error (err::Unspecified), never created. The edition's password is not
-    // needed by SQLite and ignored. Server mode is not available in this build
-    // (err::ProviderNotFound). An open connection is closed first.
+    // needed by SQLite and ignored. Server mode (the SQL Server provider): the catalog on
+    // the database server that "Data Source" names (platform/ServerDatabase.h; the
+    // connection time-out applies to the connect), its statements translated by
+    // platform/ServerSql.h; the guard's cancel request reaches a running statement, its
+    // other limits are SQLite's and do not apply there. An open connection is closed first.
     void open(const QString& connectionString);
+    // True while a server catalog is open.
+    bool isServer() const;
     // Opens a database file directly (no case-insensitive lookup).
     void openFile(const QString& path, OpenMode mode = OpenMode::ReadOnly);
     bool isOpen() const;
@@ -176,6 +181,7 @@ public:
     QString filePath() const;
 
 private:
+    void openServer(const ConnectionString& cs);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

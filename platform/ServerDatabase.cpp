@@ -227,7 +227,8 @@ void ServerConnection::open(const ServerParameters& p) {
                                    QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(p.catalog),
                                    context);
             // Identifiers cannot be bound; the schema name goes in quoted.
-            execute(QStringLiteral("SET search_path TO ") + quoteServerIdentifier(schema));
+            // "public" after it: where extensions such as citext keep their types and operators.
+            execute(QStringLiteral("SET search_path TO ") + quoteServerIdentifier(schema) + QStringLiteral(", public"));
         }
         d->schema = schema;
     } catch (...) {
@@ -304,5 +305,7 @@ void ServerConnection::rollback() {
 bool ServerConnection::inTransaction() const { return d->inTransaction; }
 
 QString ServerConnection::schema() const { return d->schema; }
+
+QSqlDatabase ServerConnection::database() const { return d->open ? d->db() : QSqlDatabase(); }
 
 } // namespace hvx::db

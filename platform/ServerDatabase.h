@@ -27,6 +27,7 @@
 #include <QVariantList>
 #include <memory>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 namespace hvx {
@@ -94,6 +95,9 @@ public:
 
     // The schema the catalog selected; empty without catalog.
     QString schema() const;
+    // The Qt connection, for layers that run their own queries on it (the register
+    // databases' record sets, platform/Database.h). Invalid when closed; do not keep it.
+    QSqlDatabase database() const;
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/RuntimeError.h"
+#include "platform/ServerSql.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,7 +15,8 @@ QSqlQuery select(db::Connection& connection, const QString& sql, const QVariantL
         throw RuntimeError(db::err::ObjectClosed, QStringLiteral("Die Verbindung ist nicht geöffnet."));
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) throw RuntimeError(db::err::SyntaxError, query.lastError().text());
+    // On a database server the text takes the server's spelling of names ([id], t_Länder).
+    if (!query.prepare(connection.isServer() ? serversql::translate(sql) : sql)) throw RuntimeError(db::err::SyntaxError, query.lastError().text());
     for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(int(i), values[i]);
     if (!query.exec()) throw RuntimeError(db::err::Unspecified, query.lastError().text());
     return query;

@@ -3,6 +3,7 @@
 // of GetVolltextString) run with those values bound to "?" placeholders, never written
 // into the text. They bypass the Jet translator, so their text is plain SQLite; the
 // register databases' text columns still compare through the connection's Jet collation.
+// On a server catalog the text passes the server translator (platform/ServerSql.h).
 
 #include <QSqlQuery>
 #include <QString>

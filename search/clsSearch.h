@@ -265,6 +265,48 @@ public:
     // the handler leaves is not used. An empty handler is allowed.
     void setSearchInUseHandler(std::function<void(bool& Value)> handler) { m_SearchInUse = std::move(handler); }
 
+    // ---- Server mode (clsSearch_Net.cpp, NetResultWriter.cpp) ------------------------------
+    // An order's search against the registers' catalogs on the database server, and the
+    // storing of its hits as one list of the order in the result tables of an order
+    // database. No member raises an error: problems go to the protocol and to ErrorCode /
+    // ErrorDescription. Every value reaches the server's statements as a bound parameter;
+    // passwords never reach the protocol.
+    //
+    // Searches register Bestand (0..100; outside, the register settings are skipped) in
+    // its catalog on DBServer with the login User / Password, in server mode.
+    void ExecuteNet(const QString& Suchstring, qint16 Bestand, const QString& DBServer, const QString& Database,
+                    const QString& User, const QString& Password);
+    // Stores the registers 15, 35, 45, 55, 65 that ExecuteNet searched since Init as one
+    // new list of order AuftragsNr in the result database Database on DBServer.
+    void SaveResultNet(const QString& AuftragsNr, const QString& DBServer, const QString& Database,
+                       const QString& User, const QString& Password);
+    // The same with summary rows only.
+    void SaveResultNet_CountOnly(const QString& AuftragsNr, const QString& DBServer, const QString& Database,
+                                 const QString& User, const QString& Password);
+    // The same with short rows (t_Result_Trademarks_Short) instead of full data.
+    void SaveListNet(const QString& AuftragsNr, const QString& DBServer, const QString& Database,
+                     const QString& User, const QString& Password);
+    // ExecuteNet, then SaveResultNet; summary rows only when CountOnly is exactly "1".
+    void ExecuteAndSaveNet(const QString& Suchstring, qint16 Bestand, const QString& IndexServer,
+                           const QString& IndexDatabase, const QString& IndexUser, const QString& IndexPassword,
+                           const QString& AuftragsNr, const QString& HvxNetServer, const QString& HvxNetDatabase,
+                           const QString& HvxNetUser, const QString& HvxNetPassword, const QString& CountOnly);
+    // ExecuteNet for every register code of BestandString (separated by commas and/or
+    // blanks; "{Bestand}" in IndexDatabase becomes DE, IR, EU, CH, AT), then one
+    // SaveResultNet for all of them. Raises RuntimeError(Overflow) for a code beyond 16 bits,
+    // the registers before it searched and nothing saved.
+    void ExecuteAndSaveNet2(const QString& Suchstring, const QString& BestandString, const QString& IndexServer,
+                            const QString& IndexDatabase, const QString& IndexUser, const QString& IndexPassword,
+                            const QString& AuftragsNr, const QString& HvxNetServer, const QString& HvxNetDatabase,
+                            const QString& HvxNetUser, const QString& HvxNetPassword, bool CountOnly);
+    // One list of the order: ldx = the order's highest ldx + 1 (taken under a lock per
+    // order number, so two runs of one order never share it), then the writer for every
+    // register whose File flag is on.
+    void FillResultNet(const QString& AuftragsNr, const QString& Server, const QString& Database,
+                       const QString& Username, const QString& Password, bool bNurListe);
+    // The list number the last FillResultNet stored (0 when it stored nothing).
+    qint16 LastNetLdx() const { return m_NetLdx; }
+
 private:
     friend class clsSearchProbe; // tests
     friend class clsSearchSqlProbe; // tests of the SQL builders and the execution
@@ -677,6 +719,15 @@ private:
     QVector<QString> m_TermOperator{QString()};     // "NOT IN" stored as "NOTIN"
     QVector<QString> m_TermWert{QString()};         // normalised value; CLA: 6-byte set
     QString m_TermFormel;                           // "( 01 AND 02 ) OR ( 03 )"
+
+    // ---- Server mode state ----------------------------------------------------------------
+    friend class NetResultWriter;
+    bool m_NetCountOnly = false;   // summary rows only
+    QString m_NetAuftragsNr;       // order number of the running save
+    QString m_NetSuchstring;       // expression of the last ExecuteNet
+    qint16 m_NetLdx = 0;
+    // Seconds a run waits for another run of the same order to finish.
+    int m_NetLockWaitSeconds = 300;
 
     // Country codes of t_Länder (key = item).
     QSet<QString> m_LaenderDictionary;

@@ -21,7 +21,7 @@ namespace hvx::ResultTables {
 QString ddl();
 // Its statements in order, each without the closing ";", comments dropped.
 QStringList statements();
-// Creates the five tables in the connection's schema, in one transaction. Raises
+// Creates the six tables in the connection's schema, in one transaction. Raises
 // RuntimeError (nothing created) when any of them exists already or the server refuses.
 void create(db::ServerConnection& connection);
 

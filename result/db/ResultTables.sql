@@ -1,11 +1,14 @@
--- The five result tables of a database server catalog (a PostgreSQL schema). Run with the
+-- The six result tables of a database server catalog (a PostgreSQL schema). Run with the
 -- catalog's schema first on the search path; every statement ends with ";" at a line end.
 --
 -- Names are in lower case, and those with umlauts are quoted, because PostgreSQL folds
 -- only ASCII letters of unquoted names. Numbers and dates arrive as texts ('8',
 -- '24.05.2004'); the session reads dates day first. Yes/no flags are smallint.
--- The first four tables are only ever added to; an image row is shared by every order
--- that holds its mark and is replaced in place.
+-- The first five tables are only ever added to; an image row is shared by every order
+-- that holds its mark and is replaced in place. The count columns of t_result and the
+-- short table are written by the search library's server mode; the export leaves them
+-- NULL. A short row's country columns (C and the country code) say the mark is
+-- protected there.
 
 CREATE TABLE t_result (
     auftragsnr text NOT NULL,
@@ -13,6 +16,25 @@ CREATE TABLE t_result (
     bdx integer NOT NULL,
     typ integer,
     anzahl integer,
+    anzahllogos integer,
+    anzahllogosde integer,
+    anzahllogosch integer,
+    anzahlschutzde integer,
+    anzahlschutzch integer,
+    anzahlschutzbx integer,
+    anzahlschutzbg integer,
+    anzahlschutzdk integer,
+    anzahlschutzee integer,
+    anzahlschutzfr integer,
+    anzahlschutzgb integer,
+    anzahlschutzlt integer,
+    anzahlschutzro integer,
+    anzahlschutzsk integer,
+    anzahlschutzsi integer,
+    anzahlschutzcz integer,
+    anzahlschutzhu integer,
+    anzahlschutzcy integer,
+    anzahlschutzus integer,
     auftragstext text,
     klassen text,
     suchstring text,
@@ -82,7 +104,45 @@ CREATE TABLE t_result_trademarks (
     anzinhaber integer,
     anzhistorien integer,
     imageexist smallint NOT NULL DEFAULT 0,
-    filter integer NOT NULL,
+    filter integer,
+    PRIMARY KEY (auftragsnr, ldx, bdx, mdx)
+);
+
+CREATE TABLE t_result_trademarks_short (
+    auftragsnr text NOT NULL,
+    ldx integer NOT NULL,
+    bdx integer NOT NULL,
+    mdx integer NOT NULL,
+    id text,
+    antwort text,
+    bestand text,
+    regnr text,
+    treffer text,
+    marke text,
+    klassen text,
+    fundstelle text,
+    status integer,
+    stand date,
+    refnr text,
+    aktenzeichen text,
+    filter integer,
+    imageexist smallint NOT NULL DEFAULT 0,
+    cde smallint NOT NULL DEFAULT 0,
+    cch smallint NOT NULL DEFAULT 0,
+    cbx smallint NOT NULL DEFAULT 0,
+    cbg smallint NOT NULL DEFAULT 0,
+    cdk smallint NOT NULL DEFAULT 0,
+    cee smallint NOT NULL DEFAULT 0,
+    cfr smallint NOT NULL DEFAULT 0,
+    cgb smallint NOT NULL DEFAULT 0,
+    clt smallint NOT NULL DEFAULT 0,
+    cro smallint NOT NULL DEFAULT 0,
+    csk smallint NOT NULL DEFAULT 0,
+    csi smallint NOT NULL DEFAULT 0,
+    ccz smallint NOT NULL DEFAULT 0,
+    chu smallint NOT NULL DEFAULT 0,
+    ccy smallint NOT NULL DEFAULT 0,
+    cus smallint NOT NULL DEFAULT 0,
     PRIMARY KEY (auftragsnr, ldx, bdx, mdx)
 );
 

@@ -1,0 +1,206 @@
+// Server mode: an order's search against the registers' catalogs on the database server
+// and the run that stores it as one list of the order. The writer of one register is
+// NetResultWriter.
+
+#include "search/clsSearch.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/ServerDatabase.h"
+#include "platform/Vb.h"
+#include "result/db/ResultTables.h"
+#include "search/NetResultWriter.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace hvx {
+
+namespace {
+
+constexpr int kMainRegisters[] = {15, 35, 45, 55, 65};
+
+QString registerName(qint64 code) {
+    switch (code) {
+    case 15: return QStringLiteral("DE");
+    case 35: return QStringLiteral("IR");
+    case 45: return QStringLiteral("EU");
+    case 55: return QStringLiteral("CH");
+    case 65: return QStringLiteral("AT");
+    default: return {};
+    }
+}
+
+} // namespace
+
+void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QString& DBServer, const QString& Database,
+                           const QString& User, const QString& Password) {
+    try {
+        FileClear();
+        if (Bestand >= 0 && Bestand <= kMaxBestand) {
+            m_File[Bestand] = true;
+            m_FileNet[Bestand] = true;
+            m_DBServer[Bestand] = DBServer;
+            m_Database[Bestand] = Database;
+            m_DBUser[Bestand] = User;
+            m_DBPassword[Bestand] = Password;
+        }
+        setServerDB(true);
+        m_NetSuchstring = Suchstring;
+        m_NetModus = true;
+        ExecuteJoin(1, Suchstring, nullptr, QVariant());
+        m_NetModus = false;
+        FillCountLogos();
+    } catch (const RuntimeError& e) {
+        m_NetModus = false;
+        m_ErrorCode = e.number();
+        m_ErrorText = e.description();
+        PrintLog(QStringLiteral("ERROR IN EXECUTENET ->  ") + e.description());
+    }
+}
+
+void clsSearch::SaveResultNet(const QString& AuftragsNr, const QString& DBServer, const QString& Database,
+                              const QString& User, const QString& Password) {
+    FileClear();
+    for (int code : kMainRegisters) m_File[code] = m_FileNet[code];
+    FillResultNet(AuftragsNr, DBServer, Database, User, Password, false);
+}
+
+void clsSearch::SaveResultNet_CountOnly(const QString& AuftragsNr, const QString& DBServer, const QString& Database,
+                                        const QString& User, const QString& Password) {
+    m_NetCountOnly = true;
+    SaveResultNet(AuftragsNr, DBServer, Database, User, Password);
+    m_NetCountOnly = false;
+}
+
+void clsSearch::SaveListNet(const QString& AuftragsNr, const QString& DBServer, const QString& Database,
+                            const QString& User, const QString& Password) {
+    FileClear();
+    for (int code : kMainRegisters) m_File[code] = m_FileNet[code];
+    FillResultNet(AuftragsNr, DBServer, Database, User, Password, true);
+}
+
+void clsSearch::ExecuteAndSaveNet(const QString& Suchstring, qint16 Bestand, const QString& IndexServer,
+                                  const QString& IndexDatabase, const QString& IndexUser, const QString& IndexPassword,
+                                  const QString& AuftragsNr, const QString& HvxNetServer,
+                                  const QString& HvxNetDatabase, const QString& HvxNetUser,
+                                  const QString& HvxNetPassword, const QString& CountOnly) {
+    ExecuteNet(Suchstring, Bestand, IndexServer, IndexDatabase, IndexUser, IndexPassword);
+    m_NetCountOnly = CountOnly == u"1";
+    SaveResultNet(AuftragsNr, HvxNetServer, HvxNetDatabase, HvxNetUser, HvxNetPassword);
+    m_NetCountOnly = false;
+}
+
+void clsSearch::ExecuteAndSaveNet2(const QString& Suchstring, const QString& BestandString, const QString& IndexServer,
+                                   const QString& IndexDatabase, const QString& IndexUser,
+                                   const QString& IndexPassword, const QString& AuftragsNr,
+                                   const QString& HvxNetServer, const QString& HvxNetDatabase,
+                                   const QString& HvxNetUser, const QString& HvxNetPassword, bool CountOnly) {
+    QString list = BestandString;
+    list.replace(u',', u' ');
+    for (const QString& entry : vb::Trim(list).split(u' ')) {
+        const QString t = vb::Trim(entry);
+        bool numeric = false;
+        QLocale::c().toDouble(t, &numeric);
+        if (!numeric) continue;
+        const double value = vb::Val(t);
+        const double rounded = std::nearbyint(value); // halves to the even neighbour
+        if (rounded < -32768 || rounded > 32767)
+            throw RuntimeError(err::Overflow, QStringLiteral("Overflow"), QStringLiteral("ExecuteAndSaveNet2"));
+        QString database = IndexDatabase;
+        database.replace(QStringLiteral("{Bestand}"), registerName(qint64(value)));
+        ExecuteNet(Suchstring, qint16(rounded), IndexServer, database, IndexUser, IndexPassword);
+    }
+    m_NetCountOnly = CountOnly;
+    SaveResultNet(AuftragsNr, HvxNetServer, HvxNetDatabase, HvxNetUser, HvxNetPassword);
+    m_NetCountOnly = false;
+}
+
+void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, const QString& Database,
+                              const QString& Username, const QString& Password, bool bNurListe) {
+    m_ErrorCode = 0;
+    m_ErrorText.clear();
+    m_NetLdx = 0;
+    const QString name = bNurListe       ? QStringLiteral("SAVELISTNET")
+                         : m_NetCountOnly ? QStringLiteral("SAVERESULTNET_COUNTONLY")
+                                          : QStringLiteral("SAVERESULTNET");
+    m_NetAuftragsNr = AuftragsNr;
+    // The password is not written: the protocol is read by more people than the login.
+    PrintLog(QStringLiteral("START ") + name + QStringLiteral(" ->  ") + QStringLiteral("AuftragsNr='") + AuftragsNr +
+             QStringLiteral("', ") + QStringLiteral("DBServer='") + Server + QStringLiteral("', ") +
+             QStringLiteral("Database='") + Database + QStringLiteral("', ") + QStringLiteral("User='") + Username +
+             QStringLiteral("', ") + QStringLiteral("Password='") +
+             (Password.isEmpty() ? QString() : QStringLiteral("***")) + QStringLiteral("', ") +
+             QStringLiteral("PID=") + QString::number(m_PID));
+    const QString endLine = QStringLiteral("ENDE ") + name + QStringLiteral(" ->  AuftragsNr='") + AuftragsNr + u'\'';
+
+    db::ServerConnection result;
+    db::ServerParameters p = db::ServerParameters::fromServerText(Server);
+    p.catalog = Database;
+    p.user = Username;
+    p.password = Password;
+    p.connectTimeoutSeconds = 300;
+    try {
+        result.open(p);
+    } catch (const RuntimeError& e) {
+        m_ErrorCode = e.number();
+        m_ErrorText = e.description();
+        PrintLog(QStringLiteral("ERROR OPENING DATABASE ->  ") + e.description());
+        PrintLog(endLine);
+        return;
+    }
+    // A connection description for the writer's error lines, without the password.
+    const QString connectionText = QStringLiteral("Server=%1;Database=%2;User=%3").arg(Server, Database, Username);
+
+    // Two runs of one order would both read the same highest list number: the second
+    // waits until the first has stored its list.
+    bool locked = false;
+    try {
+        locked = ResultTables::lockOrder(result, AuftragsNr, m_NetLockWaitSeconds, &m_Abbruch);
+        if (!locked) PrintLog(QStringLiteral("ERROR LOCKING ORDER ->  AuftragsNr='") + AuftragsNr + u'\'');
+    } catch (const RuntimeError& e) {
+        PrintLog(QStringLiteral("ERROR LOCKING ORDER ->  ") + e.description());
+    }
+
+    qint16 ldx = 1;
+    if (locked) {
+        try {
+            const QVariant max =
+                result.queryValue(QStringLiteral("SELECT MAX(ldx) FROM t_Result WHERE AuftragsNr = ?"), {AuftragsNr});
+            if (!max.isNull() && !max.toString().isEmpty()) ldx = qint16(max.toInt() + 1);
+        } catch (const RuntimeError& e) {
+            m_ErrorCode = e.number();
+            m_ErrorText = e.description();
+            PrintLog(QStringLiteral("ERROR READING LDX ->  ") + e.description());
+        }
+
+        for (int code = 0; code <= kMaxBestand; ++code) {
+            if (!m_File[code]) continue;
+            m_ActivateLogo[code] = true;
+            if (m_Abbruch.isCancelled()) break;
+            clsCollection& hits = Ergebnis(code);
+            PrintLog(QStringLiteral("Bestand ") + QString::number(code) + QStringLiteral(", ") +
+                     QString::number(hits.Count()) + QStringLiteral(" Ergebnisse wird gelesen. ldx = ") +
+                     QString::number(ldx) + QStringLiteral(", PID=") + QString::number(m_PID));
+            m_ErrorCode = 0;
+            m_ErrorText.clear();
+            try {
+                NetResultWriter writer(*this, result, connectionText);
+                writer.FillResultBestandNet(ldx, code, bNurListe);
+                m_NetLdx = ldx;
+            } catch (const RuntimeError& e) {
+                m_ErrorCode = e.number();
+                m_ErrorText = e.description();
+                PrintLog(QStringLiteral("ERROR IN MODUL FillResultBestandNet ->  ") + e.description());
+            }
+        }
+        try {
+            ResultTables::unlockOrder(result, AuftragsNr);
+        } catch (const RuntimeError&) {
+            // The lock ends with the session below.
+        }
+    }
+    result.close();
+    PrintLog(endLine);
+}
+
+} // namespace hvx

@@ -1,0 +1,277 @@
+// An order run in server mode over a copy of the sample edition in the test cluster: the
+// search, the list number, the rows of every table, the counts per country, the hardening
+// of values, failures and the protocol.
+
+#include "platform/ErrorPrompt.h"
+#include "platform/ServerDatabase.h"
+#include "result/db/ResultTables.h"
+#include "search/clsSearch.h"
+#include "support/PgTestCluster.h"
+#include "tools/serverindex/ServerIndexLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace hvx {
+// The hit lists of the search object.
+class clsSearchProbe {
+public:
+    static QSet<QString> hits(clsSearch& s, int code) {
+        QSet<QString> ids;
+        clsCollection& list = s.Ergebnis(code);
+        for (qint32 k = 1; k <= list.Count(); ++k) ids.insert(list.Key(k));
+        return ids;
+    }
+};
+} // namespace hvx
+
+namespace {
+
+using hvx::clsSearch;
+using hvx::clsSearchProbe;
+
+QString sampleFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
+
+class ServerModeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        hvx::db::ServerConnection c;
+        c.open(testsupport::pgParameters());
+        serverindex::loadEdition(c, sampleFolder(), {15, 35});
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(sampleFolder() + "IDX15P.HVX")) << "sample edition missing";
+        hvx::setErrorPrompt(prompt);
+        const hvx::db::ServerParameters p = testsupport::pgParameters();
+        user = p.user;
+        password = p.password;
+        server = testsupport::pgServerText();
+        resultCatalog = testsupport::pgFreshCatalog(QStringLiteral("svm"));
+        result.open(testsupport::pgParameters(resultCatalog));
+        hvx::ResultTables::create(result);
+        index.open(testsupport::pgParameters());
+        search = std::make_unique<clsSearch>();
+        search->setIndexpath(sampleFolder());
+        search->setImagePath(sampleFolder());
+        search->setLogPfad(logDir.path());
+    }
+    void TearDown() override { hvx::setErrorPrompt(nullptr); }
+
+    void executeNet(const QString& expression, qint16 code) {
+        search->ExecuteNet(expression, code, server, code == 35 ? QStringLiteral("Index_IR") : QStringLiteral("Index_DE"),
+                           user, password);
+    }
+    void save(const QString& order) { search->SaveResultNet(order, server, resultCatalog, user, password); }
+
+    int count(const QString& sql, const QVariantList& values = {}) { return result.queryValue(sql, values).toInt(); }
+    QStringList ids(const QString& sql) {
+        QStringList out;
+        QSqlQuery q = index.query(sql);
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    }
+    QString protocol() const {
+        QString all;
+        for (const QString& f : QDir(logDir.path()).entryList({QStringLiteral("Protokoll Search *.txt")})) {
+            QFile file(logDir.filePath(f));
+            if (file.open(QIODevice::ReadOnly)) all += QString::fromLatin1(file.readAll());
+        }
+        return all;
+    }
+
+    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
+    QString user, password, server, resultCatalog;
+    hvx::db::ServerConnection result, index;
+    std::unique_ptr<clsSearch> search;
+    QTemporaryDir logDir;
+};
+
+TEST_F(ServerModeTest, SameHitsLocallyAndOnTheServer) {
+    const QString word =
+        index.queryValue(QStringLiteral("SELECT identisch FROM index_de.t_identisch WHERE length(identisch) > 3 "
+                                        "GROUP BY identisch ORDER BY count(*) DESC, identisch LIMIT 1"))
+            .toString();
+    ASSERT_FALSE(word.isEmpty());
+    for (const QString& expression :
+         {QStringLiteral("MAR = '%1'").arg(word.toLower()), QStringLiteral("MAR = '%1*'").arg(word.left(3)),
+          QStringLiteral("(MAR = 'X') OR (MAR = '%1')").arg(word)}) {
+        clsSearch local;
+        local.setIndexpath(sampleFolder());
+        local.FileSet(QStringLiteral("15"));
+        local.ExecuteJoin(1, expression);
+        ASSERT_EQ(local.ErrorCode(), 0) << qPrintable(local.ErrorDescription());
+        const QSet<QString> expected = clsSearchProbe::hits(local, 15);
+        ASSERT_FALSE(expected.isEmpty()) << qPrintable(expression);
+
+        clsSearch net;
+        net.setLogPfad(logDir.path());
+        net.ExecuteNet(expression, 15, server, QStringLiteral("Index_DE"), user, password);
+        EXPECT_EQ(net.ErrorCode(), 0) << qPrintable(net.ErrorDescription());
+        EXPECT_EQ(clsSearchProbe::hits(net, 15), expected) << qPrintable(expression);
+    }
+}
+
+TEST_F(ServerModeTest, AnOrderIsStoredWithAllItsRowsAndTheNextRunTakesTheNextList) {
+    const QString word =
+        index.queryValue(QStringLiteral("SELECT identisch FROM index_ir.t_identisch WHERE length(identisch) > 3 "
+                                        "GROUP BY identisch ORDER BY count(*) DESC, identisch LIMIT 1"))
+            .toString();
+    const QString expression = QStringLiteral("MAR = '%1'").arg(word);
+    search->ExecuteAndSaveNet2(expression, QStringLiteral("15, 35"), server, QStringLiteral("Index_{Bestand}"), user,
+                               password, QStringLiteral("A-1"), server, resultCatalog, user, password, false);
+    EXPECT_EQ(search->LastNetLdx(), 1);
+    const int hits15 = clsSearchProbe::hits(*search, 15).size(), hits35 = clsSearchProbe::hits(*search, 35).size();
+    ASSERT_GT(hits35, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE auftragsnr = 'A-1' AND ldx = 1"), hits15 + hits35);
+    EXPECT_EQ(count("SELECT sum(anzahl) FROM t_result WHERE auftragsnr = 'A-1' AND ldx = 1"), hits15 + hits35);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'A-1' AND ldx = 1 AND bdx IN (15, 16, 35, 36)"), 4);
+    // Owner and history rows as the full rows announce them.
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks_inhaber WHERE auftragsnr = 'A-1'"),
+              count("SELECT sum(anzinhaber) FROM t_result_trademarks WHERE auftragsnr = 'A-1'"));
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks_historie WHERE auftragsnr = 'A-1'"),
+              count("SELECT sum(anzhistorien) FROM t_result_trademarks WHERE auftragsnr = 'A-1'"));
+    EXPECT_GT(count("SELECT count(*) FROM t_result_trademarks_inhaber WHERE auftragsnr = 'A-1'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE imageexist = 1"),
+              count("SELECT count(*) FROM t_result_images"));
+    EXPECT_EQ(count("SELECT anzahllogos FROM t_result WHERE auftragsnr = 'A-1' AND bdx = 35"),
+              count("SELECT count(*) FROM t_result_trademarks WHERE bdx IN (35, 36) AND imageexist = 1"));
+    EXPECT_EQ(count("SELECT typ FROM t_result WHERE auftragsnr = 'A-1' AND bdx = 35"), 1);
+
+    executeNet(expression, 15);
+    save(QStringLiteral("A-1"));
+    EXPECT_EQ(search->LastNetLdx(), 2);
+    EXPECT_EQ(count("SELECT max(ldx) FROM t_result WHERE auftragsnr = 'A-1'"), 2);
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+TEST_F(ServerModeTest, HitsAreReadInBatchesOfTwoHundred) {
+    const QStringList some = ids(QStringLiteral("SELECT id FROM index_de.t_marke ORDER BY id LIMIT 450"));
+    ASSERT_EQ(some.size(), 450);
+    for (int n : {450, 400}) {
+        executeNet(QStringLiteral("ID=") + some.mid(0, n).join(u','), 15);
+        int raisedTrue = 0;
+        search->setSearchInUseHandler([&](bool& v) { raisedTrue += v ? 1 : 0; });
+        save(QStringLiteral("B-%1").arg(n));
+        search->setSearchInUseHandler({});
+        EXPECT_EQ(raisedTrue, 3) << n;
+        EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE auftragsnr = ?", {QStringLiteral("B-%1").arg(n)}), n);
+        EXPECT_EQ(count("SELECT count(DISTINCT (bdx, mdx)) FROM t_result_trademarks WHERE auftragsnr = ?",
+                        {QStringLiteral("B-%1").arg(n)}),
+                  n);
+    }
+}
+
+TEST_F(ServerModeTest, ARegisterWithoutHitsWritesItsSummaryRows) {
+    executeNet(QStringLiteral("MAR = 'QQQXQQQ'"), 35);
+    save(QStringLiteral("C-1"));
+    QSqlQuery q = result.query(QStringLiteral("SELECT bdx, anzahl, anzahllogos, anzahlschutzde FROM t_result "
+                                              "WHERE auftragsnr = 'C-1' ORDER BY bdx"));
+    QStringList rows;
+    while (q.next()) rows << QStringLiteral("%1:%2:%3:%4").arg(q.value(0).toInt()).arg(q.value(1).toInt())
+                                 .arg(q.value(2).toInt()).arg(q.value(3).toInt());
+    EXPECT_EQ(rows, QStringList({QStringLiteral("35:0:0:0"), QStringLiteral("36:0:0:0")}));
+}
+
+TEST_F(ServerModeTest, ACommunityFlagAloneCountsItsMemberStates) {
+    const QString id = ids(QStringLiteral("SELECT id FROM index_ir.t_marke WHERE status IS DISTINCT FROM 50 ORDER BY id LIMIT 1")).value(0);
+    ASSERT_FALSE(id.isEmpty());
+    QStringList flags;
+    QSqlQuery cols = index.query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                                "'index_ir' AND table_name = 't_länder' AND column_name LIKE 'l%'"));
+    while (cols.next()) flags << hvx::db::quoteServerIdentifier(cols.value(0).toString()) + QStringLiteral(" = 0");
+    index.execute(QStringLiteral("UPDATE index_ir.\"t_länder\" SET %1 WHERE id = ?").arg(flags.join(u',')), {id});
+    index.execute(QStringLiteral("UPDATE index_ir.\"t_länder\" SET lem = -1 WHERE id = ?"), {id});
+    executeNet(QStringLiteral("ID=") + id, 35);
+    save(QStringLiteral("D-1"));
+    QSqlQuery q = result.query(QStringLiteral("SELECT * FROM t_result WHERE auftragsnr = 'D-1' AND bdx = 35"));
+    ASSERT_TRUE(q.next());
+    for (const char* c : {"de", "bx", "dk", "ee", "fr", "gb", "lt", "sk", "si", "cz", "hu", "cy"})
+        EXPECT_EQ(q.value(QStringLiteral("anzahlschutz") + c).toInt(), 1) << c;
+    for (const char* c : {"ch", "bg", "ro", "us"}) EXPECT_EQ(q.value(QStringLiteral("anzahlschutz") + c).toInt(), 0) << c;
+}
+
+TEST_F(ServerModeTest, RecordValuesAndLogosAreStoredAsTheTablesExpect) {
+    const QStringList two = ids(QStringLiteral("SELECT m.id FROM index_de.t_marke m JOIN index_de.t_position p ON p.id = m.id "
+                                               "WHERE p.logodatei IS NOT NULL ORDER BY m.id LIMIT 2"));
+    ASSERT_EQ(two.size(), 2);
+    index.execute(QStringLiteral("UPDATE index_de.t_marke SET vjahr = '2005', vheft = '12', vseite = '345', "
+                                 "intkl = '01 02 03 09 16 42' WHERE id = ?"),
+                  {two[0]});
+    index.execute(QStringLiteral("UPDATE index_de.t_position SET logolen = 5 WHERE id = ?"), {two[0]});
+    // A logo file that does not exist: the record reader's "#".
+    index.execute(QStringLiteral("UPDATE index_de.t_position SET logodatei = 987 WHERE id = ?"), {two[1]});
+    executeNet(QStringLiteral("ID=") + two.join(u','), 15);
+    save(QStringLiteral("E-1"));
+    QSqlQuery q = result.query(QStringLiteral("SELECT fundstelle, klassen, imageexist FROM t_result_trademarks WHERE id = ?"), {two[0]});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("2005/012/00345"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("1-3, 9, 16, 42"));
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    QSqlQuery img = result.query(QStringLiteral("SELECT imagelen, length(imagedata), get_byte(imagedata, 5) FROM t_result_images WHERE id = ?"), {two[0]});
+    ASSERT_TRUE(img.next());
+    EXPECT_EQ(img.value(0).toInt(), 3);
+    EXPECT_EQ(img.value(1).toInt(), 6);
+    EXPECT_EQ(img.value(2).toInt(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_images WHERE id = ?", {two[1]}), 0);
+    EXPECT_EQ(count("SELECT imageexist FROM t_result_trademarks WHERE id = ?", {two[1]}), 0);
+}
+
+TEST_F(ServerModeTest, OrderNumbersAreStoredAsText) {
+    const QString id = ids(QStringLiteral("SELECT id FROM index_de.t_marke ORDER BY id LIMIT 1")).value(0);
+    for (const QString& order : {QStringLiteral("O'Brien"), QStringLiteral("X'; DROP TABLE t_result; --")}) {
+        for (int run = 1; run <= 2; ++run) {
+            executeNet(QStringLiteral("ID=") + id, 15);
+            save(order);
+            EXPECT_EQ(search->LastNetLdx(), run) << qPrintable(order);
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE auftragsnr = ?", {order}), 2);
+        EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = ?", {order}), 4);
+    }
+}
+
+TEST_F(ServerModeTest, AFailingRowLosesOnlyItselfAndRepeatedFailuresOnlyTheirRegister) {
+    result.execute(QStringLiteral(
+        "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NEW.bdx IN (35, 36) THEN RAISE EXCEPTION 'refused'; END IF; "
+        "IF TG_TABLE_NAME = 't_result_trademarks_inhaber' THEN "
+        "IF NEW.mdx = 1 AND NEW.lfd = 1 THEN RAISE EXCEPTION 'refused'; END IF; END IF; "
+        "RETURN NEW; END $$"));
+    for (const char* t : {"t_result_trademarks", "t_result_trademarks_inhaber", "t_result"})
+        result.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse()")
+                           .arg(QString::fromLatin1(t)));
+    const QStringList de = ids(QStringLiteral("SELECT id FROM index_de.t_marke ORDER BY id LIMIT 3"));
+    // (An id list empties every hit list; the expression of register 35 comes second.)
+    executeNet(QStringLiteral("ID=") + de.join(u','), 15);
+    executeNet(QStringLiteral("MAR = 'A*'"), 35);
+    ASSERT_GT(clsSearchProbe::hits(*search, 35).size(), 11);
+    save(QStringLiteral("F-1"));
+    // Register 15: every row but the refused owner row.
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE bdx IN (15, 16)"), 3);
+    const int owners = count("SELECT sum(anzinhaber) FROM t_result_trademarks WHERE bdx IN (15, 16)");
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks_inhaber"), owners - 1);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE bdx IN (15, 16)"), 2);
+    // Register 35 gave up and left nothing behind.
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE bdx IN (35, 36)"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_images WHERE id LIKE 'IR%'"), 0);
+    const QString log = protocol();
+    EXPECT_TRUE(log.contains(QStringLiteral("* Fehler #")));
+    EXPECT_TRUE(log.contains(QStringLiteral("* ROLLBACK Bestand=35")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Password='***'")));
+    EXPECT_FALSE(log.contains(password));
+}
+
+TEST_F(ServerModeTest, AnUnreachableResultDatabaseStoresNothing) {
+    executeNet(QStringLiteral("MAR = 'X'"), 15);
+    search->SaveResultNet(QStringLiteral("G-1"), QStringLiteral("127.0.0.1:1/none"), resultCatalog, user, password);
+    EXPECT_EQ(search->LastNetLdx(), 0);
+    EXPECT_NE(search->ErrorCode(), 0);
+    EXPECT_TRUE(protocol().contains(QStringLiteral("ERROR OPENING DATABASE ->  ")));
+    EXPECT_FALSE(protocol().contains(password));
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// vtordernet: runs an order's search against the register catalogs on a database server
+// and stores its hits as the next list of the order in the result tables, the way the
+// vendor's order service drives the search library. Passwords come from the environment
+// (VANTREL_INDEX_PASSWORD, VANTREL_RESULT_PASSWORD), never from the command line, where
+// every user of the machine could read them.
+
+#include "platform/RuntimeError.h"
+#include "platform/ServerDatabase.h"
+#include "result/db/ResultTables.h"
+#include "search/clsSearch.h"
+#include "tools/serverindex/ServerIndexLoader.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+QList<int> codesOf(const QString& text) {
+    QList<int> codes;
+    QString t = text;
+    t.replace(u',', u' ');
+    for (const QString& part : t.split(u' ', Qt::SkipEmptyParts)) codes << part.toInt();
+    return codes;
+}
+
+hvx::db::ServerParameters parameters(const QString& server, const QString& catalog, const QString& user,
+                                     const QString& password) {
+    hvx::db::ServerParameters p = hvx::db::ServerParameters::fromServerText(server);
+    p.catalog = catalog;
+    p.user = user;
+    p.password = password;
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vtordernet"));
+    QCommandLineParser cl;
+    cl.setApplicationDescription(QStringLiteral(
+        "Runs an order's search on the database server and stores the hits as the order's next list.\n"
+        "Passwords: environment variables VANTREL_INDEX_PASSWORD and VANTREL_RESULT_PASSWORD."));
+    cl.addHelpOption();
+    const QCommandLineOption indexServer(QStringLiteral("index-server"), QStringLiteral("Index server: host:port/database."), QStringLiteral("server"));
+    const QCommandLineOption indexDatabase(QStringLiteral("index-database"), QStringLiteral("Index catalog; {Bestand} becomes DE, IR, EU, CH, AT (default Index_{Bestand})."), QStringLiteral("catalog"), QStringLiteral("Index_{Bestand}"));
+    const QCommandLineOption indexUser(QStringLiteral("index-user"), QStringLiteral("Login of the index server."), QStringLiteral("user"));
+    const QCommandLineOption resultServer(QStringLiteral("result-server"), QStringLiteral("Result server (default: the index server)."), QStringLiteral("server"));
+    const QCommandLineOption resultDatabase(QStringLiteral("result-database"), QStringLiteral("Catalog of the result tables."), QStringLiteral("catalog"));
+    const QCommandLineOption resultUser(QStringLiteral("result-user"), QStringLiteral("Login of the result server (default: the index login)."), QStringLiteral("user"));
+    const QCommandLineOption order(QStringLiteral("order"), QStringLiteral("Order number."), QStringLiteral("number"));
+    const QCommandLineOption expression(QStringLiteral("expression"), QStringLiteral("Search expression."), QStringLiteral("text"));
+    const QCommandLineOption registers(QStringLiteral("registers"), QStringLiteral("Register codes, e.g. \"15,35\" (default 15)."), QStringLiteral("codes"), QStringLiteral("15"));
+    const QCommandLineOption countOnly(QStringLiteral("count-only"), QStringLiteral("Store the summary rows only."));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Store short rows instead of full data."));
+    const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Data edition folder: full-text and logo files."), QStringLiteral("folder"));
+    const QCommandLineOption load(QStringLiteral("load-edition"), QStringLiteral("Copy the edition's registers into the index server first."));
+    const QCommandLineOption create(QStringLiteral("create-result-tables"), QStringLiteral("Create the result tables in the result catalog first (when missing)."));
+    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Folder of the search protocol."), QStringLiteral("folder"));
+    cl.addOptions({indexServer, indexDatabase, indexUser, resultServer, resultDatabase, resultUser, order, expression,
+                   registers, countOnly, list, edition, load, create, log});
+    cl.process(app);
+
+    QTextStream out(stdout), err(stderr);
+    if (!cl.isSet(indexServer) || !cl.isSet(resultDatabase) || !cl.isSet(order) || !cl.isSet(expression)) {
+        err << "vtordernet: --index-server, --result-database, --order and --expression are required (--help)\n";
+        return 2;
+    }
+    const QString iServer = cl.value(indexServer);
+    const QString iUser = cl.value(indexUser);
+    const QString iPassword = qEnvironmentVariable("VANTREL_INDEX_PASSWORD");
+    const QString rServer = cl.isSet(resultServer) ? cl.value(resultServer) : iServer;
+    const QString rUser = cl.isSet(resultUser) ? cl.value(resultUser) : iUser;
+    const QString rPassword =
+        qEnvironmentVariableIsSet("VANTREL_RESULT_PASSWORD") ? qEnvironmentVariable("VANTREL_RESULT_PASSWORD") : iPassword;
+    const QList<int> codes = codesOf(cl.value(registers));
+
+    try {
+        if (cl.isSet(load)) {
+            if (!cl.isSet(edition)) {
+                err << "vtordernet: --load-edition needs --edition\n";
+                return 2;
+            }
+            hvx::db::ServerConnection c;
+            c.open(parameters(iServer, QString(), iUser, iPassword));
+            serverindex::loadEdition(c, cl.value(edition), codes);
+        }
+        if (cl.isSet(create)) {
+            hvx::db::ServerConnection c;
+            const QString schema = hvx::db::schemaOfCatalog(cl.value(resultDatabase));
+            c.open(parameters(rServer, QString(), rUser, rPassword));
+            c.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + hvx::db::quoteServerIdentifier(schema));
+            c.close();
+            c.open(parameters(rServer, cl.value(resultDatabase), rUser, rPassword));
+            if (c.queryValue(QStringLiteral("SELECT to_regclass('t_result') IS NOT NULL")).toBool() == false)
+                hvx::ResultTables::create(c);
+        }
+    } catch (const hvx::RuntimeError& e) {
+        err << "vtordernet: " << e.description() << "\n";
+        return 1;
+    }
+
+    hvx::clsSearch search;
+    if (cl.isSet(log)) search.setLogPfad(cl.value(log));
+    if (cl.isSet(edition)) {
+        search.setIndexpath(cl.value(edition));
+        search.setImagePath(cl.value(edition));
+    }
+    QString codeText;
+    for (int c : codes) codeText += QString::number(c) + u' ';
+    if (cl.isSet(list)) {
+        for (int c : codes) {
+            QString catalog = cl.value(indexDatabase);
+            catalog.replace(QStringLiteral("{Bestand}"), serverindex::catalogOf(c).mid(6));
+            search.ExecuteNet(cl.value(expression), qint16(c), iServer, catalog, iUser, iPassword);
+        }
+        search.SaveListNet(cl.value(order), rServer, cl.value(resultDatabase), rUser, rPassword);
+    } else {
+        try {
+            search.ExecuteAndSaveNet2(cl.value(expression), codeText, iServer, cl.value(indexDatabase), iUser,
+                                      iPassword, cl.value(order), rServer, cl.value(resultDatabase), rUser, rPassword,
+                                      cl.isSet(countOnly));
+        } catch (const hvx::RuntimeError& e) {
+            err << "vtordernet: " << e.description() << "\n";
+            return 1;
+        }
+    }
+    const int ldx = search.LastNetLdx();
+    if (search.ErrorCode() != 0) err << "vtordernet: error " << search.ErrorCode() << ": " << search.ErrorDescription() << "\n";
+    if (ldx == 0) {
+        err << "vtordernet: nothing stored\n";
+        return 1;
+    }
+    // The summary: one line per register code of the stored list.
+    try {
+        hvx::db::ServerConnection c;
+        c.open(parameters(rServer, cl.value(resultDatabase), rUser, rPassword));
+        QSqlQuery q = c.query(QStringLiteral("SELECT bdx, anzahl, anzahllogos FROM t_result WHERE auftragsnr = ? AND ldx = ? "
+                                             "ORDER BY bdx"),
+                              {cl.value(order), ldx});
+        out << "Order " << cl.value(order) << ", list " << ldx << "\n";
+        while (q.next())
+            out << "  register " << q.value(0).toInt() << ": " << q.value(1).toInt() << " marks, "
+                << q.value(2).toInt() << " with logo\n";
+    } catch (const hvx::RuntimeError& e) {
+        err << "vtordernet: " << e.description() << "\n";
+        return 1;
+    }
+    return search.ErrorCode() == 0 ? 0 : 1;
+}
