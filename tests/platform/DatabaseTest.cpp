@@ -177,7 +177,9 @@ TEST_F(DatabaseTest, OpenFailures) {
     EXPECT_FALSE(QFile::exists(tmp.file("IDX35I9.HVX"))) << "a read-only open must not create the file";
     testsupport::writeAll(tmp.file("junk.hvx"), QByteArray(4096, 'x'));
     EXPECT_EQ(numberOf(connectionString(tmp.file("junk.hvx"))), db::err::Unspecified);
-    EXPECT_EQ(numberOf("Provider=SQLOLEDB.1;Initial Catalog=Index_DE;Data Source=srv"), db::err::ProviderNotFound);
+    // A server catalog opens on the database server; one that cannot be reached fails there.
+    EXPECT_EQ(numberOf("Provider=SQLOLEDB.1;Initial Catalog=Index_DE;Data Source=127.0.0.1:1"), db::err::Unspecified);
+    EXPECT_EQ(numberOf("Provider=Other;Data Source=x"), db::err::ProviderNotFound);
     EXPECT_FALSE(c.isOpen());
 }
 

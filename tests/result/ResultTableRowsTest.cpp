@@ -63,12 +63,12 @@ TEST(ResultTableRows, TrademarkRowNamesItsSixtyOneColumnsInOrder) {
     EXPECT_TRUE(row.insertStatement().endsWith(QStringLiteral("?, ?)")));
 }
 
-TEST(ResultTableRows, ShippedDefinitionHasTheFiveTables) {
+TEST(ResultTableRows, ShippedDefinitionHasTheSixTables) {
     const QStringList statements = ResultTables::statements();
     QStringList tables;
     for (const QString& s : statements)
         if (s.startsWith(QStringLiteral("CREATE TABLE "))) tables << s.section(u' ', 2, 2);
-    EXPECT_EQ(tables, (QStringList{"t_result", "t_result_trademarks", "t_result_trademarks_inhaber",
-                                   "t_result_trademarks_historie", "t_result_images"}));
+    EXPECT_EQ(tables, (QStringList{"t_result", "t_result_trademarks", "t_result_trademarks_short",
+                                   "t_result_trademarks_inhaber", "t_result_trademarks_historie", "t_result_images"}));
     for (const QString& s : statements) EXPECT_FALSE(s.contains(u';'));
 }

@@ -263,7 +263,7 @@ TEST_F(SaveToDBTest, ValuesArriveInTheirStoredFormAndOrderNumbersJoin) {
                                    "JOIN t_Result_Trademarks_Historie h USING (AuftragsNr, ldx, bdx, mdx) WHERE AuftragsNr = ?"),
                     {kHostileOrder}),
               3);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = ?"), {catalog}), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = ?"), {catalog}), 6);
 }
 
 TEST_F(SaveToDBTest, AFailedRegisterListIsRolledBackReportedAndLeavesTheResultChanged) {

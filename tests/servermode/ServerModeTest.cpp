@@ -38,10 +38,17 @@ QString sampleFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/samp
 
 class ServerModeTest : public ::testing::Test {
 protected:
+    // Each test runs in a process of its own under ctest: the first one loads the copy of
+    // the edition, the others find it (the lock keeps two from loading it at once).
     static void SetUpTestSuite() {
         hvx::db::ServerConnection c;
         c.open(testsupport::pgParameters());
-        serverindex::loadEdition(c, sampleFolder(), {15, 35});
+        c.queryValue(QStringLiteral("SELECT pg_advisory_lock(360360)"));
+        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_loaded') IS NULL")).toBool()) {
+            serverindex::loadEdition(c, sampleFolder(), {15, 35});
+            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
+        }
+        c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
     }
 
     void SetUp() override {
