@@ -1,19 +1,12 @@
-// The program's entry: reads the command line, runs the start sequence with the real
-// windows behind its ports and then the event loop.
+// The program's entry: reads the command line, runs the start with the real windows
+// behind its ports and then the event loop.
 
-#include "common/ProgrammName.h"
 #include "main/core/DialogPrompt.h"
-#include "main/core/EditionPort.h"
-#include "main/core/StartupSequence.h"
+#include "main/core/StartCommandLine.h"
 #include "main/core/clsParam.h"
-#include "main/core/frmSprache.h"
-#include "main/mainwindow/frmMain.h"
+#include "main/mainwindow/MainProgram.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QPainter>
-#include <QPixmap>
-#include <QSplashScreen>
 #include <cstdio>
 #include <memory>
 
@@ -37,58 +30,13 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(clsParam::ProgrammVersion());
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+    // The exit path closes the windows itself once the user's questions are answered.
+    app.setQuitOnLastWindowClosed(false);
+    setErrorPrompt(std::make_shared<DialogPrompt>());
 
-    auto prompt = std::make_shared<DialogPrompt>();
-    setErrorPrompt(prompt);
-    clsParam& param = clsParam::Instance();
-
-    std::unique_ptr<QSplashScreen> splash;
-    std::unique_ptr<frmMain> mainWindow;
-    StartupPorts ports;
-    ports.showSplash = [&] {
-        QPixmap picture(500, 260);
-        picture.fill(QColor(0xf0, 0xf0, 0xf0));
-        QPainter painter(&picture);
-        QFont font = painter.font();
-        font.setPointSize(22);
-        painter.setFont(font);
-        painter.drawText(picture.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, ProgrammName());
-        painter.end();
-        splash = std::make_unique<QSplashScreen>(picture);
-        splash->show();
-    };
-    ports.splashText = [&](const QString& text) {
-        if (splash)
-            splash->showMessage(text, Qt::AlignBottom | Qt::AlignHCenter);
-    };
-    ports.closeSplash = [&] { splash.reset(); };
-    ports.pump = [] { QCoreApplication::processEvents(); };
-    ports.chooseLanguage = [&] {
-        frmSprache chooser(param, false, splash.get());
-        chooser.exec();
-    };
-    ports.askDataFolder = [&] {
-        return QFileDialog::getExistingDirectory(splash.get(), ProgrammName());
-    };
-    ports.checkEdition = &checkEditionFolder;
-
-    StartupSequence* running = nullptr;
-    ports.showMainWindow = [&](const QString& caption) {
-        mainWindow = std::make_unique<frmMain>();
-        mainWindow->setWindowTitle(caption);
-        mainWindow->setStartPage(caption, running ? running->IndexPfad() : QString(),
-                                 QStringLiteral("Version: %1").arg(clsParam::ProgrammVersion()));
-        mainWindow->setExitHandler([&] {
-            param.Save();
-            return true;
-        });
-        mainWindow->show();
-    };
-    StartupSequence started(param, *prompt, ports);
-    running = &started;
-
-    switch (started.run(commandLine)) {
+    MainProgram program(clsParam::Instance());
+    switch (program.run(commandLine)) {
     case StartupSequence::Outcome::Aborted: return 1;
     case StartupSequence::Outcome::Ended: return 1;
     case StartupSequence::Outcome::Started: break;

@@ -50,6 +50,10 @@ void SetupFolders(const clsParam& param) {
     ExportFormatAktuell = param.ExportFormat();
     ExportPfad = mitSchraegstrich(param.PfadExport());
     TempPfad = mitSchraegstrich(param.PfadTemp());
+    // The working folders default to the documents folder, which a Linux account need
+    // not have; a missing one is made, so the write probe does not report it.
+    for (const QString& folder : {ExportPfad, TempPfad})
+        if (folder != QLatin1String("/")) QDir().mkpath(folder);
     UpdatePfad = vantrelTempFolder(); // per user, 0700, created on the way
     const QString brand = appDataFolder() + QStringLiteral("/h.v.x. - lumitor");
     QDir().mkpath(brand);

@@ -19,9 +19,9 @@ inline QString UpdatePfad;          // the per-user temp folder, without a final
 inline QString ZipTempFolder;       // where packing and unpacking put their temporary files
 inline bool RestrictedUser = false; // set when the program's own folders cannot be written
 
-// Derives the values above from the settings and creates the update folder and the
-// program's folder below the configuration folder. Reports nothing; a folder that cannot
-// be made is passed over.
+// Derives the values above from the settings and creates the update folder, the export
+// and temp folders when missing, and the program's folder below the configuration
+// folder. Reports nothing; a folder that cannot be made is passed over.
 void SetupFolders(const clsParam& param);
 
 // One folder the probe writes to, and what a failure there means.

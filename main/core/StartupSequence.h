@@ -3,6 +3,9 @@
 // ports, so that a test runs the whole start without a display. The step numbers are the
 // ones the start-up error box shows; the user can abort, retry or skip a failing step.
 
+#include "main/core/StartCommandLine.h"
+
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,71 +14,94 @@ namespace hvx {
 
 class ErrorPrompt;
 class clsParam;
+struct ProgramContext;
 
-// The words after the program name, as the start reads them.
-struct StartCommandLine {
-    enum class Mode { Normal, Batch, ReportViewer };
-    Mode mode = Mode::Normal;
-    QString file;          // the file to open at the end; blank when none
-    QString editionFolder; // --edition FOLDER: the local data folder to use
-    bool help = false;     // --help
-    QString error;         // not blank when the words cannot be understood
-
-    // "HVX", "BATCH", "QPF" (also with a leading "/") are switches and end the reading;
-    // any other words, joined and trimmed, name a file (a report file when it holds ".qpf").
-    static StartCommandLine parse(const QStringList& arguments);
-    static QString helpText();
-};
+// What the user chose in the data-not-found dialog.
+enum class DataNotFoundAnswer { Retry, Options, Cancel };
 
 // What the start needs of the windows around it; an empty member does nothing.
 struct StartupPorts {
-    std::function<void()> showSplash;
+    // The splash window with its version line ("Version: 4.15.0007").
+    std::function<void(const QString& version)> showSplash;
     std::function<void(const QString& text)> splashText;
     std::function<void()> closeSplash;
     // Shows the language chooser; the chosen language lands in the settings store.
     std::function<void()> chooseLanguage;
     // Asks for a local data folder; blank when the user cancels.
     std::function<QString()> askDataFolder;
-    // Reads the edition of `folder` (ending in "/"); false after it reported the failure.
-    std::function<bool(const QString& folder, bool prompt, qint32& month, qint32& year)> checkEdition;
-    // Creates the main window hidden, gives it its caption and shows it.
+    // The data-not-found dialog for the data folder in the settings. Empty: Cancel.
+    std::function<DataNotFoundAnswer()> dataNotFound;
+    // Creates the main window hidden (it may exist already).
+    std::function<void()> createMainWindow;
+    // Builds the status bar's panels once.
+    std::function<void()> setupStatusbar;
+    // Gives the hidden main window its texts in the program language, then its geometry:
+    // maximised, or the frame rectangle in pixels with the stored window state
+    // (0 normal, 1 minimised, 2 maximised); an empty rectangle keeps the size.
+    std::function<void(const QRect& frame, int state)> placeMainWindow;
+    // Gives the main window its caption and shows it.
     std::function<void(const QString& caption)> showMainWindow;
+    // Shows the read-me file in the notice dialog; true when the user asked not to see
+    // it again.
+    std::function<bool(const QString& path)> showReadme;
+    // Rebuilds the result tree after the file of the command line was read.
+    std::function<void()> buildTree;
     // Lets pending window events run between steps.
     std::function<void()> pump;
+    // The screens' available rectangles, the primary first, in pixels; and the logical
+    // dots per inch. Empty: one screen of 1920 x 1080 at 96.
+    std::function<QList<QRect>()> screens;
+    int dpiX = 96;
+    int dpiY = 96;
+    // The font names of the screen and of the default printer, and the printer names.
+    // Empty: the system's lists.
+    std::function<QStringList()> screenFonts;
+    std::function<QStringList()> printerFonts;
+    std::function<QStringList()> printerNames;
 };
 
 class StartupSequence {
 public:
     enum class Outcome { Started, Ended, Aborted };
 
-    StartupSequence(clsParam& param, ErrorPrompt& prompt, StartupPorts ports);
+    StartupSequence(ProgramContext& context, ErrorPrompt& prompt, StartupPorts ports);
 
     // Runs the steps in order. Ended: the start stopped on purpose (no language, no
-    // edition); Aborted: the user chose Abort in the error box.
+    // edition, update offered); Aborted: the user chose Abort in the error box.
     Outcome run(const StartCommandLine& commandLine);
 
     // The number of the step running or last run.
     int step() const { return m_step; }
-    qint32 AusgabeMonat() const { return m_monat; }
-    qint32 AusgabeJahr() const { return m_jahr; }
-    QString IndexPfad() const { return m_indexPfad; }
     QString caption() const { return m_caption; }
 
     // True when `folder` holds VTR16.HVX and at least one IDXnnI0.HVX, in any case.
     static bool isDataFolder(const QString& folder);
+    // "Version: 4.15.0007" for the program's version.
+    static QString versionText();
 
 private:
+    Outcome runNormal(const StartCommandLine& commandLine);
+    Outcome runReportViewer(const StartCommandLine& commandLine);
     // Runs `action` under the error box; false when the user chose Abort.
     bool runStep(int step, const std::function<void()>& action);
+    // The report viewer's box: OK only, the start always goes on.
+    void runQuiet(int step, const std::function<void()>& action, bool report);
     void pump();
+    void splashText(int group, int number);
+    // Reads the edition of the data folder; false when the start must end.
+    bool checkEdition();
+    void placeWindow();
+    void loadFormats();
+    void fillPrintersAndFonts();
+    void showReadme();
+    void openCommandLineFile(const QString& file, bool batchProjects);
 
+    ProgramContext& m_context;
     clsParam& m_param;
     ErrorPrompt& m_prompt;
     StartupPorts m_ports;
     int m_step = 0;
-    qint32 m_monat = 0;
-    qint32 m_jahr = 0;
-    QString m_indexPfad;
+    bool m_ended = false;
     QString m_caption;
 };
 

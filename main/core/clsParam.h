@@ -218,6 +218,9 @@ public:
     VT_PARAM(bool, PreSearch)
     VT_PARAM(qint32, CacheSize)
     VT_PARAM(bool, ShowDebugInfo)
+    // The last-modified stamp of the read-me the user chose not to see again; a newer
+    // read-me (another stamp) is shown again.
+    VT_PARAM(QString, LiesmichAusgeblendet)
     VT_PARAM(bool, MultiSession)
     VT_PARAM(bool, UseExecuteJoin)
     VT_PARAM(bool, SaveInNewFormat)

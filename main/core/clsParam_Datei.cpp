@@ -231,6 +231,7 @@ void clsParam::leseIni(const QString& path) {
     m_SaveInNewFormat = flag(sProgram, QStringLiteral("UseNewFormat"), true);
     m_UseExecuteJoin = flag(sProgram, QStringLiteral("UseExecuteJoin"), true);
     m_ShowDebugInfo = flag(sProgram, QStringLiteral("ShowDebugInfo"), false);
+    m_LiesmichAusgeblendet = text(sProgram, QStringLiteral("ReadmeHidden"));
     m_MultiSession = flag(sProgram, QStringLiteral("MultiSession"), false);
     m_CheckContingent = flag(sProgram, QStringLiteral("CheckContingent"), true);
     m_PgmSprache = text(sProgram, QStringLiteral("Language"));
@@ -524,6 +525,7 @@ bool clsParam::Save() {
         fl(sProgram, QStringLiteral("UseNewFormat"), m_SaveInNewFormat);
         fl(sProgram, QStringLiteral("UseExecuteJoin"), m_UseExecuteJoin);
         fl(sProgram, QStringLiteral("ShowDebugInfo"), m_ShowDebugInfo);
+        w(sProgram, QStringLiteral("ReadmeHidden"), m_LiesmichAusgeblendet);
         fl(sProgram, QStringLiteral("MultiSession"), m_MultiSession);
         fl(sProgram, QStringLiteral("CheckContingent"), m_CheckContingent);
         nr(sProgram, QStringLiteral("Format"), m_Anzeigeformat);

@@ -1,36 +1,87 @@
 #pragma once
-// The main window frame: caption from the data edition, the status bar and the start page.
-// Closing the window goes through the program's one exit path.
+// The main window frame: the start page and the result view sharing one place, the status
+// bar with its panels, the caption, the window-level key and the close request, which
+// always goes through the program's one exit path. Menus and toolbars are added by their
+// own set-up as QActions (object names as the items' names); the frame leaves room for
+// them and knows none of them.
 
 #include <QMainWindow>
 #include <functional>
 
 class QLabel;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QTreeWidget;
 
 namespace hvx {
 
+struct ProgramContext;
+
 class frmMain : public QMainWindow {
 public:
-    explicit frmMain(QWidget* parent = nullptr);
+    // `context` (may be null in tests of the frame alone) must outlive the window.
+    explicit frmMain(ProgramContext* context = nullptr, QWidget* parent = nullptr);
 
     // The local start page: edition, data folder and program version.
     void setStartPage(const QString& edition, const QString& dataFolder, const QString& version);
 
-    // The exit path: returns false when the program must stay open (a changed result whose
-    // saving was refused or failed). Empty: the window always closes.
+    // The status bar's panels: date, time, three key-state panels, "coords" (version label
+    // and progress bar), "label" (credit label) and a text panel. Once per run.
+    void SetupStatusbar();
+
+    // Caption from the current result's file name: the program name and a blank when
+    // it has none, else the program name, " - " and the file name.
+    void SetTitle();
+    // The not-ready notice.
+    void NochNichtFertig();
+
+    // Start page (no lists) or result view.
+    void showResultView(bool lists);
+    bool resultViewShown() const;
+
+    // The long-work state of the save command: window disabled, progress bar in place of
+    // the version label.
+    void setBusy(bool busy);
+
+    // The exit path, run on every close request; the window itself never closes on one.
+    // True when the program ends.
     void setExitHandler(std::function<bool()> handler) { m_exitHandler = std::move(handler); }
+    // Closes the window for good at the end of the exit (no new close request).
+    void closeForGood();
 
     QLabel* startPage() const { return m_startPage; }
     QLabel* lblVersion() const { return m_lblVersion; }
+    QLabel* lblGuthaben() const { return m_lblGuthaben; }
+    QProgressBar* Progressbar() const { return m_progressbar; }
+    QTreeWidget* Tree() const { return m_tree; }
+    // The status bar's panels from left to right (after SetupStatusbar).
+    QList<QWidget*> statusPanels() const { return m_panels; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void storeGeometry();
+    void updateClock();
+
+    ProgramContext* m_context;
+    QStackedWidget* m_views;
     QLabel* m_startPage;
+    QSplitter* m_splitter;
+    QTreeWidget* m_tree;
     QLabel* m_lblVersion;
+    QLabel* m_lblGuthaben;
+    QProgressBar* m_progressbar;
+    QLabel* m_date = nullptr;
+    QLabel* m_time = nullptr;
+    QList<QWidget*> m_panels;
     std::function<bool()> m_exitHandler;
-    bool m_exiting = false;
+    bool m_closeForGood = false;
 };
 
 } // namespace hvx

@@ -14,15 +14,20 @@ namespace {
 
 TEST(ModMain_OrdnerTest, FoldersGetOneFinalSeparator) {
     clsParam p;
-    for (const auto& [gesetzt, erwartet] : {std::pair{"/export", "/export/"}, {"/export/", "/export/"}, {"", "/"}}) {
-        p.setPfadExport(QString::fromLatin1(gesetzt));
-        p.setPfadTemp(QString::fromLatin1(gesetzt));
+    testsupport::TempDir root;
+    const QString e = root.file(QStringLiteral("export"));
+    for (const auto& [gesetzt, erwartet] : {std::pair{e, e + u'/'}, {e + u'/', e + u'/'}, {QString(), QStringLiteral("/")}}) {
+        p.setPfadExport(gesetzt);
+        p.setPfadTemp(gesetzt);
         p.setExportFormat(4);
         ModMain::SetupFolders(p);
-        EXPECT_EQ(ModMain::ExportPfad, QString::fromLatin1(erwartet));
-        EXPECT_EQ(ModMain::TempPfad, QString::fromLatin1(erwartet));
+        EXPECT_EQ(ModMain::ExportPfad, erwartet);
+        EXPECT_EQ(ModMain::TempPfad, erwartet);
         EXPECT_EQ(ModMain::ExportFormatAktuell, 4);
     }
+    // A working folder that does not exist yet (no documents folder) is made, so the
+    // write probe of a first start has nothing to report.
+    EXPECT_TRUE(QDir(e).exists());
     EXPECT_EQ(ModMain::UpdatePfad, vantrelTempFolder());
     EXPECT_FALSE(ModMain::UpdatePfad.endsWith(u'/'));
     EXPECT_TRUE(QDir(appDataFolder() + QStringLiteral("/h.v.x. - lumitor/Vantrel")).exists());

@@ -1,22 +1,16 @@
-#include "common/ProgrammName.h"
-#include "common/ZlibString.h"
-#include "main/core/EditionPort.h"
-#include "main/core/StartupSequence.h"
-#include "main/core/clsParam.h"
-#include "main/mainwindow/frmMain.h"
-#include "tests/support/PromptScope.h"
-#include "tests/support/Screenshot.h"
-#include "tests/support/TestSupport.h"
+#include "StartFixture.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QLabel>
-#include <QStatusBar>
-#include <gtest/gtest.h>
+#include "main/core/WindowPlacement.h"
+#include "platform/SpecialFolders.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 #include <stdexcept>
 
 using namespace hvx;
+using namespace starttest;
 using Mode = StartCommandLine::Mode;
+using Outcome = StartupSequence::Outcome;
 
 TEST(StartCommandLine, SwitchesAndFiles) {
     struct Case {
@@ -48,103 +42,218 @@ TEST(StartCommandLine, SwitchesAndFiles) {
     EXPECT_TRUE(StartCommandLine::parse({"--help"}).help);
 }
 
-namespace {
-
-// A data folder with an edition file of March 2013 and one index file.
-void writeEdition(const QString& folder, const QByteArray& record) {
-    QFile edition(folder + "/vtr16.hvx");
-    ASSERT_TRUE(edition.open(QIODevice::WriteOnly));
-    edition.write(mq::compress(record));
-    QFile index(folder + "/IDX01I0.HVX");
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write("x");
-}
-
-struct StartFixture : ::testing::Test {
-    testsupport::TempDir data;
-    testsupport::TempDir config;
-    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    testsupport::PromptScope prompts;
-    clsParam param;
-    StartupPorts ports;
-    QStringList shown;
-    QString caption;
-
-    void SetUp() override {
-        // Each start reads its own, fresh settings file.
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        ports.chooseLanguage = [this] {
-            shown << "language";
-            param.setPgmSprache("DE");
-        };
-        ports.checkEdition = &checkEditionFolder;
-        ports.showSplash = [this] { shown << "splash"; };
-        ports.closeSplash = [this] { shown << "closeSplash"; };
-        ports.showMainWindow = [this](const QString& c) {
-            shown << "main";
-            caption = c;
-        };
-    }
-    void TearDown() override {
-        setProgrammName("Vantrel");
-        qputenv("XDG_CONFIG_HOME", savedConfig);
-    }
-    StartCommandLine withEdition() { return StartCommandLine::parse({"--edition", data.path()}); }
-};
-
-} // namespace
-
 TEST_F(StartFixture, FirstStartChoosesLanguageAndShowsEditionInCaption) {
-    writeEdition(data.path(), "1|3|2013|4.15|0|0|0|a|b|c|d|e|f\xBA" "x|y");
-    StartupSequence start(param, *prompts.prompt, ports);
-    EXPECT_EQ(start.run(withEdition()), StartupSequence::Outcome::Started);
-    EXPECT_EQ(shown, (QStringList{"splash", "language", "main", "closeSplash"}));
+    writeEdition(data.path(), march2013());
+    EXPECT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_EQ(shown, (QStringList{"splash", "language", "create", "main", "closeSplash"}));
     EXPECT_EQ(caption, "Vantrel - 03 / 2013");
-    EXPECT_EQ(param.IndexQuelle(), "2");
-    EXPECT_EQ(start.IndexPfad(), data.path() + "/");
+    EXPECT_EQ(param->IndexQuelle(), "2");
+    EXPECT_EQ(context->IndexPfad, data.path() + "/");
+    EXPECT_TRUE(context->ErsterStart);
+    for (const PromptRequest& r : prompts.prompt->requests()) ADD_FAILURE() << r.title.toStdString() << ": " << r.text.toStdString();
 }
 
 TEST_F(StartFixture, NoLanguageChosenEndsWithoutMessage) {
     ports.chooseLanguage = [] {};
-    StartupSequence start(param, *prompts.prompt, ports);
-    EXPECT_EQ(start.run(withEdition()), StartupSequence::Outcome::Ended);
+    EXPECT_EQ(start(withEdition()), Outcome::Ended);
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 
-TEST_F(StartFixture, MissingEditionIsReportedAndEndsBeforeTheWindow) {
-    StartupSequence start(param, *prompts.prompt, ports);
-    EXPECT_EQ(start.run(withEdition()), StartupSequence::Outcome::Ended);
-    ASSERT_FALSE(prompts.prompt->requests().isEmpty());
-    EXPECT_FALSE(prompts.prompt->requests().first().text.contains("Dekomprimieren"));
+TEST_F(StartFixture, MissingEditionOffersRetryAndCancelEndsWithoutDecompressionError) {
+    int asked = 0;
+    ports.dataNotFound = [&] {
+        // The user copies the edition into place and retries.
+        if (++asked == 1) writeEdition(data.path(), march2013());
+        return DataNotFoundAnswer::Retry;
+    };
+    EXPECT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(caption, "Vantrel - 03 / 2013");
+
+    restart();
+    testsupport::TempDir empty;
+    asked = 0;
+    ports.dataNotFound = [&] {
+        ++asked;
+        return DataNotFoundAnswer::Cancel;
+    };
+    EXPECT_EQ(start(StartCommandLine::parse({"--edition", empty.path()})), Outcome::Ended);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(shown.contains("main"));
+    for (const PromptRequest& r : prompts.prompt->requests()) EXPECT_FALSE(r.text.contains("Dekomprimieren"));
+}
+
+TEST_F(StartFixture, DamagedEditionIsReportedOnceAndEnds) {
+    writeEdition(data.path(), march2013());
+    testsupport::writeAll(data.path() + "/vtr16.hvx", "MQ12,garbage");
+    EXPECT_EQ(start(withEdition()), Outcome::Ended);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_FALSE(prompts.prompt->requests().first().text.contains("-1"));
     EXPECT_FALSE(shown.contains("main"));
 }
 
-TEST_F(StartFixture, ReportViewerNamesItselfTallvue) {
-    StartupSequence start(param, *prompts.prompt, ports);
-    EXPECT_EQ(start.run(StartCommandLine::parse({"QPF"})), StartupSequence::Outcome::Started);
-    EXPECT_EQ(ProgrammName(), "Tallvue");
-    EXPECT_EQ(caption, "h.v.x. - Tallvue");
+TEST_F(StartFixture, EditionForANewerProgramOffersTheUpdateAndEnds) {
+    writeEdition(data.path(), QStringLiteral("16|3|2013|99.0.0|99|0|0") + QChar(0xBA));
+    prompts.prompt->queue(PromptAnswer::No);
+    EXPECT_EQ(start(withEdition()), Outcome::Ended);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests().first().buttons, PromptButtons::YesNo);
+    EXPECT_FALSE(shown.contains("main"));
 }
 
-TEST(frmMainWindow, ShowsStartPageAndStaysOpenWhenExitIsRefused) {
-    frmMain window;
-    window.setWindowTitle("Vantrel - 03 / 2013");
-    window.setStartPage("Vantrel - 03 / 2013", "/data/", "Version: 4.15.0007");
-    bool allow = false;
-    int asked = 0;
-    window.setExitHandler([&] {
-        ++asked;
-        return allow;
-    });
-    window.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(window.startPage()->text().contains("/data/"));
-    EXPECT_EQ(window.lblVersion()->text(), "Version: 4.15.0007");
-    EXPECT_FALSE(testsupport::screenshot(&window, "frmMain_start").isEmpty());
+TEST_F(StartFixture, FreshStoreOffersALocalDataFolderAndCancelKeepsOnline) {
+    writeEdition(data.path(), QStringLiteral("16|11|2024") + QChar(0xBA));
+    ports.askDataFolder = [this] { return data.path(); };
+    EXPECT_EQ(start(StartCommandLine::parse({})), Outcome::Started);
+    EXPECT_EQ(caption, "Vantrel - 11 / 2024");
+    EXPECT_EQ(param->IndexQuelle(), "2");
 
-    EXPECT_FALSE(window.close());
-    EXPECT_TRUE(window.isVisible());
-    allow = true;
-    EXPECT_TRUE(window.close());
-    EXPECT_EQ(asked, 2);
+    // Another fresh machine: the question is cancelled and the store stays online.
+    testsupport::TempDir otherConfig;
+    restart();
+    qputenv("XDG_CONFIG_HOME", otherConfig.path().toUtf8());
+    int asked = 0;
+    ports.askDataFolder = [&] {
+        ++asked;
+        return QString();
+    };
+    EXPECT_EQ(start(StartCommandLine::parse({})), Outcome::Started);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(caption, "Vantrel");
+    EXPECT_EQ(param->IndexQuelle(), "3");
+    EXPECT_EQ(context->AusgabeMonat, 13);
+}
+
+TEST_F(StartFixture, AFolderWithoutEditionKeepsOnline) {
+    ports.askDataFolder = [this] { return data.path(); }; // nothing in it
+    EXPECT_EQ(start(StartCommandLine::parse({})), Outcome::Started);
+    EXPECT_EQ(param->IndexQuelle(), "3");
+}
+
+TEST_F(StartFixture, ErrorBoxNamesTheStepAndRetriesIgnoresOrAborts) {
+    writeEdition(data.path(), march2013());
+    int calls = 0;
+    ports.showSplash = [&](const QString&) {
+        if (++calls < 3) throw std::runtime_error("kaputt");
+    };
+    prompts.prompt->queue(PromptAnswer::Retry);
+    prompts.prompt->queue(PromptAnswer::Ignore);
+    EXPECT_EQ(start(withEdition()), Outcome::Started);
+    ASSERT_EQ(prompts.prompt->requests().size(), 2);
+    const PromptRequest& box = prompts.prompt->requests().first();
+    EXPECT_EQ(box.text, "Ein Fehler ist aufgetreten!\r\n\r\nModul:         modMain.Main\r\nZeile:         10\r\n"
+                        "Fehler:        0\r\nBeschreibung:  kaputt");
+    EXPECT_EQ(box.buttons, PromptButtons::AbortRetryIgnore);
+    EXPECT_EQ(calls, 2); // Retry ran the action again, Ignore went on without it
+
+    restart();
+    prompts.prompt->queue(PromptAnswer::Abort);
+    calls = 0;
+    StartupSequence aborted(*context, *prompts.prompt, ports);
+    EXPECT_EQ(aborted.run(withEdition()), Outcome::Aborted);
+    EXPECT_EQ(aborted.step(), 10);
+    EXPECT_FALSE(shown.contains("main"));
+}
+
+TEST_F(StartFixture, ReportViewerNamesItselfTallvueAndKeepsItsOwnSettings) {
+    EXPECT_EQ(start(StartCommandLine::parse({"QPF"})), Outcome::Started);
+    EXPECT_EQ(ProgrammName(), "Tallvue");
+    EXPECT_TRUE(context->TallvueModus);
+    EXPECT_EQ(caption, "h.v.x. - Tallvue");
+    EXPECT_TRUE(param->INIFileName().endsWith("/Tallvue/Tallvue.ini"));
+    EXPECT_EQ(placedState, WindowPlacement::Maximised); // first start
+}
+
+TEST_F(StartFixture, ReportViewerErrorBoxHasOnlyOkAndGoesOn) {
+    ports.createMainWindow = [] { throw std::runtime_error("kein Fenster"); };
+    EXPECT_EQ(start(StartCommandLine::parse({"/QPF"})), Outcome::Started);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests().first().buttons, PromptButtons::OK);
+    EXPECT_TRUE(prompts.prompt->requests().first().text.contains("Zeile:         80\r\n"));
+    EXPECT_TRUE(prompts.prompt->requests().first().text.endsWith("Fehler (Maq):  0"));
+}
+
+TEST_F(StartFixture, GeometryIsRestoredAndAFrameOffEveryScreenComesBack) {
+    writeEdition(data.path(), march2013());
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_EQ(placedFrame.topLeft(), QPoint(33, 33)); // 500 twips on the first start
+
+    WindowPlacement::store(*param, WindowPlacement::Normal, QRect(100, 50, 800, 600), 96, 96);
+    restart();
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_EQ(placedFrame, QRect(100, 50, 800, 600));
+    EXPECT_EQ(placedState, WindowPlacement::Normal);
+
+    // Maximised stores the state only; minimised stores nothing.
+    WindowPlacement::store(*param, WindowPlacement::Maximised, QRect(1, 1, 10, 10), 96, 96);
+    WindowPlacement::store(*param, WindowPlacement::Minimised, QRect(2, 2, 20, 20), 96, 96);
+    restart();
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_EQ(placedState, WindowPlacement::Maximised);
+    EXPECT_EQ(placedFrame, QRect(100, 50, 800, 600));
+
+    // A frame stored on a second screen that is gone now.
+    WindowPlacement::store(*param, WindowPlacement::Normal, QRect(3000, 200, 800, 600), 96, 96);
+    restart();
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(placedFrame));
+    EXPECT_EQ(placedFrame.size(), QSize(800, 600));
+}
+
+TEST_F(StartFixture, ReadmeDeclinedIsRememberedAndNeverDeleted) {
+    writeEdition(data.path(), march2013());
+    const QString readme = share.file("liesmich.rtf");
+    testsupport::writeAll(readme, "{\\rtf1 Hallo}");
+    QStringList shownReadmes;
+    ports.showReadme = [&](const QString& path) {
+        shownReadmes << path;
+        return true; // "don't show again"
+    };
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_EQ(shownReadmes, QStringList{readme});
+    EXPECT_TRUE(QFileInfo::exists(readme));
+
+    restart();
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_EQ(shownReadmes.size(), 1);
+
+    // A newer read-me (an update) shows again.
+    QFile f(readme);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    f.close();
+    restart();
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_EQ(shownReadmes.size(), 2);
+}
+
+TEST_F(StartFixture, CommandLineFileIsOpenedAtTheEnd) {
+    writeEdition(data.path(), march2013());
+    clsResult saved;
+    saved.setAnzListen(1);
+    saved.storedList(1).recherchetyp = hvx_recherche_Aehnlich;
+    saved.storedList(1).name = "Liste";
+    const QString file = data.file("my result.vtr");
+    ASSERT_TRUE(saved.SaveToFile(file, {}));
+    int built = 0;
+    ports.buildTree = [&] { ++built; };
+    ASSERT_EQ(start(withEdition({"\"" + file + "\""})), Outcome::Started);
+    EXPECT_EQ(context->result.AnzListen(), 1);
+    EXPECT_EQ(context->result.FileName(), file);
+    EXPECT_EQ(built, 1);
+}
+
+TEST_F(StartFixture, LogoFilesOfEarlierRunsAreCleared) {
+    writeEdition(data.path(), march2013());
+    const QString old = uniqueTempFile(".jpg");
+    const QString fresh = uniqueTempFile(".jpg");
+    ASSERT_FALSE(old.isEmpty());
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    QFile::remove(fresh);
 }

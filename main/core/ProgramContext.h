@@ -1,0 +1,38 @@
+#pragma once
+// The values the main program keeps for its whole run: the settings store, the one current
+// result and the flags the start sets and the file commands and the exit read. One object
+// per run (tests make their own), so no command reaches for a global.
+
+#include "result/model/clsResult.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace hvx {
+
+class clsParam;
+
+struct ProgramContext {
+    explicit ProgramContext(clsParam& p) : param(p) {}
+    ProgramContext(const ProgramContext&) = delete;
+    ProgramContext& operator=(const ProgramContext&) = delete;
+
+    clsParam& param;
+    // The result the program works on; the file commands clear, fill and save it.
+    clsResult result;
+
+    bool TallvueModus = false;   // report-viewer edition
+    bool BatchStart = false;     // started with the batch switch
+    bool ErsterStart = false;    // the settings file did not exist at start
+    bool StartAufbau = false;    // the window is being placed and shown: store no geometry
+    bool ProgrammEndet = false;  // the exit is running
+    bool DebugInfoAnzeigen = false;
+    qint32 AnzeigeformatAktuell = -2;
+    qint32 AusgabeMonat = 0;
+    qint32 AusgabeJahr = 0;
+    QString IndexPfad;      // data folder with a final "/"
+    QString LiesmichPfad;   // the read-me shown at start
+    QStringList Schriftarten;
+};
+
+} // namespace hvx

@@ -1,0 +1,168 @@
+#include "main/mainwindow/MainProgram.h"
+
+#include "common/ProgrammName.h"
+#include "main/core/clsParam.h"
+#include "main/core/frmHinweis.h"
+#include "main/core/frmMessageIndex.h"
+#include "main/core/frmSprache.h"
+#include "main/mainwindow/frmMain.h"
+#include "platform/ErrorPrompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QSplashScreen>
+
+namespace hvx {
+
+namespace {
+
+QPixmap splashPicture(const QString& name, const QString& version) {
+    QPixmap picture(497, 257); // 7455 x 3855 twips
+    picture.fill(QColor(0xf0, 0xf0, 0xf0));
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPointSize(24);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, 0, 0, -80), Qt::AlignCenter, name);
+    font.setPointSize(9);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, 0, -20, -60), Qt::AlignRight | Qt::AlignBottom, version);
+    return picture;
+}
+
+QString showFileDialog(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent, ProgrammName(), request.startFolder);
+    dialog.setNameFilters(request.filters);
+    if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
+        dialog.selectNameFilter(request.filters[request.selectedFilter]);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.save) {
+        // The save command asks its own overwrite question.
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+MainProgram::MainProgram(clsParam& param) : m_context(param) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        m_startup.dpiX = m_files.dpiX = int(screen->logicalDotsPerInchX());
+        m_startup.dpiY = m_files.dpiY = int(screen->logicalDotsPerInchY());
+    }
+    m_startup.showSplash = [this](const QString& version) {
+        m_splash = std::make_unique<QSplashScreen>(splashPicture(ProgrammName(), version));
+        m_splash->show();
+    };
+    m_startup.splashText = [this](const QString& text) {
+        if (m_splash) m_splash->showMessage(text, Qt::AlignBottom | Qt::AlignHCenter);
+    };
+    m_startup.closeSplash = [this] { m_splash.reset(); };
+    m_startup.pump = [] { QCoreApplication::processEvents(); };
+    m_startup.chooseLanguage = [this] {
+        frmSprache chooser(m_context.param, m_context.TallvueModus, m_splash.get());
+        chooser.exec();
+    };
+    m_startup.askDataFolder = [this] {
+        return QFileDialog::getExistingDirectory(m_splash.get(), ProgrammName());
+    };
+    // The program has no options dialog yet, so the data-not-found dialog offers none.
+    m_startup.dataNotFound = [this] {
+        frmMessageIndex dialog(m_context.param, {}, m_splash.get());
+        return dialog.ask();
+    };
+    m_startup.createMainWindow = [this] { createWindow(); };
+    m_startup.setupStatusbar = [this] { m_window->SetupStatusbar(); };
+    m_startup.screens = [] {
+        QList<QRect> list;
+        if (QScreen* primary = QGuiApplication::primaryScreen()) list << primary->availableGeometry();
+        for (QScreen* s : QGuiApplication::screens())
+            if (s != QGuiApplication::primaryScreen()) list << s->availableGeometry();
+        return list;
+    };
+    m_startup.placeMainWindow = [this](const QRect& frame, int state) {
+        m_windowState = state;
+        if (frame.isNull()) return;
+        m_window->move(frame.topLeft());
+        if (frame.width() > 0 && frame.height() > 0) m_window->resize(frame.size());
+    };
+    m_startup.showMainWindow = [this](const QString& caption) {
+        m_window->setWindowTitle(caption);
+        m_window->setStartPage(caption, m_context.IndexPfad, StartupSequence::versionText());
+        if (m_windowState == 2) m_window->showMaximized();
+        else if (m_windowState == 1) m_window->showMinimized();
+        else m_window->show();
+    };
+    m_startup.showReadme = [this](const QString& path) {
+        frmHinweis notice(m_context.param.PgmSprache(), m_window.get());
+        notice.LoadRTFFile(path);
+        notice.exec();
+        return notice.dontShowAgain();
+    };
+    m_startup.buildTree = [this] { buildTree(); };
+
+    m_files.fileDialog = [this](const FileDialogRequest& request) { return showFileDialog(m_window.get(), request); };
+    m_files.setBusy = [this](bool busy) {
+        if (m_window) m_window->setBusy(busy);
+    };
+    m_files.setCaption = [this](const QString& caption) {
+        if (m_window) m_window->setWindowTitle(caption);
+    };
+    m_files.buildTree = [this] { buildTree(); };
+    m_files.windowState = [this] {
+        if (!m_window) return WindowPlacement::Minimised;
+        if (m_window->isMinimized()) return WindowPlacement::Minimised;
+        if (m_window->isMaximized() || m_window->isFullScreen()) return WindowPlacement::Maximised;
+        return WindowPlacement::Normal;
+    };
+    m_files.windowFrame = [this] {
+        return m_window ? QRect(m_window->frameGeometry().topLeft(), m_window->size()) : QRect();
+    };
+    m_files.pump = [] { QCoreApplication::processEvents(); };
+    m_files.closeAllWindows = [this] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != m_window.get() && w->isVisible()) w->close();
+        if (m_window) m_window->closeForGood();
+        QCoreApplication::exit(0);
+    };
+}
+
+MainProgram::~MainProgram() = default;
+
+void MainProgram::createWindow() {
+    if (m_window) return;
+    m_window = std::make_unique<frmMain>(&m_context);
+    m_window->setExitHandler([this] { return ProgrammBeenden(); });
+}
+
+void MainProgram::buildTree() {
+    if (!m_window) return;
+    bool lists = false;
+    for (qint16 i = 1; i <= m_context.result.AnzListen(); ++i)
+        if (!m_context.result.Hidden(i)) lists = true;
+    m_window->showResultView(lists);
+}
+
+StartupSequence::Outcome MainProgram::run(const StartCommandLine& commandLine) {
+    StartupSequence start(m_context, errorPrompt(), m_startup);
+    return start.run(commandLine);
+}
+
+bool MainProgram::OpenFile() { return ModMain::OpenFile(m_context, m_files); }
+bool MainProgram::SaveFile(bool saveAs) { return ModMain::SaveFile(m_context, m_files, saveAs); }
+bool MainProgram::CloseFile(qint16 list) { return ModMain::CloseFile(m_context, m_files, list); }
+bool MainProgram::ProgrammBeenden() { return ModMain::ProgrammBeenden(m_context, m_files); }
+
+} // namespace hvx

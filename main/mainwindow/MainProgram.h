@@ -1,0 +1,59 @@
+#pragma once
+// The running program: its context, the main window and the Qt faces behind the ports of
+// the start and of the file commands. main() makes one and runs it; a test makes one,
+// replaces the ports that would wait for a person (language chooser, data folder
+// question, file dialog) and runs the very same start.
+//
+// The menus and the toolbar reach the file commands through OpenFile, SaveFile, CloseFile
+// and ProgrammBeenden below.
+
+#include "main/core/ModMain_Datei.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/StartupSequence.h"
+
+#include <memory>
+
+class QSplashScreen;
+
+namespace hvx {
+
+class clsParam;
+class frmMain;
+
+class MainProgram {
+public:
+    // `param` must outlive the program.
+    explicit MainProgram(clsParam& param);
+    ~MainProgram();
+    MainProgram(const MainProgram&) = delete;
+    MainProgram& operator=(const MainProgram&) = delete;
+
+    // The ports, filled with the Qt windows; replace members before run().
+    StartupPorts& startupPorts() { return m_startup; }
+    FileCommandPorts& filePorts() { return m_files; }
+
+    // Runs the start; the window is shown when it returns Started.
+    StartupSequence::Outcome run(const StartCommandLine& commandLine);
+
+    ProgramContext& context() { return m_context; }
+    // The main window; null before the start created it.
+    frmMain* window() const { return m_window.get(); }
+
+    bool OpenFile();
+    bool SaveFile(bool saveAs);
+    bool CloseFile(qint16 list);
+    bool ProgrammBeenden();
+
+private:
+    void createWindow();
+    void buildTree();
+
+    ProgramContext m_context;
+    StartupPorts m_startup;
+    FileCommandPorts m_files;
+    std::unique_ptr<QSplashScreen> m_splash;
+    std::unique_ptr<frmMain> m_window;
+    int m_windowState = 0;
+};
+
+} // namespace hvx

@@ -1,0 +1,95 @@
+#pragma once
+// A start run headless: its own settings folder, program data folder and data folder,
+// scripted prompts, and ports that record what the windows were asked to do.
+
+#include "common/ProgrammName.h"
+#include "common/ZlibString.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/ProgramData.h"
+#include "main/core/StartupSequence.h"
+#include "main/core/clsParam.h"
+#include "platform/Ansi.h"
+#include "tests/support/PromptScope.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace starttest {
+
+// A data folder with an edition file holding `record` and one index file.
+inline void writeEdition(const QString& folder, const QString& record) {
+    QFile edition(folder + "/vtr16.hvx");
+    ASSERT_TRUE(edition.open(QIODevice::WriteOnly));
+    edition.write(hvx::mq::compress(hvx::toAnsi(record)));
+    QFile index(folder + "/IDX01I0.HVX");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("x");
+}
+
+// March 2013, for any program version.
+inline QString march2013() { return QStringLiteral("16|3|2013|0.0.0|0|0|0|a|b|c|d|e|f") + QChar(0xBA); }
+
+struct StartFixture : ::testing::Test {
+    testsupport::TempDir data;
+    testsupport::TempDir config;
+    testsupport::TempDir share;
+    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::PromptScope prompts;
+    std::unique_ptr<hvx::clsParam> param = std::make_unique<hvx::clsParam>();
+    std::unique_ptr<hvx::ProgramContext> context = std::make_unique<hvx::ProgramContext>(*param);
+    hvx::StartupPorts ports;
+    QStringList shown;
+    QString caption;
+    QRect placedFrame;
+    int placedState = -1;
+
+    void SetUp() override {
+        // Each start reads its own, fresh settings file.
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        hvx::setProgramDataFolder(share.path());
+        ports.chooseLanguage = [this] {
+            shown << "language";
+            param->setPgmSprache("DE");
+        };
+        ports.showSplash = [this](const QString&) { shown << "splash"; };
+        ports.closeSplash = [this] { shown << "closeSplash"; };
+        ports.createMainWindow = [this] { shown << "create"; };
+        ports.placeMainWindow = [this](const QRect& frame, int state) {
+            placedFrame = frame;
+            placedState = state;
+        };
+        ports.showMainWindow = [this](const QString& c) {
+            shown << "main";
+            caption = c;
+        };
+        ports.printerNames = [] { return QStringList(); };
+        ports.screens = [] { return QList<QRect>{QRect(0, 0, 1280, 1024)}; };
+    }
+    void TearDown() override {
+        hvx::setProgrammName("Vantrel");
+        hvx::setProgramDataFolder({});
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+    hvx::StartCommandLine withEdition(QStringList more = {}) {
+        return hvx::StartCommandLine::parse(QStringList{"--edition", data.path()} + more);
+    }
+    hvx::StartupSequence::Outcome start(const hvx::StartCommandLine& line) {
+        hvx::StartupSequence s(*context, *prompts.prompt, ports);
+        return s.run(line);
+    }
+    // A later start of the program: a new store and context read the same settings file.
+    void restart() {
+        param->Save();
+        context.reset();
+        param = std::make_unique<hvx::clsParam>();
+        context = std::make_unique<hvx::ProgramContext>(*param);
+        shown.clear();
+        caption.clear();
+        prompts.prompt->clear();
+    }
+};
+
+} // namespace starttest

@@ -1,0 +1,185 @@
+#include "main/core/ModMain_CheckDatenstand.h"
+#include "main/core/ProgramData.h"
+#include "main/core/clsParam.h"
+#include "main/core/frmHinweis.h"
+#include "main/core/frmInfo.h"
+#include "main/core/frmMessageIndex.h"
+#include "main/mainwindow/MainProgram.h"
+#include "main/mainwindow/frmMain.h"
+#include "tests/support/PromptScope.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace hvx;
+
+namespace {
+
+// Clicks `button` once the modal loop that is about to start runs.
+void clickSoon(QPushButton* button) {
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+}
+
+} // namespace
+
+TEST(frmMainWindow, CloseRequestGoesThroughTheExitPathOnly) {
+    testsupport::PromptScope prompts;
+    clsParam param;
+    ProgramContext context(param);
+    frmMain window(&context);
+    window.SetupStatusbar();
+    window.SetTitle();
+    EXPECT_EQ(window.windowTitle(), "Vantrel ");
+    ASSERT_EQ(window.statusPanels().size(), 8);
+    EXPECT_EQ(window.statusPanels()[5]->objectName(), "coords");
+    EXPECT_EQ(window.statusPanels()[6]->objectName(), "label");
+    EXPECT_TRUE(window.lblGuthaben()->isHidden()); // first start: no credit query
+    window.show();
+    QApplication::processEvents();
+
+    int asked = 0;
+    window.setExitHandler([&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(asked, 1);
+    window.closeForGood();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(frmMainWindow, OnlyCtrlShiftAltPShowsTheConsoleNotice) {
+    testsupport::PromptScope prompts;
+    frmMain window;
+    window.show();
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].text, "Administratorkonsole nicht verfügbar");
+}
+
+TEST(Dialogs, DataNotFoundOffersRetryAndCancelAndNoOptionsDialogYet) {
+    clsParam param;
+    param.setPgmSprache("DE");
+    param.setIndexQuelle("2");
+    param.setPfadIndex("/daten/edition");
+    frmMessageIndex dialog(param, {});
+    EXPECT_EQ(dialog.lblMessage()->text(),
+              "Datenbankdateien wurden im folgenden Verzeichnis nicht gefunden:\n\n/daten/edition/");
+    EXPECT_FALSE(dialog.cmdParameter()->isEnabled());
+    EXPECT_EQ(dialog.cmdOK()->text(), "&Wiederholen");
+    dialog.show();
+    EXPECT_FALSE(testsupport::screenshot(&dialog, "frmMessageIndex").isEmpty());
+    clickSoon(dialog.cmdCancel());
+    EXPECT_EQ(dialog.ask(), DataNotFoundAnswer::Cancel);
+    clickSoon(dialog.cmdOK());
+    EXPECT_EQ(dialog.ask(), DataNotFoundAnswer::Retry);
+
+    param.setIndexQuelle("1");
+    param.setLaufwerkIndex("D");
+    EXPECT_TRUE(frmMessageIndex::MessageText(param).endsWith(
+        "Laufwerk D: ein oder wählen Sie über \"Optionen\" ein anderes Laufwerk aus."));
+}
+
+TEST(Dialogs, NoticeShowsTheFileAndNeverDeletesIt) {
+    testsupport::TempDir dir;
+    const QString file = dir.file("readme.rtf");
+    testsupport::writeAll(file, "{\\rtf1\\ansi Hello {\\b world}\\par}");
+    frmHinweis notice("EN");
+    notice.LoadRTFFile(file);
+    EXPECT_TRUE(notice.rtfHinweis()->toPlainText().contains("Hello world"));
+    EXPECT_EQ(notice.cmdPrint()->text(), "&Print");
+    EXPECT_FALSE(notice.cmdPrint()->isEnabled()); // no print layer installed
+    notice.show();
+    EXPECT_FALSE(testsupport::screenshot(&notice, "frmHinweis").isEmpty());
+    notice.chkDelete()->setChecked(true);
+    clickSoon(notice.cmdOK());
+    notice.exec();
+    EXPECT_TRUE(notice.dontShowAgain());
+    EXPECT_TRUE(QFile::exists(file));
+
+    frmHinweis missing("DE");
+    missing.LoadRTFFile(dir.file("nicht-da.rtf"));
+    EXPECT_TRUE(missing.rtfHinweis()->toPlainText().isEmpty());
+    EXPECT_EQ(missing.cmdPrint()->text(), "&Drucken");
+}
+
+TEST(Dialogs, AboutBoxesShowThePaddedVersion) {
+    EXPECT_EQ(frmInfo::VersionText(4, 5, 7), "Version: 4.05.0007");
+    EXPECT_EQ(frmInfo::VersionText(4, 15, 204), "Version: 4.15.0204");
+    EXPECT_TRUE(frmInfo::CopyrightText(2031).contains("2031"));
+    frmInfo full(false);
+    EXPECT_FALSE(full.pnlServicePack()->isHidden());
+    frmInfo viewer(true);
+    EXPECT_TRUE(viewer.pnlServicePack()->isHidden());
+    EXPECT_EQ(viewer.windowTitle(), "h.v.x. - Tallvue");
+    full.show();
+    EXPECT_FALSE(testsupport::screenshot(&full, "frmInfo").isEmpty());
+}
+
+// The whole program as it starts on the sample edition, with the ports that would wait
+// for a person scripted.
+TEST(WholeProgram, StartsOnTheSampleEditionAndEndsThroughTheExit) {
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+    setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    for (const char* language : {"DE", "EN"}) {
+        testsupport::TempDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        testsupport::PromptScope prompts;
+        clsParam& param = clsParam::Instance();
+        MainProgram program(param);
+        QStringList readmes;
+        program.startupPorts().chooseLanguage = [&] { param.setPgmSprache(language); };
+        program.startupPorts().showReadme = [&](const QString& path) {
+            readmes << path;
+            return false;
+        };
+        const auto outcome = program.run(
+            StartCommandLine::parse({"--edition", QStringLiteral(VANTREL_BINARY_DIR "/edition/sample")}));
+        ASSERT_EQ(outcome, StartupSequence::Outcome::Started) << language;
+        frmMain* window = program.window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(),
+                  QStringLiteral("Vantrel - %1 / %2")
+                      .arg(datenstand().AusgabeMonat, 2, 10, QLatin1Char('0'))
+                      .arg(datenstand().AusgabeJahr));
+        EXPECT_EQ(readmes.size(), 1);
+        EXPECT_TRUE(readmes.value(0).endsWith(language == QByteArray("DE") ? "/liesmich.rtf" : "/readme.rtf"));
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->lblVersion()->text().startsWith(language == QByteArray("DE") ? "Programmversion:"
+                                                                                          : "Programversion:"));
+        for (const PromptRequest& r : prompts.prompt->requests()) ADD_FAILURE() << r.text.toStdString();
+        EXPECT_FALSE(testsupport::screenshot(window, QStringLiteral("Vantrel_%1").arg(language)).isEmpty());
+
+        // Closing the window runs the exit once and stores the placement.
+        window->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(program.context().ProgrammEndet);
+        clsParam reread;
+        reread.Load();
+        EXPECT_EQ(reread.PgmSprache(), language);
+        EXPECT_FALSE(reread.FirstTime());
+    }
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    setProgramDataFolder({});
+    QCoreApplication::setApplicationVersion(version);
+}
