@@ -80,6 +80,13 @@ const char16_t* const kSchutzColumns[16] = {u"AnzahlSchutzDE", u"AnzahlSchutzCH"
                                             u"AnzahlSchutzLT", u"AnzahlSchutzRO", u"AnzahlSchutzSK", u"AnzahlSchutzSI",
                                             u"AnzahlSchutzCZ", u"AnzahlSchutzHU", u"AnzahlSchutzCY", u"AnzahlSchutzUS"};
 
+// A column of a mark record, found without regard to case; raises like a missing field.
+QVariant fieldOf(const QSqlRecord& record, const QString& name) {
+    const int i = record.indexOf(name);
+    if (i < 0) throw RuntimeError(db::err::ItemNotFound, QStringLiteral("Feld nicht gefunden: ") + name);
+    return record.value(i);
+}
+
 bool isMainWithRefused(qint32 b) { return b == 15 || b == 35 || b == 45 || b == 55; }
 
 } // namespace
@@ -263,8 +270,13 @@ void NetResultWriter::processPart(int teil, const QStringList& ids) {
     });
     s.raiseSearchInUse(false);
     if (!marks) return;
-    while (marks->next()) {
-        processMark(data, *marks);
+    // Read out first: the look-ups of the short rows run on the same connection, and a
+    // new statement there would end this one's reading.
+    QList<QSqlRecord> records;
+    while (marks->next()) records << marks->record();
+    marks.reset();
+    for (const QSqlRecord& record : records) {
+        processMark(data, record);
         s.DoEvents();
     }
 }
@@ -285,12 +297,12 @@ void NetResultWriter::countPart(db::Connection& data, const QStringList& ids) {
     run(kLogoTotal);
 }
 
-void NetResultWriter::processMark(db::Connection& data, const QSqlQuery& record) {
+void NetResultWriter::processMark(db::Connection& data, const QSqlRecord& record) {
     Mark m;
     qint32 reg = m_Bestand;
     step([&] {
         if (isMainWithRefused(m_Bestand)) {
-            const QVariant status = boundquery::field(record, QStringLiteral("Status"));
+            const QVariant status = fieldOf(record, QStringLiteral("Status"));
             if (!status.isNull() && status.toLongLong() == 50) reg = m_Bestand + 1;
         }
     });
@@ -299,18 +311,18 @@ void NetResultWriter::processMark(db::Connection& data, const QSqlQuery& record)
     anzahl[size_t(reg)] = anzahl[size_t(reg)] == -1 ? 1 : anzahl[size_t(reg)] + 1;
     m.bdx = qint16(reg);
     m.mdx = anzahl[size_t(reg)];
-    step([&] { m.id = clsSearch::NullTrim(boundquery::field(record, QStringLiteral("ID"))); });
+    step([&] { m.id = clsSearch::NullTrim(fieldOf(record, QStringLiteral("ID"))); });
     m.treffer = clsSearch::RemoveDuplicateWords(m_hitText.value(m.id).section(u'\t', 0, 0));
     m.hitCode = m_hitCode.value(m.id);
-    step([&] { m.bestand = clsSearch::NullTrim(boundquery::field(record, QStringLiteral("Bestand"))); });
+    step([&] { m.bestand = clsSearch::NullTrim(fieldOf(record, QStringLiteral("Bestand"))); });
     step([&] {
-        const QVariant intKl = boundquery::field(record, QStringLiteral("IntKl"));
+        const QVariant intKl = fieldOf(record, QStringLiteral("IntKl"));
         const QString k = intKl.isNull() ? QString() : intKl.toString();
         if (!k.isEmpty()) m.klassen = modFormatKlassen::FormatKlassen(k, false, false, QStringLiteral(", "));
     });
     step([&] {
         auto part = [&](const char* name) {
-            return clsSearch::NullTrim(boundquery::field(record, QString::fromUtf8(name)));
+            return clsSearch::NullTrim(fieldOf(record, QString::fromUtf8(name)));
         };
         m.fundstelle = modUmwandlung::ZeroPad(part("VJahr"), 4) + u'/' + modUmwandlung::ZeroPad(part("VHeft"), 3) +
                        u'/' + modUmwandlung::ZeroPad(part("VSeite"), 5);
@@ -361,13 +373,13 @@ QString publicationText(const QString& d, const QString& y, const QString& h, co
 
 } // namespace
 
-void NetResultWriter::shortRow(db::Connection& data, const Mark& m, const QSqlQuery& record) {
+void NetResultWriter::shortRow(db::Connection& data, const Mark& m, const QSqlRecord& record) {
     ResultRows::Row row = makeRow("t_Result_Trademarks_Short");
     QString markenart, status, stand, regNr, marke, refNr, aktenzeichen;
-    step([&] { markenart = clsSearch::NullTrim(boundquery::field(record, QStringLiteral("Markenart"))); });
+    step([&] { markenart = clsSearch::NullTrim(fieldOf(record, QStringLiteral("Markenart"))); });
     auto field = [&](const char* name) {
         QString v;
-        step([&] { v = clsSearch::NullTrim(boundquery::field(record, QString::fromUtf8(name))); });
+        step([&] { v = clsSearch::NullTrim(fieldOf(record, QString::fromUtf8(name))); });
         return v;
     };
     regNr = field("RegNr");
@@ -418,7 +430,7 @@ void NetResultWriter::shortRow(db::Connection& data, const Mark& m, const QSqlQu
     step([&] { insert(row); });
 }
 
-void NetResultWriter::prepareRecord(Mark& m, const QSqlQuery& record) {
+void NetResultWriter::prepareRecord(Mark& m, const QSqlRecord& record) {
     // Cleared for every mark: a mark without a position row must not carry the record
     // of the mark before it.
     m.fix.clear();
@@ -430,7 +442,7 @@ void NetResultWriter::prepareRecord(Mark& m, const QSqlQuery& record) {
             if (m.fix.size() < 98)
                 throw RuntimeError(err::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
             m.fix[72] = char(m.bdx);
-            const QVariant status = boundquery::field(record, QStringLiteral("Status"));
+            const QVariant status = fieldOf(record, QStringLiteral("Status"));
             m.fix[97] = status.isNull() ? char(0) : char(status.toInt());
         });
     QByteArray plain;
@@ -451,11 +463,11 @@ void NetResultWriter::prepareRecord(Mark& m, const QSqlQuery& record) {
     }
 }
 
-void NetResultWriter::fullRow(const Mark& m, const QSqlQuery& record) {
+void NetResultWriter::fullRow(const Mark& m, const QSqlRecord& record) {
     ResultRows::Row row = makeRow("t_Result_Trademarks");
     auto field = [&](const char* name) {
         QString v;
-        step([&] { v = clsSearch::NullTrim(boundquery::field(record, QString::fromUtf8(name))); });
+        step([&] { v = clsSearch::NullTrim(fieldOf(record, QString::fromUtf8(name))); });
         return v;
     };
     auto text = [&](int n) { return value(Kind::Text, m.field(n)); };

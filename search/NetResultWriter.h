@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
+class QSqlRecord;
 
 namespace hvx {
 
@@ -74,10 +74,10 @@ private:
     void runBatches();
     void processPart(int teil, const QStringList& ids);
     void countPart(db::Connection& data, const QStringList& ids);
-    void processMark(db::Connection& data, const QSqlQuery& record);
-    void shortRow(db::Connection& data, const Mark& m, const QSqlQuery& record);
-    void prepareRecord(Mark& m, const QSqlQuery& record);
-    void fullRow(const Mark& m, const QSqlQuery& record);
+    void processMark(db::Connection& data, const QSqlRecord& record);
+    void shortRow(db::Connection& data, const Mark& m, const QSqlRecord& record);
+    void prepareRecord(Mark& m, const QSqlRecord& record);
+    void fullRow(const Mark& m, const QSqlRecord& record);
     void ownerRows(const Mark& m);
     void historyRows(const Mark& m);
     void storeImage(const Mark& m);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ public:
         for (qint32 k = 1; k <= list.Count(); ++k) ids.insert(list.Key(k));
         return ids;
     }
+    static void setLockWait(clsSearch& s, int seconds) { s.m_NetLockWaitSeconds = seconds; }
 };
 } // namespace hvx
 
@@ -279,6 +281,114 @@ TEST_F(ServerModeTest, AnUnreachableResultDatabaseStoresNothing) {
     EXPECT_NE(search->ErrorCode(), 0);
     EXPECT_TRUE(protocol().contains(QStringLiteral("ERROR OPENING DATABASE ->  ")));
     EXPECT_FALSE(protocol().contains(password));
+}
+
+TEST_F(ServerModeTest, AShortListCarriesTheLogoFlagAndTheCountriesOfEachMark) {
+    const QStringList ir = ids(QStringLiteral("SELECT id FROM index_ir.t_marke ORDER BY id DESC LIMIT 12"));
+    executeNet(QStringLiteral("ID=") + ir.join(u','), 35);
+    search->SaveListNet(QStringLiteral("H-1"), server, resultCatalog, user, password);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks_short WHERE auftragsnr = 'H-1'"), 12) << qPrintable(protocol());
+    EXPECT_FALSE(protocol().contains(QStringLiteral("* Fehler #")));
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE auftragsnr = 'H-1'"), 0);
+    for (const QString& id : ir) {
+        QSqlQuery want = index.query(
+            QStringLiteral("SELECT CASE WHEN m.markenart = 'W' OR p.logodatei IS NULL THEN 0 ELSE 1 END, "
+                           "(l.lde <> 0)::int, (l.lfr <> 0)::int, (l.lch <> 0)::int FROM index_ir.t_marke m "
+                           "LEFT JOIN index_ir.t_position p ON p.id = m.id LEFT JOIN index_ir.\"t_länder\" l ON l.id = m.id "
+                           "WHERE m.id = ?"),
+            {id});
+        ASSERT_TRUE(want.next());
+        QSqlQuery got = result.query(QStringLiteral("SELECT imageexist, cde, cfr, cch FROM t_result_trademarks_short "
+                                                    "WHERE auftragsnr = 'H-1' AND id = ?"),
+                                     {id});
+        ASSERT_TRUE(got.next()) << qPrintable(id);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(got.value(i).toInt(), want.value(i).toInt()) << qPrintable(id) << " " << i;
+    }
+}
+
+TEST_F(ServerModeTest, CountOnlyWritesTheSummaryRowsAlone) {
+    const QStringList de = ids(QStringLiteral("SELECT id FROM index_de.t_marke WHERE status IS DISTINCT FROM 50 "
+                                              "ORDER BY id DESC LIMIT 4"));
+    executeNet(QStringLiteral("ID=") + de.join(u','), 15);
+    search->SaveResultNet_CountOnly(QStringLiteral("I-1"), server, resultCatalog, user, password);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks_inhaber"), 0);
+    EXPECT_EQ(count("SELECT anzahl FROM t_result WHERE auftragsnr = 'I-1' AND bdx = 15"), 4);
+}
+
+TEST_F(ServerModeTest, AMarkWithoutPositionRowGetsNoRecordOfAnother) {
+    const QStringList two = ids(QStringLiteral("SELECT m.id FROM index_de.t_marke m JOIN index_de.t_position p ON p.id = m.id "
+                                               "WHERE m.id LIKE '%1' ORDER BY m.id DESC LIMIT 2"));
+    ASSERT_EQ(two.size(), 2);
+    index.execute(QStringLiteral("DELETE FROM index_de.t_position WHERE id = ?"), {two[1]});
+    executeNet(QStringLiteral("ID=") + two.join(u','), 15);
+    save(QStringLiteral("J-1"));
+    EXPECT_GT(count("SELECT anzinhaber FROM t_result_trademarks WHERE id = ?", {two[0]}), 0);
+    QSqlQuery q = result.query(QStringLiteral("SELECT anzinhaber, anzhistorien, anmeldung, waren FROM t_result_trademarks "
+                                              "WHERE id = ?"),
+                               {two[1]});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_TRUE(q.value(2).isNull());
+    EXPECT_TRUE(q.value(3).isNull());
+}
+
+TEST_F(ServerModeTest, ARunWaitsForAnotherRunOfTheSameOrder) {
+    hvx::db::ServerConnection other;
+    other.open(testsupport::pgParameters(resultCatalog));
+    ASSERT_TRUE(hvx::ResultTables::lockOrder(other, QStringLiteral("K-1"), 0));
+    const QString id = ids(QStringLiteral("SELECT id FROM index_de.t_marke ORDER BY id DESC LIMIT 1")).value(0);
+    clsSearchProbe::setLockWait(*search, 1);
+    executeNet(QStringLiteral("ID=") + id, 15);
+    save(QStringLiteral("K-1"));
+    EXPECT_EQ(search->LastNetLdx(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
+    EXPECT_TRUE(protocol().contains(QStringLiteral("ERROR LOCKING ORDER")));
+    hvx::ResultTables::unlockOrder(other, QStringLiteral("K-1"));
+    save(QStringLiteral("K-1"));
+    EXPECT_EQ(search->LastNetLdx(), 1);
+}
+
+TEST_F(ServerModeTest, HitListsOfIdsAreCountedOnTheServer) {
+    const QStringList de = ids(QStringLiteral("SELECT id FROM index_de.t_marke ORDER BY id DESC LIMIT 20"));
+    search->RefreshResults(de.join(u','), 15, server, QStringLiteral("Index_DE"), user, password);
+    EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
+    EXPECT_EQ(clsSearchProbe::hits(*search, 15).size(), 20);
+    EXPECT_EQ(search->CountLogoBestand(15),
+              index.queryValue(QStringLiteral("SELECT count(*) FROM index_de.t_position WHERE logodatei IS NOT NULL AND id = ANY(?)"),
+                               {QVariant(QStringLiteral("{") + de.join(u',') + u'}')})
+                  .toInt());
+}
+
+TEST_F(ServerModeTest, TheDriverStoresAnOrderAndTheNextRunTakesTheNextList) {
+    // A catalog the driver makes itself.
+    const QString catalog = QStringLiteral("drv_") + resultCatalog;
+    const QString word =
+        index.queryValue(QStringLiteral("SELECT identisch FROM index_ir.t_identisch WHERE length(identisch) > 3 "
+                                        "GROUP BY identisch ORDER BY count(*) DESC, identisch LIMIT 1"))
+            .toString();
+    for (int run = 1; run <= 2; ++run) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VANTREL_INDEX_PASSWORD"), password);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VANTREL_BINARY_DIR "/tools/serverindex/vtordernet"),
+                {QStringLiteral("--index-server"), server, QStringLiteral("--index-user"), user,
+                 QStringLiteral("--result-database"), catalog, QStringLiteral("--create-result-tables"),
+                 QStringLiteral("--order"), QStringLiteral("L-1"), QStringLiteral("--expression"), QStringLiteral("MAR = '%1'").arg(word),
+                 QStringLiteral("--registers"), QStringLiteral("15,35"), QStringLiteral("--edition"), sampleFolder(),
+                 QStringLiteral("--log"), logDir.path()});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << qPrintable(out) << qPrintable(QString::fromUtf8(p.readAllStandardError()));
+        EXPECT_TRUE(out.contains(QStringLiteral("Order L-1, list %1").arg(run))) << qPrintable(out);
+        EXPECT_TRUE(out.contains(QStringLiteral("register 35:"))) << qPrintable(out);
+    }
+    hvx::db::ServerConnection c;
+    c.open(testsupport::pgParameters(catalog));
+    EXPECT_GT(c.queryValue(QStringLiteral("SELECT count(*) FROM t_result_trademarks WHERE ldx = 2")).toInt(), 0);
+    EXPECT_GT(c.queryValue(QStringLiteral("SELECT count(*) FROM t_result_trademarks_historie")).toInt(), 0);
 }
 
 } // namespace

@@ -163,6 +163,9 @@ void loadEdition(hvx::db::ServerConnection& server, const QString& folder, const
                     server.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2 smallint NOT NULL DEFAULT 0")
                                        .arg(laender, quoteServerIdentifier(flag.toLower())));
             }
+            // The short rows read the reference number of t_Marke, which an edition may not carry.
+            if (created.contains(QStringLiteral("t_marke")))
+                server.execute(QStringLiteral("ALTER TABLE t_marke ADD COLUMN IF NOT EXISTS refnr citext"));
             for (const QString& t : {QStringLiteral("t_marke"), QStringLiteral("t_position"), QStringLiteral("t_länder"),
                                      QStringLiteral("t_identisch"), QStringLiteral("t_wort"), QStringLiteral("t_klassen")})
                 if (created.contains(t))

@@ -7,7 +7,8 @@
 // Column types follow the server's conventions: texts as citext (compared without regard
 // to case, as the files' collation does), yes/no flags as smallint, numbers as integer,
 // dates as date. The country flags that the server mode's counts read and a synthetic
-// edition does not carry (LEM, LBG, …) are added as columns holding 0.
+// edition does not carry (LEM, LBG, …) are added as columns holding 0, and so is the
+// reference number of t_Marke (RefNr) that the short rows read, as NULL.
 
 #include <QList>
 #include <QString>
