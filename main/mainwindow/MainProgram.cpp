@@ -5,8 +5,12 @@
 #include "main/core/frmHinweis.h"
 #include "main/core/frmMessageIndex.h"
 #include "main/core/frmSprache.h"
+#include "main/online/LiveUpdateParam.h"
+#include "main/mainwindow/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/FormatService.h"
+#include "platform/Progress.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -14,6 +18,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSplashScreen>
+#include <QTimer>
 
 namespace hvx {
 
@@ -144,11 +149,13 @@ MainProgram::~MainProgram() = default;
 void MainProgram::createWindow() {
     if (m_window) return;
     m_window = std::make_unique<frmMain>(&m_context);
+    m_tree = std::make_unique<TreeWidgetSink>(m_window->Tree());
     m_window->setExitHandler([this] { return ProgrammBeenden(); });
 }
 
 void MainProgram::buildTree() {
     if (!m_window) return;
+    m_context.result.BuildTree(*m_tree, m_context.param.PgmSprache());
     bool lists = false;
     for (qint16 i = 1; i <= m_context.result.AnzListen(); ++i)
         if (!m_context.result.Hidden(i)) lists = true;
@@ -157,7 +164,38 @@ void MainProgram::buildTree() {
 
 StartupSequence::Outcome MainProgram::run(const StartCommandLine& commandLine) {
     StartupSequence start(m_context, errorPrompt(), m_startup);
-    return start.run(commandLine);
+    const StartupSequence::Outcome outcome = start.run(commandLine);
+    // The credit query goes to the network, so it runs once the window shows.
+    if (outcome == StartupSequence::Outcome::Started && m_window)
+        QTimer::singleShot(0, m_window.get(), [this] { queryCredit(); });
+    return outcome;
+}
+
+bool MainProgram::queryCredit() {
+    clsParam& param = m_context.param;
+    LiveUpdateSettings settings =
+        LiveUpdateSettingsFromParam(param, m_context.AusgabeMonat, m_context.AusgabeJahr, nullptr);
+    if (!clsLiveUpdate::IsConfigured(settings) || settings.Kontoname.trimmed().isEmpty() || !param.CheckContingent() ||
+        m_context.ErsterStart || !m_window)
+        return false;
+    // The start does not wait long for a server that does not answer.
+    settings.Timeout = qint16(qMin(settings.timeoutSeconds(), 10));
+    settings.showGuthaben = [this](const QString& caption, bool visible) {
+        if (m_window) m_window->setGuthaben(caption, visible);
+    };
+    settings.setCheckContingent = [&param](bool on) { param.setCheckContingent(on); };
+    struct Pump : EventPump {
+        void pump() override { QCoreApplication::processEvents(); }
+    };
+    clsLiveUpdate client([settings] { return settings; }, nullptr, nullptr, std::make_shared<Pump>());
+    if (client.GetContingent()) {
+        const QString prefix = param.PgmSprache() == QLatin1String("EN") ? QStringLiteral("Current credit: ")
+                                                                          : QStringLiteral("Aktuelles Guthaben: ");
+        m_window->setGuthaben(
+            prefix + FormatService::german().formatNumber(client.Contingent().toDouble(), 2, true) + QStringLiteral(" €"),
+            true);
+    }
+    return true;
 }
 
 bool MainProgram::OpenFile() { return ModMain::OpenFile(m_context, m_files); }

@@ -19,6 +19,7 @@ namespace hvx {
 
 class clsParam;
 class frmMain;
+class TreeWidgetSink;
 
 class MainProgram {
 public:
@@ -39,6 +40,11 @@ public:
     // The main window; null before the start created it.
     frmMain* window() const { return m_window.get(); }
 
+    // Asks the vendor server for the account's credit and shows it in the status bar;
+    // only with a configured server and account, the check on and not on the first
+    // start. Waits at most 10 seconds, keeping the window responsive. True when asked.
+    bool queryCredit();
+
     bool OpenFile();
     bool SaveFile(bool saveAs);
     bool CloseFile(qint16 list);
@@ -53,6 +59,7 @@ private:
     FileCommandPorts m_files;
     std::unique_ptr<QSplashScreen> m_splash;
     std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<TreeWidgetSink> m_tree;
     int m_windowState = 0;
 };
 

@@ -205,6 +205,11 @@ void frmMain::setBusy(bool busy) {
     if (busy) m_progressbar->setRange(0, 0);
 }
 
+void frmMain::setGuthaben(const QString& text, bool visible) {
+    m_lblGuthaben->setText(text);
+    m_lblGuthaben->setVisible(visible && !m_panels.isEmpty());
+}
+
 void frmMain::closeForGood() {
     m_closeForGood = true;
     close();

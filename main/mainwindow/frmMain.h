@@ -40,6 +40,9 @@ public:
     void showResultView(bool lists);
     bool resultViewShown() const;
 
+    // The credit label's text and visibility (the vendor client sets them).
+    void setGuthaben(const QString& text, bool visible);
+
     // The long-work state of the save command: window disabled, progress bar in place of
     // the version label.
     void setBusy(bool busy);

@@ -5,6 +5,7 @@
 #include "main/core/frmInfo.h"
 #include "main/core/frmMessageIndex.h"
 #include "main/mainwindow/MainProgram.h"
+#include "main/mainwindow/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
@@ -182,4 +183,75 @@ TEST(WholeProgram, StartsOnTheSampleEditionAndEndsThroughTheExit) {
     qputenv("XDG_CONFIG_HOME", savedConfig);
     setProgramDataFolder({});
     QCoreApplication::setApplicationVersion(version);
+}
+
+TEST(TreeWidgetSink, KeepsNodesByKey) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(&tree);
+    EXPECT_TRUE(sink.add({}, "L1", "Liste", {}));
+    EXPECT_TRUE(sink.add("L1", "L1R15", "DE", {}));
+    EXPECT_TRUE(sink.add("L1R15", "L1R15M1", "Marke", {}));
+    EXPECT_FALSE(sink.add({}, "L1", "doppelt", {}));
+    EXPECT_FALSE(sink.add("fehlt", "X", "x", {}));
+    EXPECT_EQ(sink.keys(), (QStringList{"L1", "L1R15", "L1R15M1"}));
+    EXPECT_EQ(sink.level("L1R15M1"), 3);
+    EXPECT_EQ(sink.childCount("L1"), 1);
+    EXPECT_TRUE(sink.setExpanded("L1", true));
+    EXPECT_TRUE(sink.isExpanded("L1"));
+    sink.setForeColor("L1", 0x0000FF); // red in OLE order
+    EXPECT_EQ(tree.topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
+    sink.remove("L1R15");
+    EXPECT_EQ(sink.keys(), QStringList{"L1"});
+    EXPECT_FALSE(sink.contains("L1R15M1"));
+    sink.clear();
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+TEST(WholeProgram, OpenShowsTheResultTreeAndExitAsksToSave) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+    setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::TempDir config, dir;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    testsupport::PromptScope prompts;
+    clsParam& param = clsParam::Instance();
+    MainProgram program(param);
+    program.startupPorts().chooseLanguage = [&] { param.setPgmSprache("DE"); };
+    program.startupPorts().showReadme = [](const QString&) { return false; };
+    ASSERT_EQ(program.run(StartCommandLine::parse({"--edition", QStringLiteral(VANTREL_BINARY_DIR "/edition/sample")})),
+              StartupSequence::Outcome::Started);
+    EXPECT_FALSE(program.queryCredit()); // no vendor server configured: nothing is asked
+
+    clsResult saved;
+    saved.setAnzListen(2);
+    for (qint16 i = 1; i <= 2; ++i) {
+        saved.storedList(i).recherchetyp = hvx_recherche_Aehnlich;
+        saved.storedList(i).name = QStringLiteral("Liste %1").arg(i);
+    }
+    const QString file = dir.file("recherche.vtr");
+    ASSERT_TRUE(saved.SaveToFile(file, {}));
+    QStringList answers{file};
+    program.filePorts().fileDialog = [&](const FileDialogRequest&) {
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    EXPECT_TRUE(program.OpenFile());
+    frmMain* window = program.window();
+    EXPECT_TRUE(window->resultViewShown());
+    EXPECT_EQ(window->Tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(window->windowTitle(), "Vantrel - " + file);
+    EXPECT_FALSE(testsupport::screenshot(window, "Vantrel_result").isEmpty());
+
+    // A changed result: Cancel at the exit question keeps the program open.
+    program.context().result.setGeaendert(true);
+    prompts.prompt->queue(PromptAnswer::Cancel);
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(program.context().ProgrammEndet);
+    prompts.prompt->queue(PromptAnswer::No);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->resultViewShown());
+
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    setProgramDataFolder({});
 }
