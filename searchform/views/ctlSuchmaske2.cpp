@@ -102,8 +102,12 @@ void ctlSuchmaske2::syncRows() {
         });
     }
     // Row 1 is reached by the focus from outside, not by Tab from the register list.
-    if (!m_rows.empty()) m_rows.front()->setFocusProxy(m_rows.front()->txtValue());
-    layoutChildren();
+    if (!m_rows.empty()) {
+        m_rows.front()->setFocusProxy(m_rows.front()->txtValue());
+        m_rows.front()->setFocusPolicy(Qt::NoFocus);
+    }
+    // Building the rows also sets the buttons' captions in the mask's language.
+    syncPresentation();
 }
 
 // ---- Registers -----------------------------------------------------------------------------

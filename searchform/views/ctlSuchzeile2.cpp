@@ -151,6 +151,14 @@ void ctlSuchzeile2::refresh() {
         m_txtValue->setToolTip(QString());
     }
     m_txtValue->setPalette(pal);
+    // The row's own back colour, where the mask gives a plain one.
+    const quint32 back = m_model.backColor();
+    setAutoFillBackground(back != 0 && !(back & 0x80000000u));
+    if (autoFillBackground()) {
+        QPalette own = palette();
+        own.setColor(QPalette::Window, views::oleColor(back, own.color(QPalette::Window)));
+        setPalette(own);
+    }
     setEnabled(m_model.isEnabled());
     layoutEditors();
     m_refreshing = false;

@@ -122,6 +122,21 @@ TEST(ctlSuchmaske2Test, ScreenshotsInGermanAndEnglish) {
     }
 }
 
+TEST(ctlSuchmaske2Test, SwitchingTheLanguageKeepsTicksAndRenamesEverything) {
+    ShownMask m(2);
+    m.mask.model().setBestand(QStringLiteral("IR"), true);
+    ASSERT_TRUE(choose(m.box(1, "cboField"), QStringLiteral("Markentext")));
+    m.mask.model().setLanguage(QStringLiteral("EN"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QPushButton>(&m.mask, "cmdAlle")->text(), QStringLiteral("All"));
+    EXPECT_EQ(child<QPushButton>(&m.mask, "cmdKeine")->text(), QStringLiteral("None"));
+    QTreeWidgetItem* ir = m.mask.lwBestand()->topLevelItem(0)->child(1);
+    EXPECT_EQ(ir->text(0), QStringLiteral("International marks"));
+    EXPECT_EQ(ir->checkState(0), Qt::Checked);
+    EXPECT_EQ(m.box(1, "cboField")->currentText(), QStringLiteral("Trademark Text"));
+    EXPECT_EQ(m.box(2, "cboAndOr")->itemText(0), QStringLiteral("AND"));
+}
+
 TEST(ctlSuchmaske2Test, WaitNoticeReplacesTheRowsWhileUpdating) {
     ShownMask m(2, QStringLiteral("EN"));
     m.mask.model().BeginUpdate();
