@@ -413,3 +413,38 @@ TEST_F(PrintRunTest, DirectPrintWithoutPrintersBecomesAPdfWithTheHeader) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormatRunTest, TextExportsCarryTheLogoInItsCellWithoutSpacers) {
+    const qint32 mdx = mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    QImage logo(24, 12, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    result.Bestand(1)->Marken(15)->setImageData(mdx, png);
+    PrintJob j = job();
+    j.Vorschau = false;
+    j.ExportFormat = ExportRTF;
+    j.ExportFile = dir.file(QStringLiteral("logo.rtf"));
+    const PrintDocument& doc = run(j);
+    const FlowBlock* table = nullptr;
+    for (const FlowBlock& b : doc.blocks())
+        if (b.kind == FlowBlock::Table) table = &b;
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->format.columns.size(), 4); // no spacer columns in a text export
+    EXPECT_EQ(table->rows[0].cells[1].pictureScale, 40);
+    QTextDocument rtf;
+    RtfReader::readBytes(testsupport::readAll(j.ExportFile), rtf);
+    EXPECT_TRUE(rtf.toHtml().contains(QStringLiteral("rtfpicture:")));
+
+    j.ExportFormat = ExportHTML;
+    j.ExportFile = dir.file(QStringLiteral("logo.html"));
+    run(j);
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(j.ExportFile)).contains(QStringLiteral("<img src=\"Images/bild1.png\"")));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("Images/bild1.png"))));
+}
+
+} // namespace
