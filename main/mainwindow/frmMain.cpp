@@ -144,18 +144,15 @@ void frmMain::SetupStatusbar() {
     m_panels = {m_date, m_time, caps, ins, num, coords, label, text};
     for (QWidget* w : m_panels) bar->addWidget(w, w == text ? 1 : 0);
 
-    // Credit: the balance comes from the vendor client. On the first start or with the
-    // check off the label is hidden; otherwise it keeps its empty design state until a
-    // client answers.
+    // Credit: the balance comes from the vendor client once the window shows. Until it
+    // answers the label shows nothing; on the first start or with the check off it holds
+    // a zero balance, hidden.
     const bool english = m_context && m_context->param.PgmSprache() == QLatin1String("EN");
     const bool check = m_context && m_context->param.CheckContingent() && !m_context->ErsterStart;
-    if (!check) {
+    if (!check)
         m_lblGuthaben->setText((english ? QStringLiteral("Current credit: ") : QStringLiteral("Aktuelles Guthaben: ")) +
                                QStringLiteral("0,00 €"));
-        m_lblGuthaben->hide();
-    } else {
-        m_lblGuthaben->show();
-    }
+    m_lblGuthaben->hide();
 
     updateClock();
     auto* clock = new QTimer(this);

@@ -44,6 +44,9 @@ TEST(frmMainWindow, CloseRequestGoesThroughTheExitPathOnly) {
     EXPECT_EQ(window.statusPanels()[5]->objectName(), "coords");
     EXPECT_EQ(window.statusPanels()[6]->objectName(), "label");
     EXPECT_TRUE(window.lblGuthaben()->isHidden()); // first start: no credit query
+    EXPECT_EQ(window.lblGuthaben()->text(), "Aktuelles Guthaben: 0,00 €");
+    window.setGuthaben("Aktuelles Guthaben: 1.234,50 €", true);
+    EXPECT_FALSE(window.lblGuthaben()->isHidden());
     window.show();
     QApplication::processEvents();
 
