@@ -18,6 +18,7 @@
 #include "platform/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -66,6 +67,7 @@ struct LiveUpdateSettings {
     QString WebFirewallPassword;
     bool ShowDebugInfo = false;
     QString PfadTemp;           // the program's temp folder (for LiveUpdate.log)
+    QString LogoPfad;           // where paid logo orders unpack their logo files
     qint32 lStandMonat = 1;
     qint32 lStandJahr = 2000;
     QString ProgrammName = QStringLiteral("Vantrel");
@@ -147,6 +149,10 @@ public:
     bool GetMarke(const QString& bestand, const QString& regNr, const QString& auftragsNr, Progress* progressBar);
     QString Translate(const QString& text);
     QByteArray GetLogo4Free(const QString& id);
+    // Paid logo orders: the archive is tested, unpacked into LogoPfad and then confirmed;
+    // only a confirmation the server accepted makes them succeed.
+    bool GetLogo(const QString& bestand, const QString& regNr, const QString& auftragsNr);
+    bool GetLogos(const QStringList& keys);
 
     // The request number of the running new-style request (program-wide).
     static qint32 lPID();
@@ -167,6 +173,7 @@ private:
     QString failureText(const Reply& r, const QString& reason) const;
     void writeDebugLog(const QByteArray& text) const;
     void setReply(const QByteArray& payload, bool zeilensaetze);
+    bool logoOrder(const QString& serverParameter, const QString& auftragsNr, int* files);
 
     SettingsSource m_source;
     LiveUpdateSettings m_settings;

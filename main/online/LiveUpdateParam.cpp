@@ -3,6 +3,8 @@
 #include "common/ProgrammName.h"
 #include "main/core/clsParam.h"
 
+#include <QDir>
+
 namespace hvx {
 
 LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& p, qint32 standMonat, qint32 standJahr,
@@ -30,6 +32,8 @@ LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& p, qint32 standMo
     s.WebFirewallPassword = p.WebFirewallPassword();
     s.ShowDebugInfo = p.ShowDebugInfo();
     s.PfadTemp = p.PfadTemp();
+    // Logo orders unpack into a folder of their own below the program's temp folder.
+    if (!p.PfadTemp().isEmpty()) s.LogoPfad = QDir(p.PfadTemp()).filePath(QStringLiteral("Logos"));
     s.lStandMonat = standMonat;
     s.lStandJahr = standJahr;
     s.ProgrammName = ProgrammName();

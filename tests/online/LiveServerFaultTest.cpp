@@ -5,6 +5,8 @@
 
 #include "common/modSprache.h"
 
+#include <QDir>
+
 #include <QTcpServer>
 
 using namespace livetest;
@@ -127,4 +129,34 @@ TEST_F(LiveServerFixture, RefusedPortAndUntrustedCertificateAreConnectionErrors)
         EXPECT_TRUE(c->GetAuftragsNr(QString())) << c->ErrorDescription().toStdString();
     }
     EXPECT_TRUE(untrusted.requests().isEmpty());
+}
+
+TEST_F(LiveServerFixture, LogoOrderIsConfirmedOnlyAfterAGoodArchiveAndSucceedsOnlyWhenConfirmed) {
+    auto c = client();
+    ASSERT_TRUE(c->GetAuftragsNr(QString()));
+    const QString order = c->AuftragsNr();
+    ASSERT_TRUE(c->Search(QString(), QStringLiteral("MAR = 'KREIS'"), {}, QStringLiteral("DE,IR"), nullptr, true, 4, true));
+    QString iso, regNr;
+    for (; !c->Eof() && regNr.isEmpty(); c->ReadNext()) {
+        if (c->ImageData().isEmpty() || regNrOf(c->Id()).isEmpty()) continue;
+        iso = c->Id().left(2);
+        regNr = regNrOf(c->Id());
+    }
+    ASSERT_FALSE(regNr.isEmpty());
+
+    server->clearRequests();
+    server->scriptFault(LiveServer::Fault::BadCompressed); // the trailer no longer matches
+    EXPECT_FALSE(c->GetLogo(iso, regNr, order));
+    EXPECT_EQ(c->ErrorDescription(), GetText(13, 34));
+    EXPECT_EQ(server->requests().size(), 1); // no confirmation
+    EXPECT_TRUE(QDir(logoDir.path()).entryList(QDir::Files).isEmpty());
+
+    server->scriptFault(LiveServer::Fault::Status500, 0, 1); // the confirmation fails
+    EXPECT_FALSE(c->GetLogo(iso, regNr, order));
+    EXPECT_EQ(c->ErrorDescription(), GetText(13, 34));
+    ASSERT_EQ(prompt->requests().size(), 1);
+    EXPECT_EQ(prompt->requests().first().title, GetText(13, 33));
+
+    EXPECT_TRUE(c->GetLogo(iso, regNr, order));
+    EXPECT_FALSE(c->ImageData().isEmpty());
 }

@@ -6,11 +6,13 @@
 
 #include "common/clsBestaende.h"
 #include "online/clsLiveUpdate.h"
+#include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace livetest {
@@ -52,6 +54,7 @@ protected:
         settings.lStandMonat = 1;
         settings.lStandJahr = 2026;
         settings.showGuthaben = [this](const QString& c, bool) { caption = c; };
+        settings.LogoPfad = logoDir.path();
     }
     void TearDown() override { hvx::setErrorPrompt(nullptr); }
 
@@ -61,6 +64,17 @@ protected:
     void useOldStyle() { settings.hvxserver = settings.oldServletServer; }
     // The keys of the last request the server recorded.
     QString lastKeys() const { return server->requests().isEmpty() ? QString() : server->requests().last().keys.join(u','); }
+    // The registration number of a mark, as the edition's index holds it.
+    QString regNrOf(const QString& id) {
+        const qint16 code = settings.catalogue->DBIndexFromISO(id.left(2));
+        for (int part = 0; part <= 9; ++part) {
+            hvx::db::Connection c;
+            c.openFile(sampleFolder() + QStringLiteral("IDX%1I%2.HVX").arg(code).arg(part));
+            hvx::db::Recordset rs = c.execute(QStringLiteral("SELECT RegNr FROM t_Marke WHERE ID = '%1'").arg(id));
+            if (!rs.eof()) return rs.value(0).toString();
+        }
+        return {};
+    }
     QString lastPath() const { return server->requests().isEmpty() ? QString() : server->requests().last().path; }
 
     std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
@@ -68,6 +82,7 @@ protected:
     std::unique_ptr<hvx::LiveServer> server;
     hvx::LiveUpdateSettings settings;
     QString caption;
+    QTemporaryDir logoDir;
 };
 
 } // namespace livetest

@@ -81,7 +81,8 @@ TEST_P(Walk, EveryRequestAgainstTheLocalServer) {
         EXPECT_TRUE(marks.GetField(mdx, hvx::hvx_FormatField_Markentext).contains(QStringLiteral("kreis"), Qt::CaseInsensitive))
             << marks.Id(mdx).toStdString();
     }
-    const auto withLogo = std::find_if(records.begin(), records.end(), [](const Record& r) { return !r.image.isEmpty(); });
+    const auto withLogo = std::find_if(records.begin(), records.end(),
+                                       [&](const Record& r) { return !r.image.isEmpty() && !regNrOf(r.id).isEmpty(); });
     ASSERT_NE(withLogo, records.end());
 
     // Confirmation: the credit goes down by the price, here and on the server.
@@ -129,6 +130,26 @@ TEST_P(Walk, EveryRequestAgainstTheLocalServer) {
     EXPECT_EQ(lastKeys(), u"Username,Password,Version,Searchtyp,Auftragstext,Klassen,Bestaende");
     ASSERT_TRUE(c->GetPriceInfoLogo(QStringLiteral("DE=4;EU=1")));
     EXPECT_EQ(c->Preis(), Currency::fromUnits(1));
+
+    // One mark by its registration number, and its logo as a paid order.
+    const QString iso = withLogo->id.left(2);
+    const QString regNr = regNrOf(withLogo->id);
+    ASSERT_FALSE(regNr.isEmpty());
+    ASSERT_TRUE(c->GetMarke(iso, regNr, order, nullptr)) << regNr.toStdString();
+    EXPECT_EQ(c->Id(), withLogo->id);
+    EXPECT_EQ(c->StringFix(), withLogo->fix);
+    EXPECT_EQ(lastKeys(), u"Username,Password,PROGNAME,PROGPARM,AuftragsNr,ReturnResult");
+    const int beforeLogo = server->requests().size();
+    ASSERT_TRUE(c->GetLogo(iso, regNr, order)) << c->ErrorDescription().toStdString();
+    EXPECT_EQ(c->ImageData(), withLogo->image);
+    EXPECT_EQ(c->AnzLogos(), 1);
+    ASSERT_EQ(server->requests().size(), beforeLogo + 2); // the archive, then the confirmation
+    EXPECT_EQ(server->requests().at(beforeLogo).value(QStringLiteral("PROGNAME")), u"QRL.EXE");
+    EXPECT_FALSE(QFileInfo::exists(logoDir.filePath(iso + regNr + QStringLiteral(".hvx"))));
+    ASSERT_TRUE(c->GetAuftragsNr(order));
+    ASSERT_TRUE(c->GetLogos({iso + regNr}));
+    EXPECT_EQ(c->AnzLogos(), 1);
+    EXPECT_TRUE(QFileInfo::exists(logoDir.filePath(iso + regNr + QStringLiteral(".hvx"))));
 
     // Translation and the free logo exist in the new style only.
     c->GetAuftragsNr(order);

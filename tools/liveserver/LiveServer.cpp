@@ -86,7 +86,7 @@ QString LiveServer::baseUrl(const QString& path) const {
     return QStringLiteral("https://127.0.0.1:") + QString::number(port()) + path;
 }
 
-void LiveServer::scriptFault(Fault fault, int delayMs) { m_faults.push_back({fault, delayMs}); }
+void LiveServer::scriptFault(Fault fault, int delayMs, int skip) { m_faults.push_back({fault, delayMs, skip}); }
 
 bool LiveServer::faultFromName(const QString& name, Fault& fault) {
     static const QHash<QString, Fault> names = {
@@ -164,8 +164,12 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
 
     std::optional<Scripted> fault;
     if (!m_faults.empty()) {
-        fault = m_faults.front();
-        m_faults.pop_front();
+        if (m_faults.front().skip > 0) {
+            --m_faults.front().skip;
+        } else {
+            fault = m_faults.front();
+            m_faults.pop_front();
+        }
     }
     bool hasNumber = false, compressed = false;
     Reply reply = answer(r, hasNumber, compressed);
@@ -195,7 +199,10 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
         case Fault::RedirectHttp: reply = {302, {}, "http://127.0.0.1:" + QByteArray::number(port()) + path}; break;
         case Fault::Oversize: reply = {200, QByteArray(m_options.oversizeBytes, 'x'), {}}; break;
         case Fault::BadCompressed:
-            if (compressed) reply.body = "MQ100," + QByteArray(40, '\x5a');
+            if (compressed && reply.body.startsWith("MQ"))
+                reply.body = "MQ100," + QByteArray(40, '\x5a');
+            else if (compressed && !reply.body.isEmpty())
+                reply.body.back() = char(reply.body.back() ^ 0x55); // an archive whose trailer no longer matches
             break;
         case Fault::Delay:
         case Fault::CloseMidBody: break;

@@ -55,7 +55,7 @@ public:
         RedirectOffHost, // to https://localhost:<port>
         RedirectHttp,    // to http://127.0.0.1:<port>
         Oversize,        // a body of oversizeBytes
-        BadCompressed,   // compressed data that does not inflate
+        BadCompressed,   // compressed data that does not inflate; an archive whose trailer does not match
     };
     struct Request {
         QString path;
@@ -72,8 +72,8 @@ public:
     quint16 port() const;
     QString baseUrl(const QString& path = QString()) const; // "https://127.0.0.1:<port>" + path
 
-    // The next request gets `fault` (queued in order).
-    void scriptFault(Fault fault, int delayMs = 0);
+    // The request after the next `skip` requests gets `fault` (faults queue in order).
+    void scriptFault(Fault fault, int delayMs = 0, int skip = 0);
     const QList<Request>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
     QString credit() const { return m_credit; }
@@ -93,6 +93,7 @@ private:
     struct Scripted {
         Fault fault;
         int delayMs;
+        int skip;
     };
     void onConnection();
     void onReadable(QSslSocket* socket);

@@ -5,6 +5,7 @@
 
 #include "common/ZlibString.h"
 #include "common/modUnicode.h"
+#include "online/LogoArchive.h"
 #include "platform/Ansi.h"
 
 #include <QRegularExpression>
@@ -146,6 +147,20 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         }
         compressed = true;
         return ok(mq::compress(plain));
+    }
+    if (progName == u"QRL.EXE") {
+        QList<std::pair<QString, QByteArray>> entries;
+        for (const QString& key : command.section(u' ', 0, 0).split(u'|', Qt::SkipEmptyParts)) {
+            QList<Edition::Mark> found;
+            const qint16 code = m_edition->codeOf(key.left(2));
+            if (!m_edition->search(QStringLiteral("REG = '%1'").arg(key.mid(2)), {code}, Edition::Level::Full, true, found,
+                                   error))
+                return failed();
+            if (!found.isEmpty() && !found.first().image.isEmpty())
+                entries.append({key + QStringLiteral(".hvx"), found.first().image});
+        }
+        compressed = true;
+        return ok(LogoArchive::Write(entries, true));
     }
     if (progName == u"QRS.EXE" && command.contains(QStringLiteral("/S=REGNR="))) {
         const QString regNr = command.section(QStringLiteral("/S=REGNR="), 1).section(QStringLiteral(" /B="), 0, 0);

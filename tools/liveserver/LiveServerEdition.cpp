@@ -71,6 +71,7 @@ bool LiveServer::Edition::run(const std::function<void(clsSearch&)>& execute, QL
             if (logos && image != "#") mark.image = image;
             mark.treffer = m->Treffer(mdx);
             mark.filter = m->Filter(mdx);
+            mark.regNr = m->RegNr(mdx);
             marks.append(mark);
         }
     }

@@ -22,6 +22,7 @@ public:
         QByteArray image; // blank without a logo in the edition
         QString treffer;
         qint16 filter = 0;
+        QString regNr;
     };
     enum class Level { Full, Short, List };
 
