@@ -1,5 +1,6 @@
 #include "main/core/frmHinweis.h"
 
+#include "platform/Ansi.h"
 #include "platform/BoundedRead.h"
 #include "result/render/RtfReader.h"
 
@@ -47,20 +48,22 @@ frmHinweis::frmHinweis(const QString& sprache, QWidget* parent) : QDialog(parent
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cmdPrint, &QPushButton::clicked, this, [this] {
-        if (m_print) m_print(*m_rtf);
+        if (m_print) m_print(m_rtfText);
     });
 }
 
 void frmHinweis::LoadRTFFile(const QString& datei) {
     m_file = datei;
     m_rtf->clear();
+    m_rtfText.clear();
     QByteArray bytes;
     constexpr qint64 kMaxNotice = 16 * 1024 * 1024;
     if (readFileBounded(datei, kMaxNotice, &bytes) != BoundedRead::Ok) return;
     RtfReader::readBytes(bytes, *m_rtf->document());
+    m_rtfText = fromAnsi(bytes);
 }
 
-void frmHinweis::setPrintHandler(std::function<void(const QTextBrowser&)> handler) {
+void frmHinweis::setPrintHandler(std::function<void(const QString& rtf)> handler) {
     m_print = std::move(handler);
     m_cmdPrint->setEnabled(bool(m_print));
 }

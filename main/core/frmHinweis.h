@@ -21,8 +21,11 @@ public:
     void LoadRTFFile(const QString& datei);
     QString file() const { return m_file; }
 
-    // Printing needs the print layer; until it is installed the Print button is disabled.
-    void setPrintHandler(std::function<void(const QTextBrowser&)> handler);
+    // The loaded file's rich text (blank when it could not be read).
+    QString rtfText() const { return m_rtfText; }
+
+    // Prints the rich text; until one is installed the Print button is disabled.
+    void setPrintHandler(std::function<void(const QString& rtf)> handler);
 
     // True when the box is not hidden and checked.
     bool dontShowAgain() const;
@@ -35,7 +38,8 @@ public:
 
 private:
     QString m_file;
-    std::function<void(const QTextBrowser&)> m_print;
+    QString m_rtfText;
+    std::function<void(const QString& rtf)> m_print;
     QTextBrowser* m_rtf;
     QCheckBox* m_chkDelete;
     QPushButton* m_cmdOK;

@@ -5,12 +5,16 @@
 #include "main/core/frmHinweis.h"
 #include "main/core/frmMessageIndex.h"
 #include "main/core/frmSprache.h"
+#include "main/formats/clsFormate.h"
 #include "main/online/LiveUpdateParam.h"
+#include "main/print/PrintPorts.h"
+#include "main/print/frmPreviewPresenter.h"
 #include "main/mainwindow/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
 #include "platform/Progress.h"
+#include "platform/TreeSink.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -113,6 +117,16 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
     m_startup.showReadme = [this](const QString& path) {
         frmHinweis notice(m_context.param.PgmSprache(), m_window.get());
         notice.LoadRTFFile(path);
+        // Printed directly on the program's printer (a PDF when the machine has none);
+        // the notice reports nothing of its own.
+        notice.setPrintHandler([this](const QString& rtf) {
+            MemoryTreeSink noTree;
+            print::MemoryPrintTree tree(noTree);
+            CancelToken cancel;
+            print::frmPreviewPresenter presenter(
+                print::PrintContext(m_context.result, clsFormate::Instance(), m_context.param, tree, cancel));
+            presenter.DirektDrucken(rtf);
+        });
         notice.exec();
         return notice.dontShowAgain();
     };

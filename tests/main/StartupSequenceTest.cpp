@@ -257,3 +257,15 @@ TEST_F(StartFixture, LogoFilesOfEarlierRunsAreCleared) {
     EXPECT_TRUE(QFileInfo::exists(fresh));
     QFile::remove(fresh);
 }
+
+TEST_F(StartFixture, WhatTheFormatsFileCouldNotHoldIsReportedOnce) {
+    writeEdition(data.path(), march2013());
+    const QString formate = config.path() + "/h.v.x. - lumitor/Vantrel/Formate.ini";
+    QDir().mkpath(QFileInfo(formate).path());
+    testsupport::writeAll(formate, "[Printformats]\r\nCount=2\r\nDefault=99999\r\n"
+                                   "[Format_1]\r\nNameDE=A\r\nFields=101\r\n[Format_2]\r\nNameDE=A\r\n");
+    ASSERT_EQ(start(withEdition()), Outcome::Started);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].icon, PromptIcon::Exclamation);
+    EXPECT_FALSE(prompts.prompt->requests()[0].text.isEmpty());
+}

@@ -106,7 +106,11 @@ TEST(Dialogs, NoticeShowsTheFileAndNeverDeletesIt) {
     notice.LoadRTFFile(file);
     EXPECT_TRUE(notice.rtfHinweis()->toPlainText().contains("Hello world"));
     EXPECT_EQ(notice.cmdPrint()->text(), "&Print");
-    EXPECT_FALSE(notice.cmdPrint()->isEnabled()); // no print layer installed
+    EXPECT_FALSE(notice.cmdPrint()->isEnabled()); // no printing installed
+    QString printed;
+    notice.setPrintHandler([&](const QString& rtf) { printed = rtf; });
+    QTest::mouseClick(notice.cmdPrint(), Qt::LeftButton);
+    EXPECT_TRUE(printed.startsWith("{\\rtf1"));
     notice.show();
     EXPECT_FALSE(testsupport::screenshot(&notice, "frmHinweis").isEmpty());
     notice.chkDelete()->setChecked(true);
