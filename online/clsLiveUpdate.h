@@ -144,6 +144,8 @@ public:
     bool CancelSearch();
     bool ReadNext();
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
+    // The confirmation through the old servlet in both styles; touches no credit.
+    bool SetSuccessZorbin(const QString& auftragsNr);
     bool GetTrademark(const QString& id);
     bool GetTrademarkById(const QString& ids, const QString& auftragsNr, bool records, bool logos, Progress* progressBar);
     bool GetMarke(const QString& bestand, const QString& regNr, const QString& auftragsNr, Progress* progressBar);

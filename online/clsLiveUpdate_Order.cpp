@@ -259,4 +259,24 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     return true;
 }
 
+bool clsLiveUpdate::SetSuccessZorbin(const QString& auftragsNr) {
+    const QString progparm = UrlEncode(QStringLiteral(" /CONFIRM /A=") + auftragsNr + QStringLiteral(" /USERID=") +
+                                       m_settings.Kontoname.left(6) + QStringLiteral(" /PRICE=") + m_preis);
+    const QString text = base() + kServlet + QStringLiteral("UpdateSearchServlet") + account() +
+                         QStringLiteral("&PROGNAME=ZORBIN.EXE&PROGPARM=") + progparm + QStringLiteral("&AuftragsNr=") +
+                         UrlEncode(auftragsNr);
+    SendOptions o;
+    o.url = text.left(text.indexOf(u'?')); // the servlet in both styles
+    const Reply r = exchange(text, o);
+    const QString reply = r.text();
+    const int code = liveupdate::StatusCode(r.statusLine);
+    if (r.sent && r.error == 0 && code >= 200 && code <= 299 && reply.isEmpty()) return true;
+    const QString title = modSprache::GetText(13, 33);
+    if (IsServerError(r.statusLine, reply))
+        errorPrompt().ask(title, HtmlToText(r.statusLine, reply), PromptButtons::OK, PromptIcon::Critical);
+    else
+        errorPrompt().ask(title, modSprache::GetText(13, 45), PromptButtons::OK, PromptIcon::Exclamation);
+    return false;
+}
+
 } // namespace hvx

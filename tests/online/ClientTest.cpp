@@ -10,6 +10,8 @@
 #include "online/LiveUpdateText.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
+#include "platform/RuntimeError.h"
+#include "support/TestSupport.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -260,4 +262,58 @@ TEST(TransferMonitor, ConnectionFailureIsReportedOnce) {
     m.Transfer(3, "abc");
     EXPECT_TRUE(m.sTransferText.isEmpty());
     setErrorPrompt(nullptr);
+}
+
+TEST_F(ClientTest, OldStyleSearchIsCutBackAtAnIdAndCarriesItsCommandLine) {
+    settings.hvxserver = settings.oldServletServer;
+    transport->answer = [](const HttpRequest&) { return ok("DE|x\r\n"); };
+    auto c = client();
+    QString ignore;
+    for (int i = 0; i < 300; ++i) ignore += QStringLiteral("DE30200%1,").arg(i, 5, 10, QLatin1Char('0'));
+    ASSERT_TRUE(c->Search(QStringLiteral("ZORBIN.EXE"), QStringLiteral("MAR = 'X'"), ignore, QStringLiteral("DE"), nullptr,
+                          false, 6, true));
+    const HttpRequest& r = transport->requests.at(0);
+    EXPECT_LE(r.url.size() + 1 + r.body.size(), 2100);
+    EXPECT_FALSE(r.body.contains("00299")); // the last ids are left out, each one whole
+    EXPECT_FALSE(r.body.endsWith("%2C"));
+    const QString command = value(keysOf(r.body), QStringLiteral("PROGPARM"));
+    EXPECT_TRUE(command.startsWith(QStringLiteral("/P /NEW /S=MAR|=|'X' /B=DE /A=")));
+    EXPECT_FALSE(command.contains(QStringLiteral("USERID"))); // format 6 has no old-style switch
+    EXPECT_FALSE(command.contains(QStringLiteral("STAND")));
+    EXPECT_EQ(clsLiveUpdate::lPID(), 0);
+    EXPECT_THROW(c->Stand(501), RuntimeError);
+}
+
+TEST_F(ClientTest, CountRequestsAreLoggedWhenAskedWithoutReplyText) {
+    testsupport::TempDir tmp;
+    settings.ShowDebugInfo = true;
+    settings.PfadTemp = tmp.path();
+    testsupport::writeAll(tmp.file(QStringLiteral("LiveUpdate.log")), QByteArray(1000001, 'x'));
+    transport->answer = [this](const HttpRequest& r) {
+        return ok(QByteArray::number(pidOf(r)) + "\r\ns\r\n1\r\n1\r\n1\r\n1\r\n1");
+    };
+    auto c = client();
+    ASSERT_TRUE(c->Search(QString(), QStringLiteral("MAR = 'X'"), {}, QStringLiteral("DE"), nullptr, false, 1, true));
+    const QByteArray log = testsupport::readAll(tmp.file(QStringLiteral("LiveUpdate.log")));
+    EXPECT_LT(log.size(), 100);
+    EXPECT_TRUE(log.endsWith(" \r\n"));
+}
+
+TEST(TransferMonitor, DownloadShowsBytesWithTheAnnouncedSize) {
+    TransferMonitor m;
+    RecordingProgress bar;
+    m.pbSearch = &bar;
+    m.bSuchdialogAktiv = true;
+    m.bTransferProgress = true;
+    m.sDownloadFile = QStringLiteral("update.zip");
+    m.Transfer(7, "12345\r\n");
+    EXPECT_EQ(m.lDownloadSize, 0);
+    EXPECT_EQ(bar.text, modSprache::GetText(13, 41) + QStringLiteral("7"));
+    m.Transfer(5000, "20000\r\nPK");
+    EXPECT_EQ(m.lDownloadSize, 20000);
+    EXPECT_EQ(bar.value, 25);
+    EXPECT_EQ(bar.text, modSprache::GetText(13, 41) + QStringLiteral("5.000 / 20.000"));
+    m.LocalFile = true;
+    m.Transfer(6000, "more");
+    EXPECT_FALSE(m.sTransferText.contains("more"));
 }

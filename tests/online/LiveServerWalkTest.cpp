@@ -96,6 +96,9 @@ TEST_P(Walk, EveryRequestAgainstTheLocalServer) {
         EXPECT_EQ(lastKeys(), u"Username,Password,PROGNAME,PROGPARM,AuftragsNr");
     ASSERT_TRUE(c->GetContingent());
     EXPECT_EQ(c->Contingent(), Currency::fromUnits(250 - count));
+    EXPECT_TRUE(c->SetSuccessZorbin(order));
+    EXPECT_TRUE(lastPath().endsWith(QStringLiteral("/servlet/de.quorvel.hvx.cur.servlet.UpdateSearchServlet")));
+    EXPECT_EQ(lastKeys(), u"Username,Password,PROGNAME,PROGPARM,AuftragsNr");
 
     // A single record from the trademark web service.
     ASSERT_TRUE(c->GetTrademark(records.first().id.toLower())) << c->ErrorDescription().toStdString();
