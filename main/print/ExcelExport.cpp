@@ -1,0 +1,224 @@
+#include "main/print/ExcelExport.h"
+
+#include "main/formats/clsFormate.h"
+#include "platform/Progress.h"
+#include "platform/RuntimeError.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <limits>
+#include <xlsxwriter.h>
+
+namespace hvx::print {
+
+namespace {
+
+// A logo is scaled to fit a square of this many pixels in its cell.
+constexpr int kLogoPixels = 64;
+
+} // namespace
+
+struct ExcelExport::Workbook {
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format* header = nullptr;
+    lxw_format* wrap = nullptr;
+
+    ~Workbook() {
+        if (book) lxw_workbook_free(book);
+    }
+};
+
+ExcelExport::ExcelExport(clsResult& result, clsFormate& formate, CancelToken& cancel, VendorPort* vendor)
+    : m_result(result), m_formate(formate), m_cancel(cancel), m_vendor(vendor) {}
+
+ExcelExport::~ExcelExport() {
+    Schliessen(false);
+}
+
+QString ExcelExport::Zellwert(const QString& value) {
+    QString s = value;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    s.replace(u'\r', u' ');
+    s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    if (s.size() > MaxZeichen) {
+        qsizetype cut = MaxZeichen;
+        if (s.at(cut - 1).isHighSurrogate()) --cut;
+        s.truncate(cut);
+    }
+    return s;
+}
+
+void ExcelExport::fail(int number, const QString& description) {
+    if (failed()) return;
+    m_errorNumber = number == 0 ? -1 : number;
+    m_error = description;
+    // The walk must not go on writing rows into a workbook that will be thrown away.
+    m_cancel.requestCancel();
+}
+
+bool ExcelExport::check(int lxwError) {
+    if (lxwError == LXW_NO_ERROR) return true;
+    fail(lxwError, QString::fromUtf8(lxw_strerror(lxw_error(lxwError))));
+    return false;
+}
+
+bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguage) {
+    Schliessen(false);
+    m_errorNumber = 0;
+    m_error.clear();
+    m_rowNumber = 0;
+    m_rows = 0;
+    m_exportFile = exportFile;
+    m_format = m_formate.Current() >= 1 ? m_formate.Current() : 0;
+    if (m_format < 1 || m_format > m_formate.Anzahl()) {
+        fail(-1, QStringLiteral("Für Excel Export ist nur ein Listenformat zulässig"));
+        return false;
+    }
+
+    // Reserve a name beside the export file; the workbook is written there at the end.
+    const QFileInfo target(exportFile);
+    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                           QStringLiteral(".XXXXXX"));
+    reserve.setAutoRemove(false);
+    if (!reserve.open()) {
+        fail(-1, QStringLiteral("%1: %2").arg(exportFile, reserve.errorString()));
+        return false;
+    }
+    m_tempFile = reserve.fileName();
+    reserve.close();
+
+    m_book = std::make_unique<Workbook>();
+    m_book->book = workbook_new(QFile::encodeName(m_tempFile).constData());
+    if (!m_book->book) {
+        fail(-1, QStringLiteral("%1: Die Arbeitsmappe kann nicht angelegt werden").arg(exportFile));
+        return false;
+    }
+    m_book->sheet = workbook_add_worksheet(m_book->book, nullptr);
+    m_book->header = workbook_add_format(m_book->book);
+    format_set_bold(m_book->header);
+    m_book->wrap = workbook_add_format(m_book->book);
+    format_set_text_wrap(m_book->wrap);
+    format_set_align(m_book->wrap, LXW_ALIGN_VERTICAL_TOP);
+
+    clsFormatFields& fields = m_formate.Fields(m_format);
+    for (qint16 c = 1; c <= fields.Anzahl(); ++c) {
+        QString header = fields.Header(c, printLanguage);
+        bool logo = false;
+        const qint16 lines = qMin<qint16>(fields.Lines(c), clsFormatFields::MaxLines);
+        for (qint16 l = 1; l <= lines; ++l) logo = logo || fields.Field(c, l) == hvx_FormatField_Logo;
+        if (header.trimmed().isEmpty() && logo) header = QStringLiteral("Logo");
+        if (!check(worksheet_write_string(m_book->sheet, 0, lxw_col_t(c - 1), Zellwert(header).toUtf8().constData(),
+                                          m_book->header)))
+            return false;
+        if (logo) worksheet_set_column_pixels(m_book->sheet, lxw_col_t(c - 1), lxw_col_t(c - 1), kLogoPixels + 8,
+                                              nullptr);
+    }
+    return true;
+}
+
+void ExcelExport::ExcelErstellen(qint16 ldx, qint16 bdx, qint32 mdx) {
+    if (m_cancel.isCancelled() || failed() || !m_book) return;
+    try {
+        clsMarken& marken = *m_result.Bestand(ldx)->Marken(bdx);
+        if (marken.ImageData(mdx) == "#") {
+            QString reason;
+            const QByteArray logo = m_vendor ? m_vendor->GetLogo4Free(marken.Id(mdx), &reason) : QByteArray();
+            marken.setImageData(mdx, logo);
+        }
+        if (m_cancel.isCancelled()) return;
+
+        const lxw_row_t row = lxw_row_t(m_rows + 1);
+        clsFormatFields& fields = m_formate.Fields(m_format);
+        bool rowHasLogo = false;
+        for (qint16 c = 1; c <= fields.Anzahl(); ++c) {
+            const lxw_col_t col = lxw_col_t(c - 1);
+            const qint16 lines = qMin<qint16>(fields.Lines(c), clsFormatFields::MaxLines);
+            QStringList texts;
+            bool number = false;
+            double lfd = 0;
+            for (qint16 l = 1; l <= lines; ++l) {
+                const qint32 id = fields.Field(c, l);
+                if (id == hvx_FormatField_Lfd) {
+                    if (m_rowNumber == std::numeric_limits<qint32>::max()) {
+                        fail(-1, QStringLiteral("Laufende Nummer zu groß"));
+                        return;
+                    }
+                    ++m_rowNumber;
+                    texts << QString::number(m_rowNumber);
+                    number = true;
+                    lfd = m_rowNumber;
+                } else if (id == hvx_FormatField_Logo) {
+                    const QImage picture = marken.Picture(mdx);
+                    if (picture.isNull()) continue;
+                    QByteArray png;
+                    QBuffer buffer(&png);
+                    buffer.open(QIODevice::WriteOnly);
+                    picture.save(&buffer, "PNG");
+                    m_pictures.push_back(png);
+                    lxw_image_options options{};
+                    const double scale =
+                        qMin(1.0, double(kLogoPixels) / qMax(1, qMax(picture.width(), picture.height())));
+                    options.x_scale = scale;
+                    options.y_scale = scale;
+                    options.x_offset = 4;
+                    options.y_offset = 4;
+                    options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
+                    if (!check(worksheet_insert_image_buffer_opt(
+                            m_book->sheet, row, col, reinterpret_cast<const unsigned char*>(m_pictures.back().constData()),
+                            size_t(m_pictures.back().size()), &options)))
+                        return;
+                    rowHasLogo = true;
+                } else {
+                    texts << Zellwert(marken.GetField(mdx, hvx_Format_Fields(id)));
+                }
+            }
+            if (texts.isEmpty()) continue;
+            lxw_error err;
+            if (number && texts.size() == 1) {
+                err = worksheet_write_number(m_book->sheet, row, col, lfd, nullptr);
+            } else {
+                const QString cell = Zellwert(texts.join(u'\n'));
+                err = worksheet_write_string(m_book->sheet, row, col, cell.toUtf8().constData(),
+                                             texts.size() > 1 ? m_book->wrap : nullptr);
+            }
+            if (!check(err)) return;
+        }
+        if (rowHasLogo && !check(worksheet_set_row_pixels(m_book->sheet, row, kLogoPixels + 8, nullptr))) return;
+        ++m_rows;
+    } catch (const RuntimeError& e) {
+        fail(e.number(), e.description());
+    }
+}
+
+bool ExcelExport::Schliessen(bool keep) {
+    if (!m_book) return false;
+    std::unique_ptr<Workbook> book = std::move(m_book);
+    bool written = false;
+    if (keep && !failed()) {
+        const lxw_error err = workbook_close(book->book);
+        book->book = nullptr; // workbook_close frees it
+        written = check(err);
+        if (written) {
+            // rename(2) replaces an existing export file in one step.
+            written = std::rename(QFile::encodeName(m_tempFile).constData(),
+                                  QFile::encodeName(m_exportFile).constData()) == 0;
+            if (!written) fail(-1, QStringLiteral("%1 kann nicht geschrieben werden").arg(m_exportFile));
+        }
+    }
+    if (!written) QFile::remove(m_tempFile);
+    m_tempFile.clear();
+    m_pictures.clear();
+    return written;
+}
+
+} // namespace hvx::print

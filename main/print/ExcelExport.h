@@ -1,0 +1,96 @@
+#pragma once
+// The spreadsheet export of a run: one .xlsx workbook with a header row and one row per
+// mark, one cell per column of the current list format. The run's list layout hands every
+// chosen mark to ExcelErstellen in place of laying it out.
+//
+// Sheet layout: row 1 holds the columns' headers in the print language; each mark's row
+// holds in column c the values of all lines of format column c, one below the other in
+// the cell (a column with several lines keeps its values under its own header). The
+// running number is a number cell, a logo a picture placed in its cell; every other
+// value is text with line breaks folded into blanks, kept up to the 32,767 characters a
+// cell holds.
+//
+// The workbook is built in a temporary file beside the export file and renamed over it
+// only by Schliessen(true) after a complete run; a cancelled or failed export leaves no
+// file and an existing file of that name untouched.
+
+#include "main/print/PrintPorts.h"
+
+#include <QByteArray>
+#include <QString>
+#include <deque>
+#include <memory>
+
+namespace hvx {
+class CancelToken;
+class clsFormate;
+class clsResult;
+} // namespace hvx
+
+namespace hvx::print {
+
+class ExcelExport : public SpreadsheetRows {
+public:
+    // The most characters a cell takes.
+    static constexpr int MaxZeichen = 32767;
+
+    // All references must outlive the object; `vendor` may be null (no logo downloads).
+    ExcelExport(clsResult& result, clsFormate& formate, CancelToken& cancel, VendorPort* vendor);
+    // Throws away a workbook that was not completed.
+    ~ExcelExport() override;
+    ExcelExport(const ExcelExport&) = delete;
+    ExcelExport& operator=(const ExcelExport&) = delete;
+
+    // Starts the workbook for `exportFile` with the header row of the current format
+    // (clsFormate::Current) in `printLanguage` ("DE" or "EN"). False, with error() set,
+    // when no list format is current or the temporary file cannot be made.
+    bool Oeffnen(const QString& exportFile, const QString& printLanguage);
+
+    // Appends the row of mark mdx of register slot bdx of list ldx. A mark whose logo
+    // data is "#" gets its logo from the vendor first (kept in the result). Writes nothing
+    // once the run is cancelled or the export has failed; the first failure cancels the
+    // run, so that the walk stops too.
+    void ExcelErstellen(qint16 ldx, qint16 bdx, qint32 mdx) override;
+
+    // Ends the workbook. With `keep` (the run went through) it is written and renamed
+    // over the export file; otherwise, or after a failure, it is thrown away. True when
+    // the export file now holds the complete workbook.
+    bool Schliessen(bool keep);
+
+    // The first failure: its number (a libxlsxwriter code, or -1) and description.
+    bool failed() const { return m_errorNumber != 0; }
+    int errorNumber() const { return m_errorNumber; }
+    const QString& error() const { return m_error; }
+    // Running numbers given out so far in this run (the first one written is 1).
+    qint32 RowNumber() const { return m_rowNumber; }
+    // Rows of marks written so far.
+    qint32 rowsWritten() const { return m_rows; }
+
+    // A field value as a cell holds it: CR LF and then CR each become a blank, every pair
+    // of blanks one blank (one pass from the left), cut to MaxZeichen characters without
+    // splitting a surrogate pair.
+    static QString Zellwert(const QString& value);
+
+private:
+    struct Workbook;
+    void fail(int number, const QString& description);
+    bool check(int lxwError);
+
+    clsResult& m_result;
+    clsFormate& m_formate;
+    CancelToken& m_cancel;
+    VendorPort* m_vendor;
+    std::unique_ptr<Workbook> m_book;
+    QString m_exportFile;
+    QString m_tempFile;
+    qint16 m_format = 0;
+    // 32 bits: a run may hold more marks than a 16-bit counter numbers.
+    qint32 m_rowNumber = 0;
+    qint32 m_rows = 0;
+    int m_errorNumber = 0;
+    QString m_error;
+    // Picture bytes handed to the workbook stay alive until it is written.
+    std::deque<QByteArray> m_pictures;
+};
+
+} // namespace hvx::print

@@ -1,0 +1,190 @@
+// The spreadsheet export through the run's list layout, read back from the written file.
+#include "PrintFixture.h"
+#include "XlsxReader.h"
+#include "main/print/ExcelExport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace printtest {
+namespace {
+
+class LogoVendor : public CountingVendor {
+public:
+    QByteArray GetLogo4Free(const QString& id, QString*) override {
+        asked << id;
+        return png;
+    }
+    QStringList asked;
+    QByteArray png;
+};
+
+QByteArray pngOf(QColor colour) {
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(colour);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    return png;
+}
+
+class ExcelExportTest : public PrintFixture {
+protected:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        formate.setName(1, QStringLiteral("DE"), QStringLiteral("Excel Export Format"));
+        formate.setListe(1, true);
+        clsFormatFields& f = formate.Fields(1);
+        f.setField(1, 1, hvx_FormatField_Lfd);
+        f.setLines(1, 1);
+        f.setHeader(1, QStringLiteral("DE"), QStringLiteral("Nr."));
+        f.setField(2, 1, hvx_FormatField_hvxMarke);
+        f.setLines(2, 1);
+        f.setHeader(2, QStringLiteral("DE"), QStringLiteral("Marke"));
+        f.setHeader(2, QStringLiteral("EN"), QStringLiteral("Trademark"));
+        // Two lines: both values stay in this column, under its header.
+        f.setField(3, 1, hvx_FormatField_Registernummer);
+        f.setField(3, 2, hvx_FormatField_Klassen);
+        f.setLines(3, 2);
+        f.setHeader(3, QStringLiteral("DE"), QStringLiteral("Reg.Nr. / Klassen"));
+        f.setField(4, 1, hvx_FormatField_Logo);
+        f.setLines(4, 1);
+        f.setField(5, 1, hvx_FormatField_Fundstelle);
+        f.setLines(5, 1);
+        f.setHeader(5, QStringLiteral("DE"), QStringLiteral("Waren & Dienstleistungen"));
+        formate.setCurrent(1);
+        ctx = std::make_unique<PrintContext>(context());
+        ctx->vendor = &logos;
+        file = dir.path() + QStringLiteral("/Export.xlsx");
+    }
+
+    PrintJob excelJob() {
+        PrintJob j = job(QStringLiteral("Volltext"));
+        j.Vorschau = false;
+        j.ExportFormat = ExportExcel;
+        j.ExportFile = file;
+        j.Ja = j.Unsicher = j.Unbeantwortete = true;
+        j.Nein = false;
+        return j;
+    }
+
+    // The run as the output run drives it: open, the walk, close when it went through.
+    bool exportRun(const PrintJob& j) {
+        result.BuildTree(sink);
+        ExcelExport excel(result, formate, cancel, &logos);
+        PrintContext c = *ctx;
+        c.spreadsheet = &excel;
+        if (!excel.Oeffnen(j.ExportFile, QStringLiteral("DE"))) {
+            excelError = excel.error();
+            return false;
+        }
+        frmPreviewPresenter run(c);
+        run.Drucken(j);
+        const bool ok = excel.Schliessen(!run.outcome().cancelled && !run.outcome().aborted);
+        rowNumber = excel.RowNumber();
+        excelError = excel.error();
+        return ok;
+    }
+
+    LogoVendor logos;
+    std::unique_ptr<PrintContext> ctx;
+    QString file;
+    qint32 rowNumber = 0;
+    QString excelError;
+};
+
+TEST_F(ExcelExportTest, HeaderRowAndOneRowPerChosenMarkNumberedAcrossRegisters) {
+    const QString longName = QString(1000, u'x') + QStringLiteral("ende");
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    const qint32 logoMark = mark(15, longName, hvx_antwort_Hinweis);
+    mark(15, QStringLiteral("Nein-Marke"), hvx_antwort_Nein);
+    mark(15, QStringLiteral("Mond"), hvx_antwort_Unbeantwortet);
+    const qint32 fetched = mark(45, QStringLiteral("Stern"), hvx_antwort_Ja);
+    mark(45, QStringLiteral("Erst"), hvx_antwort_Erstbearbeitung);
+    mark(45, QStringLiteral("Komet"), hvx_antwort_Hinweis);
+    result.Bestand(1)->Marken(15)->setImageData(logoMark, pngOf(Qt::blue));
+    result.Bestand(1)->Marken(45)->setImageData(fetched, "#");
+    logos.png = pngOf(Qt::red);
+
+    ASSERT_TRUE(exportRun(excelJob())) << excelError.toStdString();
+    const XlsxSheet sheet = readXlsx(file);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.rows.value(0),
+              QStringList({"Nr.", "Marke", "Reg.Nr. / Klassen", "Logo", "Waren & Dienstleistungen"}));
+    ASSERT_EQ(sheet.rows.size(), 6); // header + 5 chosen marks (Nein and answer 8 left out)
+    QStringList names;
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(sheet.cell(r, 0), QString::number(r));
+        names << sheet.cell(r, 1);
+    }
+    EXPECT_EQ(names, QStringList({"Sonne", longName, "Mond", "Stern", "Komet"}));
+    EXPECT_EQ(sheet.cell(1, 2), QStringLiteral("301\n9, 42"));
+    EXPECT_EQ(sheet.cell(1, 4), QStringLiteral("2024/001/1"));
+    EXPECT_EQ(rowNumber, 5);
+    // The stored logo and the one fetched for "#" sit in the logo column of their rows.
+    EXPECT_EQ(sheet.pictures, QList<QPoint>({QPoint(3, 2), QPoint(3, 4)}));
+    EXPECT_EQ(sheet.media.size(), 2);
+    EXPECT_EQ(logos.asked, QStringList({QStringLiteral("DE301")}));
+    EXPECT_EQ(result.Bestand(1)->Marken(45)->ImageData(fetched), logos.png);
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
+}
+
+TEST_F(ExcelExportTest, CellValuesFoldLineBreaksAndKeepUpToTheCellLimit) {
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const QString big = QString(40000, u'a');
+    const QString pairAtLimit = QString(ExcelExport::MaxZeichen - 1, u'b') + QString::fromUtf16(u"\U0001F600");
+    const Case cases[] = {
+        {QStringLiteral("Sonne\r\nMond"), QStringLiteral("Sonne Mond")},
+        {QStringLiteral("a\rb"), QStringLiteral("a b")},
+        {QStringLiteral("a   b"), QStringLiteral("a  b")},
+        {QStringLiteral("a \r\nb"), QStringLiteral("a b")},
+        {big, QString(ExcelExport::MaxZeichen, u'a')},
+        {pairAtLimit, QString(ExcelExport::MaxZeichen - 1, u'b')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExcelExport::Zellwert(c.in), c.out) << c.in.left(20).toStdString();
+}
+
+TEST_F(ExcelExportTest, CancelledRunLeavesNoFileAndKeepsAnExistingOne) {
+    for (int i = 0; i < 6; ++i) mark(15, QStringLiteral("M%1").arg(i), hvx_antwort_Ja);
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    pump.onPump = [this] {
+        if (pump.calls == 2) cancel.requestCancel();
+    };
+    EXPECT_FALSE(exportRun(excelJob()));
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("alt"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
+}
+
+TEST_F(ExcelExportTest, WorkbookThatCannotBeMadeFailsWithItsReason) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    PrintJob j = excelJob();
+    j.ExportFile = dir.path() + QStringLiteral("/fehlt/Export.xlsx");
+    EXPECT_FALSE(exportRun(j));
+    EXPECT_TRUE(excelError.contains(QStringLiteral("Export.xlsx"))) << excelError.toStdString();
+    EXPECT_FALSE(QFile::exists(j.ExportFile));
+}
+
+TEST_F(ExcelExportTest, NoListFormatIsRefused) {
+    formate.setCurrent(0);
+    ExcelExport excel(result, formate, cancel, nullptr);
+    EXPECT_FALSE(excel.Oeffnen(file, QStringLiteral("DE")));
+    EXPECT_TRUE(excel.failed());
+    EXPECT_FALSE(excel.Schliessen(true));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace
+} // namespace printtest
