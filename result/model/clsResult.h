@@ -198,6 +198,22 @@ public:
     bool SaveToFile_V1(const QString& sFileName, const QString& Sprache, Progress* Progressbar = nullptr);
     bool LoadFromFile(const QString& sFileName, const QString& Sprache, Progress* Progressbar = nullptr);
 
+    // ---- Cover sheet (result/render/clsResult_BuildRTF.cpp) ----------------------------
+
+    // The cover sheet of list `ldx` as a rich-text document: search information, marks per
+    // register and in total, the data status of the registers, the LiveUpdate note and,
+    // when `Kosten` is true, the LiveUpdate fees, then the list's remark. Captions in
+    // `Sprache` ("DE" or "EN"), amounts in its number forms; text in `Fontname` at
+    // `FontSize` points. A blank `Sprache` or `Fontname` becomes "DE" or "Arial" and is
+    // written back; `FontSize` 0 means 8; `RightMargin` changes nothing. A result read from
+    // a report file (name ending in ".qpf", any case) shows no LiveUpdate line, note or
+    // fees. A block that cannot be built is left out without a message; the result is
+    // not changed.
+    QString BuildRTF(qint16 ldx, QString& Sprache, QString& Fontname, qint16 FontSize = 8, float RightMargin = 0,
+                     bool Kosten = true);
+    // The same in Arial at 8 points, with the fees.
+    QString BuildRTF(qint16 ldx, QString& Sprache);
+
     // ---- Result tree (defined in result/tree/) ----------------------------------------
 
     // Empties `Tree` and fills it with the lists of the result ("L<ldx>"), below each the

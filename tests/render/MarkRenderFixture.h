@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QTextDocument>
 
+// Compares texts with readable failure messages.
+#define EXPECT_TEXT(actual, expected) EXPECT_EQ(QString(actual).toStdString(), QString(expected).toStdString())
+
 namespace markfixture {
 
 using hvx::recordbuilder::FixedPart;
@@ -50,9 +53,11 @@ struct Mark {
         store();
         return list.BuildRTF(1, sprache, felder, QStringLiteral("Arial"), size, translated);
     }
+    // The visible text without the blank the writer puts between a text and the line
+    // break appended after it (readers show it at the end of the line).
     QString text(const QStringList& felder = {}, const QString& sprache = QStringLiteral("DE"),
                  bool translated = false) {
-        return visible(render(felder, sprache, 8, translated));
+        return visible(render(felder, sprache, 8, translated)).replace(QStringLiteral(" \n"), QStringLiteral("\n"));
     }
 };
 

@@ -101,7 +101,7 @@ TEST(MarkRenderFrame, RegisterData) {
     Mark m;
     germanMark(m);
     m.var.field(23, "REF-1");
-    EXPECT_EQ(m.text({"GRUNDINFO"}), QStringLiteral("Register-Nummer:\tDE 30012345\n"
+    EXPECT_TEXT(m.text({"GRUNDINFO"}), QStringLiteral("Register-Nummer:\tDE 30012345\n"
                                                     "Aktenzeichen:\t300 12 345.6\n"
                                                     "Referenz Marke:\tREF-1\n"
                                                     "Anmeldung\t01.03.2003\n"

@@ -1,0 +1,238 @@
+// The middle blocks of a list's cover sheet: marks per register and in total, the data
+// status of the registers searched, the LiveUpdate note and the LiveUpdate fees.
+
+#include "result/model/clsBestand.h"
+#include "result/model/clsResult.h"
+#include "result/render/CoverSheet.h"
+#include "result/render/modTexte.h"
+
+#include <exception>
+#include <memory>
+
+namespace hvx::coversheet {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kWhite = QStringLiteral("16777215");
+const QString kBlack = QStringLiteral("0");
+
+template <typename Step>
+void standalone(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+QString registerCaption(const Context& ctx, qint32 code) {
+    return modTexte::BestandText(code, ctx.sprache);
+}
+
+// The active slots of the list's register set; none when it cannot be read.
+template <typename Each>
+void forActiveRegisters(Context& ctx, Each&& each) {
+    std::shared_ptr<clsBestand> bestand;
+    try {
+        bestand = ctx.result.Bestand(ctx.ldx);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (qint16 i = 1; i <= bestand->AnzBestaende() && i > 0; ++i) {
+        if (bestand->IsAktiv(i)) each(*bestand, i);
+    }
+}
+
+} // namespace
+
+QString formatAmount(Currency amount, const FormatService& format, int minIntegerDigits) {
+    qint64 raw = amount.raw();
+    const bool negative = raw < 0;
+    // Hundredths, half away from zero; the magnitude is taken in unsigned arithmetic so
+    // that the smallest value cannot overflow.
+    quint64 magnitude = negative ? quint64(0) - quint64(raw) : quint64(raw);
+    quint64 cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    const QString decimals = QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    QString digits = QString::number(cents / 100);
+    if (digits.size() < minIntegerDigits) digits = QString(minIntegerDigits - digits.size(), u'0') + digits;
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += format.groupSeparator();
+        grouped += digits.at(i);
+    }
+    return (negative && cents > 0 ? QStringLiteral("-") : QString()) + grouped + format.decimalSeparator() + decimals;
+}
+
+Currency valueAddedTax(Currency net) {
+    // raw * 19 / 100, rounded half to even; exact in 128 bits.
+    const __int128 product = __int128(net.raw()) * 19;
+    __int128 q = product / 100;
+    const __int128 rem = product % 100;
+    const __int128 twice = (rem < 0 ? -rem : rem) * 2;
+    if (twice > 100 || (twice == 100 && (q % 2 != 0))) q += product < 0 ? -1 : 1;
+    return Currency::fromRaw(qint64(q));
+}
+
+void Context::countCell(qint32 n) {
+    const QString digits = QString::number(n);
+    rtf.setSelColor(kWhite);
+    rtf.setSelText(QStringLiteral("0.0") + QString(qMax<qsizetype>(0, 5 - digits.size()), u'0'));
+    rtf.setSelColor(kBlack);
+    rtf.setSelText(digits);
+}
+
+void Context::amountCell(Currency amount) {
+    const QString longText = formatAmount(amount, format(), 6);
+    const QString shortText = formatAmount(amount, format(), 1);
+    rtf.setSelColor(kWhite);
+    const qsizetype k = 8 - shortText.size();
+    if (k >= 0) rtf.setSelText(longText.left(k));
+    rtf.setSelColor(kBlack);
+    rtf.setSelText(shortText + QStringLiteral(" €"));
+}
+
+void Context::ruleLine() {
+    rtf.setSelText(QStringLiteral("\t"));
+    rtf.setSelUnderline(true);
+    rtf.setSelText(QStringLiteral("\t\t\t"));
+    rtf.setSelUnderline(false);
+    lineBreak();
+}
+
+void overview(Context& ctx) {
+    clsRTF& rtf = ctx.rtf;
+    clsResult& r = ctx.result;
+    standalone([&] { ctx.heading(10, 2); });
+    forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
+        standalone([&] {
+            rtf.setSelText(QStringLiteral("\t") + registerCaption(ctx, b.BestandsIndex(i)) + u'\t');
+            ctx.countCell(b.AnzMarken(i));
+            ctx.lineBreak();
+        });
+    });
+    standalone([&] { ctx.ruleLine(); });
+    standalone([&] {
+        rtf.setSelText(QStringLiteral("\t") + ctx.caption(20) + u'\t');
+        ctx.countCell(r.AnzMarken(ctx.ldx));
+        ctx.lineBreak(2);
+        rtf.setSelColor(kBlack);
+    });
+    standalone([&] {
+        if (r.OnlineRechercheAnzahl(ctx.ldx) <= 0 || ctx.reportFile || r.VantrelGo(ctx.ldx)) return;
+        rtf.setSelFontsize(ctx.baseSize);
+        rtf.setSelText(QStringLiteral("\t") + ctx.caption(21) + u'\t');
+        ctx.countCell(r.OnlineRechercheAnzahl(ctx.ldx));
+        ctx.lineBreak(2);
+        rtf.setSelColor(kBlack);
+    });
+}
+
+void updateStatus(Context& ctx) {
+    clsRTF& rtf = ctx.rtf;
+    standalone([&] { ctx.heading(30, 1); });
+    standalone([&] {
+        rtf.setSelAlignment(0);
+        rtf.setSelText(QStringLiteral("\t"));
+    });
+    QString status;
+    forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
+        standalone([&] {
+            const QString s = b.Stand(i);
+            const qint32 code = b.BestandsIndex(i);
+            const QString separator = s.contains(u'\t') ? QString() : QStringLiteral("\t");
+            const qsizetype bar = s.indexOf(u'|');
+            if (bar >= 0) {
+                status += u'\t' + registerCaption(ctx, code) + separator + s.left(bar) + kCrLf;
+                const QString unpublished = registerCaption(ctx, code + 2);
+                if (!unpublished.isEmpty()) status += u'\t' + unpublished + separator + s.mid(bar + 1) + kCrLf;
+            } else {
+                status += u'\t' + registerCaption(ctx, code) + separator + s + kCrLf;
+            }
+        });
+    });
+    standalone([&] {
+        rtf.setSelUnderline(true);
+        if (status.contains(u'/'))
+            rtf.setSelText(ctx.caption(29) + QStringLiteral("\t\t") + ctx.caption(31) + u'\t' + ctx.caption(32) + u'\t');
+        else
+            rtf.setSelText(ctx.caption(29) + u'\t' + ctx.caption(32) + u'\t');
+        rtf.setSelUnderline(false);
+    });
+    standalone([&] {
+        ctx.lineBreak(2);
+        rtf.setSelText(status);
+        ctx.lineBreak();
+    });
+    standalone([&] { rtf.setSelFontsize(qint16(ctx.baseSize - 2)); });
+}
+
+void liveUpdateNote(Context& ctx) {
+    standalone([&] {
+        if (ctx.result.VantrelGo(ctx.ldx) || ctx.reportFile) return;
+        ctx.rtf.setSelText(QStringLiteral("\t") + ctx.caption(ctx.result.OnlineRecherche(ctx.ldx) ? 41 : 42) + kCrLf);
+        ctx.lineBreak();
+    });
+}
+
+void fees(Context& ctx) {
+    clsRTF& rtf = ctx.rtf;
+    clsResult& r = ctx.result;
+    bool show = false;
+    standalone([&] { show = ctx.kosten && !ctx.reportFile && (r.OnlineRecherche(ctx.ldx) || r.OnlineLogos(ctx.ldx)); });
+    if (!show) return;
+    standalone([&] { ctx.heading(50, 2); });
+    standalone([&] {
+        if (!r.OnlineRecherche(ctx.ldx)) return;
+        Currency sum;
+        forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
+            standalone([&] {
+                sum += b.Preis(i);
+                rtf.setSelText(QStringLiteral("\t") + registerCaption(ctx, b.BestandsIndex(i)) + u'\t');
+                ctx.amountCell(b.Preis(i));
+                ctx.lineBreak();
+            });
+        });
+        const Currency rest = r.OnlineRechercheKosten(ctx.ldx) - sum;
+        if (rest <= Currency()) return;
+        const qint16 count = r.OnlineRechercheAnzahl(ctx.ldx);
+        QString flat;
+        if (count == 0) flat = QStringLiteral("1 ") + modTexte::RecherchetypText(r.Recherchetyp(ctx.ldx), ctx.sprache);
+        else if (count == 1) flat = QStringLiteral("1 ") + ctx.caption(54);
+        else flat = QString::number(count) + u' ' + ctx.caption(55);
+        rtf.setSelText(QStringLiteral("\t") + flat + u'\t');
+        ctx.amountCell(rest);
+        ctx.lineBreak();
+    });
+    standalone([&] {
+        if (!r.OnlineLogos(ctx.ldx)) return;
+        const qint16 count = r.OnlineLogosAnzahl(ctx.ldx);
+        rtf.setSelText(QStringLiteral("\t") + QString::number(count) + u' ' + ctx.caption(count == 1 ? 56 : 57) + u'\t');
+        ctx.amountCell(r.OnlineLogosKosten(ctx.ldx));
+        ctx.lineBreak();
+    });
+    Currency net;
+    Currency vat;
+    standalone([&] {
+        net = r.OnlineLogosKosten(ctx.ldx) + r.OnlineRechercheKosten(ctx.ldx);
+        vat = valueAddedTax(net);
+    });
+    standalone([&] { ctx.ruleLine(); });
+    standalone([&] {
+        rtf.setSelText(QStringLiteral("\t") + ctx.caption(51) + u'\t');
+        ctx.amountCell(net);
+        ctx.lineBreak();
+    });
+    standalone([&] {
+        rtf.setSelText(QStringLiteral("\t") + ctx.caption(52) + u'\t');
+        ctx.amountCell(vat);
+        ctx.lineBreak();
+    });
+    standalone([&] { ctx.ruleLine(); });
+    standalone([&] {
+        rtf.setSelText(QStringLiteral("\t") + ctx.caption(53) + u'\t');
+        ctx.amountCell(net + vat);
+        ctx.lineBreak();
+    });
+}
+
+} // namespace hvx::coversheet

@@ -1,0 +1,191 @@
+// The cover sheet of a list: search information, overview, update status, LiveUpdate
+// note and fees, remarks.
+
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "result/render/CoverSheet.h"
+#include "result/render/RtfReader.h"
+
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace hvx;
+
+namespace {
+
+// The visible text without the blank the writer puts between a text and the line break
+// appended after it.
+QString visible(const QString& rtf) {
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    return doc.toPlainText().replace(QStringLiteral(" \n"), QStringLiteral("\n"));
+}
+
+Currency euro(qint64 cents) {
+    return Currency::fromRaw(cents * 100);
+}
+
+struct Cover {
+    clsResult r;
+    Cover() {
+        r.setName(1, QStringLiteral("Sonne"));
+        r.setRecherchetyp(1, hvx_recherche_Identisch);
+        r.setLastRun(1, 0);
+        r.setDatum(toOleDate(QDateTime(QDate(2005, 2, 1), QTime(14, 5))));
+        r.setSuchstring(1, QStringLiteral("(A) OR (B) OR (C)"));
+        r.setAnzMarken(1, 7);
+        addRegister(1, 15, 7, QStringLiteral("12/2005|13/2005"));
+    }
+    void addRegister(qint16 slot, qint16 code, qint16 marks, const QString& stand, Currency price = {}) {
+        auto b = r.Bestand(1);
+        b->setIsAktiv(slot, true);
+        b->setBestandsIndex(slot, code);
+        b->Marken(slot)->setAnzMarken(marks);
+        b->setStand(slot, stand);
+        b->setPreis(slot, price);
+    }
+    QString render(QString sprache = QStringLiteral("DE"), qint16 size = 8, bool kosten = true) {
+        QString font = QStringLiteral("Arial");
+        return r.BuildRTF(1, sprache, font, size, 0, kosten);
+    }
+    QString text(const QString& sprache = QStringLiteral("DE"), bool kosten = true) {
+        return visible(render(sprache, 8, kosten));
+    }
+};
+
+} // namespace
+
+TEST(CoverSheet, SearchInformation) {
+    Cover c;
+    c.r.setUnserZeichen(QStringLiteral("U-1"));
+    c.r.setIgnoreString(1, QStringLiteral("der, die"));
+    const QString text = c.text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\nRecherche-Informationen\n\nIdentitätsrecherche\tSonne\n\n"
+                                               "Erstellt am:\t01.02.2005 14:05\n\nAktenzeichen:\tU-1\n\n"
+                                               "Gesucht wurde nach:\t(A) OR\n\t(B) OR\n\t(C)\n\n"
+                                               "Ignoriert wurden:\tder, die\n\n")))
+        << text.toStdString();
+    EXPECT_TRUE(c.text("EN").startsWith(QStringLiteral("\nSearch information\n\nIdentical search\tSonne\n\n"
+                                                       "Date of creation:\t01.02.2005 14:05\n\nFile:\tU-1")));
+    c.r.setLastRun(1, toOleDate(QDateTime(QDate(2006, 3, 4), QTime(9, 0))));
+    EXPECT_TRUE(c.text().contains(QStringLiteral("Erstellt am:\t04.03.2006 09:00")));
+}
+
+TEST(CoverSheet, ArgumentsAndSizes) {
+    Cover c;
+    QString sprache = QStringLiteral(" ");
+    QString font = QStringLiteral("");
+    const QString rtf = c.r.BuildRTF(1, sprache, font, 10, 123.0f, true);
+    EXPECT_EQ(sprache, QStringLiteral("DE"));
+    EXPECT_EQ(font, QStringLiteral("Arial"));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\fs24\\b\\ul Recherche-Informationen")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\fs16 \\tab (Es wurde keine LiveUpdate Recherche durchgeführt)")));
+    QString s2 = QStringLiteral("DE"), f2 = QStringLiteral("Arial");
+    EXPECT_EQ(c.r.BuildRTF(1, s2, f2, 10, 0.0f, true), rtf); // the right margin changes nothing
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tx3000\\tx8500")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\fi100\\fi-2900\\ri100\\li3000")));
+}
+
+TEST(CoverSheet, OverviewCountsAndUpdateStatus) {
+    Cover c;
+    c.addRegister(2, 45, 12345, QStringLiteral("\t2005/03"));
+    c.addRegister(3, 35, 1, QStringLiteral("x"));
+    c.r.Bestand(1)->setIsAktiv(3, false);
+    const QString rtf = c.render();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\tab Deutschland\\tab \\cf4 0.00000\\cf0 7 \\par"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\cf4 0.0\\cf0 12345")));
+    const QString text = visible(rtf);
+    EXPECT_TRUE(text.contains(QStringLiteral("\tGesamt:\t0.000007\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("International")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bestand\t\tHeft\tDatum\t\n\n\tDeutschland\t12/2005\n"
+                                             "\tDeutschland (angemeldet)\t13/2005\n\tGemeinschaftsmarken\t2005/03\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(Es wurde keine LiveUpdate Recherche durchgeführt)")));
+}
+
+TEST(CoverSheet, ListWithoutRegisters) {
+    clsResult r;
+    r.setName(1, QStringLiteral("leer"));
+    QString s = QStringLiteral("EN"), f = QStringLiteral("Arial");
+    const QString text = visible(r.BuildRTF(1, s, f));
+    EXPECT_TRUE(text.contains(QStringLiteral("Result overview\n\n\t\t\t\t\n\tTotal:\t0.000000\n\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("File\tDate\t\n\n\n")));
+}
+
+TEST(CoverSheet, AmountCells) {
+    const struct {
+        const char* sprache;
+        qint64 cents;
+        QString cell;
+    } cases[] = {
+        {"EN", 500, "\\cf4 000,\\cf0 5.00 €"},
+        {"EN", 123450, "\\cf4 \\cf0 1,234.50 €"},
+        {"EN", 1234567, "\\cf0 12,345.67 €"},
+        {"DE", 500, "\\cf4 000.\\cf0 5,00 €"},
+        {"DE", 1234567, "\\cf0 12.345,67 €"},
+    };
+    for (const auto& t : cases) {
+        clsRTF rtf;
+        clsResult r;
+        coversheet::Context ctx(rtf, r, 1);
+        ctx.sprache = QString::fromLatin1(t.sprache);
+        ctx.amountCell(euro(t.cents));
+        EXPECT_TRUE(rtf.Text().contains(t.cell)) << rtf.Text().toStdString();
+    }
+    EXPECT_EQ(coversheet::formatAmount(Currency::fromRaw(12345), FormatService::english(), 6), QStringLiteral("000,001.23"));
+    EXPECT_EQ(coversheet::formatAmount(Currency::fromRaw(12350), FormatService::english(), 1), QStringLiteral("1.24"));
+    EXPECT_EQ(coversheet::formatAmount(Currency::fromRaw(-12350), FormatService::german(), 1), QStringLiteral("-1,24"));
+    EXPECT_EQ(coversheet::valueAddedTax(euro(10000)), euro(1900));
+    EXPECT_EQ(coversheet::valueAddedTax(Currency::fromRaw(50)), Currency::fromRaw(10)); // 9.5 -> 10
+    EXPECT_EQ(coversheet::valueAddedTax(Currency::fromRaw(150)), Currency::fromRaw(28)); // 28.5 -> 28
+}
+
+TEST(CoverSheet, FeesWithVatAndFlatRate) {
+    Cover c;
+    c.r.Bestand(1)->setPreis(1, euro(2000));
+    c.r.setOnlineRecherche(1, true);
+    c.r.setOnlineRechercheKosten(1, euro(2500));
+    c.r.setOnlineLogos(1, true);
+    c.r.setOnlineLogosAnzahl(1, 1);
+    c.r.setOnlineLogosKosten(1, euro(7500));
+    const QString rtf = c.render(QStringLiteral("EN"));
+    const QString text = visible(rtf);
+    EXPECT_TRUE(text.contains(QStringLiteral("LiveUpdate expenses\n\n\tGermany\t00020.00 €\n\t1 Identical search\t000,5.00 €\n"
+                                             "\t1 Device downloaded\t00075.00 €\n\t\t\t\t\n"
+                                             "\tSubtotal\t00100.00 €\n\tVAT (19%)\t00019.00 €\n\t\t\t\t\n\tTotal\t00119.00 €")))
+        << text.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\cf4 000\\cf0 19.00 €")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(The update status of the LiveUpdate search was taken into account)")));
+
+    c.r.Bestand(1)->setPreis(1, euro(2500));
+    EXPECT_FALSE(c.text(QStringLiteral("EN")).contains(QStringLiteral("1 Identical search")));
+    c.r.setOnlineRechercheAnzahl(1, 3);
+    c.r.Bestand(1)->setPreis(1, euro(1000));
+    EXPECT_TRUE(c.text(QStringLiteral("EN")).contains(QStringLiteral("\t3 Trademarks downloaded (flatly)\t")));
+    EXPECT_TRUE(c.text(QStringLiteral("EN")).contains(QStringLiteral("Number of trademarks updated through LiveUpdate:\t0.000003")));
+    EXPECT_FALSE(c.text(QStringLiteral("EN"), false).contains(QStringLiteral("LiveUpdate expenses")));
+}
+
+TEST(CoverSheet, ReportFileHasNoUpdateLineNoteOrFees) {
+    for (const char* name : {"/tmp/bericht.qpf", "/tmp/BERICHT.QpF"}) {
+        Cover c;
+        c.r.setFileName(QString::fromLatin1(name));
+        c.r.setOnlineRecherche(1, true);
+        c.r.setOnlineRechercheAnzahl(1, 4);
+        c.r.setOnlineRechercheKosten(1, euro(100));
+        const QString text = c.text();
+        EXPECT_FALSE(text.contains(QStringLiteral("LiveUpdate"))) << name << text.toStdString();
+    }
+    Cover elsewhere;
+    elsewhere.r.setFileName(QStringLiteral("/tmp/qpf.erg"));
+    EXPECT_TRUE(elsewhere.text().contains(QStringLiteral("LiveUpdate")));
+}
+
+TEST(CoverSheet, Remarks) {
+    Cover c;
+    c.r.setBemerkungListe(1, QStringLiteral("Zeile 1\r\n{Zeile} 2"));
+    const QString rtf = c.render();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\fi0\\ri100\\li100")));
+    EXPECT_TRUE(visible(rtf).endsWith(QStringLiteral("Bemerkungen\n\nZeile 1\n{Zeile} 2"))) << visible(rtf).toStdString();
+}

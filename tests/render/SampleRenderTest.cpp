@@ -1,0 +1,137 @@
+// Marks of every register of the sample edition and the cover sheets of the lists a
+// search filled there, rendered in German, in English and in both, and read back into a
+// QTextDocument with their logos. Skipped while the sample edition is missing.
+
+#include "platform/Database.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "result/render/RtfReader.h"
+#include "search/clsSearch.h"
+#include "support/PromptScope.h"
+
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
+#include <gtest/gtest.h>
+
+using namespace hvx;
+
+namespace {
+
+QString sample() {
+    return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/");
+}
+
+const qint16 kRegisters[] = {15, 35, 45, 55, 65};
+
+// The most frequent word of a register's first part.
+QString frequentWord(qint16 code) {
+    db::Connection c;
+    c.openFile(sample() + QStringLiteral("IDX%1I0.HVX").arg(code));
+    db::Recordset rs = c.execute(QStringLiteral("SELECT Identisch, COUNT(*) AS n FROM t_Wort WHERE length(Identisch) > 2 "
+                                                "GROUP BY Identisch ORDER BY n DESC, Identisch"));
+    return rs.eof() ? QString() : rs.value(0).toString();
+}
+
+int images(const QTextDocument& doc) {
+    int n = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QVariant image = doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
+            if (!image.value<QImage>().isNull()) ++n;
+        }
+    }
+    return n;
+}
+
+class SampleRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(sample() + QStringLiteral("IDX15W.HVX"))) GTEST_SKIP() << "no sample edition";
+        qint16 ldx = 0;
+        for (qint16 code : kRegisters) {
+            const QString word = frequentWord(code);
+            ASSERT_FALSE(word.isEmpty()) << code;
+            ++ldx;
+            clsSearch s;
+            s.setIndexpath(sample());
+            s.setImagePath(sample());
+            s.setResult(result);
+            s.FileSet(QString::number(code));
+            s.setActivateLogo(code, true);
+            s.ExecuteJoin(ldx, QStringLiteral("MAR = '%1*'").arg(word.left(1)));
+            ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
+            s.FillResult(ldx);
+            ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
+            result->setName(ldx, QStringLiteral("Register %1").arg(code));
+        }
+    }
+
+    testsupport::PromptScope prompts;
+    std::shared_ptr<clsResult> result = std::make_shared<clsResult>();
+};
+
+} // namespace
+
+TEST_F(SampleRender, MarksOfEveryRegisterReadBackWithTheirLogos) {
+    int marks = 0;
+    int logos = 0;
+    for (qint16 ldx = 1; ldx <= result->AnzListen(); ++ldx) {
+        auto bestand = result->Bestand(ldx);
+        int listMarks = 0;
+        for (qint16 bdx = 1; bdx <= bestand->AnzBestaende(); ++bdx) {
+            if (!bestand->IsAktiv(bdx)) continue;
+            auto m = bestand->Marken(bdx);
+            for (qint32 mdx = 1; mdx <= m->AnzMarken() && mdx <= 25; ++mdx, ++listMarks) {
+                QTextDocument both;
+                QTextCursor cursor(&both);
+                for (const char* language : {"DE", "EN"}) {
+                    QString sprache = QString::fromLatin1(language);
+                    const QString rtf = m->BuildRTF(mdx, sprache);
+                    QTextDocument doc;
+                    const RtfReadResult read = RtfReader::read(rtf, doc);
+                    EXPECT_TRUE(read.ok() && read.dropped.isEmpty()) << read.dropped.join(';').toStdString();
+                    const QString text = doc.toPlainText();
+                    EXPECT_TRUE(text.contains(QStringLiteral("________________________________________")))
+                        << ldx << "/" << mdx;
+                    const bool hasLogo = !m->ImageData(mdx).isEmpty() && !QImage::fromData(m->ImageData(mdx)).isNull();
+                    EXPECT_EQ(images(doc), hasLogo ? 1 : 0) << ldx << "/" << mdx << " " << language;
+                    if (hasLogo && sprache == u"DE") ++logos;
+                    cursor.insertFragment(QTextDocumentFragment(&doc));
+                    cursor.insertBlock();
+                }
+                const QString bilingual = both.toPlainText();
+                EXPECT_TRUE(bilingual.contains(QStringLiteral("Waren und Dienstleistungen:")) ==
+                            bilingual.contains(QStringLiteral("Goods and Services:")));
+                ++marks;
+            }
+        }
+        EXPECT_GT(listMarks, 0) << "list " << ldx;
+    }
+    EXPECT_GT(logos, 0);
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    std::cout << "rendered " << marks << " marks, " << logos << " with logo\n";
+}
+
+TEST_F(SampleRender, CoverSheetsOfTheSearchedLists) {
+    for (qint16 ldx = 1; ldx <= result->AnzListen(); ++ldx) {
+        for (const char* language : {"DE", "EN"}) {
+            QString sprache = QString::fromLatin1(language);
+            QString font = QStringLiteral("Arial");
+            QTextDocument doc;
+            const RtfReadResult read = RtfReader::read(result->BuildRTF(ldx, sprache, font), doc);
+            EXPECT_TRUE(read.ok());
+            const QString text = doc.toPlainText();
+            const bool german = sprache == u"DE";
+            EXPECT_TRUE(text.contains(german ? QStringLiteral("Ergebnis Übersicht") : QStringLiteral("Result overview")));
+            EXPECT_TRUE(text.contains(result->Name(ldx)));
+            EXPECT_TRUE(text.contains(QString::number(result->AnzMarken(ldx)) + u' ')) << text.toStdString();
+        }
+    }
+}
