@@ -164,6 +164,12 @@ QString translate(const QString& sql) {
                     continue;
                 }
             }
+            if (qualified && upper == u"DBO" && after < sql.size() && sql[after] == u'.') {
+                // catalog.dbo.table: the catalog is the schema, the owner has no place.
+                i = after + 1;
+                lastWord.clear();
+                continue;
+            }
             if (!qualified && upper == u"LEN" && skipBlanks(sql, after) < sql.size() &&
                 sql[skipBlanks(sql, after)] == u'(')
                 out += QStringLiteral("length");

@@ -7,6 +7,7 @@
 //                            letters of unquoted names, and our tables are created with
 //                            lower-case names)
 //   SELECT [DISTINCT] TOP n … -> SELECT [DISTINCT] … LIMIT n, at the end of that SELECT
+//   catalog.dbo.table     -> catalog.table (the catalog is a schema)
 //   Len(                  -> length(
 //   #mm/dd/yyyy#          -> 'dd.mm.yyyy' (the session reads dates day first)
 //   "text" literal        -> 'text'

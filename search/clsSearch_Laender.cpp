@@ -24,8 +24,10 @@ void clsSearch::LoadLaender() {
         connection.open(ConnectionString(QStringLiteral("35"), 0, false, QString(), false));
         db::Recordset table = connection.openTable(QStringLiteral("t_Länder"));
         // Only the column names count; no row is read.
+        // The database server gives its names in lower case ("lde"): the codes are upper case.
+        const bool server = connection.isServer();
         for (int i = 0; i < table.fieldCount(); ++i) {
-            const QString name = table.fieldName(i);
+            const QString name = server ? table.fieldName(i).toUpper() : table.fieldName(i);
             if (name.size() == 3 && name.at(0) == u'L') m_LaenderDictionary.insert(name.mid(1));
         }
     } catch (...) {

@@ -2,7 +2,11 @@
 // search, the list number, the rows of every table, the counts per country, the hardening
 // of values, failures and the protocol.
 
+#include "common/ServerInHouseDatabase.h"
+#include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
+#include "result/model/clsMarken_ReadVolltext.h"
+#include "result/model/clsResult.h"
 #include "platform/ServerDatabase.h"
 #include "result/db/ResultTables.h"
 #include "search/clsSearch.h"
@@ -106,22 +110,34 @@ TEST_F(ServerModeTest, SameHitsLocallyAndOnTheServer) {
                                         "GROUP BY identisch ORDER BY count(*) DESC, identisch LIMIT 1"))
             .toString();
     ASSERT_FALSE(word.isEmpty());
-    for (const QString& expression :
-         {QStringLiteral("MAR = '%1'").arg(word.toLower()), QStringLiteral("MAR = '%1*'").arg(word.left(3)),
-          QStringLiteral("(MAR = 'X') OR (MAR = '%1')").arg(word)}) {
+    struct Search {
+        int code;
+        QString expression;
+    };
+    const Search searches[] = {
+        {15, QStringLiteral("MAR = '%1'").arg(word.toLower())},
+        {15, QStringLiteral("MAR = '%1*'").arg(word.left(3))},
+        {15, QStringLiteral("(MAR = 'X') OR (MAR = '%1')").arg(word)},
+        {15, QStringLiteral("MAR = 'A*' AND ADA > 01.01.2010")},
+        {15, QStringLiteral("MAR = 'A*' AND CLA IN '9, 25'")},
+        {35, QStringLiteral("MAR = 'A*' AND CRY IN 'DE FR'")},
+    };
+    for (const Search& search : searches) {
+        const QString& expression = search.expression;
         clsSearch local;
         local.setIndexpath(sampleFolder());
-        local.FileSet(QStringLiteral("15"));
+        local.FileSet(QString::number(search.code));
         local.ExecuteJoin(1, expression);
-        ASSERT_EQ(local.ErrorCode(), 0) << qPrintable(local.ErrorDescription());
-        const QSet<QString> expected = clsSearchProbe::hits(local, 15);
+        ASSERT_EQ(local.ErrorCode(), 0) << qPrintable(local.ErrorDescription()) << " " << qPrintable(expression);
+        const QSet<QString> expected = clsSearchProbe::hits(local, search.code);
         ASSERT_FALSE(expected.isEmpty()) << qPrintable(expression);
 
         clsSearch net;
         net.setLogPfad(logDir.path());
-        net.ExecuteNet(expression, 15, server, QStringLiteral("Index_DE"), user, password);
-        EXPECT_EQ(net.ErrorCode(), 0) << qPrintable(net.ErrorDescription());
-        EXPECT_EQ(clsSearchProbe::hits(net, 15), expected) << qPrintable(expression);
+        net.ExecuteNet(expression, qint16(search.code), server,
+                       search.code == 35 ? QStringLiteral("Index_IR") : QStringLiteral("Index_DE"), user, password);
+        EXPECT_EQ(net.ErrorCode(), 0) << qPrintable(net.ErrorDescription()) << " " << qPrintable(expression);
+        EXPECT_EQ(clsSearchProbe::hits(net, search.code), expected) << qPrintable(expression);
     }
 }
 
@@ -389,6 +405,40 @@ TEST_F(ServerModeTest, TheDriverStoresAnOrderAndTheNextRunTakesTheNextList) {
     c.open(testsupport::pgParameters(catalog));
     EXPECT_GT(c.queryValue(QStringLiteral("SELECT count(*) FROM t_result_trademarks WHERE ldx = 2")).toInt(), 0);
     EXPECT_GT(c.queryValue(QStringLiteral("SELECT count(*) FROM t_result_trademarks_historie")).toInt(), 0);
+}
+
+// The in-house reads of the result library on the same backend: the first owner of a
+// mark, and a mark's record and logo through the position table and the full-text folder.
+TEST_F(ServerModeTest, InHouseReadsGoToTheDatabaseServer) {
+    index.execute(QStringLiteral("ALTER TABLE index_de.t_inhaber ADD COLUMN IF NOT EXISTS lfd integer DEFAULT 1, "
+                                 "ADD COLUMN IF NOT EXISTS land citext"));
+    const auto previous = hvx::installServerInHouseDatabase(testsupport::pgParameters());
+    QSqlQuery owner = index.query(QStringLiteral("SELECT id, name, ort, postleitzahl, strasse FROM index_de.t_inhaber "
+                                                 "ORDER BY id LIMIT 1"));
+    ASSERT_TRUE(owner.next());
+    hvx::clsResult r;
+    EXPECT_EQ(r.GetInhaberAdresse(owner.value(0).toString()),
+              QString(6, u'\t') + QStringLiteral("1|%1|%2|%3|%4|").arg(owner.value(1).toString(), owner.value(2).toString(),
+                                                                      owner.value(3).toString(), owner.value(4).toString()));
+
+    const QString id = ids(QStringLiteral("SELECT id FROM index_de.t_position WHERE logodatei IS NOT NULL AND logolen > 100 "
+                                          "AND id LIKE '%2' ORDER BY id LIMIT 1")).value(0);
+    ASSERT_FALSE(id.isEmpty());
+    hvx::volltextstore::setVolltextFolder(sampleFolder());
+    hvx::volltextstore::Record record;
+    EXPECT_TRUE(hvx::volltextstore::readVolltext(id, *prompt, &record));
+    hvx::volltextstore::setVolltextFolder(QString());
+    hvx::setInHouseDatabaseFactory(previous);
+
+    hvx::db::Connection local;
+    local.openFile(sampleFolder() + QStringLiteral("IDX15P.HVX"));
+    search->setActivateLogo(15, true);
+    QByteArray fix, var, logo;
+    ASSERT_TRUE(search->GetVolltextString(local, 15, id, fix, var, logo));
+    EXPECT_EQ(record.stringFix, fix);
+    EXPECT_EQ(record.stringVar, var);
+    EXPECT_EQ(record.imageData, logo);
+    EXPECT_TRUE(prompt->requests().isEmpty());
 }
 
 } // namespace

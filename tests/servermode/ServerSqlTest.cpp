@@ -26,6 +26,8 @@ TEST(ServerSqlTest, TranslatesTheJetDialect) {
          "select id from t_wort where identisch like 'AB\\%C\\_D%' or ähnlich like 'a\\\\b'"},
         {"SELECT Marke & \"x\" FROM [t_Marke Alt]", "select marke || 'x' from \"t_marke alt\""},
         {"SELECT ID FROM t_Marke WHERE [id]=? OR [id]=?", "select id from t_marke where id=? or id=?"},
+        {"SELECT * FROM Index_DE.dbo.t_Inhaber WHERE [ID] = ? AND Lfd = 1",
+         "select * from index_de.t_inhaber where id = ? and lfd = 1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hvx::serversql::translate(QString::fromUtf8(c.jet)), QString::fromUtf8(c.server)) << c.jet;
