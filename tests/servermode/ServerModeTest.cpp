@@ -6,6 +6,8 @@
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
 #include "result/model/clsMarken_ReadVolltext.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "platform/ServerDatabase.h"
 #include "result/db/ResultTables.h"
@@ -439,6 +441,32 @@ TEST_F(ServerModeTest, InHouseReadsGoToTheDatabaseServer) {
     EXPECT_EQ(record.stringVar, var);
     EXPECT_EQ(record.imageData, logo);
     EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+// The hit assembly of an id list on the server: the marks with their records, as the
+// same marks come from the local edition.
+TEST_F(ServerModeTest, MarksOfAnIdListAreFilledFromTheServer) {
+    const QStringList de = ids(QStringLiteral("SELECT id FROM index_de.t_marke WHERE id LIKE '%7' ORDER BY id LIMIT 6"));
+    ASSERT_EQ(de.size(), 6);
+    search->RefreshResults(de.join(u','), 15, server, QStringLiteral("Index_DE"), user, password);
+    search->FillResult(1);
+    EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
+    auto marks = search->result()->Bestand(1)->Marken(15);
+    ASSERT_TRUE(marks);
+    int withRecord = 0;
+    hvx::db::Connection local;
+    local.openFile(sampleFolder() + QStringLiteral("IDX15P.HVX"));
+    for (qint32 mdx = 1; mdx <= marks->AnzMarken(); ++mdx) {
+        QByteArray fix, var, logo;
+        clsSearch reader;
+        reader.setIndexpath(sampleFolder());
+        if (!reader.GetVolltextString(local, 15, marks->Id(mdx), fix, var, logo)) continue;
+        ++withRecord;
+        EXPECT_EQ(marks->StringFix(mdx).left(72), fix.left(72)) << qPrintable(marks->Id(mdx));
+    }
+    auto refused = search->result()->Bestand(1)->Marken(16);
+    EXPECT_EQ(marks->AnzMarken() + (refused ? refused->AnzMarken() : 0), 6);
+    EXPECT_GT(withRecord, 0);
 }
 
 } // namespace
