@@ -469,4 +469,13 @@ TEST_F(ServerModeTest, MarksOfAnIdListAreFilledFromTheServer) {
     EXPECT_GT(withRecord, 0);
 }
 
+TEST_F(ServerModeTest, ARegisterCodeBeyondSixteenBitsStopsBeforeTheSave) {
+    EXPECT_THROW(search->ExecuteAndSaveNet2(QStringLiteral("MAR = 'QQQXQQQ'"), QStringLiteral("15,,70000"), server,
+                                            QStringLiteral("Index_{Bestand}"), user, password, QStringLiteral("M-1"),
+                                            server, resultCatalog, user, password, false),
+                 hvx::RuntimeError);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
+    EXPECT_TRUE(protocol().contains(QStringLiteral("START EXECUTEJOIN")));
+}
+
 } // namespace
