@@ -256,6 +256,9 @@ StartupSequence::Outcome StartupSequence::runNormal(const StartCommandLine& comm
             // main window like any other.
             if (m_ports.showMainWindow) m_ports.showMainWindow(m_caption);
             if (m_ports.closeSplash) m_ports.closeSplash();
+            // The first show's resizes are handled while the placement is still being
+            // applied, so they store nothing.
+            pump();
         }))
         return abortedOrEnded();
 

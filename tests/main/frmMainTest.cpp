@@ -262,3 +262,20 @@ TEST(WholeProgram, OpenShowsTheResultTreeAndExitAsksToSave) {
     qputenv("XDG_CONFIG_HOME", savedConfig);
     setProgramDataFolder({});
 }
+
+TEST(frmMainWindow, StoresGeometryOnlyOutsideTheStart) {
+    clsParam param;
+    ProgramContext context(param);
+    frmMain window(&context);
+    context.StartAufbau = true;
+    window.show();
+    window.resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(param.WindowWidth(), clsParam().WindowWidth());
+    context.StartAufbau = false;
+    window.resize(960, 720);
+    QApplication::processEvents();
+    EXPECT_EQ(param.WindowWidth(), 960 * 15);
+    EXPECT_EQ(param.WindowHeight(), 720 * 15);
+    EXPECT_EQ(param.WindowState(), 0);
+}
