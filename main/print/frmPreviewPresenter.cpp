@@ -246,9 +246,8 @@ void frmPreviewPresenter::groupStartList(Walk& walk, bool listLevel) {
     doc.writeParagraph(QString());
     doc.font().bold = true;
     doc.font().pointSize = m_fontSize + 2;
-    const MarkAddress a = markAddress(m_ctx.tree.childKeys(group).value(0));
     const hvxGruppierung grouping = m_ctx.result.Gruppierung(m_ldx);
-    const QString heading = headingText(group, m_ldx, a.bdx, listLevel);
+    const QString heading = headingText(group, m_ldx, listLevel);
     if (listLevel && grouping == hvxGruppierung(2) &&
         doc.setup().pageHeight() - doc.setup().marginBottom - doc.currentY() < 1100)
         doc.newPage();
@@ -270,14 +269,14 @@ void frmPreviewPresenter::groupStartFull(Walk& walk, bool listLevel) {
     doc.font().bold = true;
     doc.font().underline = true;
     doc.font().pointSize = m_fontSize + 2;
-    doc.writeParagraph(headingText(walk.pendingGroup, m_ldx, 0, true), Align::Left, ItemRole::Heading);
+    doc.writeParagraph(headingText(walk.pendingGroup, m_ldx, true), Align::Left, ItemRole::Heading);
     doc.font().bold = false;
     doc.font().underline = false;
     doc.writeParagraph(QString());
     doc.font().pointSize = m_fontSize;
 }
 
-QString frmPreviewPresenter::headingText(const QString& groupKey, qint16 ldx, qint16, bool listLevel) {
+QString frmPreviewPresenter::headingText(const QString& groupKey, qint16 ldx, bool listLevel) {
     const qint32 grouping = m_ctx.result.Gruppierung(ldx);
     const QString text = m_ctx.tree.text(groupKey);
     const qint32 tag = qint32(vb::Val(m_ctx.tree.tag(groupKey)));

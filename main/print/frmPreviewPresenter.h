@@ -131,7 +131,7 @@ private:
     void printMark(Walk& walk, const QString& markKey, bool listLevel);
     void groupStartList(Walk& walk, bool listLevel);
     void groupStartFull(Walk& walk, bool listLevel);
-    QString headingText(const QString& groupKey, qint16 ldx, qint16 bdx, bool listLevel);
+    QString headingText(const QString& groupKey, qint16 ldx, bool listLevel);
     void finish();
     // Prints the document on `drucker` when it is installed, else on the default
     // printer; into a PDF file when the machine has no printer.

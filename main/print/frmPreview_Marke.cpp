@@ -26,8 +26,6 @@ int paragraphsBefore(const QString& rtf, qsizetype end) {
     return n;
 }
 
-} // namespace
-
 // How many paragraphs the head of a record has: up to the start of its second block,
 // else up to the end of its first paragraph; -1 for the whole record.
 int recordHeadBlocks(const QString& rtf) {
@@ -37,6 +35,8 @@ int recordHeadBlocks(const QString& rtf) {
     if (at >= 0) return paragraphsBefore(rtf, at) + 1;
     return -1;
 }
+
+} // namespace
 
 void frmPreviewPresenter::HeaderDrucken(qint16 ldx) {
     if (!m_doc) return;

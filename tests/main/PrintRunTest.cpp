@@ -2,6 +2,7 @@
 // named layouts and by a list format, full records and the cover sheet through a stand-in
 // renderer, downloads through a counting vendor, exports read back.
 #include "PrintFixture.h"
+#include "common/modSprache.h"
 #include "common/clsBestaende.h"
 #include "main/core/clsParam.h"
 #include "main/formats/clsFormate.h"
@@ -445,6 +446,25 @@ TEST_F(FormatRunTest, TextExportsCarryTheLogoInItsCellWithoutSpacers) {
     run(j);
     EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(j.ExportFile)).contains(QStringLiteral("<img src=\"Images/bild1.png\"")));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("Images/bild1.png"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintRunTest, AGroupLevelRunStopsAtTheNextMarkToo) {
+    for (int i = 0; i < 20; ++i) mark(15, QStringLiteral("M%1").arg(i), hvx_antwort_Ja);
+    pump.onPump = [&] {
+        if (pump.calls == 3) cancel.requestCancel();
+    };
+    PrintJob j = job();
+    j.FirstNode = QStringLiteral("L1B15");
+    run(j);
+    int rows = 0;
+    for (const QString& c : allLines(ItemRole::TableCell)) rows += c.startsWith(u'M');
+    EXPECT_EQ(rows, 2);
+    // Group-level hit lists take their heading from the text catalogue.
+    EXPECT_EQ(allLines(ItemRole::Heading), QStringList{hvx::modSprache::GetText(16, 15, QStringLiteral("DE"))});
 }
 
 } // namespace
