@@ -33,8 +33,8 @@ struct HttpConnectionConfig {
     QString firewallUser;
     QString firewallPassword;
     int timeoutSeconds = 300;
-    // Certificates of the authorities to trust besides the system's (PEM file); blank: the
-    // system's only.
+    // Certificates of the authorities to trust (PEM file), in place of libcurl's default
+    // bundle; blank: the system's.
     QString caFile;
     qsizetype maxReply = qsizetype(64) * 1024 * 1024;
 };

@@ -47,7 +47,7 @@ struct LiveUpdateSettings {
     QString oldServletServer = kOldServletServer; // a base URL equal to this selects the old style
     QString defaultWebService = kDefaultWebService;
     QString oldCreditServer = kOldCreditServer;
-    QString CaFile;     // further trusted authorities (PEM); blank: the system's only
+    QString CaFile;     // authorities to trust (PEM) in place of the default bundle; blank: the system's
     QString Kontoname;
     QString Kontocode;  // from the secret store
     QString PgmSprache = QStringLiteral("DE");

@@ -274,8 +274,8 @@ public:
     VT_PARAM(QString, WebFirewallUser)
     VT_PARAM(QString, WebFirewallPassword) // secret
     VT_PARAM(qint32, WebFirewallTyp)
-    // Further certificate authorities (a PEM file) that the server's certificate may come
-    // from, besides the system's; blank for the system's only.
+    // The certificate authorities (a PEM file) that the server's certificate is checked
+    // against instead of the system's; blank for the system's.
     VT_PARAM(QString, CaFile)
 public:
     bool WebProxyLogin() const { return !m_WebProxyUser.trimmed().isEmpty(); }
