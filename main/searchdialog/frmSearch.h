@@ -1,0 +1,222 @@
+#pragma once
+// The search wizard without its window: the search types on three tabs, the four steps
+// (query, presearch, run over the registers, loading into the result), the progress rows
+// of the run and the hand-over of the hits as a new list of the current result. The Qt
+// dialog (frmSearchDialog) only shows this state and forwards its buttons; a batch run
+// drives the same object with no window at all:
+//
+//   frmSearch s(context, port);          // port: a SearchViewPort holding a MaskModel
+//   s.Form_Load(); s.bBatch = true; s.SetFields(...);
+//   s.Step = 3; s.NextStep(3, &bar);     // then, when lError == 0:
+//   s.Step = 4; s.NextStep(3, &bar);
+//
+// Long work (presearch, each register, the fill) asks the port to pump the window's
+// events, at most every few tens of milliseconds, so Cancel (cmdCancel_Click) is heard
+// while the search runs; the search object stops its statement within a fraction of a
+// second and keeps the hits of the registers it completed.
+
+#include "platform/ErrorPrompt.h"
+#include "platform/Progress.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace hvx {
+
+class MaskModel;
+class clsSearch;
+struct ProgramContext;
+
+// What the presenter needs of its window (or of the headless stand-in).
+class SearchViewPort {
+public:
+    virtual ~SearchViewPort() = default;
+    // The search form's model; the dialog's is the one inside its ctlSuchmaske2.
+    virtual MaskModel& mask() = 0;
+    // The presenter's visible state changed: show it.
+    virtual void refresh() {}
+    // Let the window process pending events (repaint, Cancel); no-op headless.
+    virtual void pump() {}
+    // The wizard is done (Finish handed over, or Cancel outside a run): close the window.
+    virtual void unload() {}
+};
+
+// A port for runs without a window: its own mask model, nothing shown.
+class HeadlessSearchView : public SearchViewPort {
+public:
+    HeadlessSearchView();
+    ~HeadlessSearchView() override;
+    MaskModel& mask() override { return *m_mask; }
+
+private:
+    std::unique_ptr<MaskModel> m_mask;
+};
+
+class frmSearch {
+public:
+    enum Page { PageQuery, PagePresearch, PageRun };
+
+    // One row of the run page.
+    struct RunRow {
+        QString caption;  // lblSearch
+        QString count;    // lblAnz
+        bool ok = false;  // picOK
+        bool error = false;
+        bool bold = false;
+        bool red = false;
+    };
+    // One row of the presearch list.
+    struct PresearchRow {
+        QString key;      // "K" + entry number of the search object's presearch result
+        QString hit;      // Treffer
+        QString word;     // Suchwort
+        QString count;    // Anzahl
+        QString sort;     // Sort: six digits
+        bool checked = false;
+    };
+    // What the window shows.
+    struct View {
+        Page page = PageQuery;
+        qint32 tab = 0;  // 1..3, 0 none
+        bool tabEnabled = true;
+        QString caption, header, lblSuche, lblAktenzeichenText;
+        bool aktenzeichenVisible = true;
+        QString cmdWeiterCaption, cmdZurueckCaption, cmdCancelCaption, cmdSaveAsDefaultCaption,
+            cmdClearAllCaption, cmdVorauswahlCaption;
+        bool cmdWeiter = false, cmdZurueck = false, cmdCancel = true, cmdVorauswahl = false,
+             cmdSaveAsDefault = true, cmdClearAll = true;
+        bool cmdWeiterDefault = false, cmdWeiterGreen = false, cmdVorauswahlGreen = false;
+        bool pbVisible = false;
+        int pbValue = 0;
+        std::array<RunRow, 6> rows;  // [1..5]
+        int inUseRow = 0;            // row of picInUse, 0 hidden
+        QString lblGesamt, lblAnzGesamt, lblZeit;
+        std::vector<PresearchRow> presearch;
+        int presearchSortColumn = 4;  // 1..4
+        bool presearchDescending = true;
+        int helpContext = 0;
+    };
+
+    frmSearch(ProgramContext& context, SearchViewPort& port);
+    ~frmSearch();
+    frmSearch(const frmSearch&) = delete;
+    frmSearch& operator=(const frmSearch&) = delete;
+
+    const View& view() const { return m_view; }
+    clsSearch& search();
+    MaskModel& mask() { return m_port.mask(); }
+
+    // ---- Public state (the batch run reads and writes these) -----------------------------
+    qint16 Step = 1;
+    bool bBatch = false;
+    qint32 lError = 0;
+    QString sError;
+    QString sUseLastRun = QStringLiteral("0");
+    double LastRun = 0;  // OLE date of the job's previous run
+    qint16 iListe = 0;   // the result list this dialog fills
+    // A register word takes part in the presearch only when it occurs this often.
+    qint16 PresearchStopwortMinimum = 10;
+
+    // ---- Form ----------------------------------------------------------------------------
+    void Form_Load();
+    void Form_Unload();
+    void TabSearch_TabChanged(qint32 tab);
+    // Selects a tab as the user would (raises the tab change).
+    void ChangeTab(qint32 tab) { TabSearch_TabChanged(tab); }
+    void ctlSearch_Change(const QString& Suchstring);
+    void ctlSearch_ChangeBestand(const QString& Bestandstring);
+    void ctlSearch_EnabledSearch(bool enabled);
+    void cmdWeiter_Click();
+    void cmdZurueck_Click();
+    void cmdCancel_Click();
+    void cmdClearAll_Click();
+    void cmdSaveAsDefault_Click();
+    void cmdAlle_Click();
+    void cmdKeine_Click();
+    void lwErgebnis_ColumnClick(int column);
+    void setPresearchChecked(int row, bool checked);
+    void setAktenzeichen(const QString& text) { m_aktenzeichen = text; }
+    QString Aktenzeichen() const { return m_aktenzeichen; }
+    // Fills the form for a batch job: type, registers and rows from a save string whose
+    // elements are separated by character 250.
+    void SetFields(const QString& Savestring, const QString& Bestand, bool LiveUpdate);
+
+    // ---- Wizard ----------------------------------------------------------------------------
+    void NextStep(qint32 SearchTyp, Progress* Progressbar = nullptr);
+    static QString AddGeaendert2Suchstring(const QString& SuchString, const QString& Geaendert);
+    // The online register list of a run: registers chosen both ways, ";", online-only ones.
+    static QString OnlineListe(const MaskModel& mask);
+
+    // ---- Presearch -------------------------------------------------------------------------
+    bool GetPresearchAuswahl(const QString& sSuchwort, const QString& sTreffer);
+    // Writes the memory files from the list; false when one could not be written.
+    bool SavePresearchAuswahl();
+    // The memory file of a search word (wildcards mapped, the rest escaped so that the
+    // name stays inside its folder).
+    static QString PresearchFileName(const QString& sSuchwort);
+    // The folder of the memory files (application data); tests point it elsewhere.
+    static QString PresearchFolder();
+    static void setPresearchFolder(const QString& folder);
+    bool PreSearchApplies() const { return m_bPreSearch; }
+
+    // ---- Hand-over ------------------------------------------------------------------------
+    bool LoadResults(qint32 SearchTyp, qint16 Liste);
+
+    // Registers of the last run's progress rows (ISO codes, in row order).
+    QStringList runRegisters() const { return m_runRegisters; }
+    bool isRunning() const { return m_bSucheLaeuft; }
+    QString Suchstring() const { return m_sSuchstring; }
+
+private:
+    class PumpProgress;
+    class Pump;
+    void changed();
+    Progress* pbSearch();
+    void pumpNow();
+    void pumpSometimes();
+    QString text(int group, int nr) const;
+    QString headerOf(qint32 typ) const;
+    void showMessage(const QString& message);
+    void reportError(const QString& module, int zeile, qint32 number, const QString& description);
+
+    void Step1(qint32 SearchTyp);
+    bool Step2();
+    void Step3(qint32 SearchTyp, Progress* bar);
+    void Step3Overview();
+    void Step4(qint32 SearchTyp, Progress* bar);
+    bool RunRegisters();
+    bool tooMany();
+    void setUpSearch();
+    void resetRunPage();
+
+    ProgramContext& m_ctx;
+    SearchViewPort& m_port;
+    View m_view;
+    std::unique_ptr<clsSearch> m_search;
+    std::unique_ptr<PumpProgress> m_pbSearch;
+    Progress* m_pbGesamt = nullptr;
+    std::shared_ptr<Pump> m_pump;
+    QElapsedTimer m_lastPump;
+    QElapsedTimer m_runStart;
+
+    QString m_sSuchstring, m_sBestaende, m_sLetzterSuchstring, m_sLetzteBestaende;
+    QString m_sIndexpfad, m_sImagepfad, m_aktenzeichen;
+    QString m_sPresearchSuchstring, m_sPresearchBestaende;
+    QSet<QString> m_dicPresearchGeladen;
+    QHash<QString, QString> m_dicPresearchAuswahl;
+    bool m_bPreSearch = false, m_bSucheLaeuft = false, m_bAbgebrochen = false, m_showDebug = false;
+    int m_iBestandZeile = 1;
+    int m_iZeile = 0;
+    qint32 m_lAnzTreffer = 0, m_lAnzTrefferOnline = 0;
+    std::array<bool, 201> m_bLaden{};
+    std::array<QString, 201> m_sStand;
+    QStringList m_runRegisters;
+};
+
+} // namespace hvx

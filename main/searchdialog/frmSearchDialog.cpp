@@ -1,0 +1,338 @@
+#include "main/searchdialog/frmSearchDialog.h"
+
+#include "common/modSprache.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "searchform/MaskModel.h"
+#include "searchform/RowModel.h"
+#include "searchform/views/Twips.h"
+#include "searchform/views/ctlSuchmaske2.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace hvx {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void setGreen(QPushButton* b, bool green) {
+    b->setStyleSheet(green ? QStringLiteral("QPushButton { background-color: #C0FFC0; }") : QString());
+}
+
+} // namespace
+
+frmSearchDialog::frmSearchDialog(ProgramContext& context, QWidget* parent) : QDialog(parent), m_context(context) {
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(views::px(this, 10965), views::px(this, 6870));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("TabSearch"));
+    outer->addWidget(m_tabs);
+
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("picHeader"));
+    band->setAutoFillBackground(true);
+    band->setStyleSheet(QStringLiteral("#picHeader { background: white; }"));
+    auto* bandLayout = new QHBoxLayout(band);
+    m_lblHeader = label(band, "lblHeader");
+    QFont bold = m_lblHeader->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    m_lblHeader->setFont(bold);
+    m_lblAktenzeichen = label(band, "lblAktenzeichen");
+    m_txtAktenzeichen = new QLineEdit(band);
+    m_txtAktenzeichen->setObjectName(QStringLiteral("txtAktenzeichen"));
+    m_txtAktenzeichen->setFixedWidth(views::px(this, 2400));
+    bandLayout->addWidget(m_lblHeader, 1);
+    bandLayout->addWidget(m_lblAktenzeichen);
+    bandLayout->addWidget(m_txtAktenzeichen);
+    outer->addWidget(band);
+
+    m_pages = new QStackedWidget(this);
+    m_ctlSearch = new ctlSuchmaske2(m_pages);
+    m_ctlSearch->setObjectName(QStringLiteral("ctlSearch"));
+    m_fraPreSearch = new QWidget(m_pages);
+    m_fraPreSearch->setObjectName(QStringLiteral("fraPreSearch"));
+    m_fraSearch = new QWidget(m_pages);
+    m_fraSearch->setObjectName(QStringLiteral("fraSearch"));
+    m_pages->addWidget(m_ctlSearch);
+    m_pages->addWidget(m_fraPreSearch);
+    m_pages->addWidget(m_fraSearch);
+    buildPresearchPage(m_fraPreSearch);
+    buildRunPage(m_fraSearch);
+    outer->addWidget(m_pages, 1);
+
+    m_lblSuche = label(this, "lblSuche");
+    m_lblSuche->setFrameShape(QFrame::Box);
+    m_lblSuche->setWordWrap(true);
+    m_lblSuche->setAutoFillBackground(true);
+    m_lblSuche->setStyleSheet(QStringLiteral("#lblSuche { background: rgb(255,255,192); color: black; }"));
+    m_lblSuche->setMinimumHeight(views::px(this, 600));
+    outer->addWidget(m_lblSuche);
+    m_pbSearch = new QProgressBar(this);
+    m_pbSearch->setObjectName(QStringLiteral("pbSearch"));
+    m_pbSearch->setRange(0, 100);
+    m_pbSearch->setTextVisible(false);
+    outer->addWidget(m_pbSearch);
+
+    auto* buttons = new QHBoxLayout;
+    m_cmdSaveAsDefault = button(this, "cmdSaveAsDefault");
+    m_cmdClearAll = button(this, "cmdClearAll");
+    m_cmdVorauswahl = button(this, "cmdVorauswahl");
+    m_cmdZurueck = button(this, "cmdZurück");
+    m_cmdWeiter = button(this, "cmdWeiter");
+    m_cmdCancel = button(this, "cmdCancel");
+    buttons->addWidget(m_cmdSaveAsDefault);
+    buttons->addWidget(m_cmdClearAll);
+    buttons->addWidget(m_cmdVorauswahl);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdZurueck);
+    buttons->addWidget(m_cmdWeiter);
+    buttons->addWidget(m_cmdCancel);
+    outer->addLayout(buttons);
+
+    m_presenter = std::make_unique<frmSearch>(context, static_cast<SearchViewPort&>(*this));
+    frmSearch* p = m_presenter.get();
+    connect(m_ctlSearch, &ctlSuchmaske2::Change, this, [p](const QString& s) { p->ctlSearch_Change(s); });
+    connect(m_ctlSearch, &ctlSuchmaske2::ChangeBestand, this, [p](const QString& s) { p->ctlSearch_ChangeBestand(s); });
+    connect(m_ctlSearch, &ctlSuchmaske2::validityChanged, this, [p](bool v) { p->ctlSearch_EnabledSearch(v); });
+    connect(m_cmdWeiter, &QPushButton::clicked, this, [p] { p->cmdWeiter_Click(); });
+    connect(m_cmdZurueck, &QPushButton::clicked, this, [p] { p->cmdZurueck_Click(); });
+    connect(m_cmdCancel, &QPushButton::clicked, this, [p] { p->cmdCancel_Click(); });
+    connect(m_cmdClearAll, &QPushButton::clicked, this, [p] { p->cmdClearAll_Click(); });
+    connect(m_cmdSaveAsDefault, &QPushButton::clicked, this, [p] { p->cmdSaveAsDefault_Click(); });
+    connect(m_txtAktenzeichen, &QLineEdit::textChanged, this, [p](const QString& t) { p->setAktenzeichen(t); });
+
+    m_syncing = true;
+    for (int t : {60, 70, 80}) m_tabs->addTab(modSprache::GetText(22, t, context.param.PgmSprache()));
+    m_syncing = false;
+    m_presenter->Form_Load();
+    m_txtAktenzeichen->setText(m_presenter->Aktenzeichen());
+    connect(m_tabs, &QTabBar::currentChanged, this, [this, p](int index) {
+        if (!m_syncing) p->TabSearch_TabChanged(index + 1);
+    });
+    refresh();
+}
+
+frmSearchDialog::~frmSearchDialog() {
+    if (!m_unloaded) m_presenter->Form_Unload();
+}
+
+bool frmSearchDialog::Run(QWidget* owner, ProgramContext& context) {
+    frmSearchDialog dialog(context, owner);
+    dialog.exec();
+    return dialog.handedOver();
+}
+
+void frmSearchDialog::buildPresearchPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_lwErgebnis = new QTreeWidget(page);
+    m_lwErgebnis->setObjectName(QStringLiteral("lwErgebnis"));
+    m_lwErgebnis->setRootIsDecorated(false);
+    m_lwErgebnis->setColumnCount(4);
+    m_lwErgebnis->setHeaderLabels({QStringLiteral("Treffer"), QStringLiteral("Suchwort"), QStringLiteral("Anzahl"),
+                                   QStringLiteral("Sort")});
+    m_lwErgebnis->setColumnHidden(3, true);
+    m_lwErgebnis->header()->setSectionsClickable(true);
+    m_lwErgebnis->header()->setSortIndicatorShown(false);
+    layout->addWidget(m_lwErgebnis, 1);
+    auto* row = new QHBoxLayout;
+    auto* alle = button(page, "cmdAlle");
+    alle->setText(QStringLiteral("Alle"));
+    auto* keine = button(page, "cmdKeine");
+    keine->setText(QStringLiteral("Keine"));
+    row->addWidget(alle);
+    row->addWidget(keine);
+    row->addStretch(1);
+    layout->addLayout(row);
+    connect(alle, &QPushButton::clicked, this, [this] { m_presenter->cmdAlle_Click(); });
+    connect(keine, &QPushButton::clicked, this, [this] { m_presenter->cmdKeine_Click(); });
+    connect(m_lwErgebnis->header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { m_presenter->lwErgebnis_ColumnClick(section + 1); });
+    connect(m_lwErgebnis, &QTreeWidget::itemChanged, this, &frmSearchDialog::onPresearchItemChanged);
+}
+
+void frmSearchDialog::buildRunPage(QWidget* page) {
+    auto* grid = new QGridLayout(page);
+    const QPixmap ok = style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
+    const QPixmap err = style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16);
+    for (int i = 1; i <= 5; ++i) {
+        m_picOK[i] = label(page, "picOK");
+        m_picOK[i]->setPixmap(ok);
+        m_picError[i] = label(page, "picError");
+        m_picError[i]->setPixmap(err);
+        m_lblSearch[i] = label(page, "lblSearch");
+        m_lblAnz[i] = label(page, "lblAnz");
+        m_lblAnz[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QLabel* l : {m_picOK[i], m_picError[i], m_lblSearch[i], m_lblAnz[i]})
+            l->setProperty("row", i);
+        auto* pics = new QHBoxLayout;
+        pics->addWidget(m_picOK[i]);
+        pics->addWidget(m_picError[i]);
+        grid->addLayout(pics, i - 1, 0);
+        grid->addWidget(m_lblSearch[i], i - 1, 1);
+        grid->addWidget(m_lblAnz[i], i - 1, 2);
+    }
+    m_picInUse = label(page, "picInUse");
+    m_picInUse->setPixmap(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16));
+    m_picInUse->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_lblGesamt = label(page, "lblGesamt");
+    QFont bold = m_lblGesamt->font();
+    bold.setBold(true);
+    m_lblGesamt->setFont(bold);
+    m_lblAnzGesamt = label(page, "lblAnzGesamt");
+    m_lblAnzGesamt->setFont(bold);
+    m_lblAnzGesamt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblZeit = label(page, "lblZeit");
+    grid->addWidget(m_lblGesamt, 6, 1);
+    grid->addWidget(m_lblAnzGesamt, 6, 2);
+    grid->addWidget(m_lblZeit, 7, 2, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(2, views::px(this, 1500));
+    grid->setRowStretch(8, 1);
+}
+
+MaskModel& frmSearchDialog::mask() { return m_ctlSearch->model(); }
+
+void frmSearchDialog::fillPresearch() {
+    const auto& rows = m_presenter->view().presearch;
+    m_syncing = true;
+    bool same = size_t(m_lwErgebnis->topLevelItemCount()) == rows.size();
+    for (size_t i = 0; same && i < rows.size(); ++i)
+        same = m_lwErgebnis->topLevelItem(int(i))->data(0, Qt::UserRole).toString() == rows[i].key;
+    if (!same) {
+        m_lwErgebnis->clear();
+        for (const auto& r : rows) {
+            auto* item = new QTreeWidgetItem(m_lwErgebnis, {r.hit, r.word, r.count, r.sort});
+            item->setData(0, Qt::UserRole, r.key);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_lwErgebnis->topLevelItem(int(i))->setCheckState(0, rows[i].checked ? Qt::Checked : Qt::Unchecked);
+    const int width = m_lwErgebnis->viewport()->width() > 100 ? m_lwErgebnis->viewport()->width() : this->width() - 20;
+    m_lwErgebnis->setColumnWidth(0, (width - views::px(this, 1850)) / 2);
+    m_lwErgebnis->setColumnWidth(1, (width - views::px(this, 1850)) / 2);
+    m_lwErgebnis->setColumnWidth(2, views::px(this, 1500));
+    m_syncing = false;
+}
+
+void frmSearchDialog::onPresearchItemChanged(QTreeWidgetItem* item, int column) {
+    if (m_syncing || column != 0) return;
+    m_presenter->setPresearchChecked(m_lwErgebnis->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
+}
+
+void frmSearchDialog::refresh() {
+    if (!m_presenter) return;
+    const frmSearch::View& v = m_presenter->view();
+    setWindowTitle(v.caption);
+    m_syncing = true;
+    if (v.tab >= 1 && v.tab <= 3 && m_tabs->currentIndex() != v.tab - 1) m_tabs->setCurrentIndex(v.tab - 1);
+    m_syncing = false;
+    m_tabs->setEnabled(v.tabEnabled);
+    m_lblHeader->setText(v.header);
+    m_lblAktenzeichen->setText(v.lblAktenzeichenText);
+    m_lblAktenzeichen->setVisible(v.aktenzeichenVisible);
+    m_txtAktenzeichen->setVisible(v.aktenzeichenVisible);
+    m_pages->setCurrentIndex(int(v.page));
+    m_lblSuche->setText(v.lblSuche);
+    m_pbSearch->setVisible(v.pbVisible);
+    m_pbSearch->setValue(qBound(0, v.pbValue, 100));
+    const std::pair<QPushButton*, std::pair<QString, bool>> buttons[] = {
+        {m_cmdSaveAsDefault, {v.cmdSaveAsDefaultCaption, v.cmdSaveAsDefault}},
+        {m_cmdClearAll, {v.cmdClearAllCaption, v.cmdClearAll}},
+        {m_cmdVorauswahl, {v.cmdVorauswahlCaption, v.cmdVorauswahl}},
+        {m_cmdZurueck, {v.cmdZurueckCaption, v.cmdZurueck}},
+        {m_cmdWeiter, {v.cmdWeiterCaption, v.cmdWeiter}},
+        {m_cmdCancel, {v.cmdCancelCaption, v.cmdCancel}}};
+    for (const auto& [b, state] : buttons) {
+        b->setText(state.first);
+        b->setEnabled(state.second);
+    }
+    m_cmdWeiter->setDefault(v.cmdWeiterDefault);
+    setGreen(m_cmdWeiter, v.cmdWeiterGreen);
+    setGreen(m_cmdVorauswahl, v.cmdVorauswahlGreen);
+    for (int i = 1; i <= 5; ++i) {
+        const frmSearch::RunRow& r = v.rows[size_t(i)];
+        m_lblSearch[i]->setText(r.caption);
+        m_lblAnz[i]->setText(r.count);
+        QFont f = m_lblSearch[i]->font();
+        f.setBold(r.bold);
+        m_lblSearch[i]->setFont(f);
+        const QString colour = r.red ? QStringLiteral("color: rgb(255,0,0);") : QStringLiteral("color: black;");
+        m_lblSearch[i]->setStyleSheet(colour);
+        m_lblAnz[i]->setStyleSheet(colour);
+        m_picOK[i]->setVisible(r.ok && v.inUseRow != i);
+        m_picError[i]->setVisible(r.error);
+    }
+    if (v.inUseRow >= 1 && v.inUseRow <= 5) {
+        m_picInUse->setVisible(true);
+        m_picInUse->setGeometry(m_picOK[v.inUseRow]->geometry());
+        m_picInUse->raise();
+    } else {
+        m_picInUse->setVisible(false);
+    }
+    m_lblGesamt->setText(v.lblGesamt);
+    m_lblAnzGesamt->setText(v.lblAnzGesamt);
+    m_lblZeit->setText(v.lblZeit);
+    if (v.page == frmSearch::PagePresearch || !v.presearch.empty()) fillPresearch();
+    else if (m_lwErgebnis->topLevelItemCount()) m_lwErgebnis->clear();
+}
+
+void frmSearchDialog::pump() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void frmSearchDialog::unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    m_presenter->Form_Unload();
+    done(handedOver() ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void frmSearchDialog::reject() {
+    // Escape and the window's close request act as the Cancel button.
+    if (m_unloaded) return QDialog::reject();
+    if (m_cmdCancel->isEnabled()) m_presenter->cmdCancel_Click();
+}
+
+void frmSearchDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The first row takes the focus once the window has settled.
+    QTimer::singleShot(300, this, [this] {
+        if (RowModel* row = m_ctlSearch->model().Eingabezeile(1)) row->SetFocusValue();
+    });
+}
+
+} // namespace hvx

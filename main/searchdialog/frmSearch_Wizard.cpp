@@ -1,0 +1,423 @@
+// NextStep: the four steps of the wizard, the run over the registers and the fill.
+#include "main/searchdialog/frmSearch.h"
+
+#include "common/ProgrammName.h"
+#include "common/modSprache.h"
+#include "main/core/ModMain_CheckDatenstand.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "main/searchdialog/SearchDefaults.h"
+#include "main/searchdialog/modDatabaseCopy.h"
+#include "platform/FormatService.h"
+#include "platform/OleDate.h"
+#include "platform/RuntimeError.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "search/clsSearch.h"
+#include "searchform/MaskModel.h"
+
+#include <QDateTime>
+
+namespace hvx {
+
+namespace {
+
+// The local registers in the order of the run: every one the user chose and the edition
+// holds is searched in its own row and filled, the Swiss and Austrian ones included.
+struct LocalRegister {
+    const char* iso;
+    qint32 code;
+    int caption;  // text (16, n)
+    int zeile;
+};
+const LocalRegister kLocal[] = {{"DE", 15, 15, 85}, {"IR", 35, 35, 86}, {"EU", 45, 45, 87},
+                                {"CH", 55, 55, 88}, {"AT", 65, 65, 89}};
+
+constexpr qint32 kMaxLokaleTreffer = 10000;
+
+QString positionDatabase(qint32 code) { return QStringLiteral("IDX%1P.HVX").arg(code); }
+
+} // namespace
+
+void frmSearch::reportError(const QString& module, int zeile, qint32 number, const QString& description) {
+    lError = bBatch ? -2 : number;
+    if (bBatch) {
+        sError = QStringLiteral("Ein Fehler ist aufgetreten! Modul: %1 Zeile: %2 Fehler: %3 Beschreibung: %4")
+                     .arg(module)
+                     .arg(zeile)
+                     .arg(number)
+                     .arg(description);
+        return;
+    }
+    sError = description;
+    if (!m_showDebug) return;
+    errorPrompt().ask(ProgrammName(),
+                      QStringLiteral("Ein Fehler ist aufgetreten!\r\n\r\nModul:         %1\r\nZeile:         %2\r\n"
+                                     "Fehler:        %3\r\nBeschreibung:  %4\r\n")
+                          .arg(module)
+                          .arg(zeile)
+                          .arg(number)
+                          .arg(description),
+                      PromptButtons::OK, PromptIcon::Critical);
+}
+
+void frmSearch::NextStep(qint32 SearchTyp, Progress* Progressbar) {
+    m_iBestandZeile = 0;
+    m_lAnzTreffer = m_lAnzTrefferOnline = 0;
+    lError = 0;
+    sError.clear();
+    m_view.tabEnabled = Step == 1 || Step == 2;
+    m_view.lblSuche = m_sSuchstring;
+    m_iZeile = 1;
+    try {
+        switch (Step) {
+        case 1: Step1(SearchTyp); break;
+        case 2:
+            if (Step2()) break;
+            ++Step;
+            [[fallthrough]];
+        case 3: Step3(SearchTyp, Progressbar); break;
+        case 4: Step4(SearchTyp, Progressbar); break;
+        default: return;
+        }
+    } catch (const RuntimeError& e) {
+        m_bSucheLaeuft = false;
+        reportError(QStringLiteral("frmSearch.NextStep"), m_iZeile, e.number(), e.description());
+    } catch (const std::exception& e) {
+        m_bSucheLaeuft = false;
+        reportError(QStringLiteral("frmSearch.NextStep"), m_iZeile, 5, QString::fromLocal8Bit(e.what()));
+    }
+    m_bSucheLaeuft = false;
+    changed();
+}
+
+void frmSearch::Step1(qint32 SearchTyp) {
+    m_iZeile = 10;
+    m_view.page = PageQuery;
+    m_view.aktenzeichenVisible = true;
+    m_view.cmdZurueck = false;
+    m_view.cmdVorauswahl = m_view.cmdVorauswahlGreen = m_view.cmdWeiterGreen = m_view.cmdWeiterDefault = false;
+    m_view.cmdWeiter = m_view.cmdCancel = true;
+    m_view.pbVisible = false;
+    m_bSucheLaeuft = bBatch = m_bAbgebrochen = false;
+    searchMemory().bOnlineAbbruch = false;
+    if (SearchTyp >= 1 && SearchTyp <= 3) m_view.header = headerOf(SearchTyp);
+    m_view.lblSuche = m_sSuchstring;
+    m_view.cmdWeiterCaption = text(22, 5);
+}
+
+void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
+    m_view.aktenzeichenVisible = false;
+    if (bBatch && (sUseLastRun == QLatin1String("1") || sUseLastRun == QLatin1String("2")))
+        m_sSuchstring = AddGeaendert2Suchstring(
+            m_sSuchstring, QStringLiteral("AND GEA >= '") + FormatService::german().formatDate(oleToDate(LastRun)) + u'\'');
+    auto refuse = [&](const QString& message) {
+        Step = 1;
+        lError = -1;
+        sError = message;
+        // A batch run has no one to read a box: its caller reads lError and sError.
+        if (!bBatch) showMessage(message);
+        m_view.tabEnabled = true;
+    };
+    if (m_sSuchstring.trimmed().isEmpty()) return refuse(QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!"));
+    m_iZeile = 20;
+    m_pbGesamt = bar ? bar : pbSearch();
+    m_pbGesamt->setValue(0);
+    const clsBestaende& cat = clsResult::Bestaende();
+    int chosen = 0;
+    for (qint16 i = 1; i <= cat.Count(); ++i)
+        if (mask().Bestand(cat.ISO(i))) ++chosen;
+    if (chosen == 0) return refuse(QStringLiteral("Mindestens 1 Bestand muß gewählt werden!"));
+
+    m_iZeile = 30;
+    if (m_sLetzterSuchstring == m_sSuchstring && !m_sSuchstring.isEmpty() && m_sLetzteBestaende == m_sBestaende) {
+        m_iZeile = 31;
+        m_view.page = PageRun;
+        m_view.pbVisible = false;
+        m_view.header = text(22, 24);
+        return Step3Overview();
+    }
+    m_iZeile = 32;
+    m_view.header = text(22, 23);
+    if (iListe == 0) {
+        if (m_ctx.result.AnzListen() == 0) {
+            m_iZeile = 33;
+            iListe = 1;
+            m_ctx.result.Init();
+            m_ctx.result.setAuftragsText(m_sSuchstring);
+            m_ctx.result.setAuftragsNr(QString());
+            const QDateTime now = QDateTime::currentDateTime();
+            m_ctx.result.setDatum(toOleDate(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))));
+        } else {
+            m_iZeile = 34;
+            iListe = qint16(m_ctx.result.AnzListen() + 1);
+        }
+    }
+    m_iZeile = 40;
+    if (!bBatch) {
+        if (QStringList* list = searchMemory().liste(SearchTyp)) {
+            list->clear();
+            for (qint16 r = 0; r <= mask().Rows(); ++r) list->append(mask().GetSaveString(r));
+            searchMemory().iSuchTyp = qint16(SearchTyp);
+        }
+    }
+    m_bSucheLaeuft = m_bAbgebrochen = false;
+    searchMemory().bOnlineAbbruch = false;
+    m_view.lblSuche = text(22, 19) + m_sSuchstring;
+    m_view.cmdWeiterCaption = text(22, 5);
+    if (RunRegisters()) Step3Overview();
+}
+
+void frmSearch::Step3Overview() {
+    m_view.pbVisible = false;
+    m_bSucheLaeuft = false;
+    m_iZeile = 100;
+    m_view.header = text(22, 24);
+    m_view.cmdCancel = m_view.cmdZurueck = true;
+    m_view.cmdWeiterCaption = text(22, 8);
+    if (m_lAnzTreffer > kMaxLokaleTreffer) {
+        m_view.cmdWeiter = false;
+        m_view.lblSuche = text(22, 25);
+    } else {
+        m_view.cmdWeiter = true;
+        m_view.cmdWeiterDefault = true;
+        m_view.lblSuche = text(22, 22);
+    }
+    if (m_runStart.isValid()) {
+        const qint64 s = (m_runStart.elapsed() / 1000) % 3600;
+        m_view.lblZeit = QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    }
+    m_view.helpContext = 306;
+    if (m_sSuchstring.contains(QLatin1String("MAR ~"))) m_view.cmdVorauswahl = m_view.cmdVorauswahlGreen = true;
+    m_view.cmdWeiterGreen = true;
+}
+
+void frmSearch::setUpSearch() {
+    clsSearch& s = search();
+    if (!m_bPreSearch || m_view.presearch.empty()) {
+        s.Init();
+    } else {
+        for (const PresearchRow& row : m_view.presearch) s.setPresearchResult_Auswahl(row.key.mid(1).toInt(), row.checked);
+    }
+    s.setIndexpath(m_sIndexpfad);
+    s.setImagePath(m_sImagepfad);
+    const qint32 edition = datenstand().AusgabeJahr * 100 + datenstand().AusgabeMonat;
+    s.setAehnlichBit(edition >= 200408);
+    s.setCacheSize(m_ctx.param.CacheSize());
+    m_iZeile = 50;
+    s.setResult(std::shared_ptr<clsResult>(&m_ctx.result, [](clsResult*) {}));
+    for (qint32 code : {15, 35, 45, 55}) s.setActivateLogo(code, true);
+    s.SetCheck(true, true, true);
+    s.setLog(m_showDebug);
+    s.CancelButtonClear();
+}
+
+void frmSearch::resetRunPage() {
+    m_view.cmdZurueck = m_view.cmdWeiter = false;
+    m_view.cmdCancel = true;
+    m_iZeile = 60;
+    m_view.inUseRow = 0;
+    for (RunRow& row : m_view.rows) row = RunRow{};
+    m_iBestandZeile = 0;
+    for (int i = 1; i <= 200; ++i) m_bLaden[i] = false;
+    m_runRegisters.clear();
+    m_view.lblGesamt = text(22, 12);
+    m_view.lblAnzGesamt.clear();
+    m_iZeile = 70;
+    m_view.page = PageRun;
+    m_view.pbVisible = false;
+    pumpNow();
+    m_iZeile = 80;
+    search().setAntwort(0);
+    m_iZeile = 81;
+    m_runStart.start();
+}
+
+bool frmSearch::tooMany() {
+    if (m_lAnzTreffer <= kMaxLokaleTreffer) return false;
+    m_view.cmdCancel = m_view.cmdZurueck = true;
+    m_view.cmdWeiter = false;
+    m_view.cmdWeiterCaption = text(22, 8);
+    m_view.lblSuche = text(22, 25);
+    lError = -1;
+    sError = m_view.lblSuche;
+    return true;
+}
+
+bool frmSearch::RunRegisters() {
+    setUpSearch();
+    resetRunPage();
+    clsSearch& s = search();
+    MaskModel& m = mask();
+    m_bSucheLaeuft = !m_bAbgebrochen;
+    if (datenstand().AusgabeJahr >= 2007) m_ctx.param.setUseExecuteJoin(true);
+
+    for (const LocalRegister& reg : kLocal) {
+        const QString iso = QString::fromLatin1(reg.iso);
+        if (!m.BestandOffline(iso) || m_bAbgebrochen) {
+            pumpNow();
+            continue;
+        }
+        m_iBestandZeile = qMin(m_iBestandZeile + 1, 5);
+        m_iZeile = reg.zeile;
+        s.FileSet(QStringLiteral("%1").arg(reg.code, 2, 10, QLatin1Char('0')));
+        RunRow& row = m_view.rows[m_iBestandZeile];
+        row.caption = text(16, reg.caption);
+        row.bold = true;
+        m_view.inUseRow = m_iBestandZeile;
+        m_runRegisters << iso;
+        m_view.lblSuche = text(16, 60);
+        pumpNow();
+        s.setPositionDatabaseFile(reg.code, modDatabaseCopy::LocalDatabaseFile(s.Indexpath(), positionDatabase(reg.code), 250));
+        m_view.lblSuche = text(22, 19) + m_sSuchstring;
+        m_view.pbVisible = true;
+        pumpNow();
+        if (m_ctx.param.UseExecuteJoin()) s.ExecuteJoin(iListe, m_sSuchstring, pbSearch());
+        else s.Execute(iListe, m_sSuchstring, QString(), pbSearch());
+        m_view.pbVisible = false;
+        m_pbGesamt->setValue(m_view.pbValue + 100);
+        row.bold = false;
+        m_view.inUseRow = 0;
+        if (m_bAbgebrochen) break; // the cancel marked this row; the registers before it stay
+        if (s.ErrorCode() != 0) {
+            m_view.cmdWeiter = false;
+            m_view.cmdZurueck = m_view.cmdCancel = true;
+            m_view.cmdWeiterCaption = text(22, 8);
+            m_view.lblSuche = text(22, 21);
+            m_sLetzterSuchstring.clear();
+            m_sLetzteBestaende.clear();
+            row.ok = false;
+            row.error = true;
+            row.caption = s.ErrorDescription();
+            row.count = QString::number(s.ErrorCode());
+            row.red = true;
+            lError = s.ErrorCode();
+            sError = s.ErrorDescription();
+            m_bSucheLaeuft = false;
+            return false;
+        }
+        row.ok = true;
+        const qint32 n = s.CountBestand(reg.code);
+        m_lAnzTreffer += n;
+        row.count = QString::number(n);
+        const auto& stand = datenstand().StandTexte[StandDeutsch];
+        if (reg.code == 15)
+            m_sStand[15] = stand[StandDE] == stand[StandDEU] ? stand[StandDE] : stand[StandDE] + u'|' + stand[StandDEU];
+        else if (reg.code == 35) m_sStand[35] = stand[StandIR];
+        else if (reg.code == 45) m_sStand[45] = stand[StandEU];
+        if (!m_bAbgebrochen) m_bLaden[reg.code] = true;
+        pumpNow();
+        if (tooMany()) {
+            m_bSucheLaeuft = false;
+            return false;
+        }
+    }
+
+    // Registers the edition does not hold are searched through the vendor server, which
+    // this program reaches only when one is configured; without it they get a row that
+    // says so and nothing is loaded for them.
+    const clsBestaende& cat = clsResult::Bestaende();
+    for (qint16 i = 1; i <= cat.Count() && !m_bAbgebrochen; ++i) {
+        const QString iso = cat.ISO(i);
+        if (!m.BestandOnline(iso) || m.BestandOffline(iso)) continue;
+        m_iZeile = 88;
+        if (++m_iBestandZeile > 5) {
+            m_iBestandZeile = 5;
+            for (int r = 1; r < 5; ++r) m_view.rows[r] = m_view.rows[r + 1];
+            m_view.rows[5] = RunRow{};
+            for (RunRow& row : m_view.rows) row.bold = false;
+        }
+        RunRow& row = m_view.rows[m_iBestandZeile];
+        row.caption = (m_ctx.param.PgmSprache() == QLatin1String("DE") ? cat.Deutsch(i) : cat.Englisch(i)) +
+                      QStringLiteral(": ") + text(22, 20);
+        row.error = true;
+        row.red = true;
+        m_runRegisters << iso;
+        pumpNow();
+    }
+
+    m_bSucheLaeuft = false;
+    m_iZeile = 90;
+    if (m_bAbgebrochen || searchMemory().bOnlineAbbruch) {
+        m_view.inUseRow = 0;
+        if (m_iBestandZeile > 0 && !m_view.rows[m_iBestandZeile].error) m_view.rows[m_iBestandZeile].ok = false;
+        m_view.lblAnzGesamt.clear();
+        m_view.cmdCancel = m_view.cmdZurueck = m_view.cmdWeiter = true;
+        m_view.cmdWeiterCaption = text(22, 8);
+        m_view.lblSuche = text(22, 27);
+        m_bAbgebrochen = false;
+        m_sLetzterSuchstring.clear();
+        m_sLetzteBestaende.clear();
+        lError = -1;
+        sError = m_view.lblSuche;
+        m_view.pbVisible = false;
+        return false;
+    }
+    if (m_lAnzTreffer > 0) m_view.lblAnzGesamt = QString::number(m_lAnzTreffer);
+    m_sLetzterSuchstring = m_sSuchstring;
+    m_sLetzteBestaende = m_sBestaende;
+    return true;
+}
+
+void frmSearch::Step4(qint32 SearchTyp, Progress* bar) {
+    m_view.aktenzeichenVisible = false;
+    m_view.pbVisible = true;
+    m_view.cmdWeiter = m_view.cmdZurueck = m_view.cmdVorauswahl = false;
+    m_iZeile = 151;
+    if (!m_pbGesamt) m_pbGesamt = bar ? bar : pbSearch();
+    clsSearch& s = search();
+    QString files;
+    for (const LocalRegister& reg : kLocal)
+        if (mask().BestandOffline(QString::fromLatin1(reg.iso)) && m_bLaden[reg.code])
+            files += QStringLiteral("%1").arg(reg.code, 2, 10, QLatin1Char('0'));
+    m_iZeile = 152;
+    m_bSucheLaeuft = true;
+    s.CancelButtonClear();
+    if (!files.isEmpty()) {
+        s.FileSet(files);
+        s.FillResult(iListe, pbSearch());
+    } else {
+        // Nothing of this run is to be read: never refill the registers of an earlier run.
+        s.FileClear();
+    }
+    if (s.ErrorCode() != 0 && !m_bAbgebrochen) {
+        --Step;
+        m_view.cmdWeiter = m_view.cmdZurueck = m_view.cmdCancel = true;
+        lError = s.ErrorCode();
+        sError = s.ErrorDescription();
+        m_ctx.result.setAnzMarken(iListe, 0);
+        if (auto b = m_ctx.result.Bestand(iListe))
+            for (qint16 k = 1; k <= b->AnzBestaende(); ++k) b->Marken(k)->setAnzMarken(0);
+        m_bSucheLaeuft = false;
+        if (!bBatch)
+            errorPrompt().ask(ProgrammName(),
+                              QStringLiteral("Ein Fehler ist aufgetreten!\r\n\r\nModul:         frmSearch.NextStep\r\n"
+                                             "Zeile:         %1\r\nFehler:        %2\r\nBeschreibung:  %3\r\n")
+                                  .arg(m_iZeile)
+                                  .arg(lError)
+                                  .arg(sError),
+                              PromptButtons::OK, PromptIcon::Critical);
+        return;
+    }
+    m_pbGesamt->setValue(m_view.pbValue + 100);
+    m_bSucheLaeuft = false;
+    if (m_bAbgebrochen) {
+        m_view.cmdCancel = m_view.cmdZurueck = m_view.cmdWeiter = true;
+        m_view.cmdWeiterCaption = text(22, 8);
+        m_view.lblSuche = text(22, 27);
+        Step = 2;
+        m_bAbgebrochen = false;
+        lError = -1;
+        sError = m_view.lblSuche;
+        m_port.unload();
+        return;
+    }
+    m_view.cmdCancel = false;
+    pumpNow();
+    m_bSucheLaeuft = true;
+    LoadResults(SearchTyp, iListe);
+    m_bSucheLaeuft = false;
+}
+
+} // namespace hvx

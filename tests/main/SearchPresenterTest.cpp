@@ -1,0 +1,213 @@
+// The search wizard without a window: the batch path, the run over every chosen
+// register, the presearch memory files, the hand-over and the default queries.
+
+#include "SearchFixture.h"
+
+#include "platform/Ansi.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "search/clsSearch.h"
+#include "searchform/MaskModel.h"
+#include "searchform/RowModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using hvx::frmSearch;
+using hvx::HeadlessSearchView;
+using searchtest::sample;
+
+namespace {
+
+const QChar kSep(250);
+
+struct SearchPresenter : searchtest::SearchFixture {
+    HeadlessSearchView port;
+    std::unique_ptr<frmSearch> s;
+    void SetUp() override {
+        SearchFixture::SetUp();
+        if (IsSkipped()) return;
+        s = std::make_unique<frmSearch>(*context, port);
+        s->Form_Load();
+    }
+    // The batch run's calls: fill, step 3, step 4.
+    void batch(const QString& save, const QString& registers) {
+        s->bBatch = true;
+        s->SetFields(save, registers, false);
+        s->Step = 3;
+        hvx::RecordingProgress bar;
+        s->NextStep(s->view().tab, &bar);
+        if (s->lError != 0) return;
+        s->Step = 4;
+        s->NextStep(s->view().tab, &bar);
+    }
+    qint32 hitsOf(qint16 list, qint16 code) {
+        auto b = context->result.Bestand(list);
+        return b->AnzBestaende() >= code ? b->Marken(code)->AnzMarken() : 0;
+    }
+};
+
+// A word of the German register that has marks.
+QString sampleWord() { return QStringLiteral("ROT"); }
+
+TEST_F(SearchPresenter, BatchRunCreatesNoWidgetAndMatchesTheSearchObject) {
+    batch("I" + QString(kSep) + "|MAR|=|" + sampleWord() + "*", "DE,IR,EU,CH,AT");
+    ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
+    EXPECT_EQ(s->Step, 4);
+    EXPECT_TRUE(QApplication::allWidgets().isEmpty()) << "the batch path made a widget";
+    EXPECT_EQ(s->runRegisters(), (QStringList{"DE", "IR", "EU", "CH", "AT"}));
+
+    hvx::clsSearch direct;
+    direct.setIndexpath(sample());
+    direct.FileSet("1535455565");
+    direct.ExecuteJoin(1, s->Suchstring());
+    ASSERT_EQ(direct.ErrorCode(), 0);
+    qint32 total = 0;
+    for (qint16 code : {15, 35, 45, 55, 65}) {
+        EXPECT_EQ(hitsOf(s->iListe, code), direct.CountBestand(code)) << code;
+        total += direct.CountBestand(code);
+    }
+    EXPECT_GT(direct.CountBestand(55) + direct.CountBestand(65), 0) << "the Swiss and Austrian registers take part";
+    EXPECT_EQ(context->result.AnzMarken(s->iListe), total);
+    EXPECT_EQ(context->result.Name(s->iListe), sampleWord() + "*");
+}
+
+TEST_F(SearchPresenter, BatchValidationSetsOnlyTheErrorFields) {
+    // No register ticked: the error comes back in the fields, no box is shown.
+    s->bBatch = true;
+    s->SetFields("I" + QString(kSep) + "|MAR|=|ROT", "", false);
+    s->Step = 3;
+    s->NextStep(1);
+    EXPECT_EQ(s->lError, -1);
+    EXPECT_EQ(s->sError, "Mindestens 1 Bestand muß gewählt werden!");
+    EXPECT_EQ(s->Step, 1);
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    // Interactive, the same check shows its box.
+    s->bBatch = false;
+    s->Step = 3;
+    s->NextStep(1);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].title, "Vantrel");
+}
+
+TEST_F(SearchPresenter, FillWithoutFlaggedRegisterDoesNotRefillTheLastRun) {
+    batch("I" + QString(kSep) + "|MAR|=|ROT*", "DE");
+    ASSERT_EQ(s->lError, 0);
+    const qint16 first = s->iListe;
+    ASSERT_GT(context->result.AnzMarken(first), 0);
+    // A second run whose only register has no local data: nothing is flagged for the fill.
+    hvx::ProgramContext other(*param);
+    other.IndexPfad = cache.path() + "/";
+    other.result.setAnzListen(0);
+    // Same search object, a run that flags nothing: the list of this run stays empty.
+    s->bBatch = true;
+    s->SetFields("I" + QString(kSep) + "|MAR|=|ZZZZQQ", "DE", false);
+    s->iListe = 0;
+    s->Step = 3;
+    s->NextStep(1);
+    ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
+    s->mask().setBestand("DE", false); // the user unticks after the run: no register is flagged
+    s->Step = 4;
+    s->NextStep(1);
+    EXPECT_EQ(context->result.AnzMarken(s->iListe), 0) << "the registers of the earlier run were filled again";
+}
+
+TEST_F(SearchPresenter, OnlineListsAndUpdateCondition) {
+    hvx::MaskModel& m = s->mask();
+    m.BeginUpdate();
+    for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, false);
+    m.setBestand("ONLINE", true);
+    m.setBestand("DE", true);
+    m.setBestand("IR", true);
+    m.EndUpdate();
+    EXPECT_EQ(frmSearch::OnlineListe(m), "DE,IR");
+    m.setBestandOnline("CH", true); // CH without local data
+    m.setBestand("CH", true);
+    EXPECT_EQ(frmSearch::OnlineListe(m), "DE,IR;CH");
+
+    const QString cond = "AND GEA >= '01.02.2007'";
+    EXPECT_EQ(frmSearch::AddGeaendert2Suchstring("(MAR = 'A') OR (MAR = 'B')", cond),
+              "(MAR = 'A' AND GEA >= '01.02.2007') OR (MAR = 'B' AND GEA >= '01.02.2007')");
+    EXPECT_EQ(frmSearch::AddGeaendert2Suchstring("MAR = 'A'", cond), "MAR = 'A' AND GEA >= '01.02.2007'");
+    EXPECT_EQ(frmSearch::AddGeaendert2Suchstring("(MAR = 'X) OR (Y') OR (MAR = 'B')", cond),
+              "(MAR = 'X) OR (Y' AND GEA >= '01.02.2007') OR (MAR = 'B' AND GEA >= '01.02.2007')");
+}
+
+TEST_F(SearchPresenter, PresearchFileNamesStayInTheirFolder) {
+    EXPECT_EQ(frmSearch::PresearchFileName("*Sonne?"), "%sonne_.presearch");
+    EXPECT_EQ(frmSearch::PresearchFileName("SONNE"), frmSearch::PresearchFileName("sonne"));
+    for (const QString& word : {QString("../../etc/passwd"), QString("a/b"), QString("..\\x"), QString(".."),
+                                QString("/abs")}) {
+        const QString name = frmSearch::PresearchFileName(word);
+        EXPECT_FALSE(name.contains(u'/')) << name.toStdString();
+        EXPECT_FALSE(name.contains(u'\\')) << name.toStdString();
+        EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+        EXPECT_EQ(QFileInfo(QDir("/base").filePath(name)).absolutePath(), "/base");
+    }
+    EXPECT_NE(frmSearch::PresearchFileName("a/b"), frmSearch::PresearchFileName("a\\b"));
+}
+
+TEST_F(SearchPresenter, HandOverNamesTheListAndSetsItsKind) {
+    batch("I" + QString(kSep) + "|REG|IN|" + "30", "DE");
+    // A register-number row names the list "Markenauszüge" whatever it found.
+    EXPECT_EQ(context->result.Name(s->iListe), "Markenauszüge");
+    EXPECT_EQ(context->result.Recherchetyp(s->iListe), hvx::hvx_recherche_Identisch);
+    auto b = context->result.Bestand(s->iListe);
+    EXPECT_TRUE(b->IsAktiv(15));
+    EXPECT_FALSE(b->IsAktiv(35)) << "a register not chosen is not activated";
+}
+
+TEST_F(SearchPresenter, DefaultQueryFilesAndPresets) {
+    // Presets of the identical tab.
+    hvx::MaskModel& m = s->mask();
+    EXPECT_EQ(m.Rows(), 6);
+    EXPECT_EQ(m.GetSaveString(1), "|MAR|=|");
+    EXPECT_TRUE(m.GetSaveString(4).startsWith("0|STS|")) << m.GetSaveString(4).toStdString();
+    m.Eingabezeile(1)->TextSet("ABC");
+    s->ChangeTab(2);
+    s->cmdSaveAsDefault_Click();
+    s->ChangeTab(1);
+    s->cmdSaveAsDefault_Click();
+    QFile file(hvx::SearchDefaults::DefaultINIFileName("I"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = hvx::fromAnsi(file.readAll()).split("\r\n");
+    EXPECT_EQ(lines.value(0), "000Vantrel");
+    EXPECT_EQ(lines.value(1), "001Search");
+    EXPECT_TRUE(lines.value(2).startsWith("002"));
+    EXPECT_EQ(lines.value(3), "0031");
+    EXPECT_EQ(lines.value(4), "011|MAR|=|");
+    EXPECT_EQ(lines.value(5), "0120|REG|IN|");
+    EXPECT_EQ(lines.value(9), "0160|CLA|IN|");
+    EXPECT_EQ(lines.size(), 11) << "six row lines and the final line break";
+    EXPECT_EQ(hvx::SearchDefaults::ReadTypeFile(), 1);
+    // Save the similarity tab with a value: the next program run opens on it with the value.
+    s->ChangeTab(2);
+    m.SetSaveString(1, "|MAR|~|SONNE");
+    s->cmdSaveAsDefault_Click();
+    s->Form_Unload();
+    s.reset();
+    hvx::searchMemory() = {};
+    HeadlessSearchView port2;
+    frmSearch again(*context, port2);
+    again.Form_Load();
+    EXPECT_EQ(again.view().tab, 2);
+    EXPECT_EQ(port2.mask().GetSaveString(1), "|MAR|~|SONNE");
+}
+
+TEST_F(SearchPresenter, ProfessionalDefaultFileRules) {
+    s.reset();
+    QFile f(hvx::SearchDefaults::DefaultINIFileName("P"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("000Vantrel\r\n001Search\r\n002\r\n0031\r\n011|MAR|=|X\r\n0120|STS|<=|1\r\n");
+    f.close();
+    HeadlessSearchView p;
+    frmSearch w(*context, p);
+    w.Form_Load();
+    w.ChangeTab(3);
+    EXPECT_EQ(p.mask().GetSaveString(1), "|MAR|=|X");
+    EXPECT_TRUE(p.mask().GetSaveString(2).startsWith("0|STS|")) << "a status row loads";
+    EXPECT_NE(p.mask().GetSaveString(3), "0|INH|=|") << "rows after the file's last are not the presets";
+}
+
+} // namespace
