@@ -1,6 +1,7 @@
 #include "main/print/PrintPorts.h"
 
 #include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
 
 namespace hvx::print {
 
@@ -28,9 +29,11 @@ namespace {
 
 class ResultRendering : public RecordRendering {
 public:
-    // The cover sheet renderer of the result library is not there yet: no cover sheet.
-    QString coverSheet(clsResult&, qint16, const QString&, const QString&, qint16, qint32, bool) override {
-        return {};
+    QString coverSheet(clsResult& result, qint16 ldx, const QString& sprache, const QString& fontname,
+                       qint16 fontSize, qint32 rightMargin, bool kosten) override {
+        QString s = sprache;
+        QString f = fontname;
+        return result.BuildRTF(ldx, s, f, fontSize, float(rightMargin), kosten);
     }
     QString fullRecord(clsMarken& marken, qint32 mdx, const QString& sprache, const QStringList& felder,
                        const QString& fontname, qint16 fontSize, bool translated) override {

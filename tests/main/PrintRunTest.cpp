@@ -7,6 +7,7 @@
 #include "main/core/clsParam.h"
 #include "main/formats/clsFormate.h"
 #include "main/print/PrintExport.h"
+#include "main/print/PrintRender.h"
 #include "main/print/frmPreviewPresenter.h"
 #include "platform/Progress.h"
 #include "result/model/clsBestand.h"
@@ -18,6 +19,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -465,6 +467,30 @@ TEST_F(PrintRunTest, AGroupLevelRunStopsAtTheNextMarkToo) {
     EXPECT_EQ(rows, 2);
     // Group-level hit lists take their heading from the text catalogue.
     EXPECT_EQ(allLines(ItemRole::Heading), QStringList{hvx::modSprache::GetText(16, 15, QStringLiteral("DE"))});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintRunTest, CoverSheetThroughTheResultRenderer) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    PrintContext ctx = context();
+    ctx.rendering = nullptr;
+    frmPreviewPresenter p(ctx);
+    PrintJob j = job();
+    j.Deckblatt = true;
+    p.Drucken(j);
+    p.Druck();
+    ASSERT_GE(p.document()->pages().size(), 2);
+    const QStringList cover = p.document()->pages().first().lines(ItemRole::Body);
+    EXPECT_FALSE(cover.isEmpty());
+    EXPECT_TRUE(cover.join(u'\n').contains(QStringLiteral("Sonne"))) << cover.join(u'\n').toStdString();
+    // The hit list starts on a page of its own.
+    EXPECT_TRUE(p.document()->pages()[1].lines(ItemRole::Heading).contains(QStringLiteral("Deutsche Marken")));
+    QDir().mkpath(QStringLiteral(VANTREL_BINARY_DIR "/screenshots"));
+    renderImage(p.document()->pages().first(), p.pageSetup(), 72)
+        .save(QStringLiteral(VANTREL_BINARY_DIR "/screenshots/print_deckblatt.png"));
 }
 
 } // namespace
