@@ -100,12 +100,13 @@ void MainCommands::SetLanguage() {
 }
 
 void MainCommands::rebuildTree() {
+    const QString selected = m_tree ? m_tree->selectedKey() : QString();
     if (m_ports.buildTree) {
         m_ports.buildTree();
+        if (m_tree && !selected.isEmpty() && m_tree->sink().contains(selected)) m_tree->sink().select(selected);
         return;
     }
     if (!m_tree) return;
-    const QString selected = m_tree->selectedKey();
     TreeSink& tree = m_tree->sink();
     const auto filter = hvx_Filterung(m_ctx.filterung ? m_ctx.filterung() : 0);
     m_ctx.result.BuildTree(tree, m_ctx.param.PgmSprache(), filter);

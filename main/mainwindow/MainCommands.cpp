@@ -85,6 +85,11 @@ void MainCommands::setPorts(MenuCommandPorts ports) {
 
 void MainCommands::setTreeView(ResultTreeView* tree) { m_tree = tree; }
 
+void MainCommands::adoptTreeView(std::unique_ptr<ResultTreeView> tree) {
+    m_ownedTree = std::move(tree);
+    m_tree = m_ownedTree.get();
+}
+
 bool MainCommands::commandAvailable(const QString& item) const {
     if (m_menus.contains(item)) return true;
     if (item.startsWith(QLatin1String("mnu"))) return menuCommandThere(m_ports, item);

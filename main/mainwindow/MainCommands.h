@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -44,7 +45,7 @@ struct MainCommandsContext {
     clsParam& param;
     clsResult& result;
     qint32& anzeigeformat;             // gAnzeigeformat
-    QStringList fonts;                 // the program's font list
+    std::function<QStringList()> fonts; // the program's font list, read at set-up
     bool tallvue = false;              // report-viewer edition
     std::function<qint32()> filterung; // the view filter of the result browser; empty: 0
     QString programDataFolder;         // help pages and terms of use
@@ -103,6 +104,8 @@ public:
     const MenuCommandPorts& ports() const { return m_ports; }
     // Not owned; may be null (no tree yet).
     void setTreeView(ResultTreeView* tree);
+    // The same, owned by the commands.
+    void adoptTreeView(std::unique_ptr<ResultTreeView> tree);
     ResultTreeView* treeView() const { return m_tree; }
 
     void SetupMenubar();
@@ -174,6 +177,7 @@ private:
     MainCommandsContext m_ctx;
     MenuCommandPorts m_ports;
     ResultTreeView* m_tree = nullptr;
+    std::unique_ptr<ResultTreeView> m_ownedTree;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
     QStringList m_actionOrder;

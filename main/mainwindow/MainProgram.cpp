@@ -9,6 +9,7 @@
 #include "main/online/LiveUpdateParam.h"
 #include "main/print/PrintPorts.h"
 #include "main/print/frmPreviewPresenter.h"
+#include "main/mainwindow/MainCommandsWiring.h"
 #include "main/mainwindow/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "platform/ErrorPrompt.h"
@@ -93,7 +94,12 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         return dialog.ask();
     };
     m_startup.createMainWindow = [this] { createWindow(); };
-    m_startup.setupStatusbar = [this] { m_window->SetupStatusbar(); };
+    m_startup.setupStatusbar = [this] {
+        ModMain::SetupMenubar(*m_window);
+        ModMain::SetupToolbar(*m_window);
+        m_window->SetupStatusbar();
+        ModMain::EnableToolbar(*m_window);
+    };
     m_startup.screens = [] {
         QList<QRect> list;
         if (QScreen* primary = QGuiApplication::primaryScreen()) list << primary->availableGeometry();
@@ -108,6 +114,7 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         if (frame.width() > 0 && frame.height() > 0) m_window->resize(frame.size());
     };
     m_startup.showMainWindow = [this](const QString& caption) {
+        ModMain::SetLanguage(*m_window);
         m_window->setWindowTitle(caption);
         m_window->setStartPage(caption, m_context.IndexPfad, StartupSequence::versionText());
         if (m_windowState == 2) m_window->showMaximized();
@@ -165,6 +172,7 @@ void MainProgram::createWindow() {
     m_window = std::make_unique<frmMain>(&m_context);
     m_tree = std::make_unique<TreeWidgetSink>(m_window->Tree());
     m_window->setExitHandler([this] { return ProgrammBeenden(); });
+    installMainCommands(*this, *m_tree);
 }
 
 void MainProgram::buildTree() {
@@ -174,6 +182,7 @@ void MainProgram::buildTree() {
     for (qint16 i = 1; i <= m_context.result.AnzListen(); ++i)
         if (!m_context.result.Hidden(i)) lists = true;
     m_window->showResultView(lists);
+    ModMain::EnableToolbar(*m_window);
 }
 
 StartupSequence::Outcome MainProgram::run(const StartCommandLine& commandLine) {

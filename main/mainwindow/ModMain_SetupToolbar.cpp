@@ -203,7 +203,7 @@ void MainCommands::buildMarkBar() {
 
 void MainCommands::fillMarkCombos() {
     m_cboFontName->clear();
-    QStringList fonts = m_ctx.fonts;
+    QStringList fonts = m_ctx.fonts ? m_ctx.fonts() : QStringList();
     fonts.sort(Qt::CaseInsensitive);
     m_cboFontName->addItems(fonts);
     m_cboFontName->setCurrentIndex(ToolbarRules::FontIndex(fonts, m_ctx.param.AnzeigeFont()));

@@ -146,6 +146,18 @@ void TreeWidgetSink::select(const QString& key) {
     if (QTreeWidgetItem* node = item(key)) m_tree->setCurrentItem(node);
 }
 
+QString TreeWidgetSink::selectedKey() const { return keyOf(m_tree->currentItem()); }
+
+QString TreeWidgetSink::parentKey(const QString& key) const {
+    const QTreeWidgetItem* node = item(key);
+    return node ? keyOf(node->parent()) : QString();
+}
+
+QVariant TreeWidgetSink::value(const QString& key) const {
+    const QTreeWidgetItem* node = item(key);
+    return node ? node->data(0, kValueRole) : QVariant();
+}
+
 QString TreeWidgetSink::keyOf(const QTreeWidgetItem* item) {
     return item ? item->data(0, kKeyRole).toString() : QString();
 }

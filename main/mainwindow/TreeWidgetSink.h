@@ -39,6 +39,12 @@ public:
     bool isExpanded(const QString& key) const override;
     void select(const QString& key) override;
 
+    // The selected node's key, a node's parent key and the value it carries; blank or
+    // invalid when there is no such node.
+    QString selectedKey() const;
+    QString parentKey(const QString& key) const;
+    QVariant value(const QString& key) const;
+
     // The key of `item`, blank for an item this adapter did not add.
     static QString keyOf(const QTreeWidgetItem* item);
 

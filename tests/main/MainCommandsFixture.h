@@ -48,7 +48,7 @@ protected:
     }
 
     hvx::MainCommands& install(hvx::MenuCommandPorts ports, hvx::WebAddresses web = {}) {
-        hvx::MainCommandsContext ctx{param, result, anzeigeformat, fonts};
+        hvx::MainCommandsContext ctx{param, result, anzeigeformat, [this] { return fonts; }};
         ctx.programDataFolder = dataFolder;
         ctx.web = web;
         hvx::MainCommands& c = hvx::MainCommands::install(window, std::move(ctx), std::move(ports));

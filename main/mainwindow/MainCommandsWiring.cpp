@@ -1,0 +1,72 @@
+#include "main/mainwindow/MainCommandsWiring.h"
+
+#include "main/core/ModMain_Datei.h"
+#include "main/core/ModMain_Schriften.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/ProgramData.h"
+#include "main/core/clsParam.h"
+#include "main/core/frmHinweis.h"
+#include "main/core/frmInfo.h"
+#include "main/mainwindow/MainProgram.h"
+#include "main/mainwindow/TreeWidgetView.h"
+#include "main/mainwindow/frmMain.h"
+#include "platform/ProfileFile.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+
+namespace hvx {
+
+WebAddresses LoadWebAddresses(const QString& iniFile) {
+    WebAddresses web;
+    if (!QFileInfo(iniFile).isFile()) return web;
+    ProfileFile ini(iniFile);
+    if (ini.load() != ProfileFile::LoadResult::Loaded) return web;
+    const auto read = [&ini](const char* key, QString& into) {
+        const QString value = ini.getString(QStringLiteral("Web"), QString::fromLatin1(key)).trimmed();
+        if (!value.isEmpty()) into = value;
+    };
+    read("Produkt", web.product);
+    read("Hersteller", web.maker);
+    read("Fernwartung", web.support);
+    return web;
+}
+
+MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
+    ProgramContext& ctx = program.context();
+    frmMain* window = program.window();
+
+    MainCommandsContext commands{ctx.param, ctx.result, ctx.AnzeigeformatAktuell, [] { return ModMain::colFonts(); }};
+    commands.programDataFolder = programDataFolder();
+    commands.web = LoadWebAddresses(programDataFile(QStringLiteral("Adressen.ini")));
+
+    MenuCommandPorts ports;
+    ports.openFile = [&program] { return program.OpenFile(); };
+    ports.saveFile = [&program](bool saveAs) { return program.SaveFile(saveAs); };
+    ports.closeFile = [&program](qint16 list) { return program.CloseFile(list); };
+    ports.quit = [&program] { return program.ProgrammBeenden(); };
+    ports.showAbout = [&ctx, window] {
+        frmInfo about(ctx.TallvueModus, window);
+        about.exec();
+    };
+    ports.showNotice = [&ctx, window](const QString& file) {
+        frmHinweis notice(ctx.param.PgmSprache(), window);
+        notice.LoadRTFFile(file);
+        notice.chkDelete()->setChecked(false);
+        notice.chkDelete()->setVisible(false);
+        notice.exec();
+    };
+    ports.buildTree = [&program] {
+        if (program.filePorts().buildTree) program.filePorts().buildTree();
+    };
+    ports.setCaption = [&program](const QString& caption) {
+        if (program.filePorts().setCaption) program.filePorts().setCaption(caption);
+    };
+    ports.optionsCaption = [&ctx] { return ModMain::Caption(ctx); };
+
+    MainCommands& installed = MainCommands::install(*window, std::move(commands), std::move(ports));
+    installed.adoptTreeView(std::make_unique<TreeWidgetView>(tree, window->Tree()));
+    return installed;
+}
+
+} // namespace hvx
