@@ -2,6 +2,7 @@
 // through the File menu, a mark selected, the language switched to English; pictures of
 // the window in both languages.
 
+#include "common/modSprache.h"
 #include "main/core/ProgramData.h"
 #include "main/core/clsParam.h"
 #include "main/mainwindow/MainCommands.h"
@@ -56,7 +57,9 @@ TEST(MainWindowCommands, OpenedResultInGermanThenEnglish) {
     testsupport::TempDir config, dir;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     testsupport::PromptScope prompts;
-    clsParam& param = clsParam::Instance();
+    // A settings store of its own, so that nothing of this run reaches later tests.
+    clsParam param;
+    modSprache::setProgrammSpracheQuelle([&param] { return param.PgmSprache(); });
     MainProgram program(param);
     program.startupPorts().chooseLanguage = [&] { param.setPgmSprache("DE"); };
     program.startupPorts().showReadme = [](const QString&) { return false; };
@@ -113,9 +116,9 @@ TEST(MainWindowCommands, OpenedResultInGermanThenEnglish) {
     EXPECT_FALSE(testsupport::screenshot(window, "frmMain_Ergebnis_EN").isEmpty());
     for (const PromptRequest& r : prompts.prompt->requests()) ADD_FAILURE() << r.text.toStdString();
 
-    program.context().result.setGeaendert(false);
-    window->close();
-    QApplication::processEvents();
+    // The program is not ended through its exit: that ends the event loops of the whole
+    // test run.
+    modSprache::setProgrammSpracheQuelle({});
     qputenv("XDG_CONFIG_HOME", savedConfig);
     setProgramDataFolder({});
 }
