@@ -1,6 +1,9 @@
 #include "main/mainwindow/MainCommandsWiring.h"
 
 #include "main/core/ModMain_Datei.h"
+#include "main/formats/clsFormate.h"
+#include "main/formats/frmFormatdefinition.h"
+#include "main/searchdialog/frmSearchDialog.h"
 #include "main/core/ModMain_Schriften.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/ProgramData.h"
@@ -56,6 +59,11 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         notice.chkDelete()->setVisible(false);
         notice.exec();
     };
+    ports.showSearch = [&program, &ctx, window] {
+        if (frmSearchDialog::Run(window, ctx) && program.filePorts().buildTree) program.filePorts().buildTree();
+    };
+    ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
+    ports.formate = [] { return &clsFormate::Instance(); };
     ports.buildTree = [&program] {
         if (program.filePorts().buildTree) program.filePorts().buildTree();
     };

@@ -72,7 +72,10 @@ TEST(MainWindowCommands, OpenedResultInGermanThenEnglish) {
     EXPECT_EQ(window->menuBar()->actions().size(), 6);
     EXPECT_EQ(commands->action("mnuHelpAbout")->text(), "Info über Vantrel");
     EXPECT_FALSE(commands->action("mnuFileSave")->isEnabled()); // no list yet
-    EXPECT_TRUE(commands->action("mnuFileOpen")->isEnabled());
+    for (const char* name : {"mnuFileOpen", "mnuSearchSearch", "mnuFileFormat", "mnuHelpHelp", "mnuHelpAGB",
+                             "mnuHelpAbout", "mnuFileQuit"})
+        EXPECT_TRUE(commands->action(name)->isEnabled()) << name;
+    EXPECT_TRUE(commands->tool("search")->isEnabled());
 
     const QString file = dir.file("recherche.vtr");
     writeResult(file);

@@ -3,6 +3,7 @@
 
 #include "MainCommandsFixture.h"
 
+#include "main/formats/clsFormate.h"
 #include "main/mainwindow/HelpPages.h"
 #include "main/mainwindow/MainCommandsWiring.h"
 #include "support/TestSupport.h"
@@ -171,6 +172,30 @@ TEST_F(MainCommandsFixture, OptionsRenewCaptionPrinterTipAndFormats) {
     EXPECT_EQ(c.tool("print")->toolTip(), "Farbdrucker");
     EXPECT_EQ(c.markTool("print")->toolTip(), "Laserdrucker 3"); // not touched here
     EXPECT_EQ(c.cboAnsicht()->count(), 6);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainCommandsFixture, FormatsSetThePrintFormatFromTheDefault) {
+    clsFormate formate;
+    formate.setAnzahl(2);
+    formate.setName(2, "DE", "Kurzliste");
+    formate.setName(2, "EN", "Short list");
+    MenuCommandPorts ports = recordingPorts();
+    int shown = 0;
+    ports.showFormats = [&shown] { ++shown; };
+    ports.formate = [&formate] { return &formate; };
+    param.setPrtAusgabeForm("Vorher");
+    MainCommands& c = start(ports);
+    c.action("mnuFileFormat")->trigger(); // no default: the setting keeps its value
+    EXPECT_EQ(param.PrtAusgabeForm(), "Vorher");
+    formate.setDefault(2);
+    param.setPgmSprache("EN");
+    c.action("mnuFileFormat")->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(param.PrtAusgabeForm(), "Short list");
 }
 
 } // namespace
