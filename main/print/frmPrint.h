@@ -1,0 +1,172 @@
+#pragma once
+// The print and export dialog: which list or register of the current result, which
+// answers, cover sheet, output form, font, print language, and either printer and copies
+// (print mode) or export format and file (export mode). OK and Preview hand the job to the
+// print run (runPrintJob); a spreadsheet export writes its rows through ExcelExport.
+//
+// Entry for the main window's print and export commands:
+//     frmPrintKontext k(printContext);        // current result, formats, settings, tree
+//     k.bExportMode = exportCommand;          // false: print, true: export
+//     k.selectedKey = key of the tree's selected node;
+//     frmPrint::Show(k, mainWindow);          // modal; loaded afresh every time
+// The program-wide export folder and format (exportZustand()) carry over between openings.
+//
+// Outside effects go through the context's ports (file dialog, opening the written file,
+// printer check and set-up, format editor, the run itself), so that tests never block.
+
+#include "main/print/PrintJob.h"
+#include "main/print/frmPreviewPresenter.h"
+#include "platform/Progress.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace hvx::print {
+
+// The export folder (always ending in "/") and export format code (9 PDF, 4 rich text,
+// 1 HTML, 10 spreadsheet) that the program keeps for its whole run.
+struct ExportZustand {
+    QString ExportFolder;
+    qint16 ExportFormatCode = ExportPDF;
+};
+// The program's one state, taken from clsParam::Instance() (PfadExport, ExportFormat) on
+// first use.
+ExportZustand& exportZustand();
+
+struct frmPrintKontext {
+    explicit frmPrintKontext(PrintContext r) : run(std::move(r)) {}
+    // The run's context; its progress and pump are replaced by the dialog's own when null.
+    PrintContext run;
+    bool bExportMode = false;
+    // Null: exportZustand(). Must outlive the dialog.
+    ExportZustand* zustand = nullptr;
+    // Unset: the installed printers (sorted without regard to case) and the fonts of the
+    // system. An empty printer list is normal.
+    std::optional<QStringList> PrinterList;
+    std::optional<QStringList> FontList;
+    // The key of the result tree's selected node; blank for none.
+    QString selectedKey;
+
+    // ---- ports; unset ones use the platform ----
+    // The save dialog (asks before overwriting); blank when cancelled.
+    std::function<QString(QWidget* parent, const QString& folder, const QString& name, const QString& filter)>
+        saveFileName;
+    // Opens a written export file with the program the desktop associates with it.
+    std::function<void(const QString& file)> openFile;
+    // Whether the printer name can be used (a blank name is accepted).
+    std::function<bool(const QString& printer)> setPrinter;
+    // Printer set-up (kind 0) or page set-up (kind 1) for the printer.
+    std::function<void(QWidget* parent, int kind, const QString& printer)> printerDialog;
+    // The format definition dialog on page 1 (formats) or 2 (output forms), modal.
+    std::function<void(QWidget* parent, int seite)> formatEditor;
+    // The run; unset: runPrintJob.
+    std::function<PrintOutcome(const PrintJob&, const PrintContext&, QWidget*)> runJob;
+};
+
+class frmPrint : public QDialog {
+public:
+    explicit frmPrint(frmPrintKontext kontext, QWidget* parent = nullptr);
+    ~frmPrint() override;
+
+    // Shows the dialog modally over `parent` until an output run or Cancel closes it.
+    static int Show(frmPrintKontext kontext, QWidget* parent);
+
+    void SetChk();
+    void CheckChk();
+    void ChangeChk();
+
+    // The number of marks the run outputs; the node whose marks are output.
+    qint32 PrintCount() const { return m_printCount; }
+    const QString& PrintNode() const { return m_printNode; }
+    bool FileChosen() const { return m_fileChosen; }
+    // True while an output run is going on.
+    bool laeuft() const { return m_laeuft; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    class Bar;
+    class Pump;
+    void bauen();
+    void Form_Load();
+    void ListReaktion();
+    void ExportformatReaktion();
+    void FillAusgabeform(qint16 liste);
+    void SetExtension();
+    void PrinterValidate();
+    void cmdBenutzerdefiniert_Click();
+    void cmdFileName_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void Ausgabe(const QString& ziel);
+    void fehler(const QString& modul, int nummer, const QString& beschreibung);
+    QString tx(const char* de, const char* en) const;
+    QString gewaehlteSprache() const;
+
+    frmPrintKontext m_k;
+    ExportZustand& m_zustand;
+    QString m_sprache;
+    std::unique_ptr<Progress> m_bar;
+    std::unique_ptr<EventPump> m_pump;
+    bool m_loading = false;
+    bool m_fileChosen = false;
+    bool m_laeuft = false;
+    bool m_schliessenNachLauf = false;
+    QString m_printNode;
+    qint32 m_printCount = 0;
+
+    QGroupBox* fraListe = nullptr;
+    QComboBox* cboListen = nullptr;
+    QComboBox* cboBestaende = nullptr;
+    QCheckBox* chkDeckblatt = nullptr;
+    QGroupBox* fraFilter = nullptr;
+    QCheckBox* chkJa = nullptr;
+    QCheckBox* chkNein = nullptr;
+    QCheckBox* chkUnsicher = nullptr;
+    QCheckBox* chkUnbeantwortete = nullptr;
+    QLabel* lblJ = nullptr;
+    QLabel* lblN = nullptr;
+    QLabel* lblU = nullptr;
+    QLabel* lbl0 = nullptr;
+    QGroupBox* fraDrucker = nullptr;
+    QComboBox* cboPrinter = nullptr;
+    QLabel* lblAnzahl = nullptr;
+    QComboBox* cboAnzahl = nullptr;
+    QPushButton* cmdSeiteEinrichten = nullptr;
+    QPushButton* cmdEigenschaften = nullptr;
+    QGroupBox* fraAusgabe = nullptr;
+    QComboBox* cboExportformat = nullptr;
+    QLabel* lblAusgabedatei = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdFileName = nullptr;
+    QGroupBox* fraForm = nullptr;
+    QComboBox* cboAusgabeform = nullptr;
+    QPushButton* cmdBenutzerdefiniert = nullptr;
+    QLabel* lblSize = nullptr;
+    QComboBox* cboFontSize = nullptr;
+    QComboBox* cboFontName = nullptr;
+    QLabel* lblSprache = nullptr;
+    QComboBox* cboDruckSprache = nullptr;
+    QCheckBox* chkFortlaufend = nullptr;
+    QCheckBox* chkDatum = nullptr;
+    QCheckBox* chkSeitenzahl = nullptr;
+    QPushButton* cmdVorschau = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QProgressBar* pbFortschritt = nullptr;
+};
+
+} // namespace hvx::print

@@ -1,0 +1,338 @@
+// The print and export dialog driven as a user would: counts and default ticks, the
+// offered forms and fonts, preview, exports in every format, the checks of OK and Cancel
+// in the middle of a run.
+#include "PrintFixture.h"
+#include "XlsxReader.h"
+#include "main/print/Ausgabeformen.h"
+#include "main/print/frmPreview.h"
+#include "main/print/frmPrint.h"
+#include "support/Screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace printtest {
+namespace {
+
+class frmPrintTest : public PrintFixture {
+protected:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        param.setPgmSprache(QStringLiteral("DE"));
+        param.setPrinterFont(QStringLiteral("arial"));
+        param.setPrtAusgabeForm(QStringLiteral("Listenformat 3.0"));
+        // Ja 0 / Nein 5 / Unsicher 2 / unanswered 4, over two registers.
+        for (int i = 0; i < 3; ++i) mark(15, QStringLiteral("Nein%1").arg(i), hvx_antwort_Nein);
+        mark(15, QStringLiteral("Unsicher A"), hvx_antwort_Hinweis);
+        mark(15, QStringLiteral("Offen A"), hvx_antwort_Unbeantwortet);
+        mark(15, QStringLiteral("Offen B"), hvx_antwort_Unbeantwortet);
+        for (int i = 0; i < 2; ++i) mark(45, QStringLiteral("NeinEU%1").arg(i), hvx_antwort_Nein);
+        mark(45, QStringLiteral("Unsicher EU"), hvx_antwort_Hinweis);
+        mark(45, QStringLiteral("Offen EU"), hvx_antwort_Unbeantwortet);
+        mark(45, QStringLiteral("Offen EU 2"), hvx_antwort_Unbeantwortet);
+        mark(45, QStringLiteral("Erstbearbeitung"), hvx_antwort_Erstbearbeitung);
+
+        format(1, "Listenformat 3.0", "List format 3.0");
+        format(2, "Excel Export Format", "Excel export format");
+        zustand.ExportFolder = dir.path() + u'/';
+        zustand.ExportFormatCode = ExportPDF;
+    }
+
+    void format(qint16 nr, const char* de, const char* en) {
+        formate.setName(nr, QStringLiteral("DE"), QString::fromUtf8(de));
+        formate.setName(nr, QStringLiteral("EN"), QString::fromUtf8(en));
+        formate.setListe(nr, true);
+        clsFormatFields& f = formate.Fields(nr);
+        const qint32 ids[] = {hvx_FormatField_Lfd, hvx_FormatField_hvxMarke, hvx_FormatField_Registernummer};
+        const char* header[] = {"Nr.", "Marke", "Reg.Nr."};
+        for (qint16 c = 1; c <= 3; ++c) {
+            f.setField(c, 1, ids[c - 1]);
+            f.setLines(c, 1);
+            f.setHeader(c, QStringLiteral("DE"), QLatin1String(header[c - 1]));
+            f.setBreite(c, 30);
+        }
+    }
+
+    std::unique_ptr<frmPrint> open(bool exportMode) {
+        frmPrintKontext k(context());
+        k.run.progress = nullptr;
+        k.bExportMode = exportMode;
+        k.zustand = &zustand;
+        k.PrinterList = QStringList();
+        k.FontList = QStringList{"DejaVu Sans", "Arial", "@MS Mincho", "Courier"};
+        k.openFile = [this](const QString& f) { opened << f; };
+        k.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return chosenFile; };
+        k.formatEditor = [](QWidget*, int) {};
+        auto dlg = std::make_unique<frmPrint>(k);
+        dlg->show();
+        return dlg;
+    }
+
+    template <typename T>
+    static T* w(frmPrint& dlg, const char* name) {
+        T* widget = dlg.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    static QStringList items(QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    }
+
+    static void click(frmPrint& dlg, const char* button) {
+        QTest::mouseClick(w<QPushButton>(dlg, button), Qt::LeftButton);
+    }
+
+    QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    ExportZustand zustand;
+    QStringList opened;
+    QString chosenFile;
+};
+
+TEST_F(frmPrintTest, OpensWithTheAnswerCountsDefaultTicksFormsAndFonts) {
+    auto dlg = open(false);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Drucken"));
+    EXPECT_EQ(w<QLabel>(*dlg, "lblJ")->text(), QStringLiteral("0"));
+    EXPECT_EQ(w<QLabel>(*dlg, "lblN")->text(), QStringLiteral("5"));
+    EXPECT_EQ(w<QLabel>(*dlg, "lblU")->text(), QStringLiteral("2"));
+    EXPECT_EQ(w<QLabel>(*dlg, "lbl0")->text(), QStringLiteral("4"));
+    auto* ja = w<QCheckBox>(*dlg, "chkJa");
+    auto* nein = w<QCheckBox>(*dlg, "chkNein");
+    auto* unsicher = w<QCheckBox>(*dlg, "chkUnsicher");
+    auto* ohne = w<QCheckBox>(*dlg, "chkUnbeantwortete");
+    EXPECT_FALSE(ja->isEnabled());
+    EXPECT_TRUE(nein->isEnabled() && unsicher->isEnabled() && ohne->isEnabled());
+    EXPECT_FALSE(ja->isChecked() || nein->isChecked() || ohne->isChecked());
+    EXPECT_TRUE(unsicher->isChecked());
+    EXPECT_EQ(unsicher->text(), QStringLiteral("2 Marken mit \"Unsicher\" beantwortet"));
+    EXPECT_EQ(dlg->PrintCount(), 2);
+    EXPECT_EQ(dlg->PrintNode(), QStringLiteral("L1"));
+    EXPECT_TRUE(w<QPushButton>(*dlg, "cmdOK")->isEnabled());
+    EXPECT_TRUE(w<QPushButton>(*dlg, "cmdVorschau")->isVisible());
+    EXPECT_FALSE(w<QGroupBox>(*dlg, "fraAusgabe")->isVisible());
+
+    auto* forms = w<QComboBox>(*dlg, "cboAusgabeform");
+    EXPECT_EQ(items(forms), QStringList({"Listenformat 3.0", "Excel Export Format", "Kurzformat", "Mittelformat",
+                                         "Langformat"}));
+    EXPECT_EQ(forms->currentIndex(), 0);
+    auto* fonts = w<QComboBox>(*dlg, "cboFontName");
+    EXPECT_EQ(items(fonts), QStringList({" Arial", " Courier", " DejaVu Sans"}));
+    EXPECT_EQ(fonts->currentText(), QStringLiteral(" Arial"));
+    EXPECT_EQ(w<QComboBox>(*dlg, "cboFontSize")->currentText(), QStringLiteral(" 8"));
+    EXPECT_EQ(w<QComboBox>(*dlg, "cboPrinter")->count(), 0);
+    EXPECT_EQ(w<QComboBox>(*dlg, "cboBestaende")->count(), 3);
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    testsupport::screenshot(dlg.get(), QStringLiteral("frmPrint_Drucken_DE"));
+
+    // Ticking the cover sheet recounts and puts the default ticks back.
+    QTest::mouseClick(nein, Qt::LeftButton);
+    EXPECT_EQ(dlg->PrintCount(), 7);
+    w<QCheckBox>(*dlg, "chkDeckblatt")->click();
+    EXPECT_FALSE(nein->isChecked());
+    EXPECT_EQ(dlg->PrintCount(), 2);
+}
+
+TEST_F(frmPrintTest, ARegisterIsFoundByItsNodeAndCountsOnlyItsMarks) {
+    auto dlg = open(false);
+    auto* bestaende = w<QComboBox>(*dlg, "cboBestaende");
+    bestaende->setCurrentIndex(2);
+    EXPECT_EQ(dlg->PrintNode(), QStringLiteral("L1B45"));
+    EXPECT_EQ(w<QLabel>(*dlg, "lblN")->text(), QStringLiteral("2"));
+    EXPECT_EQ(w<QLabel>(*dlg, "lblU")->text(), QStringLiteral("1"));
+    EXPECT_EQ(w<QLabel>(*dlg, "lbl0")->text(), QStringLiteral("2"));
+    EXPECT_EQ(dlg->PrintCount(), 1);
+}
+
+TEST_F(frmPrintTest, EnglishExportModeShowsItsCaptionsAndTheWorkbookChoice) {
+    param.setPgmSprache(QStringLiteral("EN"));
+    param.setPrtAusgabeForm(QStringLiteral("List format 3.0"));
+    zustand.ExportFormatCode = ExportExcel;
+    auto dlg = open(true);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Export"));
+    EXPECT_EQ(w<QCheckBox>(*dlg, "chkUnsicher")->text(), QStringLiteral("2  trademarks tagged with \"Unsure\""));
+    auto* formats = w<QComboBox>(*dlg, "cboExportformat");
+    EXPECT_EQ(formats->currentText(), QStringLiteral(" Microsoft Excel File (*.xlsx)"));
+    EXPECT_EQ(w<QLineEdit>(*dlg, "txtFileName")->text(), zustand.ExportFolder + QStringLiteral("Export.xlsx"));
+    EXPECT_EQ(w<QComboBox>(*dlg, "cboAusgabeform")->currentText(), QStringLiteral("Excel export format"));
+    EXPECT_FALSE(w<QCheckBox>(*dlg, "chkDeckblatt")->isEnabled());
+    EXPECT_FALSE(w<QPushButton>(*dlg, "cmdVorschau")->isVisible());
+    testsupport::screenshot(dlg.get(), QStringLiteral("frmPrint_Export_EN"));
+}
+
+TEST_F(frmPrintTest, PreviewOpensThePreviewWindowAndKeepsTheDialog) {
+    // An earlier test's QCoreApplication::exit() leaves the quit flag set, which makes the
+    // next modal loop return at once; a run of the application loop clears it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    auto dlg = open(false);
+    int pages = -1;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
+        if (!preview) return;
+        const PrintDocument* doc = preview->presenter().document();
+        // The layout pumps events while it runs: wait for its first page.
+        if (!doc || preview->presenter().previewPending() || doc->pages().isEmpty()) return;
+        pages = int(doc->pages().size());
+        preview->close();
+    });
+    poll.start();
+    click(*dlg, "cmdVorschau");
+    poll.stop();
+    EXPECT_GE(pages, 1);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(frmPrintTest, ExportWritesEveryFormatAndOpensTheWrittenFile) {
+    const char* names[] = {"Export.pdf", "Export.rtf", "Export.htm", "Export.xlsx"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        opened.clear();
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(i);
+        const QString file = dir.path() + u'/' + QLatin1String(names[i]);
+        EXPECT_EQ(w<QLineEdit>(*dlg, "txtFileName")->text(), file);
+        click(*dlg, "cmdOK");
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(opened, QStringList({file}));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(8);
+        const QByteArray magic[] = {"%PDF", "{\\rtf", "<", "PK"};
+        EXPECT_TRUE(head.trimmed().startsWith(magic[i])) << head.constData();
+    }
+    const XlsxSheet sheet = readXlsx(dir.path() + QStringLiteral("/Export.xlsx"));
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.rows.value(0), QStringList({"Nr.", "Marke", "Reg.Nr."}));
+    ASSERT_EQ(sheet.rows.size(), 3);
+    EXPECT_EQ(sheet.rows.value(1), QStringList({"1", "Unsicher A", "304"}));
+    EXPECT_EQ(sheet.rows.value(2), QStringList({"2", "Unsicher EU", "303"}));
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+}
+
+TEST_F(frmPrintTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
+    const QString file = dir.path() + QStringLiteral("/Export.pdf");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    auto dlg = open(true);
+    // Blanks around the name: the question names the file the run would write.
+    w<QLineEdit>(*dlg, "txtFileName")->setText(QStringLiteral("  ") + file + QStringLiteral("  "));
+    prompts.prompt->queue(PromptAnswer::No);
+    click(*dlg, "cmdOK");
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].text,
+              QStringLiteral("Die Datei ") + file +
+                  QStringLiteral(" existiert bereits.\r\n\r\nMöchten Sie diese Datei überschreiben?"));
+    EXPECT_EQ(prompts.prompt->requests()[0].title, QStringLiteral("Exportieren"));
+    EXPECT_TRUE(dlg->isVisible());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("alt"));
+    f.close();
+
+    prompts.prompt->queue(PromptAnswer::Yes);
+    click(*dlg, "cmdOK");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+    EXPECT_EQ(opened, QStringList({file}));
+
+    // A name confirmed in the save dialog is not asked about again.
+    prompts.prompt->clear();
+    chosenFile = file;
+    auto again = open(true);
+    click(*again, "cmdFileName");
+    EXPECT_TRUE(again->FileChosen());
+    click(*again, "cmdOK");
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    EXPECT_EQ(again->result(), QDialog::Accepted);
+}
+
+TEST_F(frmPrintTest, SpreadsheetExportRefusesAFormThatIsNoListFormat) {
+    auto dlg = open(true);
+    w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(3);
+    auto* forms = w<QComboBox>(*dlg, "cboAusgabeform");
+    EXPECT_EQ(forms->currentText(), QStringLiteral("Excel Export Format"));
+    forms->setCurrentIndex(forms->findText(QStringLiteral("Kurzformat")));
+    click(*dlg, "cmdOK");
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].text, QStringLiteral("Für Excel Export ist nur ein Listenformat zulässig"));
+    EXPECT_EQ(prompts.prompt->requests()[0].title, QStringLiteral("Ungültiges Format"));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(filesInDir().isEmpty());
+}
+
+TEST_F(frmPrintTest, AFailedExportIsReportedAndNothingIsOpened) {
+    zustand.ExportFolder = dir.path() + QStringLiteral("/fehlt/");
+    for (int format : {0, 3}) {
+        SCOPED_TRACE(format);
+        prompts.prompt->clear();
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(format);
+        click(*dlg, "cmdOK");
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_TRUE(prompts.prompt->requests()[0].text.startsWith(QStringLiteral("Ein Fehler ist aufgetreten!")));
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/fehlt")).exists());
+}
+
+TEST_F(frmPrintTest, CancelDuringAnExportClosesAfterTheRunAndLeavesNoFile) {
+    for (int format : {0, 3}) {
+        SCOPED_TRACE(format);
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(format);
+        bool buttonsOffWhileRunning = false;
+        bool openAfterCancel = false;
+        pump.onPump = [&] {
+            if (!dlg->laeuft() || !dlg->isVisible()) return;
+            buttonsOffWhileRunning =
+                !w<QPushButton>(*dlg, "cmdOK")->isEnabled() && !w<QPushButton>(*dlg, "cmdVorschau")->isEnabled();
+            QTest::mouseClick(w<QPushButton>(*dlg, "cmdCancel"), Qt::LeftButton);
+            openAfterCancel = dlg->isVisible();
+        };
+        click(*dlg, "cmdOK");
+        pump.onPump = nullptr;
+        EXPECT_TRUE(buttonsOffWhileRunning);
+        EXPECT_TRUE(openAfterCancel);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(dlg->result(), QDialog::Rejected);
+        EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(u',').toStdString();
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+TEST(AusgabeformenTest, SetExtensionReplacesAKnownEndingInAnyCase) {
+    struct Case {
+        const char* in;
+        int index;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"/tmp/Liste.HTML", 3, "/tmp/Liste.xlsx"}, {"/tmp/Liste.Pdf   ", 3, "/tmp/Liste.xlsx"},
+        {"/tmp/Liste.XLSX", 0, "/tmp/Liste.pdf"},  {"/tmp/Liste.xls", 2, "/tmp/Liste.htm"},
+        {"/tmp/Liste", 1, "/tmp/Liste.rtf"},       {"/tmp/Liste.docx", 3, "/tmp/Liste.docx.xlsx"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetExtension(QString::fromUtf8(c.in), c.index), QString::fromUtf8(c.out)) << c.in;
+}
+
+} // namespace
+} // namespace printtest
