@@ -26,6 +26,8 @@ class QToolBar;
 
 namespace hvx {
 
+class BatchProject;
+struct FileDialogRequest;
 class clsFormate;
 class clsParam;
 class clsResult;
@@ -65,7 +67,15 @@ struct MenuCommandPorts {
     std::function<void()> showOptions;              // options dialog, modal
     std::function<void()> showSearch;               // search dialog, modal
     std::function<bool()> showBatch;                // batch window; true: show its results
-    std::function<void()> fillBatchListe;
+    std::function<void()> fillBatchListe;           // empty: FillBatchListe below
+    // The batch project whose jobs the batch results combo lists; null: none.
+    std::function<BatchProject*()> batchProject;
+    // Clears the current result and its tree, reads `path` into it and rebuilds the tree.
+    std::function<void(const QString& path)> loadResultFile;
+    // The open dialog; the chosen file, blank on Cancel.
+    std::function<QString(const FileDialogRequest&)> fileDialog;
+    // Progress bar in place of the version label (true) and back (false).
+    std::function<void(bool busy)> setBusy;
     std::function<void()> preselection;
     std::function<void()> liveUpdate;
     std::function<void()> quickSearch;
@@ -112,6 +122,13 @@ public:
     void SetupToolbar();
     void EnableToolbar();
     void SetLanguage();
+    // The batch results combo: refilled from the batch project (a project without jobs
+    // leaves the entries as they are); the first entry is then handled as picked.
+    void FillBatchListe();
+    void cboBatchListe_Click();
+    // Opens the result of job `index` or says why it cannot.
+    void LoadBatchErgebnis(qint32 index);
+
     // The display-format entries of the mark view bar, with the current one selected.
     void FillAnsicht();
 

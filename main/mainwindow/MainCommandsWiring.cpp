@@ -64,6 +64,18 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
     ports.formate = [] { return &clsFormate::Instance(); };
+    ports.loadResultFile = [&program, &ctx, &tree](const QString& path) {
+        ctx.result.Init();
+        tree.clear();
+        ctx.result.LoadFromFile(path, ctx.param.PgmSprache());
+        if (program.filePorts().buildTree) program.filePorts().buildTree();
+    };
+    ports.fileDialog = [&program](const FileDialogRequest& request) {
+        return program.filePorts().fileDialog ? program.filePorts().fileDialog(request) : QString();
+    };
+    ports.setBusy = [&program](bool busy) {
+        if (program.filePorts().setBusy) program.filePorts().setBusy(busy);
+    };
     ports.buildTree = [&program] {
         if (program.filePorts().buildTree) program.filePorts().buildTree();
     };

@@ -107,7 +107,10 @@ void MainCommands::mnuSearchBatch_Click() {
         default: break;
         }
     }
-    if (m_ports.showBatch() && m_ports.fillBatchListe) m_ports.fillBatchListe();
+    if (m_ports.showBatch()) {
+        if (m_ports.fillBatchListe) m_ports.fillBatchListe();
+        else FillBatchListe();
+    }
 }
 
 void MainCommands::openHelp(const QString& topic) {

@@ -135,6 +135,7 @@ void MainCommands::buildMainBar() {
     m_cboBatchListe = dropDownList(m_toolBar, QStringLiteral("cboBatchListe"), 2175);
     m_cboBatchListe->setEnabled(false);
     m_cboBatchListeItem = hosted(m_cboBatchListe, QStringLiteral("cboBatchListe"));
+    connect(m_cboBatchListe, &QComboBox::activated, this, [this] { cboBatchListe_Click(); });
 
     auto* spacer = new QWidget(m_toolBar);
     spacer->setFixedWidth(89);
