@@ -80,9 +80,21 @@ frmSearch::frmSearch(ProgramContext& context, SearchViewPort& port)
       m_pump(std::make_shared<Pump>(*this)) {
     m_lastPump.start();
     m_showDebug = context.DebugInfoAnzeigen;
+    // The mask's events reach the presenter whether a window shows the mask or not. Next
+    // follows the mask's own validity flag.
+    MaskModel& m = port.mask();
+    m_connections << QObject::connect(&m, &MaskModel::Change, [this](const QString& s) {
+        ctlSearch_Change(s);
+        ctlSearch_EnabledSearch(mask().isValid() && !s.trimmed().isEmpty() &&
+                                s.left(8).toUpper() != QStringLiteral("UNGÜLTIG"));
+    });
+    m_connections << QObject::connect(&m, &MaskModel::ChangeBestand,
+                                      [this](const QString& s) { ctlSearch_ChangeBestand(s); });
 }
 
-frmSearch::~frmSearch() = default;
+frmSearch::~frmSearch() {
+    for (const QMetaObject::Connection& c : m_connections) QObject::disconnect(c);
+}
 
 Progress* frmSearch::pbSearch() { return m_pbSearch.get(); }
 

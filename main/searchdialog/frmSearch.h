@@ -20,6 +20,8 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -217,6 +219,7 @@ private:
     std::array<bool, 201> m_bLaden{};
     std::array<QString, 201> m_sStand;
     QStringList m_runRegisters;
+    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace hvx

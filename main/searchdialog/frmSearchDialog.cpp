@@ -30,13 +30,13 @@ namespace {
 
 QLabel* label(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
+    l->setObjectName(QString::fromUtf8(name));
     return l;
 }
 
 QPushButton* button(QWidget* parent, const char* name) {
     auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
+    b->setObjectName(QString::fromUtf8(name));
     b->setAutoDefault(false);
     return b;
 }
@@ -122,9 +122,6 @@ frmSearchDialog::frmSearchDialog(ProgramContext& context, QWidget* parent) : QDi
 
     m_presenter = std::make_unique<frmSearch>(context, static_cast<SearchViewPort&>(*this));
     frmSearch* p = m_presenter.get();
-    connect(m_ctlSearch, &ctlSuchmaske2::Change, this, [p](const QString& s) { p->ctlSearch_Change(s); });
-    connect(m_ctlSearch, &ctlSuchmaske2::ChangeBestand, this, [p](const QString& s) { p->ctlSearch_ChangeBestand(s); });
-    connect(m_ctlSearch, &ctlSuchmaske2::validityChanged, this, [p](bool v) { p->ctlSearch_EnabledSearch(v); });
     connect(m_cmdWeiter, &QPushButton::clicked, this, [p] { p->cmdWeiter_Click(); });
     connect(m_cmdZurueck, &QPushButton::clicked, this, [p] { p->cmdZurueck_Click(); });
     connect(m_cmdCancel, &QPushButton::clicked, this, [p] { p->cmdCancel_Click(); });

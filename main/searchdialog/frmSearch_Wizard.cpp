@@ -189,7 +189,8 @@ void frmSearch::Step3Overview() {
         m_view.lblZeit = QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
     }
     m_view.helpContext = 306;
-    if (m_sSuchstring.contains(QLatin1String("MAR ~"))) m_view.cmdVorauswahl = m_view.cmdVorauswahlGreen = true;
+    // The manual preselection order goes to the vendor server, which this dialog does not
+    // reach yet: its button stays disabled rather than offering what it cannot do.
     m_view.cmdWeiterGreen = true;
 }
 

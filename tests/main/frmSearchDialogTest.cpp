@@ -1,0 +1,180 @@
+// The search wizard as a user drives it over the sample edition: presearch, the run's rows,
+// Finish, Cancel mid-run, a saved default; a screenshot of every step.
+
+#include "SearchFixture.h"
+
+#include "main/searchdialog/frmSearchDialog.h"
+#include "platform/Ansi.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "searchform/MaskModel.h"
+#include "searchform/RowModel.h"
+#include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/Screenshot.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using hvx::frmSearch;
+using hvx::frmSearchDialog;
+
+namespace {
+
+struct SearchDialog : searchtest::SearchFixture {
+    std::unique_ptr<frmSearchDialog> dialog;
+
+    void SetUp() override {
+        SearchFixture::SetUp();
+        if (IsSkipped()) return;
+        open();
+    }
+    void open() {
+        dialog = std::make_unique<frmSearchDialog>(*context);
+        // The sample edition is small: every similar word occurs only a few times.
+        dialog->presenter().PresearchStopwortMinimum = 1;
+        dialog->show();
+        QCoreApplication::processEvents();
+    }
+    template <class T> T* child(const char* name) { return dialog->findChild<T*>(QString::fromUtf8(name)); }
+    QPushButton* weiter() { return child<QPushButton>("cmdWeiter"); }
+    void registers(std::initializer_list<const char*> ticked) {
+        hvx::MaskModel& m = dialog->ctlSearch()->model();
+        m.BeginUpdate();
+        for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, false);
+        for (const char* iso : ticked) m.setBestand(iso, true);
+        m.EndUpdate();
+    }
+    void similar(const QString& word) {
+        dialog->ctlSearch()->model().Eingabezeile(1)->TextSet(word);
+        QCoreApplication::processEvents();
+    }
+    QStringList rowCaptions() {
+        QStringList out;
+        for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
+            if (!l->text().isEmpty()) out << l->text();
+        return out;
+    }
+    qint32 marks(qint16 list) { return context->result.AnzMarken(list); }
+};
+
+TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
+    EXPECT_EQ(dialog->windowTitle(), "Vantrel - Recherche");
+    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(1);
+    registers({"DE", "IR", "EU", "CH", "AT"});
+    similar("BLAU");
+    testsupport::screenshot(dialog.get(), "search_step1_query");
+    ASSERT_TRUE(weiter()->isEnabled()) << dialog->presenter().Suchstring().toStdString();
+    ASSERT_TRUE(dialog->presenter().PreSearchApplies());
+
+    // All words ticked: the run's hits for comparison.
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(dialog->presenter().Step, 2) << "the presearch page";
+    auto* list = child<QTreeWidget>("lwErgebnis");
+    ASSERT_GE(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->headerItem()->text(2), "Anzahl");
+    testsupport::screenshot(dialog.get(), "search_step2_presearch");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        EXPECT_EQ(item->checkState(0), Qt::Checked);
+        EXPECT_EQ(item->text(3), QString("%1").arg(item->text(2).toInt(), 6, 10, QChar('0')));
+    }
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(dialog->presenter().Step, 3);
+    ASSERT_EQ(dialog->presenter().lError, 0) << dialog->presenter().sError.toStdString();
+    const qint32 allWords = child<QLabel>("lblAnzGesamt")->text().toInt();
+
+    // Back to the word list, untick the similar word with the most hits, search again.
+    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    ASSERT_EQ(dialog->presenter().Step, 2);
+    int pick = -1;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) != "BLAU") {
+            pick = i;
+            break;
+        }
+    ASSERT_GE(pick, 0);
+    const QString ignored = list->topLevelItem(pick)->text(0);
+    list->topLevelItem(pick)->setCheckState(0, Qt::Unchecked);
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(dialog->presenter().Step, 3);
+    testsupport::screenshot(dialog.get(), "search_step3_overview");
+    const qint32 fewer = child<QLabel>("lblAnzGesamt")->text().toInt();
+    EXPECT_LT(fewer, allWords) << "the unticked word's hits are gone";
+    EXPECT_EQ(rowCaptions(), (QStringList{"Deutsche Marken", "Internationale Marken", "Gemeinschaftsmarken",
+                                          "Schweizer Marken", "Österreichische Marken"}));
+
+    // Finish: one new list with the ignored word, also on its cover sheet.
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    EXPECT_EQ(finished.count(), 1);
+    ASSERT_TRUE(dialog->handedOver());
+    ASSERT_EQ(context->result.AnzListen(), 1);
+    EXPECT_EQ(marks(1), fewer);
+    EXPECT_EQ(context->result.IgnoreString(1), ignored);
+    QString de = "DE", font = "Arial";
+    EXPECT_TRUE(context->result.BuildRTF(1, de, font).contains(ignored));
+    // The ticks are remembered for the search word.
+    QFile memory(frmSearch::PresearchFolder() + "/" + frmSearch::PresearchFileName("BLAU"));
+    ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+    const QString content = hvx::fromAnsi(memory.readAll());
+    EXPECT_TRUE(content.contains(ignored + "=0\r\n"));
+    EXPECT_TRUE(content.contains("=1\r\n"));
+}
+
+TEST_F(SearchDialog, CancelMidRunKeepsTheDialogAndTheFinishedRegisters) {
+    registers({"DE", "IR", "EU", "CH", "AT"});
+    similar("R*");
+    ASSERT_TRUE(weiter()->isEnabled());
+    // The user presses Cancel once the first register shows its count.
+    qint32 shown = -1;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        const auto labels = dialog->findChildren<QLabel*>("lblAnz");
+        if (!labels.isEmpty() && !labels.first()->text().isEmpty()) {
+            watcher.stop();
+            shown = labels.first()->text().toInt();
+            QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+        }
+    });
+    watcher.start();
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    watcher.stop();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+    EXPECT_EQ(dialog->presenter().Step, 3);
+    EXPECT_EQ(dialog->presenter().lError, -1);
+    EXPECT_EQ(child<QLabel>("lblSuche")->text(), "Suche abgebrochen.");
+    testsupport::screenshot(dialog.get(), "search_step3_cancelled");
+    EXPECT_TRUE(weiter()->isEnabled()) << "Finish loads the registers done so far";
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->handedOver());
+    auto b = context->result.Bestand(1);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(b->Marken(15)->AnzMarken(), shown) << "the German register finished before the cancel";
+    for (qint16 code : {35, 45, 55, 65})
+        EXPECT_EQ(b->AnzBestaende() >= code ? b->Marken(code)->AnzMarken() : 0, 0) << code;
+}
+
+TEST_F(SearchDialog, SavedDefaultReturnsAfterARestart) {
+    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2);
+    registers({"CH"});
+    dialog->ctlSearch()->model().Eingabezeile(1)->TextSet("SONNE");
+    QTest::mouseClick(child<QPushButton>("cmdSaveAsDefault"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    dialog.reset();
+    hvx::searchMemory() = {}; // a new program run
+    open();
+    EXPECT_EQ(dialog->findChild<QTabBar*>("TabSearch")->currentIndex(), 2);
+    EXPECT_EQ(dialog->ctlSearch()->model().Eingabezeile(1)->Text(), "SONNE");
+    EXPECT_TRUE(dialog->ctlSearch()->model().Bestand("CH"));
+    EXPECT_FALSE(dialog->ctlSearch()->model().Bestand("DE"));
+    testsupport::screenshot(dialog.get(), "search_step1_professional_default");
+}
+
+} // namespace
