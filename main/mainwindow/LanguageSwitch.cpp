@@ -79,7 +79,7 @@ void MainCommands::SetLanguage() {
     if (m_ports.fillAnsicht) m_ports.fillAnsicht();
     else FillAnsicht();
 
-    // From here on a piece that fails leaves that piece as it was.
+    // From here on a step that fails leaves its control as it was.
     if (pnlTopTree && m_tree) {
         const QString selected = m_tree->selectedKey();
         const int level = selected.isEmpty() ? 0 : m_tree->sink().level(selected);

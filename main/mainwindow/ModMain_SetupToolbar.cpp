@@ -66,7 +66,7 @@ QIcon toolIcon(const QString& imageKey) {
     return QIcon(picture);
 }
 
-struct ToolSpec {
+struct ToolItem {
     const char* key;
     const char* image;
     const char16_t* tip;
@@ -91,17 +91,17 @@ void MainCommands::buildMainBar() {
     m_toolBar->setFixedHeight(twips(405));
     m_window.addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-    auto button = [this](const ToolSpec& spec) {
-        const QString key = QString::fromLatin1(spec.key);
+    auto button = [this](const ToolItem& item) {
+        const QString key = QString::fromLatin1(item.key);
         auto* action = new QAction(m_toolBar);
         action->setObjectName(key);
-        action->setToolTip(QString::fromUtf16(spec.tip));
-        action->setText(QString::fromUtf16(spec.tip));
+        action->setToolTip(QString::fromUtf16(item.tip));
+        action->setText(QString::fromUtf16(item.tip));
         m_tools.insert(key, action);
         m_toolBar->addAction(action);
         connect(action, &QAction::triggered, this, [this, key] { ctlToolBar_Click(key); });
         try {
-            action->setIcon(toolIcon(QString::fromLatin1(spec.image)));
+            action->setIcon(toolIcon(QString::fromLatin1(item.image)));
         } catch (const RuntimeError& e) {
             reportSetupError(QStringLiteral("modMain.SetupToolbar"), e.number(), e.description());
         }
@@ -112,7 +112,7 @@ void MainCommands::buildMainBar() {
         return item;
     };
 
-    const ToolSpec first[] = {
+    const ToolItem first[] = {
         {"open", "open", u"Datei öffnen..."},        {"save", "save", u"Datei speichern..."},
         {"saveas", "saveas", u"Datei speichern unter..."}, {"close", "close", u"Datei schließen"},
         {nullptr, nullptr, nullptr},
@@ -127,8 +127,8 @@ void MainCommands::buildMainBar() {
         {nullptr, nullptr, nullptr},
         {"batch", "batch", u"Batchrecherche..."},
     };
-    for (const ToolSpec& spec : first) {
-        if (spec.key) button(spec);
+    for (const ToolItem& item : first) {
+        if (item.key) button(item);
         else m_toolBar->addSeparator();
     }
 

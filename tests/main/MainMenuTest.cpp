@@ -3,6 +3,7 @@
 
 #include "MainCommandsFixture.h"
 
+#include "common/ProgrammName.h"
 #include "support/Screenshot.h"
 
 #include <QComboBox>
@@ -226,6 +227,21 @@ TEST_F(MainCommandsFixture, UnknownLanguageGivesBlankCaptionsAndNoMark) {
     EXPECT_FALSE(c.action("mnuFileLanguageDeutsch")->isChecked());
     EXPECT_FALSE(c.action("mnuFileLanguageEnglisch")->isChecked());
     EXPECT_EQ(c.helpFile(), "VantrelDE");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainCommandsFixture, ReportViewerEditionNamesItselfInAboutAndUpdate) {
+    hvx::setProgrammName("Tallvue");
+    MainCommands& c = start(recordingPorts());
+    EXPECT_EQ(c.action("mnuHelpAbout")->text(), "Info über Tallvue");
+    EXPECT_EQ(c.action("mnuHelpUpdate")->text(), "Tallvue Programm Update");
+    param.setPgmSprache("EN");
+    c.SetLanguage();
+    EXPECT_EQ(c.action("mnuHelpAbout")->text(), "About Tallvue");
+    hvx::setProgrammName("Vantrel");
 }
 
 } // namespace
