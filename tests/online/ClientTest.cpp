@@ -5,6 +5,7 @@
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 
+#include "common/ZlibString.h"
 #include "common/clsBestaende.h"
 #include "common/modSprache.h"
 #include "online/LiveUpdateText.h"
@@ -316,4 +317,57 @@ TEST(TransferMonitor, DownloadShowsBytesWithTheAnnouncedSize) {
     m.LocalFile = true;
     m.Transfer(6000, "more");
     EXPECT_FALSE(m.sTransferText.contains("more"));
+}
+
+TEST_F(ClientTest, RequestAddressesChunksAndEncodings) {
+    QList<QByteArray> replies;
+    transport->answer = [&](const HttpRequest& r) {
+        const auto keys = keysOf(r.body);
+        if (value(keys, QStringLiteral("TRANS")).size()) return ok(QByteArray::number(pidOf(r) + 1) + "\r\nx");
+        if (value(keys, QStringLiteral("FREELOGO")) == u"TRUE")
+            return ok(QByteArray::number(pidOf(r)) + "\r\n1\r\nLOGO|15X|0|");
+        return ok(hvx::mq::compress(QByteArray(100, 'F') + "15A|v\r\n"));
+    };
+    auto c = client();
+
+    // The trademark web service: with a slash, without, and blank.
+    for (const auto& [service, url] : {std::pair{QStringLiteral("https://ws.example/a/"), QStringLiteral("https://ws.example/a/")},
+                                       std::pair{QStringLiteral("https://ws.example/a"), QStringLiteral("https://ws.example/a/SingleRequest.aspx")},
+                                       std::pair{QString(), settings.defaultWebService + u'/'}}) {
+        settings.hvxserver2 = service;
+        c->GetTrademark(QStringLiteral("de12"));
+        EXPECT_EQ(transport->requests.last().url, url);
+        EXPECT_EQ(value(keysOf(transport->requests.last().body), QStringLiteral("ID")), u"DE12");
+    }
+
+    // Ids in chunks cut at the first comma from the 1000th character on.
+    QStringList ids;
+    for (int i = 0; i < 250; ++i) ids << QStringLiteral("15%1").arg(i, 7, 10, QLatin1Char('0'));
+    const int before = transport->requests.size();
+    ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), QStringLiteral("4711"), false, false, nullptr));
+    ASSERT_EQ(transport->requests.size(), before + 3);
+    QStringList sent;
+    for (int k = before; k < transport->requests.size(); ++k) {
+        const QString command = value(keysOf(transport->requests.at(k).body), QStringLiteral("PROGPARM"));
+        EXPECT_TRUE(command.startsWith(QStringLiteral("/A=4711 /T=B /ID="))) << command.toStdString();
+        sent += command.section(QStringLiteral("/ID="), 1).split(u',');
+    }
+    EXPECT_EQ(sent, ids);
+    EXPECT_EQ(c->Id(), u"15A");
+
+    // A translation whose first line is not the request number.
+    EXPECT_TRUE(c->Translate(QStringLiteral("Waren")).isEmpty());
+    EXPECT_FALSE(c->Status());
+    EXPECT_EQ(c->ErrorDescription(), modSprache::GetText(13, 55));
+
+    // The free logo: the register code as sent, the id trimmed in the search text.
+    EXPECT_TRUE(c->GetLogo4Free(QStringLiteral("15X ")).isEmpty());
+    EXPECT_TRUE(c->Status());
+    const auto keys = keysOf(transport->requests.last().body);
+    EXPECT_EQ(value(keys, QStringLiteral("B")), u"15");
+    EXPECT_EQ(value(keys, QStringLiteral("S")), u"ID = '15X'");
+
+    // A search text beyond Latin-1 goes as hexadecimal digits.
+    c->Search(QString(), QStringLiteral("Жa"), {}, QStringLiteral("DE"), nullptr, false, 1, true);
+    EXPECT_EQ(value(keysOf(transport->requests.last().body), QStringLiteral("S")), u"04160061");
 }
