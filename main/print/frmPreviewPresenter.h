@@ -118,6 +118,9 @@ public:
     // True when the format shows fields that only the full record holds (beyond what a
     // hit list keeps of every mark): only then may a hit-list row need a download.
     static bool needsFullRecord(clsFormate& formate, qint16 format);
+    // The printer a print goes to: `wanted` when it is installed, else the default printer
+    // (Qt would pick that silently for an unknown name); blank when none is installed.
+    static QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& defaultPrinter);
     // The hit word cut to 1300 twips with "..." in `doc`'s current font; always ends.
     static QString shortenHitWord(const QString& treffer, const PrintDocument& doc);
 

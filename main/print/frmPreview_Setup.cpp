@@ -128,6 +128,13 @@ QString safeFileName(QString name) {
 
 } // namespace
 
+QString frmPreviewPresenter::choosePrinter(const QString& wanted, const QStringList& installed,
+                                           const QString& defaultPrinter) {
+    if (installed.isEmpty()) return {};
+    if (installed.contains(wanted)) return wanted;
+    return installed.contains(defaultPrinter) ? defaultPrinter : installed.first();
+}
+
 void frmPreviewPresenter::printDocument(const QString& drucker, qint16 copies, const std::function<bool()>& keepGoing,
                                         QString* error) {
     const PrintDocument& doc = *m_doc;
@@ -143,8 +150,7 @@ void frmPreviewPresenter::printDocument(const QString& drucker, qint16 copies, c
         if (m_outcome.written) m_outcome.pdfInsteadOfPrinter = file;
         return;
     }
-    // Qt would print on its default printer, silently, when it does not know the name.
-    const QString name = installed.contains(drucker) ? drucker : QPrinterInfo::defaultPrinterName();
+    const QString name = choosePrinter(drucker, installed, QPrinterInfo::defaultPrinterName());
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     printer.setDocName(doc.documentName());
     printer.setCopyCount(qMax<int>(1, copies));

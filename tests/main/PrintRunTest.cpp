@@ -494,3 +494,17 @@ TEST_F(PrintRunTest, CoverSheetThroughTheResultRenderer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrinterChoice, AnUnknownNameFallsBackToTheDefaultPrinter) {
+    const QStringList installed{QStringLiteral("Büro"), QStringLiteral("Empfang")};
+    EXPECT_EQ(frmPreviewPresenter::choosePrinter(QStringLiteral("Empfang"), installed, QStringLiteral("Büro")),
+              QStringLiteral("Empfang"));
+    EXPECT_EQ(frmPreviewPresenter::choosePrinter(QStringLiteral("Keller"), installed, QStringLiteral("Büro")),
+              QStringLiteral("Büro"));
+    EXPECT_EQ(frmPreviewPresenter::choosePrinter(QStringLiteral("Keller"), installed, QString()), QStringLiteral("Büro"));
+    EXPECT_EQ(frmPreviewPresenter::choosePrinter(QStringLiteral("Büro"), {}, QString()), QString());
+}
+
+} // namespace
