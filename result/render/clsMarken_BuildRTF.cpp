@@ -124,16 +124,18 @@ QString clsMarken::BuildRTF(qint32 mdx, QString& Sprache, const QStringList& col
                             qint16 FontSize, bool bTranslated) {
     using namespace markrender;
 
-    const QString stored = TextRTF(mdx);
+    clsRTF rtf;
+    rtf.setUnicode(false);
+    Context ctx(rtf, *this, mdx);
+
+    // A mark number outside the list is reported like any failed step, never raised.
+    QString stored;
+    guarded(ctx, 0, [&] { stored = TextRTF(mdx); });
     if (!stored.isEmpty()) return stored;
 
     if (vb::Trim(Sprache).isEmpty()) Sprache = QStringLiteral("DE");
     const QString fontname = vb::Trim(Fontname).isEmpty() ? QStringLiteral("Arial") : Fontname;
     if (FontSize == 0) FontSize = 8;
-
-    clsRTF rtf;
-    rtf.setUnicode(false);
-    Context ctx(rtf, *this, mdx);
     ctx.sprache = Sprache;
     ctx.fontname = fontname;
     ctx.fontSize = FontSize;

@@ -189,3 +189,14 @@ TEST(CoverSheet, Remarks) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\fi0\\ri100\\li100")));
     EXPECT_TRUE(visible(rtf).endsWith(QStringLiteral("Bemerkungen\n\nZeile 1\n{Zeile} 2"))) << visible(rtf).toStdString();
 }
+
+TEST(CoverSheet, ListOutsideTheResultLeavesOutWhatItCannotRead) {
+    Cover c;
+    QString s = QStringLiteral("DE"), f = QStringLiteral("Arial");
+    QString rtf;
+    EXPECT_NO_THROW(rtf = c.r.BuildRTF(9, s, f));
+    const QString text = visible(rtf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Recherche-Informationen")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ergebnis Übersicht")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Deutschland")));
+}

@@ -274,3 +274,21 @@ TEST(MarkRenderFrame, KeptTermsAreColoured) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\cf3 Sonne\\cf0 ")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\cf3 schein\\cf0 ")));
 }
+
+TEST(MarkRenderFrame, FailedStepsAreReportedAndRenderingGoesOn) {
+    testsupport::PromptScope prompts;
+    Mark m;
+    germanMark(m);
+    m.store();
+    QString sprache = QStringLiteral("DE");
+    QString rtf;
+    EXPECT_NO_THROW(rtf = m.list.BuildRTF(7, sprache));
+    ASSERT_FALSE(prompts.prompt->requests().isEmpty());
+    const auto& box = prompts.prompt->requests().first();
+    EXPECT_EQ(box.title, QStringLiteral("hvxResult.dll"));
+    EXPECT_TRUE(box.text.contains(QStringLiteral("Modul:         clsMarken.BuildRTF"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("Fehler:        9")));
+    // Each failing step has its own box, numbered by the step.
+    EXPECT_GE(prompts.prompt->requests().size(), 2);
+    EXPECT_NE(prompts.prompt->requests().at(0).text, prompts.prompt->requests().at(1).text);
+}
