@@ -162,6 +162,8 @@ public:
     // The memory file of a search word (wildcards mapped, the rest escaped so that the
     // name stays inside its folder).
     static QString PresearchFileName(const QString& sSuchwort);
+    // The hidden sort key of a frequency: six digits with leading zeros.
+    static QString PresearchSortText(qint32 count) { return QStringLiteral("%1").arg(count, 6, 10, QLatin1Char('0')); }
     // The folder of the memory files (application data); tests point it elsewhere.
     static QString PresearchFolder();
     static void setPresearchFolder(const QString& folder);
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<clsSearch> m_search;
     std::unique_ptr<PumpProgress> m_pbSearch;
     Progress* m_pbGesamt = nullptr;
+    int m_gesamtValue = 0;
     std::shared_ptr<Pump> m_pump;
     QElapsedTimer m_lastPump;
     QElapsedTimer m_runStart;

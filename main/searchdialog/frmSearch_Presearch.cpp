@@ -145,7 +145,7 @@ bool frmSearch::Step2() {
             row.hit = entry.section(u'~', 1, 1);
             const qint32 count = s.PresearchResult_Anzahl(0, i);
             row.count = QString::number(count);
-            row.sort = QStringLiteral("%1").arg(count, 6, 10, QLatin1Char('0'));
+            row.sort = PresearchSortText(count);
             row.checked = GetPresearchAuswahl(row.word, row.hit);
             m_view.presearch.push_back(row);
         }

@@ -123,6 +123,7 @@ void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
     if (m_sSuchstring.trimmed().isEmpty()) return refuse(QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!"));
     m_iZeile = 20;
     m_pbGesamt = bar ? bar : pbSearch();
+    m_gesamtValue = 0;
     m_pbGesamt->setValue(0);
     const clsBestaende& cat = clsResult::Bestaende();
     int chosen = 0;
@@ -277,7 +278,7 @@ bool frmSearch::RunRegisters() {
         if (m_ctx.param.UseExecuteJoin()) s.ExecuteJoin(iListe, m_sSuchstring, pbSearch());
         else s.Execute(iListe, m_sSuchstring, QString(), pbSearch());
         m_view.pbVisible = false;
-        m_pbGesamt->setValue(m_view.pbValue + 100);
+        m_pbGesamt->setValue(m_gesamtValue += 100);
         row.bold = false;
         m_view.inUseRow = 0;
         if (m_bAbgebrochen) break; // the cancel marked this row; the registers before it stay
@@ -401,7 +402,7 @@ void frmSearch::Step4(qint32 SearchTyp, Progress* bar) {
                               PromptButtons::OK, PromptIcon::Critical);
         return;
     }
-    m_pbGesamt->setValue(m_view.pbValue + 100);
+    m_pbGesamt->setValue(m_gesamtValue += 100);
     m_bSucheLaeuft = false;
     if (m_bAbgebrochen) {
         m_view.cmdCancel = m_view.cmdZurueck = m_view.cmdWeiter = true;

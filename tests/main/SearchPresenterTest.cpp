@@ -211,3 +211,41 @@ TEST_F(SearchPresenter, ProfessionalDefaultFileRules) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SearchPresenter, PresearchMemoryFilesAndSorting) {
+    testsupport::TempDir memory;
+    frmSearch::setPresearchFolder(memory.path());
+    EXPECT_EQ(frmSearch::PresearchSortText(95), "000095");
+    // A remembered "=0" comes up unticked, an unknown word ticked.
+    testsupport::writeAll(memory.file(frmSearch::PresearchFileName("BLAU")), "BLUE=0\r\nROTBLAU=1\r\nohne Gleichheitszeichen\r\n");
+    s->PresearchStopwortMinimum = 1;
+    s->ChangeTab(2);
+    s->mask().Eingabezeile(1)->TextSet("BLAU");
+    s->cmdWeiter_Click();
+    ASSERT_EQ(s->Step, 2);
+    const auto& rows = s->view().presearch;
+    ASSERT_GE(rows.size(), 3u);
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.checked, r.hit != "BLUE") << r.hit.toStdString();
+        EXPECT_EQ(r.sort, frmSearch::PresearchSortText(r.count.toInt()));
+    }
+    // "Anzahl" sorts by the hidden key, as numbers; a second click reverses.
+    s->lwErgebnis_ColumnClick(3);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].count.toInt(), rows[i].count.toInt());
+    s->lwErgebnis_ColumnClick(3);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].count.toInt(), rows[i].count.toInt());
+    // The file is written whole, one WORT=flag line per hit word.
+    s->cmdAlle_Click();
+    ASSERT_TRUE(s->SavePresearchAuswahl());
+    const QString content = hvx::fromAnsi(testsupport::readAll(memory.file("blau.presearch")));
+    EXPECT_TRUE(content.contains("BLUE=1\r\n"));
+    EXPECT_FALSE(content.contains("Gleichheitszeichen"));
+    EXPECT_EQ(content.count("\r\n"), qsizetype(rows.size()));
+    // A word with wildcards gets its own file.
+    EXPECT_EQ(frmSearch::PresearchFileName("*SONNE?"), "%sonne_.presearch");
+    frmSearch::setPresearchFolder(QString());
+}
+
+} // namespace
