@@ -3,6 +3,7 @@
 
 #include "SearchFixture.h"
 
+#include "main/mainwindow/TreeWidgetSink.h"
 #include "main/searchdialog/frmSearchDialog.h"
 #include "platform/Ansi.h"
 #include "result/model/clsBestand.h"
@@ -116,6 +117,12 @@ TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
     ASSERT_EQ(context->result.AnzListen(), 1);
     EXPECT_EQ(marks(1), fewer);
     EXPECT_EQ(context->result.IgnoreString(1), ignored);
+    // The main window shows it once it rebuilds its tree.
+    QTreeWidget tree;
+    hvx::TreeWidgetSink sink(&tree);
+    context->result.BuildTree(sink, "DE");
+    ASSERT_GE(tree.topLevelItemCount(), 1);
+    EXPECT_TRUE(tree.topLevelItem(0)->text(0).contains("BLAU")) << tree.topLevelItem(0)->text(0).toStdString();
     QString de = "DE", font = "Arial";
     EXPECT_TRUE(context->result.BuildRTF(1, de, font).contains(ignored));
     // The ticks are remembered for the search word.
