@@ -92,25 +92,19 @@ TEST_F(SearchPresenter, BatchValidationSetsOnlyTheErrorFields) {
 }
 
 TEST_F(SearchPresenter, FillWithoutFlaggedRegisterDoesNotRefillTheLastRun) {
-    batch("I" + QString(kSep) + "|MAR|=|ROT*", "DE");
-    ASSERT_EQ(s->lError, 0);
-    const qint16 first = s->iListe;
-    ASSERT_GT(context->result.AnzMarken(first), 0);
-    // A second run whose only register has no local data: nothing is flagged for the fill.
-    hvx::ProgramContext other(*param);
-    other.IndexPfad = cache.path() + "/";
-    other.result.setAnzListen(0);
-    // Same search object, a run that flags nothing: the list of this run stays empty.
     s->bBatch = true;
-    s->SetFields("I" + QString(kSep) + "|MAR|=|ZZZZQQ", "DE", false);
-    s->iListe = 0;
+    s->SetFields("I" + QString(kSep) + "|MAR|=|ROT*", "DE", false);
     s->Step = 3;
     s->NextStep(1);
     ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
-    s->mask().setBestand("DE", false); // the user unticks after the run: no register is flagged
+    ASSERT_GT(s->search().CountBestand(15), 0) << "the run's hits wait in the search object";
+    // The register is no longer chosen when the fill runs: no register is flagged, and the
+    // hits the search object still holds must not land in the list.
+    s->mask().setBestand("DE", false);
     s->Step = 4;
     s->NextStep(1);
-    EXPECT_EQ(context->result.AnzMarken(s->iListe), 0) << "the registers of the earlier run were filled again";
+    EXPECT_EQ(s->lError, 0);
+    EXPECT_EQ(context->result.AnzMarken(s->iListe), 0);
 }
 
 TEST_F(SearchPresenter, OnlineListsAndUpdateCondition) {
