@@ -1,5 +1,6 @@
 #include "main/mainwindow/MainCommandsWiring.h"
 
+#include "main/browser/frmZusammenfuegen.h"
 #include "main/core/ModMain_Datei.h"
 #include "main/formats/clsFormate.h"
 #include "main/formats/frmFormatdefinition.h"
@@ -13,6 +14,7 @@
 #include "main/mainwindow/MainProgram.h"
 #include "main/mainwindow/TreeWidgetView.h"
 #include "main/mainwindow/frmMain.h"
+#include "platform/ErrorPrompt.h"
 #include "platform/ProfileFile.h"
 
 #include <QCheckBox>
@@ -75,6 +77,11 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     };
     ports.setBusy = [&program](bool busy) {
         if (program.filePorts().setBusy) program.filePorts().setBusy(busy);
+    };
+    ports.showMerge = [&program, &ctx, window] {
+        frmZusammenfuegen::Show(window, ctx.result, errorPrompt(), ctx.param.PgmSprache(), [&program](qint16, bool) {
+            if (program.filePorts().buildTree) program.filePorts().buildTree();
+        });
     };
     ports.buildTree = [&program] {
         if (program.filePorts().buildTree) program.filePorts().buildTree();

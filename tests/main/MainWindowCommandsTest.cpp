@@ -87,7 +87,7 @@ TEST(MainWindowCommands, OpenedResultInGermanThenEnglish) {
     EXPECT_TRUE(commands->action("mnuFileSave")->isEnabled());
     EXPECT_TRUE(commands->action("mnuFileClose")->isEnabled());
     EXPECT_TRUE(commands->tool("close")->isEnabled());
-    EXPECT_FALSE(commands->action("mnuFileMerge")->isEnabled()); // its dialog is not there yet
+    EXPECT_TRUE(commands->action("mnuFileMerge")->isEnabled()); // two lists can be merged
 
     // Select the last mark of list 1 with the tree open.
     QTreeWidget* tree = window->Tree();
