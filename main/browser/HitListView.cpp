@@ -1,0 +1,268 @@
+#include "main/browser/HitListView.h"
+
+#include "common/modSprache.h"
+#include "main/browser/ResultBrowser.h"
+#include "main/mainwindow/frmMain.h"
+#include "main/core/clsParam.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/RuntimeError.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace hvx::browser {
+
+namespace {
+
+const char* const kColumns[] = {"pic", "id", "hit", "col1", "col2", "col3", "key"};
+constexpr int kKeyRole = Qt::UserRole;
+
+QIcon answerIcon(const QColor& fill) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(96, 96, 96));
+    p.setBrush(fill);
+    p.drawEllipse(2, 2, 11, 11);
+    return QIcon(pm);
+}
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+int HitListView::column(const QString& key) {
+    for (int i = 0; i < 7; ++i)
+        if (key == QLatin1String(kColumns[i])) return i;
+    return -1;
+}
+
+HitListView::HitListView(ResultBrowser& browser, QWidget* panel) : m_browser(browser), m_panel(panel) {
+    if (!m_panel) m_panel = new QWidget(&browser.window());
+    m_images = {{QStringLiteral("green"), answerIcon(QColor(0, 170, 0))},
+                {QStringLiteral("yellow"), answerIcon(QColor(255, 220, 0))},
+                {QStringLiteral("red"), answerIcon(QColor(220, 0, 0))},
+                {QStringLiteral("white"), answerIcon(Qt::white)}};
+    m_header = new QWidget(m_panel);
+    m_header->setObjectName(QStringLiteral("pnlHeader2"));
+    m_title = new QLabel(m_header);
+    m_title->setObjectName(QStringLiteral("lblBestandInfo"));
+    QFont bold = m_title->font();
+    bold.setPointSize(12);
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_title->setGeometry(8, 8, 445, 25);
+    m_lblAlle1 = new QLabel(m_header);
+    m_lblAlle1->setObjectName(QStringLiteral("lblAlle1"));
+    m_lblAlle1->move(8, 42);
+    m_txtAlle = new QLineEdit(m_header);
+    m_txtAlle->setObjectName(QStringLiteral("txtAlle"));
+    m_txtAlle->resize(100, 21);
+    m_lblAlle2 = new QLabel(m_header);
+    m_lblAlle2->setObjectName(QStringLiteral("lblAlle2"));
+    static const char* const kButtons[] = {"cmdAllJa", "cmdAllNein", "cmdAllUnsicher", "cmdAllLeer"};
+    static const char* const kFaces[] = {"J", "N", "U", " "};
+    for (int i = 0; i < 4; ++i) {
+        m_cmdAll[i] = new QPushButton(QString::fromLatin1(kFaces[i]), m_header);
+        m_cmdAll[i]->setObjectName(QString::fromLatin1(kButtons[i]));
+        m_cmdAll[i]->resize(25, 21);
+        // Answering all hits of a hit word is not built yet.
+        m_cmdAll[i]->setEnabled(false);
+    }
+    m_txtAlle->setEnabled(false);
+    m_lblAlle3 = new QLabel(m_header);
+    m_lblAlle3->setObjectName(QStringLiteral("lblAlle3"));
+
+    m_grid = new QTableWidget(m_panel);
+    m_grid->setObjectName(QStringLiteral("ctlUniGrid"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setMinimumSectionSize(20);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRow(row); });
+    m_grid->installEventFilter(this);
+    m_panel->installEventFilter(this);
+    layout();
+}
+
+bool HitListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panel && event->type() == QEvent::Resize) layout();
+    if (watched == m_grid && event->type() == QEvent::Resize && m_grid->columnCount() == 7)
+        applyWidthSplit(m_grid->viewport()->width());
+    return QObject::eventFilter(watched, event);
+}
+
+void HitListView::layout() {
+    const int w = m_panel->width();
+    m_header->setGeometry(0, 0, qMax(0, w - 1), 70);
+    if (m_header->width() - 16 > 0) m_title->resize(m_header->width() - 16, m_title->height());
+    m_grid->setGeometry(0, 71, w, qMax(0, m_panel->height() - 71));
+}
+
+void HitListView::layoutBar() {
+    QWidget* chain[] = {m_lblAlle1, m_txtAlle, m_lblAlle2, m_cmdAll[0], m_cmdAll[1], m_cmdAll[2], m_cmdAll[3], m_lblAlle3};
+    for (QLabel* l : {m_lblAlle1, m_lblAlle2, m_lblAlle3}) l->adjustSize();
+    for (int i = 1; i < 8; ++i) chain[i]->move(chain[i - 1]->x() + chain[i - 1]->width() + 7, 42);
+}
+
+void HitListView::applyWidthSplit(int viewportWidth) {
+    const auto width = [this](const char* key) {
+        const int c = column(QString::fromLatin1(key));
+        return m_grid->isColumnHidden(c) ? 0 : m_grid->columnWidth(c);
+    };
+    const int rest = viewportWidth - width("id") - width("pic") - width("hit") - width("col2");
+    const int share = SplitWidth(rest);
+    m_grid->setColumnWidth(column(QStringLiteral("col1")), share);
+    m_grid->setColumnWidth(column(QStringLiteral("col3")), share);
+}
+
+QString HitListView::rowKey(int row) const {
+    const QTableWidgetItem* item = m_grid->item(row, column(QStringLiteral("key")));
+    return item ? item->text() : QString();
+}
+
+void HitListView::openRow(int row) {
+    QTreeWidgetItem* target = m_browser.node(rowKey(row));
+    if (!target) return;
+    m_browser.selectNode(target);
+    m_browser.Tree_NodeClick(target);
+}
+
+void HitListView::setAnswer(int row, qint32 antwort) {
+    QTableWidgetItem* pic = m_grid->item(row, 0);
+    if (!pic) m_grid->setItem(row, 0, pic = cell(QString()));
+    pic->setText(AnswerSortText(antwort));
+    pic->setIcon(m_images.value(AnswerPicture(antwort)));
+}
+
+void HitListView::ShowListe(QTreeWidgetItem* node) {
+    if (!node) return;
+    clsResult& r = m_browser.result();
+    m_browser.showPanel(m_panel);
+    try {
+        TreeKey k;
+        if (node->childCount() > 0) k = ParseTreeKey(ResultBrowser::keyOf(node->child(0)));
+        else k.ldx = ResultBrowser::listOf(node);
+        if (r.Gruppierung(k.ldx) == hvx_gruppierung_Inhaber && k.bdx > 0)
+            m_title->setText(r.Bestand(k.ldx)->Marken(k.bdx)->InhaberName(k.mdx).replace(u'&', QStringLiteral("&&")));
+        else m_title->setText(node->text(0).replace(u'\t', u' '));
+        m_lblAlle1->setText(modSprache::GetText(1, 711));
+        m_lblAlle2->setText(modSprache::GetText(1, 712));
+        m_lblAlle3->setText(modSprache::GetText(1, 713));
+        layoutBar();
+        switch (r.Recherchetyp(k.ldx)) {
+        case hvx_recherche_Domain:
+        case hvx_recherche_Firmen:
+        case hvx_recherche_Slogans:
+        case hvx_recherche_Titel:
+            // Their own columns are not built yet: the grid stays empty rather than wrong.
+            m_grid->clear();
+            m_grid->setRowCount(0);
+            m_grid->setColumnCount(0);
+            break;
+        default:
+            ShowListe_Marken(node, ResultBrowser::keyOf(node) == m_browser.gListeKey());
+        }
+    } catch (const RuntimeError& e) {
+        if (m_browser.param().ShowDebugInfo())
+            errorPrompt().ask(QString(), e.description(), PromptButtons::OK, PromptIcon::Critical);
+    }
+    m_browser.setListeKey(ResultBrowser::keyOf(node));
+    m_grid->show();
+}
+
+void HitListView::refreshAnswers() {
+    clsResult& r = m_browser.result();
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        const TreeKey k = ParseTreeKey(rowKey(row));
+        setAnswer(row, r.Bestand(k.ldx)->Marken(k.bdx)->Antwort(k.mdx));
+    }
+}
+
+void HitListView::ShowListe_Marken(QTreeWidgetItem* node, bool update) {
+    if (!node || ResultBrowser::level(node) != 2) return;
+    clsResult& r = m_browser.result();
+    const qint16 ldx = ResultBrowser::listOf(node);
+    const qint16 bdx = node->childCount() > 0 ? ParseTreeKey(ResultBrowser::keyOf(node->child(0))).bdx : 0;
+    m_grid->setUpdatesEnabled(false);
+    m_grid->setSortingEnabled(false);
+    const auto done = qScopeGuard([this] {
+        m_grid->setSortingEnabled(true);
+        m_grid->setUpdatesEnabled(true);
+    });
+    if (update) {
+        refreshAnswers();
+        return;
+    }
+    m_grid->clear();
+    m_grid->setRowCount(0);
+    m_grid->setColumnCount(7);
+    const int W = m_grid->viewport()->width();
+    const bool fundstelle = r.Sortierung(ldx) == hvx_sortierung_Fundstelle;
+    const bool hits = r.Bestand(ldx)->Marken(bdx)->TrefferVorhanden();
+    const int headers[] = {0, 20, 21, 22, 23, fundstelle ? 24 : 26, 0};
+    const int widths[] = {20, 100, hits ? 100 : 0, 100, 250, 200, 0};
+    QHeaderView* header = m_grid->horizontalHeader();
+    for (int c = 0; c < 7; ++c) {
+        auto* h = new QTableWidgetItem(headers[c] ? modSprache::GetText(1, headers[c]) : QString());
+        h->setTextAlignment(c == 0 || widths[c] == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        h->setData(kKeyRole, QString::fromLatin1(kColumns[c]));
+        m_grid->setHorizontalHeaderItem(c, h);
+        m_grid->setColumnWidth(c, widths[c]);
+        m_grid->setColumnHidden(c, widths[c] == 0);
+    }
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    applyWidthSplit(W);
+
+    const bool vantrelGo = r.VantrelGo(ldx);
+    for (int i = 0; i < node->childCount(); ++i) {
+        const QString key = ResultBrowser::keyOf(node->child(i));
+        const TreeKey k = ParseTreeKey(key);
+        clsMarken& m = *r.Bestand(k.ldx)->Marken(k.bdx);
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
+        setAnswer(row, m.Antwort(k.mdx));
+        const QString regNr = m.RegNr(k.mdx);
+        m_grid->setItem(row, 1, cell(regNr.isEmpty() ? QString() : m.Bestand(k.mdx) + u' ' + regNr));
+        m_grid->setItem(row, 2, cell(m.Treffer(k.mdx)));
+        m_grid->setItem(row, 3, cell(m.Marke(k.mdx)));
+        m_grid->setItem(row, 4, cell(m.Klassen(k.mdx)));
+        m_grid->setItem(row, 5, cell(r.Sortierung(k.ldx) == hvx_sortierung_Fundstelle ? m.Fundstelle(k.mdx)
+                                                                                       : m.InhaberName(k.mdx)));
+        m_grid->setItem(row, 6, cell(key));
+        if (m.OnlineUpdate(k.mdx)) {
+            const bool refused = m.Status(k.mdx) >= 50;
+            if (refused || !vantrelGo) {
+                const QColor color = refused ? QColor(150, 0, 0) : QColor(0, 0, 148);
+                for (int c = 0; c < 7; ++c) m_grid->item(row, c)->setForeground(color);
+            }
+        }
+    }
+    if (m_grid->rowCount() > 0) {
+        m_grid->setCurrentCell(0, 0);
+        m_grid->scrollToItem(m_grid->item(0, 0));
+    }
+}
+
+} // namespace hvx::browser

@@ -1,0 +1,116 @@
+// The one rebuild of the tree after anything changed the result's lists.
+
+#include "main/browser/CoverSheetView.h"
+#include "main/browser/ResultBrowser.h"
+
+#include "common/ProgrammName.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "main/mainwindow/MainCommands.h"
+#include "main/mainwindow/TreeWidgetSink.h"
+#include "main/mainwindow/frmMain.h"
+#include "platform/RuntimeError.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QTreeWidget>
+
+namespace hvx::browser {
+
+namespace {
+
+// The wait cursor for the length of the rebuild, also when a step throws.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void ResultBrowser::BuildTree(qint16 ldx) {
+    // Each step on its own: a failing one is reported (when the setting asks for it) and
+    // the rebuild goes on with the next.
+    const auto step = [this](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const RuntimeError& e) {
+            reportStepError(QStringLiteral("modSearch.BuildTree"), e.number(), e.description());
+        }
+    };
+    clsResult& r = result();
+    clsParam& p = param();
+    m_listeKey.clear();
+    const QString noFile = MainCaption(ProgrammName(), QString(), m_ctx.TallvueModus, p.IndexQuelle(),
+                                       m_ctx.AusgabeMonat, m_ctx.AusgabeJahr);
+    if (r.AnzListen() == 0) {
+        m_window.setWindowTitle(noFile);
+        m_sink->clear();
+        m_window.showResultView(false);
+        if (MainCommands* c = commands()) c->EnableToolbar();
+        return;
+    }
+    m_window.setWindowTitle(r.FileName().trimmed().isEmpty()
+                                ? noFile
+                                : MainCaption(ProgrammName(), r.FileName(), false, QString(), 0, 0));
+    pump();
+    WaitCursor wait;
+
+    QString wanted = ldx > 0 ? QStringLiteral("L%1").arg(ldx) : QString();
+    const int before = int(m_sink->keys().size());
+    m_tree->hide();
+    if (wanted.isEmpty() && selectedNode()) wanted = keyOf(selectedNode());
+    if (wanted.isEmpty()) wanted = QStringLiteral("L1");
+    QHash<QString, bool> expanded;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (level(*it) <= 2) expanded.insert(keyOf(*it), (*it)->isExpanded());
+    pump();
+    m_sink->clear();
+    for (qint16 i = 1; i <= r.AnzListen(); ++i) {
+        step([&] {
+            if (r.Recherchetyp(i) != 0 && r.Gruppierung(i) == hvx_gruppierung_Treffer)
+                r.setSortierung(i, hvx_sortierung_Treffer);
+        });
+        pump();
+    }
+
+    // The cover sheet of the chosen list shows while the tree is built.
+    m_window.showResultView(true);
+    step([&] { m_cover->showCover(ldx >= 1 && ldx <= r.AnzListen() ? ldx : 1); });
+    pump();
+    step([&] { r.BuildTree(*m_sink, p.PgmSprache(), hvx_Filterung(m_filterung), false); });
+
+    bool found = false;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const QString key = keyOf(*it);
+        const int lvl = level(*it);
+        if (lvl <= 2) (*it)->setExpanded(expanded.contains(key) ? expanded.value(key) : lvl == 1);
+        if (key == wanted) found = true;
+    }
+    pump();
+    if (!found) wanted = ldx > 0 ? QStringLiteral("L%1").arg(ldx) : QStringLiteral("L1");
+
+    const int after = int(m_sink->keys().size());
+    if (after == 0) {
+        // Only removed lists: nothing is left to show.
+        m_window.showResultView(false);
+        r.Init();
+    } else {
+        m_tree->show();
+        QTreeWidgetItem* target = node(wanted);
+        if (!target) target = m_tree->topLevelItem(0);
+        selectNode(target);
+        if (before > 0 && after != before) r.setGeaendert(true);
+        step([&] {
+            switch (level(target)) {
+            case 1: ShowDeckblatt(target); break;
+            case 2: ShowListe(target); break;
+            case 3: ShowMarke(target, false); break;
+            default: break;
+            }
+        });
+    }
+    if (MainCommands* c = commands()) c->EnableToolbar();
+    pump();
+}
+
+} // namespace hvx::browser

@@ -1,0 +1,226 @@
+// The result browser driven as a user drives it: tree clicks choose the view after the
+// display delay, the cover sheet renames a list and takes a remark, the hit list shows
+// one cell per value, the mark view follows its display settings and copies its text.
+
+#include "ResultBrowserFixture.h"
+
+#include "main/core/ModMain_Datei.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QAction>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+
+using namespace browsertest;
+using namespace hvx;
+
+namespace {
+
+class ResultBrowserTest : public ResultBrowserFixture {
+protected:
+    // Two lists of one register, the first with two marks and different hit words.
+    void smallResult() {
+        clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n"
+                                                "45|EM|EU-Marken|EU marks\r\n"));
+        for (qint16 ldx : {1, 2}) {
+            context.result.setRecherchetyp(ldx, hvx_recherche_Aehnlich);
+            context.result.setName(ldx, ldx == 1 ? QStringLiteral("Sonne") : QStringLiteral("Mond"));
+        }
+        addMark(1, 15, QStringLiteral("SON\tNE"), QStringLiteral("301"));
+        addMark(1, 15, QStringLiteral("SONNIG"), QStringLiteral("302"));
+        clsMarken& m = *context.result.Bestand(1)->Marken(15);
+        m.setTreffer(1, QStringLiteral("SONNE"));
+        m.setTreffer(2, QStringLiteral("SONNIG"));
+        addMark(2, 15, QStringLiteral("MOND"), QStringLiteral("401"));
+        context.result.setGeaendert(false);
+    }
+};
+
+TEST_F(ResultBrowserTest, ClickShowsTheViewOfTheNodeSelectedWhenTheDelayEnds) {
+    smallResult();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlDeckblatt"));
+    EXPECT_EQ(b.coverSheet().txtListenName()->text(), QStringLiteral("Sonne"));
+
+    click(QStringLiteral("L1B15"));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 200);
+    EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlDeckblatt")); // not before the delay
+    EXPECT_EQ(b.pnlTopTree()->text(), QStringLiteral(" Doppelklick = Markenbaum auf-/zuklappen"));
+    EXPECT_EQ(b.HelpContextID(), 900);
+    ASSERT_TRUE(timer->fire());
+    EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlBestandInfo"));
+
+    // Two quick clicks: only the second node shows.
+    click(QStringLiteral("L2"));
+    click(QStringLiteral("L1B15M2"));
+    ASSERT_TRUE(timer->fire());
+    EXPECT_FALSE(timer->fire());
+    EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlRTF"));
+    EXPECT_FALSE(b.markView().rtfSource().isEmpty());
+    EXPECT_EQ(b.HelpContextID(), 1000);
+
+    click(QStringLiteral("L2"));
+    timer->fire();
+    EXPECT_EQ(b.coverSheet().txtListenName()->text(), QStringLiteral("Mond"));
+
+    // A right click opens the level's menu and leaves the view as it is.
+    QTreeWidget* tree = window.Tree();
+    emit tree->customContextMenuRequested(tree->visualItemRect(b.node(QStringLiteral("L1B15"))).center());
+    EXPECT_EQ(popups, QStringList{QStringLiteral("mnuPopSort")});
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlDeckblatt"));
+}
+
+TEST_F(ResultBrowserTest, RenameAndRemarkMarkTheResultChangedSoExitAsks) {
+    smallResult();
+    browser::ResultBrowser& b = install();
+    b.BuildTree(2);
+    QLineEdit* name = b.coverSheet().txtListenName();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Mondschein "));
+    EXPECT_EQ(context.result.Name(2), QStringLiteral("Mondschein"));
+    EXPECT_EQ(name->text(), QStringLiteral("Mondschein "));
+    EXPECT_EQ(b.node(QStringLiteral("L2"))->text(0), QStringLiteral("Ähnlichkeitsrecherche \"Mondschein\" (1)"));
+    EXPECT_TRUE(context.result.Geaendert());
+
+    context.result.setGeaendert(false);
+    nextRemark = QStringLiteral("  für den Kunden  ");
+    b.coverSheet().cmdBemerkung()->click();
+    EXPECT_EQ(context.result.BemerkungListe(2), QStringLiteral("für den Kunden"));
+    EXPECT_TRUE(context.result.Geaendert());
+    EXPECT_TRUE(b.coverSheet().rtfDeckblatt()->toPlainText().contains(QStringLiteral("für den Kunden")));
+
+    prompts.prompt->queue(PromptAnswer::Cancel);
+    EXPECT_FALSE(ModMain::ProgrammBeenden(context, FileCommandPorts{}));
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests().first().buttons, PromptButtons::YesNoCancel);
+
+    // Cancel in the remark dialog changes nothing.
+    context.result.setGeaendert(false);
+    remarkOk = false;
+    nextRemark = QStringLiteral("anders");
+    b.coverSheet().cmdBemerkung()->click();
+    EXPECT_EQ(context.result.BemerkungListe(2), QStringLiteral("für den Kunden"));
+    EXPECT_FALSE(context.result.Geaendert());
+
+    // Stepping: list 2 is the last one.
+    b.coverSheet().cmdNext()->click();
+    EXPECT_EQ(b.selectedNode()->text(0), b.node(QStringLiteral("L2"))->text(0));
+    b.coverSheet().cmdPrev()->click();
+    EXPECT_EQ(b.coverSheet().txtListenName()->text(), QStringLiteral("Sonne"));
+}
+
+TEST_F(ResultBrowserTest, HitListSetsEachCellSoATabMovesNothing) {
+    smallResult();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    click(QStringLiteral("L1B15"));
+    timer->fire();
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(grid->columnCount(), 7);
+    const int col1 = browser::HitListView::column(QStringLiteral("col1"));
+    EXPECT_EQ(grid->item(0, col1)->text(), QStringLiteral("SON\tNE"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("DE 301"));
+    EXPECT_EQ(grid->item(0, 4)->text(), context.result.Bestand(1)->Marken(15)->Klassen(1));
+    EXPECT_EQ(b.hitList().rowKey(0), QStringLiteral("L1B15M1"));
+    EXPECT_EQ(b.hitList().rowKey(1), QStringLiteral("L1B15M2"));
+
+    // The answer refresh reads the key cell: it answers the mark of that row.
+    context.result.Bestand(1)->Marken(15)->setAntwort(1, hvx_antwort_Ja);
+    b.ShowListe(b.node(QStringLiteral("L1B15")));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral(" "));
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("    "));
+
+    // Opening the row shows that row's mark.
+    b.hitList().openRow(0);
+    timer->fire();
+    EXPECT_EQ(browser::ResultBrowser::keyOf(b.selectedNode()), QStringLiteral("L1B15M1"));
+    EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlRTF"));
+
+    // The width split of a viewport 1100 pixels wide with the hit column shown.
+    b.hitList().applyWidthSplit(1100);
+    EXPECT_EQ(grid->columnWidth(col1), 315);
+    EXPECT_EQ(grid->columnWidth(browser::HitListView::column(QStringLiteral("col3"))), 315);
+}
+
+TEST_F(ResultBrowserTest, MarkKeysThatDoNotRebuildShowNothing) {
+    smallResult();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    auto* odd = new QTreeWidgetItem(b.node(QStringLiteral("L1B15")));
+    odd->setData(0, Qt::UserRole, QStringLiteral("L01B15M3"));
+    b.selectNode(odd);
+    b.ShowMarke(odd);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests().first().text, QStringLiteral("Fehler beim Extrahieren der TreeKeys"));
+    EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlDeckblatt"));
+}
+
+TEST_F(ResultBrowserTest, DownloadsMarkTheResultChangedAndTheOfficePageNeedsAFileNumber) {
+    smallResult();
+    clsMarken& m = *context.result.Bestand(1)->Marken(15);
+    m.setFormat(1, hvx_Search_Format(-1));
+    m.setImageData(2, QByteArray("#"));
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    context.result.setGeaendert(false);
+    b.selectNode(b.node(QStringLiteral("L1B15M1")));
+    b.ShowMarke(b.selectedNode());
+    EXPECT_EQ(vendor->downloads, 1);
+    EXPECT_TRUE(context.result.Geaendert());
+
+    context.result.setGeaendert(false);
+    b.selectNode(b.node(QStringLiteral("L1B15M2")));
+    b.ShowMarke(b.selectedNode());
+    EXPECT_EQ(vendor->logos, QStringList{QStringLiteral("DE2")});
+    EXPECT_TRUE(m.ImageData(2).isEmpty());
+    EXPECT_TRUE(context.result.Geaendert());
+
+    // A German mark with a long registration number needs its file number.
+    m.setRegNr(2, QStringLiteral("302008012"));
+    EXPECT_FALSE(b.markView().ShowPatentamt(b.selectedNode()));
+    EXPECT_TRUE(office->shown.isEmpty());
+    ASSERT_FALSE(prompts.prompt->requests().isEmpty());
+    EXPECT_TRUE(prompts.prompt->requests().last().text.contains(QStringLiteral("Aktenzeichen")));
+    m.setRegNr(2, QStringLiteral("302"));
+    EXPECT_TRUE(b.markView().ShowPatentamt(b.selectedNode()));
+    EXPECT_EQ(office->shown, QStringList{QStringLiteral("DE302|DE")});
+}
+
+TEST_F(ResultBrowserTest, PrintingTheViewSaysWhenNothingWasPrinted) {
+    smallResult();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    b.coverSheet().cmdPrint()->click();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed.first().startsWith(QStringLiteral("{\\rtf")));
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+
+    printOutcome.written = false;
+    printOutcome.exportError = QStringLiteral("Drucker antwortet nicht");
+    b.selectNode(b.node(QStringLiteral("L1B15M1")));
+    b.ShowMarke(b.selectedNode());
+    commands().markTool(QStringLiteral("print"))->trigger();
+    ASSERT_EQ(printed.size(), 2);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_TRUE(prompts.prompt->requests().first().text.contains(QStringLiteral("Drucker antwortet nicht")));
+
+    printOutcome = {};
+    printOutcome.written = true;
+    printOutcome.pdfInsteadOfPrinter = QStringLiteral("/tmp/Marke.pdf");
+    b.coverSheet().ShowDeckblatt(b.node(QStringLiteral("L1")));
+    b.coverSheet().cmdPrint()->click();
+    EXPECT_TRUE(prompts.prompt->requests().last().text.contains(QStringLiteral("/tmp/Marke.pdf")));
+}
+
+} // namespace
