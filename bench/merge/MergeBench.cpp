@@ -17,9 +17,9 @@ void fill(clsResult& r, qint16 ldx, int first, int count) {
     r.setName(ldx, QStringLiteral("Liste %1").arg(ldx));
     r.setRecherchetyp(ldx, hvx_recherche_Aehnlich);
     auto b = r.Bestand(ldx);
-    const qint16 slots[] = {15, 35, 45};
+    const qint16 registerSlots[] = {15, 35, 45};
     for (int i = 0; i < count; ++i) {
-        const qint16 s = slots[i % 3];
+        const qint16 s = registerSlots[i % 3];
         b->setIsAktiv(s, true);
         auto m = b->Marken(s);
         const qint32 k = m->AnzMarken() + 1;
