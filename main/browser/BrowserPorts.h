@@ -16,6 +16,10 @@
 class QMenu;
 class QWidget;
 
+namespace hvx {
+class TreeWidgetSink;
+}
+
 namespace hvx::browser {
 
 // The single-shot timer that shows the clicked node's view.
@@ -89,6 +93,9 @@ public:
 };
 
 struct BrowserPorts {
+    // The adapter the program builds its tree through (not owned, must outlive the
+    // browser); null: the browser makes its own over the window's tree.
+    TreeWidgetSink* sink = nullptr;
     std::shared_ptr<DisplayTimer> timer;            // null: a real timer
     std::shared_ptr<OfficeRegisterView> officeView; // null: the office page is off
     std::shared_ptr<MarkVendor> vendor;             // null: nothing is downloaded

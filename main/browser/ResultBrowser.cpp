@@ -40,7 +40,11 @@ ResultBrowser::ResultBrowser(frmMain& window, ProgramContext& context, BrowserPo
     setObjectName(QStringLiteral("ResultBrowser"));
     if (!m_ports.timer) m_ports.timer = std::make_shared<QtDisplayTimer>();
     m_ports.timer->timeout = [this] { timMarke_Timer(); };
-    m_sink = std::make_unique<TreeWidgetSink>(m_tree);
+    m_sink = m_ports.sink;
+    if (!m_sink) {
+        m_ownSink = std::make_unique<TreeWidgetSink>(m_tree);
+        m_sink = m_ownSink.get();
+    }
     m_topTree = window.findChild<QLabel*>(QStringLiteral("pnlTopTree"));
     m_right = window.findChild<QStackedWidget*>(QStringLiteral("pnlRight"));
 

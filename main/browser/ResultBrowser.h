@@ -115,7 +115,8 @@ private:
     QTreeWidget* m_tree;
     QLabel* m_topTree = nullptr;
     QStackedWidget* m_right = nullptr;
-    std::unique_ptr<TreeWidgetSink> m_sink;
+    std::unique_ptr<TreeWidgetSink> m_ownSink;
+    TreeWidgetSink* m_sink = nullptr;
     std::unique_ptr<CoverSheetView> m_cover;
     std::unique_ptr<HitListView> m_hitList;
     std::unique_ptr<MarkView> m_mark;

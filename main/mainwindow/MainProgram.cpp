@@ -9,6 +9,7 @@
 #include "main/online/LiveUpdateParam.h"
 #include "main/print/PrintPorts.h"
 #include "main/print/frmPreviewPresenter.h"
+#include "main/browser/ResultBrowser.h"
 #include "main/mainwindow/MainCommandsWiring.h"
 #include "main/mainwindow/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
@@ -173,10 +174,17 @@ void MainProgram::createWindow() {
     m_tree = std::make_unique<TreeWidgetSink>(m_window->Tree());
     m_window->setExitHandler([this] { return ProgrammBeenden(); });
     installMainCommands(*this, *m_tree);
+    browser::BrowserPorts browserPorts;
+    browserPorts.sink = m_tree.get();
+    browser::ResultBrowser::install(*m_window, m_context, std::move(browserPorts));
 }
 
 void MainProgram::buildTree() {
     if (!m_window) return;
+    if (browser::ResultBrowser* b = browser::ResultBrowser::of(*m_window)) {
+        b->BuildTree();
+        return;
+    }
     m_context.result.BuildTree(*m_tree, m_context.param.PgmSprache());
     bool lists = false;
     for (qint16 i = 1; i <= m_context.result.AnzListen(); ++i)
