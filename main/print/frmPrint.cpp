@@ -19,6 +19,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -236,12 +239,19 @@ void frmPrint::bauen() {
     connect(cboExportformat, &QComboBox::currentIndexChanged, this, [this] { ExportformatReaktion(); });
     connect(txtFileName, &QLineEdit::textChanged, this, [this] { m_fileChosen = false; });
     connect(cboPrinter, &QComboBox::activated, this, [this] { PrinterValidate(); });
-    connect(cmdEigenschaften, &QPushButton::clicked, this, [this] {
-        if (m_k.printerDialog) m_k.printerDialog(this, 0, vb::Trim(cboPrinter->currentText()));
-    });
-    connect(cmdSeiteEinrichten, &QPushButton::clicked, this, [this] {
-        if (m_k.printerDialog) m_k.printerDialog(this, 1, vb::Trim(cboPrinter->currentText()));
-    });
+    if (!m_k.printerDialog)
+        m_k.printerDialog = [](QWidget* parent, int kind, const QString& printer) {
+            QPrinter device(QPrinter::HighResolution);
+            if (!printer.isEmpty()) device.setPrinterName(printer);
+            if (kind == 0)
+                QPrintDialog(&device, parent).exec();
+            else
+                QPageSetupDialog(&device, parent).exec();
+        };
+    connect(cmdEigenschaften, &QPushButton::clicked, this,
+            [this] { m_k.printerDialog(this, 0, vb::Trim(cboPrinter->currentText())); });
+    connect(cmdSeiteEinrichten, &QPushButton::clicked, this,
+            [this] { m_k.printerDialog(this, 1, vb::Trim(cboPrinter->currentText())); });
     connect(cmdBenutzerdefiniert, &QPushButton::clicked, this, [this] { cmdBenutzerdefiniert_Click(); });
     connect(cmdFileName, &QPushButton::clicked, this, [this] { cmdFileName_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

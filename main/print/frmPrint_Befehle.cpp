@@ -21,9 +21,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,7 +130,7 @@ void frmPrint::cmdFileName_Click() {
     if (index < 0) return;
     const QString suffix = QLatin1String(exportformat(index).suffix);
     QString filter = exportformatText(index, m_sprache);
-    if (index == 2) filter += QStringLiteral(";;*.html");
+    if (index == 2) filter = filter.left(filter.lastIndexOf(u'(')) + QStringLiteral("(*.htm *.html)");
     const QString name = QStringLiteral("Export.") + suffix;
     QString chosen;
     if (m_k.saveFileName) {

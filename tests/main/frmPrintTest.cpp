@@ -265,6 +265,15 @@ TEST_F(frmPrintTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
     EXPECT_EQ(again->result(), QDialog::Accepted);
 }
 
+TEST_F(frmPrintTest, ABlankFileNameIsRefused) {
+    auto dlg = open(true);
+    w<QLineEdit>(*dlg, "txtFileName")->setText(QStringLiteral("   "));
+    click(*dlg, "cmdOK");
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].text, QStringLiteral("Dateiname fehlt"));
+    EXPECT_TRUE(dlg->isVisible());
+}
+
 TEST_F(frmPrintTest, SpreadsheetExportRefusesAFormThatIsNoListFormat) {
     auto dlg = open(true);
     w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(3);
@@ -332,6 +341,73 @@ TEST(AusgabeformenTest, SetExtensionReplacesAKnownEndingInAnyCase) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SetExtension(QString::fromUtf8(c.in), c.index), QString::fromUtf8(c.out)) << c.in;
+}
+
+} // namespace
+} // namespace printtest
+
+namespace printtest {
+namespace {
+
+class AusgabeformenFixture : public PrintFixture {
+protected:
+    void add(qint16 nr, const QString& name, qint32 typ, bool liste = true) {
+        formate.setName(nr, QStringLiteral("DE"), name);
+        formate.setName(nr, QStringLiteral("EN"), name + QStringLiteral(" EN"));
+        formate.setTyp(nr, typ);
+        formate.setListe(nr, liste);
+    }
+};
+
+TEST_F(AusgabeformenFixture, ATitleListIsOfferedItsTitleFormatAndNotTheFirmFormat) {
+    add(1, QStringLiteral("Listenformat 3.0"), 0);
+    add(2, QStringLiteral("Firmen"), 1);
+    add(3, QStringLiteral("Titel"), 3);
+    param.setPrtAusgabeForm(QStringLiteral("Kurzformat"));
+    const Ausgabeformliste titles = FillAusgabeform(formate, param, hvx_recherche_Titel, QStringLiteral("DE"));
+    EXPECT_EQ(titles.entries,
+              QStringList({"Listenformat 3.0", "Titel", "Kurzformat", "Mittelformat", "Langformat"}));
+    EXPECT_EQ(titles.selected, 1);
+    const Ausgabeformliste ident = FillAusgabeform(formate, param, hvx_recherche_Identisch, QStringLiteral("DE"));
+    EXPECT_EQ(ident.entries, QStringList({"Listenformat 3.0", "Kurzformat", "Mittelformat", "Langformat"}));
+    EXPECT_EQ(ident.selected, 1);
+}
+
+TEST_F(AusgabeformenFixture, WithoutFormatsTheBuiltInListLayoutsAreOffered) {
+    const Ausgabeformliste en = FillAusgabeform(formate, param, hvx_recherche_Identisch, QStringLiteral("EN"));
+    EXPECT_EQ(en.entries, QStringList({"List format 3.0", "List format 2.0", "List format", "Short format",
+                                       "Middle format", "Long format"}));
+    EXPECT_EQ(en.selected, -1);
+}
+
+TEST_F(AusgabeformenFixture, AnOutputFormGivesTheRunItsLayoutAndSections) {
+    add(1, QStringLiteral("Kurzformat"), 0, false);
+    param.AddNewAusgabeForm(QStringLiteral("Eigene"), QString());
+    param.AusgabeFormat(1)->SetFeld(QStringLiteral("Inhaber"));
+    param.AusgabeFormat(1)->SetFeld(QStringLiteral("GrundInfo"));
+    struct Case {
+        const char* text;
+        const char* sprache;
+        qint16 format;
+        const char* sFormat;
+        QStringList sections;
+    };
+    const QStringList liste = {"GrundInfo", "Markentext", "Klassen"};
+    const Case cases[] = {
+        {"Kurzformat", "DE", 1, "Volltext", {}},
+        {"Listenformat", "DE", 0, "ListeInhaber", liste + QStringList{"Inhaber"}},
+        {"Listenformat", "EN", 0, "Liste3.0", liste},
+        {"Long format", "EN", 0, "Volltext", {"*", "Logo"}},
+        {"Langformat", "EN", 0, "Volltext", {"*", "Logo"}},
+        {"Eigene", "DE", 0, "Volltext", {"GrundInfo", "Inhaber"}},
+        {"Unbekannt", "DE", 0, "Volltext", {}},
+    };
+    for (const Case& c : cases) {
+        const Ausgabeform f = Ausgabeformauswahl(formate, param, QString::fromUtf8(c.text), QLatin1String(c.sprache));
+        EXPECT_EQ(f.format, c.format) << c.text;
+        EXPECT_EQ(f.sFormat, QLatin1String(c.sFormat)) << c.text;
+        EXPECT_EQ(f.sections, c.sections) << c.text;
+    }
 }
 
 } // namespace
