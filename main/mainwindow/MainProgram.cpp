@@ -11,7 +11,7 @@
 #include "main/print/frmPreviewPresenter.h"
 #include "main/browser/ResultBrowser.h"
 #include "main/mainwindow/MainCommandsWiring.h"
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"

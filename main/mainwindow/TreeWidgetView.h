@@ -2,7 +2,7 @@
 // The main window's result tree as the commands read it: the tree widget's adapter.
 
 #include "main/mainwindow/ResultTreeView.h"
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,6 @@
 #include "main/print/TreeWidgetPrintTree.h"
 
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

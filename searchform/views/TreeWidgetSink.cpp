@@ -7,6 +7,44 @@
 
 namespace hvx {
 
+namespace {
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kValueRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;    // picture while collapsed
+constexpr int kExpandedRole = Qt::UserRole + 3; // picture while expanded
+} // namespace
+
+TreeWidgetSink::TreeWidgetSink(QTreeWidget& tree) : m_tree(tree) {
+    // The expanded picture follows the node's state.
+    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [](QTreeWidgetItem* i) {
+        const QVariant v = i->data(0, kExpandedRole);
+        if (v.isValid()) i->setIcon(0, v.value<QIcon>());
+    });
+    QObject::connect(&tree, &QTreeWidget::itemCollapsed, &tree, [](QTreeWidgetItem* i) {
+        const QVariant v = i->data(0, kImageRole);
+        if (v.isValid()) i->setIcon(0, v.value<QIcon>());
+    });
+}
+
+void TreeWidgetSink::setImages(const QHash<QString, QIcon>& named, const QHash<int, QIcon>& numbered) {
+    m_named = named;
+    m_numbered = numbered;
+}
+
+QIcon TreeWidgetSink::icon(const TreeImage& image) const {
+    if (!image.key.isEmpty()) return m_named.value(image.key);
+    return m_numbered.value(image.index);
+}
+
+void TreeWidgetSink::setImages(const QString& key, const TreeImage& image, const TreeImage& expandedImage) {
+    QTreeWidgetItem* item = m_items.value(key);
+    if (!item) return;
+    const QIcon closed = icon(image), open = icon(expandedImage);
+    item->setData(0, kImageRole, QVariant::fromValue(closed));
+    item->setData(0, kExpandedRole, QVariant::fromValue(open.isNull() ? closed : open));
+    item->setIcon(0, item->isExpanded() && !open.isNull() ? open : closed);
+}
+
 void TreeWidgetSink::beginUpdate() {
     if (m_depth++ == 0) {
         m_tree.setUpdatesEnabled(false);
@@ -38,8 +76,8 @@ bool TreeWidgetSink::add(const QString& parentKey, const QString& key, const QSt
         item = new QTreeWidgetItem(parent);
     }
     item->setText(0, text);
-    item->setData(0, Qt::UserRole, key);
-    item->setData(0, Qt::UserRole + 1, value);
+    item->setData(0, kKeyRole, key);
+    item->setData(0, kValueRole, value);
     m_items.insert(key, item);
     return true;
 }
@@ -58,7 +96,10 @@ void TreeWidgetSink::remove(const QString& key) {
 
 QStringList TreeWidgetSink::keys() const {
     QStringList out;
-    for (QTreeWidgetItemIterator it(&m_tree); *it; ++it) out << keyOf(*it);
+    for (QTreeWidgetItemIterator it(&m_tree); *it; ++it) {
+        const QString k = keyOf(*it);
+        if (!k.isEmpty()) out << k;
+    }
     return out;
 }
 
@@ -115,8 +156,20 @@ void TreeWidgetSink::select(const QString& key) {
     m_tree.scrollToItem(item);
 }
 
+QString TreeWidgetSink::selectedKey() const { return keyOf(m_tree.currentItem()); }
+
+QString TreeWidgetSink::parentKey(const QString& key) const {
+    const QTreeWidgetItem* item = m_items.value(key);
+    return item ? keyOf(item->parent()) : QString();
+}
+
+QVariant TreeWidgetSink::value(const QString& key) const {
+    const QTreeWidgetItem* item = m_items.value(key);
+    return item ? item->data(0, kValueRole) : QVariant();
+}
+
 QString TreeWidgetSink::keyOf(const QTreeWidgetItem* item) {
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
+    return item ? item->data(0, kKeyRole).toString() : QString();
 }
 
 } // namespace hvx

@@ -1,11 +1,13 @@
 #pragma once
 // A TreeSink that builds into a QTreeWidget: each node one item, found again by its key
 // through a key-to-item map. The key is also kept on the item (column 0, Qt::UserRole).
-// Images are not shown; OLE colours become the item's colours.
+// Pictures named by key or number come from an image list the owner may fill; unknown
+// ones show nothing. OLE colours become the item's colours.
 
 #include "platform/TreeSink.h"
 
 #include <QHash>
+#include <QIcon>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -15,7 +17,11 @@ namespace hvx {
 class TreeWidgetSink : public TreeSink {
 public:
     // The widget must outlive the sink; nothing else may add or remove its items.
-    explicit TreeWidgetSink(QTreeWidget& tree) : m_tree(tree) {}
+    explicit TreeWidgetSink(QTreeWidget& tree);
+    explicit TreeWidgetSink(QTreeWidget* tree) : TreeWidgetSink(*tree) {}
+
+    // The pictures by key ("close", "open", ...) and by number.
+    void setImages(const QHash<QString, QIcon>& named, const QHash<int, QIcon>& numbered);
 
     void beginUpdate() override;
     void endUpdate() override;
@@ -27,7 +33,7 @@ public:
     int childCount(const QString& key) const override;
     int level(const QString& key) const override;
     void setText(const QString& key, const QString& text) override;
-    void setImages(const QString&, const TreeImage&, const TreeImage&) override {}
+    void setImages(const QString& key, const TreeImage& image, const TreeImage& expandedImage) override;
     void setForeColor(const QString& key, qint32 oleColor) override;
     void setBackColor(const QString& key, qint32 oleColor) override;
     void setBold(const QString& key, bool bold) override;
@@ -35,14 +41,23 @@ public:
     bool isExpanded(const QString& key) const override;
     void select(const QString& key) override;
 
-    // The key of an item of the tree; empty for null.
+    // The selected node's key, a node's parent key and the value it carries; blank or
+    // invalid when there is no such node.
+    QString selectedKey() const;
+    QString parentKey(const QString& key) const;
+    QVariant value(const QString& key) const;
+
+    // The key of an item of the tree; empty for null or an item this sink did not add.
     static QString keyOf(const QTreeWidgetItem* item);
 
 private:
     void forget(QTreeWidgetItem* item);
+    QIcon icon(const TreeImage& image) const;
 
     QTreeWidget& m_tree;
     QHash<QString, QTreeWidgetItem*> m_items;
+    QHash<QString, QIcon> m_named;
+    QHash<int, QIcon> m_numbered;
     int m_depth = 0;
 };
 

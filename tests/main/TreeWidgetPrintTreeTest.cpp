@@ -1,4 +1,4 @@
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "main/print/TreeWidgetPrintTree.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"

@@ -5,7 +5,7 @@
 #include "main/core/frmInfo.h"
 #include "main/core/frmMessageIndex.h"
 #include "main/mainwindow/MainProgram.h"
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
