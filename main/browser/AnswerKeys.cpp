@@ -1,7 +1,7 @@
 #include "main/browser/AnswerKeys.h"
 
 #include "main/browser/Antworten.h"
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "platform/TreeSink.h"
 
 #include <QIcon>

@@ -7,7 +7,7 @@
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/mainwindow/MainCommands.h"
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "platform/ErrorPrompt.h"
 

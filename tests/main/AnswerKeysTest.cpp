@@ -2,7 +2,7 @@
 
 #include "MergeFixture.h"
 #include "main/browser/Antworten.h"
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "platform/RuntimeError.h"
 
 #include <QIcon>

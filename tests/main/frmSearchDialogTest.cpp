@@ -3,7 +3,7 @@
 
 #include "SearchFixture.h"
 
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "main/searchdialog/frmSearchDialog.h"
 #include "platform/Ansi.h"
 #include "result/model/clsBestand.h"
