@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -61,6 +62,13 @@ ResultBrowser::ResultBrowser(frmMain& window, ProgramContext& context, BrowserPo
         Tree_NodeClick(item);
     });
     connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &ResultBrowser::onContextMenu);
+    m_tree->installEventFilter(this);
+}
+
+bool ResultBrowser::eventFilter(QObject* watched, QEvent* event) {
+    // While a node click runs (its pop-up menu is open) the tree acts on no key.
+    if (watched == m_tree && m_inNodeClick && event->type() == QEvent::KeyPress) return true;
+    return QObject::eventFilter(watched, event);
 }
 
 ResultBrowser::~ResultBrowser() = default;

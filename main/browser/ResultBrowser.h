@@ -104,6 +104,9 @@ public:
     // report setting is on (the rebuild's and the hit list's style).
     void reportStepError(const QString& procedure, int number, const QString& description) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ResultBrowser(frmMain& window, ProgramContext& context, BrowserPorts ports);
     void onContextMenu(const QPoint& pos);

@@ -40,6 +40,8 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     clsResult& r = result();
     clsParam& p = param();
     m_listeKey.clear();
+    // The language switch ends in a rebuild: the cover sheet's buttons follow it here.
+    m_cover->SetLanguage();
     const QString noFile = MainCaption(ProgrammName(), QString(), m_ctx.TallvueModus, p.IndexQuelle(),
                                        m_ctx.AusgabeMonat, m_ctx.AusgabeJahr);
     if (r.AnzListen() == 0) {

@@ -62,7 +62,10 @@ protected:
         ports.officeView = office;
         ports.vendor = vendor;
         ports.pump = [] {};
-        ports.popup = [this](QMenu* menu, const QPoint&) { popups << menu->objectName(); };
+        ports.popup = [this](QMenu* menu, const QPoint&) {
+            popups << menu->objectName();
+            if (popupAction) popupAction();
+        };
         ports.editRemark = [this](QString& remark) {
             remark = nextRemark;
             return remarkOk;
@@ -117,6 +120,7 @@ protected:
     std::shared_ptr<FakeOffice> office = std::make_shared<FakeOffice>();
     std::shared_ptr<FakeVendor> vendor = std::make_shared<FakeVendor>();
     QStringList popups;
+    std::function<void()> popupAction; // runs while a pop-up menu is open
     QString nextRemark;
     bool remarkOk = true;
     QStringList printed;

@@ -74,6 +74,12 @@ TEST_F(ResultBrowserTest, ClickShowsTheViewOfTheNodeSelectedWhenTheDelayEnds) {
 
     // A right click opens the level's menu and leaves the view as it is.
     QTreeWidget* tree = window.Tree();
+    QTreeWidgetItem* before = nullptr;
+    popupAction = [&] {
+        before = tree->currentItem();
+        QTest::keyClick(tree, Qt::Key_Down); // swallowed while the menu is open
+        EXPECT_EQ(tree->currentItem(), before);
+    };
     emit tree->customContextMenuRequested(tree->visualItemRect(b.node(QStringLiteral("L1B15"))).center());
     EXPECT_EQ(popups, QStringList{QStringLiteral("mnuPopSort")});
     EXPECT_FALSE(timer->isActive());
