@@ -188,6 +188,15 @@ void ResultBrowser::timMarke_Timer() {
     }
 }
 
+bool ResultBrowser::mnuPopGroupRemove_Click() {
+    MainCommands* c = commands();
+    const qint16 ldx = listOf(selectedNode());
+    if (!c || !c->ports().closeFile || ldx < 1) return false;
+    const bool removed = c->ports().closeFile(ldx);
+    m_listeKey.clear();
+    return removed;
+}
+
 void ResultBrowser::ShowDeckblatt(QTreeWidgetItem* item) { m_cover->ShowDeckblatt(item); }
 void ResultBrowser::ShowListe(QTreeWidgetItem* item) { m_hitList->ShowListe(item); }
 void ResultBrowser::ShowMarke(QTreeWidgetItem* item, bool translated) { m_mark->ShowMarke(item, translated); }

@@ -58,6 +58,11 @@ public:
     // The display timer's end.
     void timMarke_Timer();
 
+    // Removes the list of the selected node through the window's close command (which asks
+    // first and rebuilds the tree); the hit list shown last is forgotten. False when
+    // nothing was removed or the command is not there.
+    bool mnuPopGroupRemove_Click();
+
     void ShowDeckblatt(QTreeWidgetItem* node);
     void ShowListe(QTreeWidgetItem* node);
     void ShowMarke(QTreeWidgetItem* node, bool translated = false);

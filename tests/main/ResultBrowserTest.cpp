@@ -159,6 +159,21 @@ TEST_F(ResultBrowserTest, HitListSetsEachCellSoATabMovesNothing) {
     EXPECT_EQ(grid->columnWidth(browser::HitListView::column(QStringLiteral("col3"))), 315);
 }
 
+TEST_F(ResultBrowserTest, RemovingAListClosesTheListOfTheSelectedBranch) {
+    smallResult();
+    browser::ResultBrowser& b = install();
+    QList<qint16> closed;
+    MenuCommandPorts ports = commands().ports();
+    ports.closeFile = [&](qint16 ldx) { return closed << ldx, true; };
+    commands().setPorts(ports);
+    b.BuildTree();
+    b.setListeKey(QStringLiteral("L1B15"));
+    b.selectNode(b.node(QStringLiteral("L1B15M2")));
+    EXPECT_TRUE(b.mnuPopGroupRemove_Click());
+    EXPECT_EQ(closed, QList<qint16>{1});
+    EXPECT_TRUE(b.gListeKey().isEmpty());
+}
+
 TEST_F(ResultBrowserTest, MarkKeysThatDoNotRebuildShowNothing) {
     smallResult();
     browser::ResultBrowser& b = install();
