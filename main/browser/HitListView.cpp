@@ -1,5 +1,7 @@
 #include "main/browser/HitListView.h"
 
+#include "main/browser/BrowserAnswering.h"
+
 #include "common/modSprache.h"
 #include "main/browser/ResultBrowser.h"
 #include "main/mainwindow/frmMain.h"
@@ -172,11 +174,13 @@ void HitListView::ShowListe(QTreeWidgetItem* node) {
         m_lblAlle3->setText(modSprache::GetText(1, 713));
         layoutBar();
         switch (r.Recherchetyp(k.ldx)) {
-        case hvx_recherche_Domain:
         case hvx_recherche_Firmen:
         case hvx_recherche_Slogans:
         case hvx_recherche_Titel:
-            // Their own columns are not built yet: the grid stays empty rather than wrong.
+            BrowserAnswering::ShowListe_Arten(m_browser, m_grid, node);
+            break;
+        case hvx_recherche_Domain:
+            // Domain lists have no display of their own: the grid stays empty.
             m_grid->clear();
             m_grid->setRowCount(0);
             m_grid->setColumnCount(0);

@@ -1,5 +1,7 @@
 #include "main/browser/ResultBrowser.h"
 
+#include "main/browser/BrowserAnswering.h"
+
 #include "common/modSprache.h"
 #include "main/browser/CoverSheetView.h"
 #include "main/browser/HitListView.h"
@@ -82,7 +84,10 @@ void ResultBrowser::pump() const {
     else QCoreApplication::processEvents();
 }
 
-void ResultBrowser::attachCommands() { m_mark->attachToolbar(); }
+void ResultBrowser::attachCommands() {
+    m_mark->attachToolbar();
+    BrowserAnswering::Attach(*this);
+}
 
 // ---- tree helpers ----------------------------------------------------------------------
 

@@ -1,0 +1,128 @@
+// Answering, the answer-all bar, the lists of firms and the browser's menu commands in the
+// running result browser, driven as a user drives them.
+
+#include "ResultBrowserFixture.h"
+#include "main/browser/BrowserAnswering.h"
+#include "main/mainwindow/TreeWidgetSink.h"
+#include "support/Screenshot.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace browsertest;
+using namespace hvx;
+
+namespace {
+
+class BrowserAnsweringTest : public ResultBrowserFixture {
+protected:
+    void twoLists(hvxRecherchetyp kind = hvx_recherche_Aehnlich) {
+        clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n"
+                                                "75|FI|Firmen|Firms\r\n"));
+        for (qint16 ldx : {1, 2}) {
+            context.result.setRecherchetyp(ldx, ldx == 1 ? kind : hvx_recherche_Aehnlich);
+            context.result.setName(ldx, ldx == 1 ? QStringLiteral("Sonne") : QStringLiteral("Mond"));
+        }
+        const qint16 slot = kind == hvx_recherche_Firmen ? 75 : 15;
+        const char* hits[] = {"ABC", "XYZ ABC", "ABCD"};
+        for (int i = 0; i < 3; ++i) {
+            addMark(1, slot, QStringLiteral("MARKE %1").arg(i + 1), QStringLiteral("30%1").arg(i));
+            context.result.Bestand(1)->Marken(slot)->setTreffer(i + 1, QString::fromLatin1(hits[i]));
+        }
+        addMark(2, 15, QStringLiteral("MOND"));
+        context.result.Bestand(2)->Marken(15)->setTreffer(1, QStringLiteral("ABC"));
+        context.result.setGeaendert(false);
+    }
+    hvx_Antwort antwort(qint16 ldx, qint16 bdx, qint32 mdx) {
+        return context.result.Bestand(ldx)->Marken(bdx)->Antwort(mdx);
+    }
+};
+
+TEST_F(BrowserAnsweringTest, KeysInTheGridAndTheAnswerAllBar) {
+    twoLists();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    click(QStringLiteral("L1B15"));
+    timer->fire();
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    auto* txt = window.findChild<QLineEdit*>(QStringLiteral("txtAlle"));
+    ASSERT_NE(txt, nullptr);
+    EXPECT_EQ(txt->text(), QStringLiteral("ABC")); // the first row's hit word
+
+    grid->setFocus();
+    grid->setCurrentCell(0, 3);
+    QTest::keyClicks(grid, QStringLiteral("y"));
+    EXPECT_EQ(antwort(1, 15, 1), hvx_antwort_Ja);
+    EXPECT_TRUE(context.result.Geaendert());
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(txt->text(), QStringLiteral("XYZ ABC"));
+    EXPECT_EQ(b.sink().contains(QStringLiteral("L1B15M1")), true);
+
+    // "ABC" answers the hits whose hit word holds the word ABC, in this list only.
+    txt->setText(QStringLiteral("abc"));
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdAllNein")), Qt::LeftButton);
+    EXPECT_EQ(antwort(1, 15, 1), hvx_antwort_Nein);
+    EXPECT_EQ(antwort(1, 15, 2), hvx_antwort_Nein);
+    EXPECT_EQ(antwort(1, 15, 3), hvx_antwort_Unbeantwortet);
+    EXPECT_EQ(antwort(2, 15, 1), hvx_antwort_Unbeantwortet);
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("   "));
+    EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("    "));
+    txt->setText(QStringLiteral("ABC*"));
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdAllUnsicher")), Qt::LeftButton);
+    EXPECT_EQ(antwort(1, 15, 3), hvx_antwort_Hinweis);
+    EXPECT_TRUE(b.Tree()->isVisible());
+}
+
+TEST_F(BrowserAnsweringTest, KeysOnMarkNodesAndTheMenus) {
+    twoLists();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    click(QStringLiteral("L1B15M1"));
+    timer->fire();
+    QTest::keyClicks(b.Tree(), QStringLiteral("U"));
+    EXPECT_EQ(antwort(1, 15, 1), hvx_antwort_Hinweis);
+    EXPECT_EQ(browser::ResultBrowser::keyOf(b.selectedNode()), QStringLiteral("L1B15M2"));
+    context.result.setGeaendert(false);
+    QTest::keyClicks(b.Tree(), QStringLiteral("x"));
+    EXPECT_EQ(antwort(1, 15, 2), hvx_antwort_Unbeantwortet);
+    EXPECT_FALSE(context.result.Geaendert());
+
+    ModMain::EnableToolbar(window);
+    QAction* hit = commands().action(QStringLiteral("mnuGroupHit"));
+    ASSERT_TRUE(hit->isEnabled());
+    hit->trigger();
+    EXPECT_EQ(context.result.Gruppierung(1), hvx_gruppierung_Treffer);
+    EXPECT_FALSE(b.node(QStringLiteral("L1B15"))); // grouped by hit word now
+    const qsizetype all = b.sink().keys().size();
+    commands().action(QStringLiteral("mnuViewUncertain"))->trigger(); // only the one Hinweis is left
+    EXPECT_EQ(b.gFilterung(), 3);
+    EXPECT_LT(b.sink().keys().size(), all);
+    const qsizetype filtered = b.sink().keys().size();
+    commands().action(QStringLiteral("mnuViewAll"))->trigger();
+    EXPECT_EQ(b.sink().keys().size(), all);
+    EXPECT_GT(all, filtered);
+}
+
+TEST_F(BrowserAnsweringTest, AListOfFirmsShowsItsOwnColumns) {
+    twoLists(hvx_recherche_Firmen);
+    context.result.Bestand(1)->Marken(75)->setFirmenPlz(1, QStringLiteral("50667"));
+    context.result.Bestand(1)->Marken(75)->setFirmenOrt(1, QStringLiteral("Köln"));
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    click(QStringLiteral("L1B75"));
+    timer->fire();
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    ASSERT_EQ(grid->columnCount(), 7);
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("HR-Nummer"));
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Firmenname"));
+    EXPECT_FALSE(grid->isColumnHidden(2)); // several hit words
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("50667 Köln"));
+    EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("L1B75M1"));
+    testsupport::screenshot(&window, QStringLiteral("BrowserFirmen"));
+}
+
+} // namespace
