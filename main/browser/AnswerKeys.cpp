@@ -42,6 +42,13 @@ GridAnswerKeys::GridAnswerKeys(QTableWidget* grid, clsResult& result, TreeSink& 
 
 bool GridAnswerKeys::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_grid) return false;
+    if (event->type() == QEvent::KeyPress && m_openRow) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->currentRow() >= 0) {
+            m_openRow(m_grid->currentRow());
+            return true;
+        }
+    }
     const QString text = typedText(event);
     if (text.isEmpty()) return false;
     return answerRow(text);

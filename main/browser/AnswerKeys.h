@@ -34,6 +34,9 @@ public:
     GridAnswerKeys(QTableWidget* grid, clsResult& result, TreeSink& tree,
                    std::function<QIcon(const QString& key)> picture);
 
+    // Enter on a row opens that row's mark (as a double click does); the row stays.
+    void setOpenRow(std::function<void(int row)> openRow) { m_openRow = std::move(openRow); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,6 +47,7 @@ private:
     clsResult& m_result;
     TreeSink& m_tree;
     std::function<QIcon(const QString&)> m_picture;
+    std::function<void(int)> m_openRow;
 };
 
 class TreeAnswerKeys : public QObject {

@@ -107,8 +107,9 @@ void Attach(browser::ResultBrowser& b) {
     if (!hooks) {
         hooks = new Hooks(b);
         const QHash<QString, QIcon> images = b.hitList().ImageList1();
-        new GridAnswerKeys(b.hitList().ctlUniGrid(), b.result(), b.sink(),
-                           [images](const QString& key) { return images.value(key); });
+        auto* keys = new GridAnswerKeys(b.hitList().ctlUniGrid(), b.result(), b.sink(),
+                                        [images](const QString& key) { return images.value(key); });
+        keys->setOpenRow([&b](int row) { b.hitList().openRow(row); });
         new TreeAnswerKeys(
             b.Tree(), b.result(), b.sink(), [&b] { return b.LastNode(); },
             [&b](QTreeWidgetItem* node) { b.Tree_NodeClick(node); });

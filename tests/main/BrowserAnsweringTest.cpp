@@ -74,6 +74,13 @@ TEST_F(BrowserAnsweringTest, KeysInTheGridAndTheAnswerAllBar) {
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdAllUnsicher")), Qt::LeftButton);
     EXPECT_EQ(antwort(1, 15, 3), hvx_antwort_Hinweis);
     EXPECT_TRUE(b.Tree()->isVisible());
+
+    // Enter opens the current row's mark.
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, Qt::Key_Return);
+    timer->fire();
+    EXPECT_EQ(browser::ResultBrowser::keyOf(b.selectedNode()), QStringLiteral("L1B15M3"));
+    EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlRTF"));
 }
 
 TEST_F(BrowserAnsweringTest, KeysOnMarkNodesAndTheMenus) {
