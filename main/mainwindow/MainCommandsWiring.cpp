@@ -1,5 +1,6 @@
 #include "main/mainwindow/MainCommandsWiring.h"
 
+#include "main/browser/ResultBrowser.h"
 #include "main/browser/frmZusammenfuegen.h"
 #include "main/core/ModMain_Datei.h"
 #include "main/formats/clsFormate.h"
@@ -43,6 +44,10 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
 
     MainCommandsContext commands{ctx.param, ctx.result, ctx.AnzeigeformatAktuell, [] { return ModMain::colFonts(); }};
     commands.programDataFolder = programDataFolder();
+    commands.filterung = [window] {
+        const auto* b = browser::ResultBrowser::of(*window);
+        return b ? b->gFilterung() : 0;
+    };
     commands.web = LoadWebAddresses(programDataFile(QStringLiteral("Adressen.ini")));
 
     MenuCommandPorts ports;
@@ -79,8 +84,9 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         if (program.filePorts().setBusy) program.filePorts().setBusy(busy);
     };
     ports.showMerge = [&program, &ctx, window] {
-        frmZusammenfuegen::Show(window, ctx.result, errorPrompt(), ctx.param.PgmSprache(), [&program](qint16, bool) {
-            if (program.filePorts().buildTree) program.filePorts().buildTree();
+        frmZusammenfuegen::Show(window, ctx.result, errorPrompt(), ctx.param.PgmSprache(), [&program, window](qint16 l, bool) {
+            if (auto* b = browser::ResultBrowser::of(*window)) b->BuildTree(l);
+            else if (program.filePorts().buildTree) program.filePorts().buildTree();
         });
     };
     ports.buildTree = [&program] {
