@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -54,6 +55,9 @@ ExportZustand& exportZustand() {
         ExportZustand z;
         clsParam& p = clsParam::Instance();
         z.ExportFolder = p.PfadExport();
+        // No stored folder: the user's home, where a blank folder on the original's
+        // platform meant the root of the current drive.
+        if (z.ExportFolder.trimmed().isEmpty()) z.ExportFolder = QDir::homePath();
         if (!z.ExportFolder.endsWith(u'/')) z.ExportFolder += u'/';
         z.ExportFormatCode = p.ExportFormat();
         return z;
