@@ -55,6 +55,10 @@ public:
         auto next = p.browserCommand;
         p.browserCommand = [this, next](const QString& item) {
             m_ctx->debugPrompt = m_browser.param().ShowDebugInfo() ? &errorPrompt() : nullptr;
+            if (item == QLatin1String("mnuPopGroupRemove")) {
+                m_browser.mnuPopGroupRemove_Click();
+                return;
+            }
             if (!RunBrowserCommand(item, *m_ctx) && next) next(item);
         };
         c->setPorts(std::move(p));

@@ -113,6 +113,23 @@ TEST_F(BrowserAnsweringTest, KeysOnMarkNodesAndTheMenus) {
     EXPECT_GT(all, filtered);
 }
 
+TEST_F(BrowserAnsweringTest, TheListPopUpRemovesTheSelectedListThroughTheCloseCommand) {
+    twoLists();
+    browser::ResultBrowser& b = install();
+    QList<qint16> closed;
+    MenuCommandPorts p = commands().ports();
+    p.closeFile = [&closed](qint16 ldx) {
+        closed << ldx;
+        return true;
+    };
+    commands().setPorts(std::move(p));
+    b.BuildTree();
+    click(QStringLiteral("L2"));
+    timer->fire();
+    commands().action(QStringLiteral("mnuPopGroupRemove"))->trigger();
+    EXPECT_EQ(closed, QList<qint16>{2});
+}
+
 TEST_F(BrowserAnsweringTest, AListOfFirmsShowsItsOwnColumns) {
     twoLists(hvx_recherche_Firmen);
     context.result.Bestand(1)->Marken(75)->setFirmenPlz(1, QStringLiteral("50667"));
