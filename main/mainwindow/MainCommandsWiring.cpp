@@ -15,6 +15,10 @@
 #include "main/mainwindow/MainProgram.h"
 #include "main/mainwindow/TreeWidgetView.h"
 #include "main/mainwindow/frmMain.h"
+#include "main/print/TreeWidgetPrintTree.h"
+#include "main/print/frmPrint.h"
+#include "platform/Progress.h"
+#include "result/model/clsResult.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/ProfileFile.h"
 
@@ -71,6 +75,16 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
     ports.formate = [] { return &clsFormate::Instance(); };
+    ports.showPrint = [&ctx, &tree, window](bool exportMode) {
+        // The run walks a copy of the tree as it stands when the dialog opens.
+        print::TreeWidgetPrintTree printTree(*window->Tree(), tree);
+        CancelToken cancel;
+        print::frmPrintKontext k(print::PrintContext(ctx.result, clsFormate::Instance(), ctx.param, printTree, cancel));
+        k.run.bestaende = &clsResult::Bestaende();
+        k.bExportMode = exportMode;
+        k.selectedKey = tree.selectedKey();
+        print::frmPrint::Show(std::move(k), window);
+    };
     ports.loadResultFile = [&program, &ctx, &tree](const QString& path) {
         ctx.result.Init();
         tree.clear();

@@ -50,10 +50,10 @@ public:
     void pump() override { QCoreApplication::processEvents(); }
 };
 
-ExportZustand& exportZustand() {
-    static ExportZustand zustand = [] {
+ExportZustand& exportZustand(const clsParam& p) {
+    // Filled from the settings of the first opening, then kept for the program's run.
+    static ExportZustand zustand = [&p] {
         ExportZustand z;
-        clsParam& p = clsParam::Instance();
         z.ExportFolder = p.PfadExport();
         // No stored folder: the user's home, where a blank folder on the original's
         // platform meant the root of the current drive.
@@ -78,7 +78,7 @@ QString frmPrint::tx(const char* de, const char* en) const {
 }
 
 frmPrint::frmPrint(frmPrintKontext kontext, QWidget* parent)
-    : QDialog(parent), m_k(std::move(kontext)), m_zustand(m_k.zustand ? *m_k.zustand : exportZustand()) {
+    : QDialog(parent), m_k(std::move(kontext)), m_zustand(m_k.zustand ? *m_k.zustand : exportZustand(m_k.run.param)) {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_sprache = m_k.run.param.PgmSprache() == u"EN" ? QStringLiteral("EN") : QStringLiteral("DE");

@@ -42,7 +42,7 @@ struct ExportZustand {
 };
 // The program's one state, taken from clsParam::Instance() (PfadExport, ExportFormat) on
 // first use.
-ExportZustand& exportZustand();
+ExportZustand& exportZustand(const clsParam& p);
 
 struct frmPrintKontext {
     explicit frmPrintKontext(PrintContext r) : run(std::move(r)) {}

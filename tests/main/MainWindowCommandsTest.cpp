@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -88,6 +89,18 @@ TEST(MainWindowCommands, OpenedResultInGermanThenEnglish) {
     EXPECT_TRUE(commands->action("mnuFileClose")->isEnabled());
     EXPECT_TRUE(commands->tool("close")->isEnabled());
     EXPECT_TRUE(commands->action("mnuFileMerge")->isEnabled()); // two lists can be merged
+
+    // Ctrl+P opens the print and export dialog over the opened result.
+    EXPECT_TRUE(commands->action("mnuFileExport")->isEnabled());
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = dialog->objectName();
+            dialog->close();
+        }
+    });
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(shown, "frmPrint");
 
     // Select the last mark of list 1 with the tree open.
     QTreeWidget* tree = window->Tree();
