@@ -1,51 +1,19 @@
 #include "platform/JetSql.h"
 
+#include "platform/SqlScan.h"
+
 #include <QList>
 
 namespace hvx::jetsql {
+using namespace sqlscan;
+
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 bool isAscii(const QString& s) {
     for (QChar c : s)
         if (c.unicode() >= 0x80) return false;
     return true;
 }
-
-// The end of a quoted run that starts at `i` with `quote`, the doubled quote standing
-// for itself; the length of the text when it never closes.
-qsizetype quotedEnd(const QString& s, qsizetype i, QChar quote) {
-    qsizetype j = i + 1;
-    while (j < s.size()) {
-        if (s[j] == quote) {
-            if (j + 1 < s.size() && s[j + 1] == quote) {
-                j += 2;
-                continue;
-            }
-            return j + 1;
-        }
-        ++j;
-    }
-    return s.size();
-}
-
-qsizetype skipBlanks(const QString& s, qsizetype i) {
-    while (i < s.size() && s[i].isSpace()) ++i;
-    return i;
-}
-
-QString wordAt(const QString& s, qsizetype i) {
-    qsizetype j = i;
-    while (j < s.size() && isIdentPart(s[j])) ++j;
-    return s.mid(i, j - i);
-}
-
-// A pending "LIMIT n" of a SELECT that stood at bracket depth `depth`.
-struct Limit {
-    int depth;
-    QString count;
-};
 
 } // namespace
 

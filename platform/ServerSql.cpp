@@ -1,40 +1,14 @@
 #include "platform/ServerSql.h"
 
 #include "platform/JetSql.h"
+#include "platform/SqlScan.h"
 
 #include <QList>
 
 namespace hvx::serversql {
+using namespace sqlscan;
+
 namespace {
-
-bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
-
-qsizetype quotedEnd(const QString& s, qsizetype i, QChar quote) {
-    qsizetype j = i + 1;
-    while (j < s.size()) {
-        if (s[j] == quote) {
-            if (j + 1 < s.size() && s[j + 1] == quote) {
-                j += 2;
-                continue;
-            }
-            return j + 1;
-        }
-        ++j;
-    }
-    return s.size();
-}
-
-qsizetype skipBlanks(const QString& s, qsizetype i) {
-    while (i < s.size() && s[i].isSpace()) ++i;
-    return i;
-}
-
-QString wordAt(const QString& s, qsizetype i) {
-    qsizetype j = i;
-    while (j < s.size() && isIdentPart(s[j])) ++j;
-    return s.mid(i, j - i);
-}
 
 bool isPlainWord(const QString& name) {
     if (name.isEmpty() || !isIdentStart(name[0])) return false;
@@ -51,11 +25,6 @@ QString serverName(const QString& name) {
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
 }
-
-struct Limit {
-    int depth;
-    QString count;
-};
 
 } // namespace
 

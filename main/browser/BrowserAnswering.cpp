@@ -8,7 +8,7 @@
 #include "main/browser/ShowListe_Arten.h"
 #include "main/core/clsParam.h"
 #include "main/mainwindow/MainCommands.h"
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "platform/ErrorPrompt.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"

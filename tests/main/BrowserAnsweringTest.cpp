@@ -3,7 +3,7 @@
 
 #include "ResultBrowserFixture.h"
 #include "main/browser/BrowserAnswering.h"
-#include "main/mainwindow/TreeWidgetSink.h"
+#include "searchform/views/TreeWidgetSink.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
