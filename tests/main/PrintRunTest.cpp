@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <functional>
 #include <gtest/gtest.h>
@@ -367,10 +368,12 @@ TEST_F(PrintRunTest, FullRecordsThroughTheResultRenderer) {
     p.Druck();
     QStringList body;
     for (const PrintPage& page : p.document()->pages()) body += page.lines(ItemRole::Body);
-    // Marks without their record: the renderer says so, one record below the other.
-    ASSERT_EQ(body.size(), 2) << body.join(u'\n').toStdString();
-    EXPECT_TRUE(body[0].startsWith(QStringLiteral("DE301 - ")));
-    EXPECT_TRUE(body[1].startsWith(QStringLiteral("DE302 - ")));
+    // Marks without their record: the renderer says so, one record below the other. How
+    // often a message wraps depends on the machine's fonts, so only record starts count.
+    const QStringList starts = body.filter(QRegularExpression(QStringLiteral("^DE30\\d - ")));
+    ASSERT_EQ(starts.size(), 2) << body.join(u'\n').toStdString();
+    EXPECT_TRUE(body.first().startsWith(QStringLiteral("DE301 - ")));
+    EXPECT_TRUE(starts[1].startsWith(QStringLiteral("DE302 - ")));
     int rules = 0;
     for (const PrintItem& item : p.document()->pages().first().items) rules += item.role == ItemRole::Rule;
     EXPECT_EQ(rules, 1);
