@@ -13,12 +13,19 @@
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 #include <QTime>
+#include <QVersionNumber>
 #include <cmath>
 
 namespace hvx {
+
+ProgramVersion programVersion() {
+    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    return ProgramVersion{v.majorVersion(), v.minorVersion(), v.microVersion()};
+}
 
 Datenstand& datenstand() {
     static Datenstand d;

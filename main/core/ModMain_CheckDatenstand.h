@@ -32,6 +32,8 @@ Datenstand& datenstand();
 struct ProgramVersion {
     int major = 0, minor = 0, revision = 0;
 };
+// The running program's version, from the application version.
+ProgramVersion programVersion();
 
 // What the check needs of the program around it; an empty member takes the program's own.
 struct DatenstandPorts {

@@ -32,7 +32,6 @@ struct ProgramContext {
     qint32 AusgabeJahr = 0;
     QString IndexPfad;      // data folder with a final "/"
     QString LiesmichPfad;   // the read-me shown at start
-    QStringList Schriftarten;
 };
 
 } // namespace hvx

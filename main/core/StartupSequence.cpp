@@ -4,23 +4,18 @@
 #include "common/modSprache.h"
 #include "main/core/ModMain_CheckDatenstand.h"
 #include "main/core/ProgramContext.h"
+#include "main/core/frmInfo.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
-#include <QVersionNumber>
 #include <exception>
 
 namespace hvx {
 
 namespace {
-
-ProgramVersion programVersion() {
-    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    return ProgramVersion{v.majorVersion(), v.minorVersion(), v.microVersion()};
-}
 
 // The error and its number as the start-up box shows them.
 struct Caught {
@@ -59,10 +54,7 @@ StartupSequence::StartupSequence(ProgramContext& context, ErrorPrompt& prompt, S
 
 QString StartupSequence::versionText() {
     const ProgramVersion v = programVersion();
-    return QStringLiteral("Version: %1.%2.%3")
-        .arg(v.major)
-        .arg(v.minor, 2, 10, QLatin1Char('0'))
-        .arg(v.revision, 4, 10, QLatin1Char('0'));
+    return frmInfo::VersionText(v.major, v.minor, v.revision);
 }
 
 void StartupSequence::pump() {

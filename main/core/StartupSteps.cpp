@@ -6,6 +6,7 @@
 #include "common/clsBestaende.h"
 #include "common/modSprache.h"
 #include "main/core/ModMain_CheckDatenstand.h"
+#include "main/core/ModMain_Datei.h"
 #include "main/core/ModMain_Ordner.h"
 #include "main/core/ModMain_Schriften.h"
 #include "main/core/ProgramContext.h"
@@ -22,16 +23,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QVersionNumber>
 
 namespace hvx {
 
 namespace {
-
-ProgramVersion currentVersion() {
-    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    return ProgramVersion{v.majorVersion(), v.minorVersion(), v.microVersion()};
-}
 
 QString withSlash(const QString& folder) {
     return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
@@ -64,8 +59,7 @@ void StartupSequence::loadFormats() {
 void StartupSequence::fillPrintersAndFonts() {
     ModMain::colPrinters().clear();
     ModMain::FillPrinters(m_ports.printerNames);
-    m_context.Schriftarten = ModMain::FillFonts(false, m_ports.printerFonts, m_ports.screenFonts);
-    ModMain::colFonts() = m_context.Schriftarten;
+    ModMain::colFonts() = ModMain::FillFonts(false, m_ports.printerFonts, m_ports.screenFonts);
 }
 
 void StartupSequence::placeWindow() {
@@ -110,7 +104,7 @@ void StartupSequence::openCommandLineFile(const QString& file, bool batchProject
 
 bool StartupSequence::checkEdition() {
     DatenstandPorts ports;
-    ports.version = currentVersion();
+    ports.version = programVersion();
     // The update question ends the start; no result is open yet, so nothing to save.
     ports.endProgram = [this] { m_ended = true; };
     for (;;) {
@@ -226,13 +220,7 @@ StartupSequence::Outcome StartupSequence::runNormal(const StartCommandLine& comm
         return abortedOrEnded();
 
     if (!runStep(90, [&] {
-            if (m_param.IndexQuelle() == QLatin1String("3"))
-                m_caption = ProgrammName();
-            else
-                m_caption = QStringLiteral("%1 - %2 / %3")
-                                .arg(ProgrammName())
-                                .arg(m_context.AusgabeMonat, 2, 10, QLatin1Char('0'))
-                                .arg(m_context.AusgabeJahr, 4, 10, QLatin1Char('0'));
+            m_caption = ModMain::Caption(m_context);
             splashText(2, 6);
             pump();
         }))

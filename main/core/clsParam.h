@@ -324,7 +324,7 @@ private:
         field = value;
     }
     void setzeAnfangswerte();
-    void leseIni(const QString& path);
+    void leseIni(const QByteArray& bytes);
     void leseZeilenform(const QByteArray& bytes);
     void pruefeLaufwerke();
     void korrigiereFenster();

@@ -156,7 +156,7 @@ void clsParam::Load() {
             m_iniForm = false;
         } else {
             m_iniForm = true;
-            leseIni(f);
+            leseIni(bytes);
         }
     }
     if (m_copiedFromProgramFolder) {
@@ -183,9 +183,11 @@ void clsParam::pruefeLaufwerke() {
     if (!indexGefunden) m_LaufwerkIndex = erstes;
 }
 
-void clsParam::leseIni(const QString& path) {
-    ProfileFile p(path);
-    p.load();
+void clsParam::leseIni(const QByteArray& bytes) {
+    // The bytes Load has already read for the line-form check; a file too large or
+    // unreadable arrives empty, as load() would leave it.
+    ProfileFile p;
+    p.setBytes(bytes);
     auto text = [&](const QString& s, const QString& k, const QString& fehlt = QString(), int puffer = ProfileFile::DefaultBufferSize) {
         return p.getString(s, k, fehlt, puffer);
     };

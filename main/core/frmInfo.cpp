@@ -68,7 +68,11 @@ frmInfo::frmInfo(bool tallvue, QWidget* parent) : QDialog(parent) {
 }
 
 QString frmInfo::VersionText(int major, int minor, int revision) {
-    return QStringLiteral("Version: %1.%2.%3")
+    return QStringLiteral("Version: ") + VersionNumber(major, minor, revision);
+}
+
+QString frmInfo::VersionNumber(int major, int minor, int revision) {
+    return QStringLiteral("%1.%2.%3")
         .arg(major)
         .arg(minor, 2, 10, QLatin1Char('0'))
         .arg(revision, 4, 10, QLatin1Char('0'));

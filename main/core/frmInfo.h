@@ -15,6 +15,8 @@ public:
 
     // "Version: 4.05.0007" for version 4.5.7.
     static QString VersionText(int major, int minor, int revision);
+    // "4.05.0007" for version 4.5.7.
+    static QString VersionNumber(int major, int minor, int revision);
     // The maker's line, its year range ending with `year`.
     static QString CopyrightText(int year);
 

@@ -2,7 +2,9 @@
 
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"
+#include "main/core/ModMain_CheckDatenstand.h"
 #include "main/core/ProgramContext.h"
+#include "main/core/frmInfo.h"
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
 #include "platform/ErrorPrompt.h"
@@ -21,7 +23,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QVersionNumber>
 
 namespace hvx {
 
@@ -232,12 +233,8 @@ void frmMain::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     if (m_context && m_context->ProgrammEndet) return;
     // A language switch shows in the version label at the next activation.
-    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    m_lblVersion->setText(QStringLiteral("%1 %2.%3.%4")
-                              .arg(modSprache::GetText(4, 104))
-                              .arg(v.majorVersion())
-                              .arg(v.minorVersion(), 2, 10, QLatin1Char('0'))
-                              .arg(v.microVersion(), 4, 10, QLatin1Char('0')));
+    const ProgramVersion v = programVersion();
+    m_lblVersion->setText(modSprache::GetText(4, 104) + u' ' + frmInfo::VersionNumber(v.major, v.minor, v.revision));
 }
 
 void frmMain::storeGeometry() {
