@@ -4,6 +4,8 @@
 #include "main/formats/frmNameDruckFormat.h"
 #include "platform/ErrorPrompt.h"
 
+#include "searchform/views/Twips.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +35,6 @@ namespace {
 using Leiste = FormatSeite::Leiste;
 
 // Positions and sizes are designed in twips; 1440 twips make an inch.
-int px(int twips, const QWidget* w) { return qRound(twips * w->logicalDpiX() / 1440.0); }
 
 struct Werkzeug {
     const char16_t* id;
@@ -112,7 +113,7 @@ QTreeWidget* neueListe(const QString& name, const QList<QPair<QString, int>>& sp
         titel << s.first;
     liste->setHeaderLabels(titel);
     for (int k = 0; k < spalten.size(); ++k)
-        liste->setColumnWidth(k, px(spalten[k].second, panel));
+        liste->setColumnWidth(k, views::px(panel, spalten[k].second));
     return liste;
 }
 
@@ -134,18 +135,18 @@ frmFormatdefinition::frmFormatdefinition(clsFormate& formate, clsParam& param, Q
       m_p(formate, param, dezimalzeichen) {
     setObjectName(QStringLiteral("frmFormatdefinition"));
     setModal(true);
-    setFixedSize(px(12870, this), px(7290, this));
+    setFixedSize(views::px(this, 12870), views::px(this, 7290));
     setWindowTitle(m_p.Text(700));
 
     m_tab = new QTabBar(this);
     m_tab->setObjectName(QStringLiteral("Tab"));
     for (const QString& t : m_p.Tabs())
         m_tab->addTab(t);
-    m_tab->setGeometry(0, 0, width(), px(420, this));
+    m_tab->setGeometry(0, 0, width(), views::px(this, 420));
     for (int i = 0; i < 2; ++i) {
         m_seite[i] = new QFrame(this);
         m_seite[i]->setObjectName(QStringLiteral("ctlUniFrame%1").arg(i + 1));
-        m_seite[i]->setGeometry(0, px(420, this), px(12795, this), px(6315, this));
+        m_seite[i]->setGeometry(0, views::px(this, 420), views::px(this, 12795), views::px(this, 6315));
     }
     baueSeite1(m_seite[0]);
     baueSeite2(m_seite[1]);
@@ -154,11 +155,11 @@ frmFormatdefinition::frmFormatdefinition(clsFormate& formate, clsParam& param, Q
 
     m_cmdOK = new QPushButton(QStringLiteral("Speichern"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(px(9120, this), px(6810, this), px(1695, this), px(375, this));
+    m_cmdOK->setGeometry(views::px(this, 9120), views::px(this, 6810), views::px(this, 1695), views::px(this, 375));
     m_cmdOK->setAutoDefault(false);
     m_cmdCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setGeometry(px(10935, this), px(6810, this), px(1695, this), px(375, this));
+    m_cmdCancel->setGeometry(views::px(this, 10935), views::px(this, 6810), views::px(this, 1695), views::px(this, 375));
     m_cmdCancel->setAutoDefault(false);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmFormatdefinition::speichern);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmFormatdefinition::reject);
@@ -252,17 +253,17 @@ void frmFormatdefinition::baueSeite1(QFrame* seite) {
     m_picZeilen = panel(QStringLiteral("picZeilen"), m_lwZeilen, Leiste::Zeilen, QStringLiteral("ToolbarZeilen"),
                         {{QStringLiteral("Feld"), 7700}});
 
-    const int left = px(3555 + 100, seite);
+    const int left = views::px(seite, 3555 + 100);
     auto label = [&](const QString& name, const QString& text, int x, int y, int w = 1850) {
         auto* l = new QLabel(text, seite);
         l->setObjectName(name);
-        l->setGeometry(left + px(x, seite), px(y + 45, seite), px(w, seite), px(255, seite));
+        l->setGeometry(left + views::px(seite, x), views::px(seite, y + 45), views::px(seite, w), views::px(seite, 255));
         return l;
     };
     auto edit = [&](const QString& name, int x, int y, int w) {
         auto* e = new QLineEdit(seite);
         e->setObjectName(name);
-        e->setGeometry(left + px(x, seite), px(y, seite), px(w, seite), px(315, seite));
+        e->setGeometry(left + views::px(seite, x), views::px(seite, y), views::px(seite, w), views::px(seite, 315));
         e->installEventFilter(this);
         return e;
     };
@@ -271,7 +272,7 @@ void frmFormatdefinition::baueSeite1(QFrame* seite) {
         c->setObjectName(name);
         c->addItems(eintraege);
         c->setCurrentIndex(0);
-        c->setGeometry(left + px(x, seite), px(y, seite), px(w, seite), px(315, seite));
+        c->setGeometry(left + views::px(seite, x), views::px(seite, y), views::px(seite, w), views::px(seite, 315));
         return c;
     };
     label(QStringLiteral("lblNameDE"), QStringLiteral("Name deutsch"), 0, 60);
@@ -329,15 +330,15 @@ void frmFormatdefinition::baueSeite1(QFrame* seite) {
 void frmFormatdefinition::baueSeite2(QFrame* seite) {
     auto* fraFormate = new QGroupBox(m_p.Text(701), seite);
     fraFormate->setObjectName(QStringLiteral("fraFormate"));
-    fraFormate->setGeometry(px(120, seite), px(120, seite), px(4800, seite), px(6000, seite));
+    fraFormate->setGeometry(views::px(seite, 120), views::px(seite, 120), views::px(seite, 4800), views::px(seite, 6000));
     m_lstFormate = new QListWidget(fraFormate);
     m_lstFormate->setObjectName(QStringLiteral("lstFormate"));
-    m_lstFormate->setGeometry(px(120, seite), px(300, seite), px(4560, seite), px(5000, seite));
+    m_lstFormate->setGeometry(views::px(seite, 120), views::px(seite, 300), views::px(seite, 4560), views::px(seite, 5000));
     auto knopf = [&](const QString& name, qint32 nr, int x) {
         auto* k = new QPushButton(m_p.Text(nr), fraFormate);
         k->setObjectName(name);
         k->setAutoDefault(false);
-        k->setGeometry(px(x, seite), px(5450, seite), px(1440, seite), px(375, seite));
+        k->setGeometry(views::px(seite, x), views::px(seite, 5450), views::px(seite, 1440), views::px(seite, 375));
         return k;
     };
     m_cmdFormatNew = knopf(QStringLiteral("cmdFormatNew"), 704, 120);
@@ -346,13 +347,13 @@ void frmFormatdefinition::baueSeite2(QFrame* seite) {
 
     auto* fraFelder = new QGroupBox(m_p.Text(705), seite);
     fraFelder->setObjectName(QStringLiteral("fraFormatFelder"));
-    fraFelder->setGeometry(px(5040, seite), px(120, seite), px(7635, seite), px(6000, seite));
+    fraFelder->setGeometry(views::px(seite, 5040), views::px(seite, 120), views::px(seite, 7635), views::px(seite, 6000));
     const auto& abschnitte = AusgabeformSeite::Abschnitte();
     for (int k = 0; k < AusgabeformSeite::AnzahlAbschnitte; ++k) {
         auto* box = new QCheckBox(m_p.Text(abschnitte[size_t(k)].textNr), fraFelder);
         box->setObjectName(S(abschnitte[size_t(k)].box));
-        box->setGeometry(px(k < 9 ? 240 : 3900, seite), px(400 + (k % 9) * 600, seite), px(3600, seite),
-                         px(315, seite));
+        box->setGeometry(views::px(seite, k < 9 ? 240 : 3900), views::px(seite, 400 + (k % 9) * 600), views::px(seite, 3600),
+                         views::px(seite, 315));
         m_boxen[size_t(k)] = box;
         connect(box, &QCheckBox::clicked, this, [this, k](bool an) {
             m_p.Ausgabeformen().AbschnittGeklickt(k, an);
@@ -376,18 +377,18 @@ void frmFormatdefinition::baueSeite2(QFrame* seite) {
 void frmFormatdefinition::Resize() {
     QWidget* seite = m_seite[0];
     const bool liste = m_p.Formate().FormatArt() == u"Liste";
-    m_picLeft->setGeometry(0, 0, px(3555, seite), seite->height() - px(10, seite));
-    const int left = m_picLeft->width() + px(100, seite);
-    const int breite = seite->width() - m_picLeft->width() - px(200, seite);
+    m_picLeft->setGeometry(0, 0, views::px(seite, 3555), seite->height() - views::px(seite, 10));
+    const int left = m_picLeft->width() + views::px(seite, 100);
+    const int breite = seite->width() - m_picLeft->width() - views::px(seite, 200);
     m_picSpalten->setVisible(liste);
     for (QWidget* w : m_spaltenFelder)
         w->setVisible(liste);
     if (liste) {
-        m_picSpalten->setGeometry(left, px(840, seite), breite, px(2055, seite));
-        m_picZeilen->setGeometry(left, px(3780, seite), breite, px(1755, seite));
+        m_picSpalten->setGeometry(left, views::px(seite, 840), breite, views::px(seite, 2055));
+        m_picZeilen->setGeometry(left, views::px(seite, 3780), breite, views::px(seite, 1755));
     } else {
         // A long format has lines only: they take the room of both lists.
-        m_picZeilen->setGeometry(left, px(840, seite), breite, px(3780 + 1755 - 840, seite));
+        m_picZeilen->setGeometry(left, views::px(seite, 840), breite, views::px(seite, 3780 + 1755 - 840));
     }
 }
 

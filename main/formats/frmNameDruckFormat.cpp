@@ -5,6 +5,8 @@
 #include "main/core/clsParam.h"
 #include "platform/ErrorPrompt.h"
 
+#include "searchform/views/Twips.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +15,6 @@
 namespace hvx {
 
 namespace {
-int px(int twips, const QWidget* w) { return qRound(twips * w->logicalDpiX() / 1440.0); }
 } // namespace
 
 frmNameDruckFormat::Ergebnis frmNameDruckFormat::Bestaetigen(clsParam& param, const QString& sRename,
@@ -37,21 +38,21 @@ frmNameDruckFormat::frmNameDruckFormat(clsParam& param, const QString& sRename, 
     const auto text = [&](qint32 nr) { return modSprache::GetText(12, nr, sprache); };
     setWindowTitle(text(1));
     setModal(true);
-    setFixedSize(px(6270, this), px(1440, this));
+    setFixedSize(views::px(this, 6270), views::px(this, 1440));
 
     auto* lblHeader = new QLabel(text(2), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    lblHeader->setGeometry(px(120, this), px(180, this), px(2355, this), px(255, this));
+    lblHeader->setGeometry(views::px(this, 120), views::px(this, 180), views::px(this, 2355), views::px(this, 255));
     m_txtName = new QLineEdit(sRename, this);
     m_txtName->setObjectName(QStringLiteral("txtName"));
-    m_txtName->setGeometry(px(120, this), px(480, this), px(6015, this), px(315, this));
+    m_txtName->setGeometry(views::px(this, 120), views::px(this, 480), views::px(this, 6015), views::px(this, 315));
     m_cmdOK = new QPushButton(text(11), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(px(3300, this), px(900, this), px(1335, this), px(375, this));
+    m_cmdOK->setGeometry(views::px(this, 3300), views::px(this, 900), views::px(this, 1335), views::px(this, 375));
     m_cmdOK->setDefault(true);
     auto* cmdCancel = new QPushButton(text(12), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(px(4740, this), px(900, this), px(1335, this), px(375, this));
+    cmdCancel->setGeometry(views::px(this, 4740), views::px(this, 900), views::px(this, 1335), views::px(this, 375));
     setTabOrder(m_txtName, m_cmdOK);
     setTabOrder(m_cmdOK, cmdCancel);
 
