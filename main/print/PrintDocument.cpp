@@ -6,6 +6,11 @@
 
 namespace hvx::print {
 
+QString PrintFont::key() const {
+    return family + u'/' + QString::number(pointSize) + (bold ? u'b' : u'-') + (italic ? u'i' : u'-') +
+           (underline ? u'u' : u'-') + u'/';
+}
+
 QFont PrintFont::layoutFont() const {
     QFont f(family);
     f.setPixelSize(qMax(1, qRound(pointSize * 20)));
@@ -102,15 +107,10 @@ void PrintDocument::endDoc() {
 
 namespace {
 
-QString fontKey(const PrintFont& f) {
-    return f.family + u'/' + QString::number(f.pointSize) + (f.bold ? u'b' : u'-') + (f.italic ? u'i' : u'-') +
-           (f.underline ? u'u' : u'-') + u'/';
-}
-
 } // namespace
 
 qreal PrintDocument::textWidth(const QString& text) const {
-    const QString key = fontKey(m_font) + text;
+    const QString key = m_font.key() + text;
     if (const auto it = m_widths.constFind(key); it != m_widths.cend()) return *it;
     if (m_widths.size() > 8192) m_widths.clear();
     const qreal w = QFontMetricsF(m_font.layoutFont()).horizontalAdvance(text);

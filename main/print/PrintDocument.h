@@ -37,6 +37,8 @@ struct PrintFont {
 
     // The font for laying out in twips: pixel size = points * 20, no hinting.
     QFont layoutFont() const;
+    // Everything of the font that changes a layout, for the layout caches.
+    QString key() const;
 };
 
 struct PageSetup {

@@ -46,8 +46,8 @@ PrintDocument::CellLayout PrintDocument::layoutCell(const QString& text, const P
                                                      const TableColumn& column) const {
     CellLayout cell;
     if (text.isEmpty()) return cell;
-    const QString key = QString::number(column.width) + u'/' + QString::number(int(column.align)) + u'/' +
-                        font.family + u'/' + QString::number(font.pointSize) + (font.bold ? u'b' : u'-') + u'/' + text;
+    // Italic and underlined cells lay out apart from upright ones of the same text.
+    const QString key = QString::number(column.width) + u'/' + QString::number(int(column.align)) + u'/' + font.key() + text;
     if (const auto it = m_cells.constFind(key); it != m_cells.cend()) return *it;
     if (m_cells.size() > 4096) m_cells.clear();
     cell.layout = layoutText(text, font, column.width - 2 * cellPaddingX(), column.align, &cell.height);
