@@ -1,6 +1,7 @@
 #include "platform/ServerSql.h"
 
 #include "platform/JetSql.h"
+#include "platform/ServerDatabase.h"
 #include "platform/SqlScan.h"
 
 #include <QList>
@@ -19,11 +20,7 @@ bool isPlainWord(const QString& name) {
 
 QString serverName(const QString& name) {
     const QString lower = name.toLower();
-    if (isPlainWord(lower)) return lower;
-    QString q = lower;
-    q.remove(QChar(0));
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
+    return isPlainWord(lower) ? lower : db::quoteServerIdentifier(lower);
 }
 
 } // namespace
