@@ -140,9 +140,12 @@ public:
     // Rich text (a complete RTF document) at the cursor; its paragraphs break across
     // pages between lines, pictures never split. What the reader drops is left out.
     void writeRichText(const QString& rtf);
+    // The same for rich text the caller has already read into `read`, which must hold `rtf`.
+    void writeRichText(const QString& rtf, const QTextDocument& read);
     qreal measureRichText(const QString& rtf) const;
     // The height of the first `blocks` paragraphs of the rich text as laid out here.
     qreal measureRichTextHead(const QString& rtf, int blocks) const;
+    qreal measureRichTextHead(const QTextDocument& read, int blocks) const { return measureRichDocument(read, blocks); }
     // A horizontal line at the cursor from x1 to x2 (twips from the page's left edge).
     void drawRule(qreal x1, qreal x2, qreal penWidth = 10);
     // Starts a new page (a table block stays open and repeats its header there).

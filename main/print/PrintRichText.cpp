@@ -126,14 +126,18 @@ QList<RichPiece> richPieces(const QTextDocument& doc, const PrintFont& base, qre
 } // namespace
 
 void PrintDocument::writeRichText(const QString& rtf) {
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    writeRichText(rtf, doc);
+}
+
+void PrintDocument::writeRichText(const QString& rtf, const QTextDocument& read) {
     if (m_table) endTable();
     FlowBlock b;
     b.kind = FlowBlock::RichText;
     b.text = rtf;
     m_blocks.append(std::move(b));
-    QTextDocument doc;
-    RtfReader::read(rtf, doc);
-    placeRichDocument(doc);
+    placeRichDocument(read);
 }
 
 qreal PrintDocument::measureRichText(const QString& rtf) const {

@@ -7,8 +7,10 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "result/render/RtfReader.h"
 
 #include <QRegularExpression>
+#include <QTextDocument>
 
 namespace hvx::print {
 
@@ -88,12 +90,15 @@ void frmPreviewPresenter::MarkeDrucken(qint16 ldx, qint16 bdx, qint32 mdx) {
     step([&] {
         record = rendering().fullRecord(m, mdx, m_sprache, m_job.colFelder, m_fontName, m_fontSize, false);
     });
+    // Read once: the head is measured and the record placed from the same document.
+    QTextDocument read;
+    RtfReader::read(record, read);
     PrintDocument& doc = *m_doc;
     if (!m_topOfPage && !m_fortlaufend) {
         doc.newPage();
     } else if (!m_topOfPage && m_fortlaufend) {
         // The head is measured on the laid-out record, never on rich text cut apart.
-        const qreal h = doc.measureRichTextHead(record, recordHeadBlocks(record));
+        const qreal h = doc.measureRichTextHead(read, recordHeadBlocks(record));
         const qreal free = m_bottomLimit - doc.currentY() - h;
         if (h > 0 && free > 0) {
             doc.writeParagraph(QString());
@@ -103,7 +108,7 @@ void frmPreviewPresenter::MarkeDrucken(qint16 ldx, qint16 bdx, qint32 mdx) {
             doc.newPage();
         }
     }
-    if (!record.isEmpty()) doc.writeRichText(record);
+    if (!record.isEmpty()) doc.writeRichText(record, read);
     m_topOfPage = false;
 }
 
