@@ -4,6 +4,7 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "platform/Ansi.h"
+#include "result/tree/TreeBuild.h"
 
 #include <exception>
 
@@ -59,7 +60,7 @@ int SetAntwortAlle(clsResult& result, qint16 ldx, const QString& suchtext, hvx_A
                     marken->setAntwort(mdx, answer);
                     ++count;
                     if (matched)
-                        matched(QStringLiteral("L%1B%2M%3").arg(ldx).arg(bdx).arg(mdx));
+                        matched(TreeBuild::markKey(ldx, bdx, mdx));
                 }
             } catch (const std::exception&) {
             }

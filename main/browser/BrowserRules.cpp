@@ -4,6 +4,7 @@
 #include "common/modSprache.h"
 #include "main/core/clsParam.h"
 #include "main/formats/clsAusgabeform.h"
+#include "result/tree/TreeBuild.h"
 
 #include <limits>
 
@@ -74,7 +75,7 @@ std::optional<TreeKey> ExtractTreeKeys(const QString& key) {
         *b < std::numeric_limits<qint16>::min() || *b > std::numeric_limits<qint16>::max())
         return std::nullopt;
     const TreeKey k{qint16(*l), qint16(*b), qint32(*m)};
-    if (QStringLiteral("L%1B%2M%3").arg(k.ldx).arg(k.bdx).arg(k.mdx) != key) return std::nullopt;
+    if (TreeBuild::markKey(k.ldx, k.bdx, k.mdx) != key) return std::nullopt;
     return k;
 }
 

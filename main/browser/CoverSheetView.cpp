@@ -14,6 +14,7 @@
 #include "platform/Progress.h"
 #include "platform/TreeSink.h"
 #include "result/render/RtfReader.h"
+#include "result/tree/TreeBuild.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -177,7 +178,7 @@ void CoverSheetView::step(int delta) {
     QTreeWidgetItem* current = m_browser.selectedNode();
     if (!current) return;
     const qint32 n = ResultBrowser::listOf(current);
-    QTreeWidgetItem* target = m_browser.node(QStringLiteral("L%1").arg(n + delta));
+    QTreeWidgetItem* target = m_browser.node(TreeBuild::listKey(n + delta));
     if (!target) return;
     m_browser.selectNode(target);
     ShowDeckblatt(target);

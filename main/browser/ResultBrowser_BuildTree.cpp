@@ -10,6 +10,7 @@
 #include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "platform/RuntimeError.h"
+#include "result/tree/TreeBuild.h"
 
 #include <QApplication>
 #include <QHash>
@@ -57,7 +58,7 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     pump();
     WaitCursor wait;
 
-    QString wanted = ldx > 0 ? QStringLiteral("L%1").arg(ldx) : QString();
+    QString wanted = ldx > 0 ? TreeBuild::listKey(ldx) : QString();
     const int before = int(m_sink->keys().size());
     m_tree->hide();
     if (wanted.isEmpty() && selectedNode()) wanted = keyOf(selectedNode());
@@ -89,7 +90,7 @@ void ResultBrowser::BuildTree(qint16 ldx) {
         if (key == wanted) found = true;
     }
     pump();
-    if (!found) wanted = ldx > 0 ? QStringLiteral("L%1").arg(ldx) : QStringLiteral("L1");
+    if (!found) wanted = ldx > 0 ? TreeBuild::listKey(ldx) : QStringLiteral("L1");
 
     const int after = int(m_sink->keys().size());
     if (after == 0) {

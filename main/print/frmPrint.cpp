@@ -8,6 +8,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
+#include "result/tree/TreeBuild.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -369,7 +370,7 @@ void frmPrint::Form_Load() {
             for (qint16 l = 1; l <= r.AnzListen(); ++l)
                 cboListen->addItem(r.Recherchetyp(l) == hvx_recherche_None
                                        ? QString()
-                                       : u' ' + ohneTabs(m_k.run.tree.text(QStringLiteral("L%1").arg(l))));
+                                       : u' ' + ohneTabs(m_k.run.tree.text(TreeBuild::listKey(l))));
             cboListen->setCurrentIndex(0);
             const QString key = m_k.selectedKey;
             if (key.startsWith(u'L') && m_k.run.tree.level(key) >= 1) {
@@ -396,7 +397,7 @@ void frmPrint::ChangeChk() {
     const int liste = cboListen->currentIndex() + 1;
     if (liste >= 1 && m_k.run.result.Recherchetyp(qint16(liste)) != hvx_recherche_None) {
         const QString key = cboBestaende->currentIndex() >= 1 ? cboBestaende->currentData().toString()
-                                                              : QStringLiteral("L%1").arg(liste);
+                                                              : TreeBuild::listKey(liste);
         m_printNode = key;
         n = zaehleAntworten(m_k.run.tree, m_k.run.result, key);
     }

@@ -11,6 +11,7 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
+#include "result/tree/TreeBuild.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ void frmPrint::ListReaktion() {
         cboBestaende->clear();
         cboBestaende->addItem(u' ' + modSprache::GetText(9, 16, m_sprache));
         // Registers and groups are the second-level nodes of the chosen list, kept by key.
-        const QString listKey = QStringLiteral("L%1").arg(liste);
+        const QString listKey = TreeBuild::listKey(liste);
         for (const QString& key : m_k.run.tree.childKeys(listKey))
             if (m_k.run.tree.level(key) == 2)
                 cboBestaende->addItem(u' ' + QString(m_k.run.tree.text(key)).replace(u'\t', u' '), key);
