@@ -2,6 +2,7 @@
 
 #include "common/Module1.h"
 #include "common/modSprache.h"
+#include "main/browser/Antworten.h"
 #include "main/core/clsParam.h"
 #include "main/formats/clsAusgabeform.h"
 #include "result/tree/TreeBuild.h"
@@ -101,23 +102,9 @@ QString ListCaption(qint32 recherchetyp, const QString& name, qint32 anzMarken, 
            QString::number(anzMarken) + u')';
 }
 
-QString AnswerPicture(qint32 antwort) {
-    switch (antwort) {
-    case 1: return QStringLiteral("green");
-    case 3: return QStringLiteral("yellow");
-    case 2: return QStringLiteral("red");
-    default: return QStringLiteral("white");
-    }
-}
+QString AnswerPicture(qint32 antwort) { return Antworten::BildOf(hvx_Antwort(antwort)).grid; }
 
-QString AnswerSortText(qint32 antwort) {
-    switch (antwort) {
-    case 1: return QStringLiteral(" ");
-    case 3: return QStringLiteral("  ");
-    case 2: return QStringLiteral("   ");
-    default: return QStringLiteral("    ");
-    }
-}
+QString AnswerSortText(qint32 antwort) { return Antworten::BildOf(hvx_Antwort(antwort)).gridText; }
 
 int SplitWidth(int rest) {
     if (rest <= 500) return 250;

@@ -1,5 +1,6 @@
 #include "main/browser/ShowListe_Arten.h"
 
+#include "main/browser/Antworten.h"
 #include "main/core/modTexte.h"
 #include "result/model/clsMarken.h"
 
@@ -57,12 +58,8 @@ int SplitWidth(int viewportWidth, int picWidth, int idWidth, int hitWidth, int c
 }
 
 std::pair<QString, QString> AnswerPicture(hvx_Antwort antwort) {
-    switch (antwort) {
-    case hvx_antwort_Ja: return {QStringLiteral("green"), QStringLiteral(" ")};
-    case hvx_antwort_Hinweis: return {QStringLiteral("yellow"), QStringLiteral("  ")};
-    case hvx_antwort_Nein: return {QStringLiteral("red"), QStringLiteral("   ")};
-    default: return {QStringLiteral("white"), QStringLiteral("    ")};
-    }
+    const Antworten::Bild bild = Antworten::BildOf(antwort);
+    return {bild.grid, bild.gridText};
 }
 
 Zeile ZeileFor(Art art, clsMarken& m, qint32 mdx, const QString& key) {
