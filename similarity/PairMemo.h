@@ -20,6 +20,9 @@ struct WordForms {
 class PairMemo {
 public:
     PairMemo(Text A, Text B) : m_a(A), m_b(B) {}
+    // With the forms of A or B already built (a prepared search word); either may be null.
+    PairMemo(Text A, Text B, const WordForms* formsA, const WordForms* formsB)
+        : m_a(A), m_b(B), m_formsA(formsA), m_formsB(formsB) {}
 
     // The forms of X, which is one of the pair's two words (told apart by where its
     // bytes lie, so the same word as a different view is not recognised).

@@ -21,6 +21,12 @@ Text toBytes(const QString& word, char (&buffer)[kMaxWord]) {
     return Text(buffer, static_cast<size_t>(size));
 }
 
+// A byte text cut as toBytes cuts a word.
+Text cutBytes(std::string_view bytes) {
+    bytes = bytes.substr(0, kMaxWord);
+    return bytes.substr(0, bytes.find('\0'));
+}
+
 bool isSimpleVowel(char c) {
     return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y';
 }
@@ -65,8 +71,10 @@ void Pass(Text candidate, Text reference, ChainOptions options, int& result, Pai
     if (result == 0) LetterSetRule(candidate, reference, result, memo);
 }
 
-// Wort1 and Wort2 as bytes; `shortcuts` lets both directions share one PairMemo.
-qint32 Rate(Text A, Text B, qint32 Typ, bool shortcuts) {
+// Wort1 and Wort2 as bytes; `shortcuts` lets both directions share one PairMemo, which
+// takes the forms of a prepared word from `formsA` or `formsB` (either may be null).
+qint32 Rate(Text A, Text B, qint32 Typ, bool shortcuts, const WordForms* formsA = nullptr,
+            const WordForms* formsB = nullptr) {
     if (Typ == 8) return ChainOfType8(A, B);
 
     const bool simpleRules = Typ == 1 || Typ == 3 || Typ == 4;
@@ -79,7 +87,7 @@ qint32 Rate(Text A, Text B, qint32 Typ, bool shortcuts) {
 
     // The rules are written for a candidate against a reference; trying both
     // directions makes the rating symmetric in effect, the first direction winning.
-    PairMemo memo(A, B);
+    PairMemo memo(A, B, formsA, formsB);
     PairMemo* shared = shortcuts ? &memo : nullptr;
     if (result == 0) Pass(B, A, options, result, shared);
     if (options.veto && result != 0) SoundVeto(A, B, result);
@@ -103,4 +111,36 @@ qint32 Similarity::FilterReference(const QString& Wort1, const QString& Wort2, q
     using namespace hvx::sim;
     char bufferA[kMaxWord], bufferB[kMaxWord];
     return Rate(toBytes(Wort1, bufferA), toBytes(Wort2, bufferB), Typ, false);
+}
+
+Similarity::Prepared Similarity::prepare(const QString& term, qint32 Typ) {
+    using namespace hvx::sim;
+    char buffer[kMaxWord];
+    Prepared p;
+    for (char c : toBytes(term, buffer)) p.m_word.push(c);
+    p.m_forms.build(p.m_word.view());
+    p.m_typ = Typ;
+    return p;
+}
+
+qint32 Similarity::Filter(std::string_view candidate, const Prepared& term) const {
+    using namespace hvx::sim;
+    return Rate(cutBytes(candidate), term.bytes(), term.m_typ, true, nullptr, &term.m_forms);
+}
+
+qint32 Similarity::Filter(const QString& candidate, const Prepared& term) const {
+    using namespace hvx::sim;
+    char buffer[kMaxWord];
+    return Rate(toBytes(candidate, buffer), term.bytes(), term.m_typ, true, nullptr, &term.m_forms);
+}
+
+qint32 Similarity::Filter(const Prepared& term, std::string_view candidate) const {
+    using namespace hvx::sim;
+    return Rate(term.bytes(), cutBytes(candidate), term.m_typ, true, &term.m_forms, nullptr);
+}
+
+qint32 Similarity::Filter(const Prepared& term, const QString& candidate) const {
+    using namespace hvx::sim;
+    char buffer[kMaxWord];
+    return Rate(term.bytes(), toBytes(candidate, buffer), term.m_typ, true, &term.m_forms, nullptr);
 }

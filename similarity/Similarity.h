@@ -2,8 +2,13 @@
 // The word similarity server: rates two words as similar in letters or sound and
 // names the rule that found them similar.
 
+#include "similarity/FixedText.h"
+#include "similarity/PairMemo.h"
+
 #include <QString>
 #include <QtGlobal>
+
+#include <string_view>
 
 class Similarity {
 public:
@@ -26,4 +31,35 @@ public:
     // and nothing is skipped. Filter shares measures between the two directions and skips
     // rules that provably cannot fire; this stays as the reference it must agree with.
     qint32 FilterReference(const QString& Wort1, const QString& Wort2, qint32 Typ) const;
+
+    // A search word made ready for rating many words against it: its 8-bit text (cut as
+    // Filter cuts it), the rule type, and the forms the rules derive from it (simplified
+    // word and phonetic code), built once by prepare instead of once per rating. A plain
+    // value: copyable, never changed after prepare, so any number of threads may read one
+    // at the same time.
+    class Prepared {
+    public:
+        Prepared() = default; // the empty word, type 0
+        qint32 Typ() const { return m_typ; }
+        // The 8-bit text the ratings compare.
+        std::string_view bytes() const { return m_word.view(); }
+
+    private:
+        friend class Similarity;
+        hvx::sim::FixedText<hvx::sim::kMaxWord> m_word;
+        hvx::sim::WordForms m_forms;
+        qint32 m_typ = 0;
+    };
+
+    static Prepared prepare(const QString& term, qint32 Typ);
+
+    // Filter(candidate, term, Typ) with the term prepared: the same code for every pair
+    // and type. The byte form takes the candidate as the 8-bit text Filter would make of
+    // it (the low byte of each unit); it is cut in the same way, at 512 bytes and at the
+    // first 0 byte. Safe from several threads at once; no heap allocation per call.
+    qint32 Filter(const QString& candidate, const Prepared& term) const;
+    qint32 Filter(std::string_view candidate, const Prepared& term) const;
+    // Filter(term, candidate, Typ), for the callers that name the search word first.
+    qint32 Filter(const Prepared& term, const QString& candidate) const;
+    qint32 Filter(const Prepared& term, std::string_view candidate) const;
 };

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTextStream>
@@ -18,6 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +57,38 @@ const QList<WordPair>& wordPairs() {
         return result;
     }();
     return pairs;
+}
+
+// The same pairs as the search meets them: grouped by the search word (the second word),
+// each candidate held as 8-bit bytes in one buffer, as a word index stores them.
+struct TermGroup {
+    QString term;
+    std::vector<std::pair<size_t, size_t>> candidates; // offset and length in candidateBytes
+};
+struct GroupedPairs {
+    std::vector<TermGroup> groups;
+    std::string candidateBytes;
+    size_t pairCount = 0;
+};
+
+const GroupedPairs& groupedPairs() {
+    static const GroupedPairs grouped = [] {
+        GroupedPairs g;
+        QHash<QString, size_t> groupOf;
+        for (const WordPair& p : wordPairs()) {
+            auto it = groupOf.constFind(p.second);
+            if (it == groupOf.constEnd()) {
+                it = groupOf.insert(p.second, g.groups.size());
+                g.groups.push_back({p.second, {}});
+            }
+            const size_t offset = g.candidateBytes.size();
+            for (QChar c : p.first) g.candidateBytes.push_back(char(c.unicode() & 0xFF));
+            g.groups[*it].candidates.push_back({offset, size_t(p.first.size())});
+            ++g.pairCount;
+        }
+        return g;
+    }();
+    return grouped;
 }
 
 // Unit-cost edit distance over UTF-16 units, on the stack like Filter; words are cut
@@ -103,7 +140,7 @@ void BM_FilterReferenceType0(benchmark::State& state) {
     }
     // After the timed loop: the check is not part of the figure.
     for (const WordPair& p : pairs)
-        for (qint32 typ : {0, 2, 3, 4})
+        for (qint32 typ : {0, 1, 2, 3, 4, 5, 8})
             differences += server.Filter(p.first, p.second, typ) != server.FilterReference(p.first, p.second, typ);
     if (differences != 0) {
         std::fprintf(stderr, "Filter differs from the reference chain in %lld ratings\n", (long long)differences);
@@ -113,6 +150,42 @@ void BM_FilterReferenceType0(benchmark::State& state) {
     state.counters["differences"] = double(differences);
 }
 BENCHMARK(BM_FilterReferenceType0)->Unit(benchmark::kMillisecond);
+
+// The prepared path: each search word prepared once (inside the timed loop), then every
+// candidate of its group rated against it in the byte form. The run stops when any
+// rating differs from the reference chain's (types 0, 1, 2, 3, 4, 5 and 8).
+void BM_FilterPreparedType0(benchmark::State& state) {
+    const GroupedPairs& grouped = groupedPairs();
+    const Similarity server;
+    for (auto _ : state) {
+        for (const TermGroup& g : grouped.groups) {
+            const Similarity::Prepared term = Similarity::prepare(g.term, 0);
+            for (const auto& [offset, size] : g.candidates) {
+                const qint32 code = server.Filter(std::string_view(grouped.candidateBytes).substr(offset, size), term);
+                benchmark::DoNotOptimize(code);
+            }
+        }
+    }
+    qint64 differences = 0;
+    for (qint32 typ : {0, 1, 2, 3, 4, 5, 8}) {
+        for (const TermGroup& g : grouped.groups) {
+            const Similarity::Prepared term = Similarity::prepare(g.term, typ);
+            for (const auto& [offset, size] : g.candidates) {
+                const std::string_view bytes = std::string_view(grouped.candidateBytes).substr(offset, size);
+                const QString candidate = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+                differences += server.Filter(bytes, term) != server.FilterReference(candidate, g.term, typ);
+            }
+        }
+    }
+    if (differences != 0) {
+        std::fprintf(stderr, "prepared Filter differs from the reference chain in %lld ratings\n", (long long)differences);
+        std::exit(1);
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(grouped.pairCount));
+    state.counters["words_per_group"] = double(grouped.pairCount) / double(grouped.groups.size());
+    state.counters["differences"] = double(differences);
+}
+BENCHMARK(BM_FilterPreparedType0)->Unit(benchmark::kMillisecond);
 
 void BM_Levenshtein(benchmark::State& state) {
     const QList<WordPair>& pairs = wordPairs();

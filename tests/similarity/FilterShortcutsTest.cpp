@@ -10,8 +10,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 using namespace hvx::sim;
 
@@ -83,10 +88,62 @@ TEST(FilterShortcuts, AgreeWithTheStraightforwardChain) {
             similar += reference != 0;
             ASSERT_EQ(fast, reference) << "type " << typ << ": '" << a.toStdString() << "' / '"
                                        << b.toStdString() << "'";
+            // The prepared word, as the second word and as the first, in both input forms.
+            const QByteArray bytesA = a.toLatin1(), bytesB = b.toLatin1();
+            const Similarity::Prepared termB = Similarity::prepare(b, typ);
+            const Similarity::Prepared termA = Similarity::prepare(a, typ);
+            ASSERT_EQ(server.Filter(std::string_view(bytesA.constData(), size_t(bytesA.size())), termB), reference)
+                << "prepared second word, type " << typ << ": '" << a.toStdString() << "' / '" << b.toStdString() << "'";
+            ASSERT_EQ(server.Filter(a, termB), reference);
+            ASSERT_EQ(server.Filter(termA, std::string_view(bytesB.constData(), size_t(bytesB.size()))), reference)
+                << "prepared first word, type " << typ << ": '" << a.toStdString() << "' / '" << b.toStdString() << "'";
+            ASSERT_EQ(server.Filter(termA, b), reference);
         }
     }
     // The set reaches the rules: a good share of the pairs are rated similar.
     EXPECT_GT(similar, compared / 10);
+}
+
+// A prepared word serves many candidates in a row and from several threads at once, and
+// the byte form of a candidate is cut where Filter cuts the text.
+TEST(FilterShortcuts, PreparedWordServesManyCandidatesAndThreads) {
+    const Similarity server;
+    std::mt19937 rng(77);
+    const QString term = QStringLiteral("SCHOENBERGER");
+    std::vector<QString> candidates;
+    for (int n = 0; n < 3000; ++n) candidates.push_back(n % 2 ? relativeOf(term, rng) : randomWord(rng));
+    for (qint32 typ : {0, 2, 8}) {
+        const Similarity::Prepared prepared = Similarity::prepare(term, typ);
+        EXPECT_EQ(prepared.Typ(), typ);
+        EXPECT_EQ(prepared.bytes(), "SCHOENBERGER");
+        std::vector<qint32> expected;
+        for (const QString& c : candidates) expected.push_back(server.FilterReference(c, term, typ));
+        std::atomic<int> differences{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&] {
+                for (size_t i = 0; i < candidates.size(); ++i) {
+                    const QByteArray bytes = candidates[i].toLatin1();
+                    if (server.Filter(std::string_view(bytes.constData(), size_t(bytes.size())), prepared) != expected[i])
+                        ++differences;
+                }
+            });
+        for (std::thread& t : threads) t.join();
+        EXPECT_EQ(differences.load(), 0) << "type " << typ;
+    }
+
+    // Cut at the first 0 byte and after 512 bytes, as the text form is.
+    const Similarity::Prepared berger = Similarity::prepare(QStringLiteral("BERGER"), 0);
+    const std::string withZero("BERGER\0XYZ", 10);
+    EXPECT_EQ(server.Filter(std::string_view(withZero), berger), 10);
+    const std::string longWord(600, 'A');
+    const Similarity::Prepared longTerm = Similarity::prepare(QString(600, u'A'), 0);
+    EXPECT_EQ(longTerm.bytes().size(), 512u);
+    EXPECT_EQ(server.Filter(std::string_view(longWord), longTerm), 10);
+    EXPECT_EQ(server.Filter(QString(512, u'A') + QStringLiteral("B"), longTerm), 10);
+    // The empty prepared word is the empty text of type 0.
+    EXPECT_EQ(server.Filter(QStringLiteral("BERGER"), Similarity::Prepared()),
+              server.FilterReference(QStringLiteral("BERGER"), QString(), 0));
 }
 
 TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
