@@ -1,0 +1,610 @@
+#include "similarity/CandidateScreen.h"
+
+#include "similarity/Measures.h"
+#include "similarity/PairMemo.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Notation for the proofs below: the term and the candidate are the two words of a pair;
+// Filter rates them in both directions, so every condition here is symmetric in the two
+// (or covers both orders). la, lb are their lengths, s the smaller, L the larger, d = L - s.
+// M is MatchedLetters of the two words (the size of their common multiset of bytes); it
+// is the same in either order. The screen works with upper bounds of M and of the other
+// measures; a rule's condition checked with an upper bound (where the rule needs the
+// measure large) or a lower bound (where it needs it small) can only pass more keys.
+
+namespace hvx::sim {
+namespace {
+
+constexpr int kMaxKeyWord = 24; // bytes of the word the key holds
+constexpr int kMaxKeyCode = 25; // WeightedDistance looks at 25 characters at most
+
+// Letter groups of the written word. A group holds bytes whose substitution cost
+// (SubstitutionCost) against each other is 4 or 10; every pair of different bytes that
+// costs 4 lies within one of the classes V = groups 0..6, BF = 7..8, SZ = 9..10 or
+// within one group (K with lower-case h and l, the digits). Umlauts and all other bytes
+// cost 10 against anything but themselves.
+constexpr std::array<std::uint8_t, 256> buildLetterGroups() {
+    std::array<std::uint8_t, 256> g{};
+    for (auto& v : g) v = 31;
+    const char* order = "AEIOUY";
+    for (int i = 0; order[i]; ++i) g[static_cast<unsigned char>(order[i])] = static_cast<std::uint8_t>(i);
+    for (const char* p = "abcdefgnoqrstuvwx"; *p; ++p) g[static_cast<unsigned char>(*p)] = 6;
+    g['B'] = 7;
+    g['F'] = 8;
+    g['S'] = 9;
+    g['Z'] = 10;
+    const char* rest = "CDGHJKLMNPQRTVWX";
+    for (int i = 0; rest[i]; ++i) g[static_cast<unsigned char>(rest[i])] = static_cast<std::uint8_t>(11 + i);
+    g['h'] = g['K'];
+    g['l'] = g['K'];
+    g[0xC4] = 27;
+    g[0xD6] = 28;
+    g[0xDC] = 29;
+    for (int c = '0'; c <= '9'; ++c) g[c] = 30;
+    return g;
+}
+constexpr auto kLetterGroup = buildLetterGroups();
+
+// Groups of phonetic code characters, by the same rule: cost-4 pairs lie within V =
+// groups 0..4, BF = 5..6, SZ = 7..8, Khl = 9..10, or within one group (digits in 15).
+constexpr std::array<std::uint8_t, 256> buildCodeGroups() {
+    std::array<std::uint8_t, 256> g{};
+    for (auto& v : g) v = 15;
+    g['A'] = 0;
+    g['E'] = 1;
+    g['I'] = 2;
+    g['Y'] = 2;
+    g['O'] = 3;
+    g['U'] = 3;
+    for (const char* p = "abcdefgnoqrstuvwx"; *p; ++p) g[static_cast<unsigned char>(*p)] = 4;
+    g['B'] = 5;
+    g['F'] = 6;
+    g['S'] = 7;
+    g['Z'] = 8;
+    g['K'] = 9;
+    g['h'] = 10;
+    g['l'] = 10;
+    g['L'] = 11;
+    g['M'] = 12;
+    g['N'] = 12;
+    g['R'] = 13;
+    g['T'] = 14;
+    g['D'] = 14;
+    return g;
+}
+constexpr auto kCodeGroup = buildCodeGroups();
+
+unsigned gramHash(const std::uint8_t* p, int q) {
+    unsigned v = 0;
+    for (int i = 0; i < q; ++i) v = (v << 8) | p[i];
+    return (v * 0x9E3779B1u) >> 26; // 0..63
+}
+
+int nibble(std::uint64_t v, int i) { return static_cast<int>((v >> (4 * i)) & 0xF); }
+
+// Positions 0..n-1 as a mask.
+std::uint32_t lowBits(int n) { return n >= 32 ? 0xFFFFFFFFu : ((std::uint32_t(1) << n) - 1); }
+
+// Bit k set where a[k] == b[k], for k < 32.
+std::uint32_t equalAt(const std::uint8_t* a, const std::uint8_t* b) {
+#if defined(__SSE2__)
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16));
+    return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a0, b0))) |
+           (std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a1, b1))) << 16);
+#else
+    std::uint32_t m = 0;
+    for (int k = 0; k < 32; ++k)
+        if (a[k] == b[k]) m |= std::uint32_t(1) << k;
+    return m;
+#endif
+}
+
+// Sum over the 32 letter groups of the smaller count, and the same over groups 0..10
+// (the classes V, BF and SZ).
+struct LetterOverlap {
+    int all = 0;
+    int inClasses = 0;
+};
+
+LetterOverlap letterOverlap(const std::uint8_t* x, const std::uint8_t* y) {
+    LetterOverlap r;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(x));
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(y));
+    const __m128i minLo = _mm_min_epu8(_mm_and_si128(a, low), _mm_and_si128(b, low));
+    const __m128i minHi = _mm_min_epu8(_mm_and_si128(_mm_srli_epi16(a, 4), low),
+                                       _mm_and_si128(_mm_srli_epi16(b, 4), low));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sum = _mm_sad_epu8(_mm_add_epi8(minLo, minHi), zero);
+    r.all = _mm_cvtsi128_si32(sum) + _mm_extract_epi16(sum, 4);
+    // Groups 0..10: the low nibbles of bytes 0..5 and the high nibbles of bytes 0..4.
+    const __m128i lowMask = _mm_set_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1);
+    const __m128i highMask = _mm_set_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1);
+    const __m128i classes = _mm_sad_epu8(
+        _mm_add_epi8(_mm_and_si128(minLo, lowMask), _mm_and_si128(minHi, highMask)), zero);
+    r.inClasses = _mm_cvtsi128_si32(classes);
+#else
+    for (int i = 0; i < 16; ++i) {
+        const int lo = std::min(x[i] & 0xF, y[i] & 0xF), hi = std::min(x[i] >> 4, y[i] >> 4);
+        r.all += lo + hi;
+        if (i <= 5) r.inClasses += lo;
+        if (i <= 4) r.inClasses += hi;
+    }
+#endif
+    return r;
+}
+
+// The largest number of positions of `positions` that lie at least q apart. Taking the
+// first free position each time is optimal for runs of equal length.
+int spacedCount(std::uint32_t positions, int q) {
+    int n = 0;
+    while (positions) {
+        const int i = std::countr_zero(positions);
+        ++n;
+        positions = i + q >= 32 ? 0 : positions & (~std::uint32_t(0) << (i + q));
+    }
+    return n;
+}
+
+// The letter stage's condition on the last letters (33), exactly as the rule tests it.
+bool lastLettersAsSet(Text X, Text Y) {
+    const int lx = len(X), ly = len(Y);
+    if (lx < 5 || ly < 5 || !((lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10)) return false;
+    const bool xs = X.back() == 'S', ys = Y.back() == 'S';
+    const bool endsAgree = X.back() == Y.back() || (xs && X[lx - 2] == Y.back()) ||
+                           (ys && X.back() == Y[ly - 2]);
+    if (!endsAgree) return false;
+    const Text tx = X.substr(lx - std::min(lx, xs ? 6 : 5));
+    const Text ty = Y.substr(ly - std::min(ly, ys ? 6 : 5));
+    return MatchedLetters(tx, ty) >= 5;
+}
+
+// What the adjusted edit score (adjustScore in EditScores.cpp, the written variant) can
+// reach at best, from a lower bound of the distance and upper bounds of everything that
+// lowers it.
+struct EditBounds {
+    int la = 0, lb = 0;
+    int distance = 0;       // at most the weighted distance
+    int prefix = 0;         // at least the common prefix (within the shorter length)
+    int suffix = 0;         // at least the common suffix
+    int m1 = 0, m2 = 0;     // at least the letters in place from the front / the end
+    bool firstEqual = true; // false only when the first characters surely differ
+    int firstLadder = 4;    // at least the ladder steps after an equal first character
+    bool lastEqual = true;
+    int lastLadder = 4;
+    bool contained = true;  // false only when neither text can contain the other
+    bool lengthPenalty = false;
+};
+
+// Proof that the result is at most the score: adjustScore is a sequence of steps. Each
+// step here is either the same function of n (containment cap, + 2d, the m1 and m2 steps
+// "n > m ? n - m : 1" = max(1, n - m), the pct cap, the additions, the final max(n, 1)),
+// all non-decreasing in n and non-increasing in the bounded measures (a larger m1 or m2
+// gives a larger pct and a lower cap 100 - pct; for n < 50, pct = base + 50 - n, so
+// n > 100 - pct reads base > 50 and the cap n + 50 - base grows with n; with the clamp
+// at 99 the value is min(n, 1), and for n >= 50 the cap is min(n, 100 - base)), or a
+// conditional decrement "if (n > 1) n -= c" replaced by the unconditional n - c, which is
+// never larger and non-decreasing. By induction over the steps, starting from a distance
+// not above the true one, every intermediate value stays at most the true one. Assuming
+// equal first/last characters where unknown, containment where possible and the longest
+// possible ladders only adds decrements.
+int editScoreLowerBound(const EditBounds& e) {
+    const int la = e.la, lb = e.lb, d = std::abs(la - lb), shorter = std::min(la, lb);
+    if (la == 0 && lb == 0) return 1000;
+    int n = e.distance;
+    if (e.contained) {
+        if (shorter > 2) n = std::min(n, 4);
+        if (shorter > 3) n = std::min(n, 1);
+    }
+    n += 2 * d;
+    n -= e.prefix + e.suffix;
+    n = std::max(1, n - e.m1);
+    const int w = 100 / std::max(la, lb);
+    int pct = w * e.m1;
+    n = std::max(1, n - e.m2);
+    if (la != lb) pct += w * e.m2;
+    if (n < 50) pct += 50 - n;
+    if (pct > 99) pct = 99;
+    if (pct > 25 && n > 100 - pct) n = 100 - pct;
+    static constexpr int ladderSum[] = {0, 3, 7, 11, 15};
+    n += e.firstEqual ? -2 - ladderSum[e.firstLadder] : 1;
+    n += e.lastEqual ? -2 - ladderSum[e.lastLadder] : 1;
+    if (la == lb) n -= (la > 3 ? 2 : 0) + (la > 5 ? 1 : 0) + (la > 8 ? 1 : 0);
+    if (d > 5) n += 2;
+    if (d > 8) n += 1;
+    if (e.lengthPenalty) n += 2 * d + (d > 2 ? 2 : 0) + (d > 4 ? 1 : 0);
+    if (e.contained && la > 3 && lb > 3) n -= la == lb ? 10 : 5;
+    return std::max(n, 1);
+}
+
+// A lower bound of WeightedDistance of two texts of at most 25 characters, from their
+// lengths, an upper bound `equal` of their common multiset and an upper bound `near` of
+// their common multiset by cost classes.
+//
+// Proof: an optimal edit script pairs k characters of one text with k of the other in
+// order (k <= s) and inserts or deletes the rest at 10 each. A pair costs 0 when equal,
+// 4 when the characters differ within a cost class, 10 otherwise. The e equal pairs are a
+// common multiset of the texts (e <= M), the e + c pairs within a class one of their
+// classes (e + c <= min(Mc, s) = Mc'). The cost is
+//   10 (la + lb - 2k) + 4c + 10 (k - e - c) = 10 (la + lb) - 10k - 10e - 6c
+//   >= 10 (la + lb) - 10s - 10e - 6 (Mc' - e) = 10L - 4e - 6Mc' >= 10L - 4M - 6Mc'.
+int distanceLowerBound(int la, int lb, int equal, int near) {
+    const int s = std::min(la, lb), L = std::max(la, lb);
+    if (s == 0) return 1000;
+    const int nearPairs = std::min(near, s);
+    const int equalPairs = std::min(equal, nearPairs);
+    return std::max(10 * (L - s), 10 * L - 4 * equalPairs - 6 * nearPairs);
+}
+
+int ladderSteps(std::uint32_t equalMask, int from, int step, int shorter) {
+    int k = 1;
+    for (; k <= 4; ++k) {
+        const int pos = from + step * k;
+        if (k >= shorter || pos < 0 || !((equalMask >> pos) & 1)) break;
+    }
+    return k - 1;
+}
+
+} // namespace
+
+void buildScreenKey(Text word, ScreenKey& out) {
+    out = ScreenKey{};
+    const int n = len(word);
+    out.length = static_cast<std::uint8_t>(std::min(n, 255));
+    // A zero byte ends a word for Filter; a key holds only words without one.
+    if (n == 0 || n > kMaxKeyWord || word.find('\0') != Text::npos) {
+        out.flags = kAlwaysPasses;
+        return;
+    }
+    std::memcpy(out.word, word.data(), word.size());
+
+    int counts[32] = {};
+    for (int i = 0; i < n; ++i) ++counts[kLetterGroup[out.word[i]]];
+    int vowels = 0, bf = counts[7] + counts[8], sz = counts[9] + counts[10];
+    for (int g = 0; g <= 6; ++g) vowels += counts[g];
+    bool overflow = bf > 15 || sz > 15;
+    for (int g = 0; g < 32; ++g) {
+        overflow = overflow || counts[g] > 15;
+        out.letters[g / 2] |= static_cast<std::uint8_t>((counts[g] & 0xF) << (4 * (g % 2)));
+    }
+    out.vowels = static_cast<std::uint8_t>(vowels);
+    out.bfsz = static_cast<std::uint8_t>((bf & 0xF) | ((sz & 0xF) << 4));
+
+    int repeat = 0;
+    for (int i = 0; i + 3 <= n; ++i) {
+        out.trigrams |= std::uint64_t(1) << gramHash(out.word + i, 3);
+        int same = 0;
+        for (int j = 0; j + 3 <= n; ++j) same += std::memcmp(out.word + i, out.word + j, 3) == 0;
+        repeat = std::max(repeat, same);
+    }
+    for (int i = 0; i + 2 <= n; ++i) out.bigrams |= std::uint64_t(1) << gramHash(out.word + i, 2);
+    out.repeat = static_cast<std::uint8_t>(repeat);
+
+    WordForms forms;
+    forms.build(word);
+    const Text code = forms.code;
+    const int c = len(code);
+    out.codeLength = static_cast<std::uint8_t>(std::min(c, 255));
+    int codeCounts[16] = {};
+    for (char ch : code) ++codeCounts[kCodeGroup[static_cast<unsigned char>(ch)]];
+    for (int g = 0; g < 16; ++g) {
+        overflow = overflow || codeCounts[g] > 15;
+        out.codeLetters |= std::uint64_t(codeCounts[g] & 0xF) << (4 * g);
+    }
+    for (int i = 0; i < 5 && i < c; ++i) {
+        out.codeHead[i] = static_cast<std::uint8_t>(code[i]);
+        out.codeTail[4 - i] = static_cast<std::uint8_t>(code[c - 1 - i]);
+    }
+    if (overflow || c > kMaxKeyCode) out.flags = kAlwaysPasses;
+}
+
+// What the candidate's key tells against the term.
+struct ScreenQuery::Features {
+    int la = 0, lb = 0, s = 0, L = 0, d = 0;
+    int matched = 0;     // upper bound of M
+    int nearMatched = 0; // upper bound of the common multiset by cost classes
+    std::uint32_t inPlace = 0;  // bit k: equal bytes at k (k < s)
+    std::uint32_t endPlace = 0; // bit k of the candidate: equal to the term aligned at the end
+    bool firstEqual = false, lastEqual = false;
+    bool contained = false; // the shorter word may occur in the longer
+};
+
+ScreenQuery::ScreenQuery(Text term, int Typ) {
+    buildScreenKey(term, m_key);
+    m_passAll = (m_key.flags & kAlwaysPasses) != 0 || Typ == 2 || Typ == 3 || Typ == 8;
+    m_simpleRules = Typ == 1 || Typ == 4;
+    if (m_passAll) return;
+    const int la = len(term);
+    m_length = la;
+    std::memcpy(m_word, term.data(), term.size());
+    for (int lb = 1; lb <= kMaxKeyWord; ++lb)
+        for (int k = 0; k < lb; ++k) {
+            const int i = k + la - lb;
+            if (i >= 0 && i < la) m_endAligned[lb][k] = m_word[i];
+        }
+    for (int t = 0; t <= kMaxKeyWord; ++t)
+        for (int k = 0; k < 32; ++k) {
+            if (t + k < la) m_shiftLeft[t][k] = m_word[t + k];
+            if (k - t >= 0 && k - t < la) m_shiftRight[t][k] = m_word[k - t];
+        }
+    for (int i = 0; i + 3 <= la; ++i) m_trigramAt[gramHash(m_word + i, 3)] |= std::uint32_t(1) << i;
+    for (int i = 0; i + 2 <= la; ++i) m_bigramAt[gramHash(m_word + i, 2)] |= std::uint32_t(1) << i;
+    WordForms forms;
+    forms.build(term);
+    m_codeLength = len(forms.code);
+    std::memcpy(m_code, forms.code.view().data(), size_t(m_codeLength));
+}
+
+bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
+    if (m_passAll || (k.flags & kAlwaysPasses)) return true;
+    Features f;
+    f.la = m_length;
+    f.lb = k.length;
+    f.s = std::min(f.la, f.lb);
+    f.L = std::max(f.la, f.lb);
+    f.d = f.L - f.s;
+    // Identical words (10) and all pairs of words of at most three letters (the short
+    // word rules 22, 23, 27, 33 and the code rules for them) are not screened.
+    if (f.L <= 3) return true;
+    if (f.la == f.lb && std::memcmp(k.word, m_word, size_t(f.la)) == 0) return true;
+
+    const LetterOverlap overlap = letterOverlap(k.letters, m_key.letters);
+    f.matched = overlap.all;
+    // Groups are unions of bytes (and classes unions of groups), so the sum of the
+    // smaller counts per group is at least M, and per class at least the pairs that can
+    // be matched within a class.
+    f.nearMatched = overlap.all - overlap.inClasses + std::min(k.vowels, m_key.vowels) +
+                    std::min(k.bfsz & 0xF, m_key.bfsz & 0xF) + std::min(k.bfsz >> 4, m_key.bfsz >> 4);
+    f.inPlace = equalAt(k.word, m_word) & lowBits(f.s);
+    f.endPlace = equalAt(k.word, m_endAligned[f.lb]) & lowBits(f.lb) & ~lowBits(f.lb - f.s);
+    f.firstEqual = f.inPlace & 1;
+    f.lastEqual = (f.endPlace >> (f.lb - 1)) & 1;
+    // A contained word leaves all its letters to the common multiset, and every group of
+    // three of it occurs in the other word, so its hashed bits are among the other's.
+    const std::uint64_t shorterGroups = f.lb <= f.la ? k.trigrams : m_key.trigrams;
+    const std::uint64_t longerGroups = f.lb <= f.la ? m_key.trigrams : k.trigrams;
+    f.contained = f.matched >= f.s && (shorterGroups & ~longerGroups) == 0;
+
+    if (f.s <= 3) {
+        // One word of at most three letters against a longer one. Of the letter rules
+        // only these can fire: a triple letter inside the other word (27), and three
+        // letters against four (MatchedLetters == 3) or inside five or six (27), which
+        // need M >= 3. The letter stage's other rules need both words of four or more
+        // letters (21 five, 20/22 and 31/32 four, 28 and 33 five, 29 and 34/35 four,
+        // 28 aligned and 39 four and six); the gram ratios are 0 (three letters give
+        // fewer than two groups of three, and none of four or five); the pair count of
+        // 30 takes at most one pair of a word of three. The sound rules follow below.
+        const std::uint8_t* shortWord = f.lb <= 3 ? k.word : m_word;
+        if (f.s == 3 && shortWord[0] == shortWord[1] && shortWord[1] == shortWord[2]) return true;
+        if (f.s == 3 && f.L <= 6 && f.matched >= 3) return true;
+        return soundRulesMayFire(k, f.lb);
+    }
+    if (m_simpleRules) {
+        // 13, 15, 17: one word occurs in the other. 19: the same vowels in the same
+        // order, so the same count of each of A, E, I, O, U, Y (groups 0..5, the first
+        // three bytes of the counts), two at least.
+        if (f.contained) return true;
+        if (std::memcmp(k.letters, m_key.letters, 3) == 0) {
+            int v = 0;
+            for (int g = 0; g < 6; ++g) v += (k.letters[g / 2] >> (4 * (g % 2))) & 0xF;
+            if (v >= 2) return true;
+        }
+    }
+    return letterRulesMayFire(k, f) || gramRulesMayFire(k, f) || editScoreMayFire(k, f) ||
+           soundRulesMayFire(k, f.lb);
+}
+
+// Both words have four or more letters.
+bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) const {
+    const int s = f.s, L = f.L, d = f.d, M = f.matched;
+    // 20/22 and 31/32: three of the first four letters in place, both of 4..6 letters.
+    if (L <= 6 && std::popcount(f.inPlace & 0xFu) >= 3) return true;
+    // 20/22: four of the first six in place, both of 6..10 letters.
+    if (s >= 6 && L <= 10 && std::popcount(f.inPlace & 0x3Fu) >= 4) return true;
+    const Text X(reinterpret_cast<const char*>(k.word), size_t(f.lb));
+    const Text Y(reinterpret_cast<const char*>(m_word), size_t(f.la));
+    // 20/22 (both of 5..10) and 33 (also the same first letter): the first five letters
+    // are the same multiset, so at least their sums agree.
+    if (s >= 5 && L <= 10) {
+        int sum = 0;
+        for (int i = 0; i < 5; ++i) sum += k.word[i] - m_word[i];
+        if (sum == 0 && MatchedLetters(X.substr(0, 5), Y.substr(0, 5)) == 5) return true;
+    }
+    // 33: the last letters as a set, tested as the rule does.
+    if (s >= 5 && s <= 8 && L <= 10 && lastLettersAsSet(X, Y)) return true;
+    // 34/35: e = M. 34 needs e equal to a length (e <= s, so e = s) or e = s >= 5;
+    // 35 needs s - e <= 1, s > 6 and the same first or last letter.
+    if (d <= 2 && (M >= s || (s > 6 && M >= s - 1 && (f.firstEqual || f.lastEqual)))) return true;
+    // 29 and 39: CommonLetterScore <= 2M + (equal lengths) (commonLetterScoreBound).
+    if (d == 0 && s <= 5 && 2 * M + 1 >= s + 2) return true;
+    if (s >= 6 && d <= 2 && 2 * M + (d == 0) >= (3 * s) / 2 - 1) return true;
+    // 28 (aligned letters): BestAlignment is the letters in place at the best shift plus
+    // one for equal first letters; the letters in place are a common multiset (<= M).
+    // Only when that bound allows it is the measure itself taken.
+    static constexpr struct {
+        int lo, hi, maxD, minA;
+    } kAligned[] = {{4, 7, 1, 5}, {8, 10, 2, 7}, {11, 12, 3, 8}, {13, 15, 4, 9}, {16, 20, 5, 10}};
+    for (const auto& row : kAligned) {
+        if (s < row.lo || s > row.hi || d > row.maxD) continue;
+        if (int(f.firstEqual) + std::min(M, s) >= row.minA && BestAlignment(X, Y) >= row.minA) return true;
+    }
+    return false;
+}
+
+// The rules on shared groups of letters: 28 (group counts), 20/24/25/26 (gram ratios)
+// and 30 (shared pairs). Both words have four or more letters.
+bool ScreenQuery::gramRulesMayFire(const ScreenKey& k, const Features& f) const {
+    const int la = f.la, lb = f.lb, s = f.s, L = f.L, M = f.matched;
+    // Term positions whose group of three (two) may occur in the candidate: a group that
+    // occurs in both words sets the same hashed bit in both sets.
+    std::uint32_t tri = 0, bi = 0;
+    for (std::uint64_t common = m_key.trigrams & k.trigrams; common; common &= common - 1)
+        tri |= m_trigramAt[std::countr_zero(common)];
+    for (std::uint64_t common = m_key.bigrams & k.bigrams; common; common &= common - 1)
+        bi |= m_bigramAt[std::countr_zero(common)];
+
+    // 20 (ratio 1): words of five or more letters, one inside the other.
+    if (s >= 5 && f.contained) return true;
+    // Gram ratios otherwise: q * count / (nx * ny) plus a term that is never positive,
+    // less reductions; count is the number of pairs (i, j) of equal q-groups. A group of
+    // four or five at term position i is equal to one at j only if the groups of three
+    // at i, i+1 (and i+2) occur in the candidate, and it occurs in the candidate at most
+    // as often as its first group of three, at most `repeat` times. So count is at most
+    // repeat * (term positions whose q-group may occur). Thresholds: 24 needs
+    // r5 >= 0.05 (20's 1.0 included), 25 r4 >= 0.22, 26 r3 >= 0.25 (before reductions).
+    const std::uint32_t tri4 = tri & (tri >> 1), tri5 = tri4 & (tri >> 2);
+    const auto ratioReaches = [&](int q, std::uint32_t positions, double threshold) {
+        if (la < q || lb < q) return false;
+        const double pairs = double(la - q + 1) * double(lb - q + 1);
+        return double(q) * std::popcount(positions) * k.repeat / pairs >= threshold - 1e-9;
+    };
+    if (ratioReaches(5, tri5, 0.05) || ratioReaches(4, tri4, 0.22) || ratioReaches(3, tri, 0.25)) return true;
+
+    // CountCommonGrams takes non-overlapping groups in both words, each at a term
+    // position whose group may occur in the candidate, and q letters of each word per
+    // group from the common multiset: at most spacedCount(positions, q) and M / q.
+    const int b3 = std::min(spacedCount(tri, 3), M / 3);
+    const int b2 = std::min(spacedCount(bi, 2), M / 2);
+    // 28 (group counts): b2 > 0, b3 > 0, and b2 + b3 - b4 (<= b2 + b3) above a threshold.
+    if (s >= 5 && L <= 12 && b2 > 0 && b3 > 0) {
+        const int sum = b2 + b3;
+        if ((sum >= 3 && s <= 5 && L <= 9) || (sum >= 4 && s <= 7 && L <= 10) || (sum >= 5 && s <= 9) ||
+            (sum >= 6 && s <= 11 && L <= 14))
+            return true;
+    }
+    // 30: shared pairs, both of at most eight letters.
+    if (L <= 8 && ((L <= 6 && b2 >= 2) || b2 >= 3)) return true;
+    return false;
+}
+
+// 21: EditScore(X, Y) plus the length charges at most 8, both words of five or more.
+bool ScreenQuery::editScoreMayFire(const ScreenKey&, const Features& f) const {
+    const int s = f.s, d = f.d;
+    if (s <= 4 || d > 5) return false; // d >= 6 charges 8 and the score is at least 1
+    int charge = (d >= 3 ? 3 : 0) + (d >= 4 ? 2 : 0) + (d >= 5 ? 2 : 0);
+    if ((f.la <= 5 && f.lb > 6) || (f.lb <= 5 && f.la > 6)) charge += 3;
+    EditBounds e;
+    e.la = f.la;
+    e.lb = f.lb;
+    e.distance = distanceLowerBound(f.la, f.lb, f.matched, f.nearMatched);
+    // The words are held whole, so the measures of position are exact.
+    e.prefix = std::countr_one(f.inPlace);
+    e.m1 = std::popcount(f.inPlace);
+    e.m2 = std::popcount(f.endPlace);
+    const std::uint32_t fromEnd = f.lb >= 32 ? f.endPlace : f.endPlace << (32 - f.lb);
+    e.suffix = std::countl_one(fromEnd);
+    e.firstEqual = f.firstEqual;
+    e.firstLadder = f.firstEqual ? ladderSteps(f.inPlace, 0, 1, s) : 0;
+    e.lastEqual = f.lastEqual;
+    e.lastLadder = f.lastEqual ? ladderSteps(f.endPlace, f.lb - 1, -1, s) : 0;
+    e.contained = f.contained;
+    return editScoreLowerBound(e) + charge <= 8;
+}
+
+// The sound stage on the phonetic codes (42, 45, 46, 47, 48), from the candidate's code
+// length, its first and last five characters and its character counts. The sound veto
+// only clears codes, so it is left out. `lx` is the candidate word's length.
+bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
+    const int ly = m_length;
+    const int an = k.codeLength, ao = m_codeLength;
+    const int cm = std::min(an, ao), cL = std::max(an, ao), cd = cL - cm;
+    const std::uint64_t mine = m_key.codeLetters, theirs = k.codeLetters;
+
+    // Upper bounds of the codes' common multiset and of it by cost classes (see above).
+    int equal = 0, classEqual = 0;
+    int vx = 0, vy = 0, bx = 0, by = 0, sx = 0, sy = 0, kx = 0, ky = 0;
+    for (int g = 0; g < 16; ++g) {
+        const int x = nibble(theirs, g), y = nibble(mine, g), m = std::min(x, y);
+        equal += m;
+        if (g <= 10) classEqual += m;
+        if (g <= 4) vx += x, vy += y;
+        else if (g <= 6) bx += x, by += y;
+        else if (g <= 8) sx += x, sy += y;
+        else if (g <= 10) kx += x, ky += y;
+    }
+    const int near = equal - classEqual + std::min(vx, vy) + std::min(bx, by) + std::min(sx, sy) + std::min(kx, ky);
+
+    const std::uint8_t* myHead = m_key.codeHead;
+    const std::uint8_t* myTail = m_key.codeTail;
+    const bool firstEqual = cm > 0 && k.codeHead[0] == myHead[0];
+
+    // 47: both codes of 5..11 characters with the same first or last five.
+    if (an > 4 && an < 12 && ao > 4 && ao < 12 &&
+        (std::memcmp(k.codeHead, myHead, 5) == 0 || std::memcmp(k.codeTail, myTail, 5) == 0))
+        return true;
+    // 47/48: the same first code character, equal word or code lengths, and an alignment
+    // of at least 3 (m = 2), 4 (m = 3, 4) or m (m >= 5); the alignment is one for the
+    // first character plus the characters in place, which are a common multiset.
+    const int d = std::abs(lx - ly);
+    if (firstEqual && (d == 0 || cd == 0) &&
+        ((cm == 2 && equal >= 2) || (cm >= 3 && cm <= 4 && equal >= 3) || (cm >= 5 && equal >= cm - 1)))
+        return true;
+    // 45/46: CommonLetterScore of the codes in either order <= 2 * matched + (equal
+    // lengths) (commonLetterScoreBound); 46's lower threshold is 3m / 2.
+    if (cm >= 5 && cd <= 3 && 2 * equal + (cd == 0) >= 2 * cm - 1) return true;
+    if (cm >= 4 && cd <= 1 && 2 * equal + (cd == 0) >= (3 * cm) / 2) return true;
+
+    // 42: EditScore of the codes with the length charge at most 1 in either order.
+    if (lx <= 3 && ly <= 3) return true; // not screened (see mayBeSimilar)
+    if (lx > 3 && ly > 3 && cd > 3) return false;
+    const int distance = distanceLowerBound(an, ao, equal, near);
+    // A long code against one of at most three characters scores its distance alone,
+    // which then is at least 10 * 3.
+    if ((an > 5 && ao < 4) || (ao > 5 && an < 4)) return distance <= 1;
+    EditBounds e;
+    e.la = an;
+    e.lb = ao;
+    e.distance = distance;
+    e.lengthPenalty = true;
+    // Only the first and last five characters are known: beyond them every position may
+    // agree (up to the common multiset).
+    const int known = std::min(5, cm);
+    int prefix = 0, head = 0;
+    bool run = true;
+    for (int i = 0; i < known; ++i) {
+        const bool same = k.codeHead[i] == myHead[i];
+        head += same;
+        run = run && same;
+        prefix += run;
+    }
+    int suffix = 0, tail = 0;
+    run = true;
+    for (int i = 0; i < known; ++i) {
+        const bool same = k.codeTail[4 - i] == myTail[4 - i];
+        tail += same;
+        run = run && same;
+        suffix += run;
+    }
+    const int unknown = cm - known;
+    e.prefix = prefix == known ? std::min(equal, cm) : prefix;
+    e.suffix = suffix == known ? std::min(equal, cm) : suffix;
+    e.m1 = std::min(equal, head + unknown);
+    e.m2 = std::min(equal, tail + unknown);
+    e.firstEqual = firstEqual;
+    e.firstLadder = 0;
+    if (firstEqual)
+        while (e.firstLadder < 4 && e.firstLadder + 1 < cm && k.codeHead[e.firstLadder + 1] == myHead[e.firstLadder + 1])
+            ++e.firstLadder;
+    e.lastEqual = cm > 0 && k.codeTail[4] == myTail[4];
+    e.lastLadder = 0;
+    if (e.lastEqual)
+        while (e.lastLadder < 4 && e.lastLadder + 1 < cm && k.codeTail[3 - e.lastLadder] == myTail[3 - e.lastLadder])
+            ++e.lastLadder;
+    e.contained = equal >= cm;
+    return editScoreLowerBound(e) <= 1;
+}
+
+} // namespace hvx::sim

@@ -1,0 +1,90 @@
+#pragma once
+// A screen in front of Filter for searches that rate one term against every distinct
+// word of a register. Each word gets a compact key once; per search the term becomes a
+// ScreenQuery, and only the words whose key passes are rated by Filter. The screen never
+// drops a word Filter would rate similar: each rule of the chain has a necessary
+// condition on cheap features (lengths, letter counts, letters in place, shared groups
+// of letters, the ends of the phonetic code), proved beside its code in
+// CandidateScreen.cpp, and a key passes when any of them holds.
+//
+// Which rating types are screened: 0 (the searches' default) and every type whose chain
+// is the standard one, with or without the simple containment and vowel rules (1, 4, 5,
+// 6, 7 and any other value except those below). Types 2 and 3 (the group rule of the
+// simplified words) and 8 (a separate chain) are not screened: every key passes.
+
+#include "similarity/FixedText.h"
+
+#include <cstdint>
+
+namespace hvx::sim {
+
+// The features of one word. Plain data without heap members, meant to be kept by the
+// hundred thousand in one array; copyable and comparable bytewise.
+struct alignas(16) ScreenKey {
+    // Letter counts in 32 groups, two per byte (low nibble first). See letterGroup().
+    std::uint8_t letters[16];
+    // The word's bytes, zero-padded. Read 32 bytes at a time: `trigrams` and `bigrams`
+    // follow, so such reads stay inside the key.
+    std::uint8_t word[24];
+    // Hashed sets of the word's groups of three and two consecutive bytes.
+    std::uint64_t trigrams;
+    std::uint64_t bigrams;
+    // Counts of the phonetic code's characters in 16 groups, four bits each.
+    std::uint64_t codeLetters;
+    // The code's first five and last five characters (the last right-aligned, zero-
+    // padded in front when the code is shorter).
+    std::uint8_t codeHead[5];
+    std::uint8_t codeTail[5];
+    std::uint8_t length;     // of the word
+    std::uint8_t codeLength; // of its phonetic code
+    std::uint8_t vowels;     // letters of the vowel group (see letterGroup)
+    std::uint8_t bfsz;       // B and F (low nibble), S and Z (high nibble)
+    std::uint8_t repeat;     // how often the most frequent group of three occurs
+    std::uint8_t flags;      // kAlwaysPasses when the word is beyond what the key holds
+};
+
+// Set on keys of words the key cannot describe (empty, longer than 24 bytes, a code
+// longer than 25, a letter more than 15 times): such a word passes every screen.
+constexpr std::uint8_t kAlwaysPasses = 1;
+
+// The key of `word`: the 8-bit upper-case bytes Filter compares (see Similarity.h).
+void buildScreenKey(Text word, ScreenKey& out);
+
+// The screen of one search term for one rating type. Built once per search; immutable
+// afterwards, so one query may serve several threads at once.
+class ScreenQuery {
+public:
+    ScreenQuery(Text term, int Typ);
+
+    // False only when Filter(candidate word, term, Typ) is certainly 0; true otherwise
+    // (also for every key or term the screen cannot describe and for unscreened types).
+    bool mayBeSimilar(const ScreenKey& candidate) const;
+
+private:
+    struct Features; // what a key tells against the term, worked out per candidate
+
+    bool letterRulesMayFire(const ScreenKey& k, const Features& f) const;
+    bool gramRulesMayFire(const ScreenKey& k, const Features& f) const;
+    bool editScoreMayFire(const ScreenKey& k, const Features& f) const;
+    bool soundRulesMayFire(const ScreenKey& k, int lx) const;
+
+    ScreenKey m_key{};         // the term's own key
+    bool m_passAll = false;    // unscreened type or a term the key cannot describe
+    bool m_simpleRules = false; // types 1, 3, 4: containment and vowel rules first
+    int m_length = 0;
+    std::uint8_t m_word[32] = {};
+    // The term aligned for comparisons with a candidate of each length: m_endAligned[lb]
+    // puts the term's last byte at position lb - 1; m_shiftLeft[t] starts at term[t];
+    // m_shiftRight[t] starts t zero bytes before term[0].
+    std::uint8_t m_endAligned[25][32] = {};
+    std::uint8_t m_shiftLeft[25][32] = {};
+    std::uint8_t m_shiftRight[25][32] = {};
+    // Per bit of the hashed group sets, the term positions whose group hashes to it.
+    std::uint32_t m_trigramAt[64] = {};
+    std::uint32_t m_bigramAt[64] = {};
+    // The term's phonetic code (at most 25 characters when screened).
+    std::uint8_t m_code[32] = {};
+    int m_codeLength = 0;
+};
+
+} // namespace hvx::sim
