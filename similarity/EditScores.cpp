@@ -60,11 +60,11 @@ constexpr int kNoDistance = 1000;
 // How the two edit scores differ in their tail.
 enum class Variant { Written, Sound };
 
-// Steps 3 to 16 of the edit score on x and y, starting from the distance n.
-int adjustScore(int n, Text x, Text y, bool lengthPenalty, Variant variant) {
+// Steps 3 to 9 of the edit score: containment, length difference, letters in place and
+// the cap by the share of letters in place. For the written variant the outcome never
+// falls when n grows (see scoreLowerBound). Called only when a text is non-empty.
+int adjustHead(int n, Text x, Text y, Variant variant) {
     const int la = len(x), lb = len(y);
-    if (la == 0 && lb == 0) return kNoDistance; // the share of letters in place is undefined
-
     // A contained word is close whatever the distance says.
     int d;
     if (la > lb) {
@@ -104,25 +104,32 @@ int adjustScore(int n, Text x, Text y, bool lengthPenalty, Variant variant) {
     if (n < 50) pct += 50 - n;
     if (pct > 99) pct = 99;
     if (pct > 25 && n > 100 - pct) n = 100 - pct;
+    return n;
+}
 
+// Steps 10 to 16: agreeing first and last letters, lengths and containment. With
+// `assumeLarge` every reduction taken only while n > 1 is taken whatever n is, so the
+// outcome is n plus a sum that depends on the texts alone.
+int adjustTail(int n, Text x, Text y, bool lengthPenalty, Variant variant, bool assumeLarge) {
+    const int la = len(x), lb = len(y);
     // Agreeing first letters weigh more the further the agreement runs.
     static constexpr int ladder[] = {3, 4, 4, 4};
     if (at(x, 0) == at(y, 0)) {
-        if (n > 1) n -= 2;
+        if (n > 1 || assumeLarge) n -= 2;
         if (!beginsWithSch(x)) {
             for (int k = 1; k <= 4; ++k) {
                 if (!(la > k && lb > k && x[k] == y[k])) break;
-                if (n > 1) n -= ladder[k - 1];
+                if (n > 1 || assumeLarge) n -= ladder[k - 1];
             }
         }
     } else {
         ++n;
     }
     if (at(x, la - 1) == at(y, lb - 1) && la > 0 && lb > 0) {
-        if (n > 1) n -= 2;
+        if (n > 1 || assumeLarge) n -= 2;
         for (int k = 1; k <= 4; ++k) {
             if (!(la > k && lb > k && x[la - 1 - k] == y[lb - 1 - k])) break;
-            if (n > 1) n -= ladder[k - 1];
+            if (n > 1 || assumeLarge) n -= ladder[k - 1];
         }
     } else {
         ++n;
@@ -160,6 +167,31 @@ int adjustScore(int n, Text x, Text y, bool lengthPenalty, Variant variant) {
     return std::max(n, 1);
 }
 
+// Steps 3 to 16 of the edit score on x and y, starting from the distance n.
+int adjustScore(int n, Text x, Text y, bool lengthPenalty, Variant variant) {
+    if (x.empty() && y.empty()) return kNoDistance; // the share of letters in place is undefined
+    return adjustTail(adjustHead(n, x, y, variant), x, y, lengthPenalty, variant, false);
+}
+
+// A lower bound of adjustScore(n, x, y, lengthPenalty, Written) over every n >= low.
+//
+// Proof. adjustHead never falls when n grows, step by step: the containment steps set
+// n to min(n, 4) and min(n, 1); adding 2 * d keeps the order; "if n > 1, take 1 off"
+// maps 0, 1, 2, 3, ... to 0, 1, 1, 2, ...; "n > m ? n - m : 1" is 1 up to m + 1 and
+// rises after. The cap: pct(n) = min(99, P + max(0, 50 - n)) never rises with n, and the
+// step gives n, or min(n, 100 - pct(n)) when pct(n) > 25. For n1 < n2, if pct(n2) > 25
+// then pct(n1) > 25 as well and both values are minima of terms that do not fall;
+// otherwise the outcome for n2 is n2 itself, and no outcome exceeds its input.
+// adjustTail then adds amounts that depend on the texts only, and subtracts some
+// amounts only while n > 1: taking each of them always gives no more than the real
+// walk from the same start (each step lowers at most by what assumeLarge lowers, and
+// from a start that is no higher, by induction), and the final max(n, 1) keeps order.
+int scoreLowerBound(int low, Text x, Text y, bool lengthPenalty) {
+    if (x.empty() && y.empty()) return kNoDistance;
+    const int head = adjustHead(low, x, y, Variant::Written);
+    return adjustTail(head, x, y, lengthPenalty, Variant::Written, true);
+}
+
 } // namespace
 
 int SubstitutionCost(unsigned char a, unsigned char b) { return substitutionCost(a, b); }
@@ -184,6 +216,23 @@ int WeightedDistance(Text x, Text y) {
         std::swap(prev, cur);
     }
     return prev[nb];
+}
+
+int WeightedDistanceLowerBound(Text x, Text y, int matched) {
+    if (x.empty() || y.empty()) return kNoDistance;
+    const int na = std::min(len(x), kDistanceSpan);
+    const int nb = std::min(len(y), kDistanceSpan);
+    const int longer = std::max(na, nb), shorter = std::min(na, nb);
+    // The letters two prefixes share are no more than the whole texts share.
+    const int common = std::min(matched, shorter);
+    return 4 * (longer - common) + 6 * (longer - shorter);
+}
+
+int EditScoreLowerBound(int distanceLowerBound, Text x, Text y, bool lengthPenalty) {
+    const int la = len(x), lb = len(y);
+    // The distance itself: every distance at or above the bound gives at least the bound.
+    if ((la > 5 && lb < 4) || (lb > 5 && la < 4)) return distanceLowerBound;
+    return scoreLowerBound(distanceLowerBound, x, y, lengthPenalty);
 }
 
 int EditScore(Text x, Text y, bool lengthPenalty) {

@@ -26,6 +26,21 @@ int EditScore(Text x, Text y, bool lengthPenalty);
 // symmetric, so one computation serves both directions).
 int EditScoreWithDistance(int distance, Text x, Text y, bool lengthPenalty);
 
+// A lower bound of WeightedDistance(x, y) from `matched` = MatchedLetters(x, y).
+//
+// Proof: with a and b the measured prefixes (at most 25 characters, lengths na >= nb
+// say), a cheapest edit pairs e characters at no cost, s at a cost of at least 4 (no
+// substitution of different characters costs less) and leaves i_a and i_b unpaired at
+// 10 each. The e free pairs are equal characters at distinct positions, so e is at most
+// MatchedLetters(a, b) <= min(matched, nb). From na = e + s + i_a and nb = e + s + i_b,
+// i_a = i_b + na - nb >= na - nb, and the cost is at least
+// 4 * s + 10 * i_a >= 4 * (s + i_a) + 6 * i_a >= 4 * (na - e) + 6 * (na - nb).
+int WeightedDistanceLowerBound(Text x, Text y, int matched);
+
+// A lower bound of EditScoreWithDistance(n, x, y, lengthPenalty) for every distance n
+// at or above `distanceLowerBound` (the proof is at its definition).
+int EditScoreLowerBound(int distanceLowerBound, Text x, Text y, bool lengthPenalty);
+
 // The score of the type-8 chain: the weighted distance of the texts, adjusted as by
 // EditScore over their sound codes (see the definition for the differences).
 int SoundEditScore(Text x, Text y);

@@ -42,13 +42,21 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
 
     if (lx > 2) {
         if (lx > 4 && ly > 4) {
-            int s = memo ? EditScoreWithDistance(memo->writtenDistance(), X, Y, false) : EditScore(X, Y, false);
-            if (d >= 3) s += 3;
-            if (d >= 4) s += 2;
-            if (d >= 5) s += 2;
-            if (d >= 6) s += 1;
-            if (lx <= 5 && ly > 6) s += 3;
-            if (ly <= 5 && lx > 6) s += 3;
+            int charge = 0;
+            if (d >= 3) charge += 3;
+            if (d >= 4) charge += 2;
+            if (d >= 5) charge += 2;
+            if (d >= 6) charge += 1;
+            if (lx <= 5 && ly > 6) charge += 3;
+            if (ly <= 5 && lx > 6) charge += 3;
+            // The weighted distance is the costliest measure here: first a bound of the
+            // score from the letters the words share, which most unrelated words miss.
+            const bool reachable =
+                !memo || EditScoreLowerBound(WeightedDistanceLowerBound(X, Y, memo->matchedLetters()), X, Y, false) +
+                                 charge <= 8;
+            const int s = !reachable ? 9
+                          : memo     ? EditScoreWithDistance(memo->writtenDistance(), X, Y, false) + charge
+                                     : EditScore(X, Y, false) + charge;
             if (s <= 8) {
                 result = 21;
                 skipToNames = true;

@@ -115,20 +115,19 @@ double GramRatio(Text x, Text y, int q) { return gramRatio(x, y, q, true); }
 double GramRatioPlain(Text x, Text y, int q) { return gramRatio(x, y, q, false); }
 
 int MatchedLetters(Text a, Text b) {
-    // Short texts (all words in practice): each character of a takes the first unused
-    // equal character of b. Equal characters are interchangeable, so this takes exactly
-    // as many as the counting below, without clearing a table of 256 counters.
-    if (b.size() <= 64) {
-        std::uint64_t used = 0;
+    // Each character of a takes an unused equal character of b; equal characters are
+    // interchangeable, so the count is the size of the common multiset: per character,
+    // the smaller of its counts in a and b. Byte counters suffice for b up to 255
+    // characters (all words in practice); clearing 256 of them is a few stores.
+    if (b.size() <= 255) {
+        unsigned char available[256] = {};
+        for (char c : b) ++available[static_cast<unsigned char>(c)];
         int found = 0;
         for (char c : a) {
-            for (size_t j = 0; j < b.size(); ++j) {
-                if (b[j] == c && !((used >> j) & 1)) {
-                    used |= std::uint64_t(1) << j;
-                    ++found;
-                    break;
-                }
-            }
+            unsigned char& n = available[static_cast<unsigned char>(c)];
+            const int take = n != 0;
+            n = static_cast<unsigned char>(n - take);
+            found += take;
         }
         return found;
     }

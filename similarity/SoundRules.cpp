@@ -73,9 +73,14 @@ void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result, Pai
         if (lengthsFit && memo && memo->nearCode >= 0) {
             if (memo->nearCode == 1) result = 42;
         } else if (lengthsFit) {
-            const int distance = memo ? memo->codeDistance() : WeightedDistance(f.cX, f.cY);
-            const bool near = EditScoreWithDistance(distance, f.cX, f.cY, true) <= 1 ||
-                              EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1;
+            // Neither order can score 1 or less when a bound from the codes' common
+            // letters (WeightedDistanceLowerBound, EditScoreLowerBound) says so.
+            const int low = memo ? WeightedDistanceLowerBound(f.cX, f.cY, memo->matchedCodeLetters()) : 0;
+            const bool possible = !memo || EditScoreLowerBound(low, f.cX, f.cY, true) <= 1 ||
+                                  EditScoreLowerBound(low, f.cY, f.cX, true) <= 1;
+            const int distance = !possible ? 0 : memo ? memo->codeDistance() : WeightedDistance(f.cX, f.cY);
+            const bool near = possible && (EditScoreWithDistance(distance, f.cX, f.cY, true) <= 1 ||
+                                           EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1);
             if (memo) memo->nearCode = near ? 1 : 0;
             if (near) result = 42;
         }

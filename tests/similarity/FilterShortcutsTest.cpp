@@ -1,6 +1,7 @@
 // The rating with shared measures and skipped rules against the straightforward chain:
 // no difference is allowed, for any type and any pair. The bounds the shortcuts rest on
 // are checked on their own as well.
+#include "similarity/EditScores.h"
 #include "similarity/Measures.h"
 #include "similarity/PairMemo.h"
 #include "similarity/Similarity.h"
@@ -167,6 +168,18 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
         for (char c : sa)
             if (count[static_cast<unsigned char>(c)]-- > 0) ++common;
         ASSERT_EQ(matched, common);
+
+        // The distance bound, and the score bound for every distance at or above it.
+        const int low = WeightedDistanceLowerBound(a, b, matched);
+        const int distance = WeightedDistance(a, b);
+        ASSERT_LE(low, distance) << sa << " / " << sb;
+        ASSERT_EQ(low, WeightedDistanceLowerBound(b, a, matched));
+        for (bool penalty : {false, true}) {
+            const int scoreLow = EditScoreLowerBound(low, a, b, penalty);
+            ASSERT_LE(scoreLow, EditScoreWithDistance(distance, a, b, penalty)) << sa << " / " << sb;
+            for (int n = low; n <= low + 40; ++n)
+                ASSERT_LE(scoreLow, EditScoreWithDistance(n, a, b, penalty)) << sa << " / " << sb << " at " << n;
+        }
 
         // The trigram screen: no shared group of three means no shared gram of 3 to 5
         // and gram ratios of at most 0.
