@@ -165,8 +165,10 @@ bool sameShortLetters(Text X, Text Y, int& result) {
     return false;
 }
 
-void sharedGroups(Text X, Text Y, int d, int& result) {
-    const double r5 = GramRatio(X, Y, 5);
+void sharedGroups(Text X, Text Y, int d, int& result, bool shortcuts) {
+    // With the shortcuts the three ratios come from one walk (the same values).
+    const GramRatios345 all = shortcuts ? GramRatiosOf(X, Y) : GramRatios345{};
+    const double r5 = shortcuts ? all.q5 : GramRatio(X, Y, 5);
     if (r5 >= 1.0) {
         result = 20;
         return;
@@ -176,21 +178,28 @@ void sharedGroups(Text X, Text Y, int d, int& result) {
         return;
     }
     const int reductions = (d >= 3) + (d >= 4) + (d >= 5);
-    double r4 = GramRatio(X, Y, 4);
+    double r4 = shortcuts ? all.q4 : GramRatio(X, Y, 4);
     for (int k = 0; k < reductions; ++k) r4 -= double(0.05f);
     if (r4 >= 0.22) {
         result = 25;
         return;
     }
-    double r3 = GramRatio(X, Y, 3);
+    double r3 = shortcuts ? all.q3 : GramRatio(X, Y, 3);
     for (int k = 0; k < reductions; ++k) r3 -= double(0.06f);
     if (r3 >= 0.25) result = 26;
 }
 
-bool alignedLetters(int m, int d, int a) {
-    return (between(m, 4, 5) && d <= 1 && a >= 5) || (between(m, 6, 7) && d <= 1 && a >= 5) ||
-           (between(m, 8, 10) && d <= 2 && a >= 7) || (between(m, 11, 12) && d <= 3 && a >= 8) ||
-           (between(m, 13, 15) && d <= 4 && a >= 9) || (between(m, 16, 20) && d <= 5 && a >= 10);
+// The letters in place (BestAlignment) that the alignment rule needs for the shorter
+// length m and the length difference d; 0 when it cannot fire at all. The length bands
+// do not overlap, so at most one condition applies.
+int alignmentNeeded(int m, int d) {
+    if (between(m, 4, 5) && d <= 1) return 5;
+    if (between(m, 6, 7) && d <= 1) return 5;
+    if (between(m, 8, 10) && d <= 2) return 7;
+    if (between(m, 11, 12) && d <= 3) return 8;
+    if (between(m, 13, 15) && d <= 4) return 9;
+    if (between(m, 16, 20) && d <= 5) return 10;
+    return 0;
 }
 
 // Stage B: runs while the result is 0; the first rule that sets a code ends it.
@@ -230,7 +239,7 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     }
     if (sameShortLetters(X, Y, result)) return true;
     if (result != 0) return false;
-    if (groupsPossible) sharedGroups(X, Y, d, result);
+    if (groupsPossible) sharedGroups(X, Y, d, result, memo != nullptr);
     if (result != 0) return false;
     if (lx <= 8 && ly <= 8) {
         const int pairs = CountCommonGrams(X, Y, 2);
@@ -239,7 +248,10 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
             return false;
         }
     }
-    if (alignedLetters(m, d, BestAlignment(X, Y))) {
+    // BestAlignment counts letters in place at one shift: equal characters at distinct
+    // positions of both words, so at most the matched letters, plus 1 for the first.
+    const int needed = alignmentNeeded(m, d);
+    if (needed > 0 && (!memo || memo->matchedLetters() + 1 >= needed) && BestAlignment(X, Y) >= needed) {
         result = 28;
         return false;
     }

@@ -9,28 +9,13 @@ namespace {
 
 Text bounded(Text s) { return s.substr(0, kMaxCode); }
 
-double gramRatio(Text x, Text y, int q, bool withDiscounts) {
+// The ratio from the count of equal q-group pairs and whether the first groups agree.
+double ratioFromCount(Text x, Text y, int q, int count, bool first, bool withDiscounts) {
     const int la = len(x), lb = len(y);
-    if (la < q || lb < q) return 0.0;
     const int diff = std::abs(la - lb);
-    if (la >= 5 && lb >= 5 && (contains(x, y) || contains(y, x))) return 1.0;
     const int nx = la - q + 1, ny = lb - q + 1;
-    if (nx < 2 || ny < 2) return 0.0;
-
-    int count = 0;
     float pad = 0.0f;
-    bool first = false;
-    for (int i = 0; i < nx; ++i) {
-        const Text gx = x.substr(i, q);
-        for (int j = 0; j < ny; ++j) {
-            if (x[i] != y[j] || gx != y.substr(j, q)) continue;
-            ++count;
-            if (i == 0 && j == 0) {
-                first = true;
-                if (!beginsWithSch(x)) pad -= 0.33f;
-            }
-        }
-    }
+    if (first && !beginsWithSch(x)) pad -= 0.33f;
     if (withDiscounts) {
         if (q == 3 && count < 2 && diff > 2 && !first) count = 0;
         if (q == 2 && count < 2) count = 0;
@@ -39,6 +24,26 @@ double gramRatio(Text x, Text y, int q, bool withDiscounts) {
     const double pairs = double(nx) * double(ny);
     const float padTerm = float(q) * pad / float(pairs);
     return double(q) * count / pairs + double(padTerm);
+}
+
+double gramRatio(Text x, Text y, int q, bool withDiscounts) {
+    const int la = len(x), lb = len(y);
+    if (la < q || lb < q) return 0.0;
+    if (la >= 5 && lb >= 5 && (contains(x, y) || contains(y, x))) return 1.0;
+    const int nx = la - q + 1, ny = lb - q + 1;
+    if (nx < 2 || ny < 2) return 0.0;
+
+    int count = 0;
+    bool first = false;
+    for (int i = 0; i < nx; ++i) {
+        const Text gx = x.substr(i, q);
+        for (int j = 0; j < ny; ++j) {
+            if (x[i] != y[j] || gx != y.substr(j, q)) continue;
+            ++count;
+            if (i == 0 && j == 0) first = true;
+        }
+    }
+    return ratioFromCount(x, y, q, count, first, withDiscounts);
 }
 
 } // namespace
@@ -113,6 +118,40 @@ int CommonLetterScore(Text x, Text y) {
 double GramRatio(Text x, Text y, int q) { return gramRatio(x, y, q, true); }
 
 double GramRatioPlain(Text x, Text y, int q) { return gramRatio(x, y, q, false); }
+
+GramRatios345 GramRatiosOf(Text x, Text y) {
+    const int la = len(x), lb = len(y);
+    // Equal q-groups at i and j are the places where the run of equal characters along
+    // the diagonal through (i, j), read forwards, is at least q long: one walk of each
+    // diagonal from its end counts them for every q at once.
+    int count[6] = {};
+    for (int offset = -(lb - 1); offset <= la - 1; ++offset) {
+        int i = std::min(la - 1, lb - 1 + offset);
+        const int lowest = std::max(0, offset);
+        int run = 0;
+        for (; i >= lowest; --i) {
+            run = x[i] == y[i - offset] ? run + 1 : 0;
+            count[3] += run >= 3;
+            count[4] += run >= 4;
+            count[5] += run >= 5;
+        }
+    }
+    int prefix = 0;
+    while (prefix < la && prefix < lb && x[prefix] == y[prefix]) ++prefix;
+    const bool containsEither = la >= 5 && lb >= 5 && (contains(x, y) || contains(y, x));
+    double r[6] = {};
+    for (int q = 3; q <= 5; ++q) {
+        if (la < q || lb < q)
+            r[q] = 0.0;
+        else if (containsEither)
+            r[q] = 1.0;
+        else if (la - q + 1 < 2 || lb - q + 1 < 2)
+            r[q] = 0.0;
+        else
+            r[q] = ratioFromCount(x, y, q, count[q], prefix >= q, true);
+    }
+    return {r[3], r[4], r[5]};
+}
 
 int MatchedLetters(Text a, Text b) {
     // Each character of a takes an unused equal character of b; equal characters are

@@ -26,6 +26,12 @@ int CommonLetterScore(Text x, Text y);
 double GramRatio(Text x, Text y, int q);
 double GramRatioPlain(Text x, Text y, int q);
 
+// GramRatio(x, y, q) for q = 3, 4 and 5, the same values from one walk over the texts.
+struct GramRatios345 {
+    double q3 = 0.0, q4 = 0.0, q5 = 0.0;
+};
+GramRatios345 GramRatiosOf(Text x, Text y);
+
 // How many characters of `a`, taken in order, each find an equal character of `b` that
 // no earlier one has taken. Equal characters are interchangeable, so the order of
 // search does not change the count.

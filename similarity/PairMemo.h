@@ -46,6 +46,8 @@ public:
 
     // The outcome of the near-code rule, which tests both orders itself; -1 unknown.
     int nearCode = -1;
+    // The sound veto's decision from the words alone (see SoundVeto); -1 unknown.
+    int vetoBySound = -1;
 
 private:
     Text m_a, m_b;

@@ -90,11 +90,11 @@ qint32 Rate(Text A, Text B, qint32 Typ, bool shortcuts, const WordForms* formsA 
     PairMemo memo(A, B, formsA, formsB);
     PairMemo* shared = shortcuts ? &memo : nullptr;
     if (result == 0) Pass(B, A, options, result, shared);
-    if (options.veto && result != 0) SoundVeto(A, B, result);
+    if (options.veto && result != 0) SoundVeto(A, B, result, shared ? &shared->vetoBySound : nullptr);
     if (result != 0) return result;
 
     Pass(A, B, options, result, shared);
-    if (options.veto && result != 0) SoundVeto(B, A, result);
+    if (options.veto && result != 0) SoundVeto(B, A, result, shared ? &shared->vetoBySound : nullptr);
     return result;
 }
 

@@ -34,8 +34,10 @@ void codeRules(Text X, Text Y, const SoundForms& f, int& result, PairMemo* memo)
         const bool longWord = lx >= 4 || ly >= 4;
         const int code = longWord ? 47 : 48;
         const bool relaxed = longWord ? (d == 0 || cd == 0) : cd == 0;
-        const int al = BestAlignment(cX, cY);
-        if (relaxed && ((m == 2 && al >= 3) || (between(m, 3, 4) && al >= 4) || (m >= 5 && al >= m))) {
+        const int needed = m == 2 ? 3 : between(m, 3, 4) ? 4 : m >= 5 ? m : 0;
+        // No more letters in place than matched letters plus the first (as in stage B).
+        if (relaxed && needed > 0 && (!memo || memo->matchedCodeLetters() + 1 >= needed) &&
+            BestAlignment(cX, cY) >= needed) {
             result = code;
             return;
         }
@@ -88,14 +90,14 @@ void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result, Pai
 
     if (result != 0) {
         // First veto point: a code that survives it (or any code, without a veto) stands.
-        if (veto) SoundVeto(X, Y, result);
+        if (veto) SoundVeto(X, Y, result, memo ? &memo->vetoBySound : nullptr);
         if (result != 0) return;
     }
 
     codeRules(X, Y, f, result, memo);
 
     // Second veto point: only a code of the code rules above reaches it.
-    if (veto && result != 0) SoundVeto(X, Y, result);
+    if (veto && result != 0) SoundVeto(X, Y, result, memo ? &memo->vetoBySound : nullptr);
 }
 
 void GroupRule(Text sX, Text sY, int& result) {

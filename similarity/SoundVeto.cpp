@@ -67,14 +67,11 @@ bool sameEnd(Text a, Text b, int k) {
     return len(a) >= k && len(b) >= k && a.substr(a.size() - k) == b.substr(b.size() - k);
 }
 
-bool keeps(Text L, Text R, int result) {
-    switch (result) {
-    case 28: case 29: case 31: case 32: case 33: case 45: case 47: case 48: return true;
-    default: break;
-    }
-    if (result < 20) return true;
+// The part of the decision that reads the words only. It is symmetric in L and R: the
+// containment test searches the shorter word in the longer (equal lengths: both orders
+// mean equal words), and every later test compares the two sides alike.
+bool keepsBySound(Text L, Text R) {
     const int ll = len(L), lr = len(R);
-    if (result == 24 && ll < 10 && lr < 10) return true;
     if (ll >= lr ? contains(L, R) : contains(R, L)) return true;
 
     const int shorter = std::min(ll, lr);
@@ -110,10 +107,27 @@ bool keeps(Text L, Text R, int result) {
     return nvl == nvr;
 }
 
+bool keeps(Text L, Text R, int result, int* shared) {
+    switch (result) {
+    case 28: case 29: case 31: case 32: case 33: case 45: case 47: case 48: return true;
+    default: break;
+    }
+    if (result < 20) return true;
+    if (result == 24 && len(L) < 10 && len(R) < 10) return true;
+    if (shared && *shared >= 0) return *shared == 1;
+    const bool k = keepsBySound(L, R);
+    if (shared) *shared = k ? 1 : 0;
+    return k;
+}
+
 } // namespace
 
 void SoundVeto(Text L, Text R, int& result) {
-    if (!keeps(L, R, result)) result = 0;
+    if (!keeps(L, R, result, nullptr)) result = 0;
+}
+
+void SoundVeto(Text L, Text R, int& result, int* sharedOutcome) {
+    if (!keeps(L, R, result, sharedOutcome)) result = 0;
 }
 
 } // namespace hvx::sim

@@ -13,4 +13,9 @@ namespace hvx::sim {
 // which word is searched in the other.
 void SoundVeto(Text L, Text R, int& result);
 
+// The same, for calls on one pair of words (in either order, with any codes): the part
+// of the decision that does not depend on the code is the same every time and is kept
+// in `sharedOutcome` (-1 while unknown, then 0 or 1).
+void SoundVeto(Text L, Text R, int& result, int* sharedOutcome);
+
 } // namespace hvx::sim
