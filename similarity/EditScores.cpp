@@ -235,6 +235,8 @@ int EditScoreLowerBound(int distanceLowerBound, Text x, Text y, bool lengthPenal
     return scoreLowerBound(distanceLowerBound, x, y, lengthPenalty);
 }
 
+bool EditScoreSymmetric(Text x, Text y) { return beginsWithSch(x) == beginsWithSch(y); }
+
 int EditScore(Text x, Text y, bool lengthPenalty) {
     return EditScoreWithDistance(WeightedDistance(x, y), x, y, lengthPenalty);
 }

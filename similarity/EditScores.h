@@ -26,6 +26,17 @@ int EditScore(Text x, Text y, bool lengthPenalty);
 // symmetric, so one computation serves both directions).
 int EditScoreWithDistance(int distance, Text x, Text y, bool lengthPenalty);
 
+// Whether EditScoreWithDistance(n, x, y, p) equals EditScoreWithDistance(n, y, x, p)
+// for every n and p: true unless exactly one of the texts begins with "SCH".
+//
+// Proof: the shortcut for a long against a very short text, the containment step (the
+// shorter text searched in the longer), the length difference, the letters in place
+// from the front and from the back, their share, the last-letter ladder, the length
+// steps (each written for both orders) and the two containment reductions treat x and
+// y alike. The only one-sided step is the first-letter ladder, skipped when x begins
+// with "SCH"; where both or neither text begins so, it is taken or skipped alike.
+bool EditScoreSymmetric(Text x, Text y);
+
 // A lower bound of WeightedDistance(x, y) from `matched` = MatchedLetters(x, y).
 //
 // Proof: with a and b the measured prefixes (at most 25 characters, lengths na >= nb

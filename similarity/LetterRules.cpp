@@ -49,15 +49,26 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
             if (d >= 6) charge += 1;
             if (lx <= 5 && ly > 6) charge += 3;
             if (ly <= 5 && lx > 6) charge += 3;
-            // The weighted distance is the costliest measure here: first a bound of the
-            // score from the letters the words share, which most unrelated words miss.
-            const bool reachable =
-                !memo || EditScoreLowerBound(WeightedDistanceLowerBound(X, Y, memo->matchedLetters()), X, Y, false) +
-                                 charge <= 8;
-            const int s = !reachable ? 9
-                          : memo     ? EditScoreWithDistance(memo->writtenDistance(), X, Y, false) + charge
-                                     : EditScore(X, Y, false) + charge;
-            if (s <= 8) {
+            // The charge is the same in both orders; so is the score where
+            // EditScoreSymmetric holds, and then the other direction's outcome serves.
+            const bool symmetric = memo && EditScoreSymmetric(X, Y);
+            bool fires;
+            if (symmetric && memo->writtenScoreRule >= 0) {
+                fires = memo->writtenScoreRule == 1;
+            } else {
+                // The weighted distance is the costliest measure here: first a bound of
+                // the score from the letters the words share, which most unrelated words
+                // miss.
+                const bool reachable =
+                    !memo || EditScoreLowerBound(WeightedDistanceLowerBound(X, Y, memo->matchedLetters()), X, Y,
+                                                 false) + charge <= 8;
+                const int s = !reachable ? 9
+                              : memo     ? EditScoreWithDistance(memo->writtenDistance(), X, Y, false) + charge
+                                         : EditScore(X, Y, false) + charge;
+                fires = s <= 8;
+                if (symmetric) memo->writtenScoreRule = fires ? 1 : 0;
+            }
+            if (fires) {
                 result = 21;
                 skipToNames = true;
             }

@@ -122,19 +122,25 @@ double GramRatioPlain(Text x, Text y, int q) { return gramRatio(x, y, q, false);
 GramRatios345 GramRatiosOf(Text x, Text y) {
     const int la = len(x), lb = len(y);
     // Equal q-groups at i and j are the places where the run of equal characters along
-    // the diagonal through (i, j), read forwards, is at least q long: one walk of each
-    // diagonal from its end counts them for every q at once.
+    // the diagonal through (i, j), read forwards, is at least q long. A maximal run of
+    // r equal characters on a diagonal holds max(0, r - q + 1) of them, so one walk of
+    // each diagonal counts them for every q at once.
     int count[6] = {};
+    const auto close = [&count](int run) {
+        for (int q = 3; q <= 5; ++q) count[q] += std::max(0, run - q + 1);
+    };
     for (int offset = -(lb - 1); offset <= la - 1; ++offset) {
-        int i = std::min(la - 1, lb - 1 + offset);
-        const int lowest = std::max(0, offset);
+        const int from = std::max(0, offset), to = std::min(la, lb + offset);
         int run = 0;
-        for (; i >= lowest; --i) {
-            run = x[i] == y[i - offset] ? run + 1 : 0;
-            count[3] += run >= 3;
-            count[4] += run >= 4;
-            count[5] += run >= 5;
+        for (int i = from; i < to; ++i) {
+            if (x[i] == y[i - offset]) {
+                ++run;
+            } else if (run != 0) {
+                if (run >= 3) close(run);
+                run = 0;
+            }
         }
+        if (run >= 3) close(run);
     }
     int prefix = 0;
     while (prefix < la && prefix < lb && x[prefix] == y[prefix]) ++prefix;

@@ -46,6 +46,9 @@ public:
 
     // The outcome of the near-code rule, which tests both orders itself; -1 unknown.
     int nearCode = -1;
+    // Whether the written edit-score rule of the letter stage fired for the pair; kept
+    // only where the score is the same in both orders (EditScoreSymmetric); -1 unknown.
+    int writtenScoreRule = -1;
     // The sound veto's decision from the words alone (see SoundVeto); -1 unknown.
     int vetoBySound = -1;
 

@@ -77,12 +77,14 @@ void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result, Pai
         } else if (lengthsFit) {
             // Neither order can score 1 or less when a bound from the codes' common
             // letters (WeightedDistanceLowerBound, EditScoreLowerBound) says so.
+            // Where the score is the same in both orders (EditScoreSymmetric), one serves.
+            const bool oneOrder = memo && EditScoreSymmetric(f.cX, f.cY);
             const int low = memo ? WeightedDistanceLowerBound(f.cX, f.cY, memo->matchedCodeLetters()) : 0;
             const bool possible = !memo || EditScoreLowerBound(low, f.cX, f.cY, true) <= 1 ||
-                                  EditScoreLowerBound(low, f.cY, f.cX, true) <= 1;
+                                  (!oneOrder && EditScoreLowerBound(low, f.cY, f.cX, true) <= 1);
             const int distance = !possible ? 0 : memo ? memo->codeDistance() : WeightedDistance(f.cX, f.cY);
             const bool near = possible && (EditScoreWithDistance(distance, f.cX, f.cY, true) <= 1 ||
-                                           EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1);
+                                           (!oneOrder && EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1));
             if (memo) memo->nearCode = near ? 1 : 0;
             if (near) result = 42;
         }

@@ -181,6 +181,14 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
                 ASSERT_LE(scoreLow, EditScoreWithDistance(n, a, b, penalty)) << sa << " / " << sb << " at " << n;
         }
 
+        // Where the edit score is said to be symmetric, it is, at any distance.
+        if (EditScoreSymmetric(a, b)) {
+            for (bool penalty : {false, true})
+                for (int n : {0, 1, 3, 8, 20, distance, 60, 1000})
+                    ASSERT_EQ(EditScoreWithDistance(n, a, b, penalty), EditScoreWithDistance(n, b, a, penalty))
+                        << sa << " / " << sb << " at " << n;
+        }
+
         // The trigram screen: no shared group of three means no shared gram of 3 to 5
         // and gram ratios of at most 0.
         PairMemo memo(a, b);
@@ -193,4 +201,21 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
             }
         }
     }
+}
+
+TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
+    std::mt19937 rng(5);
+    for (int n = 0; n < 20000; ++n) {
+        const QString qa = randomWord(rng);
+        const QString qb = n % 2 ? relativeOf(qa, rng) : randomWord(rng);
+        const std::string sa = qa.toLatin1().toStdString(), sb = qb.toLatin1().toStdString();
+        const GramRatios345 all = GramRatiosOf(sa, sb);
+        ASSERT_EQ(all.q3, GramRatio(sa, sb, 3)) << sa << " / " << sb;
+        ASSERT_EQ(all.q4, GramRatio(sa, sb, 4)) << sa << " / " << sb;
+        ASSERT_EQ(all.q5, GramRatio(sa, sb, 5)) << sa << " / " << sb;
+    }
+    // Repeated letters: every pair of equal groups counts.
+    const GramRatios345 repeated = GramRatiosOf("AAAAAAB", "AAAAAC");
+    EXPECT_EQ(repeated.q3, GramRatio("AAAAAAB", "AAAAAC", 3));
+    EXPECT_EQ(repeated.q5, GramRatio("AAAAAAB", "AAAAAC", 5));
 }
