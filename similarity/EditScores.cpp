@@ -107,29 +107,39 @@ int adjustHead(int n, Text x, Text y, Variant variant) {
     return n;
 }
 
-// Steps 10 to 16: agreeing first and last letters, lengths and containment. With
-// `assumeLarge` every reduction taken only while n > 1 is taken whatever n is, so the
-// outcome is n plus a sum that depends on the texts alone.
-int adjustTail(int n, Text x, Text y, bool lengthPenalty, Variant variant, bool assumeLarge) {
+// How adjustTail takes a reduction "if n > 1, take c off": as written, always (a lower
+// envelope: no more than the real outcome from the same or a higher start), or as
+// max(n - c, 1) (an upper envelope: no less than the real outcome from the same or a
+// lower start, and rising with n).
+enum class Reductions { AsWritten, Always, UpToOne };
+
+// Steps 10 to 16: agreeing first and last letters, lengths and containment.
+int adjustTail(int n, Text x, Text y, bool lengthPenalty, Variant variant, Reductions mode) {
     const int la = len(x), lb = len(y);
+    const auto reduce = [mode](int& n, int c) {
+        if (mode == Reductions::Always || (mode == Reductions::AsWritten && n > 1))
+            n -= c;
+        else if (mode == Reductions::UpToOne)
+            n = std::max(n - c, 1);
+    };
     // Agreeing first letters weigh more the further the agreement runs.
     static constexpr int ladder[] = {3, 4, 4, 4};
     if (at(x, 0) == at(y, 0)) {
-        if (n > 1 || assumeLarge) n -= 2;
+        reduce(n, 2);
         if (!beginsWithSch(x)) {
             for (int k = 1; k <= 4; ++k) {
                 if (!(la > k && lb > k && x[k] == y[k])) break;
-                if (n > 1 || assumeLarge) n -= ladder[k - 1];
+                reduce(n, ladder[k - 1]);
             }
         }
     } else {
         ++n;
     }
     if (at(x, la - 1) == at(y, lb - 1) && la > 0 && lb > 0) {
-        if (n > 1 || assumeLarge) n -= 2;
+        reduce(n, 2);
         for (int k = 1; k <= 4; ++k) {
             if (!(la > k && lb > k && x[la - 1 - k] == y[lb - 1 - k])) break;
-            if (n > 1 || assumeLarge) n -= ladder[k - 1];
+            reduce(n, ladder[k - 1]);
         }
     } else {
         ++n;
@@ -170,7 +180,7 @@ int adjustTail(int n, Text x, Text y, bool lengthPenalty, Variant variant, bool 
 // Steps 3 to 16 of the edit score on x and y, starting from the distance n.
 int adjustScore(int n, Text x, Text y, bool lengthPenalty, Variant variant) {
     if (x.empty() && y.empty()) return kNoDistance; // the share of letters in place is undefined
-    return adjustTail(adjustHead(n, x, y, variant), x, y, lengthPenalty, variant, false);
+    return adjustTail(adjustHead(n, x, y, variant), x, y, lengthPenalty, variant, Reductions::AsWritten);
 }
 
 // A lower bound of adjustScore(n, x, y, lengthPenalty, Written) over every n >= low.
@@ -184,12 +194,26 @@ int adjustScore(int n, Text x, Text y, bool lengthPenalty, Variant variant) {
 // otherwise the outcome for n2 is n2 itself, and no outcome exceeds its input.
 // adjustTail then adds amounts that depend on the texts only, and subtracts some
 // amounts only while n > 1: taking each of them always gives no more than the real
-// walk from the same start (each step lowers at most by what assumeLarge lowers, and
-// from a start that is no higher, by induction), and the final max(n, 1) keeps order.
+// walk from the same start (each step lowers at most by what Always lowers, and from a
+// start that is no higher, by induction), and the final max(n, 1) keeps order.
 int scoreLowerBound(int low, Text x, Text y, bool lengthPenalty) {
     if (x.empty() && y.empty()) return kNoDistance;
     const int head = adjustHead(low, x, y, Variant::Written);
-    return adjustTail(head, x, y, lengthPenalty, Variant::Written, true);
+    return adjustTail(head, x, y, lengthPenalty, Variant::Written, Reductions::Always);
+}
+
+// An upper bound of adjustScore(n, x, y, lengthPenalty, Written) over every n <= high.
+//
+// Proof. adjustHead does not fall when n grows (see scoreLowerBound), so it gives no
+// more for n than for high. In adjustTail a reduction "if n > 1, take c off" gives n
+// itself, at most 1, for n <= 1, and n - c otherwise: never more than max(n - c, 1),
+// which rises with n. The other steps add amounts that depend on the texts only, and
+// the final max(n, 1) keeps order; by induction the walk with UpToOne from a start that
+// is no lower ends no lower.
+int scoreUpperBound(int high, Text x, Text y, bool lengthPenalty) {
+    if (x.empty() && y.empty()) return kNoDistance;
+    const int head = adjustHead(high, x, y, Variant::Written);
+    return adjustTail(head, x, y, lengthPenalty, Variant::Written, Reductions::UpToOne);
 }
 
 } // namespace
@@ -226,6 +250,32 @@ int WeightedDistanceLowerBound(Text x, Text y, int matched) {
     // The letters two prefixes share are no more than the whole texts share.
     const int common = std::min(matched, shorter);
     return 4 * (longer - common) + 6 * (longer - shorter);
+}
+
+int WeightedDistanceUpperBound(Text x, Text y) {
+    if (x.empty() || y.empty()) return kNoDistance;
+    Text a = x.substr(0, kDistanceSpan), b = y.substr(0, kDistanceSpan);
+    while (!a.empty() && !b.empty() && a.front() == b.front()) {
+        a.remove_prefix(1);
+        b.remove_prefix(1);
+    }
+    while (!a.empty() && !b.empty() && a.back() == b.back()) {
+        a.remove_suffix(1);
+        b.remove_suffix(1);
+    }
+    const int na = len(a), nb = len(b), common = std::min(na, nb);
+    int fromFront = 0, fromBack = 0;
+    for (int k = 0; k < common; ++k) {
+        fromFront += substitutionCost(static_cast<unsigned char>(a[k]), static_cast<unsigned char>(b[k]));
+        fromBack += substitutionCost(static_cast<unsigned char>(a[na - 1 - k]), static_cast<unsigned char>(b[nb - 1 - k]));
+    }
+    return std::min(fromFront, fromBack) + 10 * std::abs(na - nb);
+}
+
+int EditScoreUpperBound(int distanceUpperBound, Text x, Text y, bool lengthPenalty) {
+    const int la = len(x), lb = len(y);
+    if ((la > 5 && lb < 4) || (lb > 5 && la < 4)) return distanceUpperBound;
+    return scoreUpperBound(distanceUpperBound, x, y, lengthPenalty);
 }
 
 int EditScoreLowerBound(int distanceLowerBound, Text x, Text y, bool lengthPenalty) {

@@ -52,6 +52,16 @@ int WeightedDistanceLowerBound(Text x, Text y, int matched);
 // at or above `distanceLowerBound` (the proof is at its definition).
 int EditScoreLowerBound(int distanceLowerBound, Text x, Text y, bool lengthPenalty);
 
+// An upper bound of WeightedDistance(x, y): the cost of one edit of the measured
+// prefixes that keeps their common beginning and end, replaces the rest position by
+// position (aligned at the front or at the back, whichever is cheaper) and inserts or
+// deletes what is left over. The distance is the cheapest of all edits, so no more.
+int WeightedDistanceUpperBound(Text x, Text y);
+
+// An upper bound of EditScoreWithDistance(n, x, y, lengthPenalty) for every distance n
+// at or below `distanceUpperBound` (the proof is at its definition).
+int EditScoreUpperBound(int distanceUpperBound, Text x, Text y, bool lengthPenalty);
+
 // The score of the type-8 chain: the weighted distance of the texts, adjusted as by
 // EditScore over their sound codes (see the definition for the differences).
 int SoundEditScore(Text x, Text y);

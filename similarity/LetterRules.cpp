@@ -62,7 +62,13 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
                 const bool reachable =
                     !memo || EditScoreLowerBound(WeightedDistanceLowerBound(X, Y, memo->matchedLetters()), X, Y,
                                                  false) + charge <= 8;
+                // Near words are found without it as well: a bound of the score from
+                // one edit of the words that costs no less than the distance.
+                const bool surely =
+                    reachable && memo &&
+                    EditScoreUpperBound(WeightedDistanceUpperBound(X, Y), X, Y, false) + charge <= 8;
                 const int s = !reachable ? 9
+                              : surely   ? 8
                               : memo     ? EditScoreWithDistance(memo->writtenDistance(), X, Y, false) + charge
                                          : EditScore(X, Y, false) + charge;
                 fires = s <= 8;

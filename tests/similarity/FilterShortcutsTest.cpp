@@ -181,6 +181,16 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
                 ASSERT_LE(scoreLow, EditScoreWithDistance(n, a, b, penalty)) << sa << " / " << sb << " at " << n;
         }
 
+        // The upper bounds: the distance, and the score for every distance at or below.
+        const int high = WeightedDistanceUpperBound(a, b);
+        ASSERT_GE(high, distance) << sa << " / " << sb;
+        for (bool penalty : {false, true}) {
+            const int scoreHigh = EditScoreUpperBound(high, a, b, penalty);
+            for (int n = std::max(0, high - 40); n <= high; ++n)
+                ASSERT_GE(scoreHigh, EditScoreWithDistance(n, a, b, penalty)) << sa << " / " << sb << " at " << n;
+            ASSERT_GE(scoreHigh, EditScoreWithDistance(distance, a, b, penalty)) << sa << " / " << sb;
+        }
+
         // Where the edit score is said to be symmetric, it is, at any distance.
         if (EditScoreSymmetric(a, b)) {
             for (bool penalty : {false, true})
