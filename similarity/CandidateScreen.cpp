@@ -1,5 +1,6 @@
 #include "similarity/CandidateScreen.h"
 
+#include "similarity/EditScores.h"
 #include "similarity/Measures.h"
 #include "similarity/PairMemo.h"
 
@@ -25,7 +26,7 @@ namespace hvx::sim {
 namespace {
 
 constexpr int kMaxKeyWord = 24; // bytes of the word the key holds
-constexpr int kMaxKeyCode = 25; // WeightedDistance looks at 25 characters at most
+constexpr int kMaxKeyCode = 24; // bytes of the phonetic code the key holds
 
 // Letter groups of the written word. A group holds bytes whose substitution cost
 // (SubstitutionCost) against each other is 4 or 10; every pair of different bytes that
@@ -55,7 +56,8 @@ constexpr std::array<std::uint8_t, 256> buildLetterGroups() {
 constexpr auto kLetterGroup = buildLetterGroups();
 
 // Groups of phonetic code characters, by the same rule: cost-4 pairs lie within V =
-// groups 0..4, BF = 5..6, SZ = 7..8, Khl = 9..10, or within one group (digits in 15).
+// groups 0..5, BF = 6..7, SZ = 8..9, or within one group (K with h and l in 10, digits in
+// 15). Simplify leaves no G, N, V, W, D or Y in a word, so the code rarely holds them.
 constexpr std::array<std::uint8_t, 256> buildCodeGroups() {
     std::array<std::uint8_t, 256> g{};
     for (auto& v : g) v = 15;
@@ -64,13 +66,13 @@ constexpr std::array<std::uint8_t, 256> buildCodeGroups() {
     g['I'] = 2;
     g['Y'] = 2;
     g['O'] = 3;
-    g['U'] = 3;
-    for (const char* p = "abcdefgnoqrstuvwx"; *p; ++p) g[static_cast<unsigned char>(*p)] = 4;
-    g['B'] = 5;
-    g['F'] = 6;
-    g['S'] = 7;
-    g['Z'] = 8;
-    g['K'] = 9;
+    g['U'] = 4;
+    for (const char* p = "abcdefgnoqrstuvwx"; *p; ++p) g[static_cast<unsigned char>(*p)] = 5;
+    g['B'] = 6;
+    g['F'] = 7;
+    g['S'] = 8;
+    g['Z'] = 9;
+    g['K'] = 10;
     g['h'] = 10;
     g['l'] = 10;
     g['L'] = 11;
@@ -86,10 +88,16 @@ constexpr auto kCodeGroup = buildCodeGroups();
 unsigned gramHash(const std::uint8_t* p, int q) {
     unsigned v = 0;
     for (int i = 0; i < q; ++i) v = (v << 8) | p[i];
-    return (v * 0x9E3779B1u) >> 26; // 0..63
+    return (v * 0x9E3779B1u) >> 25; // 0..127
 }
 
-int nibble(std::uint64_t v, int i) { return static_cast<int>((v >> (4 * i)) & 0xF); }
+// Set bits of a 32-bit mask (inline: without a popcnt target the library call would
+// dominate the scan).
+inline int bitCount(std::uint32_t v) {
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    return static_cast<int>((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
 
 // Positions 0..n-1 as a mask.
 std::uint32_t lowBits(int n) { return n >= 32 ? 0xFFFFFFFFu : ((std::uint32_t(1) << n) - 1); }
@@ -144,6 +152,36 @@ LetterOverlap letterOverlap(const std::uint8_t* x, const std::uint8_t* y) {
         if (i <= 4) r.inClasses += hi;
     }
 #endif
+    return r;
+}
+
+// The common multiset of two codes' counts (16 groups of four bits) per group, and per
+// cost class (groups 0..5, 6..7 and 8..9 taken together, the others alone).
+struct CodeOverlap {
+    int equal = 0;
+    int near = 0;
+};
+
+CodeOverlap codeOverlap(std::uint64_t x, std::uint64_t y) {
+    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full, kTop = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+    // Even groups in the bytes of one word, odd groups in the other; counts below 16.
+    const std::uint64_t xe = x & kLow, xo = (x >> 4) & kLow, ye = y & kLow, yo = (y >> 4) & kLow;
+    const auto bytewiseMin = [](std::uint64_t a, std::uint64_t b) {
+        const std::uint64_t aNotBelow = (((a | kTop) - b) & kTop) >> 7; // 1 where a >= b
+        const std::uint64_t mask = aNotBelow * 0xFF;
+        return (b & mask) | (a & ~mask);
+    };
+    const auto byteSum = [](std::uint64_t v) { return static_cast<int>((v * kOnes) >> 56); };
+    const std::uint64_t me = bytewiseMin(xe, ye), mo = bytewiseMin(xo, yo);
+    CodeOverlap r;
+    r.equal = byteSum(me) + byteSum(mo);
+    // Groups 0..9 are bytes 0..4 of both halves; V = bytes 0..2, BF = byte 3, SZ = byte 4.
+    constexpr std::uint64_t k0to4 = 0xFFFFFFFFFFull, k0to2 = 0xFFFFFFull, k3 = 0xFF000000ull, k4 = 0xFF00000000ull;
+    const int inClasses = byteSum((me & k0to4) + (mo & k0to4));
+    const auto classMin = [&](std::uint64_t mask) {
+        return std::min(byteSum((xe & mask) + (xo & mask)), byteSum((ye & mask) + (yo & mask)));
+    };
+    r.near = r.equal - inClasses + classMin(k0to2) + classMin(k3) + classMin(k4);
     return r;
 }
 
@@ -249,15 +287,6 @@ int distanceLowerBound(int la, int lb, int equal, int near) {
     return std::max(10 * (L - s), 10 * L - 4 * equalPairs - 6 * nearPairs);
 }
 
-int ladderSteps(std::uint32_t equalMask, int from, int step, int shorter) {
-    int k = 1;
-    for (; k <= 4; ++k) {
-        const int pos = from + step * k;
-        if (k >= shorter || pos < 0 || !((equalMask >> pos) & 1)) break;
-    }
-    return k - 1;
-}
-
 } // namespace
 
 void buildScreenKey(Text word, ScreenKey& out) {
@@ -285,12 +314,12 @@ void buildScreenKey(Text word, ScreenKey& out) {
 
     int repeat = 0;
     for (int i = 0; i + 3 <= n; ++i) {
-        out.trigrams |= std::uint64_t(1) << gramHash(out.word + i, 3);
+        const unsigned h = gramHash(out.word + i, 3);
+        out.trigrams[h >> 6] |= std::uint64_t(1) << (h & 63);
         int same = 0;
         for (int j = 0; j + 3 <= n; ++j) same += std::memcmp(out.word + i, out.word + j, 3) == 0;
         repeat = std::max(repeat, same);
     }
-    for (int i = 0; i + 2 <= n; ++i) out.bigrams |= std::uint64_t(1) << gramHash(out.word + i, 2);
     out.repeat = static_cast<std::uint8_t>(repeat);
 
     WordForms forms;
@@ -304,10 +333,7 @@ void buildScreenKey(Text word, ScreenKey& out) {
         overflow = overflow || codeCounts[g] > 15;
         out.codeLetters |= std::uint64_t(codeCounts[g] & 0xF) << (4 * g);
     }
-    for (int i = 0; i < 5 && i < c; ++i) {
-        out.codeHead[i] = static_cast<std::uint8_t>(code[i]);
-        out.codeTail[4 - i] = static_cast<std::uint8_t>(code[c - 1 - i]);
-    }
+    if (c <= kMaxKeyCode) std::memcpy(out.code, code.data(), code.size());
     if (overflow || c > kMaxKeyCode) out.flags = kAlwaysPasses;
 }
 
@@ -320,6 +346,7 @@ struct ScreenQuery::Features {
     std::uint32_t endPlace = 0; // bit k of the candidate: equal to the term aligned at the end
     bool firstEqual = false, lastEqual = false;
     bool contained = false; // the shorter word may occur in the longer
+    bool schCandidate = false; // the candidate begins with "SCH"
 };
 
 ScreenQuery::ScreenQuery(Text term, int Typ) {
@@ -340,12 +367,17 @@ ScreenQuery::ScreenQuery(Text term, int Typ) {
             if (t + k < la) m_shiftLeft[t][k] = m_word[t + k];
             if (k - t >= 0 && k - t < la) m_shiftRight[t][k] = m_word[k - t];
         }
+    for (int i = 0; i < la; ++i) std::memset(m_fill[i], m_word[i], sizeof m_fill[i]);
     for (int i = 0; i + 3 <= la; ++i) m_trigramAt[gramHash(m_word + i, 3)] |= std::uint32_t(1) << i;
-    for (int i = 0; i + 2 <= la; ++i) m_bigramAt[gramHash(m_word + i, 2)] |= std::uint32_t(1) << i;
     WordForms forms;
     forms.build(term);
     m_codeLength = len(forms.code);
     std::memcpy(m_code, forms.code.view().data(), size_t(m_codeLength));
+    for (int an = 1; an <= kMaxKeyCode; ++an)
+        for (int k = 0; k < an; ++k) {
+            const int i = k + m_codeLength - an;
+            if (i >= 0 && i < m_codeLength) m_codeEnd[an][k] = m_code[i];
+        }
 }
 
 bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
@@ -371,12 +403,14 @@ bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
     f.inPlace = equalAt(k.word, m_word) & lowBits(f.s);
     f.endPlace = equalAt(k.word, m_endAligned[f.lb]) & lowBits(f.lb) & ~lowBits(f.lb - f.s);
     f.firstEqual = f.inPlace & 1;
+    f.schCandidate = std::memcmp(k.word, "SCH", 3) == 0;
     f.lastEqual = (f.endPlace >> (f.lb - 1)) & 1;
     // A contained word leaves all its letters to the common multiset, and every group of
     // three of it occurs in the other word, so its hashed bits are among the other's.
-    const std::uint64_t shorterGroups = f.lb <= f.la ? k.trigrams : m_key.trigrams;
-    const std::uint64_t longerGroups = f.lb <= f.la ? m_key.trigrams : k.trigrams;
-    f.contained = f.matched >= f.s && (shorterGroups & ~longerGroups) == 0;
+    const std::uint64_t* shorterGroups = f.lb <= f.la ? k.trigrams : m_key.trigrams;
+    const std::uint64_t* longerGroups = f.lb <= f.la ? m_key.trigrams : k.trigrams;
+    f.contained = f.matched >= f.s && (shorterGroups[0] & ~longerGroups[0]) == 0 &&
+                  (shorterGroups[1] & ~longerGroups[1]) == 0 && contained(k, f);
 
     if (f.s <= 3) {
         // One word of at most three letters against a longer one. Of the letter rules
@@ -411,9 +445,9 @@ bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
 bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) const {
     const int s = f.s, L = f.L, d = f.d, M = f.matched;
     // 20/22 and 31/32: three of the first four letters in place, both of 4..6 letters.
-    if (L <= 6 && std::popcount(f.inPlace & 0xFu) >= 3) return true;
+    if (L <= 6 && bitCount(f.inPlace & 0xFu) >= 3) return true;
     // 20/22: four of the first six in place, both of 6..10 letters.
-    if (s >= 6 && L <= 10 && std::popcount(f.inPlace & 0x3Fu) >= 4) return true;
+    if (s >= 6 && L <= 10 && bitCount(f.inPlace & 0x3Fu) >= 4) return true;
     const Text X(reinterpret_cast<const char*>(k.word), size_t(f.lb));
     const Text Y(reinterpret_cast<const char*>(m_word), size_t(f.la));
     // 20/22 (both of 5..10) and 33 (also the same first letter): the first five letters
@@ -428,18 +462,55 @@ bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) cons
     // 34/35: e = M. 34 needs e equal to a length (e <= s, so e = s) or e = s >= 5;
     // 35 needs s - e <= 1, s > 6 and the same first or last letter.
     if (d <= 2 && (M >= s || (s > 6 && M >= s - 1 && (f.firstEqual || f.lastEqual)))) return true;
-    // 29 and 39: CommonLetterScore <= 2M + (equal lengths) (commonLetterScoreBound).
-    if (d == 0 && s <= 5 && 2 * M + 1 >= s + 2) return true;
-    if (s >= 6 && d <= 2 && 2 * M + (d == 0) >= (3 * s) / 2 - 1) return true;
+    // 29 and 39 on CommonLetterScore, in both orders (the shorter word leads; with equal
+    // lengths the first argument does). A bound first, then the score itself.
+    //
+    // Bound: the score is (letters of the shorter word s with a partner) + (partners with
+    // a bonus) + (equal lengths). Partners are at most M (commonLetterScoreBound). The
+    // letter c = s[i] with partner j in the longer word l (l[j] = c, each j used once)
+    // gets its bonus when j == i, j == i + d, s[j] == c (j < |s|) or s[j - d] == c
+    // (d <= j < |s|): in each case l[j] equals s[j] or s[j - d], so j is a position of l
+    // in place at shift 0 or at shift d. The bonuses are therefore at most the number of
+    // such positions, and the score at most M + min(M, |in place at 0 or d|) + (d == 0).
+    const std::uint32_t endInLong = f.lb >= f.la ? f.endPlace : f.endPlace << d;
+    const int scoreBound = M + std::min(M, bitCount(f.inPlace | endInLong)) + (d == 0);
+    const auto scoreReaches = [&](int t) {
+        return scoreBound >= t && (CommonLetterScore(X, Y) >= t || (d == 0 && CommonLetterScore(Y, X) >= t));
+    };
+    if (d == 0 && s <= 5 && scoreReaches(s + 2)) return true;
+    if (s >= 6 && d <= 2 && scoreReaches((3 * s) / 2 - 1)) return true;
     // 28 (aligned letters): BestAlignment is the letters in place at the best shift plus
     // one for equal first letters; the letters in place are a common multiset (<= M).
-    // Only when that bound allows it is the measure itself taken.
+    // Only when that bound allows it is the alignment itself taken.
     static constexpr struct {
         int lo, hi, maxD, minA;
     } kAligned[] = {{4, 7, 1, 5}, {8, 10, 2, 7}, {11, 12, 3, 8}, {13, 15, 4, 9}, {16, 20, 5, 10}};
     for (const auto& row : kAligned) {
         if (s < row.lo || s > row.hi || d > row.maxD) continue;
-        if (int(f.firstEqual) + std::min(M, s) >= row.minA && BestAlignment(X, Y) >= row.minA) return true;
+        if (int(f.firstEqual) + std::min(M, s) >= row.minA && int(f.firstEqual) + bestInPlace(k, f) >= row.minA)
+            return true;
+    }
+    return false;
+}
+
+// The most letters in place over every shift of the shorter word along the longer
+// (BestAlignment without its bonus for equal first letters).
+int ScreenQuery::bestInPlace(const ScreenKey& k, const Features& f) const {
+    int best = 0;
+    for (int t = 0; t <= f.d; ++t) {
+        const std::uint32_t m = f.lb <= f.la ? equalAt(k.word, m_shiftLeft[t]) & lowBits(f.lb)
+                                             : equalAt(k.word, m_shiftRight[t]) & (lowBits(f.la) << t);
+        best = std::max(best, bitCount(m));
+    }
+    return best;
+}
+
+// Whether the shorter word occurs in the longer: all its letters in place at one shift.
+bool ScreenQuery::contained(const ScreenKey& k, const Features& f) const {
+    for (int t = 0; t <= f.d; ++t) {
+        const std::uint32_t want = f.lb <= f.la ? lowBits(f.lb) : lowBits(f.la) << t;
+        const std::uint32_t m = f.lb <= f.la ? equalAt(k.word, m_shiftLeft[t]) : equalAt(k.word, m_shiftRight[t]);
+        if ((m & want) == want) return true;
     }
     return false;
 }
@@ -448,46 +519,116 @@ bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) cons
 // and 30 (shared pairs). Both words have four or more letters.
 bool ScreenQuery::gramRulesMayFire(const ScreenKey& k, const Features& f) const {
     const int la = f.la, lb = f.lb, s = f.s, L = f.L, M = f.matched;
-    // Term positions whose group of three (two) may occur in the candidate: a group that
-    // occurs in both words sets the same hashed bit in both sets.
-    std::uint32_t tri = 0, bi = 0;
-    for (std::uint64_t common = m_key.trigrams & k.trigrams; common; common &= common - 1)
-        tri |= m_trigramAt[std::countr_zero(common)];
-    for (std::uint64_t common = m_key.bigrams & k.bigrams; common; common &= common - 1)
-        bi |= m_bigramAt[std::countr_zero(common)];
-
     // 20 (ratio 1): words of five or more letters, one inside the other.
     if (s >= 5 && f.contained) return true;
-    // Gram ratios otherwise: q * count / (nx * ny) plus a term that is never positive,
-    // less reductions; count is the number of pairs (i, j) of equal q-groups. A group of
-    // four or five at term position i is equal to one at j only if the groups of three
-    // at i, i+1 (and i+2) occur in the candidate, and it occurs in the candidate at most
-    // as often as its first group of three, at most `repeat` times. So count is at most
-    // repeat * (term positions whose q-group may occur). Thresholds: 24 needs
-    // r5 >= 0.05 (20's 1.0 included), 25 r4 >= 0.22, 26 r3 >= 0.25 (before reductions).
-    const std::uint32_t tri4 = tri & (tri >> 1), tri5 = tri4 & (tri >> 2);
-    const auto ratioReaches = [&](int q, std::uint32_t positions, double threshold) {
-        if (la < q || lb < q) return false;
-        const double pairs = double(la - q + 1) * double(lb - q + 1);
-        return double(q) * std::popcount(positions) * k.repeat / pairs >= threshold - 1e-9;
-    };
-    if (ratioReaches(5, tri5, 0.05) || ratioReaches(4, tri4, 0.22) || ratioReaches(3, tri, 0.25)) return true;
 
-    // CountCommonGrams takes non-overlapping groups in both words, each at a term
-    // position whose group may occur in the candidate, and q letters of each word per
-    // group from the common multiset: at most spacedCount(positions, q) and M / q.
-    const int b3 = std::min(spacedCount(tri, 3), M / 3);
-    const int b2 = std::min(spacedCount(bi, 2), M / 2);
+    // Term positions whose group of three may occur in the candidate: a group that occurs
+    // in both words sets the same hashed bit in both sets.
+    // 30 needs two or three non-overlapping shared pairs (b2 <= M / 2, see below); every
+    // other rule here a shared group of three.
+    const bool pairsPossible = L <= 8 && M / 2 >= (L <= 6 ? 2 : 3);
+    const std::uint64_t common0 = m_key.trigrams[0] & k.trigrams[0], common1 = m_key.trigrams[1] & k.trigrams[1];
+    if ((common0 | common1) == 0 && !pairsPossible) return false;
+    std::uint32_t triHits = 0;
+    for (std::uint64_t c = common0; c; c &= c - 1) triHits |= m_trigramAt[std::countr_zero(c)];
+    for (std::uint64_t c = common1; c; c &= c - 1) triHits |= m_trigramAt[64 + std::countr_zero(c)];
+
+    // 20, 24, 25, 26 (gram ratios, in sharedGroups): r5 >= 1.0 or >= 0.05, r4 less the
+    // reductions >= 0.22, r3 less the reductions >= 0.25. A ratio is q * count / (nx * ny)
+    // plus a term that is never positive; count is the number of pairs (i, j) of equal
+    // q-groups, count4 and count5 also counted at term positions whose group of three is
+    // a hit. A group of four or five at term position i matches the candidate at most
+    // `repeat` times, the number of times its first group of three occurs there.
+    const auto ratioBoundReaches = [&](int q, int count, int percent) {
+        return la >= q && lb >= q && 100 * q * count >= percent * (la - q + 1) * (lb - q + 1);
+    };
     // 28 (group counts): b2 > 0, b3 > 0, and b2 + b3 - b4 (<= b2 + b3) above a threshold.
-    if (s >= 5 && L <= 12 && b2 > 0 && b3 > 0) {
+    // CountCommonGrams takes non-overlapping groups in both words, each at a term position
+    // whose group occurs in the candidate, and q letters of each word per group from the
+    // common multiset: b_q is at most spacedCount(positions, q) and M / q.
+    const auto groupsReach = [&](int b2, int b3) {
+        if (s < 5 || L > 12 || b2 <= 0 || b3 <= 0) return false;
         const int sum = b2 + b3;
-        if ((sum >= 3 && s <= 5 && L <= 9) || (sum >= 4 && s <= 7 && L <= 10) || (sum >= 5 && s <= 9) ||
-            (sum >= 6 && s <= 11 && L <= 14))
-            return true;
-    }
+        return (sum >= 3 && s <= 5 && L <= 9) || (sum >= 4 && s <= 7 && L <= 10) || (sum >= 5 && s <= 9) ||
+               (sum >= 6 && s <= 11 && L <= 14);
+    };
     // 30: shared pairs, both of at most eight letters.
-    if (L <= 8 && ((L <= 6 && b2 >= 2) || b2 >= 3)) return true;
-    return false;
+    const auto pairsReach = [&](int b2) { return L <= 8 && ((L <= 6 && b2 >= 2) || b2 >= 3); };
+
+    const std::uint32_t hit4 = triHits & (triHits >> 1), hit5 = hit4 & (triHits >> 2);
+    const bool ratiosPossible = ratioBoundReaches(5, bitCount(hit5) * k.repeat, 5) ||
+                                ratioBoundReaches(4, bitCount(hit4) * k.repeat, 22) ||
+                                ratioBoundReaches(3, bitCount(triHits) * k.repeat, 25);
+    if (!ratiosPossible && !groupsReach(M / 2, std::min(spacedCount(triHits, 3), M / 3)) && !pairsPossible)
+        return false;
+
+    // Then each hit is looked up in the candidate's bytes: `at[i]` marks the candidate
+    // positions holding the term's byte i, and the group at term position i occurs at
+    // candidate position j exactly when bit j of at[i] & at[i+1] >> 1 (& at[i+2] >> 2 ...)
+    // is set. This counts the pairs of equal groups exactly.
+    std::uint32_t at[kMaxKeyWord];
+    std::uint32_t known = 0;
+    const std::uint32_t inWord = lowBits(lb);
+    const auto byteAt = [&](int i) {
+        if (!((known >> i) & 1)) {
+            at[i] = equalAt(k.word, m_fill[i]) & inWord;
+            known |= std::uint32_t(1) << i;
+        }
+        return at[i];
+    };
+    std::uint32_t tri = 0;
+    int count3 = 0, count4 = 0, count5 = 0;
+    for (std::uint32_t h = triHits; h; h &= h - 1) {
+        const int i = std::countr_zero(h);
+        const std::uint32_t occurs = byteAt(i) & (byteAt(i + 1) >> 1) & (byteAt(i + 2) >> 2);
+        if (occurs == 0) continue;
+        tri |= std::uint32_t(1) << i;
+        count3 += bitCount(occurs);
+        if (i + 3 < la) {
+            const std::uint32_t occurs4 = occurs & (byteAt(i + 3) >> 3);
+            count4 += bitCount(occurs4);
+            if (i + 4 < la) count5 += bitCount(occurs4 & (byteAt(i + 4) >> 4));
+        }
+    }
+    if (ratiosPossible && sharedGroupsMayFire(f, count3, count4, count5)) return true;
+
+    const int b3 = std::min(spacedCount(tri, 3), M / 3);
+    if (!groupsReach(M / 2, b3) && !pairsPossible) return false;
+    std::uint32_t bi = 0;
+    for (int i = 0; i + 1 < la; ++i)
+        if (byteAt(i) & (byteAt(i + 1) >> 1)) bi |= std::uint32_t(1) << i;
+    const int b2 = std::min(spacedCount(bi, 2), M / 2);
+    return groupsReach(b2, b3) || pairsReach(b2);
+}
+
+// sharedGroups with the exact counts of pairs of equal groups of three, four and five:
+// the ratios computed as gramRatio computes them, for either order of the words (the
+// first-group pad is left out when either word begins with "SCH", which only raises the
+// ratio). Containment (ratio 1) is tested before.
+bool ScreenQuery::sharedGroupsMayFire(const Features& f, int count3, int count4, int count5) const {
+    const int la = f.la, lb = f.lb, d = f.d;
+    const bool sch = std::memcmp(m_word, "SCH", 3) == 0 || (f.lb >= 3 && f.schCandidate);
+    const auto ratio = [&](int q, int count) {
+        if (la < q || lb < q) return 0.0;
+        const int nx = la - q + 1, ny = lb - q + 1;
+        if (nx < 2 || ny < 2) return 0.0;
+        const bool first = (f.inPlace & lowBits(q)) == lowBits(q);
+        float pad = 0.0f;
+        if (first && !sch) pad -= 0.33f;
+        if (q == 3 && count < 2 && d > 2 && !first) count = 0;
+        const double pairs = double(nx) * double(ny);
+        const float padTerm = float(q) * pad / float(pairs);
+        return double(q) * count / pairs + double(padTerm);
+    };
+    constexpr double kSlack = 1e-9;
+    if (ratio(5, count5) >= 0.05 - kSlack) return true;
+    const int reductions = (d >= 3) + (d >= 4) + (d >= 5);
+    double r4 = ratio(4, count4);
+    for (int k = 0; k < reductions; ++k) r4 -= double(0.05f);
+    if (r4 >= 0.22 - kSlack) return true;
+    double r3 = ratio(3, count3);
+    for (int k = 0; k < reductions; ++k) r3 -= double(0.06f);
+    return r3 >= 0.25 - kSlack;
 }
 
 // 21: EditScore(X, Y) plus the length charges at most 8, both words of five or more.
@@ -502,14 +643,15 @@ bool ScreenQuery::editScoreMayFire(const ScreenKey&, const Features& f) const {
     e.distance = distanceLowerBound(f.la, f.lb, f.matched, f.nearMatched);
     // The words are held whole, so the measures of position are exact.
     e.prefix = std::countr_one(f.inPlace);
-    e.m1 = std::popcount(f.inPlace);
-    e.m2 = std::popcount(f.endPlace);
+    e.m1 = bitCount(f.inPlace);
+    e.m2 = bitCount(f.endPlace);
     const std::uint32_t fromEnd = f.lb >= 32 ? f.endPlace : f.endPlace << (32 - f.lb);
     e.suffix = std::countl_one(fromEnd);
     e.firstEqual = f.firstEqual;
-    e.firstLadder = f.firstEqual ? ladderSteps(f.inPlace, 0, 1, s) : 0;
+    // The ladders continue while the letters agree: the common prefix (suffix) less one.
+    e.firstLadder = f.firstEqual ? std::min(4, e.prefix - 1) : 0;
     e.lastEqual = f.lastEqual;
-    e.lastLadder = f.lastEqual ? ladderSteps(f.endPlace, f.lb - 1, -1, s) : 0;
+    e.lastLadder = f.lastEqual ? std::min(4, e.suffix - 1) : 0;
     e.contained = f.contained;
     return editScoreLowerBound(e) + charge <= 8;
 }
@@ -521,46 +663,51 @@ bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
     const int ly = m_length;
     const int an = k.codeLength, ao = m_codeLength;
     const int cm = std::min(an, ao), cL = std::max(an, ao), cd = cL - cm;
-    const std::uint64_t mine = m_key.codeLetters, theirs = k.codeLetters;
 
     // Upper bounds of the codes' common multiset and of it by cost classes (see above).
-    int equal = 0, classEqual = 0;
-    int vx = 0, vy = 0, bx = 0, by = 0, sx = 0, sy = 0, kx = 0, ky = 0;
-    for (int g = 0; g < 16; ++g) {
-        const int x = nibble(theirs, g), y = nibble(mine, g), m = std::min(x, y);
-        equal += m;
-        if (g <= 10) classEqual += m;
-        if (g <= 4) vx += x, vy += y;
-        else if (g <= 6) bx += x, by += y;
-        else if (g <= 8) sx += x, sy += y;
-        else if (g <= 10) kx += x, ky += y;
-    }
-    const int near = equal - classEqual + std::min(vx, vy) + std::min(bx, by) + std::min(sx, sy) + std::min(kx, ky);
+    const CodeOverlap overlap = codeOverlap(k.codeLetters, m_key.codeLetters);
+    const int equal = overlap.equal;
 
-    const std::uint8_t* myHead = m_key.codeHead;
-    const std::uint8_t* myTail = m_key.codeTail;
-    const bool firstEqual = cm > 0 && k.codeHead[0] == myHead[0];
+    const Text cX(reinterpret_cast<const char*>(k.code), size_t(an));
+    const Text cY(reinterpret_cast<const char*>(m_code), size_t(ao));
+    // Characters in place at shift 0 (`inPlace`) and with the ends aligned (`endPlace`,
+    // by candidate position).
+    const std::uint32_t inPlace = equalAt(k.code, m_code) & lowBits(cm);
+    const std::uint32_t endPlace = an == 0 ? 0 : equalAt(k.code, m_codeEnd[an]) & lowBits(an) & ~lowBits(an - cm);
+    const bool firstEqual = inPlace & 1;
+    const bool lastEqual = cm > 0 && ((endPlace >> (an - 1)) & 1);
 
     // 47: both codes of 5..11 characters with the same first or last five.
     if (an > 4 && an < 12 && ao > 4 && ao < 12 &&
-        (std::memcmp(k.codeHead, myHead, 5) == 0 || std::memcmp(k.codeTail, myTail, 5) == 0))
+        ((inPlace & 0x1F) == 0x1F || std::memcmp(k.code + an - 5, m_code + ao - 5, 5) == 0))
         return true;
     // 47/48: the same first code character, equal word or code lengths, and an alignment
     // of at least 3 (m = 2), 4 (m = 3, 4) or m (m >= 5); the alignment is one for the
-    // first character plus the characters in place, which are a common multiset.
+    // first character plus the characters in place, which are a common multiset. Where
+    // that allows it, the alignment itself is taken.
     const int d = std::abs(lx - ly);
-    if (firstEqual && (d == 0 || cd == 0) &&
-        ((cm == 2 && equal >= 2) || (cm >= 3 && cm <= 4 && equal >= 3) || (cm >= 5 && equal >= cm - 1)))
+    if (firstEqual && (d == 0 || cd == 0)) {
+        const int needed = cm == 2 ? 3 : cm >= 3 && cm <= 4 ? 4 : cm >= 5 ? cm : 1000;
+        if (1 + std::min(equal, cm) >= needed && BestAlignment(cX, cY) >= needed) return true;
+    }
+
+    // 45/46: CommonLetterScore of the codes in either order is at most matched +
+    // min(matched, positions in place at shift 0 or d) + (equal lengths) (see the letter
+    // rules 29/39); where that bound allows the threshold the score itself is taken.
+    // 46's threshold depends on whether the first or last characters agree.
+    const std::uint32_t endInLong = an >= ao ? endPlace : endPlace << cd;
+    const int scoreBound = equal + std::min(equal, bitCount(inPlace | endInLong)) + (cd == 0);
+    const auto scoreReaches = [&](int t) {
+        return scoreBound >= t && (CommonLetterScore(cX, cY) >= t || CommonLetterScore(cY, cX) >= t);
+    };
+    if (cm >= 5 && cd <= 3 && scoreReaches(2 * cm - 1)) return true;
+    if (cm >= 4 && cd <= 1 && scoreReaches(firstEqual || lastEqual ? (3 * cm) / 2 : (3 * cm + 2) / 2))
         return true;
-    // 45/46: CommonLetterScore of the codes in either order <= 2 * matched + (equal
-    // lengths) (commonLetterScoreBound); 46's lower threshold is 3m / 2.
-    if (cm >= 5 && cd <= 3 && 2 * equal + (cd == 0) >= 2 * cm - 1) return true;
-    if (cm >= 4 && cd <= 1 && 2 * equal + (cd == 0) >= (3 * cm) / 2) return true;
 
     // 42: EditScore of the codes with the length charge at most 1 in either order.
     if (lx <= 3 && ly <= 3) return true; // not screened (see mayBeSimilar)
     if (lx > 3 && ly > 3 && cd > 3) return false;
-    const int distance = distanceLowerBound(an, ao, equal, near);
+    const int distance = distanceLowerBound(an, ao, equal, overlap.near);
     // A long code against one of at most three characters scores its distance alone,
     // which then is at least 10 * 3.
     if ((an > 5 && ao < 4) || (ao > 5 && an < 4)) return distance <= 1;
@@ -569,42 +716,20 @@ bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
     e.lb = ao;
     e.distance = distance;
     e.lengthPenalty = true;
-    // Only the first and last five characters are known: beyond them every position may
-    // agree (up to the common multiset).
-    const int known = std::min(5, cm);
-    int prefix = 0, head = 0;
-    bool run = true;
-    for (int i = 0; i < known; ++i) {
-        const bool same = k.codeHead[i] == myHead[i];
-        head += same;
-        run = run && same;
-        prefix += run;
-    }
-    int suffix = 0, tail = 0;
-    run = true;
-    for (int i = 0; i < known; ++i) {
-        const bool same = k.codeTail[4 - i] == myTail[4 - i];
-        tail += same;
-        run = run && same;
-        suffix += run;
-    }
-    const int unknown = cm - known;
-    e.prefix = prefix == known ? std::min(equal, cm) : prefix;
-    e.suffix = suffix == known ? std::min(equal, cm) : suffix;
-    e.m1 = std::min(equal, head + unknown);
-    e.m2 = std::min(equal, tail + unknown);
-    e.firstEqual = firstEqual;
-    e.firstLadder = 0;
-    if (firstEqual)
-        while (e.firstLadder < 4 && e.firstLadder + 1 < cm && k.codeHead[e.firstLadder + 1] == myHead[e.firstLadder + 1])
-            ++e.firstLadder;
-    e.lastEqual = cm > 0 && k.codeTail[4] == myTail[4];
-    e.lastLadder = 0;
-    if (e.lastEqual)
-        while (e.lastLadder < 4 && e.lastLadder + 1 < cm && k.codeTail[3 - e.lastLadder] == myTail[3 - e.lastLadder])
-            ++e.lastLadder;
     e.contained = equal >= cm;
-    return editScoreLowerBound(e) <= 1;
+    e.prefix = std::countr_one(inPlace);
+    e.m1 = bitCount(inPlace);
+    e.m2 = bitCount(endPlace);
+    e.suffix = an == 0 ? 0 : std::countl_one(endPlace << (32 - an));
+    e.firstEqual = firstEqual;
+    e.lastEqual = lastEqual;
+    // The ladders continue while the characters agree, at most four steps.
+    e.firstLadder = firstEqual ? std::min(4, e.prefix - 1) : 0;
+    e.lastLadder = lastEqual ? std::min(4, e.suffix - 1) : 0;
+    if (editScoreLowerBound(e) > 1) return false;
+    // The rule itself (the distance is the same in either order).
+    const int exact = WeightedDistance(cX, cY);
+    return EditScoreWithDistance(exact, cX, cY, true) <= 1 || EditScoreWithDistance(exact, cY, cX, true) <= 1;
 }
 
 } // namespace hvx::sim

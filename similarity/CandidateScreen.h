@@ -23,18 +23,15 @@ namespace hvx::sim {
 struct alignas(16) ScreenKey {
     // Letter counts in 32 groups, two per byte (low nibble first). See letterGroup().
     std::uint8_t letters[16];
-    // The word's bytes, zero-padded. Read 32 bytes at a time: `trigrams` and `bigrams`
-    // follow, so such reads stay inside the key.
+    // The word's bytes and its phonetic code (of the simplified word, as the sound rules
+    // see it), zero-padded. Read 32 bytes at a time: the fields that follow keep such reads
+    // inside the key.
     std::uint8_t word[24];
-    // Hashed sets of the word's groups of three and two consecutive bytes.
-    std::uint64_t trigrams;
-    std::uint64_t bigrams;
+    std::uint8_t code[24];
+    // A hashed set (128 bits) of the word's groups of three consecutive bytes.
+    std::uint64_t trigrams[2];
     // Counts of the phonetic code's characters in 16 groups, four bits each.
     std::uint64_t codeLetters;
-    // The code's first five and last five characters (the last right-aligned, zero-
-    // padded in front when the code is shorter).
-    std::uint8_t codeHead[5];
-    std::uint8_t codeTail[5];
     std::uint8_t length;     // of the word
     std::uint8_t codeLength; // of its phonetic code
     std::uint8_t vowels;     // letters of the vowel group (see letterGroup)
@@ -44,7 +41,7 @@ struct alignas(16) ScreenKey {
 };
 
 // Set on keys of words the key cannot describe (empty, longer than 24 bytes, a code
-// longer than 25, a letter more than 15 times): such a word passes every screen.
+// longer than 24, a letter more than 15 times): such a word passes every screen.
 constexpr std::uint8_t kAlwaysPasses = 1;
 
 // The key of `word`: the 8-bit upper-case bytes Filter compares (see Similarity.h).
@@ -65,8 +62,11 @@ private:
 
     bool letterRulesMayFire(const ScreenKey& k, const Features& f) const;
     bool gramRulesMayFire(const ScreenKey& k, const Features& f) const;
+    bool sharedGroupsMayFire(const Features& f, int count3, int count4, int count5) const;
     bool editScoreMayFire(const ScreenKey& k, const Features& f) const;
     bool soundRulesMayFire(const ScreenKey& k, int lx) const;
+    int bestInPlace(const ScreenKey& k, const Features& f) const;
+    bool contained(const ScreenKey& k, const Features& f) const;
 
     ScreenKey m_key{};         // the term's own key
     bool m_passAll = false;    // unscreened type or a term the key cannot describe
@@ -79,11 +79,14 @@ private:
     std::uint8_t m_endAligned[25][32] = {};
     std::uint8_t m_shiftLeft[25][32] = {};
     std::uint8_t m_shiftRight[25][32] = {};
-    // Per bit of the hashed group sets, the term positions whose group hashes to it.
-    std::uint32_t m_trigramAt[64] = {};
-    std::uint32_t m_bigramAt[64] = {};
-    // The term's phonetic code (at most 25 characters when screened).
+    // m_fill[i]: the term's byte i 32 times.
+    std::uint8_t m_fill[24][32] = {};
+    // Per bit of the hashed group set, the term positions whose group hashes to it.
+    std::uint32_t m_trigramAt[128] = {};
+    // The term's phonetic code (at most 24 characters when screened).
     std::uint8_t m_code[32] = {};
+    // The code aligned at the end for candidate codes of each length.
+    std::uint8_t m_codeEnd[25][32] = {};
     int m_codeLength = 0;
 };
 
