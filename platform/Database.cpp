@@ -7,6 +7,7 @@
 #include "platform/ServerSql.h"
 #include "platform/SpecialFolders.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -19,6 +20,7 @@
 #include <QSqlResult>
 #include <QFile>
 #include <atomic>
+#include <mutex>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -305,12 +307,39 @@ struct Connection::Impl {
     mutable bool namesLoaded = false;
     mutable QHash<QString, QString> names;
     mutable QSet<QString> exactNames;
+    // A file opened read-only: its path, size and time, under which its names are kept
+    // for the next connection to the same file (the search opens each index part many
+    // times, and reading the names costs more than most of its statements).
+    QString schemaStamp;
+
+    struct SchemaNames {
+        QHash<QString, QString> names;
+        QSet<QString> exactNames;
+    };
+    static constexpr qsizetype kSchemaCacheEntries = 256;
+    static std::mutex& schemaCacheMutex() {
+        static std::mutex m;
+        return m;
+    }
+    static QHash<QString, SchemaNames>& schemaCache() {
+        static QHash<QString, SchemaNames> c;
+        return c;
+    }
 
     QSqlDatabase db() const { return server ? server->database() : QSqlDatabase::database(name, false); }
 
     void loadNames() const {
         if (namesLoaded) return;
         namesLoaded = true;
+        if (!server && !schemaStamp.isEmpty()) {
+            std::lock_guard<std::mutex> lock(schemaCacheMutex());
+            auto it = schemaCache().constFind(schemaStamp);
+            if (it != schemaCache().constEnd()) {
+                names = it->names;
+                exactNames = it->exactNames;
+                return;
+            }
+        }
         Internal unguarded(*guard);
         QSqlDatabase d = db();
         QStringList tables;
@@ -338,6 +367,11 @@ struct Connection::Impl {
                 names.insert(fold(c), c);
                 exactNames.insert(c);
             }
+        }
+        if (!schemaStamp.isEmpty()) {
+            std::lock_guard<std::mutex> lock(schemaCacheMutex());
+            if (schemaCache().size() >= kSchemaCacheEntries) schemaCache().clear();
+            schemaCache().insert(schemaStamp, SchemaNames{names, exactNames});
         }
     }
 
@@ -463,6 +497,9 @@ void Connection::openFile(const QString& path, OpenMode mode) {
     d->namesLoaded = false;
     d->names.clear();
     d->exactNames.clear();
+    if (mode == OpenMode::ReadOnly)
+        d->schemaStamp = info.absoluteFilePath() + QChar(0x1f) + QString::number(info.size()) + QChar(0x1f) +
+                         QString::number(info.lastModified().toMSecsSinceEpoch());
     d->applyGuard();
 }
 
@@ -504,6 +541,7 @@ void Connection::close() {
     d->namesLoaded = false;
     d->names.clear();
     d->exactNames.clear();
+    d->schemaStamp.clear();
 }
 
 void Connection::setConnectionTimeout(int seconds) {

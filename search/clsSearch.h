@@ -181,6 +181,10 @@ public:
     void setCacheSize(qint32 value) { m_CacheSize = value < 2 ? 1 : value; }
     bool UseSimple() const { return m_UseSimple; }
     void setUseSimple(bool value) { m_UseSimple = value; }
+    // Off: the similarity searches take the straightforward way (every row of the
+    // statement read and rated, parts one after another), the reference the fast way
+    // must agree with. On by default.
+    void setSimilaritySpeedUps(bool on);
 
     // Run log and monthly protocol switch. Switching on with no LogFile names one in the
     // protocol folder: "Log Search yyyy-mm-dd hh-MM-ss.log".

@@ -11,7 +11,9 @@
 #include "search/clsSearch.h"
 
 #include "common/modUmwandlung.h"
+#include "search/ConnectionString.h"
 #include "search/SearchRun.h"
+#include "search/SimilarityIndex.h"
 #include "search/SimilarityState.h"
 #include "search/SqlText.h"
 
@@ -21,7 +23,10 @@
 #include "similarity/Similarity.h"
 
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 namespace hvx {
 
@@ -49,6 +54,12 @@ bool readFlag(const db::Recordset& rs, int column) {
     }
 }
 
+// A search word rated against every distinct word of a register's index.
+struct IndexedTerm {
+    std::shared_ptr<const SimilarityIndex> index;
+    SimilarityIndex::Rating rating;
+};
+
 // Everything a row pass reads, taken before it starts, so that it can run on any thread.
 struct RowPass {
     QString connectionString;
@@ -70,6 +81,8 @@ struct RowPass {
     std::shared_ptr<const ::Similarity> server; // held, so a pass running ahead outlives nothing it reads
     std::function<void()> pump;
     std::shared_ptr<const db::StatementGuard> guard; // of the search; the stop token is added per pass
+    std::shared_ptr<const IndexedTerm> indexed; // rows from the index instead of the statement
+    int part = 0;
 
     bool cancelled() const { return cancel->isCancelled() || (stop && stop->isCancelled()); }
 
@@ -103,8 +116,7 @@ struct RowPass {
 using Guard = std::function<bool(const std::function<void()>&)>;
 
 // The row pass of one part: the batches of rows and the check of the identical hits.
-void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
-    db::Connection connection;
+bool openPart(const RowPass& in, db::Connection& connection, const Guard& guard) {
     if (in.stop && in.guard) {
         auto withStop = std::make_shared<db::StatementGuard>(*in.guard);
         withStop->stop = in.stop;
@@ -112,16 +124,64 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
     } else {
         connection.setGuard(in.guard);
     }
-    if (!guard([&] {
-            connection.setConnectionTimeout(300);
-            connection.open(in.connectionString);
-        })) {
+    return guard([&] {
+        connection.setConnectionTimeout(300);
+        connection.open(in.connectionString);
+    });
+}
+
+// The rows of the part from the index: what the statement's batch would file, in its
+// order, with each distinct word rated once beforehand.
+void indexedRows(const RowPass& in, SimilarityRows& out) {
+    const SimilarityIndex& index = *in.indexed->index;
+    const SimilarityIndex::Rating& rating = in.indexed->rating;
+    const SimilarityIndex::Part* part = index.part(in.part);
+    if (!part) return;
+    // The rows of the words found, in the order of the statement.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> rows; // row, word
+    for (std::uint32_t w : rating.found)
+        for (std::uint32_t i = part->wordRowStart[w]; i < part->wordRowStart[w + 1]; ++i)
+            rows.emplace_back(part->wordRows[i], w);
+    std::sort(rows.begin(), rows.end());
+    const QString tab = QStringLiteral("\t");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::uint32_t w = rows[i].second;
+        const SimilarityIndex::Kind kind = rating.kind[w];
+        if ((i & 0xFFF) == 0 && in.cancelled()) {
+            out.state = SimilarityRows::State::Cancelled;
+            return;
+        }
+        const QString id = part->id(part->rowMark[rows[i].first]);
+        const QString hit = searchrun::hitText(index.word(w));
+        switch (kind) {
+        case SimilarityIndex::Kind::Identical:
+            out.identical.Add(id + u'|' + hit + tab + hit + QStringLiteral("|10"), id);
+            break;
+        case SimilarityIndex::Kind::Contains:
+            out.identical.Add(id + u'|' + hit + tab + in.termWord + QStringLiteral("|17"), id);
+            break;
+        default:
+            out.similar.Add(id + u'|' + hit + tab + in.termWord + u'|' + QString::number(rating.code[w]), id);
+            break;
+        }
+    }
+}
+
+void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
+    db::Connection connection;
+    if (in.indexed) {
+        indexedRows(in, out);
+        if (out.state != SimilarityRows::State::Done) return;
+        // The check below reads the part only for identical hits.
+        if (out.identical.Count() == 0) return;
+    }
+    if (!openPart(in, connection, guard)) {
         out.state = SimilarityRows::State::Failed;
         return;
     }
     const QString tab = QStringLiteral("\t");
     QHash<QString, qint32> localTerm, localFirst; // codes against the term word and the first word
-    for (const QString& restriction : in.restrictions) {
+    for (const QString& restriction : in.indexed ? QStringList() : in.restrictions) {
         QString statement = in.sql;
         statement.replace(QStringLiteral(" WHERE "), restriction);
         db::Recordset rs;
@@ -285,6 +345,8 @@ SimilarityState& clsSearch::similarityState() {
     return *m_SimilarityState;
 }
 
+void clsSearch::setSimilaritySpeedUps(bool on) { similarityState().speedUps = on; }
+
 ::Similarity& clsSearch::similarityServer() {
     if (!m_SimilarityServer) m_SimilarityServer = std::make_shared<::Similarity>();
     return *m_SimilarityServer;
@@ -347,26 +409,64 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
             // Passes left over from an earlier run are not taken: stop them and drop them.
             state.dropAhead();
             state.aheadStop = std::make_shared<CancelToken>();
+            // A term of one word over the similarity table, read from files: every part's
+            // rows come from the register's index, and each distinct word is rated once.
+            if (!m_ServerDB && in.fromAehnlich && !in.several && !in.hasPresearch && !in.termWord.isEmpty()) {
+                const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
+                std::vector<IndexPartSource> sources;
+                for (int part = 0; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part)
+                    sources.push_back({part, part == 0 ? in.connectionString
+                                                       : ConnectionString(bb, qint16(part), false, QString(), false),
+                                       m_Indexpath + IndexDatabaseFileName(bb, part)});
+                auto index = SimilarityIndex::obtain(in.sql, sources, in.guard, state.aheadStop, [this] { DoEvents(); });
+                if (m_Abbruch.isCancelled()) return;
+                if (index) {
+                    auto term = std::make_shared<IndexedTerm>();
+                    term->index = std::move(index);
+                    const auto cancelled = [this] { return m_Abbruch.isCancelled(); };
+                    if (!term->index->rate(in.termWord, in.simTyp, *in.server, cancelled, term->rating)) return;
+                    in.indexed = std::move(term);
+                }
+            }
+            const auto quietRun = [](const RowPass& pass) {
+                auto r = std::make_shared<SimilarityRows>();
+                const Guard quiet = [&r](const std::function<void()>& step) {
+                    try {
+                        step();
+                        return true;
+                    } catch (const RuntimeError&) {
+                        r->state = SimilarityRows::State::Failed;
+                        return false;
+                    }
+                };
+                runRows(pass, *r, quiet);
+                return r;
+            };
+            std::vector<RowPass> passes{in};
             for (int part = 1; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part) {
                 RowPass other = in;
+                other.part = part;
                 other.connectionString =
                     ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), qint16(part), false, QString(), false);
                 other.pump = nullptr;
                 other.stop = state.aheadStop;
-                state.ahead[aheadKey(part)] = std::async(std::launch::async, [other]() {
-                    auto r = std::make_shared<SimilarityRows>();
-                    const Guard quiet = [&r](const std::function<void()>& step) {
-                        try {
-                            step();
-                            return true;
-                        } catch (const RuntimeError&) {
-                            r->state = SimilarityRows::State::Failed;
-                            return false;
-                        }
-                    };
-                    runRows(other, *r, quiet);
-                    return r;
-                });
+                passes.push_back(std::move(other));
+            }
+            if (in.indexed) {
+                // From the index the passes only walk arrays: all parts at once, now.
+                std::vector<std::shared_ptr<SimilarityRows>> done(passes.size());
+                forEachOnCores(passes.size(), [&](std::size_t k) { done[k] = quietRun(passes[k]); });
+                for (std::size_t k = 1; k < passes.size(); ++k) {
+                    std::promise<std::shared_ptr<SimilarityRows>> ready;
+                    ready.set_value(std::move(done[k]));
+                    state.ahead[aheadKey(passes[k].part)] = ready.get_future();
+                }
+                // A part that failed to open runs again below, where its error can be shown.
+                if (done[0]->state != SimilarityRows::State::Failed) rows = std::move(done[0]);
+            } else {
+                for (std::size_t k = 1; k < passes.size(); ++k)
+                    state.ahead[aheadKey(passes[k].part)] =
+                        std::async(std::launch::async, [quietRun, pass = passes[k]]() { return quietRun(pass); });
             }
         } else if (auto it = state.ahead.find(aheadKey(Teil)); it != state.ahead.end()) {
             auto future = std::move(it->second);

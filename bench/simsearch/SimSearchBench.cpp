@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption pgHost("pg-host", "PostgreSQL host.", "host", "127.0.0.1");
     const QCommandLineOption pgPort("pg-port", "PostgreSQL port (none: skip).", "port");
     const QCommandLineOption pgUser("pg-user", "PostgreSQL user.", "user", "postgres");
-    p.addOptions({edition, words, seed, runs, pgHost, pgPort, pgUser});
+    const QCommandLineOption noReference("no-reference", "Skip the straightforward run and its comparison.");
+    p.addOptions({edition, words, seed, runs, pgHost, pgPort, pgUser, noReference});
     p.process(app);
     if (!p.isSet(edition)) {
         std::fputs(qPrintable(p.helpText()), stderr);
@@ -88,36 +89,91 @@ int main(int argc, char** argv) {
     const int runCount = std::max(1, p.value(runs).toInt());
 
     // ---- Ours: the program's default path to filled hit lists.
+    auto search = [&](hvx::clsSearch& s, const QString& expression, bool speedUps) {
+        s.Init();
+        s.setIndexpath(folder);
+        s.setSimilaritySpeedUps(speedUps);
+        s.FileSet(QStringLiteral("15"));
+        s.ExecuteJoin(1, expression);
+    };
+    // The filled hit list, read through the public accessor.
+    auto hitList = [](hvx::clsSearch& s) {
+        QStringList out;
+        QString id, treffer;
+        qint16 code = 0;
+        for (qint32 k = 1;; ++k) {
+            s.GetErgebnis(15, k, id, treffer, code);
+            if (id.isEmpty()) break;
+            out << id + u'|' + treffer + u'|' + QString::number(code);
+        }
+        return out;
+    };
     std::vector<double> ours;
+    double first = 0;
+    long firstPeak = 0;
+    QList<QStringList> fastHits;
     {
         hvx::clsSearch s;
         for (int r = 0; r < runCount; ++r)
             for (const QString& w : searchWords) {
                 QElapsedTimer t;
                 t.start();
-                s.Init();
-                s.setIndexpath(folder);
-                s.FileSet(QStringLiteral("15"));
-                s.ExecuteJoin(1, QStringLiteral("MAR ~ '") + w + u'\'');
-                ours.push_back(double(t.nsecsElapsed()) / 1e6);
+                search(s, QStringLiteral("MAR ~ '") + w + u'\'', true);
+                const double ms = double(t.nsecsElapsed()) / 1e6;
+                if (r == 0 && fastHits.isEmpty()) {
+                    first = ms; // reads the index parts
+                    firstPeak = peakKiB();
+                }
+                else ours.push_back(ms);
                 if (r == 0) {
-                    // The filled hit list, read through the public accessor.
-                    qint32 hits = 0;
-                    QString id, treffer;
-                    qint16 code = 0;
-                    for (;;) {
-                        s.GetErgebnis(15, hits + 1, id, treffer, code);
-                        if (id.isEmpty()) break;
-                        ++hits;
-                    }
-                    std::printf("  %-14s %8.1f ms  %d marks  error %d\n", qPrintable(w), ours.back(), hits, s.ErrorCode());
+                    fastHits << hitList(s);
+                    std::printf("  %-14s %8.1f ms  %lld marks  error %d\n", qPrintable(w), ms,
+                                static_cast<long long>(fastHits.back().size()), s.ErrorCode());
                 }
             }
     }
     const long peak = peakKiB();
     std::printf("Vantrel similarity search (MAR ~ 'word', register 15): median %.1f ms over %zu searches, peak memory %.1f MiB\n",
                 median(ours), ours.size(), double(peak) / 1024.0);
+    std::printf("  first search, which reads the register's rows into memory: %.1f ms, peak memory after it %.1f MiB\n", first,
+                double(firstPeak) / 1024.0);
 
+    // The straightforward run must find exactly the same hits, codes and order.
+    if (!p.isSet(noReference)) {
+        std::vector<double> plain;
+        int differing = 0;
+        for (qsizetype k = 0; k < searchWords.size(); ++k) {
+            hvx::clsSearch s;
+            QElapsedTimer t;
+            t.start();
+            search(s, QStringLiteral("MAR ~ '") + searchWords[k] + u'\'', false);
+            plain.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (hitList(s) != fastHits.value(k)) {
+                ++differing;
+                std::printf("  %s: the straightforward run's hits differ\n", qPrintable(searchWords[k]));
+            }
+        }
+        std::printf("Straightforward run (every row rated): median %.1f ms; hits identical to the fast run for %lld of %lld words\n",
+                    median(plain), static_cast<long long>(searchWords.size() - differing),
+                    static_cast<long long>(searchWords.size()));
+        if (differing) return 1;
+    }
+
+    // The floor of the path: the same searches for identical marks only.
+    {
+        std::vector<double> floor;
+        hvx::clsSearch s;
+        for (const QString& w : searchWords) {
+            QElapsedTimer t;
+            t.start();
+            s.Init();
+            s.setIndexpath(folder);
+            s.FileSet(QStringLiteral("15"));
+            s.ExecuteJoin(1, QStringLiteral("MAR = '") + w + u'\'');
+            floor.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("Identical search (MAR = 'word', the same path without rating): median %.1f ms\n", median(floor));
+    }
     if (!p.isSet(pgPort)) return 0;
 
     // ---- PostgreSQL: pg_trgm over the same distinct words.

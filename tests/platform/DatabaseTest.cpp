@@ -251,4 +251,23 @@ TEST_F(DatabaseTest, ThreadsSearchInParallelOnTheirOwnConnections) {
     EXPECT_EQ(found.load(), 4 * 20 * 2);
 }
 
+// The names of a file opened for reading are kept for the next connection to it; a file
+// changed since has other names to offer.
+TEST_F(DatabaseTest, NamesOfAChangedFileAreReadAgain) {
+    {
+        Connection r;
+        r.open(connectionString(path));
+        EXPECT_FALSE(r.execute("SELECT * FROM t_ähnlich").eof());
+    }
+    {
+        Connection w;
+        w.openFile(path, Connection::OpenMode::ReadWriteCreate);
+        w.executeNative("CREATE TABLE \"t_Übung\" (ID TEXT)");
+        w.executeNative("INSERT INTO \"t_Übung\" VALUES ('1')");
+    }
+    Connection r;
+    r.open(connectionString(path));
+    EXPECT_FALSE(r.execute("SELECT * FROM t_übung").eof());
+}
+
 } // namespace

@@ -1,0 +1,324 @@
+#include "search/SimilarityIndex.h"
+
+#include "platform/Vb.h"
+#include "similarity/Similarity.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace hvx {
+
+namespace {
+
+// Two registers' statements stay: a search of two registers, or one register searched
+// again after another, finds its rows still there. Each costs about 50 MB on a register
+// of a million marks.
+constexpr std::size_t kCached = 2;
+
+struct CacheEntry {
+    QString key;
+    std::shared_ptr<const SimilarityIndex> index;
+};
+
+std::mutex& cacheMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<CacheEntry>& cache() {
+    static std::vector<CacheEntry> c;
+    return c;
+}
+
+// The statement and what each part is read from; a part file replaced by an update has
+// another size or time, and so another key.
+QString cacheKey(const QString& statement, const std::vector<IndexPartSource>& parts) {
+    QString key = statement;
+    for (const IndexPartSource& p : parts) {
+        const QFileInfo info(p.file);
+        key += QChar(0x1f) + QString::number(p.part) + QChar(0x1f) + p.connectionString + QChar(0x1f) + p.file +
+               QChar(0x1f) + QString::number(info.size()) + QChar(0x1f) +
+               QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    return key;
+}
+
+QString readText(const db::Recordset& rs, int column) {
+    if (column < 0) return QString();
+    const QVariant v = rs.value(column);
+    return v.isNull() ? QString() : vb::Trim(v.toString());
+}
+
+// Distinct texts in one buffer, numbered in the order first seen. A hash of numbers over
+// the buffer instead of a hash of strings: a register's million ids would otherwise each
+// be a heap string while the parts are read.
+class TextPool {
+public:
+    TextPool() { m_slots.assign(1024, 0); }
+
+    std::uint32_t intern(QStringView t) {
+        if (2 * (size() + 1) > m_slots.size()) grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = qHash(t) & mask;; i = (i + 1) & mask) {
+            const std::uint32_t s = m_slots[i];
+            if (s == 0) {
+                text.append(t);
+                start.push_back(std::uint32_t(text.size()));
+                m_slots[i] = std::uint32_t(size());
+                return std::uint32_t(size() - 1);
+            }
+            if (at(s - 1) == t) return s - 1;
+        }
+    }
+    std::size_t size() const { return start.size() - 1; }
+    QStringView at(std::uint32_t k) const {
+        return QStringView(text).mid(qsizetype(start[k]), qsizetype(start[k + 1] - start[k]));
+    }
+
+    QString text;
+    std::vector<std::uint32_t> start{0};
+
+private:
+    void grow() {
+        std::vector<std::uint32_t> old(m_slots.size() * 2, 0);
+        std::swap(old, m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::uint32_t k = 0; k < size(); ++k) {
+            std::size_t i = qHash(at(k)) & mask;
+            while (m_slots[i] != 0) i = (i + 1) & mask;
+            m_slots[i] = k + 1;
+        }
+    }
+    std::vector<std::uint32_t> m_slots; // 0 free, else number + 1
+};
+
+// One part's rows with the part's own word numbers.
+struct LoadedPart {
+    SimilarityIndex::Part rows;
+    TextPool words;
+    std::vector<std::uint32_t> rowWord; // the part's own word numbers, per row
+    bool ok = false;
+};
+
+LoadedPart loadPart(const QString& statement, const IndexPartSource& source,
+                    const std::shared_ptr<const db::StatementGuard>& guard, const std::shared_ptr<const CancelToken>& stop) {
+    LoadedPart out;
+    out.rows.part = source.part;
+    try {
+        db::Connection connection;
+        auto withStop = guard ? std::make_shared<db::StatementGuard>(*guard) : std::make_shared<db::StatementGuard>();
+        withStop->stop = stop;
+        withStop->pump = nullptr; // not the caller's thread
+        if (guard) connection.setGuard(std::move(withStop));
+        connection.setConnectionTimeout(300);
+        connection.open(source.connectionString);
+        db::Recordset rs = connection.execute(statement);
+        const int colId = rs.fieldIndex(QStringLiteral("ID"));
+        const int colWord = rs.fieldIndex(QStringLiteral("Ähnlich"));
+        if (colId < 0 || colWord < 0) return out;
+        TextPool ids;
+        for (; !rs.eof(); rs.moveNext()) {
+            if (stop && stop->isCancelled()) return out;
+            out.rows.rowMark.push_back(ids.intern(readText(rs, colId)));
+            out.rowWord.push_back(out.words.intern(readText(rs, colWord)));
+        }
+        out.rows.idText = std::move(ids.text);
+        out.rows.idStart = std::move(ids.start);
+        out.rows.idText.squeeze();
+        out.rows.rowMark.shrink_to_fit();
+        out.rowWord.shrink_to_fit();
+        out.ok = true;
+    } catch (const RuntimeError&) {
+        out.ok = false;
+    } catch (const std::bad_alloc&) {
+        out.ok = false;
+    }
+    return out;
+}
+
+// Runs work(begin, end) over [0, n) in chunks on the machine's cores. The threads stay
+// between searches: starting eight threads costs more than rating the words they share.
+void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& work) {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool; // lives as long as the program
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    const std::size_t chunks = (n + chunk - 1) / chunk;
+    const std::size_t helpers =
+        std::min<std::size_t>(std::size_t(std::max(1, pool->maxThreadCount())), chunks) - (chunks > 0 ? 1 : 0);
+    struct Shared {
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::size_t running = 0;
+    } shared;
+    auto run = [&] {
+        for (std::size_t c; (c = shared.next.fetch_add(1)) < chunks;) work(c * chunk, std::min(n, (c + 1) * chunk));
+    };
+    shared.running = helpers;
+    for (std::size_t t = 0; t < helpers; ++t)
+        pool->start([&] {
+            run();
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            if (--shared.running == 0) shared.finished.notify_one();
+        });
+    run();
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.finished.wait(lock, [&] { return shared.running == 0; });
+}
+
+} // namespace
+
+void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work) {
+    parallelChunks(n, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) work(k);
+    });
+}
+
+std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& statement,
+                                                               const std::vector<IndexPartSource>& parts,
+                                                               const std::shared_ptr<const db::StatementGuard>& guard,
+                                                               const std::shared_ptr<const CancelToken>& stop,
+                                                               const std::function<void()>& pump) {
+    const QString key = cacheKey(statement, parts);
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex());
+        for (const CacheEntry& e : cache())
+            if (e.key == key) return e.index;
+    }
+
+    std::vector<std::future<LoadedPart>> loading;
+    for (const IndexPartSource& source : parts)
+        loading.push_back(std::async(std::launch::async, [&statement, source, guard, stop] {
+            return loadPart(statement, source, guard, stop);
+        }));
+    std::vector<LoadedPart> loaded;
+    for (auto& f : loading) {
+        while (f.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            if (pump) pump();
+        loaded.push_back(f.get());
+    }
+    if (stop && stop->isCancelled()) return nullptr;
+    for (const LoadedPart& p : loaded)
+        if (!p.ok) return nullptr;
+
+    // One word table for all parts: a word is rated once, whichever parts hold it.
+    auto index = std::make_shared<SimilarityIndex>();
+    TextPool words;
+    for (LoadedPart& p : loaded) {
+        std::vector<std::uint32_t> global(p.words.size());
+        for (std::uint32_t k = 0; k < p.words.size(); ++k) global[k] = words.intern(p.words.at(k));
+        p.words = TextPool();
+        index->m_parts.push_back(std::move(p.rows));
+        for (std::uint32_t& w : p.rowWord) w = global[w];
+    }
+    const std::size_t wordTotal = words.size();
+    for (std::size_t k = 0; k < loaded.size(); ++k) {
+        // Rows grouped by word, each group ascending (a counting sort).
+        Part& part = index->m_parts[k];
+        const std::vector<std::uint32_t>& rowWord = loaded[k].rowWord;
+        part.wordRowStart.assign(wordTotal + 1, 0);
+        for (std::uint32_t w : rowWord) ++part.wordRowStart[w + 1];
+        for (std::size_t w = 0; w < wordTotal; ++w) part.wordRowStart[w + 1] += part.wordRowStart[w];
+        std::vector<std::uint32_t> fill(part.wordRowStart.begin(), part.wordRowStart.end() - 1);
+        part.wordRows.resize(rowWord.size());
+        for (std::uint32_t r = 0; r < rowWord.size(); ++r) part.wordRows[fill[rowWord[r]]++] = r;
+        loaded[k].rowWord = {};
+    }
+    index->m_wordText = std::move(words.text);
+    index->m_wordStart = std::move(words.start);
+    index->m_wordText.squeeze();
+    // As the server reads a word: the low byte of each unit up to a 0 byte.
+    index->m_byteStart.reserve(index->m_wordStart.size());
+    index->m_byteStart.push_back(0);
+    for (std::size_t k = 0; k < index->wordCount(); ++k) {
+        for (qsizetype i = index->m_wordStart[k]; i < qsizetype(index->m_wordStart[k + 1]); ++i) {
+            const char b = char(index->m_wordText.at(i).unicode() & 0xFF);
+            if (b == '\0') break;
+            index->m_wordBytes += b;
+        }
+        index->m_byteStart.push_back(std::uint32_t(index->m_wordBytes.size()));
+    }
+    index->m_wordBytes.shrink_to_fit();
+
+    std::lock_guard<std::mutex> lock(cacheMutex());
+    std::vector<CacheEntry>& c = cache();
+    c.insert(c.begin(), CacheEntry{key, index});
+    if (c.size() > kCached) c.resize(kCached);
+    return index;
+}
+
+void SimilarityIndex::dropCache() {
+    std::lock_guard<std::mutex> lock(cacheMutex());
+    cache().clear();
+}
+
+const SimilarityIndex::Part* SimilarityIndex::part(int number) const {
+    for (const Part& p : m_parts)
+        if (p.part == number) return &p;
+    return nullptr;
+}
+
+std::size_t SimilarityIndex::rowCount() const {
+    std::size_t n = 0;
+    for (const Part& p : m_parts) n += p.rowCount();
+    return n;
+}
+
+bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& server,
+                           const std::function<bool()>& cancelled, Rating& out) const {
+    const std::size_t n = wordCount();
+    out.kind.assign(n, Kind::None);
+    out.code.assign(n, 0);
+    std::atomic<std::size_t> rated{0};
+    const std::uint32_t termLength = std::uint32_t(term.size());
+    std::atomic<bool> stopped{false};
+    parallelChunks(n, 2048, [&](std::size_t begin, std::size_t end) {
+        if (stopped.load(std::memory_order_relaxed)) return;
+        if (cancelled && cancelled()) {
+            stopped = true;
+            return;
+        }
+        std::size_t mine = 0;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::uint32_t length = m_wordStart[k + 1] - m_wordStart[k];
+            if (length == 0) continue;
+            // The order of the row pass: identical, holding the term, then the server.
+            if (length >= termLength && length <= 2 * termLength) {
+                const QStringView w = QStringView(m_wordText).mid(qsizetype(m_wordStart[k]), qsizetype(length));
+                if (length == termLength && w == term) {
+                    out.kind[k] = Kind::Identical;
+                    continue;
+                }
+                if (w.contains(term)) {
+                    out.kind[k] = Kind::Contains;
+                    continue;
+                }
+            }
+            ++mine;
+            const QString w = QString::fromRawData(m_wordText.constData() + m_wordStart[k], qsizetype(length));
+            const qint32 code = server.Filter(w, term, Typ);
+            if (code > 0) {
+                out.kind[k] = Kind::Similar;
+                out.code[k] = std::uint8_t(code);
+            }
+        }
+        rated += mine;
+    });
+    out.rated = rated;
+    out.found.clear();
+    for (std::uint32_t k = 0; k < n; ++k)
+        if (out.kind[k] != Kind::None) out.found.push_back(k);
+    return !stopped;
+}
+
+} // namespace hvx

@@ -1,0 +1,97 @@
+#pragma once
+// The rows a similarity statement reads from a register's index parts, kept in memory.
+//
+// The statement of a similarity term does not hold the search word (every row is rated
+// by the caller), so its rows are the same for every word: read once, they serve every
+// later search of the register. The index keeps them as integers: per part the (mark,
+// word) pairs in the order the database returned them, and one table of the distinct
+// words of all parts, so that a search rates each distinct word once, on several
+// threads, and then only walks integer arrays. Texts live in a few large buffers, not
+// one heap string per word or id.
+
+#include "platform/Database.h"
+#include "platform/Progress.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Similarity;
+
+namespace hvx {
+
+// Where one index part is read from: its connection string and the file whose size and
+// time tell whether the rows read earlier are still those of the part.
+struct IndexPartSource {
+    int part = 0;
+    QString connectionString;
+    QString file;
+};
+
+// Runs work(0) … work(n - 1) on the machine's cores and returns when all are done.
+void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work);
+
+class SimilarityIndex {
+public:
+    // Outcome of a word against the search word, as the row pass files it.
+    enum class Kind : std::uint8_t { None, Identical, Contains, Similar };
+
+    struct Part {
+        int part = 0;
+        QString idText;                  // every id of the part, one after another
+        std::vector<std::uint32_t> idStart; // id k is idText[idStart[k], idStart[k + 1])
+        std::vector<std::uint32_t> rowMark; // per row in the database's order
+        // The rows of each word of the register's table, ascending: a search visits only
+        // the rows of the words it found, not every row.
+        std::vector<std::uint32_t> wordRowStart; // word w: wordRows[wordRowStart[w], wordRowStart[w + 1])
+        std::vector<std::uint32_t> wordRows;
+        QString id(std::uint32_t k) const {
+            return idText.mid(qsizetype(idStart[k]), qsizetype(idStart[k + 1] - idStart[k]));
+        }
+        std::size_t rowCount() const { return rowMark.size(); }
+    };
+
+    // The codes of every distinct word against one search word.
+    struct Rating {
+        std::vector<Kind> kind;
+        std::vector<std::uint8_t> code; // the similarity server's code where kind is Similar
+        std::vector<std::uint32_t> found; // the words whose kind is not None, ascending
+        std::size_t rated = 0;          // words the server rated (the rest the screen let go)
+    };
+
+    // The index of `statement` over the parts, from the cache when the parts' files are
+    // unchanged, else read now (on one thread per part). Null when a part cannot be read
+    // (the caller then runs the statement itself and shows the error) or on a stop request.
+    static std::shared_ptr<const SimilarityIndex> obtain(const QString& statement, const std::vector<IndexPartSource>& parts,
+                                                         const std::shared_ptr<const db::StatementGuard>& guard,
+                                                         const std::shared_ptr<const CancelToken>& stop,
+                                                         const std::function<void()>& pump);
+    // Empties the cache (tests; a changed edition is noticed by itself).
+    static void dropCache();
+
+    std::size_t wordCount() const { return m_wordStart.empty() ? 0 : m_wordStart.size() - 1; }
+    QString word(std::uint32_t w) const {
+        return m_wordText.mid(qsizetype(m_wordStart[w]), qsizetype(m_wordStart[w + 1] - m_wordStart[w]));
+    }
+    const Part* part(int number) const;
+    std::size_t rowCount() const;
+
+    // Rates every distinct word against `term` as the row pass does (identical, holding
+    // the term, or the server's code for Filter(word, term, Typ)), on several threads.
+    // False when `cancelled` turned true before the end.
+    bool rate(const QString& term, qint32 Typ, const ::Similarity& server, const std::function<bool()>& cancelled,
+              Rating& out) const;
+
+private:
+    QString m_wordText;
+    std::vector<std::uint32_t> m_wordStart;
+    std::string m_wordBytes; // each word as the server compares it (low bytes)
+    std::vector<std::uint32_t> m_byteStart;
+    std::vector<Part> m_parts;
+};
+
+} // namespace hvx

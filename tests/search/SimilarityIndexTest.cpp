@@ -1,0 +1,88 @@
+// The similarity search from the register's rows kept in memory: it finds what the
+// straightforward run finds, notices a part that changed since its rows were read, and
+// ends like the straightforward run when a part cannot be read.
+
+#include "SimilarityProbe.h"
+#include "TinyEdition.h"
+#include "platform/Database.h"
+#include "platform/ErrorPrompt.h"
+#include "search/SimilarityIndex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using hvx::clsSearch;
+using Probe = hvx::clsSearchSimilarityProbe;
+
+namespace {
+
+class SimilarityIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QDir source(tinyedition::folder());
+        for (const QString& name : source.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+        previous = hvx::setErrorPrompt(prompt);
+    }
+    void TearDown() override { hvx::setErrorPrompt(previous); }
+
+    QString folder() const { return dir.path() + u'/'; }
+
+    // Hit entries of register 15, the error code and the boxes shown.
+    QStringList search(const QString& word, bool speedUps) {
+        clsSearch s;
+        s.Init();
+        s.setIndexpath(folder());
+        s.setSimilaritySpeedUps(speedUps);
+        s.FileSet(QStringLiteral("15"));
+        const qsizetype boxes = prompt->requests().size();
+        s.ExecuteJoin(1, QStringLiteral("MAR ~ '") + word + u'\'');
+        QStringList out;
+        const hvx::clsCollection& list = Probe::slot(s, 15);
+        for (qint32 k = 1; k <= list.Count(); ++k) out << list.Key(k) + u'=' + list.Value(k);
+        out << QStringLiteral("error %1, boxes %2").arg(s.ErrorCode()).arg(prompt->requests().size() - boxes);
+        return out;
+    }
+
+    void addRows(int part, const QList<QPair<QString, QString>>& rows) {
+        hvx::db::Connection w;
+        w.openFile(dir.filePath(QStringLiteral("IDX15I%1.HVX").arg(part)), hvx::db::Connection::OpenMode::ReadWriteCreate);
+        for (const auto& [id, word] : rows)
+            w.executeNative(QStringLiteral("INSERT INTO \"t_Ähnlich\" VALUES ('%1', '%2')").arg(id, word));
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
+    std::shared_ptr<hvx::ErrorPrompt> previous;
+};
+
+TEST_F(SimilarityIndexTest, FindsWhatTheStraightforwardRunFinds) {
+    // Identical words, words holding the term, similar words and none, over several parts.
+    for (const char* word : {"ROT", "BLAU", "BANANE", "ROTKAEPPCHEN", "HIMMEL", "ONEIL", "QQQQ"}) {
+        const QStringList fast = search(QString::fromUtf8(word), true);
+        EXPECT_EQ(fast, search(QString::fromUtf8(word), false)) << word;
+    }
+    EXPECT_GT(search(QStringLiteral("BLAU"), true).size(), 3);
+}
+
+TEST_F(SimilarityIndexTest, APartChangedSinceItsRowsWereReadIsReadAgain) {
+    const QStringList before = search(QStringLiteral("BANANE"), true);
+    // Rows the first search could not have seen: an identical word and a similar one.
+    addRows(3, {{"DE1093", "BANANE"}, {"DE1083", "BANANEN"}});
+    const QStringList after = search(QStringLiteral("BANANE"), true);
+    EXPECT_EQ(after, search(QStringLiteral("BANANE"), false));
+    EXPECT_EQ(after.size(), before.size() + 2);
+    EXPECT_TRUE(after.join(u'\n').contains(QLatin1String("DE1083=DE1083|BANANEN\tBANANE|")));
+}
+
+TEST_F(SimilarityIndexTest, AMissingPartEndsAsInTheStraightforwardRun) {
+    hvx::SimilarityIndex::dropCache();
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("IDX15I4.HVX"))));
+    const QStringList fast = search(QStringLiteral("ROT"), true);
+    EXPECT_EQ(fast, search(QStringLiteral("ROT"), false));
+    EXPECT_FALSE(fast.last().endsWith(QLatin1String("boxes 0"))) << fast.last().toStdString();
+}
+
+} // namespace
