@@ -249,6 +249,11 @@ std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& st
         index->m_byteStart.push_back(std::uint32_t(index->m_wordBytes.size()));
     }
     index->m_wordBytes.shrink_to_fit();
+    index->m_keys.resize(index->wordCount());
+    forEachOnCores((index->wordCount() + 4095) / 4096, [&](std::size_t chunk) {
+        const std::size_t end = std::min(index->wordCount(), (chunk + 1) * 4096);
+        for (std::size_t k = chunk * 4096; k < end; ++k) sim::buildScreenKey(index->bytes(k), index->m_keys[k]);
+    });
 
     std::lock_guard<std::mutex> lock(cacheMutex());
     std::vector<CacheEntry>& c = cache();
@@ -279,10 +284,12 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
     const std::size_t n = wordCount();
     out.kind.assign(n, Kind::None);
     out.code.assign(n, 0);
-    std::atomic<std::size_t> rated{0};
+    const ::Similarity::Prepared prepared = ::Similarity::prepare(term, Typ);
+    const sim::ScreenQuery screen(prepared.bytes(), Typ);
     const std::uint32_t termLength = std::uint32_t(term.size());
+    std::atomic<std::size_t> rated{0};
     std::atomic<bool> stopped{false};
-    parallelChunks(n, 2048, [&](std::size_t begin, std::size_t end) {
+    parallelChunks(n, 4096, [&](std::size_t begin, std::size_t end) {
         if (stopped.load(std::memory_order_relaxed)) return;
         if (cancelled && cancelled()) {
             stopped = true;
@@ -304,9 +311,9 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
                     continue;
                 }
             }
+            if (!screen.mayBeSimilar(m_keys[k])) continue;
             ++mine;
-            const QString w = QString::fromRawData(m_wordText.constData() + m_wordStart[k], qsizetype(length));
-            const qint32 code = server.Filter(w, term, Typ);
+            const qint32 code = server.Filter(bytes(k), prepared);
             if (code > 0) {
                 out.kind[k] = Kind::Similar;
                 out.code[k] = std::uint8_t(code);

@@ -11,6 +11,7 @@
 
 #include "platform/Database.h"
 #include "platform/Progress.h"
+#include "similarity/CandidateScreen.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Similarity;
@@ -60,7 +62,7 @@ public:
         std::vector<Kind> kind;
         std::vector<std::uint8_t> code; // the similarity server's code where kind is Similar
         std::vector<std::uint32_t> found; // the words whose kind is not None, ascending
-        std::size_t rated = 0;          // words the server rated (the rest the screen let go)
+        std::size_t rated = 0; // words the server rated; the screen showed the others cannot be similar
     };
 
     // The index of `statement` over the parts, from the cache when the parts' files are
@@ -78,6 +80,10 @@ public:
         return m_wordText.mid(qsizetype(m_wordStart[w]), qsizetype(m_wordStart[w + 1] - m_wordStart[w]));
     }
     const Part* part(int number) const;
+    // Word w as the server compares it (the low byte of each unit, up to a 0 byte).
+    std::string_view bytes(std::size_t w) const {
+        return std::string_view(m_wordBytes).substr(m_byteStart[w], m_byteStart[w + 1] - m_byteStart[w]);
+    }
     std::size_t rowCount() const;
 
     // Rates every distinct word against `term` as the row pass does (identical, holding
@@ -91,6 +97,7 @@ private:
     std::vector<std::uint32_t> m_wordStart;
     std::string m_wordBytes; // each word as the server compares it (low bytes)
     std::vector<std::uint32_t> m_byteStart;
+    std::vector<sim::ScreenKey> m_keys; // per word, for the screen in front of the server
     std::vector<Part> m_parts;
 };
 

@@ -17,7 +17,7 @@ public:
     // Adds `value` under `key` at the next position; a key already present changes
     // nothing and reports nothing (the first value stays).
     void Add(const QString& value, const QString& key);
-    qint32 Count() const { return qint32(m_lookup.size()); }
+    qint32 Count() const { return qint32(m_order.size() - 1); }
 
     // The key at a position 0..Count (0 gives the empty text); any other position raises
     // RuntimeError(SubscriptOutOfRange).
@@ -33,9 +33,17 @@ public:
     void setItemKey(const QString& key, const QString& value);
     bool Exist(const QString& key) const { return m_lookup.contains(key); }
 
+    // Adds every entry of `other` in its order, as Add one by one would.
+    void AddAll(const clsCollection& other);
+    // Makes room for `count` entries in all.
+    void reserve(qsizetype count);
+
 private:
-    QHash<QString, QString> m_lookup;
-    QStringList m_order{QString()}; // position 0 holds the empty key
+    // Positions by key; keys and values by position, so that reading by position needs
+    // no look-up (the hit lists are read and copied that way, entry by entry).
+    QHash<QString, qint32> m_lookup;
+    QStringList m_order{QString()};  // position 0 holds the empty key
+    QStringList m_values{QString()}; // position 0 is never read: see Value
 };
 
 } // namespace hvx

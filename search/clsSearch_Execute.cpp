@@ -24,11 +24,6 @@ const QString kAndMarker = QStringLiteral("&&&&&*&");
 constexpr qint64 kCostSimilarity = 10000000;
 constexpr qint64 kCostVowels = 11000000;
 
-// Adds every entry of `from`, in order, to `to` (an ID already there keeps its entry).
-void addAll(const clsCollection& from, clsCollection& to) {
-    for (qint32 k = 1; k <= from.Count(); ++k) to.Add(from.Value(k), from.Key(k));
-}
-
 } // namespace
 
 clsCollection& clsSearch::Ergebnis(int slot) {
@@ -138,7 +133,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     auto restore = [&](bool keepSlots) {
         for (int i = 1; i <= kMaxBestand; ++i) {
             clsCollection& list = Ergebnis(i);
-            if (keepSlots) addAll(list, acc[i]);
+            if (keepSlots) acc[i].AddAll(list);
             list.Clear();
             std::swap(list, acc[i]);
             acc[i].Clear();
@@ -149,7 +144,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
             if (!m_File[i]) continue;
             for (int p = 1; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
                 progressStep((p + 1) * 10);
-                addAll(Ergebnis(i + p), Ergebnis(i));
+                Ergebnis(i).AddAll(Ergebnis(i + p));
                 Ergebnis(i + p).Clear();
             }
         }
@@ -283,7 +278,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         // Union of the group: a mark found by an earlier group keeps that group's entry.
         for (int i = 1; i <= kMaxBestand; ++i) {
             progressStep(i);
-            addAll(Ergebnis(i), acc[i]);
+            acc[i].AddAll(Ergebnis(i));
             Ergebnis(i).Clear();
         }
     }

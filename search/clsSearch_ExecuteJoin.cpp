@@ -225,7 +225,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                 progressStep((p + 1) * 10);
                 clsCollection& part = Ergebnis(i + p);
                 clsCollection& list = Ergebnis(i);
-                for (qint32 k = 1; k <= part.Count(); ++k) list.Add(part.Value(k), part.Key(k));
+                list.AddAll(part);
                 part.Clear();
             }
             PrintLog(QStringLiteral("Ergebnisse bei Bestand ") + QString::number(i) + QStringLiteral(": ") +

@@ -58,6 +58,20 @@ bool readFlag(const db::Recordset& rs, int column) {
 struct IndexedTerm {
     std::shared_ptr<const SimilarityIndex> index;
     SimilarityIndex::Rating rating;
+    // Per word found: its hit list entry after the id, as the row pass writes it.
+    QStringList entryTail;
+
+    void makeEntries(const QString& termWord) {
+        const QString tab = QStringLiteral("\t");
+        for (std::uint32_t w : rating.found) {
+            const QString hit = searchrun::hitText(index->word(w));
+            switch (rating.kind[w]) {
+            case SimilarityIndex::Kind::Identical: entryTail << u'|' + hit + tab + hit + QStringLiteral("|10"); break;
+            case SimilarityIndex::Kind::Contains: entryTail << u'|' + hit + tab + termWord + QStringLiteral("|17"); break;
+            default: entryTail << u'|' + hit + tab + termWord + u'|' + QString::number(rating.code[w]); break;
+            }
+        }
+    }
 };
 
 // Everything a row pass reads, taken before it starts, so that it can run on any thread.
@@ -133,37 +147,25 @@ bool openPart(const RowPass& in, db::Connection& connection, const Guard& guard)
 // The rows of the part from the index: what the statement's batch would file, in its
 // order, with each distinct word rated once beforehand.
 void indexedRows(const RowPass& in, SimilarityRows& out) {
-    const SimilarityIndex& index = *in.indexed->index;
-    const SimilarityIndex::Rating& rating = in.indexed->rating;
-    const SimilarityIndex::Part* part = index.part(in.part);
+    const IndexedTerm& term = *in.indexed;
+    const SimilarityIndex::Part* part = term.index->part(in.part);
     if (!part) return;
     // The rows of the words found, in the order of the statement.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> rows; // row, word
-    for (std::uint32_t w : rating.found)
-        for (std::uint32_t i = part->wordRowStart[w]; i < part->wordRowStart[w + 1]; ++i)
-            rows.emplace_back(part->wordRows[i], w);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> rows; // row, position in `found`
+    const std::vector<std::uint32_t>& found = term.rating.found;
+    for (std::uint32_t f = 0; f < found.size(); ++f)
+        for (std::uint32_t i = part->wordRowStart[found[f]]; i < part->wordRowStart[found[f] + 1]; ++i)
+            rows.emplace_back(part->wordRows[i], f);
     std::sort(rows.begin(), rows.end());
-    const QString tab = QStringLiteral("\t");
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::uint32_t w = rows[i].second;
-        const SimilarityIndex::Kind kind = rating.kind[w];
         if ((i & 0xFFF) == 0 && in.cancelled()) {
             out.state = SimilarityRows::State::Cancelled;
             return;
         }
+        const std::uint32_t f = rows[i].second;
         const QString id = part->id(part->rowMark[rows[i].first]);
-        const QString hit = searchrun::hitText(index.word(w));
-        switch (kind) {
-        case SimilarityIndex::Kind::Identical:
-            out.identical.Add(id + u'|' + hit + tab + hit + QStringLiteral("|10"), id);
-            break;
-        case SimilarityIndex::Kind::Contains:
-            out.identical.Add(id + u'|' + hit + tab + in.termWord + QStringLiteral("|17"), id);
-            break;
-        default:
-            out.similar.Add(id + u'|' + hit + tab + in.termWord + u'|' + QString::number(rating.code[w]), id);
-            break;
-        }
+        clsCollection& list = term.rating.kind[found[f]] == SimilarityIndex::Kind::Similar ? out.similar : out.identical;
+        list.Add(id + term.entryTail[f], id);
     }
 }
 
@@ -425,6 +427,7 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
                     term->index = std::move(index);
                     const auto cancelled = [this] { return m_Abbruch.isCancelled(); };
                     if (!term->index->rate(in.termWord, in.simTyp, *in.server, cancelled, term->rating)) return;
+                    term->makeEntries(in.termWord);
                     in.indexed = std::move(term);
                 }
             }
@@ -499,8 +502,8 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
         std::swap(Ergebnis(slot), kept);
     }
     clsCollection& target = Ergebnis(slot);
-    for (qint32 k = 1; k <= rows->identical.Count(); ++k) target.Add(rows->identical.Value(k), rows->identical.Key(k));
-    for (qint32 k = 1; k <= rows->similar.Count(); ++k) target.Add(rows->similar.Value(k), rows->similar.Key(k));
+    target.AddAll(rows->identical);
+    target.AddAll(rows->similar);
     for (qint32 k = 1; k <= rows->firstWord.Count(); ++k) {
         const QStringList f = rows->firstWord.Value(k).split(u'|');
         target.Add(f.value(0) + u'|' + f.value(1) + QStringLiteral("|20"), rows->firstWord.Key(k));
