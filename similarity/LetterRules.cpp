@@ -182,9 +182,10 @@ bool sameShortLetters(Text X, Text Y, int& result) {
     return false;
 }
 
-void sharedGroups(Text X, Text Y, int d, int& result, bool shortcuts) {
-    // With the shortcuts the three ratios come from one walk (the same values).
-    const GramRatios345 all = shortcuts ? GramRatiosOf(X, Y) : GramRatios345{};
+void sharedGroups(Text X, Text Y, int d, int& result, PairMemo* memo) {
+    // With the memo the three ratios come from the pair's group counts (the same values).
+    const bool shortcuts = memo != nullptr;
+    const GramRatios345 all = shortcuts ? GramRatiosOf(X, Y, memo->gramCounts()) : GramRatios345{};
     const double r5 = shortcuts ? all.q5 : GramRatio(X, Y, 5);
     if (r5 >= 1.0) {
         result = 20;
@@ -256,7 +257,7 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     }
     if (sameShortLetters(X, Y, result)) return true;
     if (result != 0) return false;
-    if (groupsPossible) sharedGroups(X, Y, d, result, memo != nullptr);
+    if (groupsPossible) sharedGroups(X, Y, d, result, memo);
     if (result != 0) return false;
     if (lx <= 8 && ly <= 8) {
         const int pairs = CountCommonGrams(X, Y, 2);

@@ -1,6 +1,8 @@
 #include "similarity/Measures.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 #include <cstdint>
 #include <cstdlib>
 
@@ -119,15 +121,53 @@ double GramRatio(Text x, Text y, int q) { return gramRatio(x, y, q, true); }
 
 double GramRatioPlain(Text x, Text y, int q) { return gramRatio(x, y, q, false); }
 
-GramRatios345 GramRatiosOf(Text x, Text y) {
-    const int la = len(x), lb = len(y);
-    // Equal q-groups at i and j are the places where the run of equal characters along
-    // the diagonal through (i, j), read forwards, is at least q long. A maximal run of
-    // r equal characters on a diagonal holds max(0, r - q + 1) of them, so one walk of
-    // each diagonal counts them for every q at once.
-    int count[6] = {};
-    const auto close = [&count](int run) {
-        for (int q = 3; q <= 5; ++q) count[q] += std::max(0, run - q + 1);
+GramPairCounts CountGramPairs(Text x, Text y) {
+    GramPairCounts counts;
+    int la = len(x), lb = len(y);
+    while (counts.prefix < la && counts.prefix < lb && x[counts.prefix] == y[counts.prefix]) ++counts.prefix;
+    // The count is the same with the texts swapped (pairs (i, j) become (j, i)).
+    if (lb > 64 && la <= 64) {
+        std::swap(x, y);
+        std::swap(la, lb);
+    }
+    if (lb <= 64) {
+        // Bit j of eq(c) is set where y holds c. Bit j of eq(x[i]) & eq(x[i+1]) >> 1 &
+        // eq(x[i+2]) >> 2 is then set exactly where the groups of three at i and j are
+        // equal (no bit beyond y's end is set), and one more character per step gives
+        // the groups of four and five.
+        std::uint64_t present[4] = {};
+        std::uint64_t masks[256];
+        for (int j = 0; j < lb; ++j) {
+            const unsigned char c = static_cast<unsigned char>(y[j]);
+            if (!((present[c >> 6] >> (c & 63)) & 1)) {
+                present[c >> 6] |= std::uint64_t(1) << (c & 63);
+                masks[c] = 0;
+            }
+            masks[c] |= std::uint64_t(1) << j;
+        }
+        const auto eq = [&](int i) {
+            const unsigned char c = static_cast<unsigned char>(x[i]);
+            return ((present[c >> 6] >> (c & 63)) & 1) ? masks[c] : std::uint64_t(0);
+        };
+        for (int i = 0; i + 3 <= la; ++i) {
+            const std::uint64_t m3 = eq(i) & (eq(i + 1) >> 1) & (eq(i + 2) >> 2);
+            if (m3 == 0) continue;
+            counts.q3 += std::popcount(m3);
+            if (i + 4 > la) continue;
+            const std::uint64_t m4 = m3 & (eq(i + 3) >> 3);
+            counts.q4 += std::popcount(m4);
+            if (i + 5 > la) continue;
+            counts.q5 += std::popcount(m4 & (eq(i + 4) >> 4));
+        }
+        return counts;
+    }
+    // Long texts: equal q-groups at i and j are the places where the run of equal
+    // characters along the diagonal through (i, j), read forwards, is at least q long. A
+    // maximal run of r equal characters holds max(0, r - q + 1) of them.
+    const auto close = [&counts](int run) {
+        counts.q3 += std::max(0, run - 2);
+        counts.q4 += std::max(0, run - 3);
+        counts.q5 += std::max(0, run - 4);
     };
     for (int offset = -(lb - 1); offset <= la - 1; ++offset) {
         const int from = std::max(0, offset), to = std::min(la, lb + offset);
@@ -142,8 +182,15 @@ GramRatios345 GramRatiosOf(Text x, Text y) {
         }
         if (run >= 3) close(run);
     }
-    int prefix = 0;
-    while (prefix < la && prefix < lb && x[prefix] == y[prefix]) ++prefix;
+    return counts;
+}
+
+GramRatios345 GramRatiosOf(Text x, Text y) { return GramRatiosOf(x, y, CountGramPairs(x, y)); }
+
+GramRatios345 GramRatiosOf(Text x, Text y, const GramPairCounts& counts) {
+    const int la = len(x), lb = len(y);
+    const int count[6] = {0, 0, 0, counts.q3, counts.q4, counts.q5};
+    const int prefix = counts.prefix;
     const bool containsEither = la >= 5 && lb >= 5 && (contains(x, y) || contains(y, x));
     double r[6] = {};
     for (int q = 3; q <= 5; ++q) {

@@ -32,6 +32,16 @@ struct GramRatios345 {
 };
 GramRatios345 GramRatiosOf(Text x, Text y);
 
+// What those ratios count: pairs of equal groups of 3, 4 and 5 consecutive characters
+// at any positions of x and y, and the length of the texts' common beginning. The same
+// for the texts in either order.
+struct GramPairCounts {
+    int q3 = 0, q4 = 0, q5 = 0;
+    int prefix = 0;
+};
+GramPairCounts CountGramPairs(Text x, Text y);
+GramRatios345 GramRatiosOf(Text x, Text y, const GramPairCounts& counts);
+
 // How many characters of `a`, taken in order, each find an equal character of `b` that
 // no earlier one has taken. Equal characters are interchangeable, so the order of
 // search does not change the count.

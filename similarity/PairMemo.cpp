@@ -61,26 +61,17 @@ int PairMemo::codeDistance() {
 }
 
 bool PairMemo::sharesTrigram() {
-    if (m_trigram < 0) {
-        // A 1024-bit filter of A's groups; a hit is confirmed by searching A, so a
-        // collision never gives a wrong answer.
-        std::uint64_t seen[16] = {};
-        auto hash = [](Text s, size_t i) {
-            return (unsigned(static_cast<unsigned char>(s[i])) * 961u +
-                    unsigned(static_cast<unsigned char>(s[i + 1])) * 31u +
-                    unsigned(static_cast<unsigned char>(s[i + 2]))) & 1023u;
-        };
-        for (size_t i = 0; i + 3 <= m_a.size(); ++i) {
-            const unsigned h = hash(m_a, i);
-            seen[h >> 6] |= std::uint64_t(1) << (h & 63);
-        }
-        m_trigram = 0;
-        for (size_t j = 0; j + 3 <= m_b.size() && m_trigram == 0; ++j) {
-            const unsigned h = hash(m_b, j);
-            if ((seen[h >> 6] >> (h & 63)) & 1) m_trigram = contains(m_a, m_b.substr(j, 3)) ? 1 : 0;
-        }
-    }
+    // A shared group of three is a pair of equal groups of three.
+    if (m_trigram < 0) m_trigram = gramCounts().q3 > 0 ? 1 : 0;
     return m_trigram == 1;
+}
+
+const GramPairCounts& PairMemo::gramCounts() {
+    if (!m_gramCountsKnown) {
+        m_gramCounts = CountGramPairs(m_a, m_b);
+        m_gramCountsKnown = true;
+    }
+    return m_gramCounts;
 }
 
 int PairMemo::matchedLetters() {

@@ -7,6 +7,7 @@
 // that only skips a rule which provably cannot fire.
 
 #include "similarity/FixedText.h"
+#include "similarity/Measures.h"
 
 namespace hvx::sim {
 
@@ -36,6 +37,8 @@ public:
 
     // Whether some group of three consecutive characters occurs in both words.
     bool sharesTrigram();
+    // CountGramPairs of the words (the same in either order).
+    const GramPairCounts& gramCounts();
 
     // MatchedLetters of the words and of their codes: the size of the common multiset
     // of characters, the same in either order.
@@ -58,6 +61,8 @@ private:
     const WordForms* m_formsB = nullptr;
     int m_writtenDistance = -1, m_codeDistance = -1;
     int m_trigram = -1, m_matched = -1, m_matchedCode = -1, m_matchedPrefix = -1;
+    GramPairCounts m_gramCounts;
+    bool m_gramCountsKnown = false;
 };
 
 // An upper bound of CommonLetterScore(x, y) and CommonLetterScore(y, x) from

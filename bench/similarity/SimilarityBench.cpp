@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QTextStream>
 
@@ -89,6 +90,35 @@ const GroupedPairs& groupedPairs() {
         return g;
     }();
     return grouped;
+}
+
+// The shape of a search: a few search words, each against every chosen word (the word
+// list's candidates as 8-bit bytes in one buffer, and as texts for the plain call).
+struct SearchShape {
+    QStringList terms;
+    QStringList candidates;
+    std::string candidateBytes;
+    std::vector<std::pair<size_t, size_t>> spans;
+};
+
+constexpr int kSearchTerms = 8;
+
+const SearchShape& searchShape() {
+    static const SearchShape shape = [] {
+        SearchShape s;
+        const QList<WordPair>& pairs = wordPairs();
+        for (qsizetype i = 0; i < pairs.size(); i += 2) s.candidates.append(pairs[i].first);
+        std::mt19937 rng(3401);
+        std::uniform_int_distribution<qsizetype> any(0, s.candidates.size() - 1);
+        for (int t = 0; t < kSearchTerms; ++t) s.terms.append(s.candidates[any(rng)]);
+        for (const QString& c : s.candidates) {
+            const size_t offset = s.candidateBytes.size();
+            for (QChar ch : c) s.candidateBytes.push_back(char(ch.unicode() & 0xFF));
+            s.spans.push_back({offset, size_t(c.size())});
+        }
+        return s;
+    }();
+    return shape;
 }
 
 // Unit-cost edit distance over UTF-16 units, on the stack like Filter; words are cut
@@ -186,6 +216,51 @@ void BM_FilterPreparedType0(benchmark::State& state) {
     state.counters["differences"] = double(differences);
 }
 BENCHMARK(BM_FilterPreparedType0)->Unit(benchmark::kMillisecond);
+
+// A search's shape, the plain call: Filter(candidate, term, 0) for every candidate.
+void BM_SearchShapeFilter(benchmark::State& state) {
+    const SearchShape& shape = searchShape();
+    const Similarity server;
+    for (auto _ : state)
+        for (const QString& term : shape.terms)
+            for (const QString& candidate : shape.candidates) benchmark::DoNotOptimize(server.Filter(candidate, term, 0));
+    state.SetItemsProcessed(state.iterations() * shape.terms.size() * shape.candidates.size());
+}
+BENCHMARK(BM_SearchShapeFilter)->Unit(benchmark::kMillisecond);
+
+// The same with each search word prepared once and the candidates in the byte form; the
+// run stops on any difference from the reference chain (type 0 for every pair, the other
+// types for every 16th candidate).
+void BM_SearchShapePrepared(benchmark::State& state) {
+    const SearchShape& shape = searchShape();
+    const std::string_view bytes(shape.candidateBytes);
+    const Similarity server;
+    for (auto _ : state) {
+        for (const QString& term : shape.terms) {
+            const Similarity::Prepared prepared = Similarity::prepare(term, 0);
+            for (const auto& [offset, size] : shape.spans)
+                benchmark::DoNotOptimize(server.Filter(bytes.substr(offset, size), prepared));
+        }
+    }
+    qint64 differences = 0;
+    for (qint32 typ : {0, 1, 2, 3, 4, 5, 8}) {
+        for (const QString& term : shape.terms) {
+            const Similarity::Prepared prepared = Similarity::prepare(term, typ);
+            for (qsizetype i = 0; i < shape.candidates.size(); i += typ == 0 ? 1 : 16) {
+                const auto& [offset, size] = shape.spans[size_t(i)];
+                differences += server.Filter(bytes.substr(offset, size), prepared) !=
+                               server.FilterReference(shape.candidates[i], term, typ);
+            }
+        }
+    }
+    if (differences != 0) {
+        std::fprintf(stderr, "prepared Filter differs from the reference chain in %lld ratings\n", (long long)differences);
+        std::exit(1);
+    }
+    state.SetItemsProcessed(state.iterations() * shape.terms.size() * shape.candidates.size());
+    state.counters["differences"] = double(differences);
+}
+BENCHMARK(BM_SearchShapePrepared)->Unit(benchmark::kMillisecond);
 
 void BM_Levenshtein(benchmark::State& state) {
     const QList<WordPair>& pairs = wordPairs();

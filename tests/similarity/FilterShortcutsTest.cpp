@@ -220,9 +220,24 @@ TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
         const QString qb = n % 2 ? relativeOf(qa, rng) : randomWord(rng);
         const std::string sa = qa.toLatin1().toStdString(), sb = qb.toLatin1().toStdString();
         const GramRatios345 all = GramRatiosOf(sa, sb);
+        const GramPairCounts counts = CountGramPairs(sa, sb), swapped = CountGramPairs(sb, sa);
+        ASSERT_EQ(counts.q3, swapped.q3);
+        ASSERT_EQ(counts.q4, swapped.q4);
+        ASSERT_EQ(counts.q5, swapped.q5);
+        ASSERT_EQ(counts.prefix, swapped.prefix);
         ASSERT_EQ(all.q3, GramRatio(sa, sb, 3)) << sa << " / " << sb;
         ASSERT_EQ(all.q4, GramRatio(sa, sb, 4)) << sa << " / " << sb;
         ASSERT_EQ(all.q5, GramRatio(sa, sb, 5)) << sa << " / " << sb;
+    }
+    // Texts over 64 characters on one side or both take the long way.
+    for (int n = 0; n < 400; ++n) {
+        std::string sa = randomWord(rng).toLatin1().toStdString();
+        std::string sb = relativeOf(QString::fromLatin1(sa), rng).toLatin1().toStdString();
+        while (sa.size() <= 64) sa += sa + "AB";
+        if (n % 2) while (sb.size() <= 64) sb += sb + "XA";
+        ASSERT_EQ(GramRatiosOf(sa, sb).q3, GramRatio(sa, sb, 3)) << sa << " / " << sb;
+        ASSERT_EQ(GramRatiosOf(sb, sa).q4, GramRatio(sb, sa, 4)) << sa << " / " << sb;
+        ASSERT_EQ(GramRatiosOf(sa, sb).q5, GramRatio(sa, sb, 5)) << sa << " / " << sb;
     }
     // Repeated letters: every pair of equal groups counts.
     const GramRatios345 repeated = GramRatiosOf("AAAAAAB", "AAAAAC");
