@@ -65,23 +65,24 @@ enum class Variant { Written, Sound };
 // falls when n grows (see scoreLowerBound). Called only when a text is non-empty.
 int adjustHead(int n, Text x, Text y, Variant variant) {
     const int la = len(x), lb = len(y);
-    // A contained word is close whatever the distance says.
-    int d;
-    if (la > lb) {
-        if (lb > 2 && n > 4 && contains(x, y)) n = 4;
-        if (lb > 3 && n > 1 && contains(x, y)) n = 1;
-        d = la - lb;
-    } else {
-        if (la > 2 && n > 4 && contains(y, x)) n = 4;
-        if (la > 3 && n > 1 && contains(y, x)) n = 1;
-        d = lb - la;
+    // A contained word is close whatever the distance says (the shorter text, or x at
+    // equal lengths, searched in the other; searched once for both steps).
+    const Text outer = la > lb ? x : y, inner = la > lb ? y : x;
+    const int li = len(inner);
+    if ((li > 2 && n > 4) || (li > 3 && n > 1)) {
+        if (contains(outer, inner)) {
+            if (li > 2 && n > 4) n = 4;
+            if (li > 3 && n > 1) n = 1;
+        }
     }
-    n += 2 * d;
+    n += 2 * std::abs(la - lb);
 
-    for (int k = 0; k < la && k < lb && x[k] == y[k]; ++k)
-        if (n > 1) --n;
-    for (int k = 0; k < la && k < lb && x[la - 1 - k] == y[lb - 1 - k]; ++k)
-        if (n > 1) --n;
+    // One off per agreeing letter from the front and from the back, while n > 1.
+    int front = 0, back = 0;
+    while (front < la && front < lb && x[front] == y[front]) ++front;
+    while (back < la && back < lb && x[la - 1 - back] == y[lb - 1 - back]) ++back;
+    if (n > 1) n = std::max(n - front, 1);
+    if (n > 1) n = std::max(n - back, 1);
 
     const int shorter = std::min(la, lb);
     int m1 = 0, m2 = 0;
