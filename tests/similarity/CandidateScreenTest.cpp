@@ -20,6 +20,7 @@
 
 using namespace hvx::sim;
 
+
 namespace {
 
 std::string bytesOf(const QString& word) {
@@ -64,6 +65,15 @@ QString randomWord(std::mt19937& rng) {
     return w + pick(ends);
 }
 
+// Any bytes but 0, lower case, digits and punctuation included: the rules' tables (and the
+// screen's letter groups) treat them apart from the upper-case letters.
+QString anyBytes(std::mt19937& rng) {
+    QString w;
+    const int n = std::uniform_int_distribution<int>(1, 12)(rng);
+    for (int i = 0; i < n; ++i) w.append(QChar(char16_t(std::uniform_int_distribution<int>(1, 255)(rng))));
+    return w;
+}
+
 // A variant of `word`: edits, sound-alike respellings, doubled letters, cut or added parts.
 QString variantOf(const QString& word, std::mt19937& rng) {
     static const char* const swaps[][2] = {{"PH", "F"}, {"CK", "K"}, {"EI", "AI"}, {"TZ", "Z"}, {"\xC4", "AE"},
@@ -100,28 +110,25 @@ struct Tally {
     long long pairs = 0, similar = 0, passedDissimilar = 0, dissimilar = 0;
 };
 
-// Checks one pair both ways round (either word may be the search term).
-void checkPair(const Similarity& server, const QString& a, const QString& b, int typ, Tally& tally) {
-    const std::string sa = bytesOf(a), sb = bytesOf(b);
-    ScreenKey ka, kb;
-    buildScreenKey(sa, ka);
-    buildScreenKey(sb, kb);
-    const bool passAB = ScreenQuery(sa, typ).mayBeSimilar(kb);
-    const bool passBA = ScreenQuery(sb, typ).mayBeSimilar(ka);
-    const qint32 ab = server.FilterReference(b, a, typ); // candidate b against term a
-    const qint32 ba = server.FilterReference(a, b, typ);
-    ++tally.pairs;
-    if (ab != 0) {
-        ++tally.similar;
-        ASSERT_TRUE(passAB) << "type " << typ << " code " << ab << ": term '" << a.toStdString() << "' candidate '"
-                            << b.toStdString() << "'";
-    } else {
-        ++tally.dissimilar;
-        tally.passedDissimilar += passAB;
-    }
-    if (ba != 0) {
-        ASSERT_TRUE(passBA) << "type " << typ << " code " << ba << ": term '" << b.toStdString() << "' candidate '"
-                            << a.toStdString() << "'";
+// Rates every candidate against the term and checks the screen: a candidate Filter rates
+// similar must pass.
+void checkTerm(const Similarity& server, const QString& term, const QList<QString>& candidates, int typ,
+               Tally& tally) {
+    const ScreenQuery query(bytesOf(term), typ);
+    for (const QString& candidate : candidates) {
+        ScreenKey key;
+        buildScreenKey(bytesOf(candidate), key);
+        const bool passed = query.mayBeSimilar(key);
+        const qint32 code = server.FilterReference(candidate, term, typ);
+        ++tally.pairs;
+        if (code != 0) {
+            ++tally.similar;
+            ASSERT_TRUE(passed) << "type " << typ << " code " << code << ": term '" << term.toStdString()
+                                << "' candidate '" << candidate.toStdString() << "'";
+        } else {
+            ++tally.dissimilar;
+            tally.passedDissimilar += passed;
+        }
     }
 }
 
@@ -130,21 +137,112 @@ void report(const char* what, const Tally& t) {
                 t.similar, t.dissimilar ? 100.0 * double(t.passedDissimilar) / double(t.dissimilar) : 0.0);
 }
 
+// Pairs each rule rates similar although the words differ much: the fewest common letters
+// for their length, or the largest difference in length, found over millions of pairs.
+struct RulePair {
+    const char* term;
+    const char* candidate;
+    int typ;
+    int code;
+};
+
+const RulePair kRulePairs[] = {
+    {"BENEIDENSWERTERE", "BENEIDENSWERTERE", 0, 10},
+    {"STOTRESCHOBIEING", "STOT", 1, 13},
+    {"MUNG", "BOETETIBIEELMUNG", 1, 15},
+    {"BRAUD\xDC""BIEKROEING", "BIEK", 1, 17},
+    {"DIVA", "SCHIFFFAHRT", 1, 19},
+    {"ENTGEGENSTEMMTET", "MMTET", 0, 20},
+    {"BOXER", "FASER", 0, 21},
+    {"FILIUNG", "FILISTEEIX", 0, 22},
+    {"M\xDC", "XM\xDC", 0, 23},
+    {"WUZIGLOE\xDF", "TAAPFEKR\xDC""ENGLOE\xDF", 0, 24},
+    {"LEGAT", "RAPFEGATEGAT", 0, 25},
+    {"KRIE", "KRIEJIEBIEKRIE", 0, 26},
+    {"PPP", "MEIP\xC4TRUEM\xC4""ERPPP", 0, 27},
+    {"CIEEL", "CIELTRING", 0, 28},
+    {"FAEL", "FEVL", 0, 29},
+    {"RADE", "RRABDE", 0, 30},
+    {"ARZTES", "HRZTHR", 0, 31},
+    {"CAROLS", "CARR", 0, 32},
+    {"KU", "Q", 0, 33},
+    {"\xD6""DESTES", "\xD6""ESES", 0, 34},
+    {"SUKRISS", "QSUGRIBSS", 0, 35},
+    {"SCANNTET", "INZTET", 0, 39},
+    {"FA", "PHHHA", 0, 42},
+    {"WELLBLECHS", "WELX", 0, 45},
+    {"D\xC4X", "DAKES", 0, 46},
+    {"GESTEMMTEM", "AUFZUZIEHENDEN", 0, 47},
+    {"FU", "PHU", 0, 48},
+    {"N\xC4""CHSTM\xD6GLICHEN", "IKEHN", 1, 19},
+    {"AUFBEGEHREN", "GEHREN", 0, 21},
+    {"FREVELNDES", "FREVE", 0, 22},
+    {"NAUUNG", "TROPF\xC4KRAW\xDC""AUUNG", 0, 24},
+    {"STAUEN", "STATUENZ\xDCSAU", 0, 28},
+    {"JIEPOEBUSS", "EBUSS", 0, 33},
+    {"MEQION", "MEQQIONMAAISCH", 0, 42},
+    {"TROROER", "SCHUERTTUOROOER", 0, 45},
+    {"KROX", "SCHUCKKOXX", 0, 46},
+    {"KR\xD6""EL", "PAUSCHASCH\xDC""CR\xD6""EL", 0, 47},
+};
+
 } // namespace
 
-TEST(CandidateScreen, NeverDropsASimilarDictionaryPair) {
+TEST(CandidateScreen, PassesTheFarthestPairOfEveryRule) {
+    const Similarity server;
+    for (const RulePair& p : kRulePairs) {
+        const QString term = QString::fromLatin1(p.term), candidate = QString::fromLatin1(p.candidate);
+        // The pair still reaches its rule, in this direction...
+        ASSERT_EQ(server.FilterReference(candidate, term, p.typ), p.code) << p.term << " / " << p.candidate;
+        // ...and the screen lets it through, with either word as the term.
+        ScreenKey termKey, candidateKey;
+        buildScreenKey(p.term, termKey);
+        buildScreenKey(p.candidate, candidateKey);
+        EXPECT_TRUE(ScreenQuery(p.term, p.typ).mayBeSimilar(candidateKey)) << p.term << " / " << p.candidate;
+        EXPECT_TRUE(ScreenQuery(p.candidate, p.typ).mayBeSimilar(termKey)) << p.candidate << " / " << p.term;
+    }
+}
+
+TEST(CandidateScreen, DropsUnrelatedWords) {
+    ScreenKey key;
+    buildScreenKey("BLUMENTOPF", key);
+    EXPECT_FALSE(ScreenQuery("KAFFEEMASCHINE", 0).mayBeSimilar(key));
+    EXPECT_FALSE(ScreenQuery("ZIRKUS", 0).mayBeSimilar(key));
+    EXPECT_TRUE(ScreenQuery("BLUMENTOPF", 0).mayBeSimilar(key));
+    EXPECT_TRUE(ScreenQuery("BLUHMENTOPF", 0).mayBeSimilar(key));
+}
+
+TEST(CandidateScreen, WordsBeyondTheKeyAndUnscreenedTypesAlwaysPass) {
+    const std::string words[] = {"", std::string(25, 'A') + "B", std::string("AB\0CD", 5)};
+    ScreenKey plain;
+    buildScreenKey("XYLOPHON", plain);
+    for (const std::string& w : words) {
+        ScreenKey key;
+        buildScreenKey(w, key);
+        EXPECT_EQ(key.flags & kAlwaysPasses, kAlwaysPasses);
+        EXPECT_TRUE(ScreenQuery("MUSIK", 0).mayBeSimilar(key));
+        EXPECT_TRUE(ScreenQuery(w, 0).mayBeSimilar(plain)); // as the term
+    }
+    for (int typ : {2, 3, 8}) EXPECT_TRUE(ScreenQuery("MUSIK", typ).mayBeSimilar(plain));
+}
+
+TEST(CandidateScreen, NeverDropsASimilarDictionaryWord) {
     const QStringList words = dictionaryWords();
     if (words.isEmpty()) GTEST_SKIP() << "no word list at " << VANTREL_WORD_LIST;
     const Similarity server;
     std::mt19937 rng(4711);
     std::uniform_int_distribution<qsizetype> any(0, words.size() - 1);
     Tally tally;
-    for (int n = 0; n < 40000; ++n) {
+    // Each term against its neighbours in the list (shared stems), its variants and
+    // random words of the list.
+    for (int n = 0; n < 500; ++n) {
         const qsizetype i = any(rng);
-        const QString& a = words[i];
-        const QString& b = n % 3 == 0 ? words[any(rng)] : n % 3 == 1 ? words[std::min(i + 1, words.size() - 1)]
-                                                                      : words[std::min(i + 1 + n % 7, words.size() - 1)];
-        checkPair(server, a, b, 0, tally);
+        QList<QString> candidates;
+        for (qsizetype j = std::max<qsizetype>(0, i - 20); j < std::min(words.size(), i + 20); ++j)
+            candidates.append(words[j]);
+        for (int v = 0; v < 40; ++v) candidates.append(variantOf(words[i], rng));
+        for (int r = 0; r < 60; ++r) candidates.append(words[any(rng)]);
+        checkTerm(server, words[i], candidates, 0, tally);
         if (HasFatalFailure()) return;
     }
     report("dictionary", tally);
@@ -154,24 +252,28 @@ TEST(CandidateScreen, NeverDropsASimilarVariant) {
     const Similarity server;
     std::mt19937 rng(815);
     Tally tally;
-    for (int n = 0; n < 60000; ++n) {
-        const QString a = randomWord(rng);
-        const QString b = n % 4 == 0 ? randomWord(rng) : variantOf(a, rng);
-        checkPair(server, a, b, 0, tally);
+    for (int n = 0; n < 1200; ++n) {
+        const QString term = n % 10 == 0 ? anyBytes(rng) : randomWord(rng);
+        QList<QString> candidates;
+        for (int v = 0; v < 80; ++v) candidates.append(variantOf(term, rng));
+        for (int v = 0; v < 20; ++v) candidates.append(variantOf(randomWord(rng), rng));
+        checkTerm(server, term, candidates, 0, tally);
         if (HasFatalFailure()) return;
     }
     report("variants", tally);
     EXPECT_GT(tally.similar, tally.pairs / 5);
 }
 
-TEST(CandidateScreen, OtherTypes) {
+TEST(CandidateScreen, NeverDropsASimilarVariantOfOtherTypes) {
     const Similarity server;
     std::mt19937 rng(99);
-    for (int typ : {1, 2, 3, 4, 5, 8}) {
+    for (int typ : {1, 4, 5, 2, 8}) {
         Tally tally;
-        for (int n = 0; n < 6000; ++n) {
-            const QString a = randomWord(rng);
-            checkPair(server, a, n % 4 == 0 ? randomWord(rng) : variantOf(a, rng), typ, tally);
+        for (int n = 0; n < 100; ++n) {
+            const QString term = n % 10 == 0 ? anyBytes(rng) : randomWord(rng);
+            QList<QString> candidates;
+            for (int v = 0; v < 60; ++v) candidates.append(variantOf(term, rng));
+            checkTerm(server, term, candidates, typ, tally);
             if (HasFatalFailure()) return;
         }
         report(("type " + std::to_string(typ)).c_str(), tally);
