@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,6 +24,9 @@
 // measure large) or a lower bound (where it needs it small) can only pass more keys.
 
 namespace hvx::sim {
+
+static_assert(sizeof(ScreenKey) == 96 && std::is_trivially_copyable_v<ScreenKey>);
+
 namespace {
 
 constexpr int kMaxKeyWord = 24; // bytes of the word the key holds

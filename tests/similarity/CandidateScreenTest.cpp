@@ -20,7 +20,6 @@
 
 using namespace hvx::sim;
 
-
 namespace {
 
 std::string bytesOf(const QString& word) {
