@@ -22,13 +22,19 @@ bool shareALetter(Text a, Text b) {
     return false;
 }
 
-int phoneticScore(Text A, Text B) {
-    CodeText sA, sB, cA, cB;
-    Simplify(A, sA);
-    Simplify(B, sB);
-    PhoneticCode(sA, cA);
-    PhoneticCode(sB, cB);
-    return EditScore(cA, cB, true);
+int phoneticScore(Text A, Text B, const Type8Forms* a, const Type8Forms* b) {
+    WordForms ownA, ownB;
+    const WordForms& fA = a ? *a->forms : (ownA.build(A), ownA);
+    const WordForms& fB = b ? *b->forms : (ownB.build(B), ownB);
+    return EditScore(fA.code, fB.code, true);
+}
+
+int soundScore(Text A, Text B, const Type8Forms* a, const Type8Forms* b) {
+    if (!a && !b) return SoundEditScore(A, B);
+    CodeText ownA, ownB;
+    if (!a) SoundCode(A, ownA);
+    if (!b) SoundCode(B, ownB);
+    return SoundEditScoreWithCodes(A, B, a ? a->soundCode : ownA.view(), b ? b->soundCode : ownB.view());
 }
 
 // Rules by length for words of one to three letters; later matches override.
@@ -70,18 +76,20 @@ int shortWords(Text A, Text B) {
 
 } // namespace
 
-int ChainOfType8(Text A, Text B) {
+int ChainOfType8(Text A, Text B) { return ChainOfType8(A, B, nullptr, nullptr); }
+
+int ChainOfType8(Text A, Text B, const Type8Forms* a, const Type8Forms* b) {
     if (A == B) return 10;
     const int la = len(A), lb = len(B);
 
     if (la > 0 && lb > 0) {
         if ((la > lb && lb > 3 && contains(A, B)) || (la < lb && la > 3 && contains(B, A))) return 18;
         if (la > 2 && lb > 2) {
-            const int s = SoundEditScore(A, B);
+            const int s = soundScore(A, B, a, b);
             if (s <= 8) return 21;
             if (s <= 10) return 28;
         }
-        if (la > 3 && lb > 3 && phoneticScore(A, B) <= 4) return 42;
+        if (la > 3 && lb > 3 && phoneticScore(A, B, a, b) <= 4) return 42;
         if (const int r = shortWords(A, B); r != 0) return r;
     }
 

@@ -307,4 +307,8 @@ int SoundEditScore(Text x, Text y) {
     return adjustScore(n, cx, cy, false, Variant::Sound);
 }
 
+int SoundEditScoreWithCodes(Text x, Text y, Text soundCodeX, Text soundCodeY) {
+    return adjustScore(WeightedDistance(x, y), soundCodeX, soundCodeY, false, Variant::Sound);
+}
+
 } // namespace hvx::sim

@@ -65,5 +65,7 @@ int EditScoreUpperBound(int distanceUpperBound, Text x, Text y, bool lengthPenal
 // The score of the type-8 chain: the weighted distance of the texts, adjusted as by
 // EditScore over their sound codes (see the definition for the differences).
 int SoundEditScore(Text x, Text y);
+// The same with the sound codes of x and y (SoundCode) already built.
+int SoundEditScoreWithCodes(Text x, Text y, Text soundCodeX, Text soundCodeY);
 
 } // namespace hvx::sim

@@ -1,6 +1,7 @@
 #include "similarity/Similarity.h"
 
 #include "similarity/ChainOfType8.h"
+#include "similarity/PhoneticCodes.h"
 #include "similarity/SoundRules.h"
 #include "similarity/SoundVeto.h"
 #include "similarity/StandardChain.h"
@@ -74,8 +75,9 @@ void Pass(Text candidate, Text reference, ChainOptions options, int& result, Pai
 // Wort1 and Wort2 as bytes; `shortcuts` lets both directions share one PairMemo, which
 // takes the forms of a prepared word from `formsA` or `formsB` (either may be null).
 qint32 Rate(Text A, Text B, qint32 Typ, bool shortcuts, const WordForms* formsA = nullptr,
-            const WordForms* formsB = nullptr) {
-    if (Typ == 8) return ChainOfType8(A, B);
+            const WordForms* formsB = nullptr, const Type8Forms* type8A = nullptr,
+            const Type8Forms* type8B = nullptr) {
+    if (Typ == 8) return ChainOfType8(A, B, type8A, type8B);
 
     const bool simpleRules = Typ == 1 || Typ == 3 || Typ == 4;
     ChainOptions options;
@@ -119,28 +121,33 @@ Similarity::Prepared Similarity::prepare(const QString& term, qint32 Typ) {
     Prepared p;
     for (char c : toBytes(term, buffer)) p.m_word.push(c);
     p.m_forms.build(p.m_word.view());
+    if (Typ == 8) SoundCode(p.m_word.view(), p.m_soundCode);
     p.m_typ = Typ;
     return p;
 }
 
 qint32 Similarity::Filter(std::string_view candidate, const Prepared& term) const {
     using namespace hvx::sim;
-    return Rate(cutBytes(candidate), term.bytes(), term.m_typ, true, nullptr, &term.m_forms);
+    const Type8Forms forms8{&term.m_forms, term.m_soundCode.view()};
+    return Rate(cutBytes(candidate), term.bytes(), term.m_typ, true, nullptr, &term.m_forms, nullptr, &forms8);
 }
 
 qint32 Similarity::Filter(const QString& candidate, const Prepared& term) const {
     using namespace hvx::sim;
     char buffer[kMaxWord];
-    return Rate(toBytes(candidate, buffer), term.bytes(), term.m_typ, true, nullptr, &term.m_forms);
+    const Type8Forms forms8{&term.m_forms, term.m_soundCode.view()};
+    return Rate(toBytes(candidate, buffer), term.bytes(), term.m_typ, true, nullptr, &term.m_forms, nullptr, &forms8);
 }
 
 qint32 Similarity::Filter(const Prepared& term, std::string_view candidate) const {
     using namespace hvx::sim;
-    return Rate(term.bytes(), cutBytes(candidate), term.m_typ, true, &term.m_forms, nullptr);
+    const Type8Forms forms8{&term.m_forms, term.m_soundCode.view()};
+    return Rate(term.bytes(), cutBytes(candidate), term.m_typ, true, &term.m_forms, nullptr, &forms8, nullptr);
 }
 
 qint32 Similarity::Filter(const Prepared& term, const QString& candidate) const {
     using namespace hvx::sim;
     char buffer[kMaxWord];
-    return Rate(term.bytes(), toBytes(candidate, buffer), term.m_typ, true, &term.m_forms, nullptr);
+    const Type8Forms forms8{&term.m_forms, term.m_soundCode.view()};
+    return Rate(term.bytes(), toBytes(candidate, buffer), term.m_typ, true, &term.m_forms, nullptr, &forms8, nullptr);
 }

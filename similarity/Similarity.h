@@ -34,7 +34,8 @@ public:
 
     // A search word made ready for rating many words against it: its 8-bit text (cut as
     // Filter cuts it), the rule type, and the forms the rules derive from it (simplified
-    // word and phonetic code), built once by prepare instead of once per rating. A plain
+    // word and phonetic code; for type 8 also its sound code), built once by prepare
+    // instead of once per rating. A plain
     // value: copyable, never changed after prepare, so any number of threads may read one
     // at the same time.
     class Prepared {
@@ -48,6 +49,7 @@ public:
         friend class Similarity;
         hvx::sim::FixedText<hvx::sim::kMaxWord> m_word;
         hvx::sim::WordForms m_forms;
+        hvx::sim::CodeText m_soundCode; // read by type 8 only
         qint32 m_typ = 0;
     };
 
