@@ -23,6 +23,7 @@ namespace {
 // again after another, finds its rows still there. Each costs about 50 MB on a register
 // of a million marks.
 constexpr std::size_t kCached = 2;
+constexpr std::size_t kLoaders = 4;
 
 struct CacheEntry {
     QString key;
@@ -196,16 +197,21 @@ std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& st
             if (e.key == key) return e.index;
     }
 
-    std::vector<std::future<LoadedPart>> loading;
-    for (const IndexPartSource& source : parts)
-        loading.push_back(std::async(std::launch::async, [&statement, source, guard, stop] {
-            return loadPart(statement, source, guard, stop);
+    std::vector<LoadedPart> loaded(parts.size());
+    std::atomic<std::size_t> nextPart{0};
+    // Four parts at a time read as fast as ten on a loaded machine; each reader holds a
+    // database's caches and its own heap, so more of them only raise the peak memory.
+    const std::size_t loaders = std::min<std::size_t>(parts.size(), kLoaders);
+    std::vector<std::future<void>> loading;
+    for (std::size_t t = 0; t < loaders; ++t)
+        loading.push_back(std::async(std::launch::async, [&] {
+            for (std::size_t k; (k = nextPart.fetch_add(1)) < parts.size();)
+                loaded[k] = loadPart(statement, parts[k], guard, stop);
         }));
-    std::vector<LoadedPart> loaded;
     for (auto& f : loading) {
         while (f.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
             if (pump) pump();
-        loaded.push_back(f.get());
+        f.get();
     }
     if (stop && stop->isCancelled()) return nullptr;
     for (const LoadedPart& p : loaded)
@@ -287,6 +293,9 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
     const ::Similarity::Prepared prepared = ::Similarity::prepare(term, Typ);
     const sim::ScreenQuery screen(prepared.bytes(), Typ);
     const std::uint32_t termLength = std::uint32_t(term.size());
+    std::string termBytes;
+    for (QChar c : term) termBytes += char(c.unicode() & 0xFF);
+    const bool termBytesWhole = termBytes.find('\0') == std::string::npos;
     std::atomic<std::size_t> rated{0};
     std::atomic<bool> stopped{false};
     parallelChunks(n, 4096, [&](std::size_t begin, std::size_t end) {
@@ -301,14 +310,20 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
             if (length == 0) continue;
             // The order of the row pass: identical, holding the term, then the server.
             if (length >= termLength && length <= 2 * termLength) {
-                const QStringView w = QStringView(m_wordText).mid(qsizetype(m_wordStart[k]), qsizetype(length));
-                if (length == termLength && w == term) {
-                    out.kind[k] = Kind::Identical;
-                    continue;
-                }
-                if (w.contains(term)) {
-                    out.kind[k] = Kind::Contains;
-                    continue;
+                // A text that holds the term holds its low bytes too; where neither was cut
+                // at a 0 byte, the byte search (much the faster) rules most words out.
+                const std::string_view b = bytes(k);
+                const bool plain = termBytesWhole && b.size() == length;
+                if (!plain || b.find(termBytes) != std::string_view::npos) {
+                    const QStringView w = QStringView(m_wordText).mid(qsizetype(m_wordStart[k]), qsizetype(length));
+                    if (length == termLength && w == term) {
+                        out.kind[k] = Kind::Identical;
+                        continue;
+                    }
+                    if (w.contains(term)) {
+                        out.kind[k] = Kind::Contains;
+                        continue;
+                    }
                 }
             }
             if (!screen.mayBeSimilar(m_keys[k])) continue;

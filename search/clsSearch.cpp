@@ -1,15 +1,19 @@
 #include "search/clsSearch.h"
 
 #include "common/clsKlassen.h"
+#include "common/modUmwandlung.h"
 #include "search/ConnectionString.h"
 #include "search/SqlGuard.h"
 #include "platform/Ansi.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <thread>
 
 namespace hvx {
 
@@ -177,6 +181,55 @@ std::shared_ptr<const db::StatementGuard> clsSearch::currentGuard() {
 }
 
 void clsSearch::guard(db::Connection& connection) { connection.setGuard(currentGuard()); }
+
+struct clsSearch::OpenPart {
+    QString connectionString;
+    QString stamp; // the file's size and time when it was opened
+    std::thread::id thread;
+    db::Connection connection;
+};
+
+namespace {
+constexpr std::size_t kOpenParts = 16;
+
+QString fileStamp(const QString& file) {
+    const QFileInfo info(file);
+    return QString::number(info.size()) + u'/' + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+} // namespace
+
+db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, qint16 Teil) {
+    const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
+    const QString cs = ConnectionString(bb, Teil, false, QString(), false);
+    const QString stamp = fileStamp(m_Indexpath + IndexDatabaseFileName(bb, Teil));
+    for (auto it = m_OpenParts.begin(); it != m_OpenParts.end(); ++it) {
+            OpenPart& open = **it;
+            // A connection belongs to the thread that opened it.
+            if (open.connectionString != cs || open.thread != std::this_thread::get_id()) continue;
+            if (open.stamp != stamp) {
+                m_OpenParts.erase(it);
+                break;
+            }
+            std::rotate(m_OpenParts.begin(), it, it + 1);
+            guard(m_OpenParts.front()->connection);
+            return &m_OpenParts.front()->connection;
+        }
+    auto part = std::make_unique<OpenPart>();
+    part->connectionString = cs;
+    part->stamp = stamp;
+    part->thread = std::this_thread::get_id();
+    guard(part->connection);
+    if (!Trap(proc, [&] {
+            part->connection.setConnectionTimeout(300);
+            part->connection.open(cs);
+        }))
+        return nullptr;
+    m_OpenParts.insert(m_OpenParts.begin(), std::move(part));
+    // A connection of another thread is never closed here: it ends with the object.
+    for (std::size_t k = m_OpenParts.size(); k-- > kOpenParts;)
+        if (m_OpenParts[k]->thread == std::this_thread::get_id()) m_OpenParts.erase(m_OpenParts.begin() + qsizetype(k));
+    return &m_OpenParts.front()->connection;
+}
 
 clsSearch::GuardedRun::GuardedRun(clsSearch& search) : m_Search(search), m_Outer(!search.m_Guard) {
     if (m_Outer)

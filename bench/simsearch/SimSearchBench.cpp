@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
         }
         return out;
     };
+    std::printf("  before: peak %.1f MiB\n", double(peakKiB()) / 1024.0);
     std::vector<double> ours;
     double first = 0;
     long firstPeak = 0;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using hvx::clsSearch;
@@ -83,6 +84,37 @@ TEST_F(SimilarityIndexTest, AMissingPartEndsAsInTheStraightforwardRun) {
     const QStringList fast = search(QStringLiteral("ROT"), true);
     EXPECT_EQ(fast, search(QStringLiteral("ROT"), false));
     EXPECT_FALSE(fast.last().endsWith(QLatin1String("boxes 0"))) << fast.last().toStdString();
+}
+
+// The search keeps its part connections open between searches; a part file replaced in
+// between (as an update does it: a new file renamed over the old) is opened again.
+TEST_F(SimilarityIndexTest, AKeptPartConnectionSeesAReplacedFile) {
+    clsSearch s;
+    auto identical = [&] {
+        s.Init();
+        s.setIndexpath(folder());
+        s.FileSet(QStringLiteral("15"));
+        s.ExecuteJoin(1, QStringLiteral("MAR = 'BANANE'"));
+        return Probe::slot(s, 15).Count();
+    };
+    const qint32 before = identical();
+    const QString file = dir.filePath(QStringLiteral("IDX15I3.HVX"));
+    const QString next = dir.filePath(QStringLiteral("next.HVX"));
+    ASSERT_TRUE(QFile::copy(file, next));
+    {
+        hvx::db::Connection w;
+        w.openFile(next, hvx::db::Connection::OpenMode::ReadWriteCreate);
+        w.executeNative(QStringLiteral("INSERT INTO t_Marke (ID, Marke) VALUES ('DE1093', 'BANANE')"));
+        w.executeNative(QStringLiteral("INSERT INTO t_Identisch (ID, Identisch) VALUES ('DE1093', 'BANANE')"));
+    }
+    ASSERT_EQ(std::rename(next.toLocal8Bit().constData(), file.toLocal8Bit().constData()), 0);
+    EXPECT_EQ(identical(), before + 1);
+    EXPECT_TRUE(Probe::slot(s, 15).Exist(QStringLiteral("DE1093")));
+    // A part gone since is reported as before.
+    ASSERT_TRUE(QFile::remove(file));
+    const qsizetype boxes = prompt->requests().size();
+    identical();
+    EXPECT_GT(prompt->requests().size(), boxes);
 }
 
 } // namespace
