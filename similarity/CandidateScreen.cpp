@@ -32,6 +32,13 @@ namespace {
 constexpr int kMaxKeyWord = 24; // bytes of the word the key holds
 constexpr int kMaxKeyCode = 24; // bytes of the phonetic code the key holds
 
+// 100 / n for the lengths a key holds: a table look-up instead of a division per key.
+constexpr auto kPercentPerCharacter = [] {
+    std::array<int, kMaxKeyWord + 1> t{};
+    for (int n = 1; n <= kMaxKeyWord; ++n) t[n] = 100 / n;
+    return t;
+}();
+
 // Letter groups of the written word. A group holds bytes whose substitution cost
 // (SubstitutionCost) against each other is 4 or 10; every pair of different bytes that
 // costs 4 lies within one of the classes V = groups 0..6, BF = 7..8, SZ = 9..10 or
@@ -254,7 +261,7 @@ int editScoreLowerBound(const EditBounds& e) {
     n += 2 * d;
     n -= e.prefix + e.suffix;
     n = std::max(1, n - e.m1);
-    const int w = 100 / std::max(la, lb);
+    const int w = kPercentPerCharacter[std::max(la, lb)];
     int pct = w * e.m1;
     n = std::max(1, n - e.m2);
     if (la != lb) pct += w * e.m2;
@@ -350,7 +357,6 @@ struct ScreenQuery::Features {
     std::uint32_t endPlace = 0; // bit k of the candidate: equal to the term aligned at the end
     bool firstEqual = false, lastEqual = false;
     bool contained = false; // the shorter word may occur in the longer
-    bool schCandidate = false; // the candidate begins with "SCH"
 };
 
 ScreenQuery::ScreenQuery(Text term, int Typ) {
@@ -395,7 +401,6 @@ bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
     // Identical words (10) and all pairs of words of at most three letters (the short
     // word rules 22, 23, 27, 33 and the code rules for them) are not screened.
     if (f.L <= 3) return true;
-    if (f.la == f.lb && std::memcmp(k.word, m_word, size_t(f.la)) == 0) return true;
 
     const LetterOverlap overlap = letterOverlap(k.letters, m_key.letters);
     f.matched = overlap.all;
@@ -405,9 +410,9 @@ bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
     f.nearMatched = overlap.all - overlap.inClasses + std::min(k.vowels, m_key.vowels) +
                     std::min(k.bfsz & 0xF, m_key.bfsz & 0xF) + std::min(k.bfsz >> 4, m_key.bfsz >> 4);
     f.inPlace = equalAt(k.word, m_word) & lowBits(f.s);
+    if (f.la == f.lb && f.inPlace == lowBits(f.la)) return true;
     f.endPlace = equalAt(k.word, m_endAligned[f.lb]) & lowBits(f.lb) & ~lowBits(f.lb - f.s);
     f.firstEqual = f.inPlace & 1;
-    f.schCandidate = std::memcmp(k.word, "SCH", 3) == 0;
     f.lastEqual = (f.endPlace >> (f.lb - 1)) & 1;
     // A contained word leaves all its letters to the common multiset, and every group of
     // three of it occurs in the other word, so its hashed bits are among the other's.
@@ -594,7 +599,7 @@ bool ScreenQuery::gramRulesMayFire(const ScreenKey& k, const Features& f) const 
             if (i + 4 < la) count5 += bitCount(occurs4 & (byteAt(i + 4) >> 4));
         }
     }
-    if (ratiosPossible && sharedGroupsMayFire(f, count3, count4, count5)) return true;
+    if (ratiosPossible && sharedGroupsMayFire(k, f, count3, count4, count5)) return true;
 
     const int b3 = std::min(spacedCount(tri, 3), M / 3);
     if (!groupsReach(M / 2, b3) && !pairsPossible) return false;
@@ -609,9 +614,10 @@ bool ScreenQuery::gramRulesMayFire(const ScreenKey& k, const Features& f) const 
 // the ratios computed as gramRatio computes them, for either order of the words (the
 // first-group pad is left out when either word begins with "SCH", which only raises the
 // ratio). Containment (ratio 1) is tested before.
-bool ScreenQuery::sharedGroupsMayFire(const Features& f, int count3, int count4, int count5) const {
+bool ScreenQuery::sharedGroupsMayFire(const ScreenKey& k, const Features& f, int count3, int count4,
+                                      int count5) const {
     const int la = f.la, lb = f.lb, d = f.d;
-    const bool sch = std::memcmp(m_word, "SCH", 3) == 0 || (f.lb >= 3 && f.schCandidate);
+    const bool sch = std::memcmp(m_word, "SCH", 3) == 0 || std::memcmp(k.word, "SCH", 3) == 0;
     const auto ratio = [&](int q, int count) {
         if (la < q || lb < q) return 0.0;
         const int nx = la - q + 1, ny = lb - q + 1;
@@ -661,16 +667,12 @@ bool ScreenQuery::editScoreMayFire(const ScreenKey&, const Features& f) const {
 }
 
 // The sound stage on the phonetic codes (42, 45, 46, 47, 48), from the candidate's code
-// length, its first and last five characters and its character counts. The sound veto
-// only clears codes, so it is left out. `lx` is the candidate word's length.
+// and its character counts. The sound veto only clears codes, so it is left out. `lx`
+// is the candidate word's length.
 bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
     const int ly = m_length;
     const int an = k.codeLength, ao = m_codeLength;
     const int cm = std::min(an, ao), cL = std::max(an, ao), cd = cL - cm;
-
-    // Upper bounds of the codes' common multiset and of it by cost classes (see above).
-    const CodeOverlap overlap = codeOverlap(k.codeLetters, m_key.codeLetters);
-    const int equal = overlap.equal;
 
     const Text cX(reinterpret_cast<const char*>(k.code), size_t(an));
     const Text cY(reinterpret_cast<const char*>(m_code), size_t(ao));
@@ -683,13 +685,20 @@ bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
 
     // 47: both codes of 5..11 characters with the same first or last five.
     if (an > 4 && an < 12 && ao > 4 && ao < 12 &&
-        ((inPlace & 0x1F) == 0x1F || std::memcmp(k.code + an - 5, m_code + ao - 5, 5) == 0))
+        ((inPlace & 0x1F) == 0x1F || ((endPlace >> (an - 5)) & 0x1F) == 0x1F))
         return true;
+    // Every rule below needs code lengths within three, except 47/48 with equal word
+    // lengths and the same first character, and 42 for a word of at most three letters.
+    const int d = std::abs(lx - ly);
+    if (cd > 3 && lx > 3 && ly > 3 && !(firstEqual && d == 0)) return false;
+
+    // Upper bounds of the codes' common multiset and of it by cost classes (see above).
+    const CodeOverlap overlap = codeOverlap(k.codeLetters, m_key.codeLetters);
+    const int equal = overlap.equal;
     // 47/48: the same first code character, equal word or code lengths, and an alignment
     // of at least 3 (m = 2), 4 (m = 3, 4) or m (m >= 5); the alignment is one for the
     // first character plus the characters in place, which are a common multiset. Where
     // that allows it, the alignment itself is taken.
-    const int d = std::abs(lx - ly);
     if (firstEqual && (d == 0 || cd == 0)) {
         const int needed = cm == 2 ? 3 : cm >= 3 && cm <= 4 ? 4 : cm >= 5 ? cm : 1000;
         if (1 + std::min(equal, cm) >= needed && BestAlignment(cX, cY) >= needed) return true;

@@ -4,8 +4,13 @@
 // ScreenQuery, and only the words whose key passes are rated by Filter. The screen never
 // drops a word Filter would rate similar: each rule of the chain has a necessary
 // condition on cheap features (lengths, letter counts, letters in place, shared groups
-// of letters, the ends of the phonetic code), proved beside its code in
-// CandidateScreen.cpp, and a key passes when any of them holds.
+// of letters, the phonetic code's counts and positions, lower bounds of the edit
+// scores), proved beside its code in CandidateScreen.cpp, and a key passes when any of
+// them holds. Where a bound lets a key through, the rule's own measure is often taken on
+// the bytes the key holds, so that few keys pass that Filter then rates 0.
+//
+// Use: buildScreenKey for each distinct word once (96 bytes each); per search one
+// ScreenQuery(term, Typ), then Filter only for the keys mayBeSimilar lets through.
 //
 // Which rating types are screened: 0 (the searches' default) and every type whose chain
 // is the standard one, with or without the simple containment and vowel rules (1, 4, 5,
@@ -18,10 +23,11 @@
 
 namespace hvx::sim {
 
-// The features of one word. Plain data without heap members, meant to be kept by the
-// hundred thousand in one array; copyable and comparable bytewise.
+// The features of one word: 96 bytes of plain data without heap members, meant to be
+// kept by the hundred thousand in one array; copyable and comparable bytewise.
 struct alignas(16) ScreenKey {
-    // Letter counts in 32 groups, two per byte (low nibble first). See letterGroup().
+    // Letter counts in 32 groups, two per byte (low nibble first); the groups are in
+    // CandidateScreen.cpp.
     std::uint8_t letters[16];
     // The word's bytes and its phonetic code (of the simplified word, as the sound rules
     // see it), zero-padded. Read 32 bytes at a time: the fields that follow keep such reads
@@ -34,7 +40,7 @@ struct alignas(16) ScreenKey {
     std::uint64_t codeLetters;
     std::uint8_t length;     // of the word
     std::uint8_t codeLength; // of its phonetic code
-    std::uint8_t vowels;     // letters of the vowel group (see letterGroup)
+    std::uint8_t vowels;     // letters of the vowel groups
     std::uint8_t bfsz;       // B and F (low nibble), S and Z (high nibble)
     std::uint8_t repeat;     // how often the most frequent group of three occurs
     std::uint8_t flags;      // kAlwaysPasses when the word is beyond what the key holds
@@ -62,7 +68,7 @@ private:
 
     bool letterRulesMayFire(const ScreenKey& k, const Features& f) const;
     bool gramRulesMayFire(const ScreenKey& k, const Features& f) const;
-    bool sharedGroupsMayFire(const Features& f, int count3, int count4, int count5) const;
+    bool sharedGroupsMayFire(const ScreenKey& k, const Features& f, int count3, int count4, int count5) const;
     bool editScoreMayFire(const ScreenKey& k, const Features& f) const;
     bool soundRulesMayFire(const ScreenKey& k, int lx) const;
     int bestInPlace(const ScreenKey& k, const Features& f) const;
