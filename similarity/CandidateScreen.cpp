@@ -345,6 +345,11 @@ void buildScreenKey(Text word, ScreenKey& out) {
         out.codeLetters |= std::uint64_t(codeCounts[g] & 0xF) << (4 * g);
     }
     if (c <= kMaxKeyCode) std::memcpy(out.code, code.data(), code.size());
+    const Text simplified = forms.simplified;
+    if (!simplified.empty()) {
+        out.simplifiedEnds[0] = static_cast<std::uint8_t>(simplified.front());
+        out.simplifiedEnds[1] = static_cast<std::uint8_t>(simplified.back());
+    }
     if (overflow || c > kMaxKeyCode) out.flags = kAlwaysPasses;
 }
 
@@ -361,8 +366,9 @@ struct ScreenQuery::Features {
 
 ScreenQuery::ScreenQuery(Text term, int Typ) {
     buildScreenKey(term, m_key);
-    m_passAll = (m_key.flags & kAlwaysPasses) != 0 || Typ == 2 || Typ == 3 || Typ == 8;
-    m_simpleRules = Typ == 1 || Typ == 4;
+    m_passAll = (m_key.flags & kAlwaysPasses) != 0 || Typ == 8;
+    m_simpleRules = Typ == 1 || Typ == 3 || Typ == 4;
+    m_groupRule = Typ == 2 || Typ == 3;
     if (m_passAll) return;
     const int la = len(term);
     m_length = la;
@@ -381,6 +387,7 @@ ScreenQuery::ScreenQuery(Text term, int Typ) {
     for (int i = 0; i + 3 <= la; ++i) m_trigramAt[gramHash(m_word + i, 3)] |= std::uint32_t(1) << i;
     WordForms forms;
     forms.build(term);
+    m_simplifiedLength = len(forms.simplified);
     m_codeLength = len(forms.code);
     std::memcpy(m_code, forms.code.view().data(), size_t(m_codeLength));
     for (int an = 1; an <= kMaxKeyCode; ++an)
@@ -392,6 +399,7 @@ ScreenQuery::ScreenQuery(Text term, int Typ) {
 
 bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
     if (m_passAll || (k.flags & kAlwaysPasses)) return true;
+    if (m_groupRule && groupRuleMayFire(k)) return true;
     Features f;
     f.la = m_length;
     f.lb = k.length;
@@ -743,6 +751,22 @@ bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
     // The rule itself (the distance is the same in either order).
     const int exact = WeightedDistance(cX, cY);
     return EditScoreWithDistance(exact, cX, cY, true) <= 1 || EditScoreWithDistance(exact, cY, cX, true) <= 1;
+}
+
+// The group rule (types 2 and 3) sets a code only for simplified words of fitting lengths
+// with the same first and the same last character; the rest of the rule is not screened.
+bool ScreenQuery::groupRuleMayFire(const ScreenKey& k) const {
+    if (k.simplifiedEnds[0] != m_key.simplifiedEnds[0] || k.simplifiedEnds[1] != m_key.simplifiedEnds[1])
+        return false;
+    // Simplify drops leading blanks and every character equal to the next one.
+    const int n = k.length;
+    int lead = 0;
+    while (lead < n && k.word[lead] == ' ') ++lead;
+    const std::uint32_t repeats = equalAt(k.word, k.word + 1) & lowBits(n - 1) & ~lowBits(lead);
+    const int a = n - lead - bitCount(repeats), b = m_simplifiedLength, sd = std::abs(a - b);
+    const auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    return (sd <= 4 && within(a, 6, 10) && within(b, 6, 10)) || (sd <= 3 && within(a, 5, 10) && within(b, 5, 10)) ||
+           (sd <= 2 && within(a, 4, 10) && within(b, 4, 10));
 }
 
 } // namespace hvx::sim

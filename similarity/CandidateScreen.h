@@ -13,9 +13,9 @@
 // ScreenQuery(term, Typ), then Filter only for the keys mayBeSimilar lets through.
 //
 // Which rating types are screened: 0 (the searches' default) and every type whose chain
-// is the standard one, with or without the simple containment and vowel rules (1, 4, 5,
-// 6, 7 and any other value except those below). Types 2 and 3 (the group rule of the
-// simplified words) and 8 (a separate chain) are not screened: every key passes.
+// is the standard one, with or without the simple containment and vowel rules and the
+// group rule of the simplified words (every value except 8). Type 8 (a separate chain)
+// is not screened: every key passes.
 
 #include "similarity/FixedText.h"
 
@@ -44,6 +44,7 @@ struct alignas(16) ScreenKey {
     std::uint8_t bfsz;       // B and F (low nibble), S and Z (high nibble)
     std::uint8_t repeat;     // how often the most frequent group of three occurs
     std::uint8_t flags;      // kAlwaysPasses when the word is beyond what the key holds
+    std::uint8_t simplifiedEnds[2]; // first and last character of the simplified word
 };
 
 // Set on keys of words the key cannot describe (empty, longer than 24 bytes, a code
@@ -71,12 +72,15 @@ private:
     bool sharedGroupsMayFire(const ScreenKey& k, const Features& f, int count3, int count4, int count5) const;
     bool editScoreMayFire(const ScreenKey& k, const Features& f) const;
     bool soundRulesMayFire(const ScreenKey& k, int lx) const;
+    bool groupRuleMayFire(const ScreenKey& k) const;
     int bestInPlace(const ScreenKey& k, const Features& f) const;
     bool contained(const ScreenKey& k, const Features& f) const;
 
     ScreenKey m_key{};         // the term's own key
     bool m_passAll = false;    // unscreened type or a term the key cannot describe
     bool m_simpleRules = false; // types 1, 3, 4: containment and vowel rules first
+    bool m_groupRule = false;   // types 2, 3: the group rule of the simplified words
+    int m_simplifiedLength = 0;
     int m_length = 0;
     std::uint8_t m_word[32] = {};
     // The term aligned for comparisons with a candidate of each length: m_endAligned[lb]

@@ -173,6 +173,11 @@ const RulePair kRulePairs[] = {
     {"D\xC4X", "DAKES", 0, 46},
     {"GESTEMMTEM", "AUFZUZIEHENDEN", 0, 47},
     {"FU", "PHU", 0, 48},
+    {"PFOEEL", "PR\xD6L", 2, 36},
+    {"SENDEK\xD6PFE", "SCHW\xC4RZTE", 2, 37},
+    {"YUFAEN", "YUFFANNURUEN", 2, 37},
+    {"KREBSEN", "G\xC4ULEN", 2, 38},
+    {"SCHU", "SSMMCHJU", 2, 38},
     {"N\xC4""CHSTM\xD6GLICHEN", "IKEHN", 1, 19},
     {"AUFBEGEHREN", "GEHREN", 0, 21},
     {"FREVELNDES", "FREVE", 0, 22},
@@ -222,7 +227,7 @@ TEST(CandidateScreen, WordsBeyondTheKeyAndUnscreenedTypesAlwaysPass) {
         EXPECT_TRUE(ScreenQuery("MUSIK", 0).mayBeSimilar(key));
         EXPECT_TRUE(ScreenQuery(w, 0).mayBeSimilar(plain)); // as the term
     }
-    for (int typ : {2, 3, 8}) EXPECT_TRUE(ScreenQuery("MUSIK", typ).mayBeSimilar(plain));
+    EXPECT_TRUE(ScreenQuery("MUSIK", 8).mayBeSimilar(plain));
 }
 
 TEST(CandidateScreen, NeverDropsASimilarDictionaryWord) {
@@ -266,7 +271,7 @@ TEST(CandidateScreen, NeverDropsASimilarVariant) {
 TEST(CandidateScreen, NeverDropsASimilarVariantOfOtherTypes) {
     const Similarity server;
     std::mt19937 rng(99);
-    for (int typ : {1, 4, 5, 2, 8}) {
+    for (int typ : {1, 2, 3, 4, 5, 8}) {
         Tally tally;
         for (int n = 0; n < 100; ++n) {
             const QString term = n % 10 == 0 ? anyBytes(rng) : randomWord(rng);
