@@ -2,19 +2,62 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace hvx {
 
+namespace {
+quint64 hashOf(const QString& key) { return quint64(qHash(key)); }
+quint32 tagOf(quint64 h) { return quint32(h >> 32) ^ quint32(h); }
+} // namespace
+
 void clsCollection::Clear() {
-    m_lookup.clear();
     m_order = QStringList{QString()};
     m_values = QStringList{QString()};
+    m_slots.clear();
+}
+
+qint32 clsCollection::find(const QString& key) const {
+    if (m_slots.empty()) return 0;
+    const quint64 h = hashOf(key);
+    const quint32 tag = tagOf(h);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+        const quint64 slot = m_slots[i];
+        if (slot == 0) return 0;
+        const qint32 position = qint32(quint32(slot));
+        if (quint32(slot >> 32) == tag && m_order.at(position) == key) return position;
+    }
+}
+
+void clsCollection::rehash(qsizetype count) {
+    std::size_t size = 16;
+    while (size < std::size_t(count) * 2) size *= 2;
+    if (size <= m_slots.size()) return;
+    m_slots.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (qsizetype position = 1; position < m_order.size(); ++position) {
+        const quint64 h = hashOf(m_order.at(position));
+        std::size_t i = std::size_t(h) & mask;
+        while (m_slots[i] != 0) i = (i + 1) & mask;
+        m_slots[i] = quint64(tagOf(h)) << 32 | quint32(position);
+    }
 }
 
 void clsCollection::Add(const QString& value, const QString& key) {
-    const qsizetype before = m_lookup.size();
-    qint32& position = m_lookup[key];
-    if (m_lookup.size() == before) return;
-    position = qint32(m_order.size());
+    // At most half full, so that a probe ends soon at a free slot.
+    if (2 * std::size_t(m_order.size()) > m_slots.size()) rehash(std::max<qsizetype>(m_order.size(), 2 * (m_order.size() - 1)));
+    const quint64 h = hashOf(key);
+    const quint32 tag = tagOf(h);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = std::size_t(h) & mask;
+    for (; m_slots[i] != 0; i = (i + 1) & mask) {
+        const quint64 slot = m_slots[i];
+        if (quint32(slot >> 32) == tag && m_order.at(qint32(quint32(slot))) == key) return;
+    }
+    m_slots[i] = quint64(tag) << 32 | quint32(m_order.size());
     m_order.append(key);
     m_values.append(value);
 }
@@ -26,9 +69,14 @@ void clsCollection::AddAll(const clsCollection& other) {
 }
 
 void clsCollection::reserve(qsizetype count) {
-    m_lookup.reserve(count);
-    m_order.reserve(count + 1);
-    m_values.reserve(count + 1);
+    // Growing by at least half again: lists gathered part by part would otherwise be
+    // copied and rehashed whole for every part.
+    if (2 * std::size_t(count) > m_slots.size()) rehash(std::max(count, qsizetype(m_slots.size())));
+    if (m_order.capacity() < count + 1) {
+        const qsizetype room = std::max(count + 1, m_order.capacity() * 3 / 2);
+        m_order.reserve(room);
+        m_values.reserve(room);
+    }
 }
 
 QString clsCollection::Key(qint32 index) const {
@@ -43,13 +91,13 @@ QString clsCollection::Value(qint32 index) const {
 }
 
 QString clsCollection::ItemKey(const QString& key) const {
-    const auto it = m_lookup.constFind(key);
-    return it == m_lookup.constEnd() ? QString() : m_values.at(*it);
+    const qint32 position = find(key);
+    return position == 0 ? QString() : m_values.at(position);
 }
 
 void clsCollection::setItemKey(const QString& key, const QString& value) {
-    const auto it = m_lookup.constFind(key);
-    if (it != m_lookup.constEnd()) m_values[*it] = value;
+    const qint32 position = find(key);
+    if (position != 0) m_values[position] = value;
 }
 
 } // namespace hvx

@@ -4,9 +4,9 @@
 // read back by position 1..Count as well as by key. The hit lists of the search object
 // are of this kind: one entry per mark, the mark's id as key, the first entry of an id wins.
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace hvx {
 
@@ -31,7 +31,7 @@ public:
     // Replaces the value under a key, which keeps its position; a missing key is ignored,
     // so that no entry ever exists without a position.
     void setItemKey(const QString& key, const QString& value);
-    bool Exist(const QString& key) const { return m_lookup.contains(key); }
+    bool Exist(const QString& key) const { return find(key) != 0; }
 
     // Adds every entry of `other` in its order, as Add one by one would.
     void AddAll(const clsCollection& other);
@@ -39,11 +39,18 @@ public:
     void reserve(qsizetype count);
 
 private:
-    // Positions by key; keys and values by position, so that reading by position needs
-    // no look-up (the hit lists are read and copied that way, entry by entry).
-    QHash<QString, qint32> m_lookup;
-    QStringList m_order{QString()};  // position 0 holds the empty key
-    QStringList m_values{QString()}; // position 0 is never read: see Value
+    // The position of `key` (0: absent).
+    qint32 find(const QString& key) const;
+    // Rebuilds the table for at least `count` entries.
+    void rehash(qsizetype count);
+
+    // Keys and values by position; position 0 holds the empty key and is never an entry.
+    QStringList m_order{QString()};
+    QStringList m_values{QString()};
+    // Positions by key: an open table of (hash tag << 32 | position), 0 free. The tag lets
+    // a probe pass other keys without reading their text; a hit list of a hundred
+    // thousand ids is filled and copied several times per search.
+    std::vector<quint64> m_slots;
 };
 
 } // namespace hvx

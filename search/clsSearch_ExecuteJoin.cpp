@@ -221,6 +221,9 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
         for (int i = 1; i <= kMaxBestand; ++i) {
             if (!m_File[i]) continue;
             PrintLog(QStringLiteral("Ergebnis vom Bestand ") + QString::number(i) + QStringLiteral(" wird gelesen."));
+            qsizetype total = Ergebnis(i).Count();
+            for (int p = 1; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) total += Ergebnis(i + p).Count();
+            Ergebnis(i).reserve(total);
             for (int p = 1; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
                 progressStep((p + 1) * 10);
                 clsCollection& part = Ergebnis(i + p);

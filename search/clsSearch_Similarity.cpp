@@ -157,6 +157,7 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
         for (std::uint32_t i = part->wordRowStart[found[f]]; i < part->wordRowStart[found[f] + 1]; ++i)
             rows.emplace_back(part->wordRows[i], f);
     std::sort(rows.begin(), rows.end());
+    out.similar.reserve(qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if ((i & 0xFFF) == 0 && in.cancelled()) {
             out.state = SimilarityRows::State::Cancelled;

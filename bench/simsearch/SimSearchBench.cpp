@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption pgHost("pg-host", "PostgreSQL host.", "host", "127.0.0.1");
     const QCommandLineOption pgPort("pg-port", "PostgreSQL port (none: skip).", "port");
     const QCommandLineOption pgUser("pg-user", "PostgreSQL user.", "user", "postgres");
+    const QCommandLineOption given("word", "Search these words (comma-separated) instead of drawn ones.", "words");
     const QCommandLineOption noReference("no-reference", "Skip the straightforward run and its comparison.");
-    p.addOptions({edition, words, seed, runs, pgHost, pgPort, pgUser, noReference});
+    p.addOptions({edition, words, seed, runs, pgHost, pgPort, pgUser, noReference, given});
     p.process(app);
     if (!p.isSet(edition)) {
         std::fputs(qPrintable(p.helpText()), stderr);
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     }
     hvx::setErrorPrompt(std::make_shared<hvx::ScriptedPrompt>());
     const QString folder = p.value(edition);
-    const QStringList searchWords = drawWords(p.value(words).toInt(), p.value(seed).toUInt());
+    const QStringList searchWords = p.isSet(given) ? p.value(given).toUpper().split(u',', Qt::SkipEmptyParts)
+                                                   : drawWords(p.value(words).toInt(), p.value(seed).toUInt());
     const int runCount = std::max(1, p.value(runs).toInt());
 
     // ---- Ours: the program's default path to filled hit lists.

@@ -261,3 +261,29 @@ TEST(clsCollection, KeyedListInOrderOfFirstAdd) {
     c.Add("a", "k3");
     EXPECT_EQ(c.Key(1), "k3");
 }
+
+// Lists of thousands, as hit lists are: gathering one into another keeps every first
+// entry and its position, whether entry by entry, whole or into a list made room for.
+TEST(clsCollection, GatheredListsKeepTheFirstEntryOfEveryKey) {
+    hvx::clsCollection a, b, byAdd, byAll, reserved;
+    for (int i = 0; i < 6000; ++i) a.Add(QStringLiteral("a%1").arg(i), QStringLiteral("DE%1").arg(i * 7 % 9000));
+    for (int i = 0; i < 6000; ++i) b.Add(QStringLiteral("b%1").arg(i), QStringLiteral("DE%1").arg(i * 3));
+    for (const hvx::clsCollection* from : {&a, &b})
+        for (qint32 k = 1; k <= from->Count(); ++k) byAdd.Add(from->Value(k), from->Key(k));
+    byAll.AddAll(a);
+    byAll.AddAll(b);
+    byAll.AddAll(byAll); // itself: nothing new
+    reserved.reserve(20000);
+    reserved.AddAll(a);
+    reserved.AddAll(b);
+    ASSERT_EQ(byAll.Count(), byAdd.Count());
+    ASSERT_EQ(reserved.Count(), byAdd.Count());
+    for (qint32 k = 1; k <= byAdd.Count(); ++k) {
+        ASSERT_EQ(byAll.Key(k), byAdd.Key(k));
+        ASSERT_EQ(byAll.Value(k), byAdd.Value(k));
+        ASSERT_EQ(reserved.Value(k), byAdd.Value(k));
+        ASSERT_EQ(byAll.ItemKey(byAdd.Key(k)), byAdd.Value(k));
+    }
+    EXPECT_EQ(byAll.ItemKey(QStringLiteral("DE21")), QStringLiteral("a3")); // also b7: the first stays
+    EXPECT_EQ(byAll.ItemKey(QStringLiteral("DE3")), QStringLiteral("b1"));
+}
