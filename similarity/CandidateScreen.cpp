@@ -406,8 +406,8 @@ bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
     f.s = std::min(f.la, f.lb);
     f.L = std::max(f.la, f.lb);
     f.d = f.L - f.s;
-    // Identical words (10) and all pairs of words of at most three letters (the short
-    // word rules 22, 23, 27, 33 and the code rules for them) are not screened.
+    // Pairs of words of at most three letters (the short word rules 22, 23, 27, 33 and
+    // the code rules for them) are not screened.
     if (f.L <= 3) return true;
 
     const LetterOverlap overlap = letterOverlap(k.letters, m_key.letters);
@@ -418,7 +418,7 @@ bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
     f.nearMatched = overlap.all - overlap.inClasses + std::min(k.vowels, m_key.vowels) +
                     std::min(k.bfsz & 0xF, m_key.bfsz & 0xF) + std::min(k.bfsz >> 4, m_key.bfsz >> 4);
     f.inPlace = equalAt(k.word, m_word) & lowBits(f.s);
-    if (f.la == f.lb && f.inPlace == lowBits(f.la)) return true;
+    if (f.la == f.lb && f.inPlace == lowBits(f.la)) return true; // identical words (10)
     f.endPlace = equalAt(k.word, m_endAligned[f.lb]) & lowBits(f.lb) & ~lowBits(f.lb - f.s);
     f.firstEqual = f.inPlace & 1;
     f.lastEqual = (f.endPlace >> (f.lb - 1)) & 1;
