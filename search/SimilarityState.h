@@ -46,6 +46,7 @@ struct SimilarityRows {
     enum class State { Done, Cancelled, Failed };
     State state = State::Done;
     clsCollection identical, similar, firstWord;
+    bool checkIdentical = false; // the identical hits are still to be checked against the part
 };
 
 // The id restrictions of a narrowed similarity run: " where (id='a' or …) and " for each

@@ -198,7 +198,7 @@ QString fileStamp(const QString& file) {
 }
 } // namespace
 
-db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, qint16 Teil) {
+db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, qint16 Teil, bool report) {
     const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
     const QString cs = ConnectionString(bb, Teil, false, QString(), false);
     const QString stamp = fileStamp(m_Indexpath + IndexDatabaseFileName(bb, Teil));
@@ -219,11 +219,19 @@ db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, q
     part->stamp = stamp;
     part->thread = std::this_thread::get_id();
     guard(part->connection);
-    if (!Trap(proc, [&] {
-            part->connection.setConnectionTimeout(300);
-            part->connection.open(cs);
-        }))
-        return nullptr;
+    const auto open = [&] {
+        part->connection.setConnectionTimeout(300);
+        part->connection.open(cs);
+    };
+    if (report) {
+        if (!Trap(proc, open)) return nullptr;
+    } else {
+        try {
+            open();
+        } catch (const RuntimeError&) {
+            return nullptr;
+        }
+    }
     m_OpenParts.insert(m_OpenParts.begin(), std::move(part));
     // A connection of another thread is never closed here: it ends with the object.
     for (std::size_t k = m_OpenParts.size(); k-- > kOpenParts;)

@@ -626,9 +626,9 @@ private:
     // The index part's connection (file mode) on the caller's thread, guarded, opened now
     // or kept open from an earlier statement while the part's file is unchanged (opening
     // a part reads its schema, which costs more than most statements of a search); null
-    // when it cannot be opened (the error went through Trap under `proc`). Valid until
-    // the next call.
-    db::Connection* partConnection(const QString& proc, qint32 Bestand, qint16 Teil);
+    // when it cannot be opened (the error went through Trap under `proc`, or nowhere
+    // when `report` is false). Valid until the next call.
+    db::Connection* partConnection(const QString& proc, qint32 Bestand, qint16 Teil, bool report = true);
     struct OpenPart;
     std::vector<std::unique_ptr<OpenPart>> m_OpenParts; // most recently used first
     // Holds the guard with the time budget for the life of one search call.

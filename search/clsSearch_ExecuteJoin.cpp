@@ -35,12 +35,17 @@ int registerOfId(const QString& id) {
 bool clsSearch::TestDatabase(qint16 Bestand) {
     bool ok = false;
     try {
-        db::Connection connection;
-        guard(connection);
-        connection.setConnectionTimeout(300);
-        connection.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), 0, false, QString(), false));
-        connection.execute(QStringLiteral("select top 1 * from t_identisch"));
-        ok = true;
+        db::Connection server;
+        db::Connection* connection = m_ServerDB ? &server : partConnection(QString(), Bestand, 0, false);
+        if (m_ServerDB) {
+            guard(server);
+            server.setConnectionTimeout(300);
+            server.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), 0, false, QString(), false));
+        }
+        if (connection) {
+            connection->execute(QStringLiteral("select top 1 * from t_identisch"));
+            ok = true;
+        }
     } catch (const RuntimeError&) {
         ok = false;
     }

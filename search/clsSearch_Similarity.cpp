@@ -170,21 +170,60 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
     }
 }
 
+// The identical hits: a mark whose rows hold every word of the term, or the term word
+// itself, shows the whole term.
+void checkIdentical(const RowPass& in, db::Connection& connection, SimilarityRows& out) {
+    clsCollection checked;
+    const QString checkTable = in.wortLayout ? QStringLiteral("t_wort") : QStringLiteral("t_ähnlich");
+    const QString rowWord = in.wortLayout ? QStringLiteral("Identisch")
+                                          : (in.fromAehnlich ? QStringLiteral("Ähnlich") : QStringLiteral("Identisch"));
+    const QString term = in.words.join(u' ');
+    for (qint32 k = 1; k <= out.identical.Count(); ++k) {
+        const QString id = out.identical.Key(k);
+        QString entry = out.identical.Value(k);
+        bool whole = false;
+        int n = 0;
+        try {
+            db::Recordset rs = connection.execute(QStringLiteral("select * from ") + checkTable +
+                                                  QStringLiteral(" where id = '") + sqltext::literal(id) + u'\'');
+            while (!rs.eof()) {
+                const QString rw = readText(rs, rowWord);
+                if (in.wortLayout && readText(rs, QStringLiteral("Identisch")) == in.termWord) whole = true;
+                for (const QString& word : in.words)
+                    if (rw == word) ++n;
+                rs.moveNext();
+            }
+        } catch (const RuntimeError&) {
+            // A check that cannot run counts as no rows.
+        }
+        QString hit;
+        if (n >= in.words.size()) hit = searchrun::hitText(term) + u'\t' + searchrun::hitText(term);
+        else if (whole) hit = in.termWord + u'\t' + in.termWord;
+        if (!hit.isEmpty()) {
+            const QStringList f = entry.split(u'|');
+            entry = f.value(0) + u'|' + hit + u'|' + f.value(2);
+        }
+        checked.Add(entry, id);
+    }
+    std::swap(out.identical, checked);
+}
+
 void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
-    db::Connection connection;
+    // From the index the identical hits are checked on the caller's thread, through the
+    // part connection the search keeps open.
     if (in.indexed) {
         indexedRows(in, out);
-        if (out.state != SimilarityRows::State::Done) return;
-        // The check below reads the part only for identical hits.
-        if (out.identical.Count() == 0) return;
+        out.checkIdentical = true;
+        return;
     }
+    db::Connection connection;
     if (!openPart(in, connection, guard)) {
         out.state = SimilarityRows::State::Failed;
         return;
     }
     const QString tab = QStringLiteral("\t");
     QHash<QString, qint32> localTerm, localFirst; // codes against the term word and the first word
-    for (const QString& restriction : in.indexed ? QStringList() : in.restrictions) {
+    for (const QString& restriction : in.restrictions) {
         QString statement = in.sql;
         statement.replace(QStringLiteral(" WHERE "), restriction);
         db::Recordset rs;
@@ -259,41 +298,7 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
         rs.close();
     }
 
-    // The identical hits: a mark whose rows hold every word of the term, or the term
-    // word itself, shows the whole term.
-    clsCollection checked;
-    const QString checkTable = in.wortLayout ? QStringLiteral("t_wort") : QStringLiteral("t_ähnlich");
-    const QString rowWord = in.wortLayout ? QStringLiteral("Identisch")
-                                          : (in.fromAehnlich ? QStringLiteral("Ähnlich") : QStringLiteral("Identisch"));
-    const QString term = in.words.join(u' ');
-    for (qint32 k = 1; k <= out.identical.Count(); ++k) {
-        const QString id = out.identical.Key(k);
-        QString entry = out.identical.Value(k);
-        bool whole = false;
-        int n = 0;
-        try {
-            db::Recordset rs = connection.execute(QStringLiteral("select * from ") + checkTable +
-                                                  QStringLiteral(" where id = '") + sqltext::literal(id) + u'\'');
-            while (!rs.eof()) {
-                const QString rw = readText(rs, rowWord);
-                if (in.wortLayout && readText(rs, QStringLiteral("Identisch")) == in.termWord) whole = true;
-                for (const QString& word : in.words)
-                    if (rw == word) ++n;
-                rs.moveNext();
-            }
-        } catch (const RuntimeError&) {
-            // A check that cannot run counts as no rows.
-        }
-        QString hit;
-        if (n >= in.words.size()) hit = searchrun::hitText(term) + u'\t' + searchrun::hitText(term);
-        else if (whole) hit = in.termWord + u'\t' + in.termWord;
-        if (!hit.isEmpty()) {
-            const QStringList f = entry.split(u'|');
-            entry = f.value(0) + u'|' + hit + u'|' + f.value(2);
-        }
-        checked.Add(entry, id);
-    }
-    std::swap(out.identical, checked);
+    checkIdentical(in, connection, out);
 }
 
 } // namespace
@@ -487,6 +492,11 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
         runRows(in, *rows, trapped);
     }
     if (rows->state != SimilarityRows::State::Done) return;
+    if (rows->checkIdentical && rows->identical.Count() > 0) {
+        db::Connection* part = partConnection(proc, Bestand, Teil);
+        if (!part) return;
+        checkIdentical(in, *part, *rows);
+    }
 
     clsCollection& list = Ergebnis(slot);
     if (in.several) {
