@@ -1,6 +1,7 @@
 #include "similarity/CandidateScreen.h"
 
 #include "similarity/EditScores.h"
+#include "similarity/LetterRules.h"
 #include "similarity/Measures.h"
 #include "similarity/PairMemo.h"
 
@@ -208,18 +209,6 @@ int spacedCount(std::uint32_t positions, int q) {
     return n;
 }
 
-// The letter stage's condition on the last letters (33), exactly as the rule tests it.
-bool lastLettersAsSet(Text X, Text Y) {
-    const int lx = len(X), ly = len(Y);
-    if (lx < 5 || ly < 5 || !((lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10)) return false;
-    const bool xs = X.back() == 'S', ys = Y.back() == 'S';
-    const bool endsAgree = X.back() == Y.back() || (xs && X[lx - 2] == Y.back()) ||
-                           (ys && X.back() == Y[ly - 2]);
-    if (!endsAgree) return false;
-    const Text tx = X.substr(lx - std::min(lx, xs ? 6 : 5));
-    const Text ty = Y.substr(ly - std::min(ly, ys ? 6 : 5));
-    return MatchedLetters(tx, ty) >= 5;
-}
 
 // What the adjusted edit score (adjustScore in EditScores.cpp, the written variant) can
 // reach at best, from a lower bound of the distance and upper bounds of everything that

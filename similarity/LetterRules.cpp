@@ -151,19 +151,6 @@ bool threeInsideFiveOrSix(Text shortWord, Text longWord) {
     return false;
 }
 
-bool lastLettersAsSet(Text X, Text Y) {
-    const int lx = len(X), ly = len(Y);
-    if (lx < 5 || ly < 5 || !((lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10)) return false;
-    const bool xs = X.back() == 'S', ys = Y.back() == 'S';
-    const bool endsAgree = X.back() == Y.back() || (xs && X[lx - 2] == Y.back()) ||
-                           (ys && X.back() == Y[ly - 2]);
-    if (!endsAgree) return false;
-    // A word of five letters ending in "S" has no sixth letter to give: all five.
-    const Text tx = X.substr(lx - std::min(lx, xs ? 6 : 5));
-    const Text ty = Y.substr(ly - std::min(ly, ys ? 6 : 5));
-    return MatchedLetters(tx, ty) >= 5;
-}
-
 // Short words of the same letters; sets 27 or leaves 0. Returns true when the chain ends.
 bool sameShortLetters(Text X, Text Y, int& result) {
     const int lx = len(X), ly = len(Y);
@@ -282,6 +269,19 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
 }
 
 } // namespace
+
+bool lastLettersAsSet(Text X, Text Y) {
+    const int lx = len(X), ly = len(Y);
+    if (lx < 5 || ly < 5 || !((lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10)) return false;
+    const bool xs = X.back() == 'S', ys = Y.back() == 'S';
+    const bool endsAgree = X.back() == Y.back() || (xs && X[lx - 2] == Y.back()) ||
+                           (ys && X.back() == Y[ly - 2]);
+    if (!endsAgree) return false;
+    // A word of five letters ending in "S" has no sixth letter to give: all five.
+    const Text tx = X.substr(lx - std::min(lx, xs ? 6 : 5));
+    const Text ty = Y.substr(ly - std::min(ly, ys ? 6 : 5));
+    return MatchedLetters(tx, ty) >= 5;
+}
 
 Text LetterName(unsigned char letter) {
     switch (letter) {

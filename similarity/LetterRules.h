@@ -14,6 +14,11 @@ namespace hvx::sim {
 // With `memo` the shared measures come from it and rules that cannot fire are skipped.
 bool LetterRules(Text X, Text Y, int& result, PairMemo* memo = nullptr);
 
+// The last letters of two words of five to ten letters (one at most eight) as a set:
+// the ends agree (an "S" at the end may be passed over) and the last five or six letters
+// hold at least five in common. The condition of code 33's second rule.
+bool lastLettersAsSet(Text X, Text Y);
+
 // The German spoken name of a single letter ("BE" for B, "KU" for Q), or an empty
 // text for a letter without one here (vowels, J, R, V, W, X, Y, Z and non-letters).
 Text LetterName(unsigned char letter);

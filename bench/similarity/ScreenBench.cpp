@@ -5,6 +5,7 @@
 #include "platform/Ansi.h"
 #include "similarity/CandidateScreen.h"
 #include "similarity/Similarity.h"
+#include "WordList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,18 +49,7 @@ struct Register {
 const Register& wordRegister() {
     static const Register reg = [] {
         Register r;
-        QFile file(QStringLiteral(VANTREL_WORD_LIST));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            std::fprintf(stderr, "cannot read %s (Debian package wngerman)\n", VANTREL_WORD_LIST);
-            std::exit(1);
-        }
-        QStringList all;
-        QTextStream in(&file);
-        in.setEncoding(QStringConverter::Utf8);
-        while (!in.atEnd()) {
-            const QString word = in.readLine().trimmed();
-            if (!word.isEmpty()) all.append(hvx::UCase(word));
-        }
+        QStringList all = upperCasedWordList();
         all.removeDuplicates();
         const qsizetype step = std::max<qsizetype>(1, all.size() / kWordsUsed);
         for (qsizetype i = 0; i < all.size(); i += step) r.words.append(all[i]);

@@ -6,6 +6,7 @@
 // fixed seed (mostly unrelated), as the search meets them in a register's word table.
 #include "platform/Ansi.h"
 #include "similarity/Similarity.h"
+#include "WordList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,18 +35,7 @@ constexpr int kWordsUsed = 50000;
 const QList<WordPair>& wordPairs() {
     static const QList<WordPair> pairs = [] {
         QList<WordPair> result;
-        QFile file(QStringLiteral(VANTREL_WORD_LIST));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            std::fprintf(stderr, "cannot read %s (Debian package wngerman)\n", VANTREL_WORD_LIST);
-            std::exit(1);
-        }
-        QStringList all;
-        QTextStream in(&file);
-        in.setEncoding(QStringConverter::Utf8);
-        while (!in.atEnd()) {
-            const QString word = in.readLine().trimmed();
-            if (!word.isEmpty()) all.append(hvx::UCase(word));
-        }
+        QStringList all = upperCasedWordList();
         // An even spread over the alphabet, the same every run: each chosen word
         // against the next word of the list and against another chosen word.
         const qsizetype step = std::max<qsizetype>(1, all.size() / kWordsUsed);
