@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 namespace hvx {
@@ -228,6 +229,24 @@ std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& st
         for (std::uint32_t& w : p.rowWord) w = global[w];
     }
     const std::size_t wordTotal = words.size();
+    // The table in order of length: the screen then meets the words of one length one
+    // after another, with its tables for that length at hand and its branches alike.
+    std::vector<std::uint32_t> order(wordTotal);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return words.at(a).size() < words.at(b).size(); });
+    std::vector<std::uint32_t> rank(wordTotal);
+    for (std::uint32_t k = 0; k < wordTotal; ++k) rank[order[k]] = k;
+    index->m_wordText.reserve(words.text.size());
+    index->m_wordStart.reserve(wordTotal + 1);
+    index->m_wordStart.push_back(0);
+    for (std::uint32_t w : order) {
+        index->m_wordText += words.at(w);
+        index->m_wordStart.push_back(std::uint32_t(index->m_wordText.size()));
+    }
+    words = TextPool();
+    for (LoadedPart& p : loaded)
+        for (std::uint32_t& w : p.rowWord) w = rank[w];
     for (std::size_t k = 0; k < loaded.size(); ++k) {
         // Rows grouped by word, each group ascending (a counting sort).
         Part& part = index->m_parts[k];
@@ -240,8 +259,6 @@ std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& st
         for (std::uint32_t r = 0; r < rowWord.size(); ++r) part.wordRows[fill[rowWord[r]]++] = r;
         loaded[k].rowWord = {};
     }
-    index->m_wordText = std::move(words.text);
-    index->m_wordStart = std::move(words.start);
     index->m_wordText.squeeze();
     // As the server reads a word: the low byte of each unit up to a 0 byte.
     index->m_byteStart.reserve(index->m_wordStart.size());

@@ -513,8 +513,11 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
         std::swap(Ergebnis(slot), kept);
     }
     clsCollection& target = Ergebnis(slot);
-    target.AddAll(rows->identical);
-    target.AddAll(rows->similar);
+    // An empty list takes a pass's list whole: the same entries in the same order.
+    for (clsCollection* found : {&rows->identical, &rows->similar}) {
+        if (target.Count() == 0) std::swap(target, *found);
+        else target.AddAll(*found);
+    }
     for (qint32 k = 1; k <= rows->firstWord.Count(); ++k) {
         const QStringList f = rows->firstWord.Value(k).split(u'|');
         target.Add(f.value(0) + u'|' + f.value(1) + QStringLiteral("|20"), rows->firstWord.Key(k));
