@@ -7,7 +7,6 @@
 #include "platform/ServerSql.h"
 #include "platform/SpecialFolders.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -25,6 +24,8 @@
 #include <new>
 #include <optional>
 #include <sqlite3.h>
+#include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -64,14 +65,23 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(50);
 constexpr auto kMemoryCheckInterval = std::chrono::milliseconds(100);
 
 // The resident size of the process in bytes, or -1 when it cannot be read.
+// Read before every statement of a guarded search: plain system calls, which cost a
+// fraction of a QFile.
 qint64 residentBytes() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QList<QByteArray> fields = f.read(128).split(' ');
-    if (fields.size() < 2) return -1;
-    bool ok = false;
-    const qint64 pages = fields.at(1).toLongLong(&ok);
-    return ok ? pages * sysconf(_SC_PAGESIZE) : -1;
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char buffer[128];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n <= 0) return -1;
+    buffer[n] = '\0';
+    // "size resident shared ...", in pages.
+    const char* p = std::strchr(buffer, ' ');
+    if (!p) return -1;
+    char* end = nullptr;
+    const long long pages = std::strtoll(p + 1, &end, 10);
+    if (end == p + 1) return -1;
+    return qint64(pages) * sysconf(_SC_PAGESIZE);
 }
 
 } // namespace
@@ -497,9 +507,10 @@ void Connection::openFile(const QString& path, OpenMode mode) {
     d->namesLoaded = false;
     d->names.clear();
     d->exactNames.clear();
-    if (mode == OpenMode::ReadOnly)
-        d->schemaStamp = info.absoluteFilePath() + QChar(0x1f) + QString::number(info.size()) + QChar(0x1f) +
-                         QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (mode == OpenMode::ReadOnly) {
+        const QString stamp = fileStamp(path);
+        if (!stamp.isEmpty()) d->schemaStamp = info.absoluteFilePath() + QChar(0x1f) + stamp;
+    }
     d->applyGuard();
 }
 

@@ -97,4 +97,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         path, [&](QIODevice& dev) { return dev.write(bytes) == bytes.size(); }, error);
 }
 
+QString fileStamp(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+    return QString::number(st.st_dev) + u':' + QString::number(st.st_ino) + u':' + QString::number(st.st_size) +
+           u':' + QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec);
+}
+
 } // namespace hvx

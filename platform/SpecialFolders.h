@@ -31,6 +31,12 @@ QString uniqueTempFile(const QString& suffix);
 // or folder + "/" + name when nothing matches.
 QString findFileNoCase(const QString& folder, const QString& name);
 
+// What tells that a file was replaced or written since it was last seen: its device,
+// inode, size and modification time (to the nanosecond) as text; empty when the file
+// cannot be read. One stat call, no time-zone conversion: the search asks it of every
+// part before each statement.
+QString fileStamp(const QString& path);
+
 // Writes a file through a temporary file in the target's folder that is renamed over the
 // target only when `write` returned true and everything reached the disk. On any failure
 // the old file is untouched and no temporary file is left. `error` gets a message.

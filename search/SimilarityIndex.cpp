@@ -1,10 +1,9 @@
 #include "search/SimilarityIndex.h"
 
+#include "platform/SpecialFolders.h"
 #include "platform/Vb.h"
 #include "similarity/Similarity.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QThreadPool>
 #include <algorithm>
@@ -41,15 +40,12 @@ std::vector<CacheEntry>& cache() {
 }
 
 // The statement and what each part is read from; a part file replaced by an update has
-// another size or time, and so another key.
+// another stamp, and so another key.
 QString cacheKey(const QString& statement, const std::vector<IndexPartSource>& parts) {
     QString key = statement;
-    for (const IndexPartSource& p : parts) {
-        const QFileInfo info(p.file);
+    for (const IndexPartSource& p : parts)
         key += QChar(0x1f) + QString::number(p.part) + QChar(0x1f) + p.connectionString + QChar(0x1f) + p.file +
-               QChar(0x1f) + QString::number(info.size()) + QChar(0x1f) +
-               QString::number(info.lastModified().toMSecsSinceEpoch());
-    }
+               QChar(0x1f) + fileStamp(p.file);
     return key;
 }
 

@@ -6,9 +6,9 @@
 #include "search/SqlGuard.h"
 #include "platform/Ansi.h"
 #include "platform/Database.h"
+#include "platform/SpecialFolders.h"
 #include "platform/Vb.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -192,10 +192,6 @@ struct clsSearch::OpenPart {
 namespace {
 constexpr std::size_t kOpenParts = 16;
 
-QString fileStamp(const QString& file) {
-    const QFileInfo info(file);
-    return QString::number(info.size()) + u'/' + QString::number(info.lastModified().toMSecsSinceEpoch());
-}
 } // namespace
 
 db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, qint16 Teil, bool report) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace hvx;
@@ -69,6 +70,21 @@ TEST(SpecialFolders, FindFileNoCase) {
     testsupport::writeAll(tmp.file("IDX15I0.HVX"), "x");
     EXPECT_EQ(findFileNoCase(tmp.path(), "idx15i0.hvx"), tmp.file("IDX15I0.HVX"));
     EXPECT_EQ(findFileNoCase(tmp.path(), "missing.hvx"), tmp.file("missing.hvx"));
+}
+
+// A file replaced by one of the same size and bytes (as an update renames a new file
+// over the old) has another stamp; a file left alone keeps its stamp.
+TEST(SpecialFolders, FileStampTellsAReplacedFile) {
+    testsupport::TempDir tmp;
+    const QString file = tmp.file("IDX15I0.HVX");
+    testsupport::writeAll(file, "part");
+    const QString first = fileStamp(file);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(fileStamp(file), first);
+    testsupport::writeAll(tmp.file("next"), "part");
+    ASSERT_EQ(std::rename(tmp.file("next").toLocal8Bit().constData(), file.toLocal8Bit().constData()), 0);
+    EXPECT_NE(fileStamp(file), first);
+    EXPECT_TRUE(fileStamp(tmp.file("missing")).isEmpty());
 }
 
 TEST(SpecialFolders, AtomicWriteKeepsOldFileOnFailure) {
