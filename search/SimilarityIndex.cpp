@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <future>
 #include <mutex>
 #include <numeric>
@@ -158,9 +159,16 @@ void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(s
         std::mutex mutex;
         std::condition_variable finished;
         std::size_t running = 0;
+        std::exception_ptr failure; // the first, raised on the caller's thread
     } shared;
     auto run = [&] {
-        for (std::size_t c; (c = shared.next.fetch_add(1)) < chunks;) work(c * chunk, std::min(n, (c + 1) * chunk));
+        try {
+            for (std::size_t c; (c = shared.next.fetch_add(1)) < chunks;) work(c * chunk, std::min(n, (c + 1) * chunk));
+        } catch (...) {
+            shared.next = chunks; // no further chunks
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            if (!shared.failure) shared.failure = std::current_exception();
+        }
     };
     shared.running = helpers;
     for (std::size_t t = 0; t < helpers; ++t)
@@ -170,8 +178,10 @@ void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(s
             if (--shared.running == 0) shared.finished.notify_one();
         });
     run();
+    // The helpers read this frame: none may be left running when it goes.
     std::unique_lock<std::mutex> lock(shared.mutex);
     shared.finished.wait(lock, [&] { return shared.running == 0; });
+    if (shared.failure) std::rethrow_exception(shared.failure);
 }
 
 } // namespace

@@ -34,7 +34,8 @@ struct IndexPartSource {
     QString file;
 };
 
-// Runs work(0) … work(n - 1) on the machine's cores and returns when all are done.
+// Runs work(0) … work(n - 1) on the machine's cores and returns when all are done; the
+// first exception a work item raised is raised again here, once no item runs any more.
 void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work);
 
 class SimilarityIndex {

@@ -11,7 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <new>
+#include <thread>
 #include <gtest/gtest.h>
 
 using hvx::clsSearch;
@@ -115,6 +119,25 @@ TEST_F(SimilarityIndexTest, AKeptPartConnectionSeesAReplacedFile) {
     const qsizetype boxes = prompt->requests().size();
     identical();
     EXPECT_GT(prompt->requests().size(), boxes);
+}
+
+// A failing work item (say, memory running out) reaches the caller, and only after every
+// other item has ended: none may still run on the caller's frame.
+TEST(ForEachOnCores, AFailureReachesTheCallerOnceAllWorkHasEnded) {
+    std::atomic<int> running{0}, ended{0};
+    const auto work = [&](std::size_t k) {
+        ++running;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --running;
+        if (k == 3) throw std::bad_alloc();
+        ++ended;
+    };
+    EXPECT_THROW(hvx::forEachOnCores(64, work), std::bad_alloc);
+    EXPECT_EQ(running.load(), 0);
+    const int seen = ended.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ended.load(), seen);
+    EXPECT_LT(seen, 64);
 }
 
 } // namespace
