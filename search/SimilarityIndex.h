@@ -26,8 +26,8 @@ class Similarity;
 
 namespace hvx {
 
-// Where one index part is read from: its connection string and the file whose size and
-// time tell whether the rows read earlier are still those of the part.
+// Where one index part is read from: its connection string and the file whose stamp
+// (platform fileStamp) tells whether the rows read earlier are still those of the part.
 struct IndexPartSource {
     int part = 0;
     QString connectionString;
@@ -67,7 +67,8 @@ public:
     };
 
     // The index of `statement` over the parts, from the cache when the parts' files are
-    // unchanged, else read now (on one thread per part). Null when a part cannot be read
+    // unchanged, else read now (four parts at a time, each on its own thread and
+    // connection, while `pump` keeps the window alive). Null when a part cannot be read
     // (the caller then runs the statement itself and shows the error) or on a stop request.
     static std::shared_ptr<const SimilarityIndex> obtain(const QString& statement, const std::vector<IndexPartSource>& parts,
                                                          const std::shared_ptr<const db::StatementGuard>& guard,
