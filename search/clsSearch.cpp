@@ -184,35 +184,39 @@ void clsSearch::guard(db::Connection& connection) { connection.setGuard(currentG
 
 struct clsSearch::OpenPart {
     QString connectionString;
-    QString stamp; // the file's size and time when it was opened
+    QString file;  // as opened: the name may differ in case from the one asked for
+    QString stamp; // of the file when it was opened
     std::thread::id thread;
     db::Connection connection;
 };
 
 namespace {
 constexpr std::size_t kOpenParts = 16;
-
 } // namespace
 
+QString clsSearch::partFile(qint32 Bestand, qint16 Teil) const {
+    // The name the connection opens: editions come from case-insensitive media.
+    return findFileNoCase(m_Indexpath, IndexDatabaseFileName(modUmwandlung::ZeroPad(Bestand, 2), Teil));
+}
+
 db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, qint16 Teil, bool report) {
-    const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
-    const QString cs = ConnectionString(bb, Teil, false, QString(), false);
-    const QString stamp = fileStamp(m_Indexpath + IndexDatabaseFileName(bb, Teil));
+    const QString cs = ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false);
     for (auto it = m_OpenParts.begin(); it != m_OpenParts.end(); ++it) {
-            OpenPart& open = **it;
-            // A connection belongs to the thread that opened it.
-            if (open.connectionString != cs || open.thread != std::this_thread::get_id()) continue;
-            if (open.stamp != stamp) {
-                m_OpenParts.erase(it);
-                break;
-            }
-            std::rotate(m_OpenParts.begin(), it, it + 1);
-            guard(m_OpenParts.front()->connection);
-            return &m_OpenParts.front()->connection;
+        OpenPart& open = **it;
+        // A connection belongs to the thread that opened it.
+        if (open.connectionString != cs || open.thread != std::this_thread::get_id()) continue;
+        if (fileStamp(open.file) != open.stamp) {
+            m_OpenParts.erase(it);
+            break;
         }
+        std::rotate(m_OpenParts.begin(), it, it + 1);
+        guard(m_OpenParts.front()->connection);
+        return &m_OpenParts.front()->connection;
+    }
     auto part = std::make_unique<OpenPart>();
     part->connectionString = cs;
-    part->stamp = stamp;
+    part->file = partFile(Bestand, Teil);
+    part->stamp = fileStamp(part->file);
     part->thread = std::this_thread::get_id();
     guard(part->connection);
     const auto open = [&] {

@@ -629,6 +629,8 @@ private:
     // when it cannot be opened (the error went through Trap under `proc`, or nowhere
     // when `report` is false). Valid until the next call.
     db::Connection* partConnection(const QString& proc, qint32 Bestand, qint16 Teil, bool report = true);
+    // The file of an index part in this object's folder, in the case it has on disk.
+    QString partFile(qint32 Bestand, qint16 Teil) const;
     struct OpenPart;
     std::vector<std::unique_ptr<OpenPart>> m_OpenParts; // most recently used first
     // Holds the guard with the time budget for the life of one search call.

@@ -425,7 +425,7 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
                 for (int part = 0; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part)
                     sources.push_back({part, part == 0 ? in.connectionString
                                                        : ConnectionString(bb, qint16(part), false, QString(), false),
-                                       m_Indexpath + IndexDatabaseFileName(bb, part)});
+                                       partFile(Bestand, qint16(part))});
                 auto index = SimilarityIndex::obtain(in.sql, sources, in.guard, state.aheadStop, [this] { DoEvents(); });
                 if (m_Abbruch.isCancelled()) return;
                 if (index) {

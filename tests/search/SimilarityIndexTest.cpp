@@ -82,6 +82,25 @@ TEST_F(SimilarityIndexTest, APartChangedSinceItsRowsWereReadIsReadAgain) {
     EXPECT_TRUE(after.join(u'\n').contains(QLatin1String("DE1083=DE1083|BANANEN\tBANANE|")));
 }
 
+// Editions come from case-insensitive media: the parts may be named in lower case. A part
+// changed since is still noticed, by the rows kept in memory and by the kept connections.
+TEST_F(SimilarityIndexTest, AChangedPartNamedInAnotherCaseIsReadAgain) {
+    for (int part = 0; part <= 9; ++part) {
+        const QString name = QStringLiteral("IDX15I%1.HVX").arg(part);
+        ASSERT_TRUE(QFile::rename(dir.filePath(name), dir.filePath(name.toLower())));
+    }
+    const QStringList before = search(QStringLiteral("BANANE"), true);
+    {
+        hvx::db::Connection w;
+        w.openFile(dir.filePath(QStringLiteral("idx15i3.hvx")), hvx::db::Connection::OpenMode::ReadWriteCreate);
+        w.executeNative(QStringLiteral("INSERT INTO \"t_Ähnlich\" VALUES ('DE1093', 'BANANE'), ('DE1083', 'BANANEN')"));
+        w.executeNative(QStringLiteral("INSERT INTO t_Identisch (ID, Identisch) VALUES ('DE1093', 'BANANE')"));
+    }
+    const QStringList after = search(QStringLiteral("BANANE"), true);
+    EXPECT_EQ(after, search(QStringLiteral("BANANE"), false));
+    EXPECT_EQ(after.size(), before.size() + 2);
+}
+
 TEST_F(SimilarityIndexTest, AMissingPartEndsAsInTheStraightforwardRun) {
     hvx::SimilarityIndex::dropCache();
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("IDX15I4.HVX"))));
