@@ -199,8 +199,26 @@ QString clsSearch::partFile(qint32 Bestand, qint16 Teil) const {
     return findFileNoCase(m_Indexpath, IndexDatabaseFileName(modUmwandlung::ZeroPad(Bestand, 2), Teil));
 }
 
-db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, qint16 Teil, bool report) {
+db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, qint16 Teil, db::Connection& fresh,
+                                          bool report) {
     const QString cs = ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false);
+    // Opens a guarded connection; false when it cannot be opened (reported through Trap).
+    const auto open = [&](db::Connection& connection) {
+        guard(connection);
+        const auto step = [&] {
+            connection.setConnectionTimeout(300);
+            connection.open(cs);
+        };
+        if (report) return Trap(proc, step);
+        try {
+            step();
+            return true;
+        } catch (const RuntimeError&) {
+            return false;
+        }
+    };
+    // Server catalogs are not kept: the server holds its own connections.
+    if (m_ServerDB) return open(fresh) ? &fresh : nullptr;
     for (auto it = m_OpenParts.begin(); it != m_OpenParts.end(); ++it) {
         OpenPart& open = **it;
         // A connection belongs to the thread that opened it.
@@ -218,20 +236,7 @@ db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, q
     part->file = partFile(Bestand, Teil);
     part->stamp = fileStamp(part->file);
     part->thread = std::this_thread::get_id();
-    guard(part->connection);
-    const auto open = [&] {
-        part->connection.setConnectionTimeout(300);
-        part->connection.open(cs);
-    };
-    if (report) {
-        if (!Trap(proc, open)) return nullptr;
-    } else {
-        try {
-            open();
-        } catch (const RuntimeError&) {
-            return nullptr;
-        }
-    }
+    if (!open(part->connection)) return nullptr;
     m_OpenParts.insert(m_OpenParts.begin(), std::move(part));
     // A connection of another thread is never closed here: it ends with the object.
     for (std::size_t k = m_OpenParts.size(); k-- > kOpenParts;)

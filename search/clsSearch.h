@@ -623,12 +623,14 @@ private:
     // budget. Every connection the search opens gets it.
     void guard(db::Connection& connection);
     std::shared_ptr<const db::StatementGuard> currentGuard();
-    // The index part's connection (file mode) on the caller's thread, guarded, opened now
-    // or kept open from an earlier statement while the part's file is unchanged (opening
-    // a part reads its schema, which costs more than most statements of a search); null
-    // when it cannot be opened (the error went through Trap under `proc`, or nowhere
-    // when `report` is false). Valid until the next call.
-    db::Connection* partConnection(const QString& proc, qint32 Bestand, qint16 Teil, bool report = true);
+    // The index part's connection on the caller's thread, guarded, opened now or kept open
+    // from an earlier statement while the part's file is unchanged (opening a part reads
+    // its schema, which costs more than most statements of a search). In server mode
+    // `fresh` is opened and returned instead, to close with the caller's object. Null
+    // when it cannot be opened (the error went through Trap under `proc`, or nowhere when
+    // `report` is false). Valid until the next call.
+    db::Connection* partConnection(const QString& proc, qint32 Bestand, qint16 Teil, db::Connection& fresh,
+                                   bool report = true);
     // The file of an index part in this object's folder, in the case it has on disk.
     QString partFile(qint32 Bestand, qint16 Teil) const;
     struct OpenPart;

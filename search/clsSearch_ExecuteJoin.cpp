@@ -35,14 +35,8 @@ int registerOfId(const QString& id) {
 bool clsSearch::TestDatabase(qint16 Bestand) {
     bool ok = false;
     try {
-        db::Connection server;
-        db::Connection* connection = m_ServerDB ? &server : partConnection(QString(), Bestand, 0, false);
-        if (m_ServerDB) {
-            guard(server);
-            server.setConnectionTimeout(300);
-            server.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), 0, false, QString(), false));
-        }
-        if (connection) {
+        db::Connection fresh;
+        if (db::Connection* connection = partConnection(QString(), Bestand, 0, fresh, false)) {
             connection->execute(QStringLiteral("select top 1 * from t_identisch"));
             ok = true;
         }

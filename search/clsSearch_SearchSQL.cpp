@@ -102,19 +102,9 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
     // A statement from outside runs as it was given: cutting pieces from it could change
     // what its quotes enclose.
     QString sql = Bestand == 35 || m_RawStatement ? SQL : withoutCountryConditions(SQL);
-    db::Connection serverConnection;
-    db::Connection* part = nullptr;
-    if (m_ServerDB) {
-        guard(serverConnection);
-        if (!Trap(proc, [&] {
-                serverConnection.setConnectionTimeout(300);
-                serverConnection.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false));
-            }))
-            return;
-        part = &serverConnection;
-    } else if (!(part = partConnection(proc, Bestand, Teil))) {
-        return;
-    }
+    db::Connection fresh;
+    db::Connection* part = partConnection(proc, Bestand, Teil, fresh);
+    if (!part) return;
     db::Connection& connection = *part;
 
     sql = withHitColumn(sql);

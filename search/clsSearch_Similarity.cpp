@@ -493,7 +493,8 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
     }
     if (rows->state != SimilarityRows::State::Done) return;
     if (rows->checkIdentical && rows->identical.Count() > 0) {
-        db::Connection* part = partConnection(proc, Bestand, Teil);
+        db::Connection fresh;
+        db::Connection* part = partConnection(proc, Bestand, Teil, fresh);
         if (!part) return;
         checkIdentical(in, *part, *rows);
     }
