@@ -113,10 +113,7 @@ LoadedPart loadPart(const QString& statement, const IndexPartSource& source,
     out.rows.part = source.part;
     try {
         db::Connection connection;
-        auto withStop = guard ? std::make_shared<db::StatementGuard>(*guard) : std::make_shared<db::StatementGuard>();
-        withStop->stop = stop;
-        withStop->pump = nullptr; // not the caller's thread
-        if (guard) connection.setGuard(std::move(withStop));
+        connection.setGuard(withStop(guard, stop));
         connection.setConnectionTimeout(300);
         connection.open(source.connectionString);
         db::Recordset rs = connection.execute(statement);
@@ -185,6 +182,14 @@ void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(s
 }
 
 } // namespace
+
+std::shared_ptr<const db::StatementGuard> withStop(const std::shared_ptr<const db::StatementGuard>& guard,
+                                                   const std::shared_ptr<const CancelToken>& stop) {
+    if (!guard || !stop) return guard;
+    auto copy = std::make_shared<db::StatementGuard>(*guard);
+    copy->stop = stop;
+    return copy;
+}
 
 void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work) {
     parallelChunks(n, 1, [&](std::size_t begin, std::size_t end) {

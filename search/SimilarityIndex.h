@@ -34,6 +34,11 @@ struct IndexPartSource {
     QString file;
 };
 
+// The search's guard with the stop request of work running on other threads added; the
+// guard itself without a stop request (or without a guard).
+std::shared_ptr<const db::StatementGuard> withStop(const std::shared_ptr<const db::StatementGuard>& guard,
+                                                   const std::shared_ptr<const CancelToken>& stop);
+
 // Runs work(0) … work(n - 1) on the machine's cores and returns when all are done; the
 // first exception a work item raised is raised again here, once no item runs any more.
 void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work);

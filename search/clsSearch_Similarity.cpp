@@ -129,15 +129,9 @@ struct RowPass {
 // Runs a step that may fail; false ends the pass (the guard decided).
 using Guard = std::function<bool(const std::function<void()>&)>;
 
-// The row pass of one part: the batches of rows and the check of the identical hits.
+// Opens the pass's part; false when the guard decided it cannot.
 bool openPart(const RowPass& in, db::Connection& connection, const Guard& guard) {
-    if (in.stop && in.guard) {
-        auto withStop = std::make_shared<db::StatementGuard>(*in.guard);
-        withStop->stop = in.stop;
-        connection.setGuard(std::move(withStop));
-    } else {
-        connection.setGuard(in.guard);
-    }
+    connection.setGuard(withStop(in.guard, in.stop));
     return guard([&] {
         connection.setConnectionTimeout(300);
         connection.open(in.connectionString);
@@ -208,6 +202,7 @@ void checkIdentical(const RowPass& in, db::Connection& connection, SimilarityRow
     std::swap(out.identical, checked);
 }
 
+// The row pass of one part: the batches of rows and the check of the identical hits.
 void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
     // From the index the identical hits are checked on the caller's thread, through the
     // part connection the search keeps open.
