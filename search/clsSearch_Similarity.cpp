@@ -54,21 +54,26 @@ bool readFlag(const db::Recordset& rs, int column) {
     }
 }
 
+// A hit list entry after the mark's id: the word hit, the word or text it was found
+// for, and the code.
+QString entryTail(const QString& hit, const QString& searched, qint32 code) {
+    return u'|' + hit + u'\t' + searched + u'|' + QString::number(code);
+}
+
 // A search word rated against every distinct word of a register's index.
 struct IndexedTerm {
     std::shared_ptr<const SimilarityIndex> index;
     SimilarityIndex::Rating rating;
     // Per word found: its hit list entry after the id, as the row pass writes it.
-    QStringList entryTail;
+    QStringList entries;
 
     void makeEntries(const QString& termWord) {
-        const QString tab = QStringLiteral("\t");
         for (std::uint32_t w : rating.found) {
             const QString hit = searchrun::hitText(index->word(w));
             switch (rating.kind[w]) {
-            case SimilarityIndex::Kind::Identical: entryTail << u'|' + hit + tab + hit + QStringLiteral("|10"); break;
-            case SimilarityIndex::Kind::Contains: entryTail << u'|' + hit + tab + termWord + QStringLiteral("|17"); break;
-            default: entryTail << u'|' + hit + tab + termWord + u'|' + QString::number(rating.code[w]); break;
+            case SimilarityIndex::Kind::Identical: entries << entryTail(hit, hit, 10); break;
+            case SimilarityIndex::Kind::Contains: entries << entryTail(hit, termWord, 17); break;
+            default: entries << entryTail(hit, termWord, rating.code[w]); break;
             }
         }
     }
@@ -160,7 +165,7 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
         const std::uint32_t f = rows[i].second;
         const QString id = part->id(part->rowMark[rows[i].first]);
         clsCollection& list = term.rating.kind[found[f]] == SimilarityIndex::Kind::Similar ? out.similar : out.identical;
-        list.Add(id + term.entryTail[f], id);
+        list.Add(id + term.entries[f], id);
     }
 }
 
@@ -216,7 +221,6 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
         out.state = SimilarityRows::State::Failed;
         return;
     }
-    const QString tab = QStringLiteral("\t");
     QHash<QString, qint32> localTerm, localFirst; // codes against the term word and the first word
     for (const QString& restriction : in.restrictions) {
         QString statement = in.sql;
@@ -244,7 +248,7 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
                 if (!in.ignored(w)) {
                     bool found = false;
                     if (w == in.termWord) {
-                        out.identical.Add(id + u'|' + searchrun::hitText(w) + tab + searchrun::hitText(w) + QStringLiteral("|10"), id);
+                        out.identical.Add(id + entryTail(searchrun::hitText(w), searchrun::hitText(w), 10), id);
                         found = true;
                     }
                     QString c;
@@ -252,13 +256,13 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
                     else if (in.aehnlichBit) c = readFlag(rs, colBit) ? w : QString();
                     else c = readText(rs, colAehnlich);
                     if (!found && c.size() <= 2 * in.termWord.size() && c.contains(in.termWord)) {
-                        out.identical.Add(id + u'|' + searchrun::hitText(w) + tab + in.termWord + QStringLiteral("|17"), id);
+                        out.identical.Add(id + entryTail(searchrun::hitText(w), in.termWord, 17), id);
                         found = true;
                     }
                     if (!found && w.size() >= 2) {
                         for (const QString& word : in.words)
                             if (word == w) {
-                                out.identical.Add(id + u'|' + searchrun::hitText(w) + tab + searchrun::hitText(w) + QStringLiteral("|10"), id);
+                                out.identical.Add(id + entryTail(searchrun::hitText(w), searchrun::hitText(w), 10), id);
                                 found = true;
                                 break;
                             }
@@ -274,13 +278,11 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
                             lastCode = code;
                         }
                         if (code > 0)
-                            out.similar.Add(id + u'|' + searchrun::hitText(c) + tab + in.termWord + u'|' + QString::number(code), id);
+                            out.similar.Add(id + entryTail(searchrun::hitText(c), in.termWord, code), id);
                         if (in.several) {
                             const qint32 code1 = in.rate(c, in.words.first(), localFirst);
                             if (code1 > 0)
-                                out.firstWord.Add(id + u'|' + searchrun::hitText(c) + tab + in.words.first() + u'|' +
-                                                      QString::number(code1),
-                                                  id);
+                                out.firstWord.Add(id + entryTail(searchrun::hitText(c), in.words.first(), code1), id);
                         }
                     }
                 }
