@@ -307,12 +307,6 @@ const SimilarityIndex::Part* SimilarityIndex::part(int number) const {
     return nullptr;
 }
 
-std::size_t SimilarityIndex::rowCount() const {
-    std::size_t n = 0;
-    for (const Part& p : m_parts) n += p.rowCount();
-    return n;
-}
-
 bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& server,
                            const std::function<bool()>& cancelled, Rating& out) const {
     const std::size_t n = wordCount();
@@ -321,10 +315,9 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
     const ::Similarity::Prepared prepared = ::Similarity::prepare(term, Typ);
     const sim::ScreenQuery screen(prepared.bytes(), Typ);
     const std::uint32_t termLength = std::uint32_t(term.size());
-    std::string termBytes;
-    for (QChar c : term) termBytes += char(c.unicode() & 0xFF);
-    const bool termBytesWhole = termBytes.find('\0') == std::string::npos;
-    std::atomic<std::size_t> rated{0};
+    // The term as the server compares it; whole unless cut at a 0 byte (or at its limit).
+    const std::string_view termBytes = prepared.bytes();
+    const bool termBytesWhole = termBytes.size() == termLength;
     std::atomic<bool> stopped{false};
     parallelChunks(n, 4096, [&](std::size_t begin, std::size_t end) {
         if (stopped.load(std::memory_order_relaxed)) return;
@@ -332,7 +325,6 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
             stopped = true;
             return;
         }
-        std::size_t mine = 0;
         for (std::size_t k = begin; k < end; ++k) {
             const std::uint32_t length = m_wordStart[k + 1] - m_wordStart[k];
             if (length == 0) continue;
@@ -355,16 +347,13 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
                 }
             }
             if (!screen.mayBeSimilar(m_keys[k])) continue;
-            ++mine;
             const qint32 code = server.Filter(bytes(k), prepared);
             if (code > 0) {
                 out.kind[k] = Kind::Similar;
                 out.code[k] = std::uint8_t(code);
             }
         }
-        rated += mine;
     });
-    out.rated = rated;
     out.found.clear();
     for (std::uint32_t k = 0; k < n; ++k)
         if (out.kind[k] != Kind::None) out.found.push_back(k);

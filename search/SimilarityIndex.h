@@ -60,7 +60,6 @@ public:
         QString id(std::uint32_t k) const {
             return idText.mid(qsizetype(idStart[k]), qsizetype(idStart[k + 1] - idStart[k]));
         }
-        std::size_t rowCount() const { return rowMark.size(); }
     };
 
     // The codes of every distinct word against one search word.
@@ -68,7 +67,6 @@ public:
         std::vector<Kind> kind;
         std::vector<std::uint8_t> code; // the similarity server's code where kind is Similar
         std::vector<std::uint32_t> found; // the words whose kind is not None, ascending
-        std::size_t rated = 0; // words the server rated; the screen showed the others cannot be similar
     };
 
     // The index of `statement` over the parts, from the cache when the parts' files are
@@ -91,7 +89,6 @@ public:
     std::string_view bytes(std::size_t w) const {
         return std::string_view(m_wordBytes).substr(m_byteStart[w], m_byteStart[w + 1] - m_byteStart[w]);
     }
-    std::size_t rowCount() const;
 
     // Rates every distinct word against `term` as the row pass does (identical, holding
     // the term, or the server's code for Filter(word, term, Typ)), on several threads.

@@ -414,15 +414,22 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
             // Passes left over from an earlier run are not taken: stop them and drop them.
             state.dropAhead();
             state.aheadStop = std::make_shared<CancelToken>();
+            std::vector<RowPass> passes{in};
+            for (int part = 1; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part) {
+                RowPass other = in;
+                other.part = part;
+                other.connectionString =
+                    ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), qint16(part), false, QString(), false);
+                other.pump = nullptr;
+                other.stop = state.aheadStop;
+                passes.push_back(std::move(other));
+            }
             // A term of one word over the similarity table, read from files: every part's
             // rows come from the register's index, and each distinct word is rated once.
             if (!m_ServerDB && in.fromAehnlich && !in.several && !in.hasPresearch && !in.termWord.isEmpty()) {
-                const QString bb = modUmwandlung::ZeroPad(Bestand, 2);
                 std::vector<IndexPartSource> sources;
-                for (int part = 0; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part)
-                    sources.push_back({part, part == 0 ? in.connectionString
-                                                       : ConnectionString(bb, qint16(part), false, QString(), false),
-                                       partFile(Bestand, qint16(part))});
+                for (const RowPass& pass : passes)
+                    sources.push_back({pass.part, pass.connectionString, partFile(Bestand, qint16(pass.part))});
                 auto index = SimilarityIndex::obtain(in.sql, sources, in.guard, state.aheadStop, [this] { DoEvents(); });
                 if (m_Abbruch.isCancelled()) return;
                 if (index) {
@@ -432,6 +439,7 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
                     if (!term->index->rate(in.termWord, in.simTyp, *in.server, cancelled, term->rating)) return;
                     term->makeEntries(in.termWord);
                     in.indexed = std::move(term);
+                    for (RowPass& pass : passes) pass.indexed = in.indexed;
                 }
             }
             const auto quietRun = [](const RowPass& pass) {
@@ -448,16 +456,6 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
                 runRows(pass, *r, quiet);
                 return r;
             };
-            std::vector<RowPass> passes{in};
-            for (int part = 1; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part) {
-                RowPass other = in;
-                other.part = part;
-                other.connectionString =
-                    ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), qint16(part), false, QString(), false);
-                other.pump = nullptr;
-                other.stop = state.aheadStop;
-                passes.push_back(std::move(other));
-            }
             if (in.indexed) {
                 // From the index the passes only walk arrays: all parts at once, now.
                 std::vector<std::shared_ptr<SimilarityRows>> done(passes.size());
