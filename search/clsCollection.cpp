@@ -19,17 +19,18 @@ void clsCollection::Clear() {
     m_slots.clear();
 }
 
-qint32 clsCollection::find(const QString& key) const {
-    if (m_slots.empty()) return 0;
-    const quint64 h = hashOf(key);
+std::size_t clsCollection::probe(const QString& key, quint64 h) const {
     const quint32 tag = tagOf(h);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
-        const quint64 slot = m_slots[i];
-        if (slot == 0) return 0;
-        const qint32 position = qint32(quint32(slot));
-        if (quint32(slot >> 32) == tag && m_order.at(position) == key) return position;
-    }
+    std::size_t i = std::size_t(h) & mask;
+    for (; m_slots[i] != 0; i = (i + 1) & mask)
+        if (quint32(m_slots[i] >> 32) == tag && m_order.at(qint32(quint32(m_slots[i]))) == key) break;
+    return i;
+}
+
+qint32 clsCollection::find(const QString& key) const {
+    if (m_slots.empty()) return 0;
+    return qint32(quint32(m_slots[probe(key, hashOf(key))]));
 }
 
 void clsCollection::rehash(qsizetype count) {
@@ -48,16 +49,11 @@ void clsCollection::rehash(qsizetype count) {
 
 void clsCollection::Add(const QString& value, const QString& key) {
     // At most half full, so that a probe ends soon at a free slot.
-    if (2 * std::size_t(m_order.size()) > m_slots.size()) rehash(std::max<qsizetype>(m_order.size(), 2 * (m_order.size() - 1)));
+    if (2 * std::size_t(m_order.size()) > m_slots.size()) rehash(2 * m_order.size());
     const quint64 h = hashOf(key);
-    const quint32 tag = tagOf(h);
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = std::size_t(h) & mask;
-    for (; m_slots[i] != 0; i = (i + 1) & mask) {
-        const quint64 slot = m_slots[i];
-        if (quint32(slot >> 32) == tag && m_order.at(qint32(quint32(slot))) == key) return;
-    }
-    m_slots[i] = quint64(tag) << 32 | quint32(m_order.size());
+    const std::size_t i = probe(key, h);
+    if (m_slots[i] != 0) return;
+    m_slots[i] = quint64(tagOf(h)) << 32 | quint32(m_order.size());
     m_order.append(key);
     m_values.append(value);
 }

@@ -39,6 +39,8 @@ public:
     void reserve(qsizetype count);
 
 private:
+    // The slot of `key` with hash `h`, or the free slot where it would go.
+    std::size_t probe(const QString& key, quint64 h) const;
     // The position of `key` (0: absent).
     qint32 find(const QString& key) const;
     // Rebuilds the table for at least `count` entries.
