@@ -98,31 +98,18 @@ int frmPrint::Show(frmPrintKontext kontext, QWidget* parent) {
 }
 
 void frmPrint::bauen() {
-    auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        return c;
+    const auto named = [](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
     };
-    auto check = [this](const char* name) {
-        auto* c = new QCheckBox(this);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
+    auto combo = [&](const char* name) { return named(new QComboBox(this), name); };
+    auto check = [&](const char* name) { return named(new QCheckBox(this), name); };
+    auto label = [&](const char* name) { return named(new QLabel(this), name); };
+    auto frame = [&](const char* name) { return named(new QGroupBox(this), name); };
+    auto button = [&](const char* name, const QString& text) {
+        auto* b = named(new QPushButton(text, this), name);
         b->setAutoDefault(false);
         return b;
-    };
-    auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto frame = [this](const char* name) {
-        auto* g = new QGroupBox(this);
-        g->setObjectName(QLatin1String(name));
-        return g;
     };
 
     fraListe = frame("fraListe");
