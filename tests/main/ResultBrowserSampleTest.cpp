@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 #include "search/clsSearch.h"
+#include "support/SampleResult.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -22,40 +23,14 @@ using namespace hvx;
 
 namespace {
 
-QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
-
-QString frequentWord(qint16 code) {
-    db::Connection c;
-    c.openFile(sample() + QStringLiteral("IDX%1I0.HVX").arg(code));
-    db::Recordset rs = c.execute(QStringLiteral("SELECT Identisch, COUNT(*) AS n FROM t_Wort WHERE length(Identisch) > 2 "
-                                                "GROUP BY Identisch ORDER BY n DESC, Identisch"));
-    return rs.eof() ? QString() : rs.value(0).toString();
-}
-
 class SampleBrowser : public ResultBrowserFixture {
 protected:
     void SetUp() override {
         ResultBrowserFixture::SetUp();
-        if (!QFileInfo::exists(sample() + QStringLiteral("IDX15W.HVX"))) GTEST_SKIP() << "no sample edition";
+        if (!QFileInfo::exists(sampleresult::sample() + QStringLiteral("IDX15W.HVX"))) GTEST_SKIP() << "no sample edition";
         // The search fills the program's one result.
         std::shared_ptr<clsResult> result(&context.result, [](clsResult*) {});
-        qint16 ldx = 0;
-        for (qint16 code : {15, 35, 45}) {
-            const QString word = frequentWord(code);
-            ASSERT_FALSE(word.isEmpty()) << code;
-            ++ldx;
-            clsSearch s;
-            s.setIndexpath(sample());
-            s.setImagePath(sample());
-            s.setResult(result);
-            s.FileSet(QString::number(code));
-            s.setActivateLogo(code, true);
-            s.ExecuteJoin(ldx, QStringLiteral("MAR = '%1*'").arg(word.left(1)));
-            ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
-            s.FillResult(ldx);
-            ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
-            context.result.setName(ldx, QStringLiteral("Register %1").arg(code));
-        }
+        ASSERT_NO_FATAL_FAILURE(sampleresult::fillRegisterLists(result, {15, 35, 45}));
         context.result.setGeaendert(false);
         context.AusgabeMonat = 5;
         context.AusgabeJahr = 2014;

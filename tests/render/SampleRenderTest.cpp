@@ -9,6 +9,7 @@
 #include "result/render/RtfReader.h"
 #include "search/clsSearch.h"
 #include "support/PromptScope.h"
+#include "support/SampleResult.h"
 
 #include <QFileInfo>
 #include <QTextBlock>
@@ -21,21 +22,6 @@
 using namespace hvx;
 
 namespace {
-
-QString sample() {
-    return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/");
-}
-
-const qint16 kRegisters[] = {15, 35, 45, 55, 65};
-
-// The most frequent word of a register's first part.
-QString frequentWord(qint16 code) {
-    db::Connection c;
-    c.openFile(sample() + QStringLiteral("IDX%1I0.HVX").arg(code));
-    db::Recordset rs = c.execute(QStringLiteral("SELECT Identisch, COUNT(*) AS n FROM t_Wort WHERE length(Identisch) > 2 "
-                                                "GROUP BY Identisch ORDER BY n DESC, Identisch"));
-    return rs.eof() ? QString() : rs.value(0).toString();
-}
 
 int images(const QTextDocument& doc) {
     int n = 0;
@@ -53,24 +39,8 @@ int images(const QTextDocument& doc) {
 class SampleRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFileInfo::exists(sample() + QStringLiteral("IDX15W.HVX"))) GTEST_SKIP() << "no sample edition";
-        qint16 ldx = 0;
-        for (qint16 code : kRegisters) {
-            const QString word = frequentWord(code);
-            ASSERT_FALSE(word.isEmpty()) << code;
-            ++ldx;
-            clsSearch s;
-            s.setIndexpath(sample());
-            s.setImagePath(sample());
-            s.setResult(result);
-            s.FileSet(QString::number(code));
-            s.setActivateLogo(code, true);
-            s.ExecuteJoin(ldx, QStringLiteral("MAR = '%1*'").arg(word.left(1)));
-            ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
-            s.FillResult(ldx);
-            ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
-            result->setName(ldx, QStringLiteral("Register %1").arg(code));
-        }
+        if (!QFileInfo::exists(sampleresult::sample() + QStringLiteral("IDX15W.HVX"))) GTEST_SKIP() << "no sample edition";
+        ASSERT_NO_FATAL_FAILURE(sampleresult::fillRegisterLists(result, {15, 35, 45, 55, 65}));
     }
 
     testsupport::PromptScope prompts;
