@@ -1,5 +1,6 @@
 #include "search/SimilarityIndex.h"
 
+#include "platform/MemoryPolicy.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Vb.h"
 #include "similarity/Similarity.h"
@@ -121,15 +122,25 @@ LoadedPart loadPart(const QString& statement, const IndexPartSource& source,
         const int colWord = rs.fieldIndex(QStringLiteral("Ähnlich"));
         if (colId < 0 || colWord < 0) return out;
         TextPool ids;
+        std::vector<std::uint32_t> rowMark;
         for (; !rs.eof(); rs.moveNext()) {
             if (stop && stop->isCancelled()) return out;
-            out.rows.rowMark.push_back(ids.intern(readText(rs, colId)));
+            rowMark.push_back(ids.intern(readText(rs, colId)));
             out.rowWord.push_back(out.words.intern(readText(rs, colWord)));
         }
-        out.rows.idText = std::move(ids.text);
-        out.rows.idStart = std::move(ids.start);
-        out.rows.idText.squeeze();
-        out.rows.rowMark.shrink_to_fit();
+        // Each id behind its length; an id too long for that leaves the part to the statement.
+        std::vector<std::uint32_t> idAt(ids.size());
+        out.rows.idText.reserve(qsizetype(ids.text.size() + ids.size()));
+        for (std::uint32_t k = 0; k < ids.size(); ++k) {
+            const QStringView id = ids.at(k);
+            if (id.size() > 0xFFFF) return out;
+            idAt[k] = std::uint32_t(out.rows.idText.size());
+            out.rows.idText += QChar(char16_t(id.size()));
+            out.rows.idText += id;
+        }
+        ids = TextPool();
+        out.rows.rowId.resize(rowMark.size());
+        for (std::size_t r = 0; r < rowMark.size(); ++r) out.rows.rowId[r] = idAt[rowMark[r]];
         out.rowWord.shrink_to_fit();
         out.ok = true;
     } catch (const RuntimeError&) {
@@ -208,7 +219,22 @@ std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& st
         for (const CacheEntry& e : cache())
             if (e.key == key) return e.index;
     }
+    std::shared_ptr<const SimilarityIndex> index = build(statement, parts, guard, stop, pump);
+    if (!index) return nullptr;
+    // The readers' tables and buffers are gone now; the program keeps freed memory for the
+    // next search, and that should not be this build's peak.
+    releaseFreedMemory();
+    std::lock_guard<std::mutex> lock(cacheMutex());
+    std::vector<CacheEntry>& c = cache();
+    c.insert(c.begin(), CacheEntry{key, index});
+    if (c.size() > kCached) c.resize(kCached);
+    return index;
+}
 
+std::shared_ptr<SimilarityIndex> SimilarityIndex::build(const QString& statement, const std::vector<IndexPartSource>& parts,
+                                                        const std::shared_ptr<const db::StatementGuard>& guard,
+                                                        const std::shared_ptr<const CancelToken>& stop,
+                                                        const std::function<void()>& pump) {
     std::vector<LoadedPart> loaded(parts.size());
     std::atomic<std::size_t> nextPart{0};
     // Four parts at a time read as fast as ten on a loaded machine; each reader holds a
@@ -288,11 +314,6 @@ std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& st
         const std::size_t end = std::min(index->wordCount(), (chunk + 1) * 4096);
         for (std::size_t k = chunk * 4096; k < end; ++k) sim::buildScreenKey(index->bytes(k), index->m_keys[k]);
     });
-
-    std::lock_guard<std::mutex> lock(cacheMutex());
-    std::vector<CacheEntry>& c = cache();
-    c.insert(c.begin(), CacheEntry{key, index});
-    if (c.size() > kCached) c.resize(kCached);
     return index;
 }
 
@@ -310,21 +331,28 @@ const SimilarityIndex::Part* SimilarityIndex::part(int number) const {
 bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& server,
                            const std::function<bool()>& cancelled, Rating& out) const {
     const std::size_t n = wordCount();
-    out.kind.assign(n, Kind::None);
-    out.code.assign(n, 0);
     const ::Similarity::Prepared prepared = ::Similarity::prepare(term, Typ);
     const sim::ScreenQuery screen(prepared.bytes(), Typ);
     const std::uint32_t termLength = std::uint32_t(term.size());
     // The term as the server compares it; whole unless cut at a 0 byte (or at its limit).
     const std::string_view termBytes = prepared.bytes();
     const bool termBytesWhole = termBytes.size() == termLength;
+    constexpr std::size_t kChunk = 4096;
+    struct Found {
+        std::uint32_t word;
+        Kind kind;
+        std::uint8_t code;
+    };
+    // Each chunk keeps what it found; joined in chunk order, the words stay ascending.
+    std::vector<std::vector<Found>> chunks((n + kChunk - 1) / kChunk);
     std::atomic<bool> stopped{false};
-    parallelChunks(n, 4096, [&](std::size_t begin, std::size_t end) {
+    parallelChunks(n, kChunk, [&](std::size_t begin, std::size_t end) {
         if (stopped.load(std::memory_order_relaxed)) return;
         if (cancelled && cancelled()) {
             stopped = true;
             return;
         }
+        std::vector<Found>& found = chunks[begin / kChunk];
         for (std::size_t k = begin; k < end; ++k) {
             const std::uint32_t length = m_wordStart[k + 1] - m_wordStart[k];
             if (length == 0) continue;
@@ -337,26 +365,29 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
                 if (!plain || b.find(termBytes) != std::string_view::npos) {
                     const QStringView w = QStringView(m_wordText).mid(qsizetype(m_wordStart[k]), qsizetype(length));
                     if (length == termLength && w == term) {
-                        out.kind[k] = Kind::Identical;
+                        found.push_back({std::uint32_t(k), Kind::Identical, 0});
                         continue;
                     }
                     if (w.contains(term)) {
-                        out.kind[k] = Kind::Contains;
+                        found.push_back({std::uint32_t(k), Kind::Contains, 0});
                         continue;
                     }
                 }
             }
             if (!screen.mayBeSimilar(m_keys[k])) continue;
             const qint32 code = server.Filter(bytes(k), prepared);
-            if (code > 0) {
-                out.kind[k] = Kind::Similar;
-                out.code[k] = std::uint8_t(code);
-            }
+            if (code > 0) found.push_back({std::uint32_t(k), Kind::Similar, std::uint8_t(code)});
         }
     });
     out.found.clear();
-    for (std::uint32_t k = 0; k < n; ++k)
-        if (out.kind[k] != Kind::None) out.found.push_back(k);
+    out.kind.clear();
+    out.code.clear();
+    for (const std::vector<Found>& chunk : chunks)
+        for (const Found& f : chunk) {
+            out.found.push_back(f.word);
+            out.kind.push_back(f.kind);
+            out.code.push_back(f.code);
+        }
     return !stopped;
 }
 

@@ -50,23 +50,27 @@ public:
 
     struct Part {
         int part = 0;
-        QString idText;                  // every id of the part, one after another
-        std::vector<std::uint32_t> idStart; // id k is idText[idStart[k], idStart[k + 1])
-        std::vector<std::uint32_t> rowMark; // per row in the database's order
+        // Every id of the part once, each behind one character that holds its length.
+        // A row leads straight to its mark's id, and the length lies beside the id: a
+        // search touches two places per hit, not four, and those were memory misses.
+        QString idText;
+        std::vector<std::uint32_t> rowId; // per row in the database's order: where its id starts
         // The rows of each word of the register's table, ascending: a search visits only
         // the rows of the words it found, not every row.
         std::vector<std::uint32_t> wordRowStart; // word w: wordRows[wordRowStart[w], wordRowStart[w + 1])
         std::vector<std::uint32_t> wordRows;
-        QString id(std::uint32_t k) const {
-            return idText.mid(qsizetype(idStart[k]), qsizetype(idStart[k + 1] - idStart[k]));
+        QString idOfRow(std::uint32_t row) const {
+            const qsizetype at = qsizetype(rowId[row]);
+            return idText.mid(at + 1, qsizetype(idText.at(at).unicode()));
         }
     };
 
-    // The codes of every distinct word against one search word.
+    // The words found against one search word: only those, not an entry per word of the
+    // register, which would be fresh memory for every search.
     struct Rating {
-        std::vector<Kind> kind;
-        std::vector<std::uint8_t> code; // the similarity server's code where kind is Similar
         std::vector<std::uint32_t> found; // the words whose kind is not None, ascending
+        std::vector<Kind> kind;           // per word found
+        std::vector<std::uint8_t> code;   // per word found: the similarity server's code where Similar
     };
 
     // The index of `statement` over the parts, from the cache when the parts' files are
@@ -97,6 +101,12 @@ public:
               Rating& out) const;
 
 private:
+    // Reads the parts and builds the index; null as obtain() says.
+    static std::shared_ptr<SimilarityIndex> build(const QString& statement, const std::vector<IndexPartSource>& parts,
+                                                  const std::shared_ptr<const db::StatementGuard>& guard,
+                                                  const std::shared_ptr<const CancelToken>& stop,
+                                                  const std::function<void()>& pump);
+
     QString m_wordText;
     std::vector<std::uint32_t> m_wordStart;
     std::string m_wordBytes; // each word as the server compares it (low bytes)

@@ -19,6 +19,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Database.h"
+#include "platform/JetText.h"
 #include "platform/Vb.h"
 #include "similarity/Similarity.h"
 
@@ -68,14 +69,20 @@ struct IndexedTerm {
     QStringList entries;
 
     void makeEntries(const QString& termWord) {
-        for (std::uint32_t w : rating.found) {
-            const QString hit = searchrun::hitText(index->word(w));
-            switch (rating.kind[w]) {
-            case SimilarityIndex::Kind::Identical: entries << entryTail(hit, hit, 10); break;
-            case SimilarityIndex::Kind::Contains: entries << entryTail(hit, termWord, 17); break;
-            default: entries << entryTail(hit, termWord, rating.code[w]); break;
+        const std::size_t n = rating.found.size();
+        entries.resize(qsizetype(n));
+        QString* slot = entries.data(); // detached here, once, not on the cores
+        constexpr std::size_t kBlock = 256;
+        forEachOnCores((n + kBlock - 1) / kBlock, [&](std::size_t block) {
+            for (std::size_t f = block * kBlock; f < std::min(n, (block + 1) * kBlock); ++f) {
+                const QString hit = searchrun::hitText(index->word(rating.found[f]));
+                switch (rating.kind[f]) {
+                case SimilarityIndex::Kind::Identical: slot[f] = entryTail(hit, hit, 10); break;
+                case SimilarityIndex::Kind::Contains: slot[f] = entryTail(hit, termWord, 17); break;
+                default: slot[f] = entryTail(hit, termWord, rating.code[f]); break;
+                }
             }
-        }
+        });
     }
 };
 
@@ -163,8 +170,8 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
             return;
         }
         const std::uint32_t f = rows[i].second;
-        const QString id = part->id(part->rowMark[rows[i].first]);
-        clsCollection& list = term.rating.kind[found[f]] == SimilarityIndex::Kind::Similar ? out.similar : out.identical;
+        const QString id = part->idOfRow(rows[i].first);
+        clsCollection& list = term.rating.kind[f] == SimilarityIndex::Kind::Similar ? out.similar : out.identical;
         list.Add(id + term.entries[f], id);
     }
 }
@@ -177,27 +184,61 @@ void checkIdentical(const RowPass& in, db::Connection& connection, SimilarityRow
     const QString rowWord = in.wortLayout ? QStringLiteral("Identisch")
                                           : (in.fromAehnlich ? QStringLiteral("Ähnlich") : QStringLiteral("Identisch"));
     const QString term = in.words.join(u' ');
-    for (qint32 k = 1; k <= out.identical.Count(); ++k) {
-        const QString id = out.identical.Key(k);
-        QString entry = out.identical.Value(k);
-        bool whole = false;
-        int n = 0;
+    // Per hit: the rows that hold one of the term's words, and whether one holds the whole
+    // term word (the word layout).
+    const qint32 count = out.identical.Count();
+    std::vector<int> matches(std::size_t(count) + 1, 0);
+    std::vector<char> whole(std::size_t(count) + 1, 0);
+    // One statement for up to 200 hits instead of one each: every statement costs a parse,
+    // a lock and a look at the file. The rows come back in any order, so each is given to
+    // the hit whose id it matches as the column compares (without regard to case).
+    constexpr qint32 kBatch = 200;
+    for (qint32 first = 1; first <= count; first += kBatch) {
+        const qint32 last = std::min(count, first + kBatch - 1);
+        QHash<QString, std::vector<qint32>> byId;
+        QString statement = QStringLiteral("select * from ") + checkTable + QStringLiteral(" where id in (");
+        for (qint32 k = first; k <= last; ++k) {
+            const QString id = out.identical.Key(k);
+            byId[UCase(id)].push_back(k);
+            if (k > first) statement += u',';
+            statement += u'\'' + sqltext::literal(id) + u'\'';
+        }
+        statement += u')';
         try {
-            db::Recordset rs = connection.execute(QStringLiteral("select * from ") + checkTable +
-                                                  QStringLiteral(" where id = '") + sqltext::literal(id) + u'\'');
-            while (!rs.eof()) {
+            db::Recordset rs = connection.execute(statement);
+            const int idColumn = rs.fieldIndex(QStringLiteral("id"));
+            for (; !rs.eof(); rs.moveNext()) {
+                QString rowId;
+                if (idColumn >= 0) {
+                    const QVariant v = rs.value(idColumn);
+                    if (!v.isNull()) rowId = v.toString();
+                }
+                std::vector<qint32> hits;
+                for (qint32 k : byId.value(UCase(rowId)))
+                    if (db::compareJetText(rowId, out.identical.Key(k)) == 0) hits.push_back(k);
+                if (hits.empty()) // upper-casing and the column's rule part ways: ask the rule
+                    for (qint32 k = first; k <= last; ++k)
+                        if (db::compareJetText(rowId, out.identical.Key(k)) == 0) hits.push_back(k);
                 const QString rw = readText(rs, rowWord);
-                if (in.wortLayout && readText(rs, QStringLiteral("Identisch")) == in.termWord) whole = true;
+                const bool holdsTermWord = in.wortLayout && readText(rs, QStringLiteral("Identisch")) == in.termWord;
+                int n = 0;
                 for (const QString& word : in.words)
                     if (rw == word) ++n;
-                rs.moveNext();
+                for (qint32 k : hits) {
+                    matches[std::size_t(k)] += n;
+                    if (holdsTermWord) whole[std::size_t(k)] = 1;
+                }
             }
         } catch (const RuntimeError&) {
             // A check that cannot run counts as no rows.
         }
+    }
+    for (qint32 k = 1; k <= count; ++k) {
+        const QString id = out.identical.Key(k);
+        QString entry = out.identical.Value(k);
         QString hit;
-        if (n >= in.words.size()) hit = searchrun::hitText(term) + u'\t' + searchrun::hitText(term);
-        else if (whole) hit = in.termWord + u'\t' + in.termWord;
+        if (matches[std::size_t(k)] >= in.words.size()) hit = searchrun::hitText(term) + u'\t' + searchrun::hitText(term);
+        else if (whole[std::size_t(k)]) hit = in.termWord + u'\t' + in.termWord;
         if (!hit.isEmpty()) {
             const QStringList f = entry.split(u'|');
             entry = f.value(0) + u'|' + hit + u'|' + f.value(2);

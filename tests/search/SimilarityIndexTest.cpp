@@ -109,6 +109,28 @@ TEST_F(SimilarityIndexTest, AMissingPartEndsAsInTheStraightforwardRun) {
     EXPECT_FALSE(fast.last().endsWith(QLatin1String("boxes 0"))) << fast.last().toStdString();
 }
 
+// The identical hits of a part are checked against the mark's rows many at a time. A mark
+// whose rows hold every word of the term shows the whole term, found by the rows' ids as
+// the column compares them (without regard to case), also past the first batch.
+TEST_F(SimilarityIndexTest, IdenticalHitsAreCheckedAgainstAllTheirMarksRows) {
+    QList<QPair<QString, QString>> rows;
+    for (int k = 1; k <= 250; ++k) {
+        const QString id = QStringLiteral("DE9%1").arg(k, 3, 10, QLatin1Char('0'));
+        rows << qMakePair(id, QStringLiteral("ZANDER")) << qMakePair(id, QStringLiteral("WOLKE"));
+    }
+    rows << qMakePair(QStringLiteral("DE8001"), QStringLiteral("ZANDER"));
+    rows << qMakePair(QStringLiteral("DE8002"), QStringLiteral("ZANDER")) << qMakePair(QStringLiteral("de8002"), QStringLiteral("WOLKE"));
+    addRows(2, rows);
+    for (const bool speedUps : {true, false}) {
+        const QString hits = search(QStringLiteral("ZANDER WOLKE"), speedUps).join(u'\n');
+        for (const char* id : {"DE9001", "DE9200", "DE9201", "DE9250", "DE8002"})
+            EXPECT_TRUE(hits.contains(QString::fromLatin1(id) + QStringLiteral("=") + QString::fromLatin1(id) +
+                                      QStringLiteral("|ZANDER WOLKE\tZANDER WOLKE|10")))
+                << id << " speed-ups " << speedUps;
+        EXPECT_TRUE(hits.contains(QStringLiteral("DE8001=DE8001|ZANDER\tZANDER|10"))) << hits.toStdString();
+    }
+}
+
 // The search keeps its part connections open between searches; a part file replaced in
 // between (as an update does it: a new file renamed over the old) is opened again.
 TEST_F(SimilarityIndexTest, AKeptPartConnectionSeesAReplacedFile) {
