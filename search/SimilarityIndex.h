@@ -59,10 +59,13 @@ public:
         // the rows of the words it found, not every row.
         std::vector<std::uint32_t> wordRowStart; // word w: wordRows[wordRowStart[w], wordRowStart[w + 1])
         std::vector<std::uint32_t> wordRows;
-        QString idOfRow(std::uint32_t row) const {
-            const qsizetype at = qsizetype(rowId[row]);
-            return idText.mid(at + 1, qsizetype(idText.at(at).unicode()));
+        // The id that starts at `at` (a value of rowId).
+        QString idAt(std::uint32_t at) const {
+            return idText.mid(qsizetype(at) + 1, qsizetype(idText.at(qsizetype(at)).unicode()));
         }
+        // Asks for the memory that idAt(at) or rowId[row] will read, ahead of the read.
+        void prefetchId(std::uint32_t at) const { __builtin_prefetch(idText.constData() + at); }
+        void prefetchRow(std::uint32_t row) const { __builtin_prefetch(rowId.data() + row); }
     };
 
     // The words found against one search word: only those, not an entry per word of the

@@ -163,14 +163,24 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
         for (std::uint32_t i = part->wordRowStart[found[f]]; i < part->wordRowStart[found[f] + 1]; ++i)
             rows.emplace_back(part->wordRows[i], f);
     std::sort(rows.begin(), rows.end());
-    out.similar.reserve(qsizetype(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    // The hits lie scattered over the part's arrays, and each read would wait for memory
+    // in turn: the reads are asked for a few hits ahead, so that they overlap.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = rows.size();
+    std::vector<std::uint32_t> idAt(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) part->prefetchRow(rows[i + kAhead].first);
+        idAt[i] = part->rowId[rows[i].first];
+    }
+    out.similar.reserve(qsizetype(n));
+    for (std::size_t i = 0; i < n; ++i) {
         if ((i & 0xFFF) == 0 && in.cancelled()) {
             out.state = SimilarityRows::State::Cancelled;
             return;
         }
+        if (i + kAhead < n) part->prefetchId(idAt[i + kAhead]);
         const std::uint32_t f = rows[i].second;
-        const QString id = part->idOfRow(rows[i].first);
+        const QString id = part->idAt(idAt[i]);
         clsCollection& list = term.rating.kind[f] == SimilarityIndex::Kind::Similar ? out.similar : out.identical;
         list.Add(id + term.entries[f], id);
     }
@@ -184,23 +194,40 @@ void checkIdentical(const RowPass& in, db::Connection& connection, SimilarityRow
     const QString rowWord = in.wortLayout ? QStringLiteral("Identisch")
                                           : (in.fromAehnlich ? QStringLiteral("Ähnlich") : QStringLiteral("Identisch"));
     const QString term = in.words.join(u' ');
+    // What a hit's entry becomes when its mark's rows hold every word of the term, or
+    // (the word layout) the whole term word.
+    const QString everyWord = searchrun::hitText(term) + u'\t' + searchrun::hitText(term);
+    const QString wholeWord = in.termWord + u'\t' + in.termWord;
+    const auto rewritten = [](const QString& entry, const QString& hit) {
+        const QStringList f = entry.split(u'|');
+        return f.value(0) + u'|' + hit + u'|' + f.value(2);
+    };
+    const qint32 count = out.identical.Count();
+    // Only hits whose entry some outcome would change are looked up: a word identical to a
+    // one-word term already shows what the check would write.
+    std::vector<qint32> asked;
+    for (qint32 k = 1; k <= count; ++k) {
+        const QString entry = out.identical.Value(k);
+        if (rewritten(entry, everyWord) != entry || (in.wortLayout && rewritten(entry, wholeWord) != entry))
+            asked.push_back(k);
+    }
     // Per hit: the rows that hold one of the term's words, and whether one holds the whole
     // term word (the word layout).
-    const qint32 count = out.identical.Count();
     std::vector<int> matches(std::size_t(count) + 1, 0);
     std::vector<char> whole(std::size_t(count) + 1, 0);
     // One statement for up to 200 hits instead of one each: every statement costs a parse,
     // a lock and a look at the file. The rows come back in any order, so each is given to
     // the hit whose id it matches as the column compares (without regard to case).
-    constexpr qint32 kBatch = 200;
-    for (qint32 first = 1; first <= count; first += kBatch) {
-        const qint32 last = std::min(count, first + kBatch - 1);
+    constexpr std::size_t kBatch = 200;
+    for (std::size_t first = 0; first < asked.size(); first += kBatch) {
+        const std::vector<qint32> batch(asked.begin() + qsizetype(first),
+                                        asked.begin() + qsizetype(std::min(asked.size(), first + kBatch)));
         QHash<QString, std::vector<qint32>> byId;
         QString statement = QStringLiteral("select * from ") + checkTable + QStringLiteral(" where id in (");
-        for (qint32 k = first; k <= last; ++k) {
+        for (qint32 k : batch) {
             const QString id = out.identical.Key(k);
             byId[UCase(id)].push_back(k);
-            if (k > first) statement += u',';
+            if (k != batch.front()) statement += u',';
             statement += u'\'' + sqltext::literal(id) + u'\'';
         }
         statement += u')';
@@ -217,7 +244,7 @@ void checkIdentical(const RowPass& in, db::Connection& connection, SimilarityRow
                 for (qint32 k : byId.value(UCase(rowId)))
                     if (db::compareJetText(rowId, out.identical.Key(k)) == 0) hits.push_back(k);
                 if (hits.empty()) // upper-casing and the column's rule part ways: ask the rule
-                    for (qint32 k = first; k <= last; ++k)
+                    for (qint32 k : batch)
                         if (db::compareJetText(rowId, out.identical.Key(k)) == 0) hits.push_back(k);
                 const QString rw = readText(rs, rowWord);
                 const bool holdsTermWord = in.wortLayout && readText(rs, QStringLiteral("Identisch")) == in.termWord;
@@ -236,13 +263,8 @@ void checkIdentical(const RowPass& in, db::Connection& connection, SimilarityRow
     for (qint32 k = 1; k <= count; ++k) {
         const QString id = out.identical.Key(k);
         QString entry = out.identical.Value(k);
-        QString hit;
-        if (matches[std::size_t(k)] >= in.words.size()) hit = searchrun::hitText(term) + u'\t' + searchrun::hitText(term);
-        else if (whole[std::size_t(k)]) hit = in.termWord + u'\t' + in.termWord;
-        if (!hit.isEmpty()) {
-            const QStringList f = entry.split(u'|');
-            entry = f.value(0) + u'|' + hit + u'|' + f.value(2);
-        }
+        if (matches[std::size_t(k)] >= in.words.size()) entry = rewritten(entry, everyWord);
+        else if (whole[std::size_t(k)]) entry = rewritten(entry, wholeWord);
         checked.Add(entry, id);
     }
     std::swap(out.identical, checked);

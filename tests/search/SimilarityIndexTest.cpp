@@ -131,6 +131,19 @@ TEST_F(SimilarityIndexTest, IdenticalHitsAreCheckedAgainstAllTheirMarksRows) {
     }
 }
 
+// A one-word term: a mark found through a word that holds the term shows the term itself
+// when another of its rows is the term, whichever row came first.
+TEST_F(SimilarityIndexTest, AMarkHoldingTheTermItselfShowsTheTerm) {
+    addRows(5, {{"DE7001", "ZANDERS"}, {"DE7001", "ZANDER"}, {"DE7002", "ZANDER"}, {"DE7002", "ZANDERS"},
+                {"DE7003", "ZANDERS"}});
+    for (const bool speedUps : {true, false}) {
+        const QString hits = search(QStringLiteral("ZANDER"), speedUps).join(u'\n');
+        EXPECT_TRUE(hits.contains(QStringLiteral("DE7001=DE7001|ZANDER\tZANDER|"))) << hits.toStdString();
+        EXPECT_TRUE(hits.contains(QStringLiteral("DE7002=DE7002|ZANDER\tZANDER|"))) << hits.toStdString();
+        EXPECT_TRUE(hits.contains(QStringLiteral("DE7003=DE7003|ZANDERS\tZANDER|17"))) << hits.toStdString();
+    }
+}
+
 // The search keeps its part connections open between searches; a part file replaced in
 // between (as an update does it: a new file renamed over the old) is opened again.
 TEST_F(SimilarityIndexTest, AKeptPartConnectionSeesAReplacedFile) {
