@@ -6,7 +6,6 @@
 #include "similarity/Similarity.h"
 
 #include <QHash>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -151,47 +150,6 @@ LoadedPart loadPart(const QString& statement, const IndexPartSource& source,
     return out;
 }
 
-// Runs work(begin, end) over [0, n) in chunks on the machine's cores. The threads stay
-// between searches: starting eight threads costs more than rating the words they share.
-void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& work) {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool; // lives as long as the program
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
-    const std::size_t chunks = (n + chunk - 1) / chunk;
-    const std::size_t helpers =
-        std::min<std::size_t>(std::size_t(std::max(1, pool->maxThreadCount())), chunks) - (chunks > 0 ? 1 : 0);
-    struct Shared {
-        std::atomic<std::size_t> next{0};
-        std::mutex mutex;
-        std::condition_variable finished;
-        std::size_t running = 0;
-        std::exception_ptr failure; // the first, raised on the caller's thread
-    } shared;
-    auto run = [&] {
-        try {
-            for (std::size_t c; (c = shared.next.fetch_add(1)) < chunks;) work(c * chunk, std::min(n, (c + 1) * chunk));
-        } catch (...) {
-            shared.next = chunks; // no further chunks
-            std::lock_guard<std::mutex> lock(shared.mutex);
-            if (!shared.failure) shared.failure = std::current_exception();
-        }
-    };
-    shared.running = helpers;
-    for (std::size_t t = 0; t < helpers; ++t)
-        pool->start([&] {
-            run();
-            std::lock_guard<std::mutex> lock(shared.mutex);
-            if (--shared.running == 0) shared.finished.notify_one();
-        });
-    run();
-    // The helpers read this frame: none may be left running when it goes.
-    std::unique_lock<std::mutex> lock(shared.mutex);
-    shared.finished.wait(lock, [&] { return shared.running == 0; });
-    if (shared.failure) std::rethrow_exception(shared.failure);
-}
-
 } // namespace
 
 std::shared_ptr<const db::StatementGuard> withStop(const std::shared_ptr<const db::StatementGuard>& guard,
@@ -200,12 +158,6 @@ std::shared_ptr<const db::StatementGuard> withStop(const std::shared_ptr<const d
     auto copy = std::make_shared<db::StatementGuard>(*guard);
     copy->stop = stop;
     return copy;
-}
-
-void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work) {
-    parallelChunks(n, 1, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) work(k);
-    });
 }
 
 std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& statement,
@@ -329,7 +281,7 @@ const SimilarityIndex::Part* SimilarityIndex::part(int number) const {
 }
 
 bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& server,
-                           const std::function<bool()>& cancelled, Rating& out) const {
+                           const std::function<bool()>& cancelled, Rating& out, const Describe& describe) const {
     const std::size_t n = wordCount();
     const ::Similarity::Prepared prepared = ::Similarity::prepare(term, Typ);
     const sim::ScreenQuery screen(prepared.bytes(), Typ);
@@ -342,6 +294,7 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
         std::uint32_t word;
         Kind kind;
         std::uint8_t code;
+        QString text;
     };
     // Each chunk keeps what it found; joined in chunk order, the words stay ascending.
     std::vector<std::vector<Found>> chunks((n + kChunk - 1) / kChunk);
@@ -353,6 +306,9 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
             return;
         }
         std::vector<Found>& found = chunks[begin / kChunk];
+        const auto add = [&](std::size_t k, Kind kind, std::uint8_t code) {
+            found.push_back({std::uint32_t(k), kind, code, describe ? describe(word(std::uint32_t(k)), kind, code) : QString()});
+        };
         for (std::size_t k = begin; k < end; ++k) {
             const std::uint32_t length = m_wordStart[k + 1] - m_wordStart[k];
             if (length == 0) continue;
@@ -365,28 +321,30 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
                 if (!plain || b.find(termBytes) != std::string_view::npos) {
                     const QStringView w = QStringView(m_wordText).mid(qsizetype(m_wordStart[k]), qsizetype(length));
                     if (length == termLength && w == term) {
-                        found.push_back({std::uint32_t(k), Kind::Identical, 0});
+                        add(k, Kind::Identical, 0);
                         continue;
                     }
                     if (w.contains(term)) {
-                        found.push_back({std::uint32_t(k), Kind::Contains, 0});
+                        add(k, Kind::Contains, 0);
                         continue;
                     }
                 }
             }
             if (!screen.mayBeSimilar(m_keys[k])) continue;
             const qint32 code = server.Filter(bytes(k), prepared);
-            if (code > 0) found.push_back({std::uint32_t(k), Kind::Similar, std::uint8_t(code)});
+            if (code > 0) add(k, Kind::Similar, std::uint8_t(code));
         }
     });
     out.found.clear();
     out.kind.clear();
     out.code.clear();
-    for (const std::vector<Found>& chunk : chunks)
-        for (const Found& f : chunk) {
+    out.text.clear();
+    for (std::vector<Found>& chunk : chunks)
+        for (Found& f : chunk) {
             out.found.push_back(f.word);
             out.kind.push_back(f.kind);
             out.code.push_back(f.code);
+            out.text.push_back(std::move(f.text));
         }
     return !stopped;
 }

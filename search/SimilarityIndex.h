@@ -10,6 +10,7 @@
 // one heap string per word or id.
 
 #include "platform/Database.h"
+#include "search/CoreRun.h"
 #include "platform/Progress.h"
 #include "similarity/CandidateScreen.h"
 
@@ -38,10 +39,6 @@ struct IndexPartSource {
 // guard itself without a stop request (or without a guard).
 std::shared_ptr<const db::StatementGuard> withStop(const std::shared_ptr<const db::StatementGuard>& guard,
                                                    const std::shared_ptr<const CancelToken>& stop);
-
-// Runs work(0) … work(n - 1) on the machine's cores and returns when all are done; the
-// first exception a work item raised is raised again here, once no item runs any more.
-void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work);
 
 class SimilarityIndex {
 public:
@@ -74,7 +71,10 @@ public:
         std::vector<std::uint32_t> found; // the words whose kind is not None, ascending
         std::vector<Kind> kind;           // per word found
         std::vector<std::uint8_t> code;   // per word found: the similarity server's code where Similar
+        std::vector<QString> text;        // per word found: what the caller's describe() made of it
     };
+    // What the caller files for a word found, made on the cores as the word is found.
+    using Describe = std::function<QString(const QString& word, Kind kind, std::uint8_t code)>;
 
     // The index of `statement` over the parts, from the cache when the parts' files are
     // unchanged, else read now (four parts at a time, each on its own thread and
@@ -99,9 +99,10 @@ public:
 
     // Rates every distinct word against `term` as the row pass does (identical, holding
     // the term, or the server's code for Filter(word, term, Typ)), on several threads.
-    // False when `cancelled` turned true before the end.
+    // False when `cancelled` turned true before the end. With `describe`, each word found
+    // also gets its text in Rating::text.
     bool rate(const QString& term, qint32 Typ, const ::Similarity& server, const std::function<bool()>& cancelled,
-              Rating& out) const;
+              Rating& out, const Describe& describe = nullptr) const;
 
 private:
     // Reads the parts and builds the index; null as obtain() says.

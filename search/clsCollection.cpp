@@ -5,6 +5,12 @@
 #include <QHash>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace hvx {
 
@@ -17,6 +23,59 @@ void clsCollection::Clear() {
     m_order = QStringList{QString()};
     m_values = QStringList{QString()};
     m_slots.clear();
+}
+
+namespace {
+
+// Frees what it is handed, one batch after another, on a thread of its own that lives as
+// long as the program.
+class Disposer {
+public:
+    static Disposer& instance() {
+        static Disposer* d = new Disposer; // like its thread, never ends
+        return *d;
+    }
+    void post(std::function<void()> drop) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(std::move(drop));
+        }
+        m_ready.notify_one();
+    }
+
+private:
+    Disposer() {
+        std::thread([this] {
+            for (;;) {
+                std::function<void()> next;
+                {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    m_ready.wait(lock, [this] { return !m_queue.empty(); });
+                    next = std::move(m_queue.front());
+                    m_queue.pop_front();
+                }
+                next = nullptr; // frees what the function holds
+            }
+        }).detach();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::function<void()>> m_queue;
+};
+
+// Below this a list is freed at once: handing it over costs more.
+constexpr qint32 kClearSoonFrom = 10000;
+
+} // namespace
+
+void clsCollection::ClearSoon() {
+    if (Count() < kClearSoonFrom) {
+        Clear();
+        return;
+    }
+    auto old = std::make_shared<clsCollection>();
+    std::swap(*old, *this);
+    Disposer::instance().post([old = std::move(old)] {});
 }
 
 std::size_t clsCollection::probe(const QString& key, quint64 h) const {

@@ -14,6 +14,9 @@ class clsCollection {
 public:
     // Removes every entry; position 0 (the empty key) remains.
     void Clear();
+    // As Clear, but a long list's texts are freed on a background thread: a new search
+    // need not wait while the last one's hundred thousand hits are freed one by one.
+    void ClearSoon();
     // Adds `value` under `key` at the next position; a key already present changes
     // nothing and reports nothing (the first value stays).
     void Add(const QString& value, const QString& key);

@@ -126,7 +126,7 @@ void clsSearch::Init_Ergebnis(qint16 BestandNr) {
     }
     for (int i = from; i <= to; ++i) {
         if (!m_Trefferliste[i]) m_Trefferliste[i] = std::make_unique<clsCollection>();
-        m_Trefferliste[i]->Clear();
+        m_Trefferliste[i]->ClearSoon();
         if (!m_PresearchListe[i]) m_PresearchListe[i] = std::make_unique<clsPresearchResult>();
         m_PresearchListe[i]->Init();
     }

@@ -61,29 +61,11 @@ QString entryTail(const QString& hit, const QString& searched, qint32 code) {
     return u'|' + hit + u'\t' + searched + u'|' + QString::number(code);
 }
 
-// A search word rated against every distinct word of a register's index.
+// A search word rated against every distinct word of a register's index; per word found,
+// Rating::text holds its hit list entry after the id, as the row pass writes it.
 struct IndexedTerm {
     std::shared_ptr<const SimilarityIndex> index;
     SimilarityIndex::Rating rating;
-    // Per word found: its hit list entry after the id, as the row pass writes it.
-    QStringList entries;
-
-    void makeEntries(const QString& termWord) {
-        const std::size_t n = rating.found.size();
-        entries.resize(qsizetype(n));
-        QString* slot = entries.data(); // detached here, once, not on the cores
-        constexpr std::size_t kBlock = 256;
-        forEachOnCores((n + kBlock - 1) / kBlock, [&](std::size_t block) {
-            for (std::size_t f = block * kBlock; f < std::min(n, (block + 1) * kBlock); ++f) {
-                const QString hit = searchrun::hitText(index->word(rating.found[f]));
-                switch (rating.kind[f]) {
-                case SimilarityIndex::Kind::Identical: slot[f] = entryTail(hit, hit, 10); break;
-                case SimilarityIndex::Kind::Contains: slot[f] = entryTail(hit, termWord, 17); break;
-                default: slot[f] = entryTail(hit, termWord, rating.code[f]); break;
-                }
-            }
-        });
-    }
 };
 
 // Everything a row pass reads, taken before it starts, so that it can run on any thread.
@@ -182,7 +164,7 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
         const std::uint32_t f = rows[i].second;
         const QString id = part->idAt(idAt[i]);
         clsCollection& list = term.rating.kind[f] == SimilarityIndex::Kind::Similar ? out.similar : out.identical;
-        list.Add(id + term.entries[f], id);
+        list.Add(id + term.rating.text[f], id);
     }
 }
 
@@ -499,8 +481,16 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
                     auto term = std::make_shared<IndexedTerm>();
                     term->index = std::move(index);
                     const auto cancelled = [this] { return m_Abbruch.isCancelled(); };
-                    if (!term->index->rate(in.termWord, in.simTyp, *in.server, cancelled, term->rating)) return;
-                    term->makeEntries(in.termWord);
+                    const QString& termWord = in.termWord;
+                    const auto entry = [&termWord](const QString& word, SimilarityIndex::Kind kind, std::uint8_t code) {
+                        const QString hit = searchrun::hitText(word);
+                        switch (kind) {
+                        case SimilarityIndex::Kind::Identical: return entryTail(hit, hit, 10);
+                        case SimilarityIndex::Kind::Contains: return entryTail(hit, termWord, 17);
+                        default: return entryTail(hit, termWord, code);
+                        }
+                    };
+                    if (!term->index->rate(in.termWord, in.simTyp, *in.server, cancelled, term->rating, entry)) return;
                     in.indexed = std::move(term);
                     for (RowPass& pass : passes) pass.indexed = in.indexed;
                 }

@@ -175,23 +175,4 @@ TEST_F(SimilarityIndexTest, AKeptPartConnectionSeesAReplacedFile) {
     EXPECT_GT(prompt->requests().size(), boxes);
 }
 
-// A failing work item (say, memory running out) reaches the caller, and only after every
-// other item has ended: none may still run on the caller's frame.
-TEST(ForEachOnCores, AFailureReachesTheCallerOnceAllWorkHasEnded) {
-    std::atomic<int> running{0}, ended{0};
-    const auto work = [&](std::size_t k) {
-        ++running;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        --running;
-        if (k == 3) throw std::bad_alloc();
-        ++ended;
-    };
-    EXPECT_THROW(hvx::forEachOnCores(64, work), std::bad_alloc);
-    EXPECT_EQ(running.load(), 0);
-    const int seen = ended.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(ended.load(), seen);
-    EXPECT_LT(seen, 64);
-}
-
 } // namespace

@@ -1,0 +1,169 @@
+#include "search/CoreRun.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace hvx {
+
+namespace {
+
+inline void cpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// How long a helper keeps looking for the next round before it sleeps: long enough for
+// the rounds of one search, short enough not to hold a core between searches.
+constexpr auto kWatch = std::chrono::microseconds(500);
+
+class Crew {
+public:
+    static Crew& instance() {
+        static Crew* crew = new Crew; // lives as long as the program, like its threads
+        return *crew;
+    }
+
+    std::size_t helpers() const { return m_helpers; }
+
+    // Runs `job` on `wanted` helpers and on the caller, and returns once all have left it.
+    // False, without running anything, when the crew is taken (another caller, or a call
+    // from inside a job).
+    bool run(std::size_t wanted, const std::function<void()>& job) {
+        if (t_inJob || m_taken.exchange(true, std::memory_order_acquire)) return false;
+        wanted = std::min(wanted, m_helpers);
+        m_job = &job;
+        m_remaining.store(wanted, std::memory_order_relaxed);
+        ++m_round;
+        {
+            std::lock_guard<std::mutex> lock(m_sleep);
+            m_state.store((m_round << kRoundShift) | wanted, std::memory_order_release);
+        }
+        if (m_sleepers.load(std::memory_order_acquire) > 0) m_wake.notify_all();
+        t_inJob = true;
+        job();
+        t_inJob = false;
+        // The helpers read the caller's frame: none may still be in the job when it goes.
+        const auto finished = [&] { return m_remaining.load(std::memory_order_acquire) == 0; };
+        if (!watch(finished)) {
+            std::unique_lock<std::mutex> lock(m_doneMutex);
+            m_done.wait(lock, finished);
+        }
+        m_taken.store(false, std::memory_order_release);
+        return true;
+    }
+
+private:
+    // m_state: the round number above kRoundShift, the places of the round not yet taken
+    // below it. A helper takes a place by lowering the count of the round it saw, so a
+    // helper late for one round cannot take part in the next by mistake.
+    static constexpr int kRoundShift = 16;
+    static constexpr std::uint64_t kPlaces = (std::uint64_t(1) << kRoundShift) - 1;
+
+    Crew() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        m_helpers = std::min<std::size_t>(cores - 1, kPlaces);
+        for (std::size_t k = 0; k < m_helpers; ++k) std::thread([this] { loop(); }).detach();
+    }
+
+    // Looks at `ready` for a while; true as soon as it holds.
+    template <class Ready>
+    static bool watch(const Ready& ready) {
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (;;) {
+            for (int k = 0; k < 64; ++k) {
+                if (ready()) return true;
+                cpuPause();
+            }
+            if (std::chrono::steady_clock::now() >= until) return ready();
+        }
+    }
+
+    void loop() {
+        std::uint64_t seen = 0; // the last round looked at
+        for (;;) {
+            const auto next = [&] { return (m_state.load(std::memory_order_acquire) >> kRoundShift) != seen; };
+            if (!watch(next)) {
+                std::unique_lock<std::mutex> lock(m_sleep);
+                m_sleepers.fetch_add(1, std::memory_order_acq_rel);
+                m_wake.wait(lock, next);
+                m_sleepers.fetch_sub(1, std::memory_order_acq_rel);
+            }
+            std::uint64_t state = m_state.load(std::memory_order_acquire);
+            seen = state >> kRoundShift;
+            while ((state & kPlaces) != 0 && (state >> kRoundShift) == seen) {
+                if (!m_state.compare_exchange_weak(state, state - 1, std::memory_order_acq_rel,
+                                                   std::memory_order_acquire))
+                    continue;
+                t_inJob = true;
+                (*m_job)();
+                t_inJob = false;
+                if (m_remaining.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                    std::lock_guard<std::mutex> lock(m_doneMutex);
+                    m_done.notify_one();
+                }
+                break;
+            }
+        }
+    }
+
+    std::size_t m_helpers = 0;
+    std::atomic<bool> m_taken{false};
+    std::uint64_t m_round = 0; // the caller's count, written only while the crew is taken
+    std::atomic<std::uint64_t> m_state{0};
+    const std::function<void()>* m_job = nullptr; // published by m_state
+    std::atomic<std::size_t> m_remaining{0};
+    std::atomic<int> m_sleepers{0};
+    std::mutex m_sleep;
+    std::condition_variable m_wake;
+    std::mutex m_doneMutex;
+    std::condition_variable m_done;
+    static thread_local bool t_inJob;
+};
+
+thread_local bool Crew::t_inJob = false;
+
+} // namespace
+
+void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& work) {
+    if (chunk == 0) chunk = 1;
+    const std::size_t chunks = (n + chunk - 1) / chunk;
+    if (chunks == 0) return;
+    std::atomic<std::size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure; // the first, raised on the caller's thread
+    const std::function<void()> job = [&] {
+        try {
+            for (std::size_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
+                work(c * chunk, std::min(n, (c + 1) * chunk));
+        } catch (...) {
+            next.store(chunks, std::memory_order_relaxed); // no further chunks
+            std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    Crew& crew = Crew::instance();
+    if (chunks == 1 || crew.helpers() == 0 || !crew.run(chunks - 1, job)) job();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work) {
+    parallelChunks(n, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) work(k);
+    });
+}
+
+} // namespace hvx

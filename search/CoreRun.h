@@ -1,0 +1,23 @@
+#pragma once
+// Work spread over the machine's cores by a crew of threads that stays for the program's
+// life. A search runs a few such rounds one right after another (rating the words,
+// filing the hits of each part); the crew waits a moment between rounds instead of
+// going to sleep, because waking a sleeping thread costs far more on virtual machines
+// than the work it would share.
+
+#include <cstddef>
+#include <functional>
+
+namespace hvx {
+
+// Runs work(begin, end) over [0, n) in chunks of `chunk` (the last may be shorter) on the
+// machine's cores, the caller's thread among them, and returns when all are done. The
+// first exception a chunk raised is raised again here, once no chunk runs any more; the
+// chunks not yet started then do not run. Calls from inside a chunk, or while another
+// thread's call holds the crew, run their chunks on the calling thread alone.
+void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& work);
+
+// work(0) … work(n - 1), as parallelChunks with chunks of one.
+void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work);
+
+} // namespace hvx
