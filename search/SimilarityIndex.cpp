@@ -318,7 +318,7 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
                 // at a 0 byte, the byte search (much the faster) rules most words out.
                 const std::string_view b = bytes(k);
                 const bool plain = termBytesWhole && b.size() == length;
-                if (!plain || b.find(termBytes) != std::string_view::npos) {
+                if (!plain || (screen.mayHoldTerm(m_keys[k]) && b.find(termBytes) != std::string_view::npos)) {
                     const QStringView w = QStringView(m_wordText).mid(qsizetype(m_wordStart[k]), qsizetype(length));
                     if (length == termLength && w == term) {
                         add(k, Kind::Identical, 0);

@@ -109,7 +109,10 @@ void clsCollection::rehash(qsizetype count) {
 void clsCollection::Add(const QString& value, const QString& key) {
     // At most half full, so that a probe ends soon at a free slot.
     if (2 * std::size_t(m_order.size()) > m_slots.size()) rehash(2 * m_order.size());
-    const quint64 h = hashOf(key);
+    addHashed(value, key, hashOf(key));
+}
+
+void clsCollection::addHashed(const QString& value, const QString& key, quint64 h) {
     const std::size_t i = probe(key, h);
     if (m_slots[i] != 0) return;
     m_slots[i] = quint64(tagOf(h)) << 32 | quint32(m_order.size());
@@ -120,7 +123,20 @@ void clsCollection::Add(const QString& value, const QString& key) {
 void clsCollection::AddAll(const clsCollection& other) {
     if (&other == this) return; // every key is there already
     reserve(m_order.size() - 1 + other.Count());
-    for (qsizetype k = 1; k < other.m_order.size(); ++k) Add(other.m_values.at(k), other.m_order.at(k));
+    // The keys' texts and their slots lie scattered in memory: they are asked for some
+    // entries ahead, so that the reads overlap instead of waiting one after another.
+    constexpr qsizetype kAhead = 8;
+    const qsizetype n = other.m_order.size();
+    std::vector<quint64> hashes(std::size_t(n), 0);
+    for (qsizetype k = 1; k < n; ++k) {
+        if (k + kAhead < n) __builtin_prefetch(other.m_order.at(k + kAhead).constData());
+        hashes[std::size_t(k)] = hashOf(other.m_order.at(k));
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (qsizetype k = 1; k < n; ++k) {
+        if (k + kAhead < n) __builtin_prefetch(&m_slots[std::size_t(hashes[std::size_t(k + kAhead)]) & mask]);
+        addHashed(other.m_values.at(k), other.m_order.at(k), hashes[std::size_t(k)]);
+    }
 }
 
 void clsCollection::reserve(qsizetype count) {

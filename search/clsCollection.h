@@ -48,6 +48,8 @@ private:
     qint32 find(const QString& key) const;
     // Rebuilds the table for at least `count` entries.
     void rehash(qsizetype count);
+    // Add with the key's hash known, the table already large enough.
+    void addHashed(const QString& value, const QString& key, quint64 h);
 
     // Keys and values by position; position 0 holds the empty key and is never an entry.
     QStringList m_order{QString()};

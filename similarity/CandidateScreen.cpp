@@ -386,6 +386,28 @@ ScreenQuery::ScreenQuery(Text term, int Typ) {
         }
 }
 
+bool ScreenQuery::mayHoldTerm(const ScreenKey& k) const {
+    // A word that holds the term holds each of its bytes at least as often, so each group
+    // at least as often; counts above 15 leave the key marked, and such keys pass.
+    if ((k.flags & kAlwaysPasses) || (m_key.flags & kAlwaysPasses)) return true;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(k.letters));
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(m_key.letters));
+    const __m128i aLo = _mm_and_si128(a, low), bLo = _mm_and_si128(b, low);
+    const __m128i aHi = _mm_and_si128(_mm_srli_epi16(a, 4), low), bHi = _mm_and_si128(_mm_srli_epi16(b, 4), low);
+    // max(a, b) == a wherever a >= b.
+    const __m128i okLo = _mm_cmpeq_epi8(_mm_max_epu8(aLo, bLo), aLo);
+    const __m128i okHi = _mm_cmpeq_epi8(_mm_max_epu8(aHi, bHi), aHi);
+    return _mm_movemask_epi8(_mm_and_si128(okLo, okHi)) == 0xFFFF;
+#else
+    for (int i = 0; i < 16; ++i)
+        if ((k.letters[i] & 0xF) < (m_key.letters[i] & 0xF) || (k.letters[i] >> 4) < (m_key.letters[i] >> 4))
+            return false;
+    return true;
+#endif
+}
+
 bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
     if (m_passAll || (k.flags & kAlwaysPasses)) return true;
     if (m_groupRule && groupRuleMayFire(k)) return true;

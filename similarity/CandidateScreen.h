@@ -63,6 +63,9 @@ public:
     // False only when Filter(candidate word, term, Typ) is certainly 0; true otherwise
     // (also for every key or term the screen cannot describe and for unscreened types).
     bool mayBeSimilar(const ScreenKey& candidate) const;
+    // False only when the candidate word certainly does not hold the term's bytes: some
+    // letter group occurs in it fewer times than in the term.
+    bool mayHoldTerm(const ScreenKey& candidate) const;
 
 private:
     struct Features; // what a key tells against the term, worked out per candidate

@@ -230,6 +230,25 @@ TEST(CandidateScreen, WordsBeyondTheKeyAndUnscreenedTypesAlwaysPass) {
     EXPECT_TRUE(ScreenQuery("MUSIK", 8).mayBeSimilar(plain));
 }
 
+// The containment screen keeps every word that holds the term, any bytes included, and
+// drops a word short of one of the term's letters.
+TEST(CandidateScreen, KeepsEveryWordThatHoldsTheTerm) {
+    std::mt19937 rng(2024);
+    for (int n = 0; n < 20000; ++n) {
+        const std::string term = bytesOf(n % 4 == 0 ? anyBytes(rng) : randomWord(rng));
+        const std::string around = bytesOf(n % 3 == 0 ? anyBytes(rng) : randomWord(rng));
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, around.size())(rng);
+        const std::string word = around.substr(0, at) + term + around.substr(at);
+        ScreenKey key;
+        buildScreenKey(word, key);
+        ASSERT_TRUE(ScreenQuery(term, 0).mayHoldTerm(key)) << term << " in " << word;
+    }
+    ScreenKey key;
+    buildScreenKey("BLUMENTOPF", key);
+    EXPECT_FALSE(ScreenQuery("TOPFF", 0).mayHoldTerm(key));
+    EXPECT_TRUE(ScreenQuery("TOPF", 0).mayHoldTerm(key));
+}
+
 TEST(CandidateScreen, NeverDropsASimilarDictionaryWord) {
     const QStringList words = dictionaryWords();
     if (words.isEmpty()) GTEST_SKIP() << "no word list at " << VANTREL_WORD_LIST;
