@@ -65,14 +65,13 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(50);
 constexpr auto kMemoryCheckInterval = std::chrono::milliseconds(100);
 
 // The resident size of the process in bytes, or -1 when it cannot be read.
-// Read before every statement of a guarded search: plain system calls, which cost a
-// fraction of a QFile.
+// Read before every statement of a guarded search: the file stays open, and each reading
+// is one system call from its start (a third of opening, reading and closing it).
 qint64 residentBytes() {
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    static const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (statm < 0) return -1;
     char buffer[128];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
-    ::close(fd);
+    const ssize_t n = ::pread(statm, buffer, sizeof buffer - 1, 0);
     if (n <= 0) return -1;
     buffer[n] = '\0';
     // "size resident shared ...", in pages.
