@@ -39,7 +39,8 @@ public:
 
     std::size_t helpers() const { return m_helpers; }
 
-    // Runs `job` on `wanted` helpers and on the caller, and returns once all have left it.
+    // Runs `job` on the caller and on up to `wanted` helpers (those that come before the
+    // caller is done with it), and returns once all of them have left it.
     // False, without running anything, when the crew is taken (another caller, or a call
     // from inside a job).
     bool run(std::size_t wanted, const std::function<void()>& job) {
@@ -56,6 +57,17 @@ public:
         t_inJob = true;
         job();
         t_inJob = false;
+        // Places no helper has taken yet are withdrawn: the work is done, and waiting for a
+        // sleeping helper to wake only to find nothing left would cost the caller its waking.
+        std::uint64_t state = m_state.load(std::memory_order_acquire);
+        while ((state >> kRoundShift) == m_round && (state & kPlaces) != 0) {
+            const std::uint64_t open = state & kPlaces;
+            if (m_state.compare_exchange_weak(state, state & ~kPlaces, std::memory_order_acq_rel,
+                                              std::memory_order_acquire)) {
+                m_remaining.fetch_sub(open, std::memory_order_acq_rel);
+                break;
+            }
+        }
         // The helpers read the caller's frame: none may still be in the job when it goes.
         const auto finished = [&] { return m_remaining.load(std::memory_order_acquire) == 0; };
         if (!watch(finished)) {

@@ -38,6 +38,11 @@ TEST(CoreRun, EveryChunkRunsOnceInRoundAfterRound) {
         hvx::forEachOnCores(16, [&](std::size_t k) { total += int(k) + 1; });
         ASSERT_EQ(total.load(), 136) << "round " << round;
     }
+    // Rounds that find the helpers asleep: the caller may finish before any of them wakes.
+    for (int round = 0; round < 10; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(visits(3, 1), std::vector<int>(3, 1)) << "round " << round;
+    }
 }
 
 TEST(CoreRun, CallsFromInsideAChunkAndFromTwoThreadsFinish) {
