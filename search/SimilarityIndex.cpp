@@ -9,12 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <future>
 #include <mutex>
 #include <numeric>
-#include <thread>
 
 namespace hvx {
 
@@ -173,8 +170,8 @@ std::shared_ptr<const SimilarityIndex> SimilarityIndex::obtain(const QString& st
     }
     std::shared_ptr<const SimilarityIndex> index = build(statement, parts, guard, stop, pump);
     if (!index) return nullptr;
-    // The readers' tables and buffers are gone now; the program keeps freed memory for the
-    // next search, and that should not be this build's peak.
+    // The readers' tables and buffers are gone now, but they lay between blocks the index
+    // keeps, where the C library would hold them as long as the program runs.
     releaseFreedMemory();
     std::lock_guard<std::mutex> lock(cacheMutex());
     std::vector<CacheEntry>& c = cache();

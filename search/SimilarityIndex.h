@@ -10,8 +10,8 @@
 // one heap string per word or id.
 
 #include "platform/Database.h"
-#include "search/CoreRun.h"
 #include "platform/Progress.h"
+#include "search/CoreRun.h"
 #include "similarity/CandidateScreen.h"
 
 #include <QString>

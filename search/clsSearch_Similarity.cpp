@@ -43,7 +43,6 @@ QString readText(const db::Recordset& rs, int column) {
         return QString();
     }
 }
-QString readText(const db::Recordset& rs, const QString& column) { return readText(rs, rs.fieldIndex(column)); }
 
 bool readFlag(const db::Recordset& rs, int column) {
     if (column < 0) return false;
@@ -215,7 +214,10 @@ void checkIdentical(const RowPass& in, db::Connection& connection, SimilarityRow
         statement += u')';
         try {
             db::Recordset rs = connection.execute(statement);
+            // Columns are looked up once per statement, not per row.
             const int idColumn = rs.fieldIndex(QStringLiteral("id"));
+            const int wordColumn = rs.fieldIndex(rowWord);
+            const int identischColumn = rs.fieldIndex(QStringLiteral("Identisch"));
             for (; !rs.eof(); rs.moveNext()) {
                 QString rowId;
                 if (idColumn >= 0) {
@@ -228,8 +230,8 @@ void checkIdentical(const RowPass& in, db::Connection& connection, SimilarityRow
                 if (hits.empty()) // upper-casing and the column's rule part ways: ask the rule
                     for (qint32 k : batch)
                         if (db::compareJetText(rowId, out.identical.Key(k)) == 0) hits.push_back(k);
-                const QString rw = readText(rs, rowWord);
-                const bool holdsTermWord = in.wortLayout && readText(rs, QStringLiteral("Identisch")) == in.termWord;
+                const QString rw = readText(rs, wordColumn);
+                const bool holdsTermWord = in.wortLayout && readText(rs, identischColumn) == in.termWord;
                 int n = 0;
                 for (const QString& word : in.words)
                     if (rw == word) ++n;
