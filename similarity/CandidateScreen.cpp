@@ -175,25 +175,35 @@ struct CodeOverlap {
 };
 
 CodeOverlap codeOverlap(std::uint64_t x, std::uint64_t y) {
-    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full, kTop = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
-    // Even groups in the bytes of one word, odd groups in the other; counts below 16.
-    const std::uint64_t xe = x & kLow, xo = (x >> 4) & kLow, ye = y & kLow, yo = (y >> 4) & kLow;
-    const auto bytewiseMin = [](std::uint64_t a, std::uint64_t b) {
-        const std::uint64_t aNotBelow = (((a | kTop) - b) & kTop) >> 7; // 1 where a >= b
-        const std::uint64_t mask = aNotBelow * 0xFF;
-        return (b & mask) | (a & ~mask);
-    };
-    const auto byteSum = [](std::uint64_t v) { return static_cast<int>((v * kOnes) >> 56); };
-    const std::uint64_t me = bytewiseMin(xe, ye), mo = bytewiseMin(xo, yo);
+    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
     CodeOverlap r;
-    r.equal = byteSum(me) + byteSum(mo);
-    // Groups 0..9 are bytes 0..4 of both halves; V = bytes 0..2, BF = byte 3, SZ = byte 4.
-    constexpr std::uint64_t k0to4 = 0xFFFFFFFFFFull, k0to2 = 0xFFFFFFull, k3 = 0xFF000000ull, k4 = 0xFF00000000ull;
-    const int inClasses = byteSum((me & k0to4) + (mo & k0to4));
-    const auto classMin = [&](std::uint64_t mask) {
-        return std::min(byteSum((xe & mask) + (xo & mask)), byteSum((ye & mask) + (yo & mask)));
-    };
-    r.near = r.equal - inClasses + classMin(k0to2) + classMin(k3) + classMin(k4);
+    int inClasses = 0;
+#if defined(__SSE2__)
+    // Even groups in bytes 0..7, odd groups in bytes 8..15; counts below 16.
+    const __m128i low = _mm_set1_epi8(0x0F), zero = _mm_setzero_si128();
+    const __m128i a = _mm_and_si128(_mm_set_epi64x(static_cast<long long>(x >> 4), static_cast<long long>(x)), low);
+    const __m128i b = _mm_and_si128(_mm_set_epi64x(static_cast<long long>(y >> 4), static_cast<long long>(y)), low);
+    const __m128i common = _mm_min_epu8(a, b);
+    const __m128i all = _mm_sad_epu8(common, zero);
+    r.equal = _mm_cvtsi128_si32(all) + _mm_extract_epi16(all, 4);
+    // Groups 0..9: bytes 0..4 of both halves.
+    const __m128i firstFive = _mm_set_epi8(0, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0, -1, -1, -1, -1, -1);
+    const __m128i classes = _mm_sad_epu8(_mm_and_si128(common, firstFive), zero);
+    inClasses = _mm_cvtsi128_si32(classes) + _mm_extract_epi16(classes, 4);
+#else
+    for (int g = 0; g < 16; ++g) {
+        const int m = static_cast<int>(std::min((x >> (4 * g)) & 0xF, (y >> (4 * g)) & 0xF));
+        r.equal += m;
+        if (g <= 9) inClasses += m;
+    }
+#endif
+    // Per word, groups 2k and 2k + 1 summed in byte k (at most 30 each): V is bytes 0..2,
+    // BF byte 3, SZ byte 4.
+    const std::uint64_t xs = (x & kLow) + ((x >> 4) & kLow), ys = (y & kLow) + ((y >> 4) & kLow);
+    const auto byteAt = [](std::uint64_t v, int i) { return static_cast<int>((v >> (8 * i)) & 0xFF); };
+    const auto vowels = [&](std::uint64_t v) { return byteAt(v, 0) + byteAt(v, 1) + byteAt(v, 2); };
+    r.near = r.equal - inClasses + std::min(vowels(xs), vowels(ys)) + std::min(byteAt(xs, 3), byteAt(ys, 3)) +
+             std::min(byteAt(xs, 4), byteAt(ys, 4));
     return r;
 }
 
@@ -285,6 +295,54 @@ int distanceLowerBound(int la, int lb, int equal, int near) {
     const int nearPairs = std::min(near, s);
     const int equalPairs = std::min(equal, nearPairs);
     return std::max(10 * (L - s), 10 * L - 4 * equalPairs - 6 * nearPairs);
+}
+
+// A reach no distance bound exceeds: the bound is not consulted.
+constexpr std::int16_t kNoReach = 32767;
+
+// What rule 21 adds to the edit score for the lengths of the two words.
+int editLengthCharge(int la, int lb) {
+    const int d = std::abs(la - lb);
+    int charge = (d >= 3 ? 3 : 0) + (d >= 4 ? 2 : 0) + (d >= 5 ? 2 : 0);
+    if ((la <= 5 && lb > 6) || (lb <= 5 && la > 6)) charge += 3;
+    return charge;
+}
+
+// The most favourable measures editScoreLowerBound can be given for texts of lengths
+// la, lb whose characters in place number at most u at shift 0 and at most u with the
+// ends aligned: the prefix is at most the former, the suffix at most the latter, equal
+// first or last characters need u >= 1, and the ladders count characters in place after
+// the first. Containment is given as it is.
+EditBounds mostFavourable(int la, int lb, int u, bool contained) {
+    const int inPlace = std::min(u, std::min(la, lb));
+    EditBounds e;
+    e.la = la;
+    e.lb = lb;
+    e.prefix = e.suffix = e.m1 = e.m2 = inPlace;
+    e.firstEqual = e.lastEqual = inPlace >= 1;
+    e.firstLadder = e.lastLadder = std::clamp(inPlace - 1, 0, 4);
+    e.contained = contained;
+    return e;
+}
+
+// The greatest distance with which editScoreLowerBound(e) + charge stays at most
+// `limit`: -1 when even distance 0 does not, kNoReach when `most` still does (distances
+// beyond it are not tried). The bound does not fall as the distance grows (see its
+// proof), so the search can halve the range.
+int greatestDistanceWithin(EditBounds e, int charge, int limit, int most) {
+    const auto within = [&](int distance) {
+        e.distance = distance;
+        return editScoreLowerBound(e) + charge <= limit;
+    };
+    if (!within(0)) return -1;
+    if (within(most)) return kNoReach;
+    int lo = 0, hi = most - 1; // within(lo) holds; the answer lies in [lo, hi]
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (within(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
 }
 
 } // namespace
@@ -384,6 +442,53 @@ ScreenQuery::ScreenQuery(Text term, int Typ) {
             const int i = k + m_codeLength - an;
             if (i >= 0 && i < m_codeLength) m_codeEnd[an][k] = m_code[i];
         }
+    buildTables();
+}
+
+void ScreenQuery::buildTables() {
+    const int la = m_length, ao = m_codeLength;
+    // 28 (aligned letters): the alignment needed for the lengths (the length bands do not
+    // overlap, so at most one row applies), 0 for none.
+    static constexpr struct {
+        int lo, hi, maxD, minA;
+    } kAligned[] = {{4, 7, 1, 5}, {8, 10, 2, 7}, {11, 12, 3, 8}, {13, 15, 4, 9}, {16, 20, 5, 10}};
+    for (int lb = 0; lb <= kMaxKeyWord; ++lb) {
+        const int s = std::min(la, lb), d = std::abs(la - lb);
+        for (const auto& row : kAligned)
+            if (s >= row.lo && s <= row.hi && d <= row.maxD) m_alignmentNeeded[lb] = static_cast<std::uint8_t>(row.minA);
+    }
+    // The edit score rules 21 and 42 fire only when editScoreLowerBound (with the charges)
+    // stays within a limit. That bound is non-decreasing in the distance and
+    // non-increasing in each measure of position (see its proof), and the measures the
+    // rules pass are at most those of mostFavourable for u, the larger of the counts of
+    // characters in place at shift 0 and with the ends aligned: the prefix is at most
+    // the first count, the suffix at most the second, equal first (last) characters make
+    // that count at least one, and the ladders are at most the prefix (suffix) less one.
+    // So a rule can fire only if its distance bound is at most the reach tabled here for
+    // u and containment. Entries no rule reads stay kNoReach.
+    for (auto& row : m_editReach)
+        for (auto& cell : row) cell[0] = cell[1] = kNoReach;
+    for (auto& row : m_codeEditReach)
+        for (auto& cell : row) cell[0] = cell[1] = kNoReach;
+    // 21 needs both words of five or more letters and lengths within five.
+    for (int lb = std::max(5, la - 5); lb <= std::min(kMaxKeyWord, la + 5); ++lb) {
+        const int shorter = std::min(la, lb);
+        if (shorter <= 4) continue;
+        for (int u = 0; u <= shorter; ++u)
+            for (int c = 0; c < 2; ++c)
+                m_editReach[lb][u][c] = static_cast<std::int16_t>(greatestDistanceWithin(
+                    mostFavourable(la, lb, u, c), editLengthCharge(la, lb), 8, 10 * std::max(la, lb)));
+    }
+    // 42 is reached only with code lengths within three.
+    for (int an = std::max(0, ao - 3); an <= std::min(kMaxKeyCode, ao + 3); ++an) {
+        const int shorter = std::min(an, ao);
+        for (int u = 0; u <= shorter; ++u)
+            for (int c = 0; c < 2; ++c) {
+                EditBounds e = mostFavourable(an, ao, u, c);
+                e.lengthPenalty = true;
+                m_codeEditReach[an][u][c] = static_cast<std::int16_t>(greatestDistanceWithin(e, 0, 1, 10 * std::max(an, ao)));
+            }
+    }
 }
 
 bool ScreenQuery::mayHoldTerm(const ScreenKey& k) const {
@@ -479,14 +584,15 @@ bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) cons
     const Text X(reinterpret_cast<const char*>(k.word), size_t(f.lb));
     const Text Y(reinterpret_cast<const char*>(m_word), size_t(f.la));
     // 20/22 (both of 5..10) and 33 (also the same first letter): the first five letters
-    // are the same multiset, so at least their sums agree.
-    if (s >= 5 && L <= 10) {
+    // are the same multiset, so at least their sums agree. This and the last letters as
+    // a set each need five matched letters.
+    if (s >= 5 && L <= 10 && M >= 5) {
         int sum = 0;
         for (int i = 0; i < 5; ++i) sum += k.word[i] - m_word[i];
         if (sum == 0 && MatchedLetters(X.substr(0, 5), Y.substr(0, 5)) == 5) return true;
+        // 33: the last letters as a set, tested as the rule does.
+        if (s <= 8 && lastLettersAsSet(X, Y)) return true;
     }
-    // 33: the last letters as a set, tested as the rule does.
-    if (s >= 5 && s <= 8 && L <= 10 && lastLettersAsSet(X, Y)) return true;
     // 34/35: e = M. 34 needs e equal to a length (e <= s, so e = s) or e = s >= 5;
     // 35 needs s - e <= 1, s > 6 and the same first or last letter.
     if (d <= 2 && (M >= s || (s > 6 && M >= s - 1 && (f.firstEqual || f.lastEqual)))) return true;
@@ -500,9 +606,10 @@ bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) cons
     // (d <= j < |s|): in each case l[j] equals s[j] or s[j - d], so j is a position of l
     // in place at shift 0 or at shift d. The bonuses are therefore at most the number of
     // such positions, and the score at most M + min(M, |in place at 0 or d|) + (d == 0).
-    const std::uint32_t endInLong = f.lb >= f.la ? f.endPlace : f.endPlace << d;
-    const int scoreBound = M + std::min(M, bitCount(f.inPlace | endInLong)) + (d == 0);
     const auto scoreReaches = [&](int t) {
+        if (2 * M + (d == 0) < t) return false; // the bound before the positions are counted
+        const std::uint32_t endInLong = f.lb >= f.la ? f.endPlace : f.endPlace << d;
+        const int scoreBound = M + std::min(M, bitCount(f.inPlace | endInLong)) + (d == 0);
         return scoreBound >= t && (CommonLetterScore(X, Y) >= t || (d == 0 && CommonLetterScore(Y, X) >= t));
     };
     if (d == 0 && s <= 5 && scoreReaches(s + 2)) return true;
@@ -510,15 +617,8 @@ bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) cons
     // 28 (aligned letters): BestAlignment is the letters in place at the best shift plus
     // one for equal first letters; the letters in place are a common multiset (<= M).
     // Only when that bound allows it is the alignment itself taken.
-    static constexpr struct {
-        int lo, hi, maxD, minA;
-    } kAligned[] = {{4, 7, 1, 5}, {8, 10, 2, 7}, {11, 12, 3, 8}, {13, 15, 4, 9}, {16, 20, 5, 10}};
-    for (const auto& row : kAligned) {
-        if (s < row.lo || s > row.hi || d > row.maxD) continue;
-        if (int(f.firstEqual) + std::min(M, s) >= row.minA && int(f.firstEqual) + bestInPlace(k, f) >= row.minA)
-            return true;
-    }
-    return false;
+    const int needed = m_alignmentNeeded[f.lb];
+    return needed > 0 && int(f.firstEqual) + std::min(M, s) >= needed && int(f.firstEqual) + bestInPlace(k, f) >= needed;
 }
 
 // The most letters in place over every shift of the shorter word along the longer
@@ -662,18 +762,19 @@ bool ScreenQuery::sharedGroupsMayFire(const ScreenKey& k, const Features& f, int
 
 // 21: EditScore(X, Y) plus the length charges at most 8, both words of five or more.
 bool ScreenQuery::editScoreMayFire(const ScreenKey&, const Features& f) const {
-    const int s = f.s, d = f.d;
-    if (s <= 4 || d > 5) return false; // d >= 6 charges 8 and the score is at least 1
-    int charge = (d >= 3 ? 3 : 0) + (d >= 4 ? 2 : 0) + (d >= 5 ? 2 : 0);
-    if ((f.la <= 5 && f.lb > 6) || (f.lb <= 5 && f.la > 6)) charge += 3;
+    if (f.s <= 4 || f.d > 5) return false; // d >= 6 charges 8 and the score is at least 1
+    const int distance = distanceLowerBound(f.la, f.lb, f.matched, f.nearMatched);
+    // The tabled reach for these counts first (see buildTables).
+    const int m1 = bitCount(f.inPlace), m2 = bitCount(f.endPlace);
+    if (distance > m_editReach[f.lb][std::max(m1, m2)][f.contained]) return false;
     EditBounds e;
     e.la = f.la;
     e.lb = f.lb;
-    e.distance = distanceLowerBound(f.la, f.lb, f.matched, f.nearMatched);
+    e.distance = distance;
     // The words are held whole, so the measures of position are exact.
     e.prefix = std::countr_one(f.inPlace);
-    e.m1 = bitCount(f.inPlace);
-    e.m2 = bitCount(f.endPlace);
+    e.m1 = m1;
+    e.m2 = m2;
     const std::uint32_t fromEnd = f.lb >= 32 ? f.endPlace : f.endPlace << (32 - f.lb);
     e.suffix = std::countl_one(fromEnd);
     e.firstEqual = f.firstEqual;
@@ -682,7 +783,7 @@ bool ScreenQuery::editScoreMayFire(const ScreenKey&, const Features& f) const {
     e.lastEqual = f.lastEqual;
     e.lastLadder = f.lastEqual ? std::min(4, e.suffix - 1) : 0;
     e.contained = f.contained;
-    return editScoreLowerBound(e) + charge <= 8;
+    return editScoreLowerBound(e) + editLengthCharge(f.la, f.lb) <= 8;
 }
 
 // The sound stage on the phonetic codes (42, 45, 46, 47, 48), from the candidate's code
@@ -727,9 +828,10 @@ bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
     // min(matched, positions in place at shift 0 or d) + (equal lengths) (see the letter
     // rules 29/39); where that bound allows the threshold the score itself is taken.
     // 46's threshold depends on whether the first or last characters agree.
-    const std::uint32_t endInLong = an >= ao ? endPlace : endPlace << cd;
-    const int scoreBound = equal + std::min(equal, bitCount(inPlace | endInLong)) + (cd == 0);
     const auto scoreReaches = [&](int t) {
+        if (2 * equal + (cd == 0) < t) return false; // the bound before the positions are counted
+        const std::uint32_t endInLong = an >= ao ? endPlace : endPlace << cd;
+        const int scoreBound = equal + std::min(equal, bitCount(inPlace | endInLong)) + (cd == 0);
         return scoreBound >= t && (CommonLetterScore(cX, cY) >= t || CommonLetterScore(cY, cX) >= t);
     };
     if (cm >= 5 && cd <= 3 && scoreReaches(2 * cm - 1)) return true;
@@ -743,15 +845,18 @@ bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
     // A long code against one of at most three characters scores its distance alone,
     // which then is at least 10 * 3.
     if ((an > 5 && ao < 4) || (ao > 5 && an < 4)) return distance <= 1;
+    const bool contained = equal >= cm;
+    const int m1 = bitCount(inPlace), m2 = bitCount(endPlace);
+    if (distance > m_codeEditReach[an][std::max(m1, m2)][contained]) return false; // see buildTables
     EditBounds e;
     e.la = an;
     e.lb = ao;
     e.distance = distance;
     e.lengthPenalty = true;
-    e.contained = equal >= cm;
+    e.contained = contained;
     e.prefix = std::countr_one(inPlace);
-    e.m1 = bitCount(inPlace);
-    e.m2 = bitCount(endPlace);
+    e.m1 = m1;
+    e.m2 = m2;
     e.suffix = an == 0 ? 0 : std::countl_one(endPlace << (32 - an));
     e.firstEqual = firstEqual;
     e.lastEqual = lastEqual;

@@ -70,6 +70,8 @@ public:
 private:
     struct Features; // what a key tells against the term, worked out per candidate
 
+    void buildTables();
+
     bool letterRulesMayFire(const ScreenKey& k, const Features& f) const;
     bool gramRulesMayFire(const ScreenKey& k, const Features& f) const;
     bool sharedGroupsMayFire(const ScreenKey& k, const Features& f, int count3, int count4, int count5) const;
@@ -101,6 +103,14 @@ private:
     // The code aligned at the end for candidate codes of each length.
     std::uint8_t m_codeEnd[25][32] = {};
     int m_codeLength = 0;
+    // Per candidate length, the alignment rule 28 needs (0: the rule does not apply).
+    std::uint8_t m_alignmentNeeded[25] = {};
+    // The greatest distance bound with which an edit score rule can still fire, for the
+    // most favourable measures of position: rule 21 per candidate length, 42 per
+    // candidate code length; then per count of characters in place (at shift 0 or with
+    // the ends aligned, the larger) and whether one text may contain the other.
+    std::int16_t m_editReach[25][25][2] = {};
+    std::int16_t m_codeEditReach[25][25][2] = {};
 };
 
 } // namespace hvx::sim
