@@ -167,17 +167,16 @@ LetterOverlap letterOverlap(const std::uint8_t* x, const std::uint8_t* y) {
     return r;
 }
 
-// The common multiset of two codes' counts (16 groups of four bits) per group, and per
-// cost class (groups 0..5, 6..7 and 8..9 taken together, the others alone).
+// The common multiset of two codes' counts (16 groups of four bits) per group, and of it
+// the part in groups 0..9 (the cost classes V, BF and SZ); codeNear completes the count
+// per cost class (groups 0..5, 6..7 and 8..9 taken together, the others alone).
 struct CodeOverlap {
     int equal = 0;
-    int near = 0;
+    int inClasses = 0;
 };
 
 CodeOverlap codeOverlap(std::uint64_t x, std::uint64_t y) {
-    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
     CodeOverlap r;
-    int inClasses = 0;
 #if defined(__SSE2__)
     // Even groups in bytes 0..7, odd groups in bytes 8..15; counts below 16.
     const __m128i low = _mm_set1_epi8(0x0F), zero = _mm_setzero_si128();
@@ -189,22 +188,26 @@ CodeOverlap codeOverlap(std::uint64_t x, std::uint64_t y) {
     // Groups 0..9: bytes 0..4 of both halves.
     const __m128i firstFive = _mm_set_epi8(0, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0, -1, -1, -1, -1, -1);
     const __m128i classes = _mm_sad_epu8(_mm_and_si128(common, firstFive), zero);
-    inClasses = _mm_cvtsi128_si32(classes) + _mm_extract_epi16(classes, 4);
+    r.inClasses = _mm_cvtsi128_si32(classes) + _mm_extract_epi16(classes, 4);
 #else
     for (int g = 0; g < 16; ++g) {
         const int m = static_cast<int>(std::min((x >> (4 * g)) & 0xF, (y >> (4 * g)) & 0xF));
         r.equal += m;
-        if (g <= 9) inClasses += m;
+        if (g <= 9) r.inClasses += m;
     }
 #endif
+    return r;
+}
+
+int codeNear(std::uint64_t x, std::uint64_t y, const CodeOverlap& overlap) {
+    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
     // Per word, groups 2k and 2k + 1 summed in byte k (at most 30 each): V is bytes 0..2,
     // BF byte 3, SZ byte 4.
     const std::uint64_t xs = (x & kLow) + ((x >> 4) & kLow), ys = (y & kLow) + ((y >> 4) & kLow);
     const auto byteAt = [](std::uint64_t v, int i) { return static_cast<int>((v >> (8 * i)) & 0xFF); };
     const auto vowels = [&](std::uint64_t v) { return byteAt(v, 0) + byteAt(v, 1) + byteAt(v, 2); };
-    r.near = r.equal - inClasses + std::min(vowels(xs), vowels(ys)) + std::min(byteAt(xs, 3), byteAt(ys, 3)) +
-             std::min(byteAt(xs, 4), byteAt(ys, 4));
-    return r;
+    return overlap.equal - overlap.inClasses + std::min(vowels(xs), vowels(ys)) +
+           std::min(byteAt(xs, 3), byteAt(ys, 3)) + std::min(byteAt(xs, 4), byteAt(ys, 4));
 }
 
 // The largest number of positions of `positions` that lie at least q apart. Taking the
@@ -404,7 +407,7 @@ void buildScreenKey(Text word, ScreenKey& out) {
 struct ScreenQuery::Features {
     int la = 0, lb = 0, s = 0, L = 0, d = 0;
     int matched = 0;     // upper bound of M
-    int nearMatched = 0; // upper bound of the common multiset by cost classes
+    int matchedInClasses = 0; // the part of `matched` in the groups of the classes V, BF, SZ
     std::uint32_t inPlace = 0;  // bit k: equal bytes at k (k < s)
     std::uint32_t endPlace = 0; // bit k of the candidate: equal to the term aligned at the end
     bool firstEqual = false, lastEqual = false;
@@ -528,11 +531,8 @@ bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
 
     const LetterOverlap overlap = letterOverlap(k.letters, m_key.letters);
     f.matched = overlap.all;
-    // Groups are unions of bytes (and classes unions of groups), so the sum of the
-    // smaller counts per group is at least M, and per class at least the pairs that can
-    // be matched within a class.
-    f.nearMatched = overlap.all - overlap.inClasses + std::min(k.vowels, m_key.vowels) +
-                    std::min(k.bfsz & 0xF, m_key.bfsz & 0xF) + std::min(k.bfsz >> 4, m_key.bfsz >> 4);
+    // Groups are unions of bytes, so the sum of the smaller counts per group is at least M.
+    f.matchedInClasses = overlap.inClasses;
     f.inPlace = equalAt(k.word, m_word) & lowBits(f.s);
     if (f.la == f.lb && f.inPlace == lowBits(f.la)) return true; // identical words (10)
     f.endPlace = equalAt(k.word, m_endAligned[f.lb]) & lowBits(f.lb) & ~lowBits(f.lb - f.s);
@@ -575,7 +575,7 @@ bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
 }
 
 // Both words have four or more letters.
-bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) const {
+[[gnu::always_inline]] bool ScreenQuery::letterRulesMayFire(const ScreenKey& k, const Features& f) const {
     const int s = f.s, L = f.L, d = f.d, M = f.matched;
     // 20/22 and 31/32: three of the first four letters in place, both of 4..6 letters.
     if (L <= 6 && bitCount(f.inPlace & 0xFu) >= 3) return true;
@@ -645,7 +645,7 @@ bool ScreenQuery::contained(const ScreenKey& k, const Features& f) const {
 
 // The rules on shared groups of letters: 28 (group counts), 20/24/25/26 (gram ratios)
 // and 30 (shared pairs). Both words have four or more letters.
-bool ScreenQuery::gramRulesMayFire(const ScreenKey& k, const Features& f) const {
+[[gnu::always_inline]] bool ScreenQuery::gramRulesMayFire(const ScreenKey& k, const Features& f) const {
     const int la = f.la, lb = f.lb, s = f.s, L = f.L, M = f.matched;
     // 20 (ratio 1): words of five or more letters, one inside the other.
     if (s >= 5 && f.contained) return true;
@@ -761,12 +761,18 @@ bool ScreenQuery::sharedGroupsMayFire(const ScreenKey& k, const Features& f, int
 }
 
 // 21: EditScore(X, Y) plus the length charges at most 8, both words of five or more.
-bool ScreenQuery::editScoreMayFire(const ScreenKey&, const Features& f) const {
+[[gnu::always_inline]] bool ScreenQuery::editScoreMayFire(const ScreenKey& k, const Features& f) const {
     if (f.s <= 4 || f.d > 5) return false; // d >= 6 charges 8 and the score is at least 1
-    const int distance = distanceLowerBound(f.la, f.lb, f.matched, f.nearMatched);
-    // The tabled reach for these counts first (see buildTables).
     const int m1 = bitCount(f.inPlace), m2 = bitCount(f.endPlace);
-    if (distance > m_editReach[f.lb][std::max(m1, m2)][f.contained]) return false;
+    const int reach = m_editReach[f.lb][std::max(m1, m2)][f.contained]; // see buildTables
+    // The distance bound falls as the pairs within a class grow, which are at most s: the
+    // bound with s of them first. Classes are unions of groups, so the sum of the smaller
+    // counts per class is at least the pairs that can be matched within a class.
+    if (distanceLowerBound(f.la, f.lb, f.matched, f.s) > reach) return false;
+    const int nearMatched = f.matched - f.matchedInClasses + std::min(k.vowels, m_key.vowels) +
+                            std::min(k.bfsz & 0xF, m_key.bfsz & 0xF) + std::min(k.bfsz >> 4, m_key.bfsz >> 4);
+    const int distance = distanceLowerBound(f.la, f.lb, f.matched, nearMatched);
+    if (distance > reach) return false;
     EditBounds e;
     e.la = f.la;
     e.lb = f.lb;
@@ -789,7 +795,7 @@ bool ScreenQuery::editScoreMayFire(const ScreenKey&, const Features& f) const {
 // The sound stage on the phonetic codes (42, 45, 46, 47, 48), from the candidate's code
 // and its character counts. The sound veto only clears codes, so it is left out. `lx`
 // is the candidate word's length.
-bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
+[[gnu::always_inline]] bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
     const int ly = m_length;
     const int an = k.codeLength, ao = m_codeLength;
     const int cm = std::min(an, ao), cL = std::max(an, ao), cd = cL - cm;
@@ -841,13 +847,18 @@ bool ScreenQuery::soundRulesMayFire(const ScreenKey& k, int lx) const {
     // 42: EditScore of the codes with the length charge at most 1 in either order.
     if (lx <= 3 && ly <= 3) return true; // not screened (see mayBeSimilar)
     if (lx > 3 && ly > 3 && cd > 3) return false;
-    const int distance = distanceLowerBound(an, ao, equal, overlap.near);
     // A long code against one of at most three characters scores its distance alone,
     // which then is at least 10 * 3.
-    if ((an > 5 && ao < 4) || (ao > 5 && an < 4)) return distance <= 1;
+    if ((an > 5 && ao < 4) || (ao > 5 && an < 4))
+        return distanceLowerBound(an, ao, equal, codeNear(k.codeLetters, m_key.codeLetters, overlap)) <= 1;
     const bool contained = equal >= cm;
     const int m1 = bitCount(inPlace), m2 = bitCount(endPlace);
-    if (distance > m_codeEditReach[an][std::max(m1, m2)][contained]) return false; // see buildTables
+    const int reach = m_codeEditReach[an][std::max(m1, m2)][contained]; // see buildTables
+    // The distance bound falls as the pairs within a class grow, and they are at most cm:
+    // the bound with cm of them first, the exact count only when that one is in reach.
+    if (distanceLowerBound(an, ao, equal, cm) > reach) return false;
+    const int distance = distanceLowerBound(an, ao, equal, codeNear(k.codeLetters, m_key.codeLetters, overlap));
+    if (distance > reach) return false;
     EditBounds e;
     e.la = an;
     e.lb = ao;

@@ -72,11 +72,13 @@ private:
 
     void buildTables();
 
-    bool letterRulesMayFire(const ScreenKey& k, const Features& f) const;
-    bool gramRulesMayFire(const ScreenKey& k, const Features& f) const;
+    // The four rule groups, inline: each key runs through all of them, and as calls they
+    // spent a good part of the screen's time saving and restoring registers.
+    inline bool letterRulesMayFire(const ScreenKey& k, const Features& f) const;
+    inline bool gramRulesMayFire(const ScreenKey& k, const Features& f) const;
     bool sharedGroupsMayFire(const ScreenKey& k, const Features& f, int count3, int count4, int count5) const;
-    bool editScoreMayFire(const ScreenKey& k, const Features& f) const;
-    bool soundRulesMayFire(const ScreenKey& k, int lx) const;
+    inline bool editScoreMayFire(const ScreenKey& k, const Features& f) const;
+    inline bool soundRulesMayFire(const ScreenKey& k, int lx) const;
     bool groupRuleMayFire(const ScreenKey& k) const;
     int bestInPlace(const ScreenKey& k, const Features& f) const;
     bool contained(const ScreenKey& k, const Features& f) const;
