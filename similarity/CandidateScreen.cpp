@@ -103,13 +103,9 @@ unsigned gramHash(const std::uint8_t* p, int q) {
     return (v * 0x9E3779B1u) >> 25; // 0..127
 }
 
-// Set bits of a 32-bit mask (inline: without a popcnt target the library call would
-// dominate the scan).
-inline int bitCount(std::uint32_t v) {
-    v = v - ((v >> 1) & 0x55555555u);
-    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-    return static_cast<int>((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
-}
+// Set bits of a 32-bit mask: one instruction in the screen's build for processors that
+// have it (see VANTREL_SCREEN_CLONES), a library call elsewhere.
+inline int bitCount(std::uint32_t v) { return __builtin_popcount(v); }
 
 // Positions 0..n-1 as a mask.
 std::uint32_t lowBits(int n) { return n >= 32 ? 0xFFFFFFFFu : ((std::uint32_t(1) << n) - 1); }
@@ -292,7 +288,7 @@ int editScoreLowerBound(const EditBounds& e) {
 // classes (e + c <= min(Mc, s) = Mc'). The cost is
 //   10 (la + lb - 2k) + 4c + 10 (k - e - c) = 10 (la + lb) - 10k - 10e - 6c
 //   >= 10 (la + lb) - 10s - 10e - 6 (Mc' - e) = 10L - 4e - 6Mc' >= 10L - 4M - 6Mc'.
-int distanceLowerBound(int la, int lb, int equal, int near) {
+inline int distanceLowerBound(int la, int lb, int equal, int near) {
     const int s = std::min(la, lb), L = std::max(la, lb);
     if (s == 0) return 1000;
     const int nearPairs = std::min(near, s);
@@ -516,7 +512,20 @@ bool ScreenQuery::mayHoldTerm(const ScreenKey& k) const {
 #endif
 }
 
-bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
+// The screen runs over every word of a register and counts bits a dozen times per key.
+// The baseline x86-64 processor has no instruction for that, so the screen (with the rule
+// groups inlined into it) is built twice, and the loader picks the build with the
+// instruction where the processor has it.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define VANTREL_SCREEN_CLONES __attribute__((target_clones("popcnt", "default")))
+#endif
+#endif
+#ifndef VANTREL_SCREEN_CLONES
+#define VANTREL_SCREEN_CLONES
+#endif
+
+VANTREL_SCREEN_CLONES bool ScreenQuery::mayBeSimilar(const ScreenKey& k) const {
     if (m_passAll || (k.flags & kAlwaysPasses)) return true;
     if (m_groupRule && groupRuleMayFire(k)) return true;
     Features f;
