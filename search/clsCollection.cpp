@@ -22,6 +22,7 @@ quint32 tagOf(quint64 h) { return quint32(h >> 32) ^ quint32(h); }
 void clsCollection::Clear() {
     m_order = QStringList{QString()};
     m_values = QStringList{QString()};
+    m_hashes.assign(1, 0);
     m_slots.clear();
 }
 
@@ -99,7 +100,7 @@ void clsCollection::rehash(qsizetype count) {
     m_slots.assign(size, 0);
     const std::size_t mask = size - 1;
     for (qsizetype position = 1; position < m_order.size(); ++position) {
-        const quint64 h = hashOf(m_order.at(position));
+        const quint64 h = m_hashes[std::size_t(position)];
         std::size_t i = std::size_t(h) & mask;
         while (m_slots[i] != 0) i = (i + 1) & mask;
         m_slots[i] = quint64(tagOf(h)) << 32 | quint32(position);
@@ -118,25 +119,43 @@ void clsCollection::addHashed(const QString& value, const QString& key, quint64 
     m_slots[i] = quint64(tagOf(h)) << 32 | quint32(m_order.size());
     m_order.append(key);
     m_values.append(value);
+    m_hashes.push_back(h);
+}
+
+void clsCollection::addMoved(QString& value, QString& key, quint64 h) {
+    const std::size_t i = probe(key, h);
+    if (m_slots[i] != 0) return;
+    m_slots[i] = quint64(tagOf(h)) << 32 | quint32(m_order.size());
+    m_order.append(std::move(key));
+    m_values.append(std::move(value));
+    m_hashes.push_back(h);
+}
+
+template <typename AddOne>
+void clsCollection::addEach(const clsCollection& other, AddOne addOne) {
+    reserve(m_order.size() - 1 + other.Count());
+    // The slots lie scattered in memory: they are asked for some entries ahead, so that
+    // the reads overlap instead of waiting one after another.
+    constexpr qsizetype kAhead = 8;
+    const qsizetype n = other.m_order.size();
+    const std::size_t mask = m_slots.size() - 1;
+    for (qsizetype k = 1; k < n; ++k) {
+        if (k + kAhead < n) __builtin_prefetch(&m_slots[std::size_t(other.m_hashes[std::size_t(k + kAhead)]) & mask]);
+        addOne(k, other.m_hashes[std::size_t(k)]);
+    }
 }
 
 void clsCollection::AddAll(const clsCollection& other) {
     if (&other == this) return; // every key is there already
-    reserve(m_order.size() - 1 + other.Count());
-    // The keys' texts and their slots lie scattered in memory: they are asked for some
-    // entries ahead, so that the reads overlap instead of waiting one after another.
-    constexpr qsizetype kAhead = 8;
-    const qsizetype n = other.m_order.size();
-    std::vector<quint64> hashes(std::size_t(n), 0);
-    for (qsizetype k = 1; k < n; ++k) {
-        if (k + kAhead < n) __builtin_prefetch(other.m_order.at(k + kAhead).constData());
-        hashes[std::size_t(k)] = hashOf(other.m_order.at(k));
-    }
-    const std::size_t mask = m_slots.size() - 1;
-    for (qsizetype k = 1; k < n; ++k) {
-        if (k + kAhead < n) __builtin_prefetch(&m_slots[std::size_t(hashes[std::size_t(k + kAhead)]) & mask]);
-        addHashed(other.m_values.at(k), other.m_order.at(k), hashes[std::size_t(k)]);
-    }
+    addEach(other, [&](qsizetype k, quint64 h) { addHashed(other.m_values.at(k), other.m_order.at(k), h); });
+}
+
+void clsCollection::AddAll(clsCollection&& other) {
+    if (&other == this) return;
+    // Taking the texts saves counting each one's users up here and down again when the
+    // other list is cleared.
+    addEach(other, [&](qsizetype k, quint64 h) { addMoved(other.m_values[k], other.m_order[k], h); });
+    other.Clear();
 }
 
 void clsCollection::reserve(qsizetype count) {
@@ -147,6 +166,7 @@ void clsCollection::reserve(qsizetype count) {
         const qsizetype room = std::max(count + 1, m_order.capacity() * 3 / 2);
         m_order.reserve(room);
         m_values.reserve(room);
+        m_hashes.reserve(std::size_t(room));
     }
 }
 

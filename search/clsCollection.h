@@ -38,6 +38,8 @@ public:
 
     // Adds every entry of `other` in its order, as Add one by one would.
     void AddAll(const clsCollection& other);
+    // The same, taking the texts from `other`, which is left empty.
+    void AddAll(clsCollection&& other);
     // Makes room for `count` entries in all.
     void reserve(qsizetype count);
 
@@ -50,10 +52,19 @@ private:
     void rehash(qsizetype count);
     // Add with the key's hash known, the table already large enough.
     void addHashed(const QString& value, const QString& key, quint64 h);
+    // The same, taking the texts.
+    void addMoved(QString& value, QString& key, quint64 h);
+    // Makes room for `other` and calls addOne(position in other, hash) for each of its
+    // entries in order.
+    template <typename AddOne>
+    void addEach(const clsCollection& other, AddOne addOne);
 
     // Keys and values by position; position 0 holds the empty key and is never an entry.
     QStringList m_order{QString()};
     QStringList m_values{QString()};
+    // The keys' hashes by position, so that a rehash or a copy into another list need not
+    // hash the texts again.
+    std::vector<quint64> m_hashes{0};
     // Positions by key: an open table of (hash tag << 32 | position), 0 free. The tag lets
     // a probe pass other keys without reading their text; a hit list of a hundred
     // thousand ids is filled and copied several times per search.

@@ -133,7 +133,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     auto restore = [&](bool keepSlots) {
         for (int i = 1; i <= kMaxBestand; ++i) {
             clsCollection& list = Ergebnis(i);
-            if (keepSlots) acc[i].AddAll(list);
+            if (keepSlots) acc[i].AddAll(std::move(list));
             list.Clear();
             std::swap(list, acc[i]);
             acc[i].Clear();
@@ -144,8 +144,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
             if (!m_File[i]) continue;
             for (int p = 1; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
                 progressStep((p + 1) * 10);
-                Ergebnis(i).AddAll(Ergebnis(i + p));
-                Ergebnis(i + p).Clear();
+                Ergebnis(i).AddAll(std::move(Ergebnis(i + p)));
             }
         }
     };

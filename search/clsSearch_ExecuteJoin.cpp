@@ -225,10 +225,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
             Ergebnis(i).reserve(total);
             for (int p = 1; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
                 progressStep((p + 1) * 10);
-                clsCollection& part = Ergebnis(i + p);
-                clsCollection& list = Ergebnis(i);
-                list.AddAll(part);
-                part.Clear();
+                Ergebnis(i).AddAll(std::move(Ergebnis(i + p)));
             }
             PrintLog(QStringLiteral("Ergebnisse bei Bestand ") + QString::number(i) + QStringLiteral(": ") +
                      QString::number(Ergebnis(i).Count()));

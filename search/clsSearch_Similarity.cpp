@@ -567,7 +567,7 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
     // An empty list takes a pass's list whole: the same entries in the same order.
     for (clsCollection* found : {&rows->identical, &rows->similar}) {
         if (target.Count() == 0) std::swap(target, *found);
-        else target.AddAll(*found);
+        else target.AddAll(std::move(*found));
     }
     for (qint32 k = 1; k <= rows->firstWord.Count(); ++k) {
         const QStringList f = rows->firstWord.Value(k).split(u'|');

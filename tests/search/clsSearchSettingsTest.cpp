@@ -263,9 +263,10 @@ TEST(clsCollection, KeyedListInOrderOfFirstAdd) {
 }
 
 // Lists of thousands, as hit lists are: gathering one into another keeps every first
-// entry and its position, whether entry by entry, whole or into a list made room for.
+// entry and its position, whether entry by entry, whole, into a list made room for, or
+// taking the texts of lists that another list still shares.
 TEST(clsCollection, GatheredListsKeepTheFirstEntryOfEveryKey) {
-    hvx::clsCollection a, b, byAdd, byAll, reserved;
+    hvx::clsCollection a, b, byAdd, byAll, reserved, taken;
     for (int i = 0; i < 6000; ++i) a.Add(QStringLiteral("a%1").arg(i), QStringLiteral("DE%1").arg(i * 7 % 9000));
     for (int i = 0; i < 6000; ++i) b.Add(QStringLiteral("b%1").arg(i), QStringLiteral("DE%1").arg(i * 3));
     for (const hvx::clsCollection* from : {&a, &b})
@@ -276,14 +277,28 @@ TEST(clsCollection, GatheredListsKeepTheFirstEntryOfEveryKey) {
     reserved.reserve(20000);
     reserved.AddAll(a);
     reserved.AddAll(b);
+    hvx::clsCollection aShared = a, bShared = b;
+    taken.AddAll(std::move(aShared));
+    taken.AddAll(std::move(bShared));
+    EXPECT_EQ(aShared.Count(), 0);
+    EXPECT_EQ(bShared.Count(), 0);
+    ASSERT_EQ(a.Count(), 6000); // the list the texts were shared with keeps them
+    EXPECT_EQ(a.Value(6000), QStringLiteral("a5999"));
     ASSERT_EQ(byAll.Count(), byAdd.Count());
     ASSERT_EQ(reserved.Count(), byAdd.Count());
+    ASSERT_EQ(taken.Count(), byAdd.Count());
     for (qint32 k = 1; k <= byAdd.Count(); ++k) {
         ASSERT_EQ(byAll.Key(k), byAdd.Key(k));
         ASSERT_EQ(byAll.Value(k), byAdd.Value(k));
         ASSERT_EQ(reserved.Value(k), byAdd.Value(k));
+        ASSERT_EQ(taken.Key(k), byAdd.Key(k));
+        ASSERT_EQ(taken.Value(k), byAdd.Value(k));
         ASSERT_EQ(byAll.ItemKey(byAdd.Key(k)), byAdd.Value(k));
+        ASSERT_EQ(taken.ItemKey(byAdd.Key(k)), byAdd.Value(k));
     }
+    // The emptied lists take entries again.
+    aShared.Add(QStringLiteral("x"), QStringLiteral("DE1"));
+    EXPECT_EQ(aShared.ItemKey(QStringLiteral("DE1")), QStringLiteral("x"));
     EXPECT_EQ(byAll.ItemKey(QStringLiteral("DE21")), QStringLiteral("a3")); // also b7: the first stays
     EXPECT_EQ(byAll.ItemKey(QStringLiteral("DE3")), QStringLiteral("b1"));
 }
