@@ -262,6 +262,24 @@ TEST(clsCollection, KeyedListInOrderOfFirstAdd) {
     EXPECT_EQ(c.Key(1), "k3");
 }
 
+// Clearing a long list hands its texts to another thread: the list is empty at once and
+// takes entries again, and a copy made before keeps every entry.
+TEST(clsCollection, ClearSoonEmptiesAtOnceAndLeavesCopiesWhole) {
+    for (int size : {10, 1500, 20000}) {
+        hvx::clsCollection list;
+        for (int i = 0; i < size; ++i) list.Add(QStringLiteral("v%1").arg(i), QStringLiteral("DE%1").arg(i));
+        const hvx::clsCollection copy = list;
+        list.ClearSoon();
+        EXPECT_EQ(list.Count(), 0);
+        EXPECT_FALSE(list.Exist(QStringLiteral("DE0")));
+        list.Add(QStringLiteral("again"), QStringLiteral("DE0"));
+        EXPECT_EQ(list.ItemKey(QStringLiteral("DE0")), QStringLiteral("again"));
+        ASSERT_EQ(copy.Count(), size);
+        EXPECT_EQ(copy.Value(size), QStringLiteral("v%1").arg(size - 1));
+        EXPECT_EQ(copy.ItemKey(QStringLiteral("DE0")), QStringLiteral("v0"));
+    }
+}
+
 // Lists of thousands, as hit lists are: gathering one into another keeps every first
 // entry and its position, whether entry by entry, whole, into a list made room for, or
 // taking the texts of lists that another list still shares.
