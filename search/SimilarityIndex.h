@@ -57,8 +57,8 @@ public:
         std::vector<std::uint32_t> wordRowStart; // word w: wordRows[wordRowStart[w], wordRowStart[w + 1])
         std::vector<std::uint32_t> wordRows;
         // The id that starts at `at` (a value of rowId).
-        QString idAt(std::uint32_t at) const {
-            return idText.mid(qsizetype(at) + 1, qsizetype(idText.at(qsizetype(at)).unicode()));
+        QStringView idAt(std::uint32_t at) const {
+            return QStringView(idText).mid(qsizetype(at) + 1, qsizetype(idText.at(qsizetype(at)).unicode()));
         }
         // Asks for the memory that idAt(at) or rowId[row] will read, ahead of the read.
         void prefetchId(std::uint32_t at) const { __builtin_prefetch(idText.constData() + at); }

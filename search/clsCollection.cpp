@@ -108,10 +108,12 @@ void clsCollection::rehash(qsizetype count) {
     }
 }
 
-void clsCollection::Add(const QString& value, const QString& key) {
+void clsCollection::Add(const QString& value, const QString& key) { Add(QString(value), QString(key)); }
+
+void clsCollection::Add(QString&& value, QString&& key) {
     // At most half full, so that a probe ends soon at a free slot.
     if (2 * std::size_t(m_order.size()) > m_slots.size()) rehash(2 * m_order.size());
-    addHashed(value, key, hashOf(key));
+    addMoved(value, key, hashOf(key));
 }
 
 void clsCollection::addHashed(const QString& value, const QString& key, quint64 h) {

@@ -20,6 +20,8 @@ public:
     // Adds `value` under `key` at the next position; a key already present changes
     // nothing and reports nothing (the first value stays).
     void Add(const QString& value, const QString& key);
+    // The same, taking the texts.
+    void Add(QString&& value, QString&& key);
     qint32 Count() const { return qint32(m_order.size() - 1); }
 
     // The key at a position 0..Count (0 gives the empty text); any other position raises

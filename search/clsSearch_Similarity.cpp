@@ -161,9 +161,15 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
         }
         if (i + kAhead < n) part->prefetchId(idAt[i + kAhead]);
         const std::uint32_t f = rows[i].second;
-        const QString id = part->idAt(idAt[i]);
+        const QStringView id = part->idAt(idAt[i]);
         clsCollection& list = term.rating.kind[f] == SimilarityIndex::Kind::Similar ? out.similar : out.identical;
-        list.Add(id + term.rating.text[f], id);
+        // The entry made at its size at once: appending the text to a copy of the id
+        // would move the whole entry again.
+        const QString& tail = term.rating.text[f];
+        QString entry(id.size() + tail.size(), Qt::Uninitialized);
+        std::copy(id.begin(), id.end(), entry.begin());
+        std::copy(tail.begin(), tail.end(), entry.begin() + id.size());
+        list.Add(std::move(entry), id.toString());
     }
 }
 
