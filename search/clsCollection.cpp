@@ -116,15 +116,6 @@ void clsCollection::Add(QString&& value, QString&& key) {
     addMoved(value, key, hashOf(key));
 }
 
-void clsCollection::addHashed(const QString& value, const QString& key, quint64 h) {
-    const std::size_t i = probe(key, h);
-    if (m_slots[i] != 0) return;
-    m_slots[i] = quint64(tagOf(h)) << 32 | quint32(m_order.size());
-    m_order.append(key);
-    m_values.append(value);
-    m_hashes.push_back(h);
-}
-
 void clsCollection::addMoved(QString& value, QString& key, quint64 h) {
     const std::size_t i = probe(key, h);
     if (m_slots[i] != 0) return;
@@ -150,7 +141,10 @@ void clsCollection::addEach(const clsCollection& other, AddOne addOne) {
 
 void clsCollection::AddAll(const clsCollection& other) {
     if (&other == this) return; // every key is there already
-    addEach(other, [&](qsizetype k, quint64 h) { addHashed(other.m_values.at(k), other.m_order.at(k), h); });
+    addEach(other, [&](qsizetype k, quint64 h) {
+        QString value = other.m_values.at(k), key = other.m_order.at(k);
+        addMoved(value, key, h);
+    });
 }
 
 void clsCollection::AddAll(clsCollection&& other) {

@@ -52,9 +52,8 @@ private:
     qint32 find(const QString& key) const;
     // Rebuilds the table for at least `count` entries.
     void rehash(qsizetype count);
-    // Add with the key's hash known, the table already large enough.
-    void addHashed(const QString& value, const QString& key, quint64 h);
-    // The same, taking the texts.
+    // Add with the key's hash known, the table already large enough, taking the texts
+    // (left as they were when the key is present).
     void addMoved(QString& value, QString& key, quint64 h);
     // Makes room for `other` and calls addOne(position in other, hash) for each of its
     // entries in order.
