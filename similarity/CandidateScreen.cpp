@@ -446,16 +446,9 @@ ScreenQuery::ScreenQuery(Text term, int Typ) {
 
 void ScreenQuery::buildTables() {
     const int la = m_length, ao = m_codeLength;
-    // 28 (aligned letters): the alignment needed for the lengths (the length bands do not
-    // overlap, so at most one row applies), 0 for none.
-    static constexpr struct {
-        int lo, hi, maxD, minA;
-    } kAligned[] = {{4, 7, 1, 5}, {8, 10, 2, 7}, {11, 12, 3, 8}, {13, 15, 4, 9}, {16, 20, 5, 10}};
-    for (int lb = 0; lb <= kMaxKeyWord; ++lb) {
-        const int s = std::min(la, lb), d = std::abs(la - lb);
-        for (const auto& row : kAligned)
-            if (s >= row.lo && s <= row.hi && d <= row.maxD) m_alignmentNeeded[lb] = static_cast<std::uint8_t>(row.minA);
-    }
+    // 28 (aligned letters): the alignment the rule needs for the lengths, 0 for none.
+    for (int lb = 0; lb <= kMaxKeyWord; ++lb)
+        m_alignmentNeeded[lb] = static_cast<std::uint8_t>(alignmentNeeded(std::min(la, lb), std::abs(la - lb)));
     // The edit score rules 21 and 42 fire only when editScoreLowerBound (with the charges)
     // stays within a limit. That bound is non-decreasing in the distance and
     // non-increasing in each measure of position (see its proof), and the measures the

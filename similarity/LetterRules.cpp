@@ -194,19 +194,6 @@ void sharedGroups(Text X, Text Y, int d, int& result, PairMemo* memo) {
     if (r3 >= 0.25) result = 26;
 }
 
-// The letters in place (BestAlignment) that the alignment rule needs for the shorter
-// length m and the length difference d; 0 when it cannot fire at all. The length bands
-// do not overlap, so at most one condition applies.
-int alignmentNeeded(int m, int d) {
-    if (between(m, 4, 5) && d <= 1) return 5;
-    if (between(m, 6, 7) && d <= 1) return 5;
-    if (between(m, 8, 10) && d <= 2) return 7;
-    if (between(m, 11, 12) && d <= 3) return 8;
-    if (between(m, 13, 15) && d <= 4) return 9;
-    if (between(m, 16, 20) && d <= 5) return 10;
-    return 0;
-}
-
 // Stage B: runs while the result is 0; the first rule that sets a code ends it.
 bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     const int lx = len(X), ly = len(Y), d = std::abs(lx - ly), m = std::min(lx, ly);
@@ -269,6 +256,16 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
 }
 
 } // namespace
+
+int alignmentNeeded(int m, int d) {
+    if (between(m, 4, 5) && d <= 1) return 5;
+    if (between(m, 6, 7) && d <= 1) return 5;
+    if (between(m, 8, 10) && d <= 2) return 7;
+    if (between(m, 11, 12) && d <= 3) return 8;
+    if (between(m, 13, 15) && d <= 4) return 9;
+    if (between(m, 16, 20) && d <= 5) return 10;
+    return 0;
+}
 
 bool lastLettersAsSet(Text X, Text Y) {
     const int lx = len(X), ly = len(Y);

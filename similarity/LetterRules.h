@@ -14,6 +14,11 @@ namespace hvx::sim {
 // With `memo` the shared measures come from it and rules that cannot fire are skipped.
 bool LetterRules(Text X, Text Y, int& result, PairMemo* memo = nullptr);
 
+// The letters in place (BestAlignment) that the alignment rule (28) needs for the shorter
+// length m and the length difference d; 0 when it cannot fire at all. The length bands
+// do not overlap, so at most one condition applies.
+int alignmentNeeded(int m, int d);
+
 // The last letters of two words of five to ten letters (one at most eight) as a set:
 // the ends agree (an "S" at the end may be passed over) and the last five or six letters
 // hold at least five in common. The condition of code 33's second rule.
