@@ -149,9 +149,14 @@ void clsCollection::AddAll(const clsCollection& other) {
 
 void clsCollection::AddAll(clsCollection&& other) {
     if (&other == this) return;
-    // Taking the texts saves counting each one's users up here and down again when the
-    // other list is cleared.
-    addEach(other, [&](qsizetype k, quint64 h) { addMoved(other.m_values[k], other.m_order[k], h); });
+    if (Count() == 0) {
+        // An empty list takes the other whole: the same entries in the same order.
+        std::swap(*this, other);
+    } else {
+        // Taking the texts saves counting each one's users up here and down again when the
+        // other list is cleared.
+        addEach(other, [&](qsizetype k, quint64 h) { addMoved(other.m_values[k], other.m_order[k], h); });
+    }
     other.Clear();
 }
 

@@ -570,11 +570,8 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
         std::swap(Ergebnis(slot), kept);
     }
     clsCollection& target = Ergebnis(slot);
-    // An empty list takes a pass's list whole: the same entries in the same order.
-    for (clsCollection* found : {&rows->identical, &rows->similar}) {
-        if (target.Count() == 0) std::swap(target, *found);
-        else target.AddAll(std::move(*found));
-    }
+    target.AddAll(std::move(rows->identical));
+    target.AddAll(std::move(rows->similar));
     for (qint32 k = 1; k <= rows->firstWord.Count(); ++k) {
         const QStringList f = rows->firstWord.Value(k).split(u'|');
         target.Add(f.value(0) + u'|' + f.value(1) + QStringLiteral("|20"), rows->firstWord.Key(k));
