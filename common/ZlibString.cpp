@@ -18,7 +18,7 @@ bool markerAt(QByteArrayView data) {
 
 // Finds the stated length and the stream's start. False when the header is malformed.
 bool parseHeader(QByteArrayView data, qsizetype& length, qsizetype& streamStart) {
-    const qsizetype window = std::min<qsizetype>(data.size(), 2 + kCommaWindow + 1);
+    const qsizetype window = std::min<qsizetype>(data.size(), 2 + kCommaWindow);
     const qsizetype comma = data.first(window).indexOf(',', 2);
     if (comma < 0) return false;
     QByteArray digits = data.sliced(2, comma - 2).toByteArray().trimmed();

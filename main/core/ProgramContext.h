@@ -3,6 +3,7 @@
 // result and the flags the start sets and the file commands and the exit read. One object
 // per run (tests make their own), so no command reaches for a global.
 
+#include "main/batch/clsBatch.h"
 #include "result/model/clsResult.h"
 
 #include <QString>
@@ -20,6 +21,9 @@ struct ProgramContext {
     clsParam& param;
     // The result the program works on; the file commands clear, fill and save it.
     clsResult result;
+    // The batch project the batch window, the import, the run, File Open and a project
+    // file on the command line work on.
+    clsBatch batch;
 
     bool TallvueModus = false;   // report-viewer edition
     bool BatchStart = false;     // started with the batch switch

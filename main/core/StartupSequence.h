@@ -44,6 +44,9 @@ struct StartupPorts {
     // Shows the read-me file in the notice dialog; true when the user asked not to see
     // it again.
     std::function<bool(const QString& path)> showReadme;
+    // Loads a batch project file given on the command line into the program's project
+    // and lists its jobs; it reports its own failures. Empty: the file is not opened.
+    std::function<bool(const QString& file)> loadBatchProject;
     // Rebuilds the result tree after the file of the command line was read.
     std::function<void()> buildTree;
     // Lets pending window events run between steps.

@@ -95,8 +95,10 @@ void StartupSequence::openCommandLineFile(const QString& file, bool batchProject
     QString name = file;
     name.remove(u'"');
     if (name.isEmpty()) return;
-    // Batch projects belong to the batch window, which this program does not have yet.
-    if (batchProjects && name.right(3).toUpper() == QLatin1String("VTP")) return;
+    if (batchProjects && name.right(3).toUpper() == QLatin1String("VTP")) {
+        if (m_ports.loadBatchProject) m_ports.loadBatchProject(name);
+        return;
+    }
     m_context.result.LoadFromFile(name, m_param.PgmSprache());
     pump();
     if (m_ports.buildTree) m_ports.buildTree();

@@ -41,7 +41,7 @@ void MainCommands::FillBatchListe() {
         const QSignalBlocker quiet(m_cboBatchListe);
         m_cboBatchListe->clear();
         for (qint32 nr = 1; nr <= project->Count(); ++nr) {
-            const std::optional<BatchJob> job = project->Auftrag(nr);
+            const std::optional<BatchJob> job = project->Job(nr);
             m_cboBatchListe->addItem(job ? BatchListe::EntryText(nr, *job) : QString(), QString::number(nr));
         }
         m_cboBatchListe->setCurrentIndex(-1);
@@ -61,7 +61,7 @@ void MainCommands::cboBatchListe_Click() {
 
 void MainCommands::LoadBatchErgebnis(qint32 index) {
     BatchProject* project = m_ports.batchProject ? m_ports.batchProject() : nullptr;
-    const std::optional<BatchJob> job = project ? project->Auftrag(index) : std::nullopt;
+    const std::optional<BatchJob> job = project ? project->Job(index) : std::nullopt;
     if (!job) return;
     ErrorPrompt& prompt = errorPrompt();
     const QString title = ProgrammName();

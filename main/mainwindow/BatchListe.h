@@ -24,7 +24,7 @@ public:
     virtual ~BatchProject() = default;
     virtual qint32 Count() const = 0;
     // Nothing for a number outside 1 to Count().
-    virtual std::optional<BatchJob> Auftrag(qint32 nr) const = 0;
+    virtual std::optional<BatchJob> Job(qint32 nr) const = 0;
 };
 
 namespace BatchListe {

@@ -110,6 +110,7 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         if (program.filePorts().setCaption) program.filePorts().setCaption(caption);
     };
     ports.optionsCaption = [&ctx] { return ModMain::Caption(ctx); };
+    ports.batchProject = [&ctx]() -> BatchProject* { return &ctx.batch; };
 
     MainCommands& installed = MainCommands::install(*window, std::move(commands), std::move(ports));
     installed.adoptTreeView(std::make_unique<TreeWidgetView>(tree, window->Tree()));

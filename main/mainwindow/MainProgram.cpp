@@ -10,6 +10,7 @@
 #include "main/print/PrintPorts.h"
 #include "main/print/frmPreviewPresenter.h"
 #include "main/browser/ResultBrowser.h"
+#include "main/mainwindow/MainCommands.h"
 #include "main/mainwindow/MainCommandsWiring.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
@@ -148,6 +149,8 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         if (m_window) m_window->setWindowTitle(caption);
     };
     m_files.buildTree = [this] { buildTree(); };
+    m_files.loadBatchProject = [this](const QString& file) { return LoadBatchProject(file); };
+    m_startup.loadBatchProject = m_files.loadBatchProject;
     m_files.windowState = [this] {
         if (!m_window) return WindowPlacement::Minimised;
         if (m_window->isMinimized()) return WindowPlacement::Minimised;
@@ -233,5 +236,14 @@ bool MainProgram::OpenFile() { return ModMain::OpenFile(m_context, m_files); }
 bool MainProgram::SaveFile(bool saveAs) { return ModMain::SaveFile(m_context, m_files, saveAs); }
 bool MainProgram::CloseFile(qint16 list) { return ModMain::CloseFile(m_context, m_files, list); }
 bool MainProgram::ProgrammBeenden() { return ModMain::ProgrammBeenden(m_context, m_files); }
+
+bool MainProgram::LoadBatchProject(const QString& file) {
+    QString error;
+    const bool loaded = m_context.batch.Load(file, &error, m_context.param.PgmSprache());
+    if (!loaded) errorPrompt().ask(ProgrammName(), error, PromptButtons::OK, PromptIcon::Exclamation);
+    if (m_window)
+        if (MainCommands* commands = MainCommands::of(*m_window)) commands->FillBatchListe();
+    return loaded;
+}
 
 } // namespace hvx

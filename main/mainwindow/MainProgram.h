@@ -49,6 +49,9 @@ public:
     bool SaveFile(bool saveAs);
     bool CloseFile(qint16 list);
     bool ProgrammBeenden();
+    // Loads a batch project file into the program's batch project and lists its jobs in
+    // the batch results combo; a file that cannot be read is reported. False then.
+    bool LoadBatchProject(const QString& file);
 
 private:
     void createWindow();

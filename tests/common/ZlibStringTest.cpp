@@ -45,6 +45,8 @@ TEST(Mq, ErrorNumbers) {
         {"twenty significant digits", "MQ12345678901234567890," + stream, mq::OutOfMemory},
         {"signed length", "MQ+6," + stream, mq::Other},
         {"no comma", "MQ6" + QByteArray(60, '1'), mq::Other},
+        {"comma as the 50th character after the marker", "MQ" + QByteArray(48, '0') + "6," + stream, mq::Ok},
+        {"comma as the 51st character after the marker", "MQ" + QByteArray(49, '0') + "6," + stream, mq::Other},
         {"not a number", "MQx," + stream, mq::Other},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@ namespace {
 struct FakeProject : BatchProject {
     QList<BatchJob> jobs;
     qint32 Count() const override { return qint32(jobs.size()); }
-    std::optional<BatchJob> Auftrag(qint32 nr) const override {
+    std::optional<BatchJob> Job(qint32 nr) const override {
         if (nr < 1 || nr > jobs.size()) return std::nullopt;
         return jobs[nr - 1];
     }

@@ -1,0 +1,93 @@
+#pragma once
+// One job of a batch project: the registers and the search it runs, the name of its
+// result file and the outcome of its last run. Jobs live only inside their project
+// (clsBatch), which hands each one the project's result folder when it fetches it and
+// stores each as one line of eleven TAB-separated fields:
+//
+//   Bestand | SuchString | Ausgabedatei | Suchmaske_Savestring | Active | LiveUpdate |
+//   Erfolgreich | AnzahlErgebnisse | Ausfuehrung | ErrorCode | ErrorDescription
+//
+// Nothing in a field is escaped, so the writer turns TAB, CR and LF inside a value into
+// blanks; otherwise one value would shift the fields after it or split the line.
+//
+// The output name is a file name inside the project's result folder, never a path: every
+// way in (SetAuftrag, setAusgabedatei, a project line, FileName) goes through
+// SafeOutputName, so no job can write outside its folder.
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace hvx {
+
+class clsBatchAuftrag {
+public:
+    clsBatchAuftrag() { Init(); }
+
+    // The result folder used by FileName; the project sets it whenever it hands the job out.
+    void SetPfad(const QString& folder) { m_pfad = folder; }
+    QString Pfad() const { return m_pfad; }
+
+    bool Erfolgreich() const { return m_erfolgreich; }
+    void setErfolgreich(bool value) { m_erfolgreich = value; }
+    qint32 AnzahlErgebnisse() const { return m_anzahlErgebnisse; }
+    void setAnzahlErgebnisse(qint32 value) { m_anzahlErgebnisse = value; }
+    // The time of the last run, kept to the second as "yyyyMMddhhmmss". Invalid while the
+    // stored text is not such a time (a job that never ran).
+    QDateTime Ausfuehrung() const;
+    void setAusfuehrung(const QDateTime& value);
+    QString AusfuehrungText() const { return m_ausfuehrung; }
+
+    bool Active() const { return m_active; }
+    void setActive(bool value) { m_active = value; }
+    bool LiveUpdate() const { return m_liveUpdate; }
+    void setLiveUpdate(bool value) { m_liveUpdate = value; }
+    QString Bestand() const { return m_bestand; }
+    void setBestand(const QString& value) { m_bestand = value; }
+    QString SuchString() const { return m_suchString; }
+    void setSuchString(const QString& value) { m_suchString = value; }
+    QString Ausgabedatei() const { return m_ausgabedatei; }
+    // Keeps the name part only (see SafeOutputName).
+    void setAusgabedatei(const QString& value) { m_ausgabedatei = SafeOutputName(value); }
+
+    // The full path of the result file: folder, separator, output name, and ".vtr" unless
+    // the name ends with it in any case. A blank folder gives a path from the root.
+    QString FileName() const;
+
+    qint32 ErrorCode() const { return m_errorCode; }
+    void setErrorCode(qint32 value) { m_errorCode = value; }
+    QString ErrorDescription() const { return m_errorDescription; }
+    void setErrorDescription(const QString& value) { m_errorDescription = value; }
+    QString Suchmaske_Savestring() const { return m_suchmaskeSavestring; }
+    void setSuchmaske_Savestring(const QString& value) { m_suchmaskeSavestring = value; }
+
+    // The job as one project line, and back. Reading starts from Init: a missing field
+    // keeps its default, a field 4 other than exactly "1" makes the job inactive, a number
+    // that does not fit 32 bits reads as 0, fields after the eleventh are ignored.
+    QString Savestring() const;
+    void setSavestring(const QString& line);
+
+    // Every member back to its default (active, no outcome); the result folder stays.
+    void Init();
+    // Init, then the five values; the output name through SafeOutputName.
+    void SetAuftrag(const QString& Bestand, bool LiveUpdate, const QString& SuchString, const QString& Ausgabedatei,
+                    const QString& Suchmaske_Savestring);
+
+    // The output name as a file name of the result folder: the text after the last "/" or
+    // "\", trimmed. A name that is then "." or "..", or holds a control character, is
+    // refused and gives a blank name, which the run records as a job without output name.
+    static QString SafeOutputName(const QString& value);
+
+private:
+    QString m_pfad;
+    QString m_bestand, m_suchString, m_ausgabedatei, m_suchmaskeSavestring;
+    bool m_active = true;
+    bool m_liveUpdate = false;
+    bool m_erfolgreich = false;
+    qint32 m_anzahlErgebnisse = 0;
+    QString m_ausfuehrung;
+    qint32 m_errorCode = 0;
+    QString m_errorDescription;
+};
+
+} // namespace hvx
