@@ -319,6 +319,11 @@ void frmSearch::SetFields(const QString& Savestring, const QString& Bestand, boo
     else if (typ == QLatin1String("Professional") || typ == QLatin1String("P")) ChangeTab(3);
     MaskModel& m = mask();
     m.BeginUpdate();
+    // A job searches for its own rows only: what the tab took over from the query memory
+    // or the default query must not narrow it.
+    if (bBatch)
+        for (qint16 i = 1; i <= m.Rows(); ++i)
+            if (RowModel* row = m.Eingabezeile(i)) row->TextSet(QString());
     for (const char* iso : {"DE", "IR", "EU", "CH", "AT"})
         m.setBestand(QString::fromLatin1(iso), Bestand.contains(QString::fromLatin1(iso)));
     for (int i = 1; i < parts.size(); ++i)

@@ -336,6 +336,11 @@ bool frmSearch::RunRegisters() {
         row.error = true;
         row.red = true;
         m_runRegisters << iso;
+        // A batch job has no one to read the row: the register it could not search fails it.
+        if (bBatch && lError == 0) {
+            lError = -1;
+            sError = row.caption;
+        }
         pumpNow();
     }
 

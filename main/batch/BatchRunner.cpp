@@ -1,0 +1,319 @@
+#include "main/batch/BatchRunner.h"
+
+#include "common/FileExists.h"
+#include "common/clsBestaende.h"
+#include "common/modSprache.h"
+#include "main/batch/clsBatch.h"
+#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "main/searchdialog/frmSearch.h"
+#include "platform/Ansi.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/FormatService.h"
+#include "platform/OleDate.h"
+#include "platform/SpecialFolders.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "searchform/MaskModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <cmath>
+#include <optional>
+
+namespace hvx {
+
+namespace {
+
+// The search dialog's window for a job: none, but its pumps reach the batch window.
+class RunSearchView : public HeadlessSearchView {
+public:
+    explicit RunSearchView(BatchRunView& view) : m_view(view) {}
+    void pump() override { m_view.pump(); }
+
+private:
+    BatchRunView& m_view;
+};
+
+// Installs the unattended prompt for the lifetime of the object.
+class UnattendedPrompt {
+public:
+    UnattendedPrompt() : m_old(setErrorPrompt(m_prompt)) {}
+    ~UnattendedPrompt() { setErrorPrompt(m_old); }
+    UnattendedPrompt(const UnattendedPrompt&) = delete;
+    UnattendedPrompt& operator=(const UnattendedPrompt&) = delete;
+    ScriptedPrompt& prompt() { return *m_prompt; }
+
+private:
+    std::shared_ptr<ScriptedPrompt> m_prompt = std::make_shared<ScriptedPrompt>();
+    std::shared_ptr<ErrorPrompt> m_old;
+};
+
+// One line: line breaks become blanks.
+QString oneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text.trimmed();
+}
+
+// The marks of the last list that a write without duplicates keeps: those whose id no
+// earlier list (nor an earlier register of the same list) holds.
+qint32 neueMarken(clsResult& result) {
+    QSet<QString> ids;
+    qint32 kept = 0;
+    const qint16 last = result.AnzListen();
+    for (qint16 ldx = 1; ldx <= last; ++ldx) {
+        if (result.Recherchetyp(ldx) == hvx_recherche_None) continue;
+        const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
+        for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
+            if (!bestand->IsAktiv(bdx)) continue;
+            const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
+            for (qint32 mdx = 1; mdx <= marken->AnzMarken(); ++mdx) {
+                const QString id = marken->Id(mdx);
+                if (ids.contains(id)) continue;
+                ids.insert(id);
+                if (ldx == last) ++kept;
+            }
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+BatchRunner::BatchRunner(ProgramContext& context, BatchRunView& view, std::function<QDateTime()> now)
+    : m_ctx(context), m_batch(context.batch), m_view(view), m_now(std::move(now)) {
+    if (!m_now) m_now = [] { return QDateTime::currentDateTime(); };
+}
+
+QString BatchRunner::text(int group, int nr) const { return modSprache::GetText(group, nr, m_ctx.param.PgmSprache()); }
+
+QString BatchRunner::stamp(const QDateTime& when) const {
+    const FormatService& f =
+        m_ctx.param.PgmSprache() == QLatin1String("EN") ? FormatService::english() : FormatService::german();
+    return f.formatDate(when.date()) + u' ' + when.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+void BatchRunner::saveProject() {
+    QString error;
+    if (!m_batch.Save(&error, m_ctx.param.PgmSprache()) && m_saveError.isEmpty()) m_saveError = error;
+}
+
+QString BatchRunner::indexFolder() const {
+    const QString quelle = m_ctx.param.IndexQuelle();
+    if (quelle == QLatin1String("3")) return programFolder() + u'/';
+    if (!m_ctx.IndexPfad.isEmpty()) return m_ctx.IndexPfad;
+    return m_ctx.param.PfadIndex();
+}
+
+void BatchRunner::Ausfuehren(qint32 n) {
+    if (m_running) return;
+    m_running = true;
+    m_cancel = false;
+    m_saveError.clear();
+    UnattendedPrompt unattended;
+    m_view.setRunning(true);
+    m_view.setStatusText(3, text(24, 36));
+    qint32 errorNumber = 0;
+    QString errorText;
+
+    if (n == -1) {
+        const qint32 c = m_batch.Count();
+        bool durch = true;
+        for (qint32 i = 1; i <= c; ++i) {
+            m_view.setOverallProgress(int(std::lround(double(i) * 100.0 / double(c))));
+            m_view.pump();
+            if (const clsBatchAuftrag* job = m_batch.Auftrag(i); job && job->Active())
+                Ausfuehren1(i, errorNumber, errorText);
+            if (m_cancel) {
+                durch = false;
+                break;
+            }
+        }
+        // A watch must not lose the marks changed while a job failed or did not run: only
+        // a complete run without a failure moves the last-run date.
+        if (durch && errorNumber == 0) {
+            m_batch.setLastRun(m_now().date());
+            m_view.showLastRun();
+            saveProject();
+        }
+    } else {
+        Ausfuehren1(n, errorNumber, errorText);
+    }
+
+    m_ctx.result.Init();
+    m_view.setOverallProgress(0);
+    m_view.jobProgress().setValue(0);
+    m_view.setStatusText(1, QString());
+    m_view.setStatusText(3, QString());
+    m_view.refreshJobs();
+    saveProject();
+    m_view.setRunning(false);
+    m_running = false;
+}
+
+void BatchRunner::fail(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& description, qint32& errorNumber,
+                       QString& errorText) {
+    errorNumber = number;
+    errorText = oneLine(description);
+    const QDateTime now = m_now();
+    const QString status = stamp(now) + QStringLiteral(" - ") + errorText;
+    m_view.setJobState(k, BatchRunView::JobIcon::Error, &status);
+    job.setErfolgreich(false);
+    job.setAnzahlErgebnisse(0);
+    job.setAusfuehrung(now);
+    job.setErrorCode(number);
+    job.setErrorDescription(errorText);
+    m_view.refreshJobs();
+    saveProject();
+}
+
+void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText) {
+    const QString sprache = m_ctx.param.PgmSprache();
+    const QString folder = indexFolder();
+    if (const int mode = m_view.runMode(); mode >= 0 && mode <= 2) m_batch.setUseLastRun(QString::number(mode));
+    const QString modus = m_batch.UseLastRun();
+    const bool update = modus == QLatin1String("1") || modus == QLatin1String("2");
+    clsBatchAuftrag* job = m_batch.Auftrag(k);
+    if (!job) return;
+    // A run outside Ausfuehren still never waits for a person.
+    std::optional<UnattendedPrompt> own;
+    if (!m_running) own.emplace();
+    ScriptedPrompt* unattended = dynamic_cast<ScriptedPrompt*>(&errorPrompt());
+    if (unattended) unattended->clear();
+    // What the boxes of this job said, for its error text.
+    const auto said = [&](const QString& first) {
+        QStringList parts;
+        if (!first.trimmed().isEmpty()) parts << first;
+        if (unattended)
+            for (const PromptRequest& r : unattended->requests()) parts << r.text;
+        return parts.join(u' ');
+    };
+
+    if (job->Ausgabedatei().trimmed().isEmpty()) {
+        // Without a file the job's outcome could never be seen: record why it did not run.
+        fail(*job, k, -1, text(24, 1), errorNumber, errorText);
+        return;
+    }
+    job->setErrorCode(0);
+    job->setErrorDescription(QString());
+
+    RunSearchView port(m_view);
+    frmSearch dialog(m_ctx, port);
+    dialog.Form_Load();
+    dialog.bBatch = true;
+    dialog.sUseLastRun = modus;
+    dialog.LastRun = toOleDate(m_batch.LastRun());
+    MaskModel& mask = dialog.mask();
+    mask.setLastdate(FormatService::german().formatDate(m_batch.LastRun()));
+    static const char* const kIndex[][2] = {
+        {"DE", "IDX15I0.HVX"}, {"IR", "IDX35I0.HVX"}, {"EU", "IDX45I0.HVX"}, {"CH", "IDX55I0.HVX"}};
+    for (const auto& r : kIndex) {
+        QString part = findFileNoCase(folder, QString::fromLatin1(r[1]));
+        mask.setBestandOnline(QString::fromLatin1(r[0]), !FileExists(part));
+    }
+    dialog.SetFields(job->Suchmaske_Savestring(), job->Bestand(), job->LiveUpdate());
+    const QString bestand = UCase(job->Bestand());
+    const clsBestaende& katalog = clsResult::Bestaende();
+    for (qint16 i = 1; i <= katalog.Count(); ++i) mask.setBestand(katalog.ISO(i), bestand.contains(katalog.ISO(i)));
+    dialog.ctlSearch_ChangeBestand(mask.Bestaende());
+
+    const auto abbrechen = [&](qint32 number, const QString& description) {
+        fail(*job, k, number, said(description), errorNumber, errorText);
+        dialog.bBatch = false;
+        dialog.Form_Unload();
+    };
+
+    clsResult& result = m_ctx.result;
+    result.Init();
+    const QString file = job->FileName();
+    if (update && QFileInfo::exists(file) && !result.LoadFromFile(file, sprache, &m_view.jobProgress())) {
+        // Writing now would replace the earlier lists with this one.
+        return abbrechen(-1, (sprache == QLatin1String("EN") ? QStringLiteral("The earlier result file %1 cannot be read.")
+                                                             : QStringLiteral("Die bisherige Ergebnisdatei %1 kann nicht gelesen werden."))
+                                 .arg(file));
+    }
+
+    m_view.setStatusText(1, text(24, 37));
+    m_view.jobProgress().setValue(0);
+    m_view.setJobState(k, BatchRunView::JobIcon::Run);
+    m_view.pump();
+    dialog.Step = 3;
+    dialog.NextStep(3, &m_view.jobProgress());
+    if (dialog.lError != 0) return abbrechen(dialog.lError, dialog.sError);
+
+    m_view.setStatusText(1, text(24, 38));
+    m_view.pump();
+    dialog.Step = 4;
+    dialog.NextStep(3, &m_view.jobProgress());
+    if (dialog.lError != 0) return abbrechen(dialog.lError, dialog.sError);
+
+    m_view.setStatusText(1, text(24, 39));
+    m_view.jobProgress().setValue(0);
+    m_view.setJobState(k, BatchRunView::JobIcon::Save);
+    m_view.pump();
+    CheckPath(m_batch.Pfad());
+    const qint16 liste = result.AnzListen();
+    const QDateTime now = m_now();
+    const bool en = sprache == QLatin1String("EN");
+    if (modus == QLatin1String("1"))
+        result.setName(liste, (en ? QStringLiteral("Updates until ") : QStringLiteral("Änderungen bis ")) +
+                                  FormatService::german().formatDate(now.date()));
+    else if (modus == QLatin1String("2"))
+        result.setName(liste, (en ? QStringLiteral("New Marks until ") : QStringLiteral("Neue Marken bis ")) +
+                                  FormatService::german().formatDate(now.date()));
+    const qint32 anzahl = modus == QLatin1String("2") ? neueMarken(result) : result.AnzMarken(liste);
+    const bool written = modus == QLatin1String("2")
+                             ? result.SaveToFileWithoutDuplicates(file, sprache, &m_view.jobProgress())
+                             : result.SaveToFile(file, sprache, &m_view.jobProgress());
+    m_view.pump();
+    if (!written) {
+        return abbrechen(-1, (en ? QStringLiteral("The result file %1 could not be written.")
+                                 : QStringLiteral("Die Ergebnisdatei %1 konnte nicht geschrieben werden."))
+                                 .arg(file));
+    }
+    const QString status = stamp(now) + QStringLiteral(" - ") + text(24, 7);
+    m_view.setJobState(k, BatchRunView::JobIcon::OK, &status);
+    job->setErfolgreich(true);
+    job->setAnzahlErgebnisse(anzahl);
+    job->setAusfuehrung(now);
+    saveProject();
+    dialog.bBatch = false;
+    dialog.Form_Unload();
+}
+
+QString BatchRunner::ChangeStatusText(qint32 selected) const {
+    const clsBatchAuftrag* job = selected > 0 ? m_batch.Auftrag(selected) : nullptr;
+    if (!job) return {};
+    if (job->ErrorCode() != 0) return text(24, 81) + QStringLiteral("\r\n") + job->ErrorDescription();
+    if (job->Active() && job->Erfolgreich())
+        return text(24, 83) + u' ' + stamp(job->Ausfuehrung()) + QStringLiteral("\r\n") +
+               text(24, 84).replace(QLatin1String("{Count}"), QString::number(job->AnzahlErgebnisse()));
+    if (job->Active()) return text(24, 85);
+    return text(24, 82);
+}
+
+bool BatchRunner::CheckPath(const QString& path) {
+    QString folder = path.trimmed();
+    folder.replace(u'\\', u'/');
+    if (folder.isEmpty()) return false;
+    return QDir().mkpath(folder);
+}
+
+QString BatchRunner::SuchBestand(const QString& list) {
+    QString codes;
+    for (const QString& piece : list.split(u',')) {
+        const QString iso = UCase(piece.trimmed());
+        if (iso == QLatin1String("DE")) codes += QStringLiteral("15");
+        else if (iso == QLatin1String("IR")) codes += QStringLiteral("35");
+        else if (iso == QLatin1String("EU")) codes += QStringLiteral("45");
+        else if (iso == QLatin1String("CH")) codes += QStringLiteral("55");
+    }
+    return codes;
+}
+
+} // namespace hvx

@@ -1,0 +1,108 @@
+#pragma once
+// The unattended run of a batch project: all active jobs one after another, or one job,
+// each through the search dialog's presenter without a window, each writing its hits into
+// its own result file. The batch window is a thin view over this (BatchRunView); tests
+// run it headless.
+//
+//   BatchRunner runner(context, view);      // works on context.batch and context.result
+//   runner.Ausfuehren(-1);                  // all active jobs; Ausfuehren(k) job k alone
+//
+// Each job empties the program's current result, lets the search dialog add the job's
+// hits to it as a list and writes it to the job's file; in the update modes ("1" changed,
+// "2" new marks since the project's last run) the job's earlier file is read first and
+// the new list is appended to it. The outcome of every job is recorded in the job and the
+// project is saved right after it, so it survives a later interruption.
+//
+// Nothing asks the user during a run: every message box goes to an unattended prompt
+// (the policy answer, never a block) and its text is recorded with the job's error. A
+// stop request (requestStop, from the view's events during a pump) ends a run of all jobs
+// after the running job. The last-run date moves to today only after a run of all jobs
+// in which every active job succeeded and nothing stopped it.
+
+#include "platform/Progress.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace hvx {
+
+class clsBatch;
+class clsBatchAuftrag;
+struct ProgramContext;
+
+// What a run shows. Every member has a do-nothing default, so a test overrides only what
+// it looks at.
+class BatchRunView {
+public:
+    enum class JobIcon { Run, Save, OK, Error };
+
+    virtual ~BatchRunView() = default;
+    // A run starts (true: toolbar off, busy pointer) or ends (false).
+    virtual void setRunning(bool) {}
+    // Status bar panel 1 (step of the running job) and 3 (caption of the overall bar).
+    virtual void setStatusText(int /*panel*/, const QString&) {}
+    // The overall bar, 0 to 100.
+    virtual void setOverallProgress(int) {}
+    // The bar of the running job; the search and the result files drive it.
+    virtual Progress& jobProgress() { return m_noProgress; }
+    // Row `nr` of the job list: its icon, and its status column when `status` is not null.
+    virtual void setJobState(qint32 /*nr*/, JobIcon, const QString* /*status*/ = nullptr) {}
+    // The job list drawn afresh from the recorded outcomes (the project is saved by the run).
+    virtual void refreshJobs() {}
+    // The project's last-run date changed.
+    virtual void showLastRun() {}
+    // The run mode chosen in the window: 0, 1, 2, or -1 for none (the project's stays).
+    virtual int runMode() { return -1; }
+    // Lets pending window events run (repaint, the stop button).
+    virtual void pump() {}
+
+private:
+    RecordingProgress m_noProgress;
+};
+
+class BatchRunner {
+public:
+    // `context` and `view` must outlive the runner. `now` gives the current date and
+    // time (tests fix it); empty: the system clock.
+    BatchRunner(ProgramContext& context, BatchRunView& view, std::function<QDateTime()> now = {});
+
+    // Job `n`, whatever its active flag, or every active job when `n` is -1. Does nothing
+    // while a run is going on.
+    void Ausfuehren(qint32 n);
+    // One job; a failure stores its number and text in `errorNumber` and `errorText`.
+    void Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText);
+
+    bool BatchRunning() const { return m_running; }
+    // Ends a run of all jobs after the job that is running.
+    void requestStop() { m_cancel = true; }
+    bool stopRequested() const { return m_cancel; }
+    // Why the project could not be saved during the last run; blank when every save worked.
+    QString lastSaveError() const { return m_saveError; }
+
+    // The status text of job `selected` (0: none) for the window's status label.
+    QString ChangeStatusText(qint32 selected) const;
+    // Creates `path` and every missing folder above it; errors are ignored.
+    static bool CheckPath(const QString& path);
+    // " de,CH ,XX" -> "1555": the two-digit codes of DE, IR, EU and CH in list order.
+    static QString SuchBestand(const QString& list);
+    // The folder the job's search looks for the index files in.
+    QString indexFolder() const;
+
+private:
+    void fail(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& text, qint32& errorNumber,
+              QString& errorText);
+    void saveProject();
+    QString text(int group, int nr) const;
+    QString stamp(const QDateTime& when) const;
+
+    ProgramContext& m_ctx;
+    clsBatch& m_batch;
+    BatchRunView& m_view;
+    std::function<QDateTime()> m_now;
+    bool m_running = false;
+    bool m_cancel = false;
+    QString m_saveError;
+};
+
+} // namespace hvx
