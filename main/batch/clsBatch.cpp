@@ -16,13 +16,6 @@ namespace {
 const QString kDatumFormat = QStringLiteral("yyyy-MM-dd");
 const QDate kNieGelaufen(1950, 1, 1);
 
-QString header(const QString& text) {
-    QString s = text;
-    for (QChar& c : s)
-        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-    return s;
-}
-
 QDate readDate(const QString& text) {
     QDate date = QDate::fromString(text.trimmed(), kDatumFormat);
     if (!date.isValid()) date = FormatService::german().parseDate(text.trimmed());
@@ -87,8 +80,8 @@ bool clsBatch::ExistAusgabedatei(const QString& name, qint32 skip) const {
 
 QString clsBatch::Savestring() const {
     QStringList lines;
-    lines << QStringList{header(m_name), header(m_pfad), header(m_fileName), m_lastRun.toString(kDatumFormat),
-                         header(m_useLastRun)}
+    const auto f = clsBatchAuftrag::FieldValue;
+    lines << QStringList{f(m_name), f(m_pfad), f(m_fileName), m_lastRun.toString(kDatumFormat), f(m_useLastRun)}
                  .join(u'\t');
     for (const auto& job : m_jobs) lines << job->Savestring();
     return lines.join(QStringLiteral("\r\n"));

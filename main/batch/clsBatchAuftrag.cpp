@@ -13,13 +13,6 @@ namespace {
 constexpr int kFields = 11;
 const QString kZeitFormat = QStringLiteral("yyyyMMddhhmmss");
 
-// A value as one field: TAB, CR and LF would shift or split the line.
-QString field(QString value) {
-    for (QChar& c : value)
-        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-    return value;
-}
-
 QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // The number at the start of the text, rounded half to even; 0 without one or beyond 32 bits.
@@ -52,17 +45,17 @@ QString clsBatchAuftrag::FileName() const {
 }
 
 QString clsBatchAuftrag::Savestring() const {
-    const QStringList fields{field(m_bestand),
-                             field(m_suchString),
-                             field(m_ausgabedatei),
-                             field(m_suchmaskeSavestring),
+    const QStringList fields{FieldValue(m_bestand),
+                             FieldValue(m_suchString),
+                             FieldValue(m_ausgabedatei),
+                             FieldValue(m_suchmaskeSavestring),
                              flag(m_active),
                              flag(m_liveUpdate),
                              flag(m_erfolgreich),
                              QString::number(m_anzahlErgebnisse),
-                             field(m_ausfuehrung),
+                             FieldValue(m_ausfuehrung),
                              QString::number(m_errorCode),
-                             field(m_errorDescription)};
+                             FieldValue(m_errorDescription)};
     return fields.join(u'\t');
 }
 
@@ -105,6 +98,12 @@ void clsBatchAuftrag::SetAuftrag(const QString& Bestand, bool LiveUpdate, const 
     m_suchString = SuchString;
     m_ausgabedatei = SafeOutputName(Ausgabedatei);
     m_suchmaskeSavestring = Suchmaske_Savestring;
+}
+
+QString clsBatchAuftrag::FieldValue(QString value) {
+    for (QChar& c : value)
+        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+    return value;
 }
 
 QString clsBatchAuftrag::SafeOutputName(const QString& value) {

@@ -77,6 +77,8 @@ public:
     // "\", trimmed. A name that is then "." or "..", or holds a control character, is
     // refused and gives a blank name, which the run records as a job without output name.
     static QString SafeOutputName(const QString& value);
+    // A value as one field of a project line: TAB, CR and LF become blanks.
+    static QString FieldValue(QString value);
 
 private:
     QString m_pfad;
