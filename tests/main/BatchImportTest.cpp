@@ -101,6 +101,8 @@ TEST_F(BatchImport, EachCriterionIsCheckedByItsFieldAndOperator) {
         EXPECT_EQ(ok, c.error == 0) << c.line;
         if (c.error) {
             EXPECT_EQ(reported(), modSprache::GetText(24, c.error, "DE")) << c.line;
+            EXPECT_TRUE(prompt.requests().value(0).text.startsWith("Importfehler in Zeile 7\r\n\r\n" + line.trimmed() + "\r\n\r\n"))
+                << c.line;
             EXPECT_EQ(project.Count(), 0) << c.line;
             EXPECT_TRUE(project.Name().isEmpty()) << c.line;
             EXPECT_EQ(testsupport::readAll(dir.file("wache.vtp")), earlier) << c.line;

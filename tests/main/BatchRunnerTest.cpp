@@ -251,6 +251,25 @@ TEST_F(BatchRun, ThreeJobsShowAThirdEachAndAnEmptyProjectMovesTheDate) {
     EXPECT_TRUE(QFile::exists(results.file("leer.vtp")));
 }
 
+TEST_F(BatchRun, ARegisterWithoutLocalIndexFailsItsJobUntilItCanBeSearchedOnline) {
+    // The edition without the first index part of the Community marks.
+    testsupport::TempDir edition;
+    for (const QFileInfo& f : QDir(sample()).entryInfoList(QDir::Files))
+        if (f.fileName().compare("IDX45I0.HVX", Qt::CaseInsensitive) != 0)
+            ASSERT_TRUE(QFile::link(f.absoluteFilePath(), edition.file(f.fileName())));
+    context->IndexPfad = edition.path() + '/';
+    add("Eu", "ROT*", "EU");
+    add("De", "ROT*", "DE");
+    runner->Ausfuehren(-1);
+    expectNoBox();
+    EXPECT_FALSE(batch().Auftrag(1)->Erfolgreich());
+    EXPECT_EQ(batch().Auftrag(1)->ErrorCode(), -1);
+    EXPECT_TRUE(batch().Auftrag(1)->ErrorDescription().endsWith(": Fehler beim Verbinden mit dem LiveUpdate Server"))
+        << batch().Auftrag(1)->ErrorDescription().toStdString();
+    EXPECT_FALSE(QFile::exists(batch().Auftrag(1)->FileName()));
+    EXPECT_TRUE(batch().Auftrag(2)->Erfolgreich()) << batch().Auftrag(2)->ErrorDescription().toStdString();
+}
+
 TEST_F(BatchRun, StatusTextOfTheSelectedJob) {
     add("A", "ROT*");
     add("B", "ROT*");
