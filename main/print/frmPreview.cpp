@@ -129,6 +129,7 @@ frmPreview::frmPreview(PrintContext context, QWidget* parent) : QDialog(parent),
     connect(m_forward, &QPushButton::clicked, this, [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); showPageNumbers(); });
     connect(m_page, &QSpinBox::valueChanged, this, [this](int page) {
         if (page >= 1 && page != m_preview->currentPage()) m_preview->setCurrentPage(page);
+        showPageNumbers();
     });
     connect(m_print, &QPushButton::clicked, this, [this] { printPages(); });
     connect(m_close, &QPushButton::clicked, this, [this] { close(); });
