@@ -10,6 +10,7 @@
 #include "main/formats/clsFormate.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/print/PrintPorts.h"
+#include "main/print/PrinterPort.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
 #include "platform/TreeSink.h"
@@ -58,13 +59,8 @@ void printRichTextReported(ResultBrowser& browser, const QString& rtf) {
     }
     // A print that did not happen is said, never passed over.
     const bool english = browser.param().PgmSprache() == u"EN";
-    if (!outcome.pdfInsteadOfPrinter.isEmpty()) {
-        errorPrompt().ask(ProgrammName(),
-                          (english ? QStringLiteral("No printer is installed. The document was saved as PDF:\n")
-                                   : QStringLiteral("Es ist kein Drucker eingerichtet. Das Dokument wurde als PDF "
-                                                    "gespeichert:\n")) +
-                              outcome.pdfInsteadOfPrinter,
-                          PromptButtons::OK, PromptIcon::Information);
+    if (outcome.noPrinter) {
+        errorPrompt().ask(ProgrammName(), print::printerMessage(), PromptButtons::OK, PromptIcon::Critical);
     } else if (!outcome.written) {
         QString text = english ? QStringLiteral("The document could not be printed.")
                                : QStringLiteral("Das Dokument konnte nicht gedruckt werden.");

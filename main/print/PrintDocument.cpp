@@ -1,4 +1,5 @@
 #include "main/print/PrintDocument.h"
+#include "main/print/PrintRichText.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -105,10 +106,6 @@ void PrintDocument::endDoc() {
     m_ended = true;
 }
 
-namespace {
-
-} // namespace
-
 qreal PrintDocument::textWidth(const QString& text) const {
     const QString key = m_font.key() + text;
     if (const auto it = m_widths.constFind(key); it != m_widths.cend()) return *it;
@@ -142,15 +139,16 @@ std::shared_ptr<QTextLayout> PrintDocument::layoutText(const QString& text, cons
 
 void PrintDocument::addTextLines(const std::shared_ptr<const QTextLayout>& layout, qreal x, qreal y, ItemRole role,
                                  PrintPage& page) {
-    const QString& text = layout->text();
+    const bool hidden = hasHiddenText(*layout);
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         PrintItem item;
         item.kind = ItemKind::Text;
         item.role = role;
         item.rect = QRectF(x + line.x(), y + line.y(), line.width(), line.height());
-        item.text = text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+        item.text = visibleText(*layout, line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
         if (item.text.isEmpty()) continue; // nothing to draw
+        item.hiddenText = hidden;
         item.layout = layout;
         item.line = i;
         page.items.append(std::move(item));
@@ -160,7 +158,7 @@ void PrintDocument::addTextLines(const std::shared_ptr<const QTextLayout>& layou
 // Lines go onto the page one by one; a line that would cross the bottom limit starts a
 // new page, unless it is the first thing on its page (it would not fit anywhere).
 void PrintDocument::flowLayout(const std::shared_ptr<QTextLayout>& layout, qreal x, ItemRole role) {
-    const QString& text = layout->text();
+    const bool hidden = hasHiddenText(*layout);
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         if (m_y + line.height() > m_setup.bottomLimit() && !pageEmpty()) {
@@ -171,7 +169,8 @@ void PrintDocument::flowLayout(const std::shared_ptr<QTextLayout>& layout, qreal
         item.kind = ItemKind::Text;
         item.role = role;
         item.rect = QRectF(x + line.x(), m_y, line.width(), line.height());
-        item.text = text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+        item.text = visibleText(*layout, line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+        item.hiddenText = hidden;
         item.layout = layout;
         item.line = i;
         m_current.items.append(std::move(item));

@@ -1,16 +1,19 @@
 #include "main/print/PrintExport.h"
+#include "main/print/PrintRichText.h"
 
 #include "platform/SpecialFolders.h"
 #include "result/render/RtfPicture.h"
 #include "result/render/RtfReader.h"
 #include "result/render/clsRTF.h"
-#include "result/render/modHTML.h"
 
 #include <QDir>
+#include <QTextCharFormat>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+
+#include <algorithm>
 
 namespace hvx::print {
 
@@ -37,37 +40,79 @@ QString rtfEscape(const QString& text) {
 
 namespace {
 
-// The part of a complete rich-text document between its header tables and its closing
-// brace, so that it can stand inside another document; font numbers refer to the outer
-// font table, which our writer lays out the same way.
-QString rtfBody(const QString& rtf) {
-    QString s = rtf.trimmed();
-    if (!s.startsWith(QStringLiteral("{\\rtf"))) return rtfEscape(s);
-    s = s.mid(1);
-    if (s.endsWith(u'}')) s.chop(1);
-    // Drop the destination groups the outer document already has.
-    for (const QString& dest : {QStringLiteral("{\\fonttbl"), QStringLiteral("{\\colortbl"),
-                                QStringLiteral("{\\stylesheet"), QStringLiteral("{\\info")}) {
-        const qsizetype at = s.indexOf(dest);
-        if (at < 0) continue;
-        int depth = 0;
-        qsizetype end = at;
-        for (; end < s.size(); ++end) {
-            if (s[end] == u'\\') {
-                ++end;
-                continue;
-            }
-            if (s[end] == u'{') ++depth;
-            if (s[end] == u'}' && --depth == 0) break;
-        }
-        s.replace(at, end - at + 1, QStringLiteral(" ")); // ends a control word before it
-    }
-    // The leading "rtf1" control word and its friends stay harmless inside a group.
-    return u'{' + s + u'}';
-}
-
 QString twips(qreal v) {
     return QString::number(qRound(v));
+}
+
+// The {\pict ...} group of a picture, to stand inside our own document.
+QString pictGroup(const QImage& image, qint16 scale) {
+    const QString group = rtfpicture::pictureGroup(image, scale > 0 ? scale : 100);
+    const qsizetype at = group.indexOf(QStringLiteral("{\\pict"));
+    return at < 0 ? QString() : group.mid(at, group.lastIndexOf(u'}') - at);
+}
+
+QString rtfText(const QString& text) {
+    QString t = rtfEscape(text);
+    t.replace(QStringLiteral("\\u8232?"), QStringLiteral("\\line "));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\\line "));
+    t.replace(u'\r', QStringLiteral("\\line "));
+    t.replace(u'\n', QStringLiteral("\\line "));
+    return t;
+}
+
+// The OLE colour number our writer's colour table takes; blank for other colours.
+QString oleColour(const QColor& c) {
+    return QString::number(c.red() + c.green() * 256 + c.blue() * 65536);
+}
+
+void writeRtfRun(clsRTF& w, const RichRun& run) {
+    if (!run.image.isNull()) {
+        w.setSelRTF(pictGroup(run.image, 100));
+        return;
+    }
+    const QTextCharFormat& f = run.format;
+    w.setSelRTF(QStringLiteral("{"));
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty()) w.setSelFontname(families.first());
+    if (f.hasProperty(QTextFormat::ForegroundBrush)) w.setSelColor(oleColour(f.foreground().color()));
+    QString props;
+    if (f.fontPointSize() > 0) props += QStringLiteral("\\fs") + QString::number(qRound(f.fontPointSize() * 2));
+    if (f.fontWeight() >= QFont::Bold) props += QStringLiteral("\\b");
+    if (f.fontItalic()) props += QStringLiteral("\\i");
+    if (f.fontUnderline()) props += QStringLiteral("\\ul");
+    w.setSelRTF(props + u' ' + rtfText(run.text) + u'}');
+}
+
+// A paragraph of rich text as the print laid it out: its indents, a tab stop where each
+// cell begins (or, for a cell that ends at its stop, a right stop where it ends), and only
+// the text a reader sees.
+void writeRtfParagraph(clsRTF& w, const RichParagraph& p) {
+    QString head = QStringLiteral("\\pard");
+    head += p.align & Qt::AlignHCenter ? QStringLiteral("\\qc")
+            : p.align & Qt::AlignRight ? QStringLiteral("\\qr")
+            : p.align & Qt::AlignJustify ? QStringLiteral("\\qj")
+                                         : QStringLiteral("\\ql");
+    head += QStringLiteral("\\li%1\\fi%2\\ri%3").arg(qRound(p.left)).arg(qRound(p.firstIndent)).arg(qRound(p.right));
+    if (p.ruleAbove) head += QStringLiteral("\\brdrt\\brdrs\\brdrw10");
+    if (p.ruleBelow) head += QStringLiteral("\\brdrb\\brdrs\\brdrw10");
+    QList<std::pair<int, bool>> stops;
+    for (qsizetype i = 1; i < p.cells.size(); ++i) {
+        const RichCell& c = p.cells[i];
+        stops.append({qRound(c.alignRight ? c.end : c.start), c.alignRight});
+    }
+    std::sort(stops.begin(), stops.end());
+    int last = -1;
+    for (const auto& [at, right] : stops) {
+        if (at <= last) continue;
+        head += (right ? QStringLiteral("\\tqr\\tx") : QStringLiteral("\\tx")) + QString::number(at);
+        last = at;
+    }
+    w.setSelRTF(head + u' ');
+    for (qsizetype i = 0; i < p.cells.size(); ++i) {
+        if (i > 0) w.setSelRTF(p.cells[i].tabUnderlined ? QStringLiteral("{\\ul\\tab}") : QStringLiteral("\\tab "));
+        for (const RichRun& run : p.cells[i].runs) writeRtfRun(w, run);
+    }
+    w.setSelRTF(QStringLiteral("\\par\r\n"));
 }
 
 QString rtfTable(const FlowBlock& b) {
@@ -86,13 +131,7 @@ QString rtfTable(const FlowBlock& b) {
     auto alignWord = [](Align a) {
         return a == Align::Right ? QStringLiteral("\\qr") : a == Align::Centre ? QStringLiteral("\\qc") : QStringLiteral("\\ql");
     };
-    auto cellText = [](const QString& text) {
-        QString t = rtfEscape(text);
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\\line "));
-        t.replace(u'\r', QStringLiteral("\\line "));
-        t.replace(u'\n', QStringLiteral("\\line "));
-        return t;
-    };
+    const auto cellText = rtfText;
     QString out;
     // Header row, repeated by readers on every page.
     out += rowDef + QStringLiteral("\\trhdr ");
@@ -105,12 +144,7 @@ QString rtfTable(const FlowBlock& b) {
         for (int c = 0; c < columns.size(); ++c) {
             const TableCell cell = row.cells.value(c);
             out += QStringLiteral("\\pard\\intbl") + alignWord(columns[c].align) + u' ';
-            if (!cell.picture.isNull()) {
-                const QString group = rtfpicture::pictureGroup(cell.picture, cell.pictureScale > 0 ? cell.pictureScale : 100);
-                // The picture document's own {\pict ...} group goes into the cell.
-                const qsizetype at = group.indexOf(QStringLiteral("{\\pict"));
-                if (at >= 0) out += group.mid(at, group.lastIndexOf(u'}') - at);
-            }
+            if (!cell.picture.isNull()) out += pictGroup(cell.picture, cell.pictureScale);
             out += cellText(cell.text) + QStringLiteral("\\cell ");
         }
         out += QStringLiteral("\\row\r\n");
@@ -134,16 +168,17 @@ QString exportRtf(const PrintDocument& doc, const QString& rtfHeader, const QStr
                         QStringLiteral("\\fs") + QString::number(qRound(b.font.pointSize * 2)) +
                         (b.font.bold ? QStringLiteral("\\b") : QStringLiteral("\\b0")) +
                         (b.font.underline ? QStringLiteral("\\ul") : QStringLiteral("\\ul0")) + u' ';
-            QString t = rtfEscape(b.text);
-            t.replace(QStringLiteral("\r\n"), QStringLiteral("\\line "));
-            t.replace(u'\r', QStringLiteral("\\line "));
-            t.replace(u'\n', QStringLiteral("\\line "));
-            w.setSelRTF(p + t + QStringLiteral("\\b0\\ul0\\par\r\n"));
+            w.setSelRTF(p + rtfText(b.text) + QStringLiteral("\\b0\\ul0\\par\r\n"));
             break;
         }
-        case FlowBlock::RichText:
-            w.setSelRTF(QStringLiteral("\\pard ") + rtfBody(b.text) + QStringLiteral("\\par\r\n"));
+        case FlowBlock::RichText: {
+            // Written anew from what the reader made of it: never the source text itself.
+            QTextDocument parsed;
+            RtfReader::read(b.text, parsed);
+            for (const RichParagraph& p : richParagraphs(parsed, b.font, doc.setup().usableWidth(), richOverhang(doc.setup())))
+                writeRtfParagraph(w, p);
             break;
+        }
         case FlowBlock::Rule:
             w.setSelRTF(QStringLiteral("\\pard\\brdrb\\brdrs\\brdrw10\\brsp20 \\par\\pard\r\n"));
             break;
@@ -158,14 +193,38 @@ QString exportRtf(const PrintDocument& doc, const QString& rtfHeader, const QStr
     return w.TextRTF();
 }
 
+QString htmlEscape(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'"': out += QStringLiteral("&quot;"); break;
+        case u'\t': out += u' '; break;
+        case u'\r':
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            out += QStringLiteral("<br>");
+            break;
+        case u'\n':
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator: out += QStringLiteral("<br>"); break;
+        default:
+            if (c.unicode() >= 0x20 || c.unicode() == 0) {
+                if (c.unicode() != 0) out += c;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 QString htmlText(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("^"));
-    t.replace(u'\r', u'^');
-    t.replace(u'\n', u'^');
-    return modHTML::TextToHTML(t);
+    return htmlEscape(text);
 }
 
 class HtmlImages {
@@ -187,24 +246,74 @@ private:
     int m_count = 0;
 };
 
-QString htmlRich(const QString& rtf, HtmlImages& images) {
-    QTextDocument doc;
-    RtfReader::read(rtf, doc);
+QString pt(qreal twips) {
+    return QString::number(twips / 20.0, 'f', 1) + QStringLiteral("pt");
+}
+
+QString htmlRun(const RichRun& run, HtmlImages& images) {
+    if (!run.image.isNull()) return images.img(run.image, run.imageSize.width() / 15.0);
+    const QTextCharFormat& f = run.format;
+    QString t = htmlEscape(run.text);
+    if (f.fontWeight() >= QFont::Bold) t = QStringLiteral("<b>") + t + QStringLiteral("</b>");
+    if (f.fontItalic()) t = QStringLiteral("<i>") + t + QStringLiteral("</i>");
+    if (f.fontUnderline()) t = QStringLiteral("<u>") + t + QStringLiteral("</u>");
+    QString style;
+    if (f.fontPointSize() > 0) style += QStringLiteral("font-size:%1pt;").arg(f.fontPointSize());
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().color() != Qt::black)
+        style += QStringLiteral("color:%1;").arg(f.foreground().color().name());
+    return style.isEmpty() ? t : QStringLiteral("<span style=\"%1\">%2</span>").arg(style, t);
+}
+
+QString htmlRuns(const QList<RichRun>& runs, HtmlImages& images) {
     QString out;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        QString p;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (f.charFormat().isImageFormat()) {
-                const QTextImageFormat img = f.charFormat().toImageFormat();
-                p += images.img(doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>(), img.width());
-                continue;
+    for (const RichRun& run : runs) out += htmlRun(run, images);
+    return out;
+}
+
+// Rich text from what the reader made of it. A paragraph with tabs becomes a table row
+// whose cells stand where the print has them, so that the columns stay apart and aligned
+// in any reader; text the print hides is not there.
+QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images) {
+    QTextDocument doc;
+    RtfReader::read(b.text, doc);
+    QString out;
+    for (const RichParagraph& p : richParagraphs(doc, b.font, setup.usableWidth(), richOverhang(setup))) {
+        if (p.ruleAbove) out += QStringLiteral("<hr>\r\n");
+        if (!p.tabbed()) {
+            const QString align = p.align & Qt::AlignHCenter ? QStringLiteral("center")
+                                  : p.align & Qt::AlignRight ? QStringLiteral("right")
+                                                             : QStringLiteral("left");
+            out += QStringLiteral("<p style=\"margin:0;margin-left:%1;text-indent:%2;text-align:%3\">")
+                       .arg(pt(p.left), pt(p.firstIndent), align) +
+                   (p.empty() ? QStringLiteral("&nbsp;") : htmlRuns(p.cells.first().runs, images)) +
+                   QStringLiteral("</p>\r\n");
+        } else {
+            // Widths as attributes too (pixels at 96 DPI): word processors read those.
+            QString row;
+            qreal x = 0;
+            auto cell = [&](qreal width, const QString& style, const QString& attributes, const QString& content) {
+                row += QStringLiteral("<td width=\"%1\" valign=\"top\" style=\"width:%2;%3\"%4>")
+                           .arg(qRound(width / 15))
+                           .arg(pt(width), style, attributes) +
+                       content + QStringLiteral("</td>");
+            };
+            for (qsizetype i = 0; i < p.cells.size(); ++i) {
+                const RichCell& c = p.cells[i];
+                if (c.start > x + 1) cell(c.start - x, {}, {}, {});
+                QString style = QStringLiteral("vertical-align:top;");
+                if (i + 1 < p.cells.size() && p.cells[i + 1].tabUnderlined)
+                    style += QStringLiteral("border-bottom:1px solid black;");
+                cell(qMax<qreal>(0, c.end - c.start), style,
+                     c.alignRight ? QStringLiteral(" align=\"right\"") : QString(), htmlRuns(c.runs, images));
+                x = qMax(x, c.end);
             }
-            QString t = htmlText(f.text());
-            if (f.charFormat().fontWeight() >= QFont::Bold && !t.trimmed().isEmpty()) t = QStringLiteral("<B>") + t + QStringLiteral("</B>");
-            p += t;
+            out += QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\" "
+                                  "style=\"border-collapse:collapse;table-layout:fixed;width:%2\"><tr>")
+                       .arg(qRound(x / 15))
+                       .arg(pt(x)) +
+                   row + QStringLiteral("</tr></table>\r\n");
         }
-        out += QStringLiteral("<p>") + (p.isEmpty() ? QStringLiteral("&nbsp;") : p) + QStringLiteral("</p>\r\n");
+        if (p.ruleBelow) out += QStringLiteral("<hr>\r\n");
     }
     return out;
 }
@@ -221,13 +330,13 @@ QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
         switch (b.kind) {
         case FlowBlock::Paragraph: {
             QString t = htmlText(b.text);
-            if (b.font.bold) t = QStringLiteral("<B>") + t + QStringLiteral("</B>");
+            if (b.font.bold) t = QStringLiteral("<b>") + t + QStringLiteral("</b>");
             out += QStringLiteral("<p style=\"font-size:%1pt\">").arg(b.font.pointSize) +
                    (t.isEmpty() ? QStringLiteral("&nbsp;") : t) + QStringLiteral("</p>\r\n");
             break;
         }
         case FlowBlock::RichText:
-            out += htmlRich(b.text, images);
+            out += htmlRich(b, doc.setup(), images);
             break;
         case FlowBlock::Rule:
             out += QStringLiteral("<hr>\r\n");

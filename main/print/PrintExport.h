@@ -1,7 +1,8 @@
 #pragma once
 // The rich-text and HTML exports of a print run: the same flow of blocks that was laid
-// out into pages, written by our writers (the renderers' rich-text writer clsRTF and the
-// HTML conversion of modHTML). Files are written through a temporary file that is renamed
+// out into pages, written by our writers. Rich text in the flow is written anew from what
+// our reader made of it, as the print laid it out (indents, tab stops, no hidden text);
+// user text is escaped wherever it goes. Files are written through a temporary file that is renamed
 // into place only when the whole export succeeded; a cancelled or failed export leaves
 // no file.
 
@@ -15,6 +16,10 @@ namespace hvx::print {
 // Text for a rich-text document: "\", "{" and "}" escaped, characters outside ASCII as
 // "\uN?"; line breaks are left to the caller.
 QString rtfEscape(const QString& text);
+
+// Text for an HTML page: "&", "<", ">" and '"' as entities, line breaks as "<br>", tabs
+// as blanks; other characters stay (the page is UTF-8).
+QString htmlEscape(const QString& text);
 
 // The whole document as rich text, with the page header and footer groups when given
 // (already rich text, escaped).

@@ -1,10 +1,14 @@
 #pragma once
 // One print, preview or export job as the print and export dialog hands it over: the
-// twenty arguments of frmPreview.Drucken, by name.
+// twenty arguments of frmPreview.Drucken, by name, and the printer device the dialog set up.
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <memory>
+
+class QPrinter;
 
 namespace hvx::print {
 
@@ -32,6 +36,10 @@ struct PrintJob {
     bool Seitenzahl = false;
     qint32 AnzPrint = 0;
     qint16 AnzCopies = 1;
+    // The device of the chosen printer with what the user set in the printer and page
+    // set-up (paper, orientation, margins); shared with the dialog that set it up. Null:
+    // the printer named in Drucker, with the page of the settings.
+    std::shared_ptr<QPrinter> Printer;
 };
 
 } // namespace hvx::print

@@ -25,8 +25,11 @@ struct PrintItem {
     // Text: the line's box; Line: from top-left to bottom-right (one of them 0 wide or
     // high); Image: where the picture is drawn.
     QRectF rect;
-    // Text: the characters of this one line (what a reader of the page sees).
+    // Text: the characters of this one line (what a reader of the page sees: hidden text
+    // left out).
     QString text;
+    // Text: the line holds hidden text, which takes room but is not drawn.
+    bool hiddenText = false;
     // Text: the layout the line belongs to and its line number; the layout is shared by
     // the lines of one paragraph or cell and lives as long as any page that shows it.
     std::shared_ptr<const QTextLayout> layout;

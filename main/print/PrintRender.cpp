@@ -1,12 +1,46 @@
 #include "main/print/PrintRender.h"
+#include "main/print/PrintRichText.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTextLayout>
 
 namespace hvx::print {
+
+namespace {
+
+// A line that holds hidden text is drawn run by run, leaving the hidden runs out: drawn in
+// white they would still be text in a PDF that readers copy and search. Underlines are
+// drawn here too, as they also run under the tabs, which hold no glyphs.
+void drawWithoutHidden(QPainter& painter, const QTextLayout& layout, const QTextLine& line, const QPointF& origin) {
+    const int from = line.textStart();
+    const int to = from + line.textLength();
+    for (const QTextLayout::FormatRange& r : layout.formats()) {
+        const int s = qMax(from, r.start);
+        const int e = qMin(to, r.start + r.length);
+        if (s >= e || isHiddenText(r.format)) continue;
+        const QColor colour = r.format.hasProperty(QTextFormat::ForegroundBrush) ? r.format.foreground().color()
+                                                                                 : QColor(Qt::black);
+        painter.setPen(colour);
+        for (QGlyphRun run : line.glyphRuns(s, e - s)) {
+            run.setUnderline(false);
+            painter.drawGlyphRun(origin, run);
+        }
+        if (r.format.fontUnderline()) {
+            const QFontMetricsF metrics(r.format.font());
+            const qreal y = line.y() + line.ascent() + metrics.underlinePos();
+            painter.setPen(QPen(colour, metrics.lineWidth()));
+            painter.drawLine(origin + QPointF(line.cursorToX(s), y), origin + QPointF(line.cursorToX(e), y));
+        }
+    }
+}
+
+} // namespace
 
 void renderPage(QPainter& painter, const PrintPage& page, qreal dpiX, qreal dpiY) {
     painter.save();
@@ -19,7 +53,11 @@ void renderPage(QPainter& painter, const PrintPage& page, qreal dpiX, qreal dpiY
             if (item.layout && item.line >= 0 && item.line < item.layout->lineCount()) {
                 painter.setPen(Qt::black);
                 const QTextLine line = item.layout->lineAt(item.line);
-                line.draw(&painter, QPointF(item.rect.left() - line.x(), item.rect.top() - line.y()));
+                const QPointF origin(item.rect.left() - line.x(), item.rect.top() - line.y());
+                if (item.hiddenText)
+                    drawWithoutHidden(painter, *item.layout, line, origin);
+                else
+                    line.draw(&painter, origin);
             }
             break;
         case ItemKind::Line:
@@ -59,6 +97,15 @@ bool renderPages(QPagedPaintDevice& device, const QList<PrintPage>& pages, const
         renderPage(painter, pages[i], dpiX, dpiY);
     }
     return painter.end() && complete;
+}
+
+bool printPages(QPrinter& printer, const QList<PrintPage>& pages, int copies, const std::function<bool()>& keepGoing) {
+    printer.setCopyCount(copies);
+    if (copies <= 1 || printer.supportsMultipleCopies()) return renderPages(printer, pages, keepGoing);
+    printer.setCopyCount(1);
+    QList<PrintPage> all;
+    for (int c = 0; c < copies; ++c) all += pages;
+    return renderPages(printer, all, keepGoing);
 }
 
 bool writePdf(QIODevice& out, const QList<PrintPage>& pages, const PageSetup& setup, const QString& title,

@@ -27,6 +27,11 @@ void applyPageSetup(QPagedPaintDevice& device, const PageSetup& setup);
 // stops the run and the call answers false.
 bool renderPages(QPagedPaintDevice& device, const QList<PrintPage>& pages, const std::function<bool()>& keepGoing = {});
 
+// Prints `copies` copies of the pages on the printer; a printer that cannot make copies
+// itself (a PDF printer) gets the pages that many times, one copy after the other.
+bool printPages(QPrinter& printer, const QList<PrintPage>& pages, int copies,
+                const std::function<bool()>& keepGoing = {});
+
 // A PDF of the pages written into `out` (a file or a buffer), titled `title`.
 bool writePdf(QIODevice& out, const QList<PrintPage>& pages, const PageSetup& setup, const QString& title,
               const std::function<bool()>& keepGoing = {});

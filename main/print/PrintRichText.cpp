@@ -1,7 +1,7 @@
 // Rich text in the print document: our RTF reader fills a QTextDocument, and each of its
-// paragraphs becomes a QTextLayout in twips, so rich text breaks across pages line by
+// paragraphs becomes QTextLayouts in twips, so rich text breaks across pages line by
 // line like every other paragraph of the document.
-#include "main/print/PrintDocument.h"
+#include "main/print/PrintRichText.h"
 #include "result/render/RtfReader.h"
 
 #include <QFontMetricsF>
@@ -17,11 +17,19 @@ namespace {
 
 // The reader lays its lengths out at 96 DPI.
 constexpr qreal kTwipsPerPixel = 15;
+// Tab stops past the paragraph's own ones, as rich text has them by default.
+constexpr qreal kDefaultTabDistance = 720;
+// Room a paragraph rule takes; the line runs through its middle.
+constexpr qreal kRuleHeight = 60;
 
 struct RichPiece {
-    std::shared_ptr<QTextLayout> layout; // a run of text, or
-    QImage image;                        // a picture on a line of its own
+    std::shared_ptr<QTextLayout> layout; // a run of text of the block, from blockPos on, or
+    int blockPos = 0;
+    QImage image;                        // a picture on a line of its own, or
     QSizeF imageSize;
+    bool rule = false;                   // a paragraph rule from ruleLeft to ruleRight
+    qreal ruleLeft = 0;
+    qreal ruleRight = 0;
     qreal height = 0;
 };
 
@@ -33,8 +41,19 @@ QTextCharFormat twipsFormat(const QTextCharFormat& in, const PrintFont& base) {
     f.setPixelSize(qMax(1, qRound(pt * 20)));
     f.setHintingPreference(QFont::PreferNoHinting);
     out.setFont(f, QTextCharFormat::FontPropertiesAll);
-    if (in.hasProperty(QTextFormat::ForegroundBrush)) out.setForeground(in.foreground());
+    if (in.hasProperty(QTextFormat::ForegroundBrush)) {
+        out.setForeground(in.foreground());
+        // Text in the paper's colour is there to take room only.
+        const QColor c = in.foreground().color();
+        if (c.red() == 255 && c.green() == 255 && c.blue() == 255) out.setProperty(kHiddenTextProperty, true);
+    }
     return out;
+}
+
+bool readerHidden(const QTextCharFormat& in) {
+    if (!in.hasProperty(QTextFormat::ForegroundBrush)) return false;
+    const QColor c = in.foreground().color();
+    return c.red() == 255 && c.green() == 255 && c.blue() == 255;
 }
 
 Qt::Alignment blockAlign(const QTextBlockFormat& bf) {
@@ -45,85 +64,322 @@ Qt::Alignment blockAlign(const QTextBlockFormat& bf) {
     return Qt::AlignLeft;
 }
 
-QList<RichPiece> richPieces(const QTextDocument& doc, const PrintFont& base, qreal width, int maxBlocks = -1) {
+// Tab stops in twips from the left margin.
+QList<QTextOption::Tab> tabStops(const QTextBlockFormat& bf) {
+    QList<QTextOption::Tab> tabs;
+    for (QTextOption::Tab tab : bf.tabPositions()) {
+        tab.position *= kTwipsPerPixel;
+        tabs << tab;
+    }
+    return tabs;
+}
+
+// Qt counts tab stops from the start of each line; ours count from the left margin.
+QTextOption optionForLineAt(QTextOption option, const QList<QTextOption::Tab>& stops, qreal lineX) {
+    QList<QTextOption::Tab> tabs;
+    for (QTextOption::Tab tab : stops) {
+        tab.position -= lineX;
+        tabs << tab;
+    }
+    option.setTabs(tabs);
+    option.setTabStopDistance(kDefaultTabDistance);
+    return option;
+}
+
+// Lines of `text`: the first at firstX, the others at otherX, each ending `right` before
+// `width`; at most `maxLines` lines when it is above 0.
+std::shared_ptr<QTextLayout> layoutLines(const QString& text, const QList<QTextLayout::FormatRange>& formats,
+                                         const QFont& font, const QTextOption& option, qreal firstX, qreal otherX,
+                                         qreal width, qreal right, qreal* height) {
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    layout->setTextOption(option);
+    layout->setFormats(formats);
+    layout->setCacheEnabled(true);
+    qreal h = 0;
+    layout->beginLayout();
+    for (bool first = true;; first = false) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid()) break;
+        const qreal x = first ? firstX : otherX;
+        line.setLineWidth(qMax<qreal>(1, width - x - right));
+        line.setPosition(QPointF(x, h));
+        h += line.height();
+    }
+    layout->endLayout();
+    *height = h;
+    return layout;
+}
+
+// The format ranges of the text from `from` on, `length` characters (-1: to the end).
+QList<QTextLayout::FormatRange> formatsOf(const QList<QTextLayout::FormatRange>& formats, int from, int length = -1) {
+    QList<QTextLayout::FormatRange> out;
+    for (QTextLayout::FormatRange r : formats) {
+        const int start = qMax(r.start, from);
+        const int end = length < 0 ? r.start + r.length : qMin(r.start + r.length, from + length);
+        if (end <= start) continue;
+        r.start = start - from;
+        r.length = end - start;
+        out << r;
+    }
+    return out;
+}
+
+// True when a line of the layout begins with what followed a tab: a column broken off.
+bool brokenAtTab(const QTextLayout& layout) {
+    const QString& text = layout.text();
+    for (int i = 1; i < layout.lineCount(); ++i) {
+        const int start = layout.lineAt(i).textStart();
+        if (start > 0 && text[start - 1] == u'\t') return true;
+    }
+    return false;
+}
+
+// `overhang`: how far a line may reach into the right margin rather than break a column
+// of a tabbed line off.
+QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, const PrintFont& base, qreal width,
+                             qreal overhang) {
+    QList<RichPiece> pieces;
+    const QFont baseFont = base.layoutFont();
+    const QTextBlockFormat bf = block.blockFormat();
+    const qreal left = bf.leftMargin() * kTwipsPerPixel;
+    const qreal right = bf.rightMargin() * kTwipsPerPixel;
+    const qreal indent = bf.textIndent() * kTwipsPerPixel;
+    QTextOption option(blockAlign(bf));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QList<QTextOption::Tab> stops = tabStops(bf);
+    auto rule = [&]() {
+        RichPiece p;
+        p.rule = true;
+        p.ruleLeft = qMin(left, left + indent);
+        p.ruleRight = width - right;
+        p.height = kRuleHeight;
+        return p;
+    };
+    if (bf.boolProperty(RtfBorderTop)) pieces << rule();
+
+    QString text;
+    int textStart = 0;
+    QList<QTextLayout::FormatRange> formats;
+    bool firstRun = true;
+    bool anything = false;
+    auto flush = [&]() {
+        if (text.isEmpty()) return;
+        const qreal firstX = left + (firstRun ? indent : 0);
+        qreal h = 0;
+        qreal lineWidth = width;
+        auto layout = layoutLines(text, formats, baseFont, optionForLineAt(option, stops, firstX), firstX, left,
+                                  lineWidth, right, &h);
+        if (overhang > 0 && brokenAtTab(*layout)) {
+            qreal wideHeight = 0;
+            auto wide = layoutLines(text, formats, baseFont, optionForLineAt(option, stops, firstX), firstX, left,
+                                    width + overhang, right, &wideHeight);
+            if (!brokenAtTab(*wide)) {
+                layout = wide;
+                h = wideHeight;
+                lineWidth = width + overhang;
+            }
+        }
+        const int firstLength = layout->lineCount() > 1 ? layout->lineAt(0).textLength() : 0;
+        if (firstX != left && firstLength > 0 && text.indexOf(u'\t', firstLength) >= 0) {
+            // The lines after the first begin elsewhere, so their tabs count from there.
+            qreal h1 = 0;
+            auto head = layoutLines(text.left(firstLength), formatsOf(formats, 0, firstLength), baseFont,
+                                    optionForLineAt(option, stops, firstX), firstX, left, lineWidth, right, &h1);
+            auto rest = layoutLines(text.mid(firstLength), formatsOf(formats, firstLength), baseFont,
+                                    optionForLineAt(option, stops, left), left, left, lineWidth, right, &h);
+            pieces << RichPiece{head, textStart, {}, {}, false, 0, 0, h1};
+            pieces << RichPiece{rest, textStart + firstLength, {}, {}, false, 0, 0, h};
+        } else {
+            pieces << RichPiece{layout, textStart, {}, {}, false, 0, 0, h};
+        }
+        text.clear();
+        formats.clear();
+        firstRun = false;
+        anything = true;
+    };
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid()) continue;
+        const QTextCharFormat cf = fragment.charFormat();
+        if (cf.isImageFormat()) {
+            flush();
+            const QTextImageFormat img = cf.toImageFormat();
+            const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>();
+            if (image.isNull()) continue;
+            QSizeF size(img.width() > 0 ? img.width() * kTwipsPerPixel : image.width() * kTwipsPerPixel,
+                        img.height() > 0 ? img.height() * kTwipsPerPixel : image.height() * kTwipsPerPixel);
+            if (size.width() > width - left && size.width() > 0) size *= (width - left) / size.width();
+            RichPiece p;
+            p.image = image;
+            p.imageSize = size;
+            p.height = size.height();
+            pieces << p;
+            anything = true;
+            continue;
+        }
+        if (text.isEmpty()) textStart = fragment.position() - block.position();
+        QString part = fragment.text();
+        part.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+        QTextLayout::FormatRange range;
+        range.start = int(text.size());
+        range.length = int(part.size());
+        range.format = twipsFormat(cf, base);
+        formats << range;
+        text += part;
+    }
+    flush();
+    if (!anything) {
+        RichPiece blank;
+        blank.height = QFontMetricsF(baseFont).height();
+        pieces << blank;
+    }
+    if (bf.boolProperty(RtfBorderBottom)) pieces << rule();
+    return pieces;
+}
+
+QList<RichPiece> richPieces(const QTextDocument& doc, const PrintFont& base, qreal width, qreal overhang,
+                            int maxBlocks = -1) {
     QList<RichPiece> pieces;
     int blockCount = 0;
-    const QFont baseFont = base.layoutFont();
-    const qreal blankLine = QFontMetricsF(baseFont).height();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (maxBlocks >= 0 && blockCount++ >= maxBlocks) break;
-        const QTextBlockFormat bf = block.blockFormat();
-        const qreal left = bf.leftMargin() * kTwipsPerPixel;
-        const qreal right = bf.rightMargin() * kTwipsPerPixel;
-        const qreal indent = bf.textIndent() * kTwipsPerPixel;
-        QTextOption option(blockAlign(bf));
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        QList<QTextOption::Tab> tabs;
-        for (QTextOption::Tab tab : bf.tabPositions()) {
-            tab.position = tab.position * kTwipsPerPixel - left;
-            tabs << tab;
-        }
-        option.setTabs(tabs);
-
-        QString text;
-        QList<QTextLayout::FormatRange> formats;
-        bool firstRun = true;
-        bool anything = false;
-        auto flush = [&]() {
-            if (text.isEmpty()) return;
-            auto layout = std::make_shared<QTextLayout>(text, baseFont);
-            layout->setTextOption(option);
-            layout->setFormats(formats);
-            layout->setCacheEnabled(true);
-            qreal h = 0;
-            layout->beginLayout();
-            for (bool first = firstRun;; first = false) {
-                QTextLine line = layout->createLine();
-                if (!line.isValid()) break;
-                const qreal x = left + (first ? indent : 0);
-                line.setLineWidth(qMax<qreal>(1, width - x - right));
-                line.setPosition(QPointF(x, h));
-                h += line.height();
-            }
-            layout->endLayout();
-            pieces << RichPiece{layout, {}, {}, h};
-            text.clear();
-            formats.clear();
-            firstRun = false;
-            anything = true;
-        };
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid()) continue;
-            const QTextCharFormat cf = fragment.charFormat();
-            if (cf.isImageFormat()) {
-                flush();
-                const QTextImageFormat img = cf.toImageFormat();
-                const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>();
-                if (image.isNull()) continue;
-                QSizeF size(img.width() > 0 ? img.width() * kTwipsPerPixel : image.width() * kTwipsPerPixel,
-                            img.height() > 0 ? img.height() * kTwipsPerPixel : image.height() * kTwipsPerPixel);
-                if (size.width() > width - left && size.width() > 0) size *= (width - left) / size.width();
-                pieces << RichPiece{nullptr, image, size, size.height()};
-                anything = true;
-                continue;
-            }
-            QString part = fragment.text();
-            part.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
-            QTextLayout::FormatRange range;
-            range.start = int(text.size());
-            range.length = int(part.size());
-            range.format = twipsFormat(cf, base);
-            formats << range;
-            text += part;
-        }
-        flush();
-        if (!anything) pieces << RichPiece{nullptr, {}, {}, blankLine};
+        pieces += blockPieces(doc, block, base, width, overhang);
     }
     return pieces;
 }
 
+// Where the laid-out text of the block stands at a position, in twips from the left
+// margin: the leading edge of the character at `pos`, or with `after` its trailing edge.
+qreal xAt(const QList<RichPiece>& pieces, int pos, bool after) {
+    for (const RichPiece& p : pieces) {
+        if (!p.layout) continue;
+        const int local = pos - p.blockPos;
+        if (local < 0 || local >= p.layout->text().size()) continue;
+        const QTextLine line = p.layout->lineForTextPosition(local);
+        if (!line.isValid()) return 0;
+        return line.cursorToX(after ? local + 1 : local);
+    }
+    return 0;
+}
+
 } // namespace
+
+qreal richOverhang(const PageSetup& setup) {
+    return qMax<qreal>(0, setup.marginRight - 240);
+}
+
+bool isHiddenText(const QTextCharFormat& format) {
+    return format.boolProperty(kHiddenTextProperty);
+}
+
+bool hasHiddenText(const QTextLayout& layout) {
+    for (const QTextLayout::FormatRange& r : layout.formats())
+        if (isHiddenText(r.format)) return true;
+    return false;
+}
+
+QString visibleText(const QTextLayout& layout, int from, int length) {
+    QString t = layout.text().mid(from, length);
+    bool any = false;
+    for (const QTextLayout::FormatRange& r : layout.formats()) {
+        if (!isHiddenText(r.format)) continue;
+        const int s = qMax(r.start, from);
+        const int e = qMin(r.start + r.length, from + int(t.size()));
+        for (int i = s; i < e; ++i) t[i - from] = QChar(0xFFFF);
+        any = any || s < e;
+    }
+    if (any) t.remove(QChar(0xFFFF));
+    return t;
+}
+
+bool RichParagraph::empty() const {
+    for (const RichCell& c : cells)
+        for (const RichRun& r : c.runs)
+            if (!r.image.isNull() || !r.text.trimmed().isEmpty()) return false;
+    return true;
+}
+
+QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& base, qreal width, qreal overhang) {
+    QList<RichParagraph> out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QList<RichPiece> pieces = blockPieces(doc, block, base, width, overhang);
+        const QTextBlockFormat bf = block.blockFormat();
+        RichParagraph para;
+        para.align = blockAlign(bf);
+        para.left = bf.leftMargin() * kTwipsPerPixel;
+        para.firstIndent = bf.textIndent() * kTwipsPerPixel;
+        para.right = bf.rightMargin() * kTwipsPerPixel;
+        para.ruleAbove = bf.boolProperty(RtfBorderTop);
+        para.ruleBelow = bf.boolProperty(RtfBorderBottom);
+        const QList<QTextOption::Tab> stops = tabStops(bf);
+
+        struct Cut {
+            int end = -1; // block position where the cell's text ends
+            bool leadingHidden = false;
+            bool seenText = false;
+        };
+        QList<Cut> cuts(1);
+        para.cells << RichCell{para.left + para.firstIndent, 0, false, false, {}};
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat cf = fragment.charFormat();
+            const int pos = fragment.position() - block.position();
+            if (cf.isImageFormat()) {
+                const QTextImageFormat img = cf.toImageFormat();
+                RichRun run;
+                run.image = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>();
+                run.imageSize = QSizeF(img.width() * kTwipsPerPixel, img.height() * kTwipsPerPixel);
+                run.format = cf;
+                if (!run.image.isNull()) para.cells.last().runs << run;
+                cuts.last().seenText = true;
+                cuts.last().end = pos + 1;
+                continue;
+            }
+            const bool hidden = readerHidden(cf);
+            const QString text = QString(fragment.text()).replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+            int from = 0;
+            for (;;) {
+                const qsizetype tab = text.indexOf(u'\t', from);
+                const QString piece = text.mid(from, tab < 0 ? -1 : tab - from);
+                if (!piece.isEmpty()) {
+                    Cut& cut = cuts.last();
+                    if (!cut.seenText) cut.leadingHidden = hidden;
+                    cut.seenText = true;
+                    cut.end = pos + from + int(piece.size());
+                    if (!hidden) para.cells.last().runs << RichRun{piece, cf, {}, {}};
+                }
+                if (tab < 0) break;
+                RichCell cell;
+                cell.start = xAt(pieces, pos + int(tab), true);
+                cell.tabUnderlined = cf.fontUnderline();
+                para.cells << cell;
+                cuts << Cut{};
+                from = int(tab) + 1;
+            }
+        }
+        // Where each cell ends; a cell led by hidden filler, or set at a right or decimal
+        // stop, ends where its text ends.
+        for (qsizetype i = 0; i < para.cells.size(); ++i) {
+            RichCell& cell = para.cells[i];
+            const Cut& cut = cuts[i];
+            const qreal textEnd = cut.end > 0 ? xAt(pieces, cut.end - 1, true) : cell.start;
+            bool atRightStop = false;
+            for (const QTextOption::Tab& t : stops)
+                if (t.type != QTextOption::LeftTab && qAbs(t.position - textEnd) < 2) atRightStop = true;
+            if (i > 0 && cut.seenText && (cut.leadingHidden || atRightStop)) {
+                cell.alignRight = true;
+                cell.end = textEnd;
+            } else if (i + 1 < para.cells.size() && para.cells[i + 1].start > cell.start) {
+                cell.end = para.cells[i + 1].start;
+            } else {
+                cell.end = qMax(cell.start, width - para.right);
+            }
+        }
+        out << para;
+    }
+    return out;
+}
 
 void PrintDocument::writeRichText(const QString& rtf) {
     QTextDocument doc;
@@ -136,6 +392,7 @@ void PrintDocument::writeRichText(const QString& rtf, const QTextDocument& read)
     FlowBlock b;
     b.kind = FlowBlock::RichText;
     b.text = rtf;
+    b.font = m_font;
     m_blocks.append(std::move(b));
     placeRichDocument(read);
 }
@@ -148,7 +405,8 @@ qreal PrintDocument::measureRichText(const QString& rtf) const {
 
 qreal PrintDocument::measureRichDocument(const QTextDocument& doc, int blocks) const {
     qreal h = 0;
-    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth(), blocks)) h += p.height;
+    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth(), richOverhang(m_setup), blocks))
+        h += p.height;
     return h;
 }
 
@@ -160,7 +418,7 @@ qreal PrintDocument::measureRichTextHead(const QString& rtf, int blocks) const {
 
 void PrintDocument::placeRichDocument(const QTextDocument& doc) {
     ensurePage();
-    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth())) {
+    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth(), richOverhang(m_setup))) {
         if (p.layout) {
             flowLayout(p.layout, m_setup.marginLeft, ItemRole::Body);
             continue;
@@ -175,6 +433,14 @@ void PrintDocument::placeRichDocument(const QTextDocument& doc) {
             item.role = ItemRole::Body;
             item.rect = QRectF(QPointF(m_setup.marginLeft, m_y), p.imageSize);
             item.image = p.image;
+            m_current.items.append(std::move(item));
+        } else if (p.rule) {
+            PrintItem item;
+            item.kind = ItemKind::Line;
+            item.role = ItemRole::Rule;
+            const qreal y = m_y + p.height / 2;
+            item.rect = QRectF(QPointF(m_setup.marginLeft + p.ruleLeft, y), QPointF(m_setup.marginLeft + p.ruleRight, y));
+            item.penWidth = 10;
             m_current.items.append(std::move(item));
         }
         m_y += p.height;

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include "platform/ErrorPrompt.h"
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -80,9 +83,35 @@ frmPreview::frmPreview(PrintContext context, QWidget* parent) : QDialog(parent),
     m_progressBar->setRange(0, 100);
     m_progressBar->setVisible(false);
 
+    const bool de = m_context.param.PgmSprache() == u"DE";
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_print = button("cmdDrucken", de ? QStringLiteral("&Drucken") : QStringLiteral("&Print"));
+    m_back = button("cmdZurueck", QStringLiteral("<"));
+    m_forward = button("cmdVor", QStringLiteral(">"));
+    m_back->setToolTip(de ? QStringLiteral("Vorige Seite") : QStringLiteral("Previous page"));
+    m_forward->setToolTip(de ? QStringLiteral("Nächste Seite") : QStringLiteral("Next page"));
+    m_page = new QSpinBox(this);
+    m_page->setObjectName(QStringLiteral("txtSeite"));
+    m_page->setRange(0, 0);
+    m_pages = new QLabel(this);
+    m_pages->setObjectName(QStringLiteral("lblSeiten"));
+    m_close = button("cmdSchliessen", de ? QStringLiteral("S&chließen") : QStringLiteral("&Close"));
+
     auto* bar = new QHBoxLayout;
+    bar->addWidget(m_print);
     bar->addWidget(m_zoom);
+    bar->addSpacing(12);
+    bar->addWidget(m_back);
+    bar->addWidget(m_page);
+    bar->addWidget(m_pages);
+    bar->addWidget(m_forward);
     bar->addStretch(1);
+    bar->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(bar);
@@ -95,6 +124,15 @@ frmPreview::frmPreview(PrintContext context, QWidget* parent) : QDialog(parent),
 
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { paintPages(p); });
     connect(m_zoom, &QComboBox::activated, this, [this](int index) { applyZoom(index); });
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, [this] { showPageNumbers(); });
+    connect(m_back, &QPushButton::clicked, this, [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); showPageNumbers(); });
+    connect(m_forward, &QPushButton::clicked, this, [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); showPageNumbers(); });
+    connect(m_page, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page >= 1 && page != m_preview->currentPage()) m_preview->setCurrentPage(page);
+        showPageNumbers();
+    });
+    connect(m_print, &QPushButton::clicked, this, [this] { printPages(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { close(); });
     m_prnTimer.setSingleShot(true);
     connect(&m_prnTimer, &QTimer::timeout, this, [this]() {
         m_presenter->Druck();
@@ -134,6 +172,28 @@ void frmPreview::refreshPages() {
         m_shownPages = int(doc->pages().size());
     }
     m_preview->updatePreview();
+}
+
+void frmPreview::showPageNumbers() {
+    const int count = m_preview->pageCount();
+    const int current = count > 0 ? qBound(1, m_preview->currentPage(), count) : 0;
+    {
+        const QSignalBlocker block(m_page);
+        m_page->setRange(count > 0 ? 1 : 0, count);
+        m_page->setValue(current);
+    }
+    const bool de = m_context.param.PgmSprache() == u"DE";
+    m_pages->setText((de ? QStringLiteral("von %1") : QStringLiteral("of %1")).arg(count));
+    m_back->setEnabled(current > 1);
+    m_forward->setEnabled(current < count);
+}
+
+void frmPreview::printPages() {
+    if (m_presenter->previewPending() || !m_presenter->document()) return;
+    m_presenter->PrintLaidOut();
+    const PrintOutcome& outcome = m_presenter->outcome();
+    if (outcome.noPrinter)
+        errorPrompt().ask(windowTitle(), printerMessage(), PromptButtons::OK, PromptIcon::Critical);
 }
 
 void frmPreview::paintPages(QPrinter* printer) {

@@ -1,5 +1,6 @@
 #pragma once
-// The preview window: shows the pages of a run and offers the four zoom choices; its
+// The preview window: shows the pages of a run with what a print preview offers (print,
+// page back and forward, the page number, close) beside the four zoom choices; its
 // progress bar shows the run. The run itself is frmPreviewPresenter's. Closing the window
 // stops a running run (print-cancel flag and the vendor transfer's interrupt).
 //
@@ -15,7 +16,10 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QPrintPreviewWidget;
+class QPushButton;
+class QSpinBox;
 class QPrinter;
 class QProgressBar;
 
@@ -33,6 +37,8 @@ public:
     QPrintPreviewWidget* prn() const { return m_preview; }
     QComboBox* cboZoom() const { return m_zoom; }
     QProgressBar* pbFortschritt() const { return m_progressBar; }
+    QPushButton* cmdDrucken() const { return m_print; }
+    QSpinBox* txtSeite() const { return m_page; }
     // The four zoom choices in the program language ("Ganze &Seite", ...).
     static QStringList zoomChoices(const QString& sprache);
     // Shows the pages laid out so far.
@@ -47,6 +53,8 @@ private:
     class Pump;
     void paintPages(QPrinter* printer);
     void applyZoom(int index);
+    void showPageNumbers();
+    void printPages();
     void storePlacement();
     void restorePlacement();
 
@@ -57,6 +65,12 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget* m_preview = nullptr;
     QComboBox* m_zoom = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_forward = nullptr;
+    QSpinBox* m_page = nullptr;
+    QLabel* m_pages = nullptr;
+    QPushButton* m_close = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QTimer m_prnTimer;
     int m_shownPages = 0;

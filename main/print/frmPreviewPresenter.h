@@ -12,6 +12,7 @@
 #include "main/print/PrintDocument.h"
 #include "main/print/PrintJob.h"
 #include "main/print/PrintPorts.h"
+#include "main/print/PrinterPort.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,10 +48,8 @@ struct PrintContext {
     SpreadsheetRows* spreadsheet = nullptr;
     Progress* progress = nullptr;
     EventPump* pump = nullptr;
-    // Printers installed on this machine; null asks the print system.
-    std::function<QStringList()> installedPrinters;
-    // Where a print goes when the machine has no printer at all.
-    QString pdfFallbackFolder;
+    // The machine's printers; null: the print system's.
+    PrinterPort* printers = nullptr;
 };
 
 // How the end of a run went.
@@ -58,7 +57,7 @@ struct PrintOutcome {
     bool cancelled = false;
     bool aborted = false;     // an error report was answered with Abort
     QString printer;          // the printer the document went to
-    QString pdfInsteadOfPrinter; // no printer installed: the PDF written instead
+    bool noPrinter = false;   // a print found no printer to go to; nothing was written
     QString exportError;      // why an export file was not written
     bool written = false;     // the export file or the print was produced
 };
@@ -88,6 +87,9 @@ public:
     // Works on whatever run state the window holds (none: full-record header lines, no
     // date, no page number).
     void DirektDrucken(const QString& rtf);
+    // Prints the pages laid out for a preview on the job's printer (the preview window's
+    // print command); the outcome tells how it went.
+    void PrintLaidOut();
 
     // ---- run state, for the window and for tests ----
     const PrintDocument* document() const { return m_doc.get(); }
@@ -136,9 +138,12 @@ private:
     void groupStartFull(Walk& walk, bool listLevel);
     QString headingText(const QString& groupKey, qint16 ldx, bool listLevel);
     void finish();
-    // Prints the document on `drucker` when it is installed, else on the default
-    // printer; into a PDF file when the machine has no printer.
-    void printDocument(const QString& drucker, qint16 copies, const std::function<bool()>& keepGoing, QString* error);
+    // Prints the document on `device`, or when there is none on `drucker` when it is
+    // installed, else on the default printer. Without a printer nothing is written and the
+    // outcome says so.
+    void printDocument(QPrinter* device, const QString& drucker, qint16 copies, const std::function<bool()>& keepGoing);
+    PageSetup pageSetupOf(const QPrinter* printer) const;
+    PrinterPort& printers() { return m_ctx.printers ? *m_ctx.printers : systemPrinters(); }
     void formatRow(clsMarken& marken, qint32 mdx, qint16 bdx, const QString& letter, bool textExport);
     void namedLayout(clsMarken& marken, qint32 mdx, const QString& letter);
     void ensureRecord(qint16 ldx, qint16 bdx, qint32 mdx, clsMarken& marken, bool reportFailure);

@@ -21,6 +21,28 @@
 
 namespace hvx::print {
 
+PageSetup frmPreviewPresenter::pageSetupOf(const QPrinter* printer) const {
+    PageSetup setup;
+    setup.landscape = m_landscape;
+    if (printer) {
+        const QPageLayout layout = printer->pageLayout();
+        const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter); // portrait
+        setup.paperWidth = PageSetup::fromMillimetres(paper.width());
+        setup.paperHeight = PageSetup::fromMillimetres(paper.height());
+        const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+        setup.marginLeft = PageSetup::fromMillimetres(m.left());
+        setup.marginRight = PageSetup::fromMillimetres(m.right());
+        setup.marginTop = PageSetup::fromMillimetres(m.top());
+        setup.marginBottom = PageSetup::fromMillimetres(m.bottom());
+        return setup;
+    }
+    setup.marginLeft = PageSetup::fromMillimetres(m_ctx.param.PrtMarginLeft());
+    setup.marginRight = PageSetup::fromMillimetres(m_ctx.param.PrtMarginRight());
+    setup.marginTop = PageSetup::fromMillimetres(m_ctx.param.PrtMarginTop());
+    setup.marginBottom = PageSetup::fromMillimetres(m_ctx.param.PrtMarginBottom());
+    return setup;
+}
+
 void frmPreviewPresenter::InitDrucker() {
     m_doc = std::make_unique<PrintDocument>();
     try {
@@ -51,12 +73,15 @@ void frmPreviewPresenter::InitDrucker() {
         } catch (const RuntimeError&) {
         }
     }
-    m_setup = PageSetup{};
-    m_setup.landscape = m_landscape;
-    m_setup.marginLeft = PageSetup::fromMillimetres(m_ctx.param.PrtMarginLeft());
-    m_setup.marginRight = PageSetup::fromMillimetres(m_ctx.param.PrtMarginRight());
-    m_setup.marginTop = PageSetup::fromMillimetres(m_ctx.param.PrtMarginTop());
-    m_setup.marginBottom = PageSetup::fromMillimetres(m_ctx.param.PrtMarginBottom());
+    if (m_job.Printer) {
+        // The page as the user set it up on the printer; a current format still decides
+        // the orientation, on the printer too.
+        QPrinter& printer = *m_job.Printer;
+        if (current < 1) m_landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+        printer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setCopyCount(qMax<int>(1, m_job.AnzCopies));
+    }
+    m_setup = pageSetupOf(m_job.Printer.get());
     m_doc->setSetup(m_setup);
     SetHeader();
     PrintFont base;
@@ -96,10 +121,23 @@ void frmPreviewPresenter::SetHeader() {
 
     const QString docName = m_doc ? m_doc->documentName() : QString();
     QString footer = noBar(p.PrtFooter()) + u'\n' + docName + QStringLiteral("||");
-    if (m_job.Datum) footer += QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + u'\n';
-    if (m_job.Seitenzahl) footer += modSprache::GetText(5, 32, m_sprache) + QStringLiteral(" %d");
+    const QString datum = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString seite = modSprache::GetText(5, 32, m_sprache);
+    if (m_job.Datum) footer += datum + u'\n';
+    if (m_job.Seitenzahl) footer += seite + QStringLiteral(" %d");
     m_pageFooter = footer;
+    // A rich-text export carries what the printed footer shows: the footer text with the
+    // document name, then date and page number at the right (the page as a field, which
+    // the word processor fills in on every page).
     m_rtfFooter = QStringLiteral("\\ql ") + rtfEscape(p.PrtFooter());
+    if (!docName.isEmpty()) m_rtfFooter += QStringLiteral("\\line ") + rtfEscape(docName);
+    if (m_job.Datum || m_job.Seitenzahl) {
+        m_rtfFooter += QStringLiteral("\\par\\qr ");
+        if (m_job.Datum) m_rtfFooter += rtfEscape(datum);
+        if (m_job.Datum && m_job.Seitenzahl) m_rtfFooter += QStringLiteral("\\line ");
+        if (m_job.Seitenzahl)
+            m_rtfFooter += rtfEscape(seite) + QStringLiteral(" {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}");
+    }
 
     if (m_doc) {
         m_doc->setHeaderText(m_pageHeader);
@@ -116,18 +154,6 @@ void frmPreviewPresenter::SetHeader() {
     }
 }
 
-namespace {
-
-QString safeFileName(QString name) {
-    static const QString bad = QStringLiteral("/\\:*?\"<>|");
-    for (QChar& c : name)
-        if (bad.contains(c) || c.unicode() < 32) c = u'_';
-    name = name.trimmed();
-    return name.isEmpty() ? QStringLiteral("Vantrel") : name;
-}
-
-} // namespace
-
 QString frmPreviewPresenter::choosePrinter(const QString& wanted, const QStringList& installed,
                                            const QString& defaultPrinter) {
     if (installed.isEmpty()) return {};
@@ -135,47 +161,54 @@ QString frmPreviewPresenter::choosePrinter(const QString& wanted, const QStringL
     return installed.contains(defaultPrinter) ? defaultPrinter : installed.first();
 }
 
-void frmPreviewPresenter::printDocument(const QString& drucker, qint16 copies, const std::function<bool()>& keepGoing,
-                                        QString* error) {
+void frmPreviewPresenter::printDocument(QPrinter* device, const QString& drucker, qint16 copies,
+                                        const std::function<bool()>& keepGoing) {
     const PrintDocument& doc = *m_doc;
-    const QStringList installed =
-        m_ctx.installedPrinters ? m_ctx.installedPrinters() : QPrinterInfo::availablePrinterNames();
-    if (installed.isEmpty()) {
-        // No printer on this machine: the document goes into a PDF file instead.
-        const QString folder = m_ctx.pdfFallbackFolder.isEmpty() ? documentsFolder() : m_ctx.pdfFallbackFolder;
-        const QString file = QDir(folder).filePath(safeFileName(doc.documentName()) + QStringLiteral(".pdf"));
-        m_outcome.written = writeFileAtomically(
-            file, [&](QIODevice& out) { return writePdf(out, doc.pages(), m_setup, doc.documentName(), keepGoing); },
-            error);
-        if (m_outcome.written) m_outcome.pdfInsteadOfPrinter = file;
-        return;
+    std::unique_ptr<QPrinter> own;
+    QPrinter* printer = device;
+    if (!printer) {
+        PrinterPort& port = printers();
+        const QStringList installed = port.printerNames();
+        if (!installed.isEmpty()) own = port.open(choosePrinter(drucker, installed, port.defaultPrinter()));
+        if (!own) {
+            // Never a file nobody asked for: the caller tells the user.
+            m_outcome.noPrinter = true;
+            return;
+        }
+        printer = own.get();
     }
-    const QString name = choosePrinter(drucker, installed, QPrinterInfo::defaultPrinterName());
-    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    printer.setDocName(doc.documentName());
-    printer.setCopyCount(qMax<int>(1, copies));
-    printer.setFullPage(true);
-    applyPageSetup(printer, m_setup);
-    m_outcome.printer = printer.printerName();
-    m_outcome.written = renderPages(printer, doc.pages(), keepGoing);
+    // The device keeps the user's page set-up for the next job; this one prints on the
+    // laid-out page from the paper's corner.
+    const QPageLayout kept = printer->pageLayout();
+    const bool keptFullPage = printer->fullPage();
+    printer->setDocName(doc.documentName());
+    printer->setFullPage(true);
+    applyPageSetup(*printer, m_setup);
+    m_outcome.printer = printer->printerName();
+    m_outcome.written = printPages(*printer, doc.pages(), qMax<int>(1, copies), keepGoing);
+    printer->setFullPage(keptFullPage);
+    printer->setPageLayout(kept);
 }
 
 void frmPreviewPresenter::DirektDrucken(const QString& rtf) {
     m_outcome = PrintOutcome{};
     m_doc = std::make_unique<PrintDocument>();
-    m_setup = PageSetup{};
-    m_setup.landscape = m_landscape;
-    m_setup.marginLeft = PageSetup::fromMillimetres(m_ctx.param.PrtMarginLeft());
-    m_setup.marginRight = PageSetup::fromMillimetres(m_ctx.param.PrtMarginRight());
-    m_setup.marginTop = PageSetup::fromMillimetres(m_ctx.param.PrtMarginTop());
-    m_setup.marginBottom = PageSetup::fromMillimetres(m_ctx.param.PrtMarginBottom());
+    m_setup = pageSetupOf(nullptr);
     m_doc->setSetup(m_setup);
     SetHeader();
     m_doc->writeRichText(rtf);
     m_doc->endDoc();
-    QString error;
-    printDocument(m_ctx.param.AppPrinter(), 1, {}, &error);
-    m_outcome.exportError = error;
+    printDocument(nullptr, m_ctx.param.AppPrinter(), 1, {});
+}
+
+void frmPreviewPresenter::PrintLaidOut() {
+    m_outcome = PrintOutcome{};
+    if (!m_doc) return;
+    m_ctx.cancel.reset();
+    printDocument(m_job.Printer.get(), m_job.Drucker, m_job.AnzCopies, [this]() {
+        pump();
+        return !cancelled();
+    });
 }
 
 void frmPreviewPresenter::finish() {
@@ -191,7 +224,7 @@ void frmPreviewPresenter::finish() {
         QString error;
         const PrintDocument& doc = *m_doc;
         if (m_job.ExportFile.isEmpty()) {
-            printDocument(m_job.Drucker, m_job.AnzCopies, keepGoing, &error);
+            printDocument(m_job.Printer.get(), m_job.Drucker, m_job.AnzCopies, keepGoing);
         } else if (m_job.ExportFormat == ExportPDF) {
             m_outcome.written = writeFileAtomically(
                 m_job.ExportFile,

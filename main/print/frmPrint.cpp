@@ -21,8 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
@@ -231,19 +229,8 @@ void frmPrint::bauen() {
     connect(cboExportformat, &QComboBox::currentIndexChanged, this, [this] { ExportformatReaktion(); });
     connect(txtFileName, &QLineEdit::textChanged, this, [this] { m_fileChosen = false; });
     connect(cboPrinter, &QComboBox::activated, this, [this] { PrinterValidate(); });
-    if (!m_k.printerDialog)
-        m_k.printerDialog = [](QWidget* parent, int kind, const QString& printer) {
-            QPrinter device(QPrinter::HighResolution);
-            if (!printer.isEmpty()) device.setPrinterName(printer);
-            if (kind == 0)
-                QPrintDialog(&device, parent).exec();
-            else
-                QPageSetupDialog(&device, parent).exec();
-        };
-    connect(cmdEigenschaften, &QPushButton::clicked, this,
-            [this] { m_k.printerDialog(this, 0, vb::Trim(cboPrinter->currentText())); });
-    connect(cmdSeiteEinrichten, &QPushButton::clicked, this,
-            [this] { m_k.printerDialog(this, 1, vb::Trim(cboPrinter->currentText())); });
+    connect(cmdEigenschaften, &QPushButton::clicked, this, [this] { PrinterSetup(0); });
+    connect(cmdSeiteEinrichten, &QPushButton::clicked, this, [this] { PrinterSetup(1); });
     connect(cmdBenutzerdefiniert, &QPushButton::clicked, this, [this] { cmdBenutzerdefiniert_Click(); });
     connect(cmdFileName, &QPushButton::clicked, this, [this] { cmdFileName_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -346,7 +333,6 @@ void frmPrint::Form_Load() {
             }
     });
     PrinterValidate();
-    // The margins are the settings' own; the run takes them from there.
     try {
         clsResult& r = m_k.run.result;
         if (r.AnzListen() < 1) {
@@ -377,6 +363,45 @@ void frmPrint::Form_Load() {
     m_loading = false;
     ListReaktion();
     if (export_) ExportformatReaktion();
+    AuswahlWiederherstellen();
+}
+
+QString frmPrint::ergebnisKennung() const {
+    QStringList listen;
+    for (int i = 0; i < cboListen->count(); ++i) listen << cboListen->itemText(i);
+    return listen.join(u'\n');
+}
+
+void frmPrint::AuswahlWiederherstellen() {
+    if (!m_zustand.letzteAuswahl) return;
+    const ExportZustand::Auswahl a = *m_zustand.letzteAuswahl;
+    if (a.ergebnis != ergebnisKennung() || a.selectedKey != m_k.selectedKey) return;
+    if (a.liste >= 0 && a.liste < cboListen->count()) cboListen->setCurrentIndex(a.liste);
+    if (a.bestand >= 0 && a.bestand < cboBestaende->count()) cboBestaende->setCurrentIndex(a.bestand);
+    const std::pair<QCheckBox*, bool> ticks[] = {{chkJa, a.ja}, {chkNein, a.nein}, {chkUnsicher, a.unsicher},
+                                                 {chkUnbeantwortete, a.ohne}};
+    for (const auto& [box, an] : ticks)
+        if (box->isEnabled()) box->setChecked(an);
+    if (!a.datei.trimmed().isEmpty()) {
+        const int format = cboExportformat->currentIndex();
+        txtFileName->setText(format >= 0 ? print::SetExtension(a.datei, format) : a.datei);
+    }
+    m_fileChosen = false;
+}
+
+void frmPrint::done(int result) {
+    ExportZustand::Auswahl a;
+    a.ergebnis = ergebnisKennung();
+    a.selectedKey = m_k.selectedKey;
+    a.liste = cboListen->currentIndex();
+    a.bestand = cboBestaende->currentIndex();
+    a.ja = chkJa->isChecked();
+    a.nein = chkNein->isChecked();
+    a.unsicher = chkUnsicher->isChecked();
+    a.ohne = chkUnbeantwortete->isChecked();
+    a.datei = txtFileName->text();
+    m_zustand.letzteAuswahl = a;
+    QDialog::done(result);
 }
 
 void frmPrint::ChangeChk() {

@@ -30,6 +30,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 
 namespace hvx::print {
@@ -39,6 +40,21 @@ namespace hvx::print {
 struct ExportZustand {
     QString ExportFolder;
     qint16 ExportFormatCode = ExportPDF;
+    // What the user chose when the dialog last closed. The next opening on the same result,
+    // with the same node selected in the tree, starts from it; nothing of it goes into the
+    // settings.
+    struct Auswahl {
+        QString ergebnis;    // the lists of the result as the dialog listed them
+        QString selectedKey; // the tree's selected node at that opening
+        int liste = -1;
+        int bestand = -1;
+        bool ja = false;
+        bool nein = false;
+        bool unsicher = false;
+        bool ohne = false;
+        QString datei;
+    };
+    std::optional<Auswahl> letzteAuswahl;
 };
 // The program's one state, taken from clsParam::Instance() (PfadExport, ExportFormat) on
 // first use.
@@ -64,10 +80,11 @@ struct frmPrintKontext {
         saveFileName;
     // Opens a written export file with the program the desktop associates with it.
     std::function<void(const QString& file)> openFile;
-    // Whether the printer name can be used (a blank name is accepted).
-    std::function<bool(const QString& printer)> setPrinter;
-    // Printer set-up (kind 0) or page set-up (kind 1) for the printer.
-    std::function<void(QWidget* parent, int kind, const QString& printer)> printerDialog;
+    // The machine's printers; null: the print system's.
+    PrinterPort* printers = nullptr;
+    // Printer set-up (kind 0) or page set-up (kind 1) on the dialog's printer device; what
+    // the user sets there stays on the device, with which the run prints.
+    std::function<void(QWidget* parent, int kind, QPrinter& printer)> printerDialog;
     // The format definition dialog on page 1 (formats) or 2 (output forms), modal.
     std::function<void(QWidget* parent, int seite)> formatEditor;
     // The run; unset: runPrintJob.
@@ -92,21 +109,30 @@ public:
     bool FileChosen() const { return m_fileChosen; }
     // True while an output run is going on.
     bool laeuft() const { return m_laeuft; }
+    // The device of the chosen printer (the run prints on it); null without one.
+    QPrinter* PreviewPrn() const { return m_prn.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void done(int result) override;
 
 private:
     class Bar;
     class Pump;
     void bauen();
     void Form_Load();
+    QString ergebnisKennung() const;
+    void AuswahlWiederherstellen();
     void ListReaktion();
     void ExportformatReaktion();
     void FillAusgabeform(qint16 liste);
     void SetExtension();
-    void PrinterValidate();
+    // Opens the device of the chosen printer with the margins of the settings; false with
+    // the printer message when it cannot be used. A blank choice is no error.
+    bool PrinterValidate();
+    void PrinterSetup(int kind);
+    PrinterPort& printers() { return m_k.printers ? *m_k.printers : systemPrinters(); }
     void cmdBenutzerdefiniert_Click();
     void cmdFileName_Click();
     void cmdOK_Click();
@@ -127,6 +153,7 @@ private:
     bool m_schliessenNachLauf = false;
     QString m_printNode;
     qint32 m_printCount = 0;
+    std::shared_ptr<QPrinter> m_prn;
 
     QGroupBox* fraListe = nullptr;
     QComboBox* cboListen = nullptr;

@@ -22,7 +22,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
@@ -38,6 +40,12 @@ struct Sanduhr {
     Sanduhr(const Sanduhr&) = delete;
     Sanduhr& operator=(const Sanduhr&) = delete;
 };
+
+void druckerMeldung() {
+    errorPrompt().ask(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Vantrel")
+                                                                    : QCoreApplication::applicationName(),
+                      printerMessage(), PromptButtons::OK, PromptIcon::Critical);
+}
 
 } // namespace
 
@@ -62,7 +70,16 @@ void frmPrint::ListReaktion() {
         cboBestaende->setCurrentIndex(0);
     }
     ChangeChk();
+    // The output form the user has chosen stays chosen while the new list offers it,
+    // unless the list's kind of search has its own format.
+    const QString form = cboAusgabeform->currentText();
     FillAusgabeform(qint16(liste));
+    const qint32 typ = m_k.run.result.Recherchetyp(qint16(liste));
+    const bool eigenesFormat = typ == 8 || typ == 9 || typ == 15 || typ == 17;
+    if (!form.isEmpty() && !eigenesFormat) {
+        const int at = cboAusgabeform->findText(form, Qt::MatchExactly);
+        if (at >= 0) cboAusgabeform->setCurrentIndex(at);
+    }
     const int format = cboExportformat->currentIndex();
     if (format >= 0) {
         txtFileName->setText(m_zustand.ExportFolder + QLatin1String(exportformat(format).name));
@@ -98,16 +115,35 @@ void frmPrint::SetExtension() {
     txtFileName->setText(print::SetExtension(txtFileName->text(), index));
 }
 
-void frmPrint::PrinterValidate() {
+bool frmPrint::PrinterValidate() {
+    m_prn.reset();
     const QString name = vb::Trim(cboPrinter->currentText());
-    const bool ok = m_k.setPrinter ? m_k.setPrinter(name)
-                                   : name.isEmpty() || QPrinterInfo::printerInfo(name).printerName() == name;
-    if (ok) return;
-    errorPrompt().ask(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Vantrel")
-                                                                    : QCoreApplication::applicationName(),
-                      QStringLiteral("Fehler beim Initialisieren des ausgewählen Druckers.\r\n"
-                                     "Bitte wählen Sie einen anderen Drucker."),
-                      PromptButtons::OK, PromptIcon::Critical);
+    if (name.isEmpty()) return true;
+    std::unique_ptr<QPrinter> device = printers().open(name);
+    if (!device) {
+        druckerMeldung();
+        return false;
+    }
+    const clsParam& p = m_k.run.param;
+    device->setPageMargins(QMarginsF(p.PrtMarginLeft(), p.PrtMarginTop(), p.PrtMarginRight(), p.PrtMarginBottom()),
+                           QPageLayout::Millimeter);
+    m_prn = std::move(device);
+    return true;
+}
+
+void frmPrint::PrinterSetup(int kind) {
+    if (!m_prn && !PrinterValidate()) return;
+    if (!m_prn) return; // no printer chosen
+    if (m_k.printerDialog) {
+        m_k.printerDialog(this, kind, *m_prn);
+    } else if (kind == 0) {
+        QPrintDialog(m_prn.get(), this).exec();
+    } else {
+        QPageSetupDialog(m_prn.get(), this).exec();
+    }
+    // Copies chosen in the printer's own dialog show in the copies box, which the run reads.
+    const int copies = m_prn->copyCount();
+    if (copies >= 1 && copies <= cboAnzahl->count()) cboAnzahl->setCurrentIndex(copies - 1);
 }
 
 void frmPrint::cmdBenutzerdefiniert_Click() {
@@ -229,7 +265,16 @@ void frmPrint::Ausgabe(const QString& ziel) {
     job.AnzCopies = 1;
     const bool drucken = ziel == u"Printer";
     const bool vorschau = ziel == u"Vorschau";
-    if (drucken || vorschau) job.Drucker = vb::Trim(cboPrinter->currentText());
+    if (drucken || vorschau) {
+        job.Drucker = vb::Trim(cboPrinter->currentText());
+        job.Printer = m_prn;
+    }
+    if (drucken && !m_prn) {
+        // Nothing is printed, and nothing is written in its place: the user may choose
+        // another printer, or the PDF export.
+        druckerMeldung();
+        return;
+    }
     if (drucken) job.AnzCopies = qint16(vb::Val(vb::Trim(cboAnzahl->currentText())));
     job.Vorschau = vorschau;
     const bool exportieren = !drucken && !vorschau;

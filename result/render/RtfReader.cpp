@@ -35,12 +35,21 @@ struct CharState {
     bool operator==(const CharState&) const = default;
 };
 
+struct TabStop {
+    int twips = 0;
+    QTextOption::TabType type = QTextOption::LeftTab;
+};
+
 struct ParaState {
     Qt::Alignment align = Qt::AlignLeft;
     int firstIndent = 0;
     int leftIndent = 0;
     int rightIndent = 0;
-    QList<int> tabs;
+    QList<TabStop> tabs;
+    // The kind of the tab stop that the next \tx sets.
+    QTextOption::TabType nextTab = QTextOption::LeftTab;
+    bool borderTop = false;
+    bool borderBottom = false;
 };
 
 struct State {
@@ -250,9 +259,15 @@ private:
         else if (w == u"fi") para.firstIndent = twips();
         else if (w == u"li") para.leftIndent = twips();
         else if (w == u"ri") para.rightIndent = twips();
+        else if (w == u"tqr") para.nextTab = QTextOption::RightTab;
+        else if (w == u"tqc") para.nextTab = QTextOption::CenterTab;
+        else if (w == u"tqdec") para.nextTab = QTextOption::DelimiterTab;
         else if (w == u"tx") {
-            if (para.tabs.size() < kMaxTabStops && number > 0) para.tabs.append(twips());
-        } else if (w == u"pard") para = ParaState{};
+            if (para.tabs.size() < kMaxTabStops && number > 0) para.tabs.append(TabStop{twips(), para.nextTab});
+            para.nextTab = QTextOption::LeftTab;
+        } else if (w == u"brdrt") para.borderTop = true;
+        else if (w == u"brdrb") para.borderBottom = true;
+        else if (w == u"pard") para = ParaState{};
         else if (w == u"u" && hasNumber) {
             character(QChar(char16_t(quint16(qint16(number)))));
             m_skipFallback = m_st.uc;
@@ -434,8 +449,14 @@ private:
         f.setLeftMargin(p.leftIndent / kTwipsPerPixel);
         f.setRightMargin(p.rightIndent / kTwipsPerPixel);
         QList<QTextOption::Tab> tabs;
-        for (int t : p.tabs) tabs.append(QTextOption::Tab(t / kTwipsPerPixel, QTextOption::LeftTab));
+        for (const TabStop& t : p.tabs) {
+            // A decimal stop aligns on the decimal point of the numbers written here.
+            const QChar delimiter = t.type == QTextOption::DelimiterTab ? QChar(u'.') : QChar();
+            tabs.append(QTextOption::Tab(t.twips / kTwipsPerPixel, t.type, delimiter));
+        }
         f.setTabPositions(tabs);
+        if (p.borderTop) f.setProperty(RtfBorderTop, true);
+        if (p.borderBottom) f.setProperty(RtfBorderBottom, true);
         return f;
     }
 

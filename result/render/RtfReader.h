@@ -1,10 +1,11 @@
 #pragma once
 // Our reader of rich text into a QTextDocument: what our writer emits and what records
 // and stored files carry. It knows the font and colour tables, character formats (font,
-// size, bold, italic, underline, colour), paragraphs with alignment, indents and tab
-// stops, escapes, "\uN" with its fallback, "\'hh" and raw bytes as Windows-1252, and
-// pictures (the metafile DIB of our picture writer). Destinations it does not show
-// ({\*...}, style sheet, info, objects, field instructions) are skipped.
+// size, bold, italic, underline, colour), paragraphs with alignment, indents, tab stops
+// (left, right, centred, decimal) and rules above and below, escapes, "\uN" with its
+// fallback, "\'hh" and raw bytes as Windows-1252, and pictures (the metafile DIB of our
+// picture writer). Destinations it does not show ({\*...}, style sheet, info, objects,
+// field instructions) are skipped.
 //
 // Input is untrusted: size and group depth are bounded, nothing is fetched, embedded
 // objects and fields never run. Damage never aborts the program: what cannot be read is
@@ -13,10 +14,18 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTextFormat>
 
 class QTextDocument;
 
 namespace hvx {
+
+// Block properties the reader sets for a paragraph rule (\brdrt, \brdrb): a line above or
+// below the paragraph, as wide as the paragraph.
+enum RtfBlockProperty {
+    RtfBorderTop = QTextFormat::UserProperty + 0x100,
+    RtfBorderBottom,
+};
 
 struct RtfReadLimits {
     qsizetype maxInput = 64 * 1024 * 1024;       // characters

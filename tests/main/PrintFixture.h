@@ -5,6 +5,7 @@
 #include "main/core/clsParam.h"
 #include "main/formats/clsFormate.h"
 #include "main/print/frmPreviewPresenter.h"
+#include "main/print/PrinterPort.h"
 #include "platform/Progress.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
@@ -12,6 +13,9 @@
 #include "result/render/clsRTF.h"
 #include "support/PromptScope.h"
 #include "support/TestSupport.h"
+
+#include <QDir>
+#include <QPrinter>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -54,6 +58,27 @@ public:
             .arg(m.Marke(mdx));
     }
     int records = 0;
+};
+
+// Printers that write PDF files into a folder; no names: no printer installed.
+class PdfPrinters : public PrinterPort {
+public:
+    explicit PdfPrinters(QString folder) : m_folder(std::move(folder)) {}
+    QStringList printerNames() override { return names; }
+    QString defaultPrinter() override { return names.value(0); }
+    std::unique_ptr<QPrinter> open(const QString& name) override {
+        if (!names.contains(name)) return nullptr;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        files << QDir(m_folder).filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(files.size() + 1));
+        printer->setOutputFileName(files.last());
+        return printer;
+    }
+    QStringList names;
+    QStringList files; // one per device opened
+
+private:
+    QString m_folder;
 };
 
 class CallbackPump : public EventPump {
@@ -102,8 +127,7 @@ protected:
         ctx.vendor = &vendor;
         ctx.progress = &progress;
         ctx.pump = &pump;
-        ctx.installedPrinters = [] { return QStringList(); };
-        ctx.pdfFallbackFolder = dir.path();
+        ctx.printers = &printers;
         return ctx;
     }
 
@@ -152,6 +176,7 @@ protected:
     CountingVendor vendor;
     RecordingProgress progress;
     CallbackPump pump;
+    PdfPrinters printers{dir.path()};
     std::unique_ptr<frmPreviewPresenter> m_presenter;
 };
 

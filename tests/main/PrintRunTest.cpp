@@ -278,7 +278,9 @@ TEST_F(PrintRunTest, SetHeaderBuildsThreePartsAndEscapesTheRichText) {
     presenter().Drucken(j);
     presenter().Druck();
     EXPECT_EQ(presenter().pageFooter(), QStringLiteral("Fu{ss}\nSonne||Page: %d"));
-    EXPECT_EQ(presenter().rtfFooter(), QStringLiteral("\\ql F|u\\{ss\\}"));
+    // The rich-text footer carries the document name and the page number as a field.
+    EXPECT_EQ(presenter().rtfFooter(),
+              QStringLiteral("\\ql F|u\\{ss\\}\\line Sonne\\par\\qr Page: {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"));
 }
 
 TEST_F(PrintRunTest, FullRecordsOnNewPagesOrBelowARuleWhenContinuous) {
@@ -345,11 +347,22 @@ TEST_F(PrintRunTest, ExportsHoldTheSameContent) {
     for (const char* s : {"Deckblatt Liste 1", "Deutsche Marken", "Sonnenschein", "Seite 2", "Kopf {1}"})
         EXPECT_TRUE(pdf.contains(QString::fromLatin1(s))) << s;
 
-    // No printer on this machine: the print becomes a PDF file.
+    // No printer on this machine: nothing is written, and the outcome says why.
     j.ExportFormat = ExportNone;
     j.ExportFile.clear();
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
     run(j);
-    EXPECT_TRUE(QFile::exists(presenter().outcome().pdfInsteadOfPrinter));
+    EXPECT_TRUE(presenter().outcome().noPrinter);
+    EXPECT_FALSE(presenter().outcome().written);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+    // With a printer the document goes there.
+    printers.names = QStringList{QStringLiteral("Buero")};
+    j.Drucker = QStringLiteral("Buero");
+    run(j);
+    EXPECT_FALSE(presenter().outcome().noPrinter);
+    EXPECT_TRUE(presenter().outcome().written);
+    ASSERT_EQ(printers.files.size(), 1);
+    EXPECT_TRUE(QFile::exists(printers.files.first()));
 }
 
 } // namespace
@@ -402,13 +415,20 @@ TEST_F(PrintRunTest, TrappedErrorIsReportedWithItsStepAndAbortEndsTheRun) {
     EXPECT_TRUE(p.outcome().aborted);
 }
 
-TEST_F(PrintRunTest, DirectPrintWithoutPrintersBecomesAPdfWithTheHeader) {
+TEST_F(PrintRunTest, DirectPrintGoesToTheApplicationPrinterWithTheHeader) {
     param.setPrtHeader1E(QStringLiteral("Kanzlei Muster"));
     clsRTF w;
     w.setSelText(QStringLiteral("Gezeigte Marke"));
     presenter().DirektDrucken(w.TextRTF());
-    const QString file = presenter().outcome().pdfInsteadOfPrinter;
-    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(presenter().outcome().noPrinter);
+    EXPECT_TRUE(printers.files.isEmpty());
+    printers.names = QStringList{QStringLiteral("Empfang"), QStringLiteral("Buero")};
+    param.setAppPrinter(QStringLiteral("Buero"));
+    presenter().DirektDrucken(w.TextRTF());
+    ASSERT_TRUE(presenter().outcome().written);
+    ASSERT_EQ(printers.files.size(), 1);
+    const QString file = printers.files.first();
+    EXPECT_TRUE(file.contains(QStringLiteral("Buero")));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     p.waitForFinished(30000);

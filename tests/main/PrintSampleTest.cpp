@@ -62,7 +62,6 @@ struct PrintSample : searchtest::SearchFixture {
     PrintContext ctx() {
         PrintContext c(context->result, formate, *param, tree, cancel);
         c.bestaende = &catalogue;
-        c.installedPrinters = [] { return QStringList(); };
         return c;
     }
 

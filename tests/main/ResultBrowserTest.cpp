@@ -5,6 +5,7 @@
 #include "ResultBrowserFixture.h"
 
 #include "main/core/ModMain_Datei.h"
+#include "main/print/PrinterPort.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -236,12 +237,12 @@ TEST_F(ResultBrowserTest, PrintingTheViewSaysWhenNothingWasPrinted) {
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
     EXPECT_TRUE(prompts.prompt->requests().first().text.contains(QStringLiteral("Drucker antwortet nicht")));
 
+    // No printer: the user is told so, and nothing is written in its place.
     printOutcome = {};
-    printOutcome.written = true;
-    printOutcome.pdfInsteadOfPrinter = QStringLiteral("/tmp/Marke.pdf");
+    printOutcome.noPrinter = true;
     b.coverSheet().ShowDeckblatt(b.node(QStringLiteral("L1")));
     b.coverSheet().cmdPrint()->click();
-    EXPECT_TRUE(prompts.prompt->requests().last().text.contains(QStringLiteral("/tmp/Marke.pdf")));
+    EXPECT_EQ(prompts.prompt->requests().last().text, print::printerMessage());
 }
 
 } // namespace

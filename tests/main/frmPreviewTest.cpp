@@ -6,7 +6,10 @@
 
 #include <QComboBox>
 #include <QPrintPreviewWidget>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace printtest;
@@ -58,6 +61,46 @@ TEST_F(frmPreviewTest, ShowsThePagesAfterTheStartTimerWithFourZoomChoices) {
     EXPECT_TRUE(cancel.isCancelled());
     EXPECT_NE(param.PreviewWidth(), 0);
     EXPECT_EQ(param.PreviewState(), 0);
+}
+
+TEST_F(frmPreviewTest, LeafsThroughPrintsAndClosesLikeAPrintPreview) {
+    for (int i = 1; i <= 70; ++i) mark(15, QStringLiteral("Sonne %1").arg(i), hvx_antwort_Ja);
+    PrintJob j = job();
+    j.Deckblatt = true;
+    frmPreview window(context());
+    window.Drucken(j);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.pbFortschritt()->isVisible() && window.prn()->pageCount() >= 3, 5000);
+    const int pages = window.prn()->pageCount();
+    auto* forward = window.findChild<QPushButton*>(QStringLiteral("cmdVor"));
+    auto* back = window.findChild<QPushButton*>(QStringLiteral("cmdZurueck"));
+    auto* page = window.txtSeite();
+    ASSERT_TRUE(forward && back && page);
+    EXPECT_EQ(page->value(), 1);
+    EXPECT_EQ(page->maximum(), pages);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblSeiten"))->text(), QStringLiteral("von %1").arg(pages));
+    EXPECT_FALSE(back->isEnabled());
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_EQ(window.prn()->currentPage(), 2);
+    EXPECT_EQ(page->value(), 2);
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(window.prn()->currentPage(), 1);
+    page->setValue(pages);
+    EXPECT_EQ(window.prn()->currentPage(), pages);
+    EXPECT_FALSE(forward->isEnabled());
+
+    // Print: no printer says so; with one the laid-out pages go there.
+    QTest::mouseClick(window.cmdDrucken(), Qt::LeftButton);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].text, printerMessage());
+    printers.names = QStringList{QStringLiteral("Buero")};
+    QTest::mouseClick(window.cmdDrucken(), Qt::LeftButton);
+    ASSERT_EQ(printers.files.size(), 1);
+    EXPECT_TRUE(window.presenter().outcome().written);
+    testsupport::screenshot(&window, QStringLiteral("frmPreview_bedienung"));
+
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdSchliessen")), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(frmPreviewTest, ClosingTheWindowStopsARunningRun) {

@@ -16,7 +16,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -67,7 +70,12 @@ protected:
         k.run.progress = nullptr;
         k.bExportMode = exportMode;
         k.zustand = &zustand;
-        k.PrinterList = QStringList();
+        k.printers = &printers;
+        k.PrinterList = printers.names;
+        k.printerDialog = [this](QWidget*, int kind, QPrinter& printer) {
+            setupKinds << kind;
+            if (onPrinterDialog) onPrinterDialog(printer);
+        };
         k.FontList = QStringList{"DejaVu Sans", "Arial", "@MS Mincho", "Courier"};
         k.openFile = [this](const QString& f) { opened << f; };
         k.saveFileName = [this](QWidget*, const QString&, const QString&, const QString&) { return chosenFile; };
@@ -96,9 +104,36 @@ protected:
 
     QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
+    // A second list of one mark answered Ja.
+    void secondList() {
+        result.setRecherchetyp(2, hvx_recherche_Identisch);
+        result.setName(2, QStringLiteral("Mond"));
+        result.Bestand(2)->setIsAktiv(15, true);
+        result.Bestand(2)->setBestandsIndex(15, 15);
+        clsMarken& m = *result.Bestand(2)->Marken(15);
+        m.setMarke(1, QStringLiteral("Mondlicht"));
+        m.setId(1, QStringLiteral("DE401"));
+        m.setRegNr(1, QStringLiteral("401"));
+        m.setAntwort(1, hvx_antwort_Ja);
+        result.setAnzMarken(2, 1);
+    }
+
+    static int pdfPages(const QString& file, QString* size = nullptr) {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {file});
+        p.waitForFinished(30000);
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        const QRegularExpressionMatch paper = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+)")).match(info);
+        if (size) *size = paper.captured(1);
+        return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+    }
+
     ExportZustand zustand;
     QStringList opened;
     QString chosenFile;
+    QList<int> setupKinds;
+    std::function<void(QPrinter&)> onPrinterDialog;
 };
 
 TEST_F(frmPrintTest, OpensWithTheAnswerCountsDefaultTicksFormsAndFonts) {
@@ -326,6 +361,114 @@ TEST_F(frmPrintTest, CancelDuringAnExportClosesAfterTheRunAndLeavesNoFile) {
         EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(u',').toStdString();
         EXPECT_TRUE(opened.isEmpty());
     }
+}
+
+TEST_F(frmPrintTest, TheDialogKeepsWhatTheUserChose) {
+    secondList();
+    // Another list keeps the chosen output form: the workbook export still runs.
+    {
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(3);
+        auto* forms = w<QComboBox>(*dlg, "cboAusgabeform");
+        ASSERT_EQ(forms->currentText(), QStringLiteral("Excel Export Format"));
+        w<QComboBox>(*dlg, "cboListen")->setCurrentIndex(1);
+        EXPECT_EQ(forms->currentText(), QStringLiteral("Excel Export Format"));
+        click(*dlg, "cmdOK");
+        EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(QFile::exists(opened.first()));
+    }
+    // Closed and opened again: list, register, answers and file name as they were left.
+    const QString kunde = dir.path() + QStringLiteral("/Kunde.pdf");
+    {
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(0);
+        w<QComboBox>(*dlg, "cboListen")->setCurrentIndex(0);
+        w<QComboBox>(*dlg, "cboBestaende")->setCurrentIndex(2);
+        w<QCheckBox>(*dlg, "chkNein")->setChecked(true);
+        w<QCheckBox>(*dlg, "chkUnsicher")->setChecked(false);
+        w<QLineEdit>(*dlg, "txtFileName")->setText(kunde);
+        click(*dlg, "cmdCancel");
+        EXPECT_FALSE(dlg->isVisible());
+    }
+    auto dlg = open(true);
+    EXPECT_EQ(w<QComboBox>(*dlg, "cboListen")->currentIndex(), 0);
+    EXPECT_EQ(w<QComboBox>(*dlg, "cboBestaende")->currentIndex(), 2);
+    EXPECT_TRUE(w<QCheckBox>(*dlg, "chkNein")->isChecked());
+    EXPECT_FALSE(w<QCheckBox>(*dlg, "chkUnsicher")->isChecked());
+    EXPECT_EQ(dlg->PrintCount(), 2);
+    EXPECT_EQ(w<QLineEdit>(*dlg, "txtFileName")->text(), kunde);
+    // Another node selected in the tree: the dialog follows it, as it always did.
+    click(*dlg, "cmdCancel");
+    frmPrintKontext k(context());
+    k.zustand = &zustand;
+    k.bExportMode = true;
+    k.selectedKey = QStringLiteral("L2");
+    k.PrinterList = QStringList();
+    frmPrint other(k);
+    EXPECT_EQ(other.findChild<QComboBox*>(QStringLiteral("cboListen"))->currentIndex(), 1);
+}
+
+TEST_F(frmPrintTest, PrinterAndPageSetUpReachThePrint) {
+    printers.names = QStringList{QStringLiteral("PDF-Drucker")};
+    param.setAppPrinter(QStringLiteral("PDF-Drucker"));
+    onPrinterDialog = [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setCopyCount(2);
+    };
+    auto dlg = open(false);
+    ASSERT_NE(dlg->PreviewPrn(), nullptr);
+    click(*dlg, "cmdSeiteEinrichten");
+    click(*dlg, "cmdEigenschaften");
+    EXPECT_EQ(setupKinds, QList<int>({1, 0}));
+    EXPECT_EQ(w<QComboBox>(*dlg, "cboAnzahl")->currentText(), QStringLiteral(" 2"));
+    // A full-record form: no list format decides the orientation.
+    auto* forms = w<QComboBox>(*dlg, "cboAusgabeform");
+    forms->setCurrentIndex(forms->findText(QStringLiteral("Kurzformat")));
+    click(*dlg, "cmdOK");
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    ASSERT_EQ(printers.files.size(), 1);
+    QString size;
+    const int pages = pdfPages(printers.files.first(), &size);
+    // Two copies, one after the other: the second half repeats the first.
+    ASSERT_GE(pages, 2);
+    ASSERT_EQ(pages % 2, 0);
+    auto pageText = [&](int page) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), printers.files.first(), QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_FALSE(pageText(1).trimmed().isEmpty());
+    EXPECT_EQ(pageText(1), pageText(pages / 2 + 1));
+    const QStringList wh = size.split(QStringLiteral(" x "));
+    ASSERT_EQ(wh.size(), 2) << size.toStdString();
+    EXPECT_NEAR(wh[0].toDouble(), 595.3, 1.0); // 210 mm across
+    EXPECT_NEAR(wh[1].toDouble(), 419.5, 1.0); // 148 mm high
+}
+
+TEST_F(frmPrintTest, WithoutAPrinterPrintingSaysSoAndWritesNothing) {
+    auto dlg = open(false);
+    click(*dlg, "cmdOK");
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].text, printerMessage());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(filesInDir().isEmpty());
+    EXPECT_TRUE(printers.files.isEmpty());
+
+    prompts.prompt->clear();
+    printers.names = QStringList{QStringLiteral("Buero")};
+    param.setAppPrinter(QStringLiteral("Buero"));
+    auto withPrinter = open(false);
+    click(*withPrinter, "cmdOK");
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+    ASSERT_EQ(printers.files.size(), 1);
+    EXPECT_GE(pdfPages(printers.files.first()), 1);
+    EXPECT_EQ(withPrinter->result(), QDialog::Accepted);
 }
 
 TEST(AusgabeformenTest, SetExtensionReplacesAKnownEndingInAnyCase) {

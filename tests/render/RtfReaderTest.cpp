@@ -199,3 +199,25 @@ TEST(RtfReaderTest, SeedFilesRead) {
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(2, 1), qRgb(9, 99, 199));
 }
+
+TEST(RtfReaderTest, TabStopKindsAndParagraphRules) {
+    QTextDocument doc;
+    RtfReader::read(QStringLiteral("{\\rtf1\\pard\\tx1500\\tqr\\tx4500\\tqdec\\tx6000\\tqc\\tx7500\\brdrb\\brdrs A\\par"
+                                   "\\pard\\brdrt B\\par\\pard C\\par}"),
+                    doc);
+    const QList<QTextOption::Tab> tabs = doc.begin().blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 4);
+    const QTextOption::TabType kinds[] = {QTextOption::LeftTab, QTextOption::RightTab, QTextOption::DelimiterTab,
+                                          QTextOption::CenterTab};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs[i].type, kinds[i]) << i;
+    EXPECT_DOUBLE_EQ(tabs[1].position, 4500 / 15.0);
+    EXPECT_EQ(tabs[2].delimiter, QChar(u'.'));
+    const QTextBlock a = doc.begin();
+    const QTextBlock b = a.next();
+    const QTextBlock c = b.next();
+    EXPECT_TRUE(a.blockFormat().boolProperty(RtfBorderBottom));
+    EXPECT_FALSE(a.blockFormat().boolProperty(RtfBorderTop));
+    EXPECT_TRUE(b.blockFormat().boolProperty(RtfBorderTop));
+    EXPECT_FALSE(c.blockFormat().boolProperty(RtfBorderTop) || c.blockFormat().boolProperty(RtfBorderBottom));
+    EXPECT_TRUE(c.blockFormat().tabPositions().isEmpty());
+}

@@ -1,0 +1,258 @@
+// What a client is handed, made as a user makes it: a result of three lists from the
+// sample edition, the print and export dialog driven with QTest to the preview, a PDF
+// printer, and the PDF, rich-text and HTML exports in German and English; the files are
+// then read by real readers (pdftotext, and LibreOffice for rich text and HTML).
+#include "PrintFixture.h"
+#include "SearchFixture.h"
+
+#include "main/print/frmPreview.h"
+#include "main/print/frmPrint.h"
+#include "result/render/RtfReader.h"
+#include "support/Screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace hvx;
+using namespace hvx::print;
+using searchtest::sample;
+
+namespace {
+
+const QChar kSep(250);
+const QString kRemark =
+    QStringLiteral("Für den Kunden: { } \\ \\par \\b ' \" < > & – Größe, Übersicht, Ähnlichkeit");
+
+QString runProgram(const QString& program, const QStringList& args, int timeoutMs = 60000) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(timeoutMs);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfLayout(const QString& pdf) {
+    return runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+struct Sprache {
+    int index; // of the dialog's print language list
+    const char* code;
+    const char* overview;
+    const char* total;
+    const char* registerHead;
+    const char* dateHead;
+    const char* searched;
+};
+const Sprache kSprachen[] = {
+    {0, "DE", "Ergebnis Übersicht", "Gesamt:", "Bestand", "Datum", "Gesucht wurde nach:"},
+    {1, "EN", "Result overview", "Total:", "File", "Date", "Search terms:"},
+};
+
+struct PrintClientSample : searchtest::SearchFixture {
+    clsFormate formate;
+    clsBestaende catalogue;
+    MemoryTreeSink sink;
+    MemoryPrintTree tree{sink};
+    CancelToken cancel;
+    testsupport::TempDir out;
+    printtest::PdfPrinters printers{out.path()};
+    ExportZustand zustand;
+    QStringList opened;
+
+    void SetUp() override {
+        SearchFixture::SetUp();
+        if (IsSkipped()) return;
+        catalogue.LoadFile(sample() + "VTR00.HVX");
+        for (const char* word : {"ROT*", "HAUS*", "SONNE*"}) {
+            HeadlessSearchView port;
+            frmSearch s(*context, port);
+            s.Form_Load();
+            s.bBatch = true;
+            s.SetFields("I" + QString(kSep) + "|MAR|=|" + QLatin1String(word), "DE,EU", false);
+            RecordingProgress bar;
+            s.Step = 3;
+            s.NextStep(s.view().tab, &bar);
+            ASSERT_EQ(s.lError, 0) << s.sError.toStdString();
+            s.Step = 4;
+            s.NextStep(s.view().tab, &bar);
+            ASSERT_EQ(s.lError, 0) << s.sError.toStdString();
+        }
+        clsResult& r = context->result;
+        ASSERT_EQ(r.AnzListen(), 3);
+        QStringList groups;
+        for (int i = 0; i < 8; ++i) groups << QStringLiteral("(MAR = \"ROT%1*\" AND KLA = \"9, 25, 42\")").arg(i);
+        r.setSuchstring(1, groups.join(QStringLiteral(" AND ")));
+        r.setBemerkungListe(1, kRemark);
+        r.BuildTree(sink);
+        printers.names = QStringList{QStringLiteral("PDF-Drucker")};
+        param->setAppPrinter(QStringLiteral("PDF-Drucker"));
+        zustand.ExportFolder = out.path() + u'/';
+    }
+
+    std::unique_ptr<frmPrint> open(bool exportMode) {
+        PrintContext c(context->result, formate, *param, tree, cancel);
+        c.bestaende = &catalogue;
+        c.printers = &printers;
+        frmPrintKontext k(c);
+        k.bExportMode = exportMode;
+        k.zustand = &zustand;
+        k.selectedKey = QStringLiteral("L1");
+        k.printers = &printers;
+        k.PrinterList = printers.names;
+        k.openFile = [this](const QString& f) { opened << f; };
+        k.formatEditor = [](QWidget*, int) {};
+        auto dlg = std::make_unique<frmPrint>(k);
+        dlg->show();
+        return dlg;
+    }
+
+    template <typename T>
+    static T* w(frmPrint& dlg, const char* name) {
+        return dlg.findChild<T*>(QLatin1String(name));
+    }
+
+    // The choices every output here shares: list 1 with its cover sheet, the hit-list
+    // layout, the print language.
+    static void choose(frmPrint& dlg, const Sprache& s) {
+        w<QComboBox>(dlg, "cboListen")->setCurrentIndex(0);
+        auto* forms = w<QComboBox>(dlg, "cboAusgabeform");
+        forms->setCurrentIndex(forms->findText(QStringLiteral("Listenformat 3.0")));
+        w<QComboBox>(dlg, "cboDruckSprache")->setCurrentIndex(s.index);
+        w<QCheckBox>(dlg, "chkDeckblatt")->setChecked(true);
+    }
+
+    QString exportFile(int format, const Sprache& s) {
+        const char* name[] = {"deckblatt", "wort", "web"};
+        const char* ext[] = {"pdf", "rtf", "htm"};
+        const QString file = out.file(
+            QStringLiteral("%1-%2.%3").arg(QLatin1String(name[format]), QString::fromUtf8(s.code), QLatin1String(ext[format])));
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(format);
+        choose(*dlg, s);
+        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
+        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted) << file.toStdString();
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        return file;
+    }
+
+    // The cover sheet as a reader's layout text shows it.
+    void checkCoverSheet(const QString& text, const Sprache& s, const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        const QStringList lines = text.split(u'\n');
+        EXPECT_FALSE(text.contains(QStringLiteral("0.0000"))) << text.toStdString();
+        // The counts of the overview end in one column, the total included.
+        const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral(".*") + QString::fromUtf8(s.overview) + QStringLiteral(".*")));
+        ASSERT_GE(head, 0) << text.toStdString();
+        QList<qsizetype> ends;
+        const QRegularExpression count(QStringLiteral("\\S\\s{2,}(\\d+)\\s*$"));
+        for (qsizetype i = head + 1; i < lines.size(); ++i) {
+            const QRegularExpressionMatch m = count.match(lines[i]);
+            if (m.hasMatch()) ends << m.capturedEnd(1);
+            if (lines[i].contains(QString::fromUtf8(s.total))) break;
+        }
+        ASSERT_GE(ends.size(), 3) << text.toStdString();
+        for (qsizetype e : ends) EXPECT_NEAR(e, ends.first(), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(s.registerHead) + QStringLiteral(" {2,}\\S"))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\S {2,}") + QString::fromUtf8(s.dateHead))))
+            << text.toStdString();
+        // The wrapped expression keeps to the value column.
+        const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral(".*") + QString::fromUtf8(s.searched) + QStringLiteral(".*")));
+        ASSERT_GE(first, 0) << text.toStdString();
+        const qsizetype column = lines[first].indexOf(u'(');
+        ASSERT_GT(column, 0);
+        int wrapped = 0;
+        for (qsizetype i = first + 1; i < lines.size() && lines[i].contains(QStringLiteral("KLA")); ++i, ++wrapped)
+            EXPECT_NEAR(lines[i].indexOf(QRegularExpression(QStringLiteral("\\S"))), column, 2) << lines[i].toStdString();
+        EXPECT_GE(wrapped, 1) << text.toStdString();
+    }
+
+    static void checkRemark(const QString& plain, const QString& what) {
+        EXPECT_TRUE(plain.simplified().contains(kRemark.simplified())) << what.toStdString() << "\n" << plain.toStdString();
+    }
+};
+
+TEST_F(PrintClientSample, CoverSheetReachesTheClientInEveryOutput) {
+    // Preview and print in German, through the dialog.
+    {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        auto dlg = open(false);
+        choose(*dlg, kSprachen[0]);
+        int pages = -1;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* preview = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
+            if (!preview || preview->presenter().previewPending() || preview->pbFortschritt()->isVisible()) return;
+            const PrintDocument* doc = preview->presenter().document();
+            if (!doc || doc->pages().isEmpty() || pages >= 0) return;
+            pages = int(doc->pages().size());
+            testsupport::screenshot(preview, QStringLiteral("deckblatt_muster_vorschau"));
+            preview->close();
+        });
+        poll.start();
+        QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton);
+        poll.stop();
+        EXPECT_GE(pages, 1);
+        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        ASSERT_EQ(printers.files.size(), 1);
+        checkCoverSheet(pdfLayout(printers.files.first()), kSprachen[0], QStringLiteral("Drucker"));
+    }
+    QStringList wordFiles;
+    QList<const Sprache*> wordSprachen;
+    for (const Sprache& s : kSprachen) {
+        const QString pdf = exportFile(0, s);
+        checkCoverSheet(pdfLayout(pdf), s, pdf);
+        checkRemark(runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}), pdf);
+        wordFiles << exportFile(1, s) << exportFile(2, s);
+        wordSprachen << &s << &s;
+    }
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+
+    // Page 1 of the PDF beside the screen's cover sheet, for anyone to compare.
+    runProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                                            QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                            QStringLiteral("-l"), QStringLiteral("1"), out.file(QStringLiteral("deckblatt-DE.pdf")),
+                                            QStringLiteral(VANTREL_BINARY_DIR "/screenshots/deckblatt_muster_pdf")});
+    QTextEdit screen;
+    screen.resize(820, 1000);
+    QString sprache = QStringLiteral("DE");
+    QString font = QStringLiteral("Arial");
+    RtfReader::read(context->result.BuildRTF(1, sprache, font, 8, 0, true), *screen.document());
+    testsupport::screenshot(&screen, QStringLiteral("deckblatt_muster_bildschirm"));
+
+    // Rich text and HTML as a word processor reads them.
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: rich text and HTML not read";
+    const QString converted = out.file(QStringLiteral("lo"));
+    QDir().mkpath(converted);
+    runProgram(soffice,
+               QStringList{QStringLiteral("-env:UserInstallation=file://") + out.file(QStringLiteral("lo-profil")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                           QStringLiteral("--outdir"), converted} +
+                   wordFiles,
+               240000);
+    for (qsizetype i = 0; i < wordFiles.size(); ++i) {
+        const QString pdf = QDir(converted).filePath(QFileInfo(wordFiles[i]).completeBaseName() + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        checkCoverSheet(pdfLayout(pdf), *wordSprachen[i], wordFiles[i]);
+        checkRemark(runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}), wordFiles[i]);
+    }
+}
+
+} // namespace
