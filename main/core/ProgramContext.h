@@ -4,10 +4,13 @@
 // per run (tests make their own), so no command reaches for a global.
 
 #include "main/batch/clsBatch.h"
+#include "online/TransferMonitor.h"
 #include "result/model/clsResult.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace hvx {
 
@@ -36,6 +39,8 @@ struct ProgramContext {
     qint32 AusgabeJahr = 0;
     QString IndexPfad;      // data folder with a final "/"
     QString LiesmichPfad;   // the read-me shown at start
+    // What the user sees of the running request to the vendor server (one per program).
+    std::shared_ptr<TransferMonitor> transfer = std::make_shared<TransferMonitor>();
 };
 
 } // namespace hvx

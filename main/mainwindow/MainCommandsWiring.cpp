@@ -15,6 +15,10 @@
 #include "main/mainwindow/MainProgram.h"
 #include "main/mainwindow/TreeWidgetView.h"
 #include "main/mainwindow/frmMain.h"
+#include "main/online/LiveUpdateParam.h"
+#include "main/online/QuickSearch.h"
+#include "online/TransferMonitor.h"
+#include "online/clsLiveUpdate.h"
 #include "main/print/TreeWidgetPrintTree.h"
 #include "main/print/frmPrint.h"
 #include "platform/Progress.h"
@@ -23,9 +27,51 @@
 #include "platform/ProfileFile.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 
 namespace hvx {
+
+namespace {
+
+// The quick check's displays: the tool bar's message label and box, the status bar's bar.
+class MainQuickSearchView : public QuickSearchView, private Progress {
+public:
+    MainQuickSearchView(MainProgram& program, MainCommands& commands) : m_program(program), m_commands(commands) {}
+    void setMessage(const QString& text) override { m_commands.lblQuickSearchMsg()->setText(text); }
+    void clearTerm() override { m_commands.txtQuickSearch()->clear(); }
+    void showProgress(bool on) override {
+        frmMain* window = m_program.window();
+        window->lblVersion()->setVisible(!on);
+        window->Progressbar()->setVisible(on);
+        TransferMonitor& monitor = *m_program.context().transfer;
+        monitor.Progressbar = on ? static_cast<Progress*>(this) : nullptr;
+        monitor.ProgressbarVisible = on;
+    }
+    Progress* progress() override { return this; }
+    void buildTree(qint16 list) override {
+        if (auto* b = browser::ResultBrowser::of(*m_program.window())) b->BuildTree(list);
+        else if (m_program.filePorts().buildTree) m_program.filePorts().buildTree();
+    }
+    void pump() override { QCoreApplication::processEvents(); }
+
+private:
+    void setValue(int value) override { m_program.window()->Progressbar()->setValue(qBound(0, value, 100)); }
+    void setToolTip(const QString& text) override { m_program.window()->Progressbar()->setToolTip(text); }
+    void setVisible(bool) override {}
+
+    MainProgram& m_program;
+    MainCommands& m_commands;
+};
+
+struct ProcessEvents : EventPump {
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+} // namespace
 
 WebAddresses LoadWebAddresses(const QString& iniFile) {
     WebAddresses web;
@@ -70,8 +116,8 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         notice.chkDelete()->setVisible(false);
         notice.exec();
     };
-    ports.showSearch = [&program, &ctx, window] {
-        if (frmSearchDialog::Run(window, ctx) && program.filePorts().buildTree) program.filePorts().buildTree();
+    ports.showSearch = [&program, &ctx, window, web = commands.web] {
+        if (frmSearchDialog::Run(window, ctx, web.product) && program.filePorts().buildTree) program.filePorts().buildTree();
     };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
     ports.formate = [] { return &clsFormate::Instance(); };
@@ -111,9 +157,25 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     };
     ports.optionsCaption = [&ctx] { return ModMain::Caption(ctx); };
     ports.batchProject = [&ctx]() -> BatchProject* { return &ctx.batch; };
+    // A transfer the search dialog left running is interrupted at its next tick.
+    ports.interruptTransfer = [&ctx] {
+        ctx.transfer->bAbbruch = true;
+        ctx.transfer->setTimerEnabled(false);
+    };
+    // The quick check needs a live update server; without one its box and tool stay off.
+    auto commandsCell = std::make_shared<MainCommands*>(nullptr);
+    if (!ctx.param.hvxserver().trimmed().isEmpty()) {
+        auto quick = std::make_shared<QuickSearch>(ctx, [&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); });
+        ports.quickSearch = [&program, quick, commandsCell] {
+            if (!*commandsCell) return;
+            MainQuickSearchView view(program, **commandsCell);
+            quick->Run((*commandsCell)->txtQuickSearch()->text(), view);
+        };
+    }
 
     MainCommands& installed = MainCommands::install(*window, std::move(commands), std::move(ports));
     installed.adoptTreeView(std::make_unique<TreeWidgetView>(tree, window->Tree()));
+    *commandsCell = &installed;
     return installed;
 }
 

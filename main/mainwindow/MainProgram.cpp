@@ -221,7 +221,7 @@ bool MainProgram::queryCredit() {
     struct Pump : EventPump {
         void pump() override { QCoreApplication::processEvents(); }
     };
-    clsLiveUpdate client([settings] { return settings; }, nullptr, nullptr, std::make_shared<Pump>());
+    clsLiveUpdate client([settings] { return settings; }, nullptr, m_context.transfer, std::make_shared<Pump>());
     if (client.GetContingent()) {
         const QString prefix = param.PgmSprache() == QLatin1String("EN") ? QStringLiteral("Current credit: ")
                                                                           : QStringLiteral("Aktuelles Guthaben: ");

@@ -1,6 +1,8 @@
 #include "main/online/LiveUpdateParam.h"
 
 #include "common/ProgrammName.h"
+#include "main/core/ModMain_CheckDatenstand.h"
+#include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 
 #include <QDir>
@@ -40,6 +42,16 @@ LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& p, qint32 standMo
     s.ProgrammVersion = clsParam::ProgrammVersion();
     s.catalogue = std::move(catalogue);
     return s;
+}
+
+std::unique_ptr<clsLiveUpdate> MakeLiveUpdate(ProgramContext& context, std::shared_ptr<EventPump> pump) {
+    const std::shared_ptr<const clsBestaende> catalogue(&clsResult::Bestaende(), [](const clsBestaende*) {});
+    clsParam& param = context.param;
+    return std::make_unique<clsLiveUpdate>(
+        [&param, catalogue] {
+            return LiveUpdateSettingsFromParam(param, datenstand().AusgabeMonat, datenstand().AusgabeJahr, catalogue);
+        },
+        nullptr, context.transfer, std::move(pump));
 }
 
 } // namespace hvx

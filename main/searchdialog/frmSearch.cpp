@@ -6,7 +6,10 @@
 #include "main/core/ModMain_CheckDatenstand.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
+#include "main/online/PaymentPresenter.h"
 #include "main/searchdialog/SearchDefaults.h"
+#include "online/TransferMonitor.h"
+#include "online/clsLiveUpdate.h"
 #include "platform/FormatService.h"
 #include "platform/OleDate.h"
 #include "platform/SpecialFolders.h"
@@ -56,8 +59,10 @@ public:
         m_owner.m_view.pbValue = value;
         m_owner.pumpSometimes();
     }
-    void setToolTip(const QString&) override {}
+    void setToolTip(const QString& text) override { m_owner.m_view.pbToolTip = text; }
     void setVisible(bool visible) override { m_owner.m_view.pbVisible = visible; }
+    // The bytes received of a transfer go to the status line.
+    void setText(const QString& text) override { m_owner.m_view.lblSuche = text; }
 
 private:
     frmSearch& m_owner;
@@ -94,6 +99,10 @@ frmSearch::frmSearch(ProgramContext& context, SearchViewPort& port)
 
 frmSearch::~frmSearch() {
     for (const QMetaObject::Connection& c : m_connections) QObject::disconnect(c);
+    if (m_monitor) {
+        m_monitor->pbSearch = nullptr;
+        m_monitor->bSuchdialogAktiv = false;
+    }
 }
 
 Progress* frmSearch::pbSearch() { return m_pbSearch.get(); }
@@ -186,6 +195,12 @@ void frmSearch::Form_Load() {
 void frmSearch::Form_Unload() {
     searchMemory().bSucheOffen = false;
     m_search.reset();
+    m_dlgPayment.reset();
+    if (m_monitor) {
+        m_monitor->pbSearch = nullptr;
+        m_monitor->bSuchdialogAktiv = false;
+        m_monitor = nullptr;
+    }
 }
 
 void frmSearch::TabSearch_TabChanged(qint32 tab) {
@@ -279,6 +294,8 @@ void frmSearch::cmdCancel_Click() {
     m_bSucheLaeuft = false;
     m_bAbgebrochen = true;
     searchMemory().bOnlineAbbruch = true;
+    // The running request is interrupted at the countdown's next tick.
+    if (m_oLiveUpdate) m_oLiveUpdate->monitor().bAbbruch = true;
     if (m_iBestandZeile > 0 && m_iBestandZeile <= 5) {
         RunRow& row = m_view.rows[m_iBestandZeile];
         m_view.inUseRow = 0;

@@ -15,6 +15,7 @@
 // while the search runs; the search object stops its statement within a fraction of a
 // second and keeps the hits of the registers it completed.
 
+#include "platform/Currency.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
 
@@ -26,14 +27,32 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace hvx {
 
 class MaskModel;
+class PaymentPort;
+class PaymentPresenter;
+class TransferMonitor;
+class clsLiveUpdate;
 class clsSearch;
 struct ProgramContext;
+
+// What the dialog's online steps need beyond the settings: how its vendor server client is
+// made, how the payment dialog is shown, and the program update of an installation that
+// can update itself. Every member may be left empty: the client then comes from the
+// settings store, the payment is declined, and no update is fetched.
+struct SearchOnlinePorts {
+    std::function<std::unique_ptr<clsLiveUpdate>()> makeClient;
+    std::shared_ptr<PaymentPort> payment;
+    // Fetches a newer program for the next start; true when one was loaded.
+    std::function<bool(clsLiveUpdate&)> pullversion;
+    // The vendor's web site (its top-up page); blank: the payment dialog offers no link.
+    QString product;
+};
 
 // What the presenter needs of its window (or of the headless stand-in).
 class SearchViewPort {
@@ -96,6 +115,7 @@ public:
         bool cmdWeiterDefault = false, cmdWeiterGreen = false, cmdVorauswahlGreen = false;
         bool pbVisible = false;
         int pbValue = 0;
+        QString pbToolTip; // the time-out countdown of a running request
         std::array<RunRow, 6> rows;  // [1..5]
         int inUseRow = 0;            // row of picInUse, 0 hidden
         QString lblGesamt, lblAnzGesamt, lblZeit;
@@ -169,6 +189,34 @@ public:
     static void setPresearchFolder(const QString& folder);
     bool PreSearchApplies() const { return m_bPreSearch; }
 
+    // ---- Online ------------------------------------------------------------------------------
+    // One delivered record of the online search, kept until the hand-over.
+    struct OnlineTreffer {
+        QString Id, Treffer, WeitereTreffer;
+        QByteArray StringVar, StringFix, ImageData;
+        qint16 Filter = 0;
+        qint32 Format = 0;
+    };
+    void setOnlinePorts(SearchOnlinePorts ports);
+    // The online part of a run: `Total` the calculation run over the register list
+    // `Bestand`, else the run of the one register `Bestand` (online only when `Komplett`).
+    void OnlineSearch(const QString& Bestand, const QString& Suchstring, bool Komplett, bool Total);
+    // Sends the sample queries as complete order cycles; the number that went through.
+    qint32 test();
+    // The sample queries of test(), in their order.
+    static QStringList TestQueries();
+    // The dialog's vendor server client, made on first use.
+    clsLiveUpdate& liveUpdate();
+    // True when a live update server is configured.
+    bool OnlineAvailable() const;
+    const std::vector<OnlineTreffer>& onlineTreffer() const { return m_aOnlineTreffer; }
+    Currency OnlineKosten() const { return m_curOnlineKosten; }
+    qint32 lFormat() const { return m_lFormat; }
+    // The payment dialog while it stays loaded between registers (null when unloaded).
+    PaymentPresenter* payment() const { return m_dlgPayment.get(); }
+    // The time-out countdown and the bytes received go to pbSearch while the dialog lives.
+    void attachTransferMonitor(TransferMonitor& monitor);
+
     // ---- Hand-over ------------------------------------------------------------------------
     bool LoadResults(qint32 SearchTyp, qint16 Liste);
 
@@ -198,6 +246,12 @@ private:
     bool tooMany();
     void setUpSearch();
     void resetRunPage();
+    void resetOnline();
+    bool onlineAbbruch() const;
+    void RunCombinedOnline();
+    void onlineRowFinish(RunRow& row, const QString& caption, bool komplett, qint32 n);
+    void onlineRowFailure(RunRow& row, const QString& caption);
+    void LoadOnlineResults(qint16 Liste);
 
     ProgramContext& m_ctx;
     SearchViewPort& m_port;
@@ -223,6 +277,18 @@ private:
     std::array<QString, 201> m_sStand;
     QStringList m_runRegisters;
     QList<QMetaObject::Connection> m_connections;
+
+    // The online state of one run (reset by the page reset).
+    SearchOnlinePorts m_online;
+    std::unique_ptr<clsLiveUpdate> m_oLiveUpdate;
+    std::unique_ptr<PaymentPresenter> m_dlgPayment;
+    TransferMonitor* m_monitor = nullptr;
+    QString m_sAuftragsNr, m_sDeclined;
+    qint32 m_lFormat = 0;
+    bool m_bAlleBestaende = false, m_bKeineOnlineTreffer = false, m_bOnlineErgebnis = false;
+    std::array<Currency, 201> m_curPreis{};
+    Currency m_curOnlineKosten;
+    std::vector<OnlineTreffer> m_aOnlineTreffer;
 };
 
 } // namespace hvx

@@ -3,6 +3,8 @@
 #include "common/modSprache.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
+#include "main/mainwindow/MainCommands.h"
+#include "main/online/dlgPayment.h"
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/Twips.h"
@@ -10,6 +12,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -122,6 +126,8 @@ frmSearchDialog::frmSearchDialog(ProgramContext& context, QWidget* parent) : QDi
 
     m_presenter = std::make_unique<frmSearch>(context, static_cast<SearchViewPort&>(*this));
     frmSearch* p = m_presenter.get();
+    installOnline(WebAddresses{}.product);
+    if (context.transfer) p->attachTransferMonitor(*context.transfer);
     connect(m_cmdWeiter, &QPushButton::clicked, this, [p] { p->cmdWeiter_Click(); });
     connect(m_cmdZurueck, &QPushButton::clicked, this, [p] { p->cmdZurueck_Click(); });
     connect(m_cmdCancel, &QPushButton::clicked, this, [p] { p->cmdCancel_Click(); });
@@ -144,8 +150,16 @@ frmSearchDialog::~frmSearchDialog() {
     if (!m_unloaded) m_presenter->Form_Unload();
 }
 
-bool frmSearchDialog::Run(QWidget* owner, ProgramContext& context) {
+void frmSearchDialog::installOnline(const QString& product) {
+    SearchOnlinePorts online;
+    online.payment = std::make_shared<PaymentDialogPort>(this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    online.product = product;
+    m_presenter->setOnlinePorts(std::move(online));
+}
+
+bool frmSearchDialog::Run(QWidget* owner, ProgramContext& context, const QString& product) {
     frmSearchDialog dialog(context, owner);
+    if (!product.isEmpty()) dialog.installOnline(product);
     dialog.exec();
     return dialog.handedOver();
 }
@@ -266,6 +280,7 @@ void frmSearchDialog::refresh() {
     m_lblSuche->setText(v.lblSuche);
     m_pbSearch->setVisible(v.pbVisible);
     m_pbSearch->setValue(qBound(0, v.pbValue, 100));
+    m_pbSearch->setToolTip(v.pbToolTip);
     const std::pair<QPushButton*, std::pair<QString, bool>> buttons[] = {
         {m_cmdSaveAsDefault, {v.cmdSaveAsDefaultCaption, v.cmdSaveAsDefault}},
         {m_cmdClearAll, {v.cmdClearAllCaption, v.cmdClearAll}},

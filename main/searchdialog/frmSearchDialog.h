@@ -36,7 +36,8 @@ public:
 
     // Opens the dialog modally over `owner` and returns true when a search was handed over
     // as a new list of context.result (the caller rebuilds its tree then).
-    static bool Run(QWidget* owner, ProgramContext& context);
+    // `product` is the vendor's web site (the payment dialog's top-up page).
+    static bool Run(QWidget* owner, ProgramContext& context, const QString& product = QString());
 
     frmSearch& presenter() { return *m_presenter; }
     // True once Finish handed the hits over.
@@ -52,6 +53,7 @@ private:
     void refresh() override;
     void pump() override;
     void unload() override;
+    void installOnline(const QString& product);
     void buildRunPage(QWidget* page);
     void buildPresearchPage(QWidget* page);
     void fillPresearch();

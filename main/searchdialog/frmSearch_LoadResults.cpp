@@ -3,17 +3,103 @@
 #include "main/searchdialog/frmSearch.h"
 
 #include "common/ProgrammName.h"
+#include "common/clsBestaende.h"
 #include "common/modSprache.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "platform/RuntimeError.h"
+#include "common/ZlibString.h"
 #include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/modVolltext.h"
 #include "result/model/clsResult.h"
 #include "search/clsSearch.h"
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
 
 namespace hvx {
+
+namespace {
+
+// Register codes of online records as the result keeps them.
+qint16 resultRegister(qint16 code) {
+    switch (code) {
+    case 10:
+    case 11:
+    case 20: return 15;
+    case 12: return 16;
+    case 30:
+    case 31: return 35;
+    case 40:
+    case 41: return 45;
+    default: return code;
+    }
+}
+
+} // namespace
+
+void frmSearch::LoadOnlineResults(qint16 Liste) {
+    clsResult& r = m_ctx.result;
+    const clsBestaende& cat = clsResult::Bestaende();
+    auto b = r.Bestand(Liste);
+    const qint32 count = qint32(m_aOnlineTreffer.size());
+    if (count >= 1) pbSearch()->setValue(0);
+    for (qint32 v = 1; v <= count; ++v) {
+        const OnlineTreffer& t = m_aOnlineTreffer[size_t(v - 1)];
+        const int percent = qRound(100.0 / count * v);
+        pbSearch()->setValue(percent);
+        pbSearch()->setToolTip(QString::number(percent) + QStringLiteral(" %"));
+        const QByteArray var = mq::uncompressOrSame(t.StringVar);
+        const auto feld = [&](qint32 n) { return modVolltext::FeldWert(var, t.StringFix, n); };
+        QString c = feld(1);
+        if (c.isEmpty()) c = t.Id.left(2);
+        qint16 code = cat.DBIndexFromISO(c);
+        if (code == 0) code = qint16(feld(128).toInt());
+        const qint32 status = feld(129).toInt();
+        code = resultRegister(code);
+        if (code < 1 || code > 200) continue;
+        b->setIsAktiv(code, m_bLaden[size_t(code)]);
+        b->setBestandsIndex(code, code);
+        auto marks = b->Marken(code);
+        qint32 k = 0;
+        if (mask().BestandOffline(cat.ISOFromDBIndex(code)) && t.Id.size() > 2)
+            for (qint32 i = 1; i <= marks->AnzMarken() && k == 0; ++i)
+                if (marks->Id(i) == t.Id) k = i;
+        if (k == 0) {
+            if (status > 100) continue;
+            k = marks->AnzMarken() + 1;
+            marks->setAnzMarken(qint16(k));
+            r.setAnzMarken(Liste, qint16(r.AnzMarken(Liste) + 1));
+        }
+        marks->setId(k, t.Id);
+        marks->setBestand(k, c);
+        const QString regNr = feld(2);
+        marks->setRegNr(k, regNr.isEmpty() ? feld(4) : regNr);
+        if (feld(126) == u"1") marks->setMarkenart(k, QStringLiteral("W"));
+        else if (feld(125) == u"1") marks->setMarkenart(k, QStringLiteral("C"));
+        else if (feld(124) == u"1") marks->setMarkenart(k, QStringLiteral("B"));
+        marks->setMarke(k, feld(3));
+        marks->setFundstelle(k, feld(25));
+        marks->setKlassen(k, feld(101));
+        marks->setStand(k, feld(115));
+        marks->setStatus(k, hvx_Status(status));
+        marks->setStringFix(k, t.StringFix);
+        marks->setStringVar(k, t.StringVar);
+        marks->setTreffer(k, t.Treffer);
+        marks->setWeitereTreffer(k, t.WeitereTreffer);
+        marks->setOnlineUpdate(k, true);
+        marks->setFilter(k, t.Filter);
+        marks->setFormat(k, hvx_Search_Format(t.Format));
+        if (!t.ImageData.isEmpty()) {
+            marks->setImageData(k, t.ImageData);
+            marks->setOnlineLogo(k, true);
+        }
+    }
+    r.setVantrelGo(Liste, mask().VantrelGo());
+    r.setOnlineRecherche(Liste, true);
+    r.setOnlineRechercheAnzahl(Liste, qint16(r.OnlineRechercheAnzahl(Liste) + count));
+    r.setOnlineRechercheKosten(Liste, r.OnlineRechercheKosten(Liste) + m_curOnlineKosten);
+}
 
 bool frmSearch::LoadResults(qint32 SearchTyp, qint16 Liste) {
     clsResult& r = m_ctx.result;
@@ -51,7 +137,7 @@ bool frmSearch::LoadResults(qint32 SearchTyp, qint16 Liste) {
             if (code < 1 || code > 200) continue;
             b->setIsAktiv(code, m_bLaden[size_t(code)]);
             b->setBestandsIndex(code, code);
-            b->setPreis(code, Currency());
+            b->setPreis(code, m_curPreis[size_t(code)]);
             b->setStand(code, m_sStand[size_t(code)]);
         }
         zeile = 140;
@@ -75,6 +161,10 @@ bool frmSearch::LoadResults(qint32 SearchTyp, qint16 Liste) {
                 set(hvx_recherche_Bild, hvx_gruppierung_Default);
             else
                 set(hvx_recherche_Erweitert, hvx_gruppierung_Default);
+        }
+        if (m_bOnlineErgebnis) {
+            zeile = 300;
+            LoadOnlineResults(Liste);
         }
         zeile = 360;
         for (qint16 k = 1; k <= b->AnzBestaende(); ++k)

@@ -233,6 +233,7 @@ void frmSearch::resetRunPage() {
     m_iZeile = 80;
     search().setAntwort(0);
     m_iZeile = 81;
+    resetOnline();
     m_runStart.start();
 }
 
@@ -253,6 +254,17 @@ bool frmSearch::RunRegisters() {
     clsSearch& s = search();
     MaskModel& m = mask();
     m_bSucheLaeuft = !m_bAbgebrochen;
+    if (OnlineAvailable()) {
+        RunCombinedOnline();
+        if (lError != 0) {
+            m_view.cmdCancel = m_view.cmdZurueck = true;
+            m_view.cmdWeiter = false;
+            m_view.cmdWeiterCaption = text(22, 8);
+            m_view.lblSuche = sError;
+            m_bSucheLaeuft = false;
+            return false;
+        }
+    }
     if (datenstand().AusgabeJahr >= 2007) m_ctx.param.setUseExecuteJoin(true);
 
     for (const LocalRegister& reg : kLocal) {
@@ -308,7 +320,8 @@ bool frmSearch::RunRegisters() {
             m_sStand[15] = stand[StandDE] == stand[StandDEU] ? stand[StandDE] : stand[StandDE] + u'|' + stand[StandDEU];
         else if (reg.code == 35) m_sStand[35] = stand[StandIR];
         else if (reg.code == 45) m_sStand[45] = stand[StandEU];
-        if (!m_bAbgebrochen) m_bLaden[reg.code] = true;
+        if (m.BestandOnline(iso) && OnlineAvailable()) OnlineSearch(iso, m_sSuchstring, false, false);
+        else if (!m_bAbgebrochen) m_bLaden[reg.code] = true;
         pumpNow();
         if (tooMany()) {
             m_bSucheLaeuft = false;
@@ -331,17 +344,35 @@ bool frmSearch::RunRegisters() {
             for (RunRow& row : m_view.rows) row.bold = false;
         }
         RunRow& row = m_view.rows[m_iBestandZeile];
-        row.caption = (m_ctx.param.PgmSprache() == QLatin1String("DE") ? cat.Deutsch(i) : cat.Englisch(i)) +
-                      QStringLiteral(": ") + text(22, 20);
-        row.error = true;
-        row.red = true;
+        const QString name = m_ctx.param.PgmSprache() == QLatin1String("DE") ? cat.Deutsch(i) : cat.Englisch(i);
         m_runRegisters << iso;
-        // A batch job has no one to read the row: the register it could not search fails it.
-        if (bBatch && lError == 0) {
-            lError = -1;
-            sError = row.caption;
+        if (!OnlineAvailable()) {
+            row.caption = name + QStringLiteral(": ") + text(22, 20);
+            row.error = true;
+            row.red = true;
+            // A batch job has no one to read the row: the register it could not search fails it.
+            if (bBatch && lError == 0) {
+                lError = -1;
+                sError = row.caption;
+            }
+            pumpNow();
+            continue;
         }
+        row.caption = name;
+        OnlineSearch(iso, m_sSuchstring, true, false);
         pumpNow();
+        if (tooMany()) {
+            m_bSucheLaeuft = false;
+            return false;
+        }
+        if (lError != 0) {
+            m_view.cmdCancel = m_view.cmdZurueck = true;
+            m_view.cmdWeiter = false;
+            m_view.cmdWeiterCaption = text(22, 8);
+            m_view.lblSuche = sError;
+            m_bSucheLaeuft = false;
+            return false;
+        }
     }
 
     m_bSucheLaeuft = false;
@@ -357,11 +388,25 @@ bool frmSearch::RunRegisters() {
         m_sLetzterSuchstring.clear();
         m_sLetzteBestaende.clear();
         lError = -1;
-        sError = m_view.lblSuche;
+        // A batch job records the register it did not pay for.
+        sError = bBatch && !m_sDeclined.isEmpty() ? m_sDeclined : m_view.lblSuche;
         m_view.pbVisible = false;
         return false;
     }
-    if (m_lAnzTreffer > 0) m_view.lblAnzGesamt = QString::number(m_lAnzTreffer);
+    if (bBatch && !m_sDeclined.isEmpty()) {
+        // Nothing is bought unattended: the job records the register it did not pay for.
+        lError = -1;
+        sError = m_sDeclined;
+    }
+    if (m_lAnzTreffer > 0 && m_lAnzTrefferOnline > 0) {
+        m_view.lblGesamt = text(22, 12) + QStringLiteral(" DVD + LiveUpdate");
+        m_view.lblAnzGesamt = QString::number(m_lAnzTreffer) + QStringLiteral(" + ") + QString::number(m_lAnzTrefferOnline);
+    } else if (m_lAnzTreffer > 0) {
+        m_view.lblAnzGesamt = QString::number(m_lAnzTreffer);
+    } else if (m_lAnzTrefferOnline > 0) {
+        m_view.lblGesamt = text(22, 12) + QStringLiteral(" LiveUpdate");
+        m_view.lblAnzGesamt = QString::number(m_lAnzTrefferOnline);
+    }
     m_sLetzterSuchstring = m_sSuchstring;
     m_sLetzteBestaende = m_sBestaende;
     return true;

@@ -10,6 +10,7 @@
 // server runs in the thread that created it, on that thread's event loop.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -36,6 +37,11 @@ struct LiveServerOptions {
     QString priceFull = QStringLiteral("1,00");
     QString priceLogo = QStringLiteral("0,20");
     QString stand = QStringLiteral("01/2026");   // stand of every register
+    // Prices per mark of single registers in place of the four above, by ISO code:
+    // "list;short;full;logo". A negative price: that format is not offered there.
+    QHash<QString, QString> registerPrices;
+    // Registers of the account's flat rate: their marks are counted but cost nothing.
+    QStringList flatRate;
     qint32 firstOrder = 4711;
     qsizetype oversizeBytes = qsizetype(3) * 1024 * 1024;
 };

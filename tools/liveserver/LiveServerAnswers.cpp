@@ -77,7 +77,10 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     // ---- order numbers, prices, credit, confirmations ----
     if (flag("GetAuftragsNr")) {
         QByteArray body = head + order;
-        for (qint16 code : m_edition->registers()) body += kCrLf + toAnsi(m_edition->isoOf(code)) + "=0";
+        for (qint16 code : m_edition->registers()) {
+            const QString iso = m_edition->isoOf(code);
+            body += kCrLf + toAnsi(iso) + (m_options.flatRate.contains(iso) ? "=1" : "=0");
+        }
         return ok(body);
     }
     if (servlet == u"CalculatePriceServlet" && !has("Auftragstext")) return ok(order + kCrLf);
@@ -89,13 +92,16 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         return ok(order + kCrLf + toAnsi(money(logos * amount(m_options.priceLogo))));
     }
     if (flag("GetContingent")) return ok(head + toAnsi(m_credit));
+    // An account without credit balance (negative credit) is invoiced; its credit stays.
+    const auto charge = [this](const QString& price) {
+        if (amount(m_credit) >= 0) m_credit = money(qMax(0.0, amount(m_credit) - amount(price)));
+    };
     if (flag("CONFIRM")) {
-        m_credit = money(qMax(0.0, amount(m_credit) - amount(r.value(QStringLiteral("PRICE")))));
+        charge(r.value(QStringLiteral("PRICE")));
         return ok(head);
     }
     if (progName == u"ZORBIN.EXE") {
-        if (sw.contains(QStringLiteral("CONFIRM")))
-            m_credit = money(qMax(0.0, amount(m_credit) - amount(sw.value(QStringLiteral("PRICE")))));
+        if (sw.contains(QStringLiteral("CONFIRM"))) charge(sw.value(QStringLiteral("PRICE")));
         return ok({});
     }
     if (flag("CANCEL")) return ok(head);
@@ -217,11 +223,28 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     }
     const double n = marks.size();
     if (format == 1) {
-        return ok(head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf +
-                  QByteArray::number(marks.size()) + kCrLf + toAnsi(money(n * amount(m_options.priceList))) + kCrLf +
-                  toAnsi(money(n * amount(m_options.priceShort))) + kCrLf +
-                  toAnsi(money(n * amount(m_options.priceFull))) + kCrLf +
-                  toAnsi(money(n * amount(m_options.priceLogo))) + kCrLf + toAnsi(m_credit));
+        // Per format: the sum over the marks to be paid, or -1 where a searched register
+        // does not offer the format.
+        const QString defaults[4] = {m_options.priceList, m_options.priceShort, m_options.priceFull, m_options.priceLogo};
+        const auto priceOf = [&](const QString& iso, int f) {
+            const auto it = m_options.registerPrices.constFind(iso);
+            return amount(it == m_options.registerPrices.constEnd() ? defaults[f] : it->section(u';', f, f));
+        };
+        double totals[4] = {0, 0, 0, 0};
+        bool offered[4] = {true, true, true, true};
+        for (qint16 code : codes.isEmpty() ? m_edition->registers() : codes)
+            for (int f = 0; f < 4; ++f)
+                if (priceOf(m_edition->isoOf(code), f) < 0) offered[f] = false;
+        int pay = 0;
+        for (const Edition::Mark& m : marks) {
+            const QString iso = m_edition->isoOf(m.code);
+            if (m_options.flatRate.contains(iso)) continue;
+            ++pay;
+            for (int f = 0; f < 4; ++f) totals[f] += priceOf(iso, f);
+        }
+        QByteArray body = head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf + QByteArray::number(pay);
+        for (int f = 0; f < 4; ++f) body += kCrLf + toAnsi(money(offered[f] ? totals[f] : -1));
+        return ok(body + kCrLf + toAnsi(m_credit));
     }
     if (format == 7) {
         return ok(head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf +

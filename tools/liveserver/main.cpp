@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
                               QStringLiteral("250,00"));
     QCommandLineOption price(QStringLiteral("price-full"), QStringLiteral("Price per mark in full format."),
                              QStringLiteral("amount"), QStringLiteral("1,00"));
+    QCommandLineOption registerPrice(
+        QStringLiteral("register-price"),
+        QStringLiteral("Prices per mark of one register: ISO=list;short;full;logo (negative: format not offered)."),
+        QStringLiteral("spec"));
+    QCommandLineOption flatRate(QStringLiteral("flat-rate"), QStringLiteral("A register of the account's flat rate."),
+                                QStringLiteral("ISO"));
     QCommandLineOption record(QStringLiteral("record"), QStringLiteral("Append each request (path, keys) to this file."),
                               QStringLiteral("file"));
     QCommandLineOption fault(QStringLiteral("fault"),
@@ -31,7 +37,7 @@ int main(int argc, char** argv) {
                                             "500, html-page, blank, short-count, delay, close-mid-body, "
                                             "redirect-off-host, redirect-http, oversize, bad-compressed)."),
                              QStringLiteral("name"));
-    p.addOptions({edition, port, cert, key, credit, price, record, fault});
+    p.addOptions({edition, port, cert, key, credit, price, registerPrice, flatRate, record, fault});
     p.process(app);
     if (!p.isSet(edition)) {
         std::fprintf(stderr, "vtr-liveserver: --edition is required\n");
@@ -44,6 +50,15 @@ int main(int argc, char** argv) {
     o.privateKey = p.value(key);
     o.credit = p.value(credit);
     o.priceFull = p.value(price);
+    for (const QString& spec : p.values(registerPrice)) {
+        const qsizetype eq = spec.indexOf(u'=');
+        if (eq != 2 || spec.mid(eq + 1).split(u';').size() != 4) {
+            std::fprintf(stderr, "vtr-liveserver: --register-price wants ISO=list;short;full;logo\n");
+            return 2;
+        }
+        o.registerPrices.insert(spec.left(2).toUpper(), spec.mid(eq + 1));
+    }
+    for (const QString& iso : p.values(flatRate)) o.flatRate << iso.toUpper();
     hvx::LiveServer server(o);
     if (p.isSet(record)) server.setRecordFile(p.value(record));
     for (const QString& name : p.values(fault)) {

@@ -1,0 +1,104 @@
+#include "main/online/QuickSearch.h"
+
+#include "common/ProgrammName.h"
+#include "common/clsBestaende.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "online/clsLiveUpdate.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/Progress.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "result/model/modVolltext.h"
+
+#include <QScopeGuard>
+
+namespace hvx {
+
+QuickSearch::QuickSearch(ProgramContext& context, ClientFactory makeClient)
+    : m_ctx(context), m_makeClient(std::move(makeClient)) {}
+
+QString QuickSearch::Query(const QString& term) {
+    return QStringLiteral("MAR = '") + term.trimmed().toUpper().remove(u'\'') + QStringLiteral("' AND STS <= '20'");
+}
+
+qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
+    const QString name = term.trimmed();
+    if (name.isEmpty() || m_running || !m_makeClient) return 0;
+    m_running = true;
+    const QString query = Query(name);
+    view.showProgress(true);
+    std::unique_ptr<clsLiveUpdate> lu = m_makeClient();
+    const auto done = qScopeGuard([&] {
+        lu.reset();
+        view.showProgress(false);
+        m_running = false;
+    });
+    const bool de = m_ctx.param.PgmSprache() == QLatin1String("DE");
+    view.setMessage(de ? QStringLiteral("Suche läuft...") : QStringLiteral("Searching..."));
+    view.pump();
+    const auto endRun = [&] {
+        view.setMessage(QString());
+        view.clearTerm();
+        if (Progress* p = view.progress()) p->setValue(0);
+        view.pump();
+    };
+    const auto fail = [&] {
+        errorPrompt().ask(ProgrammName(), lu->ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+        endRun();
+        return qint16(0);
+    };
+    // A failed order number is reported like a failed search.
+    if (!lu->GetAuftragsNr(QString())) return fail();
+    if (!lu->Search(QString(), query, QString(), QString(), view.progress(), true, 6, true)) return fail();
+
+    clsResult& r = m_ctx.result;
+    const qint16 ldx = qint16(r.AnzListen() + 1);
+    r.setAnzeigeFormat(ldx, hvx_format_Liste);
+    r.setName(ldx, name);
+    r.setRecherchetyp(ldx, hvx_recherche_Identisch);
+    r.setSuchstring(ldx, query);
+    r.setOnlineRecherche(ldx, true);
+    r.setVantrelGo(ldx, true);
+    r.setGeaendert(true);
+    const clsBestaende& cat = clsResult::Bestaende();
+    auto b = r.Bestand(ldx);
+    while (!lu->Eof()) {
+        const QByteArray var = lu->StringVar(), fix = lu->StringFix();
+        const auto feld = [&](qint32 n) { return modVolltext::FeldWert(var, fix, n); };
+        const QString bestand = feld(1);
+        const qint16 bdx = cat.DBIndexFromISO(bestand);
+        // A register the catalogue does not hold has no slot to take the hit.
+        if (bdx >= 1 && bdx <= 200) {
+            r.setAnzMarken(ldx, qint16(r.AnzMarken(ldx) + 1));
+            b->setIsAktiv(bdx, true);
+            b->setBestandsIndex(bdx, bdx);
+            b->setStand(bdx, lu->Stand(bdx));
+            auto m = b->Marken(bdx);
+            const qint32 mdx = m->AnzMarken() + 1;
+            m->setAnzMarken(qint16(mdx));
+            m->setId(mdx, lu->Id());
+            m->setBestand(mdx, bestand);
+            const QString regNr = feld(2);
+            m->setRegNr(mdx, regNr.isEmpty() ? feld(4) : regNr);
+            m->setTreffer(mdx, lu->Treffer());
+            m->setStringVar(mdx, var);
+            m->setStringFix(mdx, fix);
+            m->setImageData(mdx, lu->ImageData());
+            m->setFilter(mdx, 10);
+            const QString marke = feld(3);
+            m->setMarke(mdx, marke.isEmpty() ? feld(32) : marke);
+            m->setKlassen(mdx, feld(101));
+            m->setStatus(mdx, hvx_Status(feld(129).toInt()));
+            m->setFormat(mdx, lu->Pauschal(bdx) ? hvx_Search_Format(-1) : Search_Format_ListView);
+        }
+        lu->ReadNext();
+    }
+    lu->SetSuccess(lu->AuftragsNr(), false, QString());
+    view.buildTree(ldx);
+    endRun();
+    return ldx;
+}
+
+} // namespace hvx

@@ -1,0 +1,51 @@
+#pragma once
+// The quick check of the main tool bar without its widgets: asks the vendor server, free
+// of charge, for the marks whose text is the entered term (status up to registration) and
+// appends them to the current result as a new list. No prices, no payment dialog.
+//
+// Each run uses a client of its own, so nothing of it passes to the next operation. A run
+// started while one is under way is refused. The term goes into the query without its
+// apostrophes, which would end the quoted value (the search ignores them anyway).
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace hvx {
+
+class Progress;
+class clsLiveUpdate;
+struct ProgramContext;
+
+// What the quick check shows in the main window.
+class QuickSearchView {
+public:
+    virtual ~QuickSearchView() = default;
+    virtual void setMessage(const QString& text) = 0;   // lblQuickSearchMsg
+    virtual void clearTerm() = 0;                        // txtQuickSearch
+    // The status bar's progress bar in place of the version label (true), or back.
+    virtual void showProgress(bool on) = 0;
+    virtual Progress* progress() = 0;                    // may be null
+    virtual void buildTree(qint16 list) = 0;             // shows the new list selected
+    virtual void pump() {}
+};
+
+class QuickSearch {
+public:
+    using ClientFactory = std::function<std::unique_ptr<clsLiveUpdate>()>;
+    QuickSearch(ProgramContext& context, ClientFactory makeClient);
+
+    // "MAR = '<TERM>' AND STS <= '20'": the term trimmed, upper case, without apostrophes.
+    static QString Query(const QString& term);
+    // Runs the check for `term`; the number of the new list, or 0 when none was added.
+    qint16 Run(const QString& term, QuickSearchView& view);
+    bool running() const { return m_running; }
+
+private:
+    ProgramContext& m_ctx;
+    ClientFactory m_makeClient;
+    bool m_running = false;
+};
+
+} // namespace hvx

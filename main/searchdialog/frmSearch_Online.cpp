@@ -1,0 +1,335 @@
+// The online part of a run: the calculation run over all online registers, the run of each
+// register with its payment, search, records and confirmation, and the self-test.
+#include "main/searchdialog/frmSearch.h"
+
+#include "common/clsBestaende.h"
+#include "common/modSprache.h"
+#include "main/core/ModMain_CheckDatenstand.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "main/online/LiveUpdateParam.h"
+#include "main/online/PaymentPresenter.h"
+#include "main/searchdialog/SearchDefaults.h"
+#include "online/TransferMonitor.h"
+#include "online/clsLiveUpdate.h"
+#include "result/model/clsResult.h"
+#include "search/clsSearch.h"
+#include "searchform/MaskModel.h"
+
+namespace hvx {
+
+namespace {
+
+// The program update is fetched once per program run, by the first register run.
+bool bProgUpdateGeprueft = false;
+
+constexpr qint32 kMaxTreffer = 10000;
+
+// The count label of a register row after its online run: local hits + online hits.
+QString countLabel(const QString& label, bool komplett, qint32 n) {
+    if (komplett) return QString::number(n);
+    if (label.isEmpty()) return QStringLiteral("0 + ") + QString::number(n);
+    return label + QStringLiteral(" + ") + QString::number(n);
+}
+
+} // namespace
+
+void frmSearch::setOnlinePorts(SearchOnlinePorts ports) {
+    m_online = std::move(ports);
+    m_oLiveUpdate.reset();
+}
+
+bool frmSearch::OnlineAvailable() const {
+    return m_online.makeClient || !m_ctx.param.hvxserver().trimmed().isEmpty();
+}
+
+clsLiveUpdate& frmSearch::liveUpdate() {
+    if (m_oLiveUpdate) return *m_oLiveUpdate;
+    if (m_online.makeClient) {
+        m_oLiveUpdate = m_online.makeClient();
+    } else {
+        // The client waits through the window's own pump, unthrottled: the reply's events
+        // are what it waits for.
+        struct WindowPump : EventPump {
+            explicit WindowPump(SearchViewPort& p) : port(p) {}
+            void pump() override { port.pump(); }
+            SearchViewPort& port;
+        };
+        m_oLiveUpdate = MakeLiveUpdate(m_ctx, std::make_shared<WindowPump>(m_port));
+    }
+    return *m_oLiveUpdate;
+}
+
+void frmSearch::attachTransferMonitor(TransferMonitor& monitor) {
+    m_monitor = &monitor;
+    monitor.pbSearch = pbSearch();
+    monitor.bSuchdialogAktiv = true;
+    monitor.bAbbruch = false;
+}
+
+bool frmSearch::onlineAbbruch() const {
+    return searchMemory().bOnlineAbbruch || (m_oLiveUpdate && m_oLiveUpdate->monitor().bAbbruch);
+}
+
+void frmSearch::resetOnline() {
+    m_sAuftragsNr.clear();
+    m_sDeclined.clear();
+    m_lFormat = 0;
+    m_bAlleBestaende = m_bKeineOnlineTreffer = m_bOnlineErgebnis = false;
+    m_curPreis.fill(Currency());
+    m_curOnlineKosten = Currency();
+    m_aOnlineTreffer.clear();
+    m_lAnzTrefferOnline = 0;
+}
+
+void frmSearch::onlineRowFinish(RunRow& row, const QString& caption, bool komplett, qint32 n) {
+    m_view.inUseRow = 0;
+    row.ok = true;
+    row.count = countLabel(row.count, komplett, n);
+    row.bold = false;
+    row.caption = caption + text(22, 57);
+}
+
+void frmSearch::onlineRowFailure(RunRow& row, const QString& caption) {
+    m_view.cmdWeiter = false;
+    m_view.cmdZurueck = m_view.cmdCancel = true;
+    m_sLetzterSuchstring.clear();
+    m_sLetzteBestaende.clear();
+    m_view.inUseRow = 0;
+    row.ok = false;
+    row.error = true;
+    row.caption = caption;
+    row.red = row.bold = true;
+    row.count.clear();
+}
+
+void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, bool Komplett, bool Total) {
+    if (m_lAnzTreffer > kMaxTreffer || m_bAbgebrochen || onlineAbbruch()) return;
+    const int zeile = qBound(1, m_iBestandZeile, 5);
+    RunRow& row = m_view.rows[zeile];
+    const QString caption = row.caption;
+    m_view.lblSuche = text(22, 49);
+    row.caption = caption + text(22, 51);
+    row.bold = true;
+    m_view.inUseRow = zeile;
+    clsLiveUpdate& lu = liveUpdate();
+    lu.monitor().bAbbruch = false;
+    pumpNow();
+
+    const qint16 D = clsResult::Bestaende().DBIndexFromISO(Bestand);
+    const auto slot = [D](auto& table) -> auto& { return table[std::size_t(D >= 0 && D <= 200 ? D : 0)]; };
+    // Kind of search, and the presearch words the user did not choose.
+    QString ignore;
+    qint16 kind = 1;
+    if (Suchstring.contains(QLatin1String("MAR ~ "), Qt::CaseInsensitive)) {
+        kind = 2;
+        clsSearch& s = search();
+        for (qint32 i = 1; i <= s.PresearchResult_Count(); ++i)
+            if (!s.PresearchResult_Auswahl(i)) ignore += s.PresearchResult_Wort(i).section(u'~', 1) + u',';
+        if (ignore.endsWith(u',')) ignore.chop(1);
+    }
+    const auto noHits = [&] {
+        slot(m_bLaden) = true;
+        slot(m_sStand) = lu.Stand(D);
+        m_bOnlineErgebnis = true;
+        onlineRowFinish(row, caption, Komplett, 0);
+    };
+    if (m_bKeineOnlineTreffer) return noHits();
+
+    const auto failureA = [&] {
+        onlineRowFailure(row, lu.ErrorDescription());
+        lError = -1;
+        sError = lu.ErrorDescription();
+        m_bSucheLaeuft = false;
+        m_bAbgebrochen = Total;
+    };
+    if (!lu.GetAuftragsNr(m_sAuftragsNr)) return failureA();
+    m_sAuftragsNr = lu.AuftragsNr();
+    row.caption = caption + text(22, 593);
+    pumpNow();
+
+    const QString progName = QStringLiteral("ZORBIN.EXE");
+    const bool counted = lu.Search(progName, Suchstring, ignore, Bestand, pbSearch(), true, 1, Komplett);
+    qint32 F = m_lFormat;
+    const Currency zero;
+    const bool quickLoad = m_ctx.param.UseQuickLoad();
+    if (m_bAlleBestaende) {
+        if ((lu.PreisList() < zero && F == 2) || (lu.PreisShort() < zero && F == 3) ||
+            (lu.PreisFull() < zero && (F == 4 || F == -1)))
+            m_bAlleBestaende = false;
+        if (!Komplett || lu.AnzPay() != 0 || !quickLoad || D >= 100) {
+            if (D > 100 && kind == 2) F = 4;
+        } else if (lu.PreisFull() == zero) {
+            F = -1;
+        }
+    }
+    if (!counted) return failureA();
+    if (!m_bAlleBestaende) {
+        if (lu.AnzMarken() < 1) {
+            if (Total) {
+                m_bKeineOnlineTreffer = true;
+                return;
+            }
+            return noHits();
+        }
+        if (lu.AnzPay() < 1) {
+            if (lu.PreisFull() == zero) F = Komplett && quickLoad && D < 100 ? -1 : 4;
+            else if (lu.PreisShort() == zero) F = 3;
+            else if (lu.PreisList() == zero) F = 2;
+        } else {
+            row.caption = caption + text(22, 581);
+            pumpNow();
+            if (!m_dlgPayment)
+                m_dlgPayment = std::make_unique<PaymentPresenter>(m_ctx.param.PgmSprache(), m_online.product,
+                                                                  m_ctx.param.Kontocode());
+            PaymentPresenter& dlg = *m_dlgPayment;
+            dlg.lAnzahl = lu.AnzMarken();
+            dlg.lAnzPay = lu.AnzPay();
+            dlg.iSearchTyp = kind;
+            dlg.sLand = caption;
+            dlg.setContingent(lu.Contingent());
+            dlg.setRechnung(zero);
+            dlg.setPrice(PaymentPresenter::optList, lu.PreisList());
+            dlg.setPrice(PaymentPresenter::optShort, lu.PreisShort());
+            dlg.setPrice(PaymentPresenter::optFull, lu.PreisFull());
+            dlg.setPrice(PaymentPresenter::optLogo, lu.PreisLogo());
+            dlg.setPrice(PaymentPresenter::optAehnlich, lu.PreisFull());
+            dlg.setChkAlleVisible(true);
+            dlg.bTotal = Total;
+            dlg.setChkAlle(!(Total || m_bAlleBestaende));
+            // A batch run has no one to ask: whatever has to be paid is declined.
+            DecliningPaymentPort decline;
+            PaymentPort& port = bBatch || !m_online.payment ? decline : *m_online.payment;
+            port.Show(dlg);
+            m_bAlleBestaende = dlg.bAlle;
+            if (dlg.bCancel) {
+                m_view.inUseRow = 0;
+                row.ok = true;
+                row.count = countLabel(row.count, Komplett, 0);
+                row.bold = false;
+                row.caption = caption + text(22, 58);
+                if (bBatch) m_sDeclined = row.caption;
+                if (Total) m_bAbgebrochen = true;
+                slot(m_bLaden) = false;
+                m_dlgPayment.reset();
+                return;
+            }
+            if (const auto chosen = dlg.Lieferformat(D)) m_lFormat = *chosen;
+            F = m_lFormat;
+        }
+    }
+    if (Total) return;
+
+    if (!bProgUpdateGeprueft) {
+        row.caption = caption + text(22, 50);
+        pumpNow();
+        // Only an installation that can update itself fetches a program; a failure here
+        // never fails the search.
+        if (m_online.pullversion && m_online.pullversion(lu)) {
+            m_ctx.param.DownloadPgmVersionSET();
+            m_ctx.param.Save();
+        }
+        bProgUpdateGeprueft = true;
+    }
+
+    row.caption = caption + text(22, 52);
+    m_view.lblSuche = QStringLiteral("LiveUpdate - ") + text(22, 19) + Suchstring;
+    pumpNow();
+    const auto failureBC = [&](bool confirmation) {
+        onlineRowFailure(row, caption + QStringLiteral(" - ") + lu.ErrorDescription());
+        m_view.lblSuche = text(22, 21);
+        if (confirmation) {
+            row.count = countLabel(row.count, Komplett, 0);
+            m_bSucheLaeuft = false;
+        }
+    };
+    const QString countBefore = row.count;
+    if (!lu.Search(progName, Suchstring, ignore, Bestand, pbSearch(), true, F, Komplett)) return failureBC(false);
+    if (onlineAbbruch()) return;
+
+    row.caption = caption + text(22, 53);
+    pumpNow();
+    slot(m_curPreis) = lu.Preis();
+    slot(m_sStand) = lu.Stand(D);
+    // The records of this register join the run's only once its order is confirmed: a
+    // failed or unfinished confirmation adds no unpaid mark to the list.
+    std::vector<OnlineTreffer> records;
+    while (!lu.Eof() && !onlineAbbruch()) {
+        records.push_back({lu.Id(), lu.Treffer(), lu.WeitereTreffer(), lu.StringVar(), lu.StringFix(), lu.ImageData(),
+                           lu.Filter(), F});
+        lu.ReadNext();
+    }
+    const qint32 n = qint32(records.size());
+    row.caption = caption + text(22, 54);
+    pumpNow();
+    if (onlineAbbruch()) return;
+    if (!lu.SetSuccess(lu.AuftragsNr(), true, m_aktenzeichen.trimmed())) {
+        row.count = countBefore;
+        return failureBC(true);
+    }
+    m_curOnlineKosten += lu.Preis();
+    slot(m_bLaden) = true;
+    m_bOnlineErgebnis = true;
+    m_lAnzTrefferOnline += n;
+    m_aOnlineTreffer.insert(m_aOnlineTreffer.end(), std::make_move_iterator(records.begin()),
+                            std::make_move_iterator(records.end()));
+    onlineRowFinish(row, caption, Komplett, n);
+}
+
+void frmSearch::RunCombinedOnline() {
+    const QString list = OnlineListe(mask());
+    // Online only unless some register is searched both ways.
+    bool onlineOnly = true;
+    const clsBestaende& cat = clsResult::Bestaende();
+    for (qint16 i = 1; i <= cat.Count(); ++i)
+        if (mask().BestandOnline(cat.ISO(i)) && mask().BestandOffline(cat.ISO(i))) onlineOnly = false;
+    m_bSucheLaeuft = !m_bAbgebrochen;
+    if (list.size() > 2 && !m_bAbgebrochen) {
+        m_iBestandZeile = 1;
+        m_view.rows[1].caption = text(22, m_sSuchstring.contains(QLatin1String("MAR ~ ")) ? 594 : 592);
+        m_bAlleBestaende = false;
+        OnlineSearch(list, m_sSuchstring, onlineOnly, true);
+    }
+    m_iBestandZeile = 0;
+}
+
+QStringList frmSearch::TestQueries() {
+    // Mark-text patterns with wildcards, alone or with owner, status, country and class
+    // terms, as a user of the search form writes them; some stand more than once.
+    static const char* const kStems[] = {
+        "SON*", "MOND*", "STERN*", "BLU?E*", "WALD*", "BERG*", "LICHT*", "FEUER*", "WASSER*", "ERDE*",
+        "HIMMEL*", "SEE*", "FLUSS*", "TAL*", "GOLD*", "SILBER*", "ROSE*", "LILIE*", "ADLER*", "LOEWE*"};
+    static const char* const kClasses[] = {"'29-33'", "'3, 5'", "'9, 42'", "'25'", "'1-45'", "'30, 32, 33'", "'35'"};
+    QStringList out;
+    for (int i = 0; out.size() < 161; ++i) {
+        const QString stem = QString::fromLatin1(kStems[i % 20]);
+        QString q = QStringLiteral("MAR = '%1'").arg(stem);
+        if (i % 4 == 1) q += QStringLiteral(" AND MAR = '*%1'").arg(QString::fromLatin1(kStems[(i + 7) % 20]).chopped(1));
+        if (i % 17 == 3) q += QStringLiteral(" AND INH = 'MUELLER*'");
+        if (i == 40) q += QStringLiteral(" AND VER = 'SCHMIDT*'");
+        if (i % 11 != 5) q += i % 10 == 9 ? QStringLiteral(" AND STS <= '50'") : QStringLiteral(" AND STS <= '20'");
+        if (i % 3 != 2) q += QStringLiteral(" AND CRY IN 'DE, DD, DL, DT, EM'");
+        if (i % 7 != 6) q += QStringLiteral(" AND CLA IN ") + QString::fromLatin1(kClasses[i % 7]);
+        if (i / 20 > 0) q.replace(QStringLiteral("MAR = '"), QStringLiteral("MAR = '%1").arg(QChar(u'A' + i / 20)));
+        out << q;
+    }
+    // Some queries are sent again, each as an order of its own.
+    for (int i = 0; out.size() < 180; ++i) out << out.at((i * 13) % 30);
+    return out;
+}
+
+qint32 frmSearch::test() {
+    qint32 done = 0;
+    clsLiveUpdate& lu = liveUpdate();
+    for (const QString& q : TestQueries()) {
+        if (!lu.GetAuftragsNr(QString())) continue;
+        const QString order = lu.AuftragsNr();
+        if (!lu.Search(QStringLiteral("ZORBIN.EXE"), q, QString(), QStringLiteral("DE"), nullptr, true, 1, true)) continue;
+        pumpNow();
+        (void)lu.AnzMarken();
+        if (lu.SetSuccess(order, false, QString())) ++done;
+    }
+    return done;
+}
+
+} // namespace hvx

@@ -1,0 +1,159 @@
+// The quick check of the main tool bar against vtr-liveserver over the sample edition.
+
+#include "LiveServer.h"
+
+#include "common/clsBestaende.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "main/online/LiveUpdateParam.h"
+#include "main/online/QuickSearch.h"
+#include "online/clsLiveUpdate.h"
+#include "platform/Progress.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "tests/support/PromptScope.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using hvx::QuickSearch;
+
+namespace {
+
+QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
+QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+
+struct Pump : hvx::EventPump {
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+struct View : hvx::QuickSearchView {
+    QString message = "x", term = "Rot Blau";
+    QStringList messages;
+    bool progressOn = false;
+    int progressShown = 0;
+    qint16 tree = 0;
+    hvx::RecordingProgress bar;
+    void setMessage(const QString& text) override {
+        message = text;
+        messages << text;
+    }
+    void clearTerm() override { term.clear(); }
+    void showProgress(bool on) override {
+        progressOn = on;
+        progressShown += on;
+    }
+    hvx::Progress* progress() override { return &bar; }
+    void buildTree(qint16 list) override { tree = list; }
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+struct QuickCheck : ::testing::Test {
+    testsupport::PromptScope prompts;
+    hvx::clsParam param;
+    hvx::ProgramContext context{param};
+    hvx::LiveServerOptions options;
+    std::unique_ptr<hvx::LiveServer> server;
+
+    void SetUp() override {
+        if (!QFile::exists(sample() + "VTR00.HVX")) GTEST_SKIP() << "no sample edition";
+        hvx::clsBestaende catalogue;
+        catalogue.LoadFile(sample() + "VTR00.HVX");
+        hvx::clsResult::LoadBestaende(catalogue.LoadedString());
+        param.setPgmSprache("DE");
+        options.edition = sample();
+        options.certificate = certs("server.pem");
+        options.privateKey = certs("server.key");
+        options.flatRate = {"DE"};
+    }
+    void start() {
+        server = std::make_unique<hvx::LiveServer>(options);
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+        param.sethvxserver(server->baseUrl("/live"));
+        param.setCaFile(certs("ca.pem"));
+        param.setKontoname("000123Kunde");
+        param.setKontocode("code");
+        param.setTimeout(20);
+    }
+    QuickSearch quick() {
+        return QuickSearch(context, [this] { return hvx::MakeLiveUpdate(context, std::make_shared<Pump>()); });
+    }
+};
+
+TEST(QuickSearchQuery, TermIsTrimmedUpperCasedAndLosesItsApostrophes) {
+    EXPECT_EQ(QuickSearch::Query(" Sonne "), "MAR = 'SONNE' AND STS <= '20'");
+    EXPECT_EQ(QuickSearch::Query("O'Neil"), "MAR = 'ONEIL' AND STS <= '20'");
+}
+
+TEST_F(QuickCheck, HitsOfEveryRegisterLandInOneNewList) {
+    start();
+    View view;
+    QuickSearch q = quick();
+    const qint16 l = q.Run(" Rot Blau ", view);
+    ASSERT_EQ(l, 1);
+    hvx::clsResult& r = context.result;
+    EXPECT_EQ(r.Name(l), "Rot Blau");
+    EXPECT_EQ(r.Suchstring(l), "MAR = 'ROT BLAU' AND STS <= '20'");
+    EXPECT_TRUE(r.OnlineRecherche(l));
+    EXPECT_TRUE(r.VantrelGo(l));
+    EXPECT_TRUE(r.Geaendert());
+    EXPECT_EQ(r.Recherchetyp(l), hvx::hvx_recherche_Identisch);
+    auto b = r.Bestand(l);
+    qint32 total = 0;
+    for (qint16 code : {15, 35, 45}) {
+        SCOPED_TRACE(code);
+        auto m = b->Marken(code);
+        ASSERT_GT(m->AnzMarken(), 0);
+        total += m->AnzMarken();
+        EXPECT_EQ(m->Marke(1), "Rot Blau");
+        EXPECT_EQ(m->Filter(1), 10);
+        EXPECT_LE(m->Status(1), 20);
+        // The flat-rate register's hits are fetched in full on demand.
+        EXPECT_EQ(m->Format(1), code == 15 ? hvx::hvx_Search_Format(-1) : hvx::Search_Format_ListView);
+    }
+    EXPECT_GE(r.AnzMarken(l), total);
+    EXPECT_EQ(view.tree, l);
+    EXPECT_EQ(view.messages.first(), "Suche läuft...");
+    EXPECT_TRUE(view.message.isEmpty());
+    EXPECT_TRUE(view.term.isEmpty());
+    EXPECT_FALSE(view.progressOn);
+    EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
+
+    // No hits: the list is still added, named as typed.
+    EXPECT_EQ(q.Run(" Sonne ", view), 2);
+    EXPECT_EQ(r.Name(2), "Sonne");
+    EXPECT_EQ(r.Suchstring(2), "MAR = 'SONNE' AND STS <= '20'");
+}
+
+TEST_F(QuickCheck, FailuresAreReportedAndChangeNothing) {
+    start();
+    QuickSearch q = quick();
+    struct Case {
+        int skip; // 0: the order number fails, 1: the search
+    } cases[] = {{0}, {1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skip);
+        prompts.prompt->clear();
+        server->scriptFault(hvx::LiveServer::Fault::HtmlPage, 0, c.skip);
+        View view;
+        EXPECT_EQ(q.Run("Rot Blau", view), 0);
+        EXPECT_EQ(context.result.AnzListen(), 0);
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_TRUE(prompts.prompt->requests().first().text.contains("Service Unavailable"))
+            << prompts.prompt->requests().first().text.toStdString();
+        EXPECT_TRUE(view.message.isEmpty());
+        EXPECT_TRUE(view.term.isEmpty());
+        EXPECT_FALSE(view.progressOn);
+    }
+    // A blank term starts nothing.
+    View view;
+    const qsizetype before = server->requests().size();
+    EXPECT_EQ(q.Run("   ", view), 0);
+    EXPECT_EQ(view.progressShown, 0);
+    EXPECT_EQ(server->requests().size(), before);
+}
+
+} // namespace
