@@ -1,6 +1,7 @@
 #include "main/online/QuickSearch.h"
 
 #include "common/ProgrammName.h"
+#include "common/ZlibString.h"
 #include "common/clsBestaende.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
@@ -66,7 +67,8 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
     auto b = r.Bestand(ldx);
     while (!lu->Eof()) {
         const QByteArray var = lu->StringVar(), fix = lu->StringFix();
-        const auto feld = [&](qint32 n) { return modVolltext::FeldWert(var, fix, n); };
+        const QByteArray plain = mq::uncompressOrSame(var);
+        const auto feld = [&](qint32 n) { return modVolltext::FeldWert(plain, fix, n); };
         const QString bestand = feld(1);
         const qint16 bdx = cat.DBIndexFromISO(bestand);
         // A register the catalogue does not hold has no slot to take the hit.

@@ -249,6 +249,8 @@ private:
     void resetOnline();
     bool onlineAbbruch() const;
     void RunCombinedOnline();
+    // After an online step: when it failed (lError), the run page shows why; true then.
+    bool stopOnOnlineError();
     void onlineRowFinish(RunRow& row, const QString& caption, bool komplett, qint32 n);
     void onlineRowFailure(RunRow& row, const QString& caption);
     void LoadOnlineResults(qint16 Liste);

@@ -307,7 +307,7 @@ QStringList frmSearch::TestQueries() {
         if (i % 4 == 1) q += QStringLiteral(" AND MAR = '*%1'").arg(QString::fromLatin1(kStems[(i + 7) % 20]).chopped(1));
         if (i % 17 == 3) q += QStringLiteral(" AND INH = 'MUELLER*'");
         if (i == 40) q += QStringLiteral(" AND VER = 'SCHMIDT*'");
-        if (i % 11 != 5) q += i % 10 == 9 ? QStringLiteral(" AND STS <= '50'") : QStringLiteral(" AND STS <= '20'");
+        if (i % 11 != 5 || q.size() < 15) q += i % 10 == 9 ? QStringLiteral(" AND STS <= '50'") : QStringLiteral(" AND STS <= '20'");
         if (i % 3 != 2) q += QStringLiteral(" AND CRY IN 'DE, DD, DL, DT, EM'");
         if (i % 7 != 6) q += QStringLiteral(" AND CLA IN ") + QString::fromLatin1(kClasses[i % 7]);
         if (i / 20 > 0) q.replace(QStringLiteral("MAR = '"), QStringLiteral("MAR = '%1").arg(QChar(u'A' + i / 20)));

@@ -248,6 +248,16 @@ bool frmSearch::tooMany() {
     return true;
 }
 
+bool frmSearch::stopOnOnlineError() {
+    if (lError == 0) return false;
+    m_view.cmdCancel = m_view.cmdZurueck = true;
+    m_view.cmdWeiter = false;
+    m_view.cmdWeiterCaption = text(22, 8);
+    m_view.lblSuche = sError;
+    m_bSucheLaeuft = false;
+    return true;
+}
+
 bool frmSearch::RunRegisters() {
     setUpSearch();
     resetRunPage();
@@ -256,14 +266,7 @@ bool frmSearch::RunRegisters() {
     m_bSucheLaeuft = !m_bAbgebrochen;
     if (OnlineAvailable()) {
         RunCombinedOnline();
-        if (lError != 0) {
-            m_view.cmdCancel = m_view.cmdZurueck = true;
-            m_view.cmdWeiter = false;
-            m_view.cmdWeiterCaption = text(22, 8);
-            m_view.lblSuche = sError;
-            m_bSucheLaeuft = false;
-            return false;
-        }
+        if (stopOnOnlineError()) return false;
     }
     if (datenstand().AusgabeJahr >= 2007) m_ctx.param.setUseExecuteJoin(true);
 
@@ -365,14 +368,7 @@ bool frmSearch::RunRegisters() {
             m_bSucheLaeuft = false;
             return false;
         }
-        if (lError != 0) {
-            m_view.cmdCancel = m_view.cmdZurueck = true;
-            m_view.cmdWeiter = false;
-            m_view.cmdWeiterCaption = text(22, 8);
-            m_view.lblSuche = sError;
-            m_bSucheLaeuft = false;
-            return false;
-        }
+        if (stopOnOnlineError()) return false;
     }
 
     m_bSucheLaeuft = false;

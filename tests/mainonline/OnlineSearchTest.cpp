@@ -75,6 +75,7 @@ struct OnlineSearch : searchtest::SearchFixture {
     std::unique_ptr<hvx::LiveServer> server;
     std::shared_ptr<ScriptedPayment> payment = std::make_shared<ScriptedPayment>();
     hvx::LiveServerOptions options;
+    hvx::RecordingProgress bar; // the run's overall bar, from step 3 to step 4
 
     void SetUp() override {
         SearchFixture::SetUp();
@@ -109,11 +110,9 @@ struct OnlineSearch : searchtest::SearchFixture {
         s->ctlSearch_ChangeBestand(s->mask().Bestaende());
         s->bBatch = batch;
         s->Step = 3;
-        hvx::RecordingProgress bar;
         s->NextStep(1, &bar);
     }
     void finish() {
-        hvx::RecordingProgress bar;
         s->Step = 4;
         s->NextStep(1, &bar);
     }
@@ -175,10 +174,10 @@ TEST_F(OnlineSearch, RegistersBothWaysAndOnlineOnlyArePaidConfirmedAndHandedOver
 TEST_F(OnlineSearch, CancelledPaymentsAndAFailedConfirmation) {
     start();
     // The calculation run asks for every register; DE is declined, and CH's confirmation fails.
-    payment->answers = {{PaymentPresenter::optShort, true, false,
-                         [this] { server->scriptFault(hvx::LiveServer::Fault::Status500, 0, 3); }},
+    payment->answers = {{PaymentPresenter::optShort, true},
                         {PaymentPresenter::optShort, true, true},
-                        {PaymentPresenter::optShort, true}};
+                        {PaymentPresenter::optShort, true, false,
+                         [this] { server->scriptFault(hvx::LiveServer::Fault::Status500, 0, 1); }}};
     identical("ROT*");
     ASSERT_EQ(payment->headers.size(), 3);
     EXPECT_EQ(payment->lands.at(1), "Deutsche Marken");
@@ -187,7 +186,7 @@ TEST_F(OnlineSearch, CancelledPaymentsAndAFailedConfirmation) {
     EXPECT_EQ(rows[1].count, QStringLiteral("%1 + 0").arg(localHits(15)));
     EXPECT_TRUE(rows[2].error);
     EXPECT_TRUE(rows[2].caption.startsWith("Schweizer Marken - ")) << rows[2].caption.toStdString();
-    EXPECT_EQ(s->view().lblSuche, "Suche mit Fehlern abgeschlossen.");
+    EXPECT_TRUE(view.statusLines.contains("Suche mit Fehlern abgeschlossen."));
     EXPECT_NEAR(credit(), 250.0, 0.001) << "nothing was confirmed";
     EXPECT_TRUE(s->onlineTreffer().empty()) << "the records of the failed confirmation are left out";
     EXPECT_EQ(s->OnlineKosten(), hvx::Currency());
@@ -213,7 +212,6 @@ TEST_F(OnlineSearch, NothingToPayTakesTheQuickLoadFormatAndABatchBuysNothing) {
     s->ctlSearch_ChangeBestand(s->mask().Bestaende());
     s->bBatch = true;
     s->Step = 3;
-    hvx::RecordingProgress bar;
     s->NextStep(1, &bar);
     ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
     EXPECT_TRUE(payment->headers.isEmpty());

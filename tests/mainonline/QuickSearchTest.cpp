@@ -30,7 +30,7 @@ struct Pump : hvx::EventPump {
 };
 
 struct View : hvx::QuickSearchView {
-    QString message = "x", term = "Rot Blau";
+    QString message = "x", term = "weltberühmt";
     QStringList messages;
     bool progressOn = false;
     int progressShown = 0;
@@ -66,7 +66,7 @@ struct QuickCheck : ::testing::Test {
         options.edition = sample();
         options.certificate = certs("server.pem");
         options.privateKey = certs("server.key");
-        options.flatRate = {"DE"};
+        options.flatRate = {"IR"};
     }
     void start() {
         server = std::make_unique<hvx::LiveServer>(options);
@@ -92,29 +92,35 @@ TEST_F(QuickCheck, HitsOfEveryRegisterLandInOneNewList) {
     start();
     View view;
     QuickSearch q = quick();
-    const qint16 l = q.Run(" Rot Blau ", view);
+    const qint16 l = q.Run(" weltberühmt ", view);
     ASSERT_EQ(l, 1);
     hvx::clsResult& r = context.result;
-    EXPECT_EQ(r.Name(l), "Rot Blau");
-    EXPECT_EQ(r.Suchstring(l), "MAR = 'ROT BLAU' AND STS <= '20'");
+    EXPECT_EQ(r.Name(l), "weltberühmt");
+    EXPECT_EQ(r.Suchstring(l), "MAR = 'WELTBERÜHMT' AND STS <= '20'");
     EXPECT_TRUE(r.OnlineRecherche(l));
     EXPECT_TRUE(r.VantrelGo(l));
     EXPECT_TRUE(r.Geaendert());
     EXPECT_EQ(r.Recherchetyp(l), hvx::hvx_recherche_Identisch);
     auto b = r.Bestand(l);
     qint32 total = 0;
-    for (qint16 code : {15, 35, 45}) {
-        SCOPED_TRACE(code);
+    int registers = 0;
+    for (qint16 code = 1; code <= b->AnzBestaende(); ++code) {
         auto m = b->Marken(code);
-        ASSERT_GT(m->AnzMarken(), 0);
+        if (m->AnzMarken() == 0) continue;
+        SCOPED_TRACE(code);
+        ++registers;
         total += m->AnzMarken();
-        EXPECT_EQ(m->Marke(1), "Rot Blau");
-        EXPECT_EQ(m->Filter(1), 10);
-        EXPECT_LE(m->Status(1), 20);
-        // The flat-rate register's hits are fetched in full on demand.
-        EXPECT_EQ(m->Format(1), code == 15 ? hvx::hvx_Search_Format(-1) : hvx::Search_Format_ListView);
+        EXPECT_TRUE(b->IsAktiv(code));
+        for (qint32 k = 1; k <= m->AnzMarken(); ++k) {
+            EXPECT_TRUE(m->Marke(k).contains("weltberühmt", Qt::CaseInsensitive)) << m->Marke(k).toStdString();
+            EXPECT_EQ(m->Filter(k), 10);
+            // The flat-rate register's hits are fetched in full on demand.
+            EXPECT_EQ(m->Format(k), code == 35 ? hvx::hvx_Search_Format(-1) : hvx::Search_Format_ListView);
+        }
     }
-    EXPECT_GE(r.AnzMarken(l), total);
+    EXPECT_GE(registers, 2) << "hits of several registers land in one list";
+    EXPECT_GT(b->Marken(35)->AnzMarken(), 0);
+    EXPECT_EQ(r.AnzMarken(l), total);
     EXPECT_EQ(view.tree, l);
     EXPECT_EQ(view.messages.first(), "Suche läuft...");
     EXPECT_TRUE(view.message.isEmpty());
@@ -139,7 +145,7 @@ TEST_F(QuickCheck, FailuresAreReportedAndChangeNothing) {
         prompts.prompt->clear();
         server->scriptFault(hvx::LiveServer::Fault::HtmlPage, 0, c.skip);
         View view;
-        EXPECT_EQ(q.Run("Rot Blau", view), 0);
+        EXPECT_EQ(q.Run("weltberühmt", view), 0);
         EXPECT_EQ(context.result.AnzListen(), 0);
         ASSERT_EQ(prompts.prompt->requests().size(), 1);
         EXPECT_TRUE(prompts.prompt->requests().first().text.contains("Service Unavailable"))

@@ -172,7 +172,12 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
         }
     }
     bool hasNumber = false, compressed = false;
+    // A request that fails on the server's side changes nothing there: no credit is taken.
+    const QString creditBefore = m_credit;
     Reply reply = answer(r, hasNumber, compressed);
+    if (fault && (fault->fault == Fault::Status404 || fault->fault == Fault::Status500 ||
+                  fault->fault == Fault::HtmlPage || fault->fault == Fault::BlankBody))
+        m_credit = creditBefore;
     if (fault) {
         const qsizetype firstLine = reply.body.indexOf("\r\n");
         switch (fault->fault) {
