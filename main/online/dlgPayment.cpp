@@ -147,6 +147,10 @@ void dlgPayment::buildRow(QFrame* parent, Option o, int top, const char* name) {
     m_desc[o] = label(parent, "", Qt::AlignLeft | Qt::AlignTop);
     m_desc[o]->setObjectName(QStringLiteral("lbl") + n);
     m_desc[o]->setWordWrap(true);
+    // Two lines of description fit between one option and the next.
+    QFont small = m_desc[o]->font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    m_desc[o]->setFont(small);
     const auto at = [this](QWidget* w, int left, int t, int width, int height) {
         w->setGeometry(px(this, left), px(this, t), px(this, width), px(this, height));
     };
