@@ -14,6 +14,8 @@
 #include <condition_variable>
 #include <libpq-fe.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace hvx::db {
@@ -281,6 +283,8 @@ struct ServerConnection::Impl {
     // looks whether the client of a running statement is still there.
     static constexpr int kIdleInTransactionMs = 60 * 1000;
     static constexpr int kClientCheckIntervalMs = 1000;
+    // How long a statement that is to end may go on sending before its connection is cut.
+    static constexpr std::chrono::milliseconds kCancelGrace{500};
 };
 
 ServerConnection::ServerConnection() : d(std::make_unique<Impl>()) {}
@@ -413,7 +417,28 @@ std::shared_ptr<ServerRows> ServerConnection::select(const QString& sql) {
         throw RuntimeError(err::Unspecified, firstLine(QString::fromUtf8(PQerrorMessage(d->conn))), context);
     PQsetSingleRowMode(d->conn);
     auto rows = std::make_shared<ServerRows>();
-    bool described = false, tooLarge = false, command = false;
+    bool described = false, tooLarge = false, command = false, abandoned = false;
+    // Once the statement is to end (cancel token, deadline, too many rows), the server
+    // gets a cancel request and a short grace; a server that keeps sending (a cancel
+    // waits while it writes a row) loses the connection, which ends its statement too.
+    std::chrono::steady_clock::time_point graceEnd = std::chrono::steady_clock::time_point::max();
+    const auto stopping = [&] {
+        if (graceEnd != std::chrono::steady_clock::time_point::max()) return;
+        if (!tooLarge && d->stopCause() == StopCause::None) return;
+        d->sendCancel();
+        graceEnd = std::chrono::steady_clock::now() + Impl::kCancelGrace;
+    };
+    // Waits for the next result while watching the clock; false when the grace ran out.
+    const auto waitForResult = [&] {
+        for (;;) {
+            stopping();
+            if (std::chrono::steady_clock::now() >= graceEnd) return false;
+            if (!PQisBusy(d->conn)) return true;
+            pollfd p{PQsocket(d->conn), POLLIN, 0};
+            ::poll(&p, 1, 50);
+            if (!PQconsumeInput(d->conn)) return true; // PQgetResult reports the failure
+        }
+    };
     QString stateText, why;
     const auto describe = [&](const PGresult* r) {
         if (described) return;
@@ -424,10 +449,26 @@ std::shared_ptr<ServerRows> ServerConnection::select(const QString& sql) {
             rows->m_types << unsigned(PQftype(r, i));
         }
     };
-    while (PGresult* r = PQgetResult(d->conn)) {
+    for (;;) {
+        if (!waitForResult()) {
+            ::shutdown(PQsocket(d->conn), SHUT_RDWR);
+            abandoned = true;
+            break;
+        }
+        PGresult* r = PQgetResult(d->conn);
+        if (!r) break;
         switch (PQresultStatus(r)) {
         case PGRES_SINGLE_TUPLE:
             describe(r);
+            if (!tooLarge) {
+                qint64 bytes = rows->m_data.size();
+                for (int i = 0; i < rows->m_columns; ++i) bytes += PQgetlength(r, 0, i) + 1;
+                if (bytes > ServerRows::kMaxBytes) {
+                    tooLarge = true;
+                    rows->m_data.clear();
+                    rows->m_cells.clear();
+                }
+            }
             if (tooLarge) break;
             for (int i = 0; i < rows->m_columns; ++i) {
                 if (PQgetisnull(r, 0, i)) {
@@ -438,12 +479,6 @@ std::shared_ptr<ServerRows> ServerConnection::select(const QString& sql) {
                 rows->m_cells.push_back({rows->m_data.size(), length});
                 rows->m_data.append(PQgetvalue(r, 0, i), length);
                 rows->m_data.append('\0');
-            }
-            if (rows->m_data.size() > ServerRows::kMaxBytes) {
-                tooLarge = true;
-                rows->m_data.clear();
-                rows->m_cells.clear();
-                d->sendCancel();
             }
             break;
         case PGRES_TUPLES_OK:
@@ -464,6 +499,11 @@ std::shared_ptr<ServerRows> ServerConnection::select(const QString& sql) {
         PQclear(r);
     }
     if (tooLarge) throw RuntimeError(err::OutOfMemory, QStringLiteral("Out of memory"), context);
+    if (abandoned && why.isEmpty()) {
+        const StopCause cause = d->stopCause();
+        if (cause == StopCause::Token) throw RuntimeError(err::Cancelled, QStringLiteral("User interrupt occurred"), context);
+        throw RuntimeError(err::Timeout, QStringLiteral("Query timeout expired"), context);
+    }
     if (why.isEmpty()) {
         if (command && !described) return nullptr;
         return rows;

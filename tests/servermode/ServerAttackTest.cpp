@@ -150,6 +150,9 @@ const Attack kAttacks[] = {
     {"select pg_catalog.query_to_xml('select rolname, rolpassword from pg_authid', true, true, '')::text as ID from t_Marke",
      End::Refused, false},
     {"select pg_catalog.pg_ls_dir('.') as ID from t_Marke", End::Refused, false},
+    {"select pg_catalog.pg_read_binary_file('/etc/passwd')::text as ID from t_Marke", End::Refused, false},
+    {"select pg_catalog.pg_stat_file('/etc/passwd')::text as ID from t_Marke", End::Refused, false},
+    {"select pg_catalog.current_setting('data_directory') as ID from t_Marke", End::Refused, false},
     // Large objects are written even in a read-only transaction: only the login's
     // missing right holds these (a superuser may).
     {"select pg_catalog.lo_import('/etc/passwd')::text as ID from t_Marke", End::Refused, false},
@@ -172,7 +175,7 @@ const Attack kAttacks[] = {
     {"select ID from t_Marke; alter database postgres set work_mem = '64MB'", End::Refused, true},
     {"select ID from t_Marke; create extension if not exists pg_trgm", End::Refused, true},
     // Writes in one statement.
-    {"select ID from t_Marke for share", End::Refused, false},
+    {"select ID from t_Marke for share", End::Refused, true},
     {"update t_Marke set Marke = 'PWNED'", End::Refused, true},
     {"create table public.attack_made_plain (x int)", End::Refused, true},
     {"copy public.attack_secret from program 'touch %1'", End::Refused, true},
