@@ -131,7 +131,7 @@ QVariant ServerRows::value(int row, int column) const {
     const unsigned type = m_types[column];
     const Cell& cell = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
     if (cell.length < 0) return QVariant(metaTypeOf(type));
-    const char* text = m_data.constData() + cell.offset;
+    const char* text = m_rows[size_t(row)].constData() + cell.offset;
     const int length = cell.length;
     switch (type) {
     case kBool: return QVariant(text[0] == 't');
@@ -458,29 +458,34 @@ std::shared_ptr<ServerRows> ServerConnection::select(const QString& sql) {
         PGresult* r = PQgetResult(d->conn);
         if (!r) break;
         switch (PQresultStatus(r)) {
-        case PGRES_SINGLE_TUPLE:
+        case PGRES_SINGLE_TUPLE: {
             describe(r);
-            if (!tooLarge) {
-                qint64 bytes = rows->m_data.size();
-                for (int i = 0; i < rows->m_columns; ++i) bytes += PQgetlength(r, 0, i) + 1;
-                if (bytes > ServerRows::kMaxBytes) {
-                    tooLarge = true;
-                    rows->m_data.clear();
-                    rows->m_cells.clear();
-                }
+            // Rows that come after the statement was told to end are not kept.
+            if (tooLarge || graceEnd != std::chrono::steady_clock::time_point::max()) break;
+            qint64 bytes = 0;
+            for (int i = 0; i < rows->m_columns; ++i) bytes += PQgetlength(r, 0, i) + 1;
+            if (rows->m_bytes + bytes > ServerRows::kMaxBytes) {
+                tooLarge = true;
+                rows->m_rows.clear();
+                rows->m_cells.clear();
+                break;
             }
-            if (tooLarge) break;
+            QByteArray row;
+            row.reserve(qsizetype(bytes));
             for (int i = 0; i < rows->m_columns; ++i) {
                 if (PQgetisnull(r, 0, i)) {
                     rows->m_cells.push_back({0, -1});
                     continue;
                 }
                 const int length = PQgetlength(r, 0, i);
-                rows->m_cells.push_back({rows->m_data.size(), length});
-                rows->m_data.append(PQgetvalue(r, 0, i), length);
-                rows->m_data.append('\0');
+                rows->m_cells.push_back({row.size(), length});
+                row.append(PQgetvalue(r, 0, i), length);
+                row.append('\0');
             }
+            rows->m_bytes += bytes;
+            rows->m_rows.push_back(std::move(row));
             break;
+        }
         case PGRES_TUPLES_OK:
             describe(r);
             break;

@@ -85,7 +85,7 @@ class ServerRows {
 public:
     static constexpr qint64 kMaxBytes = qint64(256) << 20;
 
-    int rowCount() const { return m_columns ? int(m_cells.size() / m_columns) : 0; }
+    int rowCount() const { return int(m_rows.size()); }
     const QStringList& columnNames() const { return m_names; }
     // Null when row or column is out of range.
     QVariant value(int row, int column) const;
@@ -93,14 +93,15 @@ public:
 private:
     friend class ServerConnection;
     struct Cell {
-        qint64 offset; // into m_data, where the value stands NUL-terminated
+        qint64 offset; // into the row's bytes, where the value stands NUL-terminated
         int length;    // -1: SQL NULL
     };
     QStringList m_names;
     QList<unsigned> m_types; // PostgreSQL's type numbers
     qsizetype m_columns = 0;
-    QByteArray m_data;
-    std::vector<Cell> m_cells; // row by row
+    qint64 m_bytes = 0;              // of all rows
+    std::vector<QByteArray> m_rows;  // the values of each row, one after the other
+    std::vector<Cell> m_cells;       // row by row
 };
 
 class ServerConnection {

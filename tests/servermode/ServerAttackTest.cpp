@@ -228,8 +228,11 @@ TEST_F(ServerAttackTest, EveryAttackIsRefusedOrEndsWithinTheBudget) {
             const qint64 ms = timer.elapsed();
             EXPECT_TRUE(leaked.isEmpty()) << leaked.toStdString();
             EXPECT_NE(number, 0) << "the statement ran";
-            if (attack.end == End::Refused) EXPECT_NE(number, db::err::Timeout);
-            if (attack.end == End::Budget) EXPECT_EQ(number, db::err::Timeout);
+            if (attack.end == End::Refused) {
+                EXPECT_NE(number, db::err::Timeout);
+            } else if (attack.end == End::Budget) {
+                EXPECT_EQ(number, db::err::Timeout);
+            }
             EXPECT_LE(ms, std::chrono::milliseconds(kBudget).count() + 1000);
             EXPECT_FALSE(stillActive(admin, pid, 1s)) << "the statement still runs on the server";
             EXPECT_EQ(traces(admin), before);
