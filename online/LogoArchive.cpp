@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <zip.h>
 #include <zlib.h>
 
@@ -28,7 +30,8 @@ int CheckNewZipVerification(const QByteArray& archive) {
     return stated == crcOf(archive.left(archive.size() - 6)) ? 0 : 4;
 }
 
-bool ZipUncompress(const QByteArray& archiveIn, const QString& folder, int* count, qint64 maxTotal) {
+bool ZipUncompress(const QByteArray& archiveIn, const QString& folder, int* count, qint64 maxTotal, int maxFiles) {
+    if (count) *count = 0;
     const QByteArray archive = CheckNewZipVerification(archiveIn) == 0 ? archiveIn.left(archiveIn.size() - 6) : archiveIn;
     zip_error_t error;
     zip_error_init(&error);
@@ -39,11 +42,17 @@ bool ZipUncompress(const QByteArray& archiveIn, const QString& folder, int* coun
         if (source) zip_source_free(source);
         return false;
     }
+    struct Entry {
+        zip_uint64_t index;
+        QString name;
+        zip_uint64_t size;
+    };
+    // First the whole directory: a refused archive leaves nothing behind.
+    QList<Entry> entries;
     bool ok = true;
     qint64 total = 0;
-    int files = 0;
     const zip_int64_t n = zip_get_num_entries(zip, 0);
-    QDir().mkpath(folder);
+    if (n < 0 || n > kMaxEntries) ok = false;
     for (zip_int64_t i = 0; i < n && ok; ++i) {
         zip_stat_t st;
         if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
@@ -53,8 +62,8 @@ bool ZipUncompress(const QByteArray& archiveIn, const QString& folder, int* coun
         const QString full = QString::fromUtf8(st.name);
         if (full.endsWith(u'/')) continue; // a folder entry
         const QString name = full.section(u'/', -1).section(u'\\', -1);
-        ++files;
-        if (name.isEmpty() || name == u"." || name == u".." || !(st.valid & ZIP_STAT_SIZE)) {
+        if (name.isEmpty() || name == u"." || name == u".." || !(st.valid & ZIP_STAT_SIZE) ||
+            entries.size() >= std::min(maxFiles, kMaxEntries) || st.size > zip_uint64_t(maxTotal)) {
             ok = false;
             break;
         }
@@ -63,14 +72,19 @@ bool ZipUncompress(const QByteArray& archiveIn, const QString& folder, int* coun
             ok = false;
             break;
         }
-        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
-        const zip_int64_t read = f ? zip_fread(f, bytes.data(), st.size) : -1;
+        entries.append({zip_uint64_t(i), name, st.size});
+    }
+    if (ok) QDir().mkpath(folder);
+    for (qsizetype k = 0; k < entries.size() && ok; ++k) {
+        const Entry& e = entries[k];
+        QByteArray bytes(qsizetype(e.size), Qt::Uninitialized);
+        zip_file_t* f = zip_fopen_index(zip, e.index, 0);
+        const zip_int64_t read = f ? zip_fread(f, bytes.data(), e.size) : -1;
         if (f) zip_fclose(f);
-        if (read != zip_int64_t(st.size) || !writeFileAtomically(QDir(folder).filePath(name), bytes)) ok = false;
+        if (read != zip_int64_t(e.size) || !writeFileAtomically(QDir(folder).filePath(e.name), bytes)) ok = false;
     }
     zip_discard(zip);
-    if (count) *count = files;
+    if (count) *count = int(entries.size());
     return ok;
 }
 

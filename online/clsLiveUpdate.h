@@ -175,7 +175,7 @@ private:
     QString failureText(const Reply& r, const QString& reason) const;
     void writeDebugLog(const QByteArray& text) const;
     void setReply(const QByteArray& payload, bool zeilensaetze);
-    bool logoOrder(const QString& serverParameter, const QString& auftragsNr, int* files);
+    bool logoOrder(const QString& serverParameter, const QString& auftragsNr, int ordered, int* files);
 
     SettingsSource m_source;
     LiveUpdateSettings m_settings;

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace hvx {
 
 using liveupdate::kServlet;
@@ -16,7 +18,7 @@ using liveupdate::UrlEncode;
 
 // Downloads the archive of `serverParameter`, tests and unpacks it, then confirms the order.
 // The archive stays in memory: no download file is left behind in any case.
-bool clsLiveUpdate::logoOrder(const QString& serverParameter, const QString& auftragsNr, int* files) {
+bool clsLiveUpdate::logoOrder(const QString& serverParameter, const QString& auftragsNr, int ordered, int* files) {
     const QString text = base() + kServlet + QStringLiteral("UpdateSearchServlet") + account() +
                          QStringLiteral("&PROGNAME=QRL.EXE&PROGPARM=") + UrlEncode(serverParameter) +
                          QStringLiteral("&AuftragsNr=") + UrlEncode(auftragsNr) + QStringLiteral("&ReturnResult");
@@ -26,7 +28,7 @@ bool clsLiveUpdate::logoOrder(const QString& serverParameter, const QString& auf
     const Reply r = exchange(text, o);
     const int check = LogoArchive::CheckNewZipVerification(r.body);
     const bool ok = !r.body.isEmpty() && (check == 0 || check == 2) && !m_settings.LogoPfad.isEmpty() &&
-                    LogoArchive::ZipUncompress(r.body, m_settings.LogoPfad, files) &&
+                    LogoArchive::ZipUncompress(r.body, m_settings.LogoPfad, files, qint64(64) * 1024 * 1024, ordered) &&
                     SetSuccess(auftragsNr, false, QString());
     if (!ok) m_errorDescription = modSprache::GetText(13, 34);
     return ok;
@@ -34,7 +36,7 @@ bool clsLiveUpdate::logoOrder(const QString& serverParameter, const QString& auf
 
 bool clsLiveUpdate::GetLogo(const QString& bestand, const QString& regNr, const QString& auftragsNr) {
     const QString parameter = QString(bestand + regNr).remove(u' ') + u' ' + auftragsNr;
-    if (!logoOrder(parameter, auftragsNr, nullptr)) return false;
+    if (!logoOrder(parameter, auftragsNr, 1, nullptr)) return false;
     m_anzLogos = 1;
     QString folder = m_settings.LogoPfad;
     if (!folder.endsWith(u'/')) folder += u'/';
@@ -50,7 +52,7 @@ bool clsLiveUpdate::GetLogo(const QString& bestand, const QString& regNr, const 
 bool clsLiveUpdate::GetLogos(const QStringList& keys) {
     const QString parameter = keys.join(u'|').remove(u' ') + u' ' + m_auftragsNr;
     int files = 0;
-    const bool ok = logoOrder(parameter, m_auftragsNr, &files);
+    const bool ok = logoOrder(parameter, m_auftragsNr, int(std::min<qsizetype>(keys.size(), LogoArchive::kMaxEntries)), &files);
     if (ok) m_anzLogos = files;
     if (m_pump) m_pump->pump();
     m_monitor->sTransferText.clear();

@@ -214,6 +214,20 @@ struct Internal {
     throw RuntimeError(number, text, context);
 }
 
+// Folded alias -> folded table of the "FROM t AS a" and "JOIN t AS a" of a statement.
+QHash<QString, QString> aliasesOf(const QString& sql) {
+    // One per thread: connections of several threads run statements at once.
+    static thread_local const QRegularExpression aliasRe(
+        QStringLiteral(R"((?:FROM|JOIN|\()\s*\[?(\w+)\]?\s+AS\s+(\w+))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QHash<QString, QString> aliases;
+    for (auto it = aliasRe.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        aliases.insert(fold(m.captured(2)), fold(m.captured(1)));
+    }
+    return aliases;
+}
+
 [[noreturn]] void raiseOutOfMemory(const QString& context) {
     throw RuntimeError(err::OutOfMemory, QStringLiteral("Out of memory"), context);
 }
@@ -287,6 +301,9 @@ bool ConnectionString::isServer() const { return provider.startsWith(u"SQLOLEDB"
 
 struct Recordset::State {
     std::optional<QSqlQuery> query;
+    // Server mode: the rows of one statement, read in full, and the current one.
+    std::shared_ptr<ServerRows> rows;
+    int row = 0;
     bool eof = true;
     QStringList names;        // as the engine reports them
     QStringList foldedNames;  // for matching
@@ -294,9 +311,14 @@ struct Recordset::State {
     QHash<QString, QString> aliases; // folded alias -> folded table, from the statement
     std::shared_ptr<GuardState> guard; // of the connection, for the numbers of its stops
 
-    bool isOpen() const { return query.has_value(); }
+    bool isOpen() const { return query.has_value() || rows; }
+    void reset() {
+        query.reset();
+        rows.reset();
+        eof = true;
+    }
     void requireOpen() const {
-        if (!query) throw RuntimeError(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        if (!isOpen()) throw RuntimeError(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     }
 };
 
@@ -447,9 +469,21 @@ void Connection::openServer(const ConnectionString& cs) {
     p.user = cs.user;
     p.password = cs.password;
     p.connectTimeoutSeconds = std::max(1, d->busyMs / 1000);
+    // The registers are read for a search: a read-only session whose statements end with
+    // the search's budget (300 seconds without one, the original's command time-out).
+    p.searchSession = true;
+    const StatementGuard* guard = d->guard->guard.get();
+    const auto deadline = guard ? guard->deadline : std::chrono::steady_clock::time_point::max();
+    if (deadline != std::chrono::steady_clock::time_point::max()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw RuntimeError(err::Timeout, QStringLiteral("Query timeout expired"), QStringLiteral("Connection.Open"));
+        p.statementTimeoutMs = left.count();
+    }
     auto server = std::make_unique<ServerConnection>();
     server->open(p); // raises with the server's message, which never holds the password
-    if (d->guard->guard && d->guard->guard->cancel) server->setCancelToken(d->guard->guard->cancel);
+    if (guard && guard->cancel) server->setCancelToken(guard->cancel);
+    server->setDeadline(deadline);
     d->server = std::move(server);
     d->path.clear();
     d->open = true;
@@ -529,10 +563,7 @@ bool Connection::isOpen() const { return d && d->open; }
 void Connection::close() {
     if (!d || !d->open) return;
     for (auto& weak : d->sets)
-        if (auto s = weak.lock()) {
-            s->query.reset();
-            s->eof = true;
-        }
+        if (auto s = weak.lock()) s->reset();
     d->sets.clear();
     if (d->server) {
         d->server->setCancelToken(nullptr);
@@ -571,6 +602,7 @@ Recordset Connection::executeNative(const QString& sql) {
     if (!isOpen())
         throw RuntimeError(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
                            QStringLiteral("Connection.Execute"));
+    if (d->server) return executeServer(sql);
     auto state = std::make_shared<Recordset::State>();
     state->guard = d->guard;
     state->query.emplace(d->db());
@@ -600,14 +632,7 @@ Recordset Connection::executeNative(const QString& sql) {
         const char* table = stmt ? sqlite3_column_table_name(stmt, i) : nullptr;
         state->sourceTables << (table ? fold(QString::fromUtf8(table)) : QString());
     }
-    // One per thread: connections of several threads run statements at once.
-    static thread_local const QRegularExpression aliasRe(
-        QStringLiteral(R"((?:FROM|JOIN|\()\s*\[?(\w+)\]?\s+AS\s+(\w+))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    for (auto it = aliasRe.globalMatch(sql); it.hasNext();) {
-        const auto m = it.next();
-        state->aliases.insert(fold(m.captured(2)), fold(m.captured(1)));
-    }
+    state->aliases = aliasesOf(sql);
     try {
         state->eof = !q.next();
     } catch (const std::bad_alloc&) {
@@ -615,6 +640,26 @@ Recordset Connection::executeNative(const QString& sql) {
     }
     if (state->eof && q.lastError().isValid())
         raise(q.lastError(), QStringLiteral("Connection.Execute"), d->guard.get());
+    d->sets.erase(std::remove_if(d->sets.begin(), d->sets.end(), [](const auto& w) { return w.expired(); }),
+                  d->sets.end());
+    d->sets.push_back(state);
+    rs.d = std::move(state);
+    return rs;
+}
+
+Recordset Connection::executeServer(const QString& sql) {
+    auto state = std::make_shared<Recordset::State>();
+    state->guard = d->guard;
+    state->rows = d->server->select(sql);
+    Recordset rs;
+    if (!state->rows) return rs; // a statement without rows: a closed record set
+    for (const QString& name : state->rows->columnNames()) {
+        state->names << name;
+        state->foldedNames << fold(name);
+        state->sourceTables << QString(); // the server names no source table
+    }
+    state->aliases = aliasesOf(sql);
+    state->eof = state->rows->rowCount() == 0;
     d->sets.erase(std::remove_if(d->sets.begin(), d->sets.end(), [](const auto& w) { return w.expired(); }),
                   d->sets.end());
     d->sets.push_back(state);
@@ -697,6 +742,10 @@ void Recordset::moveNext() {
                         QString::number(SQLITE_INTERRUPT)),
               QStringLiteral("Recordset.MoveNext"), d->guard.get());
     }
+    if (d->rows) {
+        d->eof = ++d->row >= d->rows->rowCount();
+        return;
+    }
     try {
         d->eof = !d->query->next();
     } catch (const std::bad_alloc&) {
@@ -707,10 +756,7 @@ void Recordset::moveNext() {
 }
 
 void Recordset::close() {
-    if (d) {
-        d->query.reset();
-        d->eof = true;
-    }
+    if (d) d->reset();
 }
 
 int Recordset::fieldCount() const { return isOpen() ? int(d->names.size()) : 0; }
@@ -750,7 +796,7 @@ QVariant Recordset::value(int index) const {
         throw RuntimeError(err::BofOrEof, QStringLiteral("Either BOF or EOF is True, or the current record has been "
                                                          "deleted. Requested operation requires a current record."));
     try {
-        QVariant v = d->query->value(index);
+        QVariant v = d->rows ? d->rows->value(d->row, index) : d->query->value(index);
         // The server hands dates as dates; the files keep them as ISO text, which callers read.
         if (v.typeId() == QMetaType::QDate && !v.isNull()) return v.toDate().toString(Qt::ISODate);
         return v;

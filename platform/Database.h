@@ -131,8 +131,10 @@ public:
     // needed by SQLite and ignored. Server mode (the SQL Server provider): the catalog on
     // the database server that "Data Source" names (platform/ServerDatabase.h; the
     // connection time-out applies to the connect), its statements translated by
-    // platform/ServerSql.h; the guard's cancel request reaches a running statement, its
-    // other limits are SQLite's and do not apply there. An open connection is closed first.
+    // platform/ServerSql.h, in a read-only search session of one statement per call
+    // (platform/ServerDatabase.h); the guard's cancel request and deadline reach a running
+    // statement (the deadline also as the session's statement_timeout), its table and
+    // function lists are the login's rights there. An open connection is closed first.
     void open(const QString& connectionString);
     // True while a server catalog is open.
     bool isServer() const;
@@ -182,6 +184,7 @@ public:
 
 private:
     void openServer(const ConnectionString& cs);
+    Recordset executeServer(const QString& sql);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -3,6 +3,7 @@
 #include "platform/Progress.h"
 #include "platform/SecretStore.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,6 +14,8 @@
 #include <condition_variable>
 #include <libpq-fe.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace hvx::db {
@@ -23,21 +26,56 @@ std::atomic<quint64> g_serverSerial{0};
 
 const QString kNotOpen = QStringLiteral("Operation is not allowed when the object is closed.");
 
+// Why the server ended a statement that it reports as cancelled (57014): the deadline,
+// the cancel token, or statement_timeout (which also means the budget ran out).
+enum class StopCause { None, Deadline, Token };
+
 // SQLSTATE classes mapped to the numbers the callers already know from the file mode.
-[[noreturn]] void raise(const QSqlError& e, const QString& context) {
-    const QString state = e.nativeErrorCode();
-    // The server's message without its severity prefix, and only its first line: the
-    // detail lines repeat row values and the text goes into one-line protocols.
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty()) text = e.text().trimmed();
-    text = text.section(u'\n', 0, 0).trimmed();
+int numberOf(const QString& state, StopCause cause) {
+    if (state == u"42P01") return err::NoSuchTable;
+    if (state == u"42703") return err::MissingValue;
+    if (state == u"42601") return err::SyntaxError;
+    if (state == u"57014") return cause == StopCause::Token ? err::Cancelled : err::Timeout;
+    // A write in a read-only transaction, or a right the login lacks.
+    if (state == u"25006" || state == u"42501") return err::NotAllowed;
+    return err::Unspecified;
+}
+
+// The server's message without its severity prefix, and only its first line: the
+// detail lines repeat row values and the text goes into one-line protocols.
+QString firstLine(QString text) {
+    text = text.trimmed().section(u'\n', 0, 0).trimmed();
     for (const char* prefix : {"ERROR:", "FATAL:"})
         if (text.startsWith(QLatin1String(prefix))) text = text.mid(qstrlen(prefix)).trimmed();
-    int number = err::Unspecified;
-    if (state == u"42P01") number = err::NoSuchTable;
-    else if (state == u"42703") number = err::MissingValue;
-    else if (state == u"42601") number = err::SyntaxError;
-    throw RuntimeError(number, text, context);
+    return text;
+}
+
+[[noreturn]] void raise(const QSqlError& e, const QString& context, StopCause cause = StopCause::None) {
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty()) text = e.text().trimmed();
+    throw RuntimeError(numberOf(e.nativeErrorCode(), cause), firstLine(text), context);
+}
+
+// Types of the columns, as PostgreSQL numbers them (pg_type.oid).
+enum : unsigned {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+    kNumeric = 1700, kTimestamp = 1114,
+};
+
+QMetaType metaTypeOf(unsigned type) {
+    switch (type) {
+    case kBool: return QMetaType::fromType<bool>();
+    case kBytea: return QMetaType::fromType<QByteArray>();
+    case kInt8: return QMetaType::fromType<qlonglong>();
+    case kInt2:
+    case kInt4: return QMetaType::fromType<int>();
+    case kOid: return QMetaType::fromType<uint>();
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return QMetaType::fromType<double>();
+    case kTimestamp: return QMetaType::fromType<QDateTime>();
+    default: return QMetaType::fromType<QString>();
+    }
 }
 
 } // namespace
@@ -86,6 +124,38 @@ QString quoteServerIdentifier(const QString& name) {
     return u'"' + q + u'"';
 }
 
+// ---------------------------------------------------------------- rows
+
+QVariant ServerRows::value(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns) return {};
+    const unsigned type = m_types[column];
+    const Cell& cell = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+    if (cell.length < 0) return QVariant(metaTypeOf(type));
+    const char* text = m_rows[size_t(row)].constData() + cell.offset;
+    const int length = cell.length;
+    switch (type) {
+    case kBool: return QVariant(text[0] == 't');
+    case kInt2:
+    case kInt4: return QVariant(QByteArray::fromRawData(text, length).toInt());
+    case kInt8: return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+    case kOid: return QVariant(QByteArray::fromRawData(text, length).toUInt());
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return QVariant(QByteArray::fromRawData(text, length).toDouble());
+    case kTimestamp: return QVariant(QDateTime::fromString(QString::fromLatin1(text, length), Qt::ISODateWithMs));
+    case kBytea: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        if (!bytes) throw RuntimeError(err::OutOfMemory, QStringLiteral("Out of memory"), QStringLiteral("Recordset.Fields"));
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return out;
+    }
+    default: // dates come as ISO text (DateStyle ISO), as the register files keep them
+        return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
 // ---------------------------------------------------------------- connection
 
 struct ServerConnection::Impl {
@@ -93,6 +163,8 @@ struct ServerConnection::Impl {
     QString schema;
     bool open = false;
     bool inTransaction = false;
+    PGconn* conn = nullptr; // Qt's libpq connection, for the statements of select()
+    std::atomic<std::chrono::steady_clock::time_point> deadline{std::chrono::steady_clock::time_point::max()};
 
     // Cancelling: a PGcancel object may be used from any thread while the connection
     // runs a statement on its own thread.
@@ -115,22 +187,34 @@ struct ServerConnection::Impl {
         PQcancel(pgCancel, buffer, int(sizeof buffer));
     }
 
+    bool pastDeadline() const { return std::chrono::steady_clock::now() >= deadline.load(); }
+
+    StopCause stopCause() const {
+        if (token && token->isCancelled()) return StopCause::Token;
+        return pastDeadline() ? StopCause::Deadline : StopCause::None;
+    }
+
     void startWatcher() {
-        if (!token || watcher.joinable()) return;
+        if ((!token && deadline.load() == std::chrono::steady_clock::time_point::max()) || watcher.joinable()) return;
         watchStop = false;
         watcher = std::thread([this] {
             bool sent = false;
+            bool deadlineSent = false;
             std::unique_lock lock(watchMutex);
             while (!watchStop) {
                 watchWake.wait_for(lock, std::chrono::milliseconds(50));
                 if (watchStop) break;
                 const bool cancelled = token && token->isCancelled();
-                if (cancelled && !sent) {
+                // The deadline ends the statement that runs then; later ones are refused
+                // before they are sent.
+                const bool late = !deadlineSent && pastDeadline();
+                if ((cancelled && !sent) || late) {
                     lock.unlock();
                     sendCancel();
                     lock.lock();
                 }
                 sent = cancelled;
+                deadlineSent = deadlineSent || late;
             }
         });
     }
@@ -158,13 +242,49 @@ struct ServerConnection::Impl {
         if (values.isEmpty()) {
             ok = q.exec(sql);
         } else {
-            if (!q.prepare(sql)) raise(q.lastError(), context);
+            if (!q.prepare(sql)) raise(q.lastError(), context, stopCause());
             for (const QVariant& v : values) q.addBindValue(v);
             ok = q.exec();
         }
-        if (!ok) raise(q.lastError(), context);
+        if (!ok) raise(q.lastError(), context, stopCause());
         return q;
     }
+
+    // Session settings of a search session (see the header). Values go in bound; the
+    // names are ours.
+    void applySearchSession(const ServerParameters& p, const QString& context) {
+        const qint64 statementMs = std::clamp<qint64>(p.statementTimeoutMs, 1, qint64(24) * 3600 * 1000);
+        run(QStringLiteral("SELECT set_config('default_transaction_read_only', 'on', false), "
+                           "set_config('standard_conforming_strings', 'on', false), "
+                           "set_config('statement_timeout', ?, false), "
+                           "set_config('idle_in_transaction_session_timeout', ?, false), "
+                           "set_config('client_connection_check_interval', ?, false)"),
+            {QString::number(statementMs), QString::number(kIdleInTransactionMs),
+             QString::number(kClientCheckIntervalMs)},
+            context);
+        // The schema that holds the case-insensitive text type of the register columns
+        // (the citext extension) must stay on the path for its operators to apply; nothing
+        // else does. pg_catalog is searched first; temporary tables come last, so that
+        // none shadows a register table.
+        QSqlQuery where = run(QStringLiteral("SELECT n.nspname FROM pg_extension e JOIN pg_namespace n ON n.oid = "
+                                             "e.extnamespace WHERE e.extname = 'citext'"),
+                              {}, context);
+        QStringList path{QStringLiteral("pg_catalog")};
+        if (!schema.isEmpty()) path << quoteServerIdentifier(schema);
+        if (where.next()) {
+            const QString types = where.value(0).toString();
+            if (types != schema && types != u"pg_catalog") path << quoteServerIdentifier(types);
+        }
+        path << QStringLiteral("pg_temp");
+        run(QStringLiteral("SET search_path TO ") + path.join(QStringLiteral(", ")), {}, context);
+    }
+
+    // Longest a search session may sit in an open transaction, and how often the server
+    // looks whether the client of a running statement is still there.
+    static constexpr int kIdleInTransactionMs = 60 * 1000;
+    static constexpr int kClientCheckIntervalMs = 1000;
+    // How long a statement that is to end may go on sending before its connection is cut.
+    static constexpr std::chrono::milliseconds kCancelGrace{500};
 };
 
 ServerConnection::ServerConnection() : d(std::make_unique<Impl>()) {}
@@ -205,6 +325,7 @@ void ServerConnection::open(const ServerParameters& p) {
             // libpq's PGconn is a typedef of struct pg_conn; Qt names the type by either.
             if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
                 PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+                d->conn = conn;
                 std::lock_guard lock(d->cancelMutex);
                 d->pgCancel = PQgetCancel(conn);
             }
@@ -228,9 +349,17 @@ void ServerConnection::open(const ServerParameters& p) {
                                    context);
             // Identifiers cannot be bound; the schema name goes in quoted.
             // "public" after it: where extensions such as citext keep their types and operators.
-            execute(QStringLiteral("SET search_path TO ") + quoteServerIdentifier(schema) + QStringLiteral(", public"));
+            if (!p.searchSession)
+                execute(QStringLiteral("SET search_path TO ") + quoteServerIdentifier(schema) + QStringLiteral(", public"));
         }
         d->schema = schema;
+        if (p.searchSession) {
+            if (!d->conn)
+                throw RuntimeError(err::ProviderNotFound,
+                                   QStringLiteral("The server driver hands out no connection for single statements."),
+                                   context);
+            d->applySearchSession(p, context);
+        }
     } catch (...) {
         close();
         throw;
@@ -250,6 +379,7 @@ void ServerConnection::close() {
     }
     QSqlDatabase::removeDatabase(d->name);
     d->name.clear();
+    d->conn = nullptr;
     d->schema.clear();
     d->open = false;
     d->inTransaction = false;
@@ -262,6 +392,132 @@ void ServerConnection::setCancelToken(const CancelToken* token) {
 }
 
 void ServerConnection::cancel() { d->sendCancel(); }
+
+void ServerConnection::setDeadline(std::chrono::steady_clock::time_point deadline) {
+    d->stopWatcher();
+    d->deadline = deadline;
+    if (d->open) d->startWatcher();
+}
+
+std::shared_ptr<ServerRows> ServerConnection::select(const QString& sql) {
+    const QString context = QStringLiteral("Connection.Execute");
+    if (!d->open || !d->conn) throw RuntimeError(err::ObjectClosed, kNotOpen, context);
+    if (d->token && d->token->isCancelled())
+        throw RuntimeError(err::Cancelled, QStringLiteral("User interrupt occurred"), context);
+    if (d->pastDeadline()) throw RuntimeError(err::Timeout, QStringLiteral("Query timeout expired"), context);
+    // A query of Qt's may still be reading its rows one by one; its reading ends here, as
+    // it would with Qt's next statement on this connection.
+    if (PQtransactionStatus(d->conn) == PQTRANS_ACTIVE)
+        while (PGresult* pending = PQgetResult(d->conn)) PQclear(pending);
+    const QByteArray text = sql.toUtf8();
+    // No parameters, but the extended protocol all the same: its Parse message takes one
+    // statement, so a text that hides a second one is refused by the server. Rows come
+    // one by one, so that a result too large to keep is stopped before it is all here.
+    if (!PQsendQueryParams(d->conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+        throw RuntimeError(err::Unspecified, firstLine(QString::fromUtf8(PQerrorMessage(d->conn))), context);
+    PQsetSingleRowMode(d->conn);
+    auto rows = std::make_shared<ServerRows>();
+    bool described = false, tooLarge = false, command = false, abandoned = false;
+    // Once the statement is to end (cancel token, deadline, too many rows), the server
+    // gets a cancel request and a short grace; a server that keeps sending (a cancel
+    // waits while it writes a row) loses the connection, which ends its statement too.
+    std::chrono::steady_clock::time_point graceEnd = std::chrono::steady_clock::time_point::max();
+    const auto stopping = [&] {
+        if (graceEnd != std::chrono::steady_clock::time_point::max()) return;
+        if (!tooLarge && d->stopCause() == StopCause::None) return;
+        d->sendCancel();
+        graceEnd = std::chrono::steady_clock::now() + Impl::kCancelGrace;
+    };
+    // Waits for the next result while watching the clock; false when the grace ran out.
+    const auto waitForResult = [&] {
+        for (;;) {
+            stopping();
+            if (std::chrono::steady_clock::now() >= graceEnd) return false;
+            if (!PQisBusy(d->conn)) return true;
+            pollfd p{PQsocket(d->conn), POLLIN, 0};
+            ::poll(&p, 1, 50);
+            if (!PQconsumeInput(d->conn)) return true; // PQgetResult reports the failure
+        }
+    };
+    QString stateText, why;
+    const auto describe = [&](const PGresult* r) {
+        if (described) return;
+        described = true;
+        rows->m_columns = PQnfields(r);
+        for (int i = 0; i < rows->m_columns; ++i) {
+            rows->m_names << QString::fromUtf8(PQfname(r, i));
+            rows->m_types << unsigned(PQftype(r, i));
+        }
+    };
+    for (;;) {
+        if (!waitForResult()) {
+            ::shutdown(PQsocket(d->conn), SHUT_RDWR);
+            abandoned = true;
+            break;
+        }
+        PGresult* r = PQgetResult(d->conn);
+        if (!r) break;
+        switch (PQresultStatus(r)) {
+        case PGRES_SINGLE_TUPLE: {
+            describe(r);
+            // Rows that come after the statement was told to end are not kept.
+            if (tooLarge || graceEnd != std::chrono::steady_clock::time_point::max()) break;
+            qint64 bytes = 0;
+            for (int i = 0; i < rows->m_columns; ++i) bytes += PQgetlength(r, 0, i) + 1;
+            if (rows->m_bytes + bytes > ServerRows::kMaxBytes) {
+                tooLarge = true;
+                rows->m_rows.clear();
+                rows->m_cells.clear();
+                break;
+            }
+            QByteArray row;
+            row.reserve(qsizetype(bytes));
+            for (int i = 0; i < rows->m_columns; ++i) {
+                if (PQgetisnull(r, 0, i)) {
+                    rows->m_cells.push_back({0, -1});
+                    continue;
+                }
+                const int length = PQgetlength(r, 0, i);
+                rows->m_cells.push_back({row.size(), length});
+                row.append(PQgetvalue(r, 0, i), length);
+                row.append('\0');
+            }
+            rows->m_bytes += bytes;
+            rows->m_rows.push_back(std::move(row));
+            break;
+        }
+        case PGRES_TUPLES_OK:
+            describe(r);
+            break;
+        case PGRES_COMMAND_OK:
+            command = true;
+            break;
+        default:
+            if (why.isEmpty()) {
+                const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+                stateText = QString::fromLatin1(state ? state : "");
+                why = firstLine(QString::fromUtf8(message ? message : PQerrorMessage(d->conn)));
+                if (why.isEmpty()) why = QStringLiteral("The server failed the statement.");
+            }
+        }
+        PQclear(r);
+    }
+    if (tooLarge) throw RuntimeError(err::OutOfMemory, QStringLiteral("Out of memory"), context);
+    if (abandoned && why.isEmpty()) {
+        const StopCause cause = d->stopCause();
+        if (cause == StopCause::Token) throw RuntimeError(err::Cancelled, QStringLiteral("User interrupt occurred"), context);
+        throw RuntimeError(err::Timeout, QStringLiteral("Query timeout expired"), context);
+    }
+    if (why.isEmpty()) {
+        if (command && !described) return nullptr;
+        return rows;
+    }
+    const int number = numberOf(stateText, d->stopCause());
+    if (number == err::Timeout) why = QStringLiteral("Query timeout expired");
+    else if (number == err::Cancelled) why = QStringLiteral("User interrupt occurred");
+    throw RuntimeError(number, why, context);
+}
 
 int ServerConnection::execute(const QString& sql, const QVariantList& values) {
     QSqlQuery q = d->run(sql, values, QStringLiteral("Connection.Execute"));

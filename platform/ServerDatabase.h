@@ -12,8 +12,20 @@
 //
 // Waits are finite: the connect has a time-out, every lock wait a limit (lock_timeout),
 // and a running statement can be cancelled from any thread (cancel(), or the cancel
-// token the connection watches). Statements themselves have no time-out: a long export
-// is never cut off by the connection.
+// token the connection watches). Statements of a writing session have no time-out: a
+// long export is never cut off by the connection.
+//
+// A search session (ServerParameters::searchSession) reads the registers for a search
+// whose terms come from outside. The server itself holds it to that, whatever the login
+// may do: every transaction is read-only, string literals follow the standard (a
+// backslash is an ordinary character, so doubling quotes is all a literal needs), the
+// search path holds the register's schema and nothing anyone could plant a look-alike
+// in, each statement ends after the search's budget (statement_timeout), an idle open
+// transaction after a minute, and a statement whose client has gone ends within a second
+// (client_connection_check_interval). Its statements go through select(): the extended
+// query protocol, which carries exactly one statement. The real barrier is the login of
+// its own that can only read the register tables (see grantSearchLogin in the edition
+// loader); the session settings hold even for a superuser configured by mistake.
 //
 // Lifetime and threads: a ServerConnection owns its Qt connection (a unique connection
 // name, removed on close) and belongs to the thread that opened it; only cancel() may be
@@ -23,9 +35,12 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -46,6 +61,10 @@ struct ServerParameters {
     QString passwordKey;   // the key of the password in the secret store (platform/SecretStore.h)
     int connectTimeoutSeconds = 15; // 1 or more; the connect gives up after this
     int lockTimeoutSeconds = 60;    // the longest a statement waits for a lock
+    bool searchSession = false;     // a read-only, bounded search session (above)
+    // A search session's statement_timeout; at least 1 ms. The search passes what is left
+    // of its budget.
+    qint64 statementTimeoutMs = 300 * 1000;
 
     // The parts of a server text as the original's hosts passed it: "host", "host,port"
     // (SQL Server's form) or "host:port", optionally followed by "/database". Blanks
@@ -57,6 +76,33 @@ struct ServerParameters {
 QString schemaOfCatalog(const QString& catalog);
 // An identifier in double quotes, inner quotes doubled: safe for any name.
 QString quoteServerIdentifier(const QString& name);
+
+// The rows of one statement run through ServerConnection::select(), copied out in full
+// (at most kMaxBytes of values). Values come as Qt's driver gives them: integers,
+// doubles, bools, dates as ISO text, bytes for bytea, text otherwise; SQL NULL as a null
+// QVariant of the column's type.
+class ServerRows {
+public:
+    static constexpr qint64 kMaxBytes = qint64(256) << 20;
+
+    int rowCount() const { return int(m_rows.size()); }
+    const QStringList& columnNames() const { return m_names; }
+    // Null when row or column is out of range.
+    QVariant value(int row, int column) const;
+
+private:
+    friend class ServerConnection;
+    struct Cell {
+        qint64 offset; // into the row's bytes, where the value stands NUL-terminated
+        int length;    // -1: SQL NULL
+    };
+    QStringList m_names;
+    QList<unsigned> m_types; // PostgreSQL's type numbers
+    qsizetype m_columns = 0;
+    qint64 m_bytes = 0;              // of all rows
+    std::vector<QByteArray> m_rows;  // the values of each row, one after the other
+    std::vector<Cell> m_cells;       // row by row
+};
 
 class ServerConnection {
 public:
@@ -78,6 +124,17 @@ public:
     void setCancelToken(const CancelToken* token);
     // Aborts the statement running now, if any. Callable from any thread.
     void cancel();
+    // The end of the search's budget: the watcher aborts the statement running then, and
+    // select() refuses to start one after it (err::Timeout). max(): none.
+    void setDeadline(std::chrono::steady_clock::time_point deadline);
+
+    // Runs exactly one statement through the extended query protocol (a text that holds
+    // a second statement is refused by the server) and reads its rows. Null for a
+    // statement that gives no rows. A statement ended by the deadline or statement_timeout
+    // raises err::Timeout, by the cancel token err::Cancelled, one the session may not run
+    // (a write, a missing right) err::NotAllowed, rows beyond ServerRows::kMaxBytes
+    // err::OutOfMemory (the statement is cancelled on the server).
+    std::shared_ptr<ServerRows> select(const QString& sql);
 
     // Runs one statement with `values` bound in order to its "?" placeholders. Returns the
     // number of rows changed (0 for statements that change none). Raises RuntimeError.

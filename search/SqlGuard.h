@@ -35,4 +35,8 @@ constexpr qint64 kMemoryBudget = qint64(1) << 30;
 // decided by the guard of the connection it runs on (registerGuard).
 QString checkRegisterSelect(const QString& sql);
 
+// Why a raw SELECT is refused on a database server, where none runs.
+inline const QString kServerSelectRefused =
+    QStringLiteral("Auf dem Datenbankserver sind eigene SELECT-Abfragen nicht erlaubt.");
+
 } // namespace hvx::sqlguard

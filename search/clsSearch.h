@@ -259,8 +259,8 @@ public:
     // Runs each OR group as one joined statement per selected register and index part.
     // Also takes an ID list ("ID=DE1,IR2": fills the slots without opening a database) and
     // groups that are SQL statements (run only when they are one read-only SELECT over the
-    // register's tables, else ErrorCode ErrRawSqlRefused). Several groups need the outer
-    // brackets, else ErrorCode 111 and nothing is searched.
+    // register's tables, and never on a database server; else ErrorCode ErrRawSqlRefused).
+    // Several groups need the outer brackets, else ErrorCode 111 and nothing is searched.
     void ExecuteJoin(qint16 ldx = 1, const QString& Suchstring = QString(), Progress* Progressbar = nullptr,
                      const QVariant& Label = QVariant());
     // ErrorCode of a raw statement group that is not a single read-only SELECT.

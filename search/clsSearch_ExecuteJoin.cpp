@@ -171,8 +171,12 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                     m_RawStatement = group.toLower().startsWith(QLatin1String("select "));
                     if (m_RawStatement) {
                         // A statement from outside runs only as one read-only SELECT over
-                        // the register's tables.
-                        const QString why = sqlguard::checkRegisterSelect(group);
+                        // the register's tables. The server reads SQL text by rules of its
+                        // own (escape strings, dollar quotes, qualified calls, TABLE), so
+                        // there none runs at all: the register's terms reach it only as
+                        // literals of the statements built here.
+                        const QString why = m_ServerDB ? sqlguard::kServerSelectRefused
+                                                       : sqlguard::checkRegisterSelect(group);
                         if (!why.isEmpty()) {
                             m_ErrorCode = ErrRawSqlRefused;
                             m_ErrorText = QStringLiteral("Abfrage abgelehnt: ") + why;

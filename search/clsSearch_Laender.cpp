@@ -22,8 +22,9 @@ void clsSearch::LoadLaender() {
         guard(connection);
         connection.setConnectionTimeout(300);
         connection.open(ConnectionString(QStringLiteral("35"), 0, false, QString(), false));
-        db::Recordset table = connection.openTable(QStringLiteral("t_Länder"));
-        // Only the column names count; no row is read.
+        // Only the column names count: one row at most is fetched (a server hands over all
+        // rows of a statement, and the table has one per mark).
+        db::Recordset table = connection.execute(QStringLiteral("SELECT TOP 1 * FROM t_Länder"));
         // The database server gives its names in lower case ("lde"): the codes are upper case.
         const bool server = connection.isServer();
         for (int i = 0; i < table.fieldCount(); ++i) {

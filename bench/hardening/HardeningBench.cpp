@@ -1,7 +1,8 @@
 // Costs that outside input controls: a mark text of 1 to 40 words on both index layouts
 // (sample edition, program's default path), the expression parser on long expressions, and
 // settings files built to be slow (many empty lines, many sections of one name, a section
-// of a million keys).
+// of a million keys), and rich text built to be slow (one paragraph of many format runs,
+// many paragraphs).
 //
 //   hardening_bench [--edition <folder>] [benchmark options]
 //
@@ -11,11 +12,14 @@
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/ProfileFile.h"
+#include "result/render/RtfReader.h"
 #include "search/clsSearch.h"
 #include "search/clsSearchProbe.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -151,10 +155,48 @@ void BM_ProfileDeleteSections(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileDeleteSections)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The process's peak resident size in bytes (VmHWM), -1 when unknown.
+qint64 peakResident() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Rich text of `bytes` characters: format runs in one paragraph (0) or paragraphs (1).
+void BM_RtfRead(benchmark::State& state) {
+    const qsizetype size = qsizetype(state.range(0));
+    const QString unit = state.range(1) == 0 ? QStringLiteral("\\b a\\b0 b") : QStringLiteral("\\par ");
+    QString rtf = QStringLiteral("{\\rtf1 ");
+    rtf.reserve(size + unit.size());
+    while (rtf.size() + unit.size() < size) rtf += unit;
+    rtf += u'}';
+    for (auto _ : state) {
+        QTextDocument doc;
+        const hvx::RtfReadResult r = hvx::RtfReader::read(rtf, doc);
+        benchmark::DoNotOptimize(r.outcome);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    state.counters["peak_MB"] = double(peakResident()) / (1024.0 * 1024.0);
+    state.SetLabel(state.range(1) == 0 ? "format runs" : "paragraphs");
+}
+BENCHMARK(BM_RtfRead)
+    ->Args({64 << 10, 0})
+    ->Args({256 << 10, 0})
+    ->Args({16 << 20, 0})
+    ->Args({64 << 10, 1})
+    ->Args({256 << 10, 1})
+    ->Args({16 << 20, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Documents need the font database of a GUI application; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--edition") == 0) {
             g_edition = QString::fromLocal8Bit(argv[i + 1]);

@@ -319,7 +319,9 @@ void clsParam::leseIni(const QByteArray& bytes) {
     setzeZahl(m_WebProxyPort, prefix<qint32>(text(sConnection, QStringLiteral("ProxyPort"), QStringLiteral("0"))));
     m_WebProxyUser = vb::Trim(text(sConnection, QStringLiteral("ProxyUser")));
     m_WebProxyPassword = geheim(sConnection, QStringLiteral("ProxyPassword"), true);
-    m_WebProxyAuthorization = vb::Trim(text(sConnection, QStringLiteral("ProxyAuthorization")));
+    // The proxy's credentials in the header's form (base64 of user and password): a secret
+    // like the password itself.
+    m_WebProxyAuthorization = geheim(sConnection, QStringLiteral("ProxyAuthorization"), true);
     m_WebProxyUseWinINet = flag(sConnection, QStringLiteral("ProxyUseWinINet"), true);
     setzeZahl(m_Timeout, prefix<qint16>(text(sConnection, QStringLiteral("ProxyTimeout"), QStringLiteral("0"))));
     m_WebFirewall = flag(sConnection, QStringLiteral("Firewall"), false);
@@ -491,6 +493,7 @@ bool clsParam::Save() {
     if (!tallvue) geheim(sUserinfo, kKontocode, m_Kontocode);
     geheim(sConnection, QStringLiteral("Password"), m_FTPPassword);
     geheim(sConnection, QStringLiteral("ProxyPassword"), m_WebProxyPassword);
+    geheim(sConnection, QStringLiteral("ProxyAuthorization"), m_WebProxyAuthorization);
     geheim(sConnection, QStringLiteral("FirewallPassword"), m_WebFirewallPassword);
 
     const bool ok = updateProfileFile(f, [&](ProfileFile& p) {
@@ -616,7 +619,7 @@ bool clsParam::Save() {
         w(sConnection, QStringLiteral("ProxyUser"), m_WebProxyUser);
         w(sConnection, QStringLiteral("ProxyPassword"), QString());
         nr(sConnection, QStringLiteral("ProxyTimeout"), m_Timeout);
-        w(sConnection, QStringLiteral("ProxyAuthorization"), m_WebProxyAuthorization);
+        w(sConnection, QStringLiteral("ProxyAuthorization"), QString());
         fl(sConnection, QStringLiteral("ProxyUseWinINet"), m_WebProxyUseWinINet);
         fl(sConnection, QStringLiteral("Firewall"), m_WebFirewall);
         w(sConnection, QStringLiteral("FirewallServer"), m_WebFirewallServer);

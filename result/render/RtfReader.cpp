@@ -106,6 +106,9 @@ public:
         : m_s(s), m_doc(doc), m_cursor(&doc), m_limits(limits) {}
 
     RtfReadResult run() {
+        // One edit: the document's layout and its listeners see the finished text once,
+        // not every run as it is added (which made a read quadratic in its runs).
+        m_cursor.beginEditBlock();
         qsizetype i = 0;
         const qsizetype n = m_s.size();
         while (i < n && m_result.outcome == RtfReadOutcome::Ok) {
@@ -136,6 +139,7 @@ public:
             }
         }
         finish();
+        m_cursor.endEditBlock();
         return m_result;
     }
 
@@ -402,7 +406,19 @@ private:
         m_contentInBlock = true;
     }
 
+    // False, and the reading ends, when one more paragraph or run would pass the limits.
+    bool within(qsizetype count, qsizetype limit, const char* what) {
+        if (count < limit) return true;
+        if (m_result.outcome == RtfReadOutcome::Ok) {
+            m_result.outcome = RtfReadOutcome::TooLong;
+            m_result.dropped << QStringLiteral("more than %1 %2: the rest is not read").arg(limit).arg(QLatin1String(what));
+        }
+        return false;
+    }
+
     void paragraph() {
+        if (!within(m_paragraphs, m_limits.maxParagraphs, "paragraphs")) return;
+        ++m_paragraphs;
         flush();
         openPendingBlock();
         m_cursor.setBlockFormat(blockFormat(m_st.para));
@@ -419,7 +435,10 @@ private:
 
     void flush() {
         if (m_run.isEmpty()) return;
-        m_cursor.insertText(m_run, charFormat(m_runState));
+        if (within(m_runs, m_limits.maxRuns, "format runs")) {
+            ++m_runs;
+            m_cursor.insertText(m_run, charFormat(m_runState));
+        }
         m_run.clear();
     }
 
@@ -482,6 +501,8 @@ private:
     CharState m_runState;
     bool m_pendingBlock = false;
     bool m_contentInBlock = false;
+    qsizetype m_paragraphs = 0;
+    qsizetype m_runs = 0;
 
     Picture m_pict;
     qsizetype m_pictureBytes = 0;

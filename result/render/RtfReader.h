@@ -7,9 +7,10 @@
 // picture writer). Destinations it does not show ({\*...}, style sheet, info, objects,
 // field instructions) are skipped.
 //
-// Input is untrusted: size and group depth are bounded, nothing is fetched, embedded
-// objects and fields never run. Damage never aborts the program: what cannot be read is
-// dropped and named in the result.
+// Input is untrusted: size, group depth and the number of paragraphs and format runs are
+// bounded, nothing is fetched, embedded objects and fields never run. A read is one edit
+// of the document and takes time in proportion to its input. Damage never aborts the
+// program: what cannot be read is dropped and named in the result.
 
 #include <QByteArray>
 #include <QString>
@@ -31,12 +32,15 @@ struct RtfReadLimits {
     qsizetype maxInput = 64 * 1024 * 1024;       // characters
     int maxDepth = 128;                          // nested groups
     qsizetype maxPictureBytes = 32 * 1024 * 1024; // all pictures of one document together
+    qsizetype maxParagraphs = 100000;            // paragraphs of one document
+    qsizetype maxRuns = 400000;                  // pieces of text in one character format
 };
 
 enum class RtfReadOutcome {
     Ok,
     TooLarge, // nothing read
     TooDeep,  // read up to the group that nested too deep
+    TooLong,  // read up to the paragraph or format run beyond the limits
 };
 
 struct RtfReadResult {

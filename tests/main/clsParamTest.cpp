@@ -197,9 +197,10 @@ TEST_F(clsParamTest, ChangedMarkDecidesWhetherSaveWrites) {
 
 TEST_F(clsParamTest, SecretsStayOutOfTheSettingsFile) {
     const QString secrets[] = {QStringLiteral("K0nt0C0de"), QStringLiteral("FtpGeheim1"), QStringLiteral("ProxyGeheim2"),
-                               QStringLiteral("FirewallGeheim3")};
+                               QStringLiteral("FirewallGeheim3"), QStringLiteral("UHJveHk6R2VoZWltNA==")};
     clsParam p;
     p.Load();
+    p.setWebProxyAuthorization(secrets[4]);
     p.setKontocode(secrets[0]);
     p.setFTPPassword(secrets[1]);
     p.setWebProxyPassword(secrets[2]);
@@ -216,19 +217,23 @@ TEST_F(clsParamTest, SecretsStayOutOfTheSettingsFile) {
     EXPECT_EQ(q.FTPPassword(), secrets[1]);
     EXPECT_EQ(q.WebProxyPassword(), secrets[2]);
     EXPECT_EQ(q.WebFirewallPassword(), secrets[3]);
+    EXPECT_EQ(q.WebProxyAuthorization(), secrets[4]);
 }
 
 TEST_F(clsParamTest, SecretInAnOlderFileMovesToTheSecretStoreAtTheNextSave) {
-    writeIni("[Connection]\r\nProxyPassword= alt123 \r\n");
+    writeIni("[Connection]\r\nProxyPassword= alt123 \r\nProxyAuthorization=YWx0OmFsdDEyMw==\r\n");
     clsParam p;
     p.Load();
     EXPECT_EQ(p.WebProxyPassword(), QStringLiteral("alt123"));
+    EXPECT_EQ(p.WebProxyAuthorization(), QStringLiteral("YWx0OmFsdDEyMw=="));
     EXPECT_TRUE(p.IsChanged());
     ASSERT_TRUE(p.Save());
     EXPECT_FALSE(readAll(iniPath()).contains("alt123"));
+    EXPECT_FALSE(readAll(iniPath()).contains("YWx0OmFsdDEyMw=="));
     clsParam q;
     q.Load();
     EXPECT_EQ(q.WebProxyPassword(), QStringLiteral("alt123"));
+    EXPECT_EQ(q.WebProxyAuthorization(), QStringLiteral("YWx0OmFsdDEyMw=="));
 }
 
 TEST_F(clsParamTest, OutputFormsLoadWithoutGapsAndRemovalRewritesTheFile) {

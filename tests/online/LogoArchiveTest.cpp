@@ -33,3 +33,32 @@ TEST(LogoArchive, TrailerIsCheckedAndEntriesLandByTheirBaseName) {
                                             dir.path(), nullptr, 50));
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../x"))));
 }
+
+// An archive is checked whole before anything is written: too many entries for the order,
+// or for any order, and a bad entry after good ones leave the folder empty.
+TEST(LogoArchive, ArchiveBeyondTheOrderIsRefusedWithNothingWritten) {
+    QList<std::pair<QString, QByteArray>> many;
+    for (int i = 0; i < 60000; ++i) many.append({QStringLiteral("L%1.hvx").arg(i), "x"});
+    QList<std::pair<QString, QByteArray>> three{{QStringLiteral("A.hvx"), "a"}, {QStringLiteral("B.hvx"), "b"}, {QStringLiteral("C.hvx"), "c"}};
+    QList<std::pair<QString, QByteArray>> badLast = three;
+    badLast.append({QStringLiteral(".."), "z"});
+    struct Case {
+        const char* what;
+        QByteArray archive;
+        int ordered;
+        bool ok;
+    } cases[] = {
+        {"60,000 entries", LogoArchive::Write(many, true), 60000, false},
+        {"more files than ordered", LogoArchive::Write(three, false), 2, false},
+        {"a bad name after good ones", LogoArchive::Write(badLast, false), 10, false},
+        {"as many as ordered", LogoArchive::Write(three, false), 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.archive.isEmpty());
+        QTemporaryDir dir;
+        int count = -1;
+        EXPECT_EQ(LogoArchive::ZipUncompress(c.archive, dir.path(), &count, qint64(64) * 1024 * 1024, c.ordered), c.ok);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.ok ? 3 : 0);
+    }
+}

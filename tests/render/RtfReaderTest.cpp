@@ -175,6 +175,31 @@ TEST(RtfReaderTest, BoundsAndDamage) {
     EXPECT_EQ(RtfReader::read(rtf.TextRTF(), doc, limits).dropped.size(), 1);
 }
 
+// Paragraphs and format runs beyond the limits end the reading there: what came before
+// stays, the rest is named as dropped.
+TEST(RtfReaderTest, ParagraphsAndRunsStopAtTheirLimits) {
+    RtfReadLimits limits;
+    limits.maxParagraphs = 3;
+    limits.maxRuns = 4;
+    struct Case {
+        const char* rtf;
+        RtfReadOutcome outcome;
+        const char* text;
+    } cases[] = {
+        {"{\\rtf1 a\\par b\\par c\\par d\\par e}", RtfReadOutcome::TooLong, "a\nb\nc\nd"},
+        {"{\\rtf1 \\b a\\b0 b\\b c\\b0 d\\b e\\b0 f}", RtfReadOutcome::TooLong, "abcd"},
+        {"{\\rtf1 a\\par \\b b\\b0 c\\par d}", RtfReadOutcome::Ok, "a\nbc\nd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        QTextDocument doc;
+        const RtfReadResult r = RtfReader::read(QString::fromUtf8(c.rtf), doc, limits);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(r.dropped.size(), c.outcome == RtfReadOutcome::Ok ? 0 : 1);
+    }
+}
+
 // The seed files of the reader's fuzz target, written by hand and by another program.
 TEST(RtfReaderTest, SeedFilesRead) {
     const QString folder = QStringLiteral(VANTREL_FIXTURES "/rtf/");

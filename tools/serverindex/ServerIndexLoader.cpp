@@ -179,4 +179,43 @@ void loadEdition(hvx::db::ServerConnection& server, const QString& folder, const
     }
 }
 
+void grantSearchLogin(hvx::db::ServerConnection& server, const QString& login, const QString& password,
+                      const QList<int>& wanted) {
+    if (login.trimmed().isEmpty() || password.isEmpty())
+        throw hvx::RuntimeError(hvx::db::err::Unspecified, QStringLiteral("The search login needs a name and a password."));
+    QList<int> codes = wanted;
+    if (codes.isEmpty())
+        for (const auto& r : edition::registers()) codes << r.code;
+    // Utility statements take no bound values: the server quotes the name and the
+    // password into the text itself, which then runs as it came back.
+    const auto run = [&](const char* pattern, const QVariantList& values) {
+        server.execute(server.queryValue(QStringLiteral("SELECT format(?::text") +
+                                             QStringLiteral(", ?::text").repeated(values.size()) + u')',
+                                         QVariantList{QString::fromLatin1(pattern)} + values)
+                           .toString());
+    };
+    const QString name = login.trimmed();
+    const bool exists = !server.queryValue(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {name}).isNull();
+    if (!exists) run("CREATE ROLE %I", {name});
+    run("ALTER ROLE %I LOGIN PASSWORD %L NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION NOBYPASSRLS",
+        {name, password});
+    run("ALTER ROLE %I SET default_transaction_read_only = on", {name});
+    // A read-only transaction still creates large objects, and every login may by
+    // default: in the registers' database none but their owner may.
+    for (const char* function : {"lo_creat(integer)", "lo_create(oid)", "lo_from_bytea(oid, bytea)", "lo_import(text)",
+                                 "lo_import(text, oid)"})
+        server.execute(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM PUBLIC").arg(QLatin1String(function)));
+    run("ALTER ROLE %I SET statement_timeout = '300s'", {name});
+    for (int code : codes) {
+        const QString catalog = catalogOf(code);
+        if (catalog.isEmpty())
+            throw hvx::RuntimeError(hvx::db::err::Unspecified, QStringLiteral("No register %1.").arg(code));
+        const QString schema = hvx::db::schemaOfCatalog(catalog);
+        if (server.queryValue(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema}).isNull())
+            continue; // a register this server does not hold
+        run("GRANT USAGE ON SCHEMA %I TO %I", {schema, name});
+        run("GRANT SELECT ON ALL TABLES IN SCHEMA %I TO %I", {schema, name});
+    }
+}
+
 } // namespace serverindex

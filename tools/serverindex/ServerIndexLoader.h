@@ -27,4 +27,16 @@ QString catalogOf(int code);
 // names. Raises hvx::RuntimeError when a file cannot be read or the server refuses.
 void loadEdition(hvx::db::ServerConnection& connection, const QString& folder, const QList<int>& registers = {});
 
+// Creates the login the searches use (or resets an existing one of that name), which can
+// only read: no superuser, database, role or replication rights, no inherited roles;
+// transactions read-only and statements limited to 300 seconds by default for every
+// session of it; USAGE on the registers' schemas (codes as for loadEdition) and SELECT on
+// their tables, nothing else granted; and no login but the functions' owner may create
+// large objects in the database (PUBLIC loses EXECUTE on lo_creat, lo_create,
+// lo_from_bytea and lo_import), which read-only transactions allow. Run it after every
+// load: a load replaces the schemas and with them the grants. `password` must not be empty. The names and the
+// password reach the statements quoted by the server itself (format %I / %L).
+void grantSearchLogin(hvx::db::ServerConnection& connection, const QString& login, const QString& password,
+                      const QList<int>& registers = {});
+
 } // namespace serverindex

@@ -1,8 +1,8 @@
 // vtordernet: runs an order's search against the register catalogs on a database server
 // and stores its hits as the next list of the order in the result tables, the way the
 // vendor's order service drives the search library. Passwords come from the environment
-// (VANTREL_INDEX_PASSWORD, VANTREL_RESULT_PASSWORD), never from the command line, where
-// every user of the machine could read them.
+// (VANTREL_INDEX_PASSWORD, VANTREL_SEARCH_PASSWORD, VANTREL_RESULT_PASSWORD), never from the
+// command line, where every user of the machine could read them.
 
 #include "platform/RuntimeError.h"
 #include "platform/ServerDatabase.h"
@@ -42,11 +42,12 @@ int main(int argc, char** argv) {
     QCommandLineParser cl;
     cl.setApplicationDescription(QStringLiteral(
         "Runs an order's search on the database server and stores the hits as the order's next list.\n"
-        "Passwords: environment variables VANTREL_INDEX_PASSWORD and VANTREL_RESULT_PASSWORD."));
+        "Passwords: environment variables VANTREL_INDEX_PASSWORD, VANTREL_SEARCH_PASSWORD and VANTREL_RESULT_PASSWORD."));
     cl.addHelpOption();
     const QCommandLineOption indexServer(QStringLiteral("index-server"), QStringLiteral("Index server: host:port/database."), QStringLiteral("server"));
     const QCommandLineOption indexDatabase(QStringLiteral("index-database"), QStringLiteral("Index catalog; {Bestand} becomes DE, IR, EU, CH, AT (default Index_{Bestand})."), QStringLiteral("catalog"), QStringLiteral("Index_{Bestand}"));
     const QCommandLineOption indexUser(QStringLiteral("index-user"), QStringLiteral("Login of the index server."), QStringLiteral("user"));
+    const QCommandLineOption searchUser(QStringLiteral("search-user"), QStringLiteral("Read-only login the search uses on the index server (default: the index login); --load-edition creates it."), QStringLiteral("user"));
     const QCommandLineOption resultServer(QStringLiteral("result-server"), QStringLiteral("Result server (default: the index server)."), QStringLiteral("server"));
     const QCommandLineOption resultDatabase(QStringLiteral("result-database"), QStringLiteral("Catalog of the result tables."), QStringLiteral("catalog"));
     const QCommandLineOption resultUser(QStringLiteral("result-user"), QStringLiteral("Login of the result server (default: the index login)."), QStringLiteral("user"));
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption load(QStringLiteral("load-edition"), QStringLiteral("Copy the edition's registers into the index server first."));
     const QCommandLineOption create(QStringLiteral("create-result-tables"), QStringLiteral("Create the result tables in the result catalog first (when missing)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Folder of the search protocol."), QStringLiteral("folder"));
-    cl.addOptions({indexServer, indexDatabase, indexUser, resultServer, resultDatabase, resultUser, order, expression,
+    cl.addOptions({indexServer, indexDatabase, indexUser, searchUser, resultServer, resultDatabase, resultUser, order, expression,
                    registers, countOnly, list, edition, load, create, log});
     cl.process(app);
 
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     const QString rPassword =
         qEnvironmentVariableIsSet("VANTREL_RESULT_PASSWORD") ? qEnvironmentVariable("VANTREL_RESULT_PASSWORD") : iPassword;
     const QList<int> codes = codesOf(cl.value(registers));
+    // The search reads the registers with a login of its own when one is named.
+    const QString sUser = cl.isSet(searchUser) ? cl.value(searchUser) : iUser;
+    const QString sPassword = cl.isSet(searchUser) ? qEnvironmentVariable("VANTREL_SEARCH_PASSWORD") : iPassword;
 
     try {
         if (cl.isSet(load)) {
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
             hvx::db::ServerConnection c;
             c.open(parameters(iServer, QString(), iUser, iPassword));
             serverindex::loadEdition(c, cl.value(edition), codes);
+            if (cl.isSet(searchUser)) serverindex::grantSearchLogin(c, sUser, sPassword, codes);
         }
         if (cl.isSet(create)) {
             hvx::db::ServerConnection c;
@@ -114,13 +119,13 @@ int main(int argc, char** argv) {
         for (int c : codes) {
             QString catalog = cl.value(indexDatabase);
             catalog.replace(QStringLiteral("{Bestand}"), serverindex::catalogOf(c).mid(6));
-            search.ExecuteNet(cl.value(expression), qint16(c), iServer, catalog, iUser, iPassword);
+            search.ExecuteNet(cl.value(expression), qint16(c), iServer, catalog, sUser, sPassword);
         }
         search.SaveListNet(cl.value(order), rServer, cl.value(resultDatabase), rUser, rPassword);
     } else {
         try {
-            search.ExecuteAndSaveNet2(cl.value(expression), codeText, iServer, cl.value(indexDatabase), iUser,
-                                      iPassword, cl.value(order), rServer, cl.value(resultDatabase), rUser, rPassword,
+            search.ExecuteAndSaveNet2(cl.value(expression), codeText, iServer, cl.value(indexDatabase), sUser,
+                                      sPassword, cl.value(order), rServer, cl.value(resultDatabase), rUser, rPassword,
                                       cl.isSet(countOnly));
         } catch (const hvx::RuntimeError& e) {
             err << "vtordernet: " << e.description() << "\n";
