@@ -48,7 +48,7 @@ int uncompress(const QByteArray& source, QByteArray& plain, qsizetype maxLength)
     return Decompressor().uncompress(source, plain, maxLength);
 }
 
-Compressor::Compressor() : m_zs(std::make_unique<z_stream>()) {}
+Compressor::Compressor(State state) : m_zs(std::make_unique<z_stream>()), m_state(state) {}
 
 Compressor::~Compressor() {
     if (m_ready) deflateEnd(m_zs.get());
@@ -63,9 +63,19 @@ QByteArray Compressor::compress(QByteArrayView plain, int* error) {
         if (error) *error = OutOfMemory;
         return {};
     }
-    // A reset state deflates exactly as a fresh one, so the bytes are those of compress2().
+    // A reset state deflates exactly as a fresh one, so the bytes of a standard state are
+    // those of compress2().
     z_stream& zs = *m_zs;
-    int rc = m_ready ? deflateReset(&zs) : deflateInit(&zs, Z_DEFAULT_COMPRESSION);
+    int rc = Z_OK;
+    if (m_ready) {
+        rc = deflateReset(&zs);
+    } else if (m_state == State::SmallTexts) {
+        // 2^12 window; memory level 4: a 4 KB hash table and 1,024 symbols a block, so
+        // a record of a few hundred bytes still fits one block.
+        rc = deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY);
+    } else {
+        rc = deflateInit(&zs, Z_DEFAULT_COMPRESSION);
+    }
     if (rc == Z_OK) {
         m_ready = true;
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));

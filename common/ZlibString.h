@@ -51,10 +51,19 @@ QByteArray uncompressOrSame(const QByteArray& data, int* error = nullptr);
 
 // A deflate state kept for many texts. Setting up a state costs far more than deflating
 // one short record, so a writer of many records keeps one of these. Each text is deflated
-// from a reset state and gives the very bytes compress() gives.
+// from a reset state; a Standard state gives the very bytes compress() gives.
 class Compressor {
 public:
-    Compressor();
+    enum class State {
+        // zlib's default window and memory level: the bytes of compress().
+        Standard,
+        // A 4 KB window and a small hash table, for many texts of a few hundred bytes:
+        // resetting the standard state clears a 64 KB table for each text, which costs
+        // more than deflating it. The stream is standard zlib that every inflater reads;
+        // only matches further back than the window are not found.
+        SmallTexts,
+    };
+    explicit Compressor(State state = State::Standard);
     ~Compressor();
     Compressor(const Compressor&) = delete;
     Compressor& operator=(const Compressor&) = delete;
@@ -62,6 +71,7 @@ public:
 
 private:
     std::unique_ptr<z_stream_s> m_zs;
+    State m_state;
     bool m_ready = false;
 };
 

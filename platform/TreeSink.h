@@ -50,6 +50,8 @@ public:
     // Every key, parents before their children, siblings in order.
     virtual QStringList keys() const = 0;
     virtual int childCount(const QString& key) const = 0;
+    // Keys of the children of a node, in order; empty for no such node.
+    virtual QStringList childKeys(const QString& key) const = 0;
     // 1 for top-level nodes; 0 when there is no such node.
     virtual int level(const QString& key) const = 0;
 
@@ -112,9 +114,9 @@ public:
 
     // The node with that key, or null. Valid until the tree next changes.
     const Node* node(const QString& key) const;
-    // Keys of the top-level nodes, or of the children of a node, in order.
+    // Keys of the top-level nodes, in order.
     QStringList topLevelKeys() const { return m_topLevel; }
-    QStringList childKeys(const QString& key) const;
+    QStringList childKeys(const QString& key) const override;
     int count() const { return int(m_nodes.size()); }
     QString selectedKey() const { return m_selected; }
     // Open begin/end pairs, and how many updates were ended.

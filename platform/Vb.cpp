@@ -1,5 +1,6 @@
 #include "platform/Vb.h"
 
+#include "platform/PlainDigits.h"
 #include "platform/RuntimeError.h"
 
 #include <cmath>
@@ -32,7 +33,22 @@ double radixValue(const QString& t, qsizetype i, int radix) {
 
 } // namespace
 
+bool plainDigits(const QString& text, qint64* value) {
+    const qsizetype n = text.size();
+    if (n < 1 || n > 15) return false;
+    qint64 v = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9') return false;
+        v = v * 10 + (u - u'0');
+    }
+    *value = v;
+    return true;
+}
+
 double Val(const QString& text) {
+    qint64 whole = 0;
+    if (plainDigits(text, &whole)) return double(whole);
     // Gather the characters of the number, dropping blanks as the run time does.
     qsizetype i = 0;
     while (i < text.size() && skippable(text.at(i))) ++i;

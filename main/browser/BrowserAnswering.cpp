@@ -44,6 +44,10 @@ public:
             m_browser.setFilterung(m_filter);
             m_browser.BuildTree(0);
         };
+        ports.buildTreeList = [this](qint16 ldx) {
+            m_browser.setFilterung(m_filter);
+            m_browser.BuildTreeList(ldx);
+        };
         ports.blankListeKey = [this] { m_browser.setListeKey(QString()); };
         ports.check = [c](const QString& item, bool on) {
             if (QAction* a = c->action(item)) a->setChecked(on);

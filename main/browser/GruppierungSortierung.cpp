@@ -53,6 +53,17 @@ void rebuild(const Ports& ports) {
     if (ports.blankListeKey) ports.blankListeKey();
 }
 
+// Grouping and order belong to one list: only its nodes are built again where the
+// front end can do that.
+void rebuildList(const Ports& ports, qint16 ldx) {
+    if (!ports.buildTreeList) {
+        rebuild(ports);
+        return;
+    }
+    ports.buildTreeList(ldx);
+    if (ports.blankListeKey) ports.blankListeKey();
+}
+
 } // namespace
 
 std::optional<Item> ItemOf(const QString& name) {
@@ -116,7 +127,7 @@ qint16 ListeOfKey(const QString& key) {
 bool SetGruppierung(clsResult& result, qint16 ldx, qint32 value, const Ports& ports) {
     if (result.Gruppierung(ldx) == value) return false;
     result.setGruppierung(ldx, hvxGruppierung(value));
-    rebuild(ports);
+    rebuildList(ports, ldx);
     return true;
 }
 
@@ -124,7 +135,7 @@ bool SetSortierung(clsResult& result, qint16 ldx, qint32 value, const Ports& por
     if (result.Sortierung(ldx) == value) return false;
     setChecks(ports, AllSortItems(), SortItems(value));
     result.setSortierung(ldx, hvxSortierung(value));
-    rebuild(ports);
+    rebuildList(ports, ldx);
     return true;
 }
 

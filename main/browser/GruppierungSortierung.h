@@ -49,6 +49,7 @@ struct Ports {
     std::function<void()> buildTree;                           // rebuild keeping the selected node
     std::function<void()> blankListeKey;                       // forget the hit list's node key
     std::function<void(const QString& item, bool on)> check;   // a menu item's check mark
+    std::function<void(qint16 ldx)> buildTreeList;             // buildTree for one list's nodes (may be unset)
 };
 
 // The commands. Each returns true when it rebuilt the tree. Grouping and sorting raise

@@ -240,12 +240,19 @@ void HitListView::ShowListe_Marken(QTreeWidgetItem* node, bool update) {
     applyWidthSplit(W);
 
     const bool vantrelGo = r.VantrelGo(ldx);
-    for (int i = 0; i < node->childCount(); ++i) {
+    // All rows at once; should a mark fail, the grid keeps the rows filled before it.
+    const int rows = node->childCount();
+    int filled = 0;
+    m_grid->setRowCount(rows);
+    const auto keepFilled = qScopeGuard([&] {
+        if (filled < rows) m_grid->setRowCount(filled + 1 < rows ? filled + 1 : rows);
+    });
+    for (int i = 0; i < rows; ++i) {
         const QString key = ResultBrowser::keyOf(node->child(i));
         const TreeKey k = ParseTreeKey(key);
         clsMarken& m = *r.Bestand(k.ldx)->Marken(k.bdx);
-        const int row = m_grid->rowCount();
-        m_grid->insertRow(row);
+        const int row = i;
+        filled = i;
         setAnswer(row, m.Antwort(k.mdx));
         const QString regNr = m.RegNr(k.mdx);
         m_grid->setItem(row, 1, cell(regNr.isEmpty() ? QString() : m.Bestand(k.mdx) + u' ' + regNr));
@@ -262,6 +269,7 @@ void HitListView::ShowListe_Marken(QTreeWidgetItem* node, bool update) {
                 for (int c = 0; c < 7; ++c) m_grid->item(row, c)->setForeground(color);
             }
         }
+        filled = i + 1;
     }
     if (m_grid->rowCount() > 0) {
         m_grid->setCurrentCell(0, 0);

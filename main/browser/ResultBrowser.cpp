@@ -107,9 +107,8 @@ qint16 ResultBrowser::listOf(const QTreeWidgetItem* node) {
 
 QTreeWidgetItem* ResultBrowser::node(const QString& key) const {
     if (key.isEmpty()) return nullptr;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if (keyOf(*it) == key) return *it;
-    return nullptr;
+    // Every item of the tree comes from the sink, which finds it by its key.
+    return m_sink->item(key);
 }
 
 QTreeWidgetItem* ResultBrowser::selectedNode() const { return m_tree->currentItem(); }

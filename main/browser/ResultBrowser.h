@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -52,6 +53,11 @@ public:
     // Rebuilds the tree from the current result and shows the view of the selected node;
     // `ldx` > 0 selects that list first. Never fails towards the caller.
     void BuildTree(qint16 ldx = 0);
+    // After list `ldx`'s grouping or order changed: only that list's nodes are built
+    // again; the selected node (when its key is still there, else the list) and the
+    // expanded nodes stay, and the view of the selected node is shown. Without that list
+    // in the tree the whole tree is built.
+    void BuildTreeList(qint16 ldx);
 
     // The tree's node click (also called by others after they selected a node).
     void Tree_NodeClick(QTreeWidgetItem* node);
@@ -105,6 +111,8 @@ public:
 
     // Shows one of the three panels (pnlDeckblatt, pnlBestandInfo, pnlRTF).
     void showPanel(QWidget* panel);
+    // The list nodes and their children (the nodes whose expanded state a rebuild keeps).
+    void forEachUpperNode(const std::function<void(QTreeWidgetItem*)>& visit) const;
     // Reports a failure of a step through the program-wide error box when the error
     // report setting is on (the rebuild's and the hit list's style).
     void reportStepError(const QString& procedure, int number, const QString& description) const;

@@ -28,6 +28,14 @@ struct WaitCursor {
 
 } // namespace
 
+void ResultBrowser::forEachUpperNode(const std::function<void(QTreeWidgetItem*)>& visit) const {
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = m_tree->topLevelItem(i);
+        visit(top);
+        for (int k = 0; k < top->childCount(); ++k) visit(top->child(k));
+    }
+}
+
 void ResultBrowser::BuildTree(qint16 ldx) {
     // Each step on its own: a failing one is reported (when the setting asks for it) and
     // the rebuild goes on with the next.
@@ -64,8 +72,7 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     if (wanted.isEmpty() && selectedNode()) wanted = keyOf(selectedNode());
     if (wanted.isEmpty()) wanted = QStringLiteral("L1");
     QHash<QString, bool> expanded;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if (level(*it) <= 2) expanded.insert(keyOf(*it), (*it)->isExpanded());
+    forEachUpperNode([&](QTreeWidgetItem* item) { expanded.insert(keyOf(item), item->isExpanded()); });
     pump();
     m_sink->clear();
     for (qint16 i = 1; i <= r.AnzListen(); ++i) {
@@ -82,13 +89,11 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     pump();
     step([&] { r.BuildTree(*m_sink, p.PgmSprache(), hvx_Filterung(m_filterung), false); });
 
-    bool found = false;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        const QString key = keyOf(*it);
-        const int lvl = level(*it);
-        if (lvl <= 2) (*it)->setExpanded(expanded.contains(key) ? expanded.value(key) : lvl == 1);
-        if (key == wanted) found = true;
-    }
+    forEachUpperNode([&](QTreeWidgetItem* item) {
+        const QString key = keyOf(item);
+        item->setExpanded(expanded.contains(key) ? expanded.value(key) : !item->parent());
+    });
+    const bool found = node(wanted) != nullptr;
     pump();
     if (!found) wanted = ldx > 0 ? TreeBuild::listKey(ldx) : QStringLiteral("L1");
 
@@ -114,6 +119,43 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     }
     if (MainCommands* c = commands()) c->EnableToolbar();
     pump();
+}
+
+void ResultBrowser::BuildTreeList(qint16 ldx) {
+    clsResult& r = result();
+    if (ldx < 1 || ldx > r.AnzListen() || !node(TreeBuild::listKey(ldx))) {
+        BuildTree(0);
+        return;
+    }
+    WaitCursor wait;
+    m_listeKey.clear();
+    QString wanted = keyOf(selectedNode());
+    if (r.Recherchetyp(ldx) != 0 && r.Gruppierung(ldx) == hvx_gruppierung_Treffer) {
+        try {
+            r.setSortierung(ldx, hvx_sortierung_Treffer);
+        } catch (const RuntimeError& e) {
+            reportStepError(QStringLiteral("modSearch.BuildTree"), e.number(), e.description());
+        }
+    }
+    try {
+        r.BuildTreeList(*m_sink, ldx, param().PgmSprache(), hvx_Filterung(m_filterung));
+    } catch (const RuntimeError& e) {
+        reportStepError(QStringLiteral("modSearch.BuildTree"), e.number(), e.description());
+    }
+    QTreeWidgetItem* target = node(wanted);
+    if (!target) target = node(TreeBuild::listKey(ldx));
+    selectNode(target);
+    try {
+        switch (level(target)) {
+        case 1: ShowDeckblatt(target); break;
+        case 2: ShowListe(target); break;
+        case 3: ShowMarke(target, false); break;
+        default: break;
+        }
+    } catch (const RuntimeError& e) {
+        reportStepError(QStringLiteral("modSearch.BuildTree"), e.number(), e.description());
+    }
+    if (MainCommands* c = commands()) c->EnableToolbar();
 }
 
 } // namespace hvx::browser

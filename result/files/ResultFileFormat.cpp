@@ -3,25 +3,22 @@
 #include "common/ZlibString.h"
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
+#include "platform/PlainDigits.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 
 namespace hvx::resultfile {
 namespace {
 
 const FormatService& de() { return FormatService::german(); }
 
-QString replaceLineBreaks(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("^"));
-    text.replace(u'\r', u'^');
-    text.replace(u'\n', u'^');
-    return text;
-}
-
 double readGermanNumber(const QString& text) {
+    qint64 whole = 0;
+    if (vb::plainDigits(text, &whole)) return double(whole);
     bool ok = false;
     const double v = de().parseNumber(text, &ok);
     if (!ok || !std::isfinite(v)) throw RuntimeError(err::TypeMismatch);
@@ -78,13 +75,49 @@ QByteArray uncompressPartOrSame(const QByteArray& part) {
 QByteArray encodeFieldPart(const QStringList& fields) {
     qsizetype last = fields.size();
     while (last > 0 && fields.at(last - 1).isEmpty()) --last;
-    return toAnsi(replaceLineBreaks(fields.mid(0, last).join(u'|')));
+    // One pass: the join, the line breaks as "^" and the conversion to Windows-1252.
+    qsizetype size = last > 0 ? last - 1 : 0;
+    for (qsizetype i = 0; i < last; ++i) size += fields.at(i).size();
+    QByteArray out(size, Qt::Uninitialized);
+    char* dst = out.data();
+    for (qsizetype i = 0; i < last; ++i) {
+        if (i > 0) *dst++ = '|';
+        const QString& f = fields.at(i);
+        const QChar* src = f.constData();
+        const qsizetype n = f.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t u = src[k].unicode();
+            if (u == u'\r') {
+                *dst++ = '^';
+                if (k + 1 < n && src[k + 1] == u'\n') ++k; // CR LF is one break
+            } else if (u == u'\n') {
+                *dst++ = '^';
+            } else {
+                *dst++ = u < 0x80 ? char(u) : toAnsiChar(src[k]);
+            }
+        }
+    }
+    out.truncate(dst - out.constData());
+    return out;
 }
 
 QStringList decodeFieldPart(const QByteArray& fieldPart) {
-    QString text = fromAnsi(fieldPart);
-    text.replace(u'^', QStringLiteral("\r\n"));
-    return text.split(u'|');
+    // One pass over the bytes: "|" and "^" are ASCII, so cutting before the conversion
+    // gives the fields that converting and then splitting gives.
+    const char* data = fieldPart.constData();
+    const qsizetype size = fieldPart.size();
+    QStringList fields;
+    fields.reserve(fieldPart.count('|') + 1);
+    qsizetype start = 0;
+    for (;;) {
+        const void* bar = std::memchr(data + start, '|', size_t(size - start));
+        const qsizetype end = bar ? static_cast<const char*>(bar) - data : size;
+        QString value = fromAnsi(data + start, end - start);
+        if (value.contains(u'^')) value.replace(u'^', QStringLiteral("\r\n"));
+        fields.append(std::move(value));
+        if (!bar) return fields;
+        start = end + 1;
+    }
 }
 
 QString field(const QStringList& fields, int n) {

@@ -31,6 +31,18 @@ constexpr qint64 kMarkBudgetBase = 4096;
 
 struct Aborted {};
 
+// The variable part's values the lists show, from one decompression: the Unicode mark
+// text and the owner's name. The part's stated length is bounded by its size before
+// anything is allocated; a part that does not decompress is read as it stands.
+void prepareMark(ParsedRecord& rec, mq::Decompressor& decompressor) {
+    QByteArray plain;
+    if (decompressor.uncompress(rec.var, plain, maxPlainLength(rec.var.size())) != mq::Ok) plain = rec.var;
+    QString text = fromAnsi(plain);
+    rec.unicodeMarke = modVolltext::GetTextUnicode(text, 1);
+    rec.inhaberName = clsMarken::InhaberNameOf(std::move(text));
+    rec.prepared = true;
+}
+
 class Loader {
 public:
     Loader(clsResult& result, const QString& sFileName, const LoadOptions& options)
@@ -175,6 +187,7 @@ bool Loader::run(const QByteArray* bytes) {
 
     try {
         ResultFileParser parser(bytes ? *bytes : readFile());
+        parser.setPreparation(prepareMark);
         if (!step([&] { parser.open(); })) parser.skipDamage();
         m_v10 = parser.isVersion10();
         m_markBudget = kMarkBudgetBase + parser.dataSize() / kMinBytesPerMark;
@@ -361,15 +374,19 @@ void Loader::storeMark(const ParsedRecord& rec, qint16 bdx, qint32 k) {
     if (!rec.var.isEmpty()) {
         step([&] { m->setStringVar(k, rec.var); });
         if (!m_v10) {
-            // The mark text in its Unicode form, where the record has one. The part's
-            // stated length is bounded by its size before anything is allocated; a part
-            // that does not decompress is read as it stands.
+            // The mark text in its Unicode form, where the record has one; the owner's
+            // name is kept from the same decoding. Mostly done on the decoding threads.
             step([&] {
-                QByteArray plain;
-                if (m_decompressor.uncompress(rec.var, plain, maxPlainLength(rec.var.size())) != mq::Ok)
-                    plain = rec.var;
-                const QString text = modVolltext::GetTextUnicode(fromAnsi(plain), 1);
-                if (!text.isEmpty()) m->setMarke(k, text);
+                if (rec.prepared) {
+                    if (!rec.unicodeMarke.isEmpty()) m->setMarke(k, rec.unicodeMarke);
+                    m->keepInhaberName(k, rec.inhaberName);
+                    return;
+                }
+                ParsedRecord own;
+                own.var = rec.var;
+                prepareMark(own, m_decompressor);
+                if (!own.unicodeMarke.isEmpty()) m->setMarke(k, own.unicodeMarke);
+                m->keepInhaberName(k, own.inhaberName);
             });
         }
     } else if (!m_v10 && m_inHouseVtr) {

@@ -1,10 +1,12 @@
 #include "result/files/ResultFileParser.h"
 
+#include "result/files/ChunkWorkers.h"
 #include "result/files/ResultFileFormat.h"
 
 #include "platform/Vb.h"
 
 #include <cmath>
+#include <system_error>
 
 namespace hvx::resultfile {
 
@@ -13,6 +15,15 @@ bool ParsedRecord::isBlank() const {
         if (c != ' ') return false;
     return true;
 }
+
+namespace {
+
+// A batch of frames decoded ahead: bounded in records and in compressed bytes, so that
+// memory stays small next to the file while every core gets enough to do.
+constexpr size_t kAheadRecords = 8192;
+constexpr qsizetype kAheadBytes = qsizetype(8) << 20;
+
+} // namespace
 
 bool isMarkRecord(const QStringList& fields) {
     const double k = vb::Val(field(fields, 3));
@@ -63,10 +74,16 @@ void ResultFileParser::open() {
 
 void ResultFileParser::skipDamage() {
     if (m_resume < 0) {
+        waitForNextBatch(); // it reads the data
+        m_nextBatch = {};
         m_data.clear();
         m_pos = 0;
+        m_ahead.clear();
+        m_aheadNext = 0;
     } else {
         m_pos = m_resume;
+        // The damaged frame decoded ahead is behind us now.
+        if (m_aheadNext < m_ahead.size() && m_ahead[m_aheadNext].error) ++m_aheadNext;
     }
     m_resume = -1;
 }
@@ -81,23 +98,7 @@ int ResultFileParser::percent() const {
 
 ParsedRecord ResultFileParser::next() { return m_v10 ? nextLine() : nextFrame(); }
 
-ParsedRecord ResultFileParser::nextFrame() {
-    const qsizetype left = m_data.size() - m_pos;
-    m_resume = -1;
-    if (left < kFrameLengthSize) {
-        throw RuntimeError(err::InputPastEndOfFile, QStringLiteral("Unvollständiger Datensatz am Dateiende"));
-    }
-    const qsizetype n = qsizetype(bytesToLong(m_data.constData() + m_pos));
-    if (n > left - kFrameLengthSize) {
-        throw RuntimeError(err::InputPastEndOfFile,
-                           QStringLiteral("Datensatzlänge %1 über das Dateiende hinaus").arg(n));
-    }
-    const QByteArrayView block = QByteArrayView(m_data).sliced(m_pos + kFrameLengthSize, n);
-    m_resume = m_pos + kFrameLengthSize + n; // a damaged block still has a sound frame
-    const QByteArray text = uncompressBlock(block, m_decompressor);
-    m_pos = m_resume;
-    m_resume = -1;
-
+ParsedRecord recordOfFrameText(const QByteArray& text) {
     ParsedRecord r;
     const qsizetype lf = text.indexOf('\n');
     r.fieldPart = lf < 0 ? text : text.left(lf);
@@ -108,6 +109,102 @@ ParsedRecord ResultFileParser::nextFrame() {
         takeRawParts(r, tail, &pos);
     }
     return r;
+}
+
+ParsedRecord ResultFileParser::nextFrame() {
+    m_resume = -1;
+    if (m_aheadNext >= m_ahead.size()) takeBatch();
+    Ahead& a = m_ahead[m_aheadNext];
+    if (a.error) {
+        // The parser stays where it was: calling again fails again.
+        m_resume = a.resume;
+        throw *a.error;
+    }
+    m_pos = a.end;
+    ++m_aheadNext;
+    return std::move(a.record);
+}
+
+ResultFileParser::~ResultFileParser() { waitForNextBatch(); }
+
+void ResultFileParser::waitForNextBatch() {
+    if (m_nextBatch.valid()) m_nextBatch.wait();
+}
+
+void ResultFileParser::takeBatch() {
+    m_aheadNext = 0;
+    if (m_nextBatch.valid() && m_nextFrom == m_pos) {
+        m_ahead = m_nextBatch.get();
+    } else {
+        waitForNextBatch();
+        m_nextBatch = {};
+        m_ahead = decodeBatch(m_pos);
+    }
+    // The batch after this one is decoded while the caller stores this one.
+    const Ahead& last = m_ahead.back();
+    if (!last.error && last.end < m_data.size()) {
+        m_nextFrom = last.end;
+        try {
+            m_nextBatch = std::async(std::launch::async, [this, from = last.end] { return decodeBatch(from); });
+        } catch (const std::system_error&) {
+            m_nextBatch = {}; // no thread to be had: decoded when it is needed
+        }
+    }
+}
+
+std::vector<ResultFileParser::Ahead> ResultFileParser::decodeBatch(qsizetype from) const {
+    std::vector<Ahead> batch;
+    // Find the frames first (their lengths chain them); a frame that runs past the end
+    // ends the batch as its failure.
+    qsizetype pos = from, bytes = 0;
+    do {
+        Ahead a;
+        const qsizetype left = m_data.size() - pos;
+        if (left < kFrameLengthSize) {
+            a.error = RuntimeError(err::InputPastEndOfFile, QStringLiteral("Unvollständiger Datensatz am Dateiende"));
+            batch.push_back(std::move(a));
+            break;
+        }
+        const qsizetype n = qsizetype(bytesToLong(m_data.constData() + pos));
+        if (n > left - kFrameLengthSize) {
+            a.error = RuntimeError(err::InputPastEndOfFile,
+                                   QStringLiteral("Datensatzlänge %1 über das Dateiende hinaus").arg(n));
+            batch.push_back(std::move(a));
+            break;
+        }
+        pos += kFrameLengthSize + n;
+        bytes += n;
+        a.end = pos;
+        batch.push_back(std::move(a));
+    } while (pos < m_data.size() && batch.size() < kAheadRecords && bytes < kAheadBytes);
+    runInChunks(batch.size(), [&](size_t first, size_t last) {
+        mq::Decompressor decompressor;
+        for (size_t i = first; i < last; ++i) {
+            Ahead& a = batch[i];
+            if (a.error) continue;
+            const qsizetype start = (i == 0 ? from : batch[i - 1].end) + kFrameLengthSize;
+            try {
+                const QByteArrayView block = QByteArrayView(m_data).sliced(start, a.end - start);
+                a.record = recordOfFrameText(uncompressBlock(block, decompressor));
+            } catch (const RuntimeError& e) {
+                a.error = e;
+                a.resume = a.end; // a damaged block still has a sound frame
+                continue;
+            } catch (const std::bad_alloc&) {
+                a.error = RuntimeError(err::OutOfMemory);
+                a.resume = a.end;
+                continue;
+            }
+            if (!m_prepare || a.record.var.isEmpty()) continue;
+            try {
+                m_prepare(a.record, decompressor);
+            } catch (...) {
+                // A preparation is a saving only: the loader does the work itself then.
+                a.record.prepared = false;
+            }
+        }
+    });
+    return batch;
 }
 
 ParsedRecord ResultFileParser::nextLine() {

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <future>
 #include <optional>
+#include <vector>
 
 #include "common/ZlibString.h"
 #include "platform/RuntimeError.h"
@@ -23,13 +26,26 @@ struct ParsedRecord {
     // that one on are empty. The loader reports it as a failed step.
     std::optional<RuntimeError> rawPartError;
 
+    // What the parser's preparation (see ResultFileParser::setPreparation) found in the
+    // variable part; `prepared` stays false where none ran.
+    bool prepared = false;
+    QString unicodeMarke; // the Unicode mark text, empty when the record has none
+    QString inhaberName;  // the first owner's name as clsMarken::InhaberName gives it
+
     bool isBlank() const;
 };
+
+// Work on a mark record's raw parts done on the decoding threads; it must touch nothing
+// but the record and the decompressor it is handed (which belongs to its thread).
+using RecordPreparation = std::function<void(ParsedRecord&, mq::Decompressor&)>;
 
 class ResultFileParser {
 public:
     // `whole` is the complete file.
     explicit ResultFileParser(QByteArray whole);
+    ~ResultFileParser();
+    ResultFileParser(const ResultFileParser&) = delete;
+    ResultFileParser& operator=(const ResultFileParser&) = delete;
 
     // Detects the version and prepares the data. Throws RuntimeError for a header line
     // without line end and for a version 1.0 file that does not decompress.
@@ -49,14 +65,33 @@ public:
     // the end where nothing further can be found (also after a failed open()).
     void skipDamage();
 
+    // Runs `prepare` on every mark record of a version 1.5 file before next() hands it out.
+    // Records of 1.5 files are decoded ahead in batches on several threads; a record whose
+    // decoding failed is reported by next() in its turn, as if it had been decoded then.
+    void setPreparation(RecordPreparation prepare) { m_prepare = std::move(prepare); }
+
     // Progress through the data, 0..100.
     int percent() const;
     // Bytes of record data: the frames of 1.5, the decompressed text of 1.0.
     qsizetype dataSize() const { return m_data.size(); }
 
 private:
+    // A frame decoded ahead: the record, or the failure next() reports for it.
+    struct Ahead {
+        ParsedRecord record;
+        std::optional<RuntimeError> error;
+        qsizetype end = 0;     // where the data goes on behind the frame
+        qsizetype resume = -1; // for a failure: where skipDamage() goes; -1: to the end
+    };
+
     ParsedRecord nextFrame();
     ParsedRecord nextLine();
+    // Makes the batch of frames from m_pos on the current one (decoded ahead or now) and
+    // starts decoding the batch after it.
+    void takeBatch();
+    // The frames from `from` on, a batch of them, decoded on the cores.
+    std::vector<Ahead> decodeBatch(qsizetype from) const;
+    void waitForNextBatch();
 
     QByteArray m_data;
     qsizetype m_pos = 0;
@@ -64,7 +99,15 @@ private:
     QString m_version;
     bool m_v10 = false;
     mq::Decompressor m_decompressor; // one inflate state for every record
+    RecordPreparation m_prepare;
+    std::vector<Ahead> m_ahead;
+    size_t m_aheadNext = 0; // the entry of m_ahead that stands at m_pos
+    std::future<std::vector<Ahead>> m_nextBatch; // the batch behind m_ahead, decoding
+    qsizetype m_nextFrom = -1;                   // where that batch starts
 };
+
+// The record of a frame's decoded text (the field part, and for a mark record its raw parts).
+ParsedRecord recordOfFrameText(const QByteArray& text);
 
 // Takes the raw parts of a mark record from `source` starting at `*pos` and advances it.
 void takeRawParts(ParsedRecord& record, const QByteArray& source, qsizetype* pos);

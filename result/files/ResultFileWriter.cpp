@@ -1,5 +1,6 @@
 #include "result/files/ResultFileWriter.h"
 
+#include "result/files/ChunkWorkers.h"
 #include "result/files/ResultFileFormat.h"
 #include "result/files/frmWaitPresenter.h"
 #include "result/files/modInHouse.h"
@@ -19,10 +20,7 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
-#include <future>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace hvx::resultfile {
@@ -119,8 +117,8 @@ qint16 percentOf(qint32 done, qint32 total) {
 QString joined(const QStringList& fields) { return fromAnsi(encodeFieldPart(fields)); }
 
 // The records of a 1.5 file, deflated in batches on several threads and written in their
-// order. Each record is a stream of its own, deflated from a fresh (reset) state, so the
-// bytes are those of deflating the records one after another.
+// order. Each record is a stream of its own, deflated from a reset state, so the bytes
+// are those of deflating the records one after another.
 class FrameBatch {
 public:
     explicit FrameBatch(QIODevice& dev) : m_dev(dev) {}
@@ -140,10 +138,8 @@ public:
         if (n == 0) return;
         std::vector<QByteArray> frames(n);
         std::vector<std::exception_ptr> errors(n);
-        const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-        const size_t chunk = (n + workers - 1) / workers;
-        const auto work = [&](size_t from, size_t to) {
-            mq::Compressor compressor;
+        runInChunks(n, [&](size_t from, size_t to) {
+            mq::Compressor compressor(mq::Compressor::State::SmallTexts);
             for (size_t i = from; i < to; ++i) {
                 try {
                     frames[i] = frameRecord(m_texts[i], compressor);
@@ -152,17 +148,7 @@ public:
                     return;
                 }
             }
-        };
-        std::vector<std::future<void>> running;
-        for (size_t from = chunk; from < n; from += chunk) {
-            try {
-                running.push_back(std::async(std::launch::async, work, from, std::min(n, from + chunk)));
-            } catch (const std::system_error&) {
-                work(from, std::min(n, from + chunk)); // no thread to be had: on this one
-            }
-        }
-        work(0, std::min(n, chunk));
-        for (auto& f : running) f.get();
+        });
         for (size_t i = 0; i < n; ++i) {
             if (errors[i]) {
                 record = m_records[i];
@@ -176,7 +162,7 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxRecords = 2048;
+    static constexpr size_t kMaxRecords = 8192;
     static constexpr qsizetype kMaxBytes = qsizetype(16) << 20;
     QIODevice& m_dev;
     std::vector<QByteArray> m_texts;

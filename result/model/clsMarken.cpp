@@ -211,7 +211,12 @@ void clsMarken::setAllOver(qint32 mdx, qint16 value) {
 // ---- Record bytes and logo -----------------------------------------------------------
 
 QByteArray clsMarken::StringVar(qint32 mdx) const { return slot(mdx).stringVar; }
-void clsMarken::setStringVar(qint32 mdx, const QByteArray& value) { slotForWrite(mdx).stringVar = value; }
+void clsMarken::setStringVar(qint32 mdx, const QByteArray& value) {
+    Slot& s = slotForWrite(mdx);
+    s.stringVar = value;
+    // A name found is kept (see InhaberName); an empty one is looked for again in the new part.
+    if (s.inhaberCache.isEmpty()) s.inhaberKnown = false;
+}
 QByteArray clsMarken::StringFix(qint32 mdx) const { return slot(mdx).stringFix; }
 void clsMarken::setStringFix(qint32 mdx, const QByteArray& value) { slotForWrite(mdx).stringFix = value; }
 QByteArray clsMarken::StringVar_Uncompressed(qint32 mdx) const { return resultfile::uncompressPartOrSame(slot(mdx).stringVar); }

@@ -117,8 +117,15 @@ public:
     QImage Picture(qint32 mdx) const;
     // The name of the first owner (delivery addresses of German records skipped), line
     // breaks as blanks. Computed once per mark and then served from a cache that only Init
-    // and the owner sort change; a later StringVar does not refresh it.
+    // and the owner sort change; a later StringVar does not refresh it (an empty name is
+    // looked for again in a new variable part).
     QString InhaberName(qint32 mdx);
+    // Hands InhaberName the name a reader already took from the mark's current variable
+    // part with InhaberNameOf, so that it is not decompressed again.
+    void keepInhaberName(qint32 mdx, const QString& name);
+    // What InhaberName gives for a variable part, given decompressed as text (one
+    // character per Windows-1252 byte).
+    static QString InhaberNameOf(QString plainVar);
 
     // Company, title and slogan registers reuse the mark arrays under their own names;
     // a value written under one name reads back under every name of the same array.
@@ -248,6 +255,7 @@ private:
         hvx_Search_Format format = Search_Format_None;
         hvx_Status status = hvx_status_All;
         QString inhaberCache;
+        bool inhaberKnown = false; // inhaberCache holds the name, also an empty one
     };
 
     // The slot of mark number mdx; raises SubscriptOutOfRange outside the order map.

@@ -1,7 +1,7 @@
 // Field access of one mark by output-format field identifier, and the one write into a
 // record (the goods and services text). Values come from the stored per-mark values as
-// they are (no mapping of "R" to "IR", no derived reference) or from the record, which is
-// decompressed anew on every call.
+// they are (no mapping of "R" to "IR", no derived reference) or from the record, whose
+// parts are decompressed once for a run of calls on the same mark.
 #include "common/ZlibString.h"
 #include "result/files/ResultFileFormat.h"
 #include "platform/Ansi.h"
@@ -119,12 +119,40 @@ QString deliveryAddressFromOwners(const QString& var) {
     return modVolltext::GetInhaber(var, 1, 0);
 }
 
+// The decompressed parts of the mark this thread read last: an export asks for several
+// fields of one mark in a row. Keyed by the stored parts themselves: holding them keeps
+// their buffers alive, so a part that was replaced or changed since can never show the
+// same address again, and nothing has to tell this cache about changes.
+struct DecodedParts {
+    QByteArray varKey, fixKey;
+    QString var;
+    QByteArray fix;
+};
+
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+const DecodedParts& decodedParts(const QByteArray& stringVar, const QByteArray& stringFix) {
+    thread_local DecodedParts last;
+    if (!sameBytes(last.varKey, stringVar)) {
+        last.var = fromAnsi(resultfile::uncompressPartOrSame(stringVar));
+        last.varKey = stringVar;
+    }
+    if (!sameBytes(last.fixKey, stringFix)) {
+        last.fix = resultfile::uncompressPartOrSame(stringFix);
+        last.fixKey = stringFix;
+    }
+    return last;
+}
+
 } // namespace
 
 QString clsMarken::GetField(qint32 mdx, hvx_Format_Fields Field) const {
     const Slot& s = slot(mdx);
-    const QString var = fromAnsi(resultfile::uncompressPartOrSame(s.stringVar));
-    const QByteArray fix = resultfile::uncompressPartOrSame(s.stringFix);
+    const DecodedParts& parts = decodedParts(s.stringVar, s.stringFix);
+    const QString var = parts.var;
+    const QByteArray fix = parts.fix;
     auto feld = [&](qint32 n) { return modVolltext::FeldWert(var, fix, n); };
 
     switch (Field) {

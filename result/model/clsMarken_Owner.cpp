@@ -46,13 +46,25 @@ QString clsMarken::ownerText(const QByteArray& stringVar) {
     return text;
 }
 
+QString clsMarken::InhaberNameOf(QString plainVar) {
+    SplitZustellanschrift(plainVar);
+    QString name = modVolltext::GetInhaber(plainVar, 1, 1);
+    name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return name;
+}
+
 QString clsMarken::InhaberName(qint32 mdx) {
     Slot& s = slot(mdx);
-    if (!s.inhaberCache.isEmpty()) return s.inhaberCache;
-    QString name = modVolltext::GetInhaber(ownerText(s.stringVar), 1, 1);
-    name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    if (s.inhaberKnown || !s.inhaberCache.isEmpty()) return s.inhaberCache;
+    s.inhaberCache = InhaberNameOf(fromAnsi(resultfile::uncompressPartOrSame(s.stringVar)));
+    s.inhaberKnown = true;
+    return s.inhaberCache;
+}
+
+void clsMarken::keepInhaberName(qint32 mdx, const QString& name) {
+    Slot& s = slot(mdx);
     s.inhaberCache = name;
-    return name;
+    s.inhaberKnown = true;
 }
 
 QString clsMarken::Fundstelle(qint32 mdx) {

@@ -228,6 +228,12 @@ public:
     void BuildTree(TreeSink& Tree, const QString& Sprache = QStringLiteral("DE"),
                    hvx_Filterung Filterung = hvx_Filterung_Ungefiltert, bool Expand = false,
                    EventPump* pump = nullptr);
+    // The same for list `ldx` alone, after its grouping or order changed: its nodes below
+    // the list node are built again, the rest of the tree stays as it is. Second-level
+    // nodes of the list keep their expanded state as BuildTree keeps it. Without the
+    // list's node in the tree (or while a build runs) the whole tree is built.
+    void BuildTreeList(TreeSink& Tree, qint16 ldx, const QString& Sprache = QStringLiteral("DE"),
+                       hvx_Filterung Filterung = hvx_Filterung_Ungefiltert);
 
     // Text comparisons of the grouping by search check. NormalizeMarke: upper case without
     // "<FIG>", umlauts and ß spelled out, punctuation dropped, blanks thinned and trimmed.
@@ -343,6 +349,8 @@ private:
     // The builders of the tree, one per grouping; each adds the second level and the
     // marks of one list below its list node.
     void buildTreeOnce(TreeBuild& build);
+    // The nodes of list ldx below its list node, by the list's grouping.
+    void buildListNodes(TreeBuild& build, qint16 ldx);
     void BuildTree_Bestand(TreeBuild& build, qint16 ldx);
     void BuildTree_Inhaber(TreeBuild& build, qint16 ldx);
     void BuildTree_Treffer(TreeBuild& build, qint16 ldx);

@@ -45,11 +45,11 @@ qint16 TreeBuild::registerCount(const clsMarken& marken) const {
 }
 
 QString TreeBuild::listKey(qint16 ldx) {
-    return QStringLiteral("L%1").arg(ldx);
+    return u'L' + QString::number(ldx);
 }
 
 QString TreeBuild::markKey(qint16 ldx, qint16 bdx, qint32 mdx) {
-    return QStringLiteral("L%1B%2M%3").arg(ldx).arg(bdx).arg(mdx);
+    return u'L' + QString::number(ldx) + u'B' + QString::number(bdx) + u'M' + QString::number(mdx);
 }
 
 void TreeBuild::styleGroup(const QString& key, qint32 color) {

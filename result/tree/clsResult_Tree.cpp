@@ -61,9 +61,12 @@ void clsResult::buildTreeOnce(TreeBuild& build) {
     build.yield();
     tree.beginUpdate();
 
+    // Second-level nodes are the children of list nodes, and only a list the result still
+    // holds can show one of them again.
     QStringList expanded;
-    for (const QString& key : tree.keys())
-        if (tree.level(key) == 2 && tree.isExpanded(key)) expanded.append(key);
+    for (qint16 ldx = 1; ldx <= AnzListen(); ++ldx)
+        for (const QString& key : tree.childKeys(TreeBuild::listKey(ldx)))
+            if (tree.isExpanded(key)) expanded.append(key);
 
     build.yield();
     tree.clear();
@@ -88,23 +91,7 @@ void clsResult::buildTreeOnce(TreeBuild& build) {
                     selected = true;
                 }
             }
-            switch (list.gruppierung) {
-            case hvx_gruppierung_Default:
-            case hvx_gruppierung_Bestand:
-                BuildTree_Bestand(build, ldx);
-                break;
-            case hvx_gruppierung_Inhaber:
-                BuildTree_Inhaber(build, ldx);
-                break;
-            case hvx_gruppierung_Filter:
-                BuildTree_Filter(build, ldx);
-                break;
-            case hvx_gruppierung_Treffer:
-                BuildTree_Treffer(build, ldx);
-                break;
-            default:
-                break;
-            }
+            buildListNodes(build, ldx);
         } catch (const std::exception&) {
             // A list that cannot be read (changed under the build) is passed over.
         }
@@ -116,6 +103,53 @@ void clsResult::buildTreeOnce(TreeBuild& build) {
 
     build.yield();
     tree.endUpdate();
+}
+
+void clsResult::buildListNodes(TreeBuild& build, qint16 ldx) {
+    switch (storedList(ldx).gruppierung) {
+    case hvx_gruppierung_Default:
+    case hvx_gruppierung_Bestand:
+        BuildTree_Bestand(build, ldx);
+        break;
+    case hvx_gruppierung_Inhaber:
+        BuildTree_Inhaber(build, ldx);
+        break;
+    case hvx_gruppierung_Filter:
+        BuildTree_Filter(build, ldx);
+        break;
+    case hvx_gruppierung_Treffer:
+        BuildTree_Treffer(build, ldx);
+        break;
+    default:
+        break;
+    }
+}
+
+void clsResult::BuildTreeList(TreeSink& Tree, qint16 ldx, const QString& Sprache, hvx_Filterung Filterung) {
+    const QString listKey = TreeBuild::listKey(ldx);
+    if (m_treeBuilding || ldx < 1 || ldx > AnzListen() || !Tree.contains(listKey)) {
+        BuildTree(Tree, Sprache, Filterung, false);
+        return;
+    }
+    m_treeBuilding = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{m_treeBuilding};
+    TreeBuild build(Tree, Sprache, Filterung, false, nullptr);
+    Tree.beginUpdate();
+    QStringList expanded;
+    for (const QString& key : Tree.childKeys(listKey)) {
+        if (Tree.isExpanded(key)) expanded.append(key);
+        Tree.remove(key);
+    }
+    try {
+        buildListNodes(build, ldx);
+    } catch (const std::exception&) {
+        // A list that cannot be read (changed under the build) is left empty.
+    }
+    for (const QString& key : expanded) Tree.setExpanded(key, true);
+    Tree.endUpdate();
 }
 
 void clsResult::BuildTree_Bestand(TreeBuild& build, qint16 ldx) {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <functional>
+#include <utility>
 
 namespace hvx {
 
@@ -42,7 +44,7 @@ void TreeWidgetSink::setImages(const QString& key, const TreeImage& image, const
     const QIcon closed = icon(image), open = icon(expandedImage);
     item->setData(0, kImageRole, QVariant::fromValue(closed));
     item->setData(0, kExpandedRole, QVariant::fromValue(open.isNull() ? closed : open));
-    item->setIcon(0, item->isExpanded() && !open.isNull() ? open : closed);
+    item->setIcon(0, isExpanded(key) && !open.isNull() ? open : closed);
 }
 
 void TreeWidgetSink::beginUpdate() {
@@ -55,63 +57,135 @@ void TreeWidgetSink::beginUpdate() {
 void TreeWidgetSink::endUpdate() {
     if (m_depth == 0) return;
     if (--m_depth == 0) {
+        flush();
         m_tree.setUpdatesEnabled(true);
         QApplication::restoreOverrideCursor();
     }
 }
 
+bool TreeWidgetSink::waiting(const QTreeWidgetItem* item) const {
+    if (!item || item->treeWidget()) return false;
+    // Outside the widget: its topmost ancestor waits, at the top or under a shown parent.
+    while (item->parent()) item = item->parent();
+    return m_waitingParentOf.contains(item) || m_waitingTop.contains(item);
+}
+
+void TreeWidgetSink::flush() {
+    if (!m_waitingTop.isEmpty()) m_tree.addTopLevelItems(std::exchange(m_waitingTop, {}));
+    for (QTreeWidgetItem* parent : std::exchange(m_waitingParents, {}))
+        parent->addChildren(m_waitingChildren.value(parent));
+    m_waitingChildren.clear();
+    m_waitingParentOf.clear();
+    // Expanded states and the selection apply once the items are in the widget.
+    for (auto it = m_waitingExpanded.cbegin(); it != m_waitingExpanded.cend(); ++it) it.key()->setExpanded(it.value());
+    m_waitingExpanded.clear();
+    if (!m_waitingSelect.isEmpty()) select(std::exchange(m_waitingSelect, {}));
+}
+
 void TreeWidgetSink::clear() {
     m_tree.clear();
     m_items.clear();
+    qDeleteAll(std::exchange(m_waitingTop, {}));
+    for (const QList<QTreeWidgetItem*>& children : std::as_const(m_waitingChildren)) qDeleteAll(children);
+    m_waitingChildren.clear();
+    m_waitingParentOf.clear();
+    m_waitingParents.clear();
+    m_waitingExpanded.clear();
+    m_waitingSelect.clear();
 }
 
 bool TreeWidgetSink::add(const QString& parentKey, const QString& key, const QString& text, const QVariant& value) {
     if (m_items.contains(key)) return false;
-    QTreeWidgetItem* item = nullptr;
-    if (parentKey.isEmpty()) {
-        item = new QTreeWidgetItem(&m_tree);
-    } else {
-        QTreeWidgetItem* parent = m_items.value(parentKey);
+    QTreeWidgetItem* parent = nullptr;
+    if (!parentKey.isEmpty()) {
+        parent = m_items.value(parentKey);
         if (!parent) return false;
-        item = new QTreeWidgetItem(parent);
     }
+    auto* item = new QTreeWidgetItem;
     item->setText(0, text);
     item->setData(0, kKeyRole, key);
     item->setData(0, kValueRole, value);
     m_items.insert(key, item);
+    if (parent && (!parent->treeWidget() || m_depth == 0)) {
+        parent->addChild(item); // outside the widget this costs nothing
+    } else if (!parent && m_depth == 0) {
+        m_tree.addTopLevelItem(item);
+    } else if (!parent) {
+        m_waitingTop.append(item);
+    } else {
+        auto found = m_waitingChildren.find(parent);
+        if (found == m_waitingChildren.end()) {
+            m_waitingParents.append(parent);
+            found = m_waitingChildren.insert(parent, {});
+        }
+        found->append(item);
+        m_waitingParentOf.insert(item, parent);
+    }
     return true;
 }
 
 void TreeWidgetSink::forget(QTreeWidgetItem* item) {
     for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));
-    m_items.remove(keyOf(item));
+    // Children waiting to join this item belong to nobody yet: they go with it.
+    if (m_waitingChildren.contains(item)) {
+        const QList<QTreeWidgetItem*> children = m_waitingChildren.take(item);
+        m_waitingParents.removeOne(item);
+        for (QTreeWidgetItem* child : children) {
+            forget(child);
+            m_waitingParentOf.remove(child);
+            delete child;
+        }
+    }
+    m_waitingExpanded.remove(item);
+    const QString key = keyOf(item);
+    if (key == m_waitingSelect) m_waitingSelect.clear();
+    m_items.remove(key);
 }
 
 void TreeWidgetSink::remove(const QString& key) {
     QTreeWidgetItem* item = m_items.value(key);
     if (!item) return;
     forget(item);
+    // An item still waiting leaves the lists it waits in.
+    m_waitingTop.removeOne(item);
+    if (QTreeWidgetItem* parent = m_waitingParentOf.take(item)) m_waitingChildren[parent].removeOne(item);
     delete item;
 }
 
 QStringList TreeWidgetSink::keys() const {
     QStringList out;
-    for (QTreeWidgetItemIterator it(&m_tree); *it; ++it) {
-        const QString k = keyOf(*it);
+    out.reserve(m_items.size());
+    const std::function<void(const QTreeWidgetItem*)> walk = [&](const QTreeWidgetItem* item) {
+        const QString k = keyOf(item);
         if (!k.isEmpty()) out << k;
-    }
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+        for (const QTreeWidgetItem* child : m_waitingChildren.value(const_cast<QTreeWidgetItem*>(item))) walk(child);
+    };
+    for (int i = 0; i < m_tree.topLevelItemCount(); ++i) walk(m_tree.topLevelItem(i));
+    for (const QTreeWidgetItem* item : m_waitingTop) walk(item);
     return out;
 }
 
 int TreeWidgetSink::childCount(const QString& key) const {
-    const QTreeWidgetItem* item = m_items.value(key);
-    return item ? item->childCount() : 0;
+    QTreeWidgetItem* item = m_items.value(key);
+    if (!item) return 0;
+    const auto found = m_waitingChildren.constFind(item);
+    return item->childCount() + (found == m_waitingChildren.cend() ? 0 : int(found->size()));
+}
+
+QStringList TreeWidgetSink::childKeys(const QString& key) const {
+    QTreeWidgetItem* item = m_items.value(key);
+    QStringList out;
+    if (!item) return out;
+    for (int i = 0; i < item->childCount(); ++i) out << keyOf(item->child(i));
+    for (const QTreeWidgetItem* child : m_waitingChildren.value(item)) out << keyOf(child);
+    return out;
 }
 
 int TreeWidgetSink::level(const QString& key) const {
     const QTreeWidgetItem* item = m_items.value(key);
     int n = 0;
-    for (; item; item = item->parent()) ++n;
+    for (; item; item = parentOf(item)) ++n;
     return n;
 }
 
@@ -140,27 +214,45 @@ void TreeWidgetSink::setBold(const QString& key, bool bold) {
 bool TreeWidgetSink::setExpanded(const QString& key, bool expanded) {
     QTreeWidgetItem* item = m_items.value(key);
     if (!item) return false;
+    if (waiting(item)) {
+        m_waitingExpanded.insert(item, expanded);
+        return true;
+    }
     item->setExpanded(expanded);
     return item->isExpanded() == expanded;
 }
 
 bool TreeWidgetSink::isExpanded(const QString& key) const {
-    const QTreeWidgetItem* item = m_items.value(key);
-    return item && item->isExpanded();
+    QTreeWidgetItem* item = m_items.value(key);
+    if (!item) return false;
+    if (waiting(item)) return m_waitingExpanded.value(item, false);
+    return item->isExpanded();
 }
 
 void TreeWidgetSink::select(const QString& key) {
     QTreeWidgetItem* item = m_items.value(key);
     if (!item) return;
+    if (waiting(item)) {
+        m_waitingSelect = key;
+        return;
+    }
     m_tree.setCurrentItem(item);
     m_tree.scrollToItem(item);
 }
 
-QString TreeWidgetSink::selectedKey() const { return keyOf(m_tree.currentItem()); }
+QString TreeWidgetSink::selectedKey() const {
+    return m_waitingSelect.isEmpty() ? keyOf(m_tree.currentItem()) : m_waitingSelect;
+}
+
+QTreeWidgetItem* TreeWidgetSink::parentOf(const QTreeWidgetItem* item) const {
+    if (!item) return nullptr;
+    if (QTreeWidgetItem* parent = item->parent()) return parent;
+    return m_waitingParentOf.value(item);
+}
 
 QString TreeWidgetSink::parentKey(const QString& key) const {
     const QTreeWidgetItem* item = m_items.value(key);
-    return item ? keyOf(item->parent()) : QString();
+    return item ? keyOf(parentOf(item)) : QString();
 }
 
 QVariant TreeWidgetSink::value(const QString& key) const {

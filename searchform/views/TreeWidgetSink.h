@@ -3,6 +3,12 @@
 // through a key-to-item map. The key is also kept on the item (column 0, Qt::UserRole).
 // Pictures named by key or number come from an image list the owner may fill; unknown
 // ones show nothing. OLE colours become the item's colours.
+//
+// Between beginUpdate and endUpdate new items are built outside the widget: a new item
+// under a new item is simply joined to it, and the items whose parent is already shown
+// (or which are top-level) enter the widget together at endUpdate, a parent's new
+// children in one call. Their expanded state and a selection among them are kept until
+// then. Every query answers for the tree as it will stand.
 
 #include "platform/TreeSink.h"
 
@@ -31,6 +37,7 @@ public:
     bool contains(const QString& key) const override { return m_items.contains(key); }
     QStringList keys() const override;
     int childCount(const QString& key) const override;
+    QStringList childKeys(const QString& key) const override;
     int level(const QString& key) const override;
     void setText(const QString& key, const QString& text) override;
     void setImages(const QString& key, const TreeImage& image, const TreeImage& expandedImage) override;
@@ -47,18 +54,35 @@ public:
     QString parentKey(const QString& key) const;
     QVariant value(const QString& key) const;
 
+    // The item of a node (waiting ones included), or null.
+    QTreeWidgetItem* item(const QString& key) const { return m_items.value(key); }
+
     // The key of an item of the tree; empty for null or an item this sink did not add.
     static QString keyOf(const QTreeWidgetItem* item);
 
 private:
     void forget(QTreeWidgetItem* item);
     QIcon icon(const TreeImage& image) const;
+    // True while the item is built outside the widget (it or an ancestor waits at endUpdate).
+    bool waiting(const QTreeWidgetItem* item) const;
+    // The parent, also of an item that waits to join a parent in the widget.
+    QTreeWidgetItem* parentOf(const QTreeWidgetItem* item) const;
+    // Puts the waiting items into the widget and applies what waited with them.
+    void flush();
 
     QTreeWidget& m_tree;
     QHash<QString, QTreeWidgetItem*> m_items;
     QHash<QString, QIcon> m_named;
     QHash<int, QIcon> m_numbered;
     int m_depth = 0;
+    // Items that wait at endUpdate: new top-level items, and the new children of items
+    // already in the widget, each in order.
+    QList<QTreeWidgetItem*> m_waitingTop;
+    QHash<QTreeWidgetItem*, QList<QTreeWidgetItem*>> m_waitingChildren;
+    QList<QTreeWidgetItem*> m_waitingParents; // the keys of m_waitingChildren, in order
+    QHash<const QTreeWidgetItem*, QTreeWidgetItem*> m_waitingParentOf;
+    QHash<QTreeWidgetItem*, bool> m_waitingExpanded;
+    QString m_waitingSelect;
 };
 
 } // namespace hvx

@@ -109,3 +109,25 @@ TEST(Mq, KeptStatesGiveTheSameBytesAsFreshOnes) {
         }
     }
 }
+
+// The small state writes standard streams: every text, short or beyond its window, comes
+// back through the ordinary reader, also when one state deflates many texts in turn.
+TEST(Mq, SmallStateTextsReadBackThroughTheOrdinaryReader) {
+    mq::Compressor small(mq::Compressor::State::SmallTexts);
+    QByteArray big;
+    for (int i = 0; i < 70000; ++i) big += char('A' + (i * 7919) % 23);
+    QByteArray repeated;
+    for (int i = 0; i < 300; ++i) repeated += "Musterstra\xdfe " + QByteArray::number(i % 17) + '|';
+    const QByteArray texts[] = {"Hallo Welt", {}, big, repeated, big.left(5000), QByteArray(9000, '\0'), "x"};
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& plain : texts) {
+            const QByteArray packed = small.compress(plain);
+            ASSERT_TRUE(packed.startsWith("MQ" + QByteArray::number(plain.size()) + ','));
+            QByteArray back;
+            ASSERT_EQ(mq::uncompress(packed, back), mq::Ok);
+            EXPECT_EQ(back, plain);
+        }
+    }
+    // Short repetitive texts lose nothing against the standard state worth mentioning.
+    EXPECT_LE(small.compress(repeated.left(400)).size(), mq::compress(repeated.left(400)).size() + 8);
+}

@@ -113,6 +113,49 @@ TEST_F(BrowserAnsweringTest, KeysOnMarkNodesAndTheMenus) {
     EXPECT_GT(all, filtered);
 }
 
+// Grouping or sorting one list builds only that list's nodes again: the other list keeps
+// its very items, the selected node and the expanded nodes stay.
+TEST_F(BrowserAnsweringTest, GroupAndSortRebuildOnlyTheirList) {
+    twoLists();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    QTreeWidgetItem* otherList = b.node(QStringLiteral("L2B15"));
+    ASSERT_TRUE(otherList);
+    otherList->setExpanded(true);
+    QTreeWidgetItem* otherMark = b.node(QStringLiteral("L2B15M1"));
+    b.node(QStringLiteral("L1B15"))->setExpanded(true);
+    click(QStringLiteral("L1B15M2"));
+    timer->fire();
+    const QStringList before = b.sink().keys();
+
+    commands().action(QStringLiteral("mnuGroupOwner"))->trigger();
+    EXPECT_EQ(context.result.Gruppierung(1), hvx_gruppierung_Inhaber);
+    EXPECT_FALSE(b.node(QStringLiteral("L1B15")));
+    EXPECT_EQ(b.node(QStringLiteral("L2B15")), otherList);
+    EXPECT_EQ(b.node(QStringLiteral("L2B15M1")), otherMark);
+    EXPECT_TRUE(otherList->isExpanded());
+    EXPECT_EQ(browser::ResultBrowser::keyOf(b.selectedNode()), QStringLiteral("L1B15M2"));
+
+    commands().action(QStringLiteral("mnuGroupFile"))->trigger();
+    EXPECT_EQ(b.sink().keys(), before); // the same tree again, in the same order
+    EXPECT_TRUE(b.node(QStringLiteral("L1B15"))->isExpanded());
+    EXPECT_EQ(browser::ResultBrowser::keyOf(b.selectedNode()), QStringLiteral("L1B15M2"));
+
+    commands().action(QStringLiteral("mnuSortTrademark"))->trigger();
+    EXPECT_EQ(context.result.Sortierung(1), hvx_sortierung_Marke);
+    EXPECT_EQ(b.node(QStringLiteral("L2B15M1")), otherMark);
+    EXPECT_TRUE(b.node(QStringLiteral("L1B15"))->isExpanded());
+    // The nodes of list 1 follow its new order as a whole rebuild shows it.
+    const QStringList partial = b.sink().keys();
+    QStringList texts;
+    for (const QString& key : partial) texts << b.node(key)->text(0);
+    b.BuildTree();
+    QStringList whole;
+    for (const QString& key : b.sink().keys()) whole << b.node(key)->text(0);
+    EXPECT_EQ(b.sink().keys(), partial);
+    EXPECT_EQ(whole, texts);
+}
+
 TEST_F(BrowserAnsweringTest, TheListPopUpRemovesTheSelectedListThroughTheCloseCommand) {
     twoLists();
     browser::ResultBrowser& b = install();

@@ -283,3 +283,41 @@ TEST_F(ResultTreeTest, ABuildAskedForFromAPumpedEventRunsAfterTheRunningOne) {
 }
 
 } // namespace
+
+// One list built again after its grouping changed gives the nodes a whole build gives,
+// leaves the other lists alone and keeps expanded nodes.
+TEST_F(ResultTreeTest, OneListBuiltAgainMatchesAWholeBuild) {
+    list(1, hvx::hvx_recherche_Aehnlich, QStringLiteral("Sonne"));
+    list(2, hvx::hvx_recherche_Aehnlich, QStringLiteral("Mond"));
+    for (int i = 0; i < 6; ++i) {
+        mark(1, i % 2 ? 15 : 45, MarkSpec(QStringLiteral("MARKE %1").arg(i), hvx::hvx_Antwort(i % 4), {},
+                                           i % 3 ? QStringLiteral("SONNE") : QStringLiteral("SOHN")));
+        mark(2, 15, MarkSpec(QStringLiteral("MOND %1").arg(i)));
+    }
+    build();
+    tree.setExpanded(QStringLiteral("L2B15"), true);
+    for (hvx::hvxGruppierung g : {hvx::hvx_gruppierung_Treffer, hvx::hvx_gruppierung_Filter, hvx::hvx_gruppierung_Bestand}) {
+        result.setGruppierung(1, g);
+        result.BuildTreeList(tree, 1);
+        hvx::MemoryTreeSink whole;
+        whole.setExpanded(QStringLiteral("L1B15"), true);
+        result.BuildTree(whole);
+        ASSERT_EQ(tree.keys(), whole.keys()) << int(g);
+        for (const QString& key : whole.keys()) {
+            const auto* a = tree.node(key);
+            const auto* b = whole.node(key);
+            EXPECT_EQ(a->text, b->text) << key.toStdString();
+            EXPECT_EQ(a->image, b->image) << key.toStdString();
+            EXPECT_EQ(a->foreColor, b->foreColor) << key.toStdString();
+            EXPECT_EQ(a->bold, b->bold) << key.toStdString();
+        }
+        EXPECT_TRUE(tree.isExpanded(QStringLiteral("L2B15"))); // list 2 untouched
+    }
+    tree.setExpanded(QStringLiteral("L1B15"), true);
+    result.BuildTreeList(tree, 1);
+    EXPECT_TRUE(tree.isExpanded(QStringLiteral("L1B15"))); // kept through the rebuild
+    // Without the list's node the whole tree is built.
+    hvx::MemoryTreeSink empty;
+    result.BuildTreeList(empty, 1);
+    EXPECT_TRUE(empty.contains(QStringLiteral("L2B15M1")));
+}

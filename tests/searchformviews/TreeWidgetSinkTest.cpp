@@ -1,0 +1,107 @@
+// The tree-widget adapter builds new items outside the widget between beginUpdate and
+// endUpdate: queries answer for the tree as it will stand, and the widget gets the items,
+// their expanded states and the selection at endUpdate.
+#include "searchform/views/TreeWidgetSink.h"
+
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace hvx;
+
+namespace {
+
+QStringList widgetKeys(QTreeWidget& tree) {
+    QStringList out;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) out << TreeWidgetSink::keyOf(*it);
+    return out;
+}
+
+TEST(TreeWidgetSink, ItemsBuiltDuringAnUpdateEnterTheWidgetAtItsEnd) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(tree);
+    sink.beginUpdate();
+    ASSERT_TRUE(sink.add({}, "L1", "Liste 1", 1));
+    ASSERT_TRUE(sink.add("L1", "L1B15", "Register", 15));
+    ASSERT_TRUE(sink.add("L1B15", "L1B15M1", "Sonne", 1));
+    ASSERT_TRUE(sink.add("L1B15", "L1B15M2", "Mond", 2));
+    ASSERT_TRUE(sink.add({}, "L2", "Liste 2", 2));
+    EXPECT_FALSE(sink.add("L1", "L1B15", "twice", 0));
+    EXPECT_FALSE(sink.add("L9", "L9B1", "no parent", 0));
+    EXPECT_TRUE(sink.setExpanded("L1", true));
+    EXPECT_TRUE(sink.setExpanded("L1B15", true));
+    sink.select("L1B15M2");
+    // Nothing is in the widget yet, but every query answers for the tree to come.
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+    EXPECT_EQ(sink.keys(), QStringList({"L1", "L1B15", "L1B15M1", "L1B15M2", "L2"}));
+    EXPECT_EQ(sink.childCount("L1B15"), 2);
+    EXPECT_EQ(sink.childKeys("L1B15"), QStringList({"L1B15M1", "L1B15M2"}));
+    EXPECT_EQ(sink.level("L1B15M2"), 3);
+    EXPECT_EQ(sink.parentKey("L1B15M2"), "L1B15");
+    EXPECT_TRUE(sink.isExpanded("L1B15"));
+    EXPECT_FALSE(sink.isExpanded("L2"));
+    EXPECT_EQ(sink.selectedKey(), "L1B15M2");
+    sink.endUpdate();
+
+    EXPECT_EQ(widgetKeys(tree), sink.keys());
+    EXPECT_TRUE(sink.item("L1")->isExpanded());
+    EXPECT_TRUE(sink.item("L1B15")->isExpanded());
+    EXPECT_EQ(tree.currentItem(), sink.item("L1B15M2"));
+    EXPECT_EQ(sink.value("L1B15M2"), QVariant(2));
+}
+
+// New children of an item already shown join it together; the items around stay.
+TEST(TreeWidgetSink, NewChildrenOfAShownItemJoinItTogether) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(tree);
+    sink.add({}, "L1", "Liste 1", 1);
+    sink.add("L1", "L1B15", "Register", 15);
+    sink.add("L1B15", "L1B15M1", "Sonne", 1);
+    sink.add({}, "L2", "Liste 2", 2);
+    sink.add("L2", "L2B15", "Register", 15);
+    QTreeWidgetItem* other = sink.item("L2B15");
+    ASSERT_EQ(tree.topLevelItemCount(), 2); // outside an update items enter at once
+    sink.setExpanded("L1", true);
+
+    sink.beginUpdate();
+    for (const QString& key : sink.childKeys("L1")) sink.remove(key);
+    sink.add("L1", "L1G1", "Alpha", 1);
+    sink.add("L1G1", "L1B15M1", "Sonne", 1);
+    sink.add("L1", "L1G2", "Beta", 2);
+    sink.add("L1", "L1G3", "Gamma", 3);
+    sink.setExpanded("L1G2", true);
+    EXPECT_EQ(sink.item("L1")->childCount(), 0);
+    EXPECT_EQ(sink.childKeys("L1"), QStringList({"L1G1", "L1G2", "L1G3"}));
+    EXPECT_EQ(sink.level("L1B15M1"), 3);
+    EXPECT_EQ(sink.parentKey("L1G3"), "L1");
+    sink.remove("L1G3"); // a waiting item can go again
+    EXPECT_FALSE(sink.contains("L1G3"));
+    sink.endUpdate();
+
+    EXPECT_EQ(widgetKeys(tree), QStringList({"L1", "L1G1", "L1B15M1", "L1G2", "L2", "L2B15"}));
+    EXPECT_EQ(sink.item("L2B15"), other);
+    EXPECT_TRUE(sink.item("L1G2")->isExpanded());
+    EXPECT_FALSE(sink.item("L1G1")->isExpanded());
+}
+
+// Clearing or removing while items wait leaves nothing behind (the address sanitizer
+// checks that nothing leaks).
+TEST(TreeWidgetSink, ClearAndRemoveTakeWaitingItemsAlong) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(tree);
+    sink.add({}, "L1", "Liste 1", 1);
+    sink.beginUpdate();
+    sink.add("L1", "L1B1", "a", 1);
+    sink.add("L1B1", "L1B1M1", "b", 1);
+    sink.add({}, "L2", "Liste 2", 2);
+    sink.select("L1B1M1");
+    sink.remove("L1");
+    EXPECT_FALSE(sink.contains("L1B1M1"));
+    EXPECT_TRUE(sink.selectedKey().isEmpty());
+    sink.add("L2", "L2B1", "c", 1);
+    sink.clear();
+    EXPECT_TRUE(sink.keys().isEmpty());
+    sink.endUpdate();
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+} // namespace
