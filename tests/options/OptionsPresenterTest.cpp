@@ -153,6 +153,13 @@ TEST_F(OptionsPresenterTest, OnlineEditionAndTheJoinSearchByEditionYear) {
         ASSERT_EQ(presenter.Ok(w), OkErgebnis::Gespeichert);
         EXPECT_EQ(param->UseExecuteJoin(), join);
     }
+    param->setUseExecuteJoin(false);
+    context->AusgabeJahr = 2007;
+    OptionsPresenter presenter(*context, ports());
+    OptionsWerte w = presenter.Laden();
+    EXPECT_FALSE(w.suchmethodeEnabled);
+    ASSERT_EQ(presenter.Ok(w), OkErgebnis::Gespeichert);
+    EXPECT_TRUE(param->UseExecuteJoin());
 }
 
 TEST_F(OptionsPresenterTest, FailedChecksStoreNothing) {

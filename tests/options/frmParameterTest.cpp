@@ -167,6 +167,14 @@ TEST_F(frmParameterTest, UntickingTheCoverSheetDisablesTheCostsWithoutClearingTh
     EXPECT_TRUE(child<QCheckBox>(*again, "chkDeckblattKosten")->isEnabled());
 }
 
+TEST_F(frmParameterTest, ReportViewerNamesItsEditionInsteadOfTheDataEdition) {
+    context->TallvueModus = true;
+    auto dialog = open();
+    EXPECT_TRUE(child<QLabel>(*dialog, "lblTallvue")->isVisible());
+    EXPECT_FALSE(child<QLabel>(*dialog, "lblAusgabe")->isVisible());
+    EXPECT_FALSE(child<QLabel>(*dialog, "lblTxtAusgabe")->isVisible());
+}
+
 TEST_F(frmParameterTest, FailedCheckStaysOnTheFoldersPageAndCancelStoresNothing) {
     const QByteArray before = ini();
     auto dialog = open();
