@@ -18,10 +18,11 @@ struct ProgramContext;
 struct FileDialogRequest {
     bool save = false;
     QString startFolder;
-    QString fileName;       // shown at first; blank for Open
+    QString fileName;       // shown at first (Open: the file preselected, may be blank)
     QStringList filters;    // "Vantrel Recherchen (*.vtr)"
     int selectedFilter = 0; // index into filters
     QString defaultSuffix;  // "vtr" or "qpf"
+    QString title;          // blank: the program's name
 };
 
 struct FileCommandPorts {

@@ -110,7 +110,16 @@ bool StartupSequence::checkEdition() {
     // The update question ends the start; no result is open yet, so nothing to save.
     ports.endProgram = [this] { m_ended = true; };
     for (;;) {
-        m_context.IndexPfad = withSlash(m_param.PfadIndex());
+        // The options dialog of the data-not-found message may have chosen any source.
+        if (m_param.IndexQuelle() == QLatin1String("3")) {
+            m_context.IndexPfad = m_param.PfadIndex();
+            m_context.AusgabeJahr = QDate::currentDate().year();
+            m_context.AusgabeMonat = 13;
+            return true;
+        }
+        // A data medium is known by the folder it is mounted on.
+        m_context.IndexPfad =
+            withSlash(m_param.IndexQuelle() == QLatin1String("1") ? m_param.LaufwerkIndex() : m_param.PfadIndex());
         if (!isDataFolder(m_context.IndexPfad)) {
             const DataNotFoundAnswer answer = m_ports.dataNotFound ? m_ports.dataNotFound() : DataNotFoundAnswer::Cancel;
             if (answer == DataNotFoundAnswer::Cancel) return false;
@@ -195,11 +204,7 @@ StartupSequence::Outcome StartupSequence::runNormal(const StartCommandLine& comm
                     m_param.setPfadIndex(QDir(folder).absolutePath());
                 }
             }
-            if (m_param.IndexQuelle() == QLatin1String("3")) {
-                m_context.IndexPfad = m_param.PfadIndex();
-                m_context.AusgabeJahr = QDate::currentDate().year();
-                m_context.AusgabeMonat = 13;
-            } else if (!checkEdition()) {
+            if (!checkEdition()) {
                 m_ended = true;
                 return;
             }

@@ -39,10 +39,12 @@ public:
     static constexpr qint32 MaxAusgabeFormate = 1000;
 
     // A drive of the machine: its letter and whether it holds removable media (CD-ROM,
-    // removable disk). Linux has no drive letters, so by default the list is empty.
+    // removable disk). Linux has no drive letters: there a medium is known by the folder it
+    // is mounted on, and the drive settings hold that folder.
     struct Laufwerk {
         QChar buchstabe;
         bool wechselmedium = false;
+        QString ordner = {};
     };
 
     // The program's store, created on first use. Creating it makes the text catalogue take

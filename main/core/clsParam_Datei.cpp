@@ -179,6 +179,12 @@ void clsParam::pruefeLaufwerke() {
             if (erstes.isEmpty()) erstes = QChar(c);
         }
     }
+    for (const Laufwerk& l : laufwerke) {
+        if (l.ordner.isEmpty() || !l.wechselmedium) continue;
+        if (m_LogoLaufwerk == l.ordner) logoGefunden = true;
+        if (m_LaufwerkIndex == l.ordner) indexGefunden = true;
+        if (erstes.isEmpty()) erstes = l.ordner;
+    }
     if (!logoGefunden) m_LogoLaufwerk = erstes;
     if (!indexGefunden) m_LaufwerkIndex = erstes;
 }

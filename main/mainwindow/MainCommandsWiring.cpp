@@ -19,6 +19,7 @@
 #include "main/online/QuickSearch.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
+#include "main/options/ProgramOptions.h"
 #include "main/print/TreeWidgetPrintTree.h"
 #include "main/print/frmPrint.h"
 #include "platform/Progress.h"
@@ -119,6 +120,7 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     ports.showSearch = [&program, &ctx, window, web = commands.web] {
         if (frmSearchDialog::Run(window, ctx, web.product) && program.filePorts().buildTree) program.filePorts().buildTree();
     };
+    ports.showOptions = [&ctx, window] { options::ShowOptions(ctx, window); };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
     ports.formate = [] { return &clsFormate::Instance(); };
     ports.showPrint = [&ctx, &tree, window](bool exportMode) {

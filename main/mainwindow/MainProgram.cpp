@@ -14,6 +14,8 @@
 #include "main/mainwindow/MainCommandsWiring.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
+#include "main/options/FileEdit.h"
+#include "main/options/ProgramOptions.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
 #include "platform/Progress.h"
@@ -48,7 +50,7 @@ QPixmap splashPicture(const QString& name, const QString& version) {
 }
 
 QString showFileDialog(QWidget* parent, const FileDialogRequest& request) {
-    QFileDialog dialog(parent, ProgrammName(), request.startFolder);
+    QFileDialog dialog(parent, request.title.isEmpty() ? ProgrammName() : request.title, request.startFolder);
     dialog.setNameFilters(request.filters);
     if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
         dialog.selectNameFilter(request.filters[request.selectedFilter]);
@@ -62,6 +64,7 @@ QString showFileDialog(QWidget* parent, const FileDialogRequest& request) {
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
@@ -70,6 +73,12 @@ QString showFileDialog(QWidget* parent, const FileDialogRequest& request) {
 } // namespace
 
 MainProgram::MainProgram(clsParam& param) : m_context(param) {
+    // The data medium settings keep a medium that is mounted now.
+    param.setLaufwerkeQuelle([] {
+        QList<clsParam::Laufwerk> list;
+        for (const QString& folder : options::WechselLaufwerke()) list.append({QChar(), true, folder});
+        return list;
+    });
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         m_startup.dpiX = m_files.dpiX = int(screen->logicalDotsPerInchX());
         m_startup.dpiY = m_files.dpiY = int(screen->logicalDotsPerInchY());
@@ -90,9 +99,10 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
     m_startup.askDataFolder = [this] {
         return QFileDialog::getExistingDirectory(m_splash.get(), ProgrammName());
     };
-    // The program has no options dialog yet, so the data-not-found dialog offers none.
+    // Its Options button opens the options dialog on the folders page.
     m_startup.dataNotFound = [this] {
-        frmMessageIndex dialog(m_context.param, {}, m_splash.get());
+        frmMessageIndex dialog(
+            m_context.param, [this] { options::ShowOptions(m_context, m_splash.get(), 2); }, m_splash.get());
         return dialog.ask();
     };
     m_startup.createMainWindow = [this] { createWindow(); };
@@ -142,6 +152,10 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
     m_startup.buildTree = [this] { buildTree(); };
 
     m_files.fileDialog = [this](const FileDialogRequest& request) { return showFileDialog(m_window.get(), request); };
+    FileEdit::setDefaultFileDialog([this](const FileDialogRequest& request) {
+        QWidget* owner = QApplication::activeModalWidget();
+        return showFileDialog(owner ? owner : m_window.get(), request);
+    });
     m_files.setBusy = [this](bool busy) {
         if (m_window) m_window->setBusy(busy);
     };

@@ -326,6 +326,21 @@ TEST_F(clsParamTest, DriveSettingsFollowTheRemovableDrivesPresent) {
     EXPECT_EQ(p.LaufwerkIndex(), QString());
 }
 
+TEST_F(clsParamTest, DriveSettingsKeepAMountedMediumByItsFolder) {
+    writeIni("[Images]\r\nCD-ROM=/media/alt\r\n[Trademarks]\r\nCD-ROM=/media/dvd\r\n");
+    clsParam p;
+    p.setLaufwerkeQuelle([] {
+        return QList<clsParam::Laufwerk>{{QChar(), false, QStringLiteral("/mnt/platte")},
+                                         {QChar(), true, QStringLiteral("/media/stick")},
+                                         {QChar(), true, QStringLiteral("/media/dvd")}};
+    });
+    p.Load();
+    EXPECT_EQ(p.LaufwerkIndex(), QStringLiteral("/media/dvd")); // mounted: kept
+    writeIni("[Trademarks]\r\nCD-ROM=/media/alt\r\n");
+    p.Load();
+    EXPECT_EQ(p.LaufwerkIndex(), QStringLiteral("/media/stick")); // gone: the first medium
+}
+
 TEST_F(clsParamTest, ReportViewerEditionLeavesTheCustomerKeysAlone) {
     setProgrammName(QStringLiteral("Tallvue"));
     const QString path = m_dir.path() + QStringLiteral("/h.v.x. - lumitor/Tallvue/Tallvue.ini");
