@@ -109,8 +109,8 @@ bool StartupSequence::offerProgramUpdate() {
     m_updateCheckDue = false;
     const QString page = m_ports.checkProgUpdate();
     if (page.isEmpty()) return false;
-    if (m_prompt.ask(ProgrammName(), modSprache::GetText(2, 111), PromptButtons::YesNo, PromptIcon::Question) !=
-        PromptAnswer::Yes)
+    const QString question = modSprache::GetText(2, 111, m_param.PgmSprache());
+    if (m_prompt.ask(ProgrammName(), question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
         return false;
     if (m_ports.openUrl) m_ports.openUrl(page);
     // The normal exit asks to save a changed result; the user may still keep the program.

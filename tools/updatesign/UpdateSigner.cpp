@@ -9,7 +9,6 @@
 
 #include <sys/stat.h>
 #include <zip.h>
-#include <zlib.h>
 
 namespace hvx::update {
 
@@ -29,13 +28,6 @@ QByteArray makeArchive(const QString& version, const QList<std::pair<Place, QStr
     QByteArray archive = LogoArchive::Write(entries, trailer);
     if (archive.isEmpty() && error) *error = QStringLiteral("cannot write the archive");
     return archive;
-}
-
-QByteArray withTrailer(const QByteArray& archive) {
-    const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(archive.constData()), uInt(archive.size())));
-    QByteArray out = archive + "BW";
-    for (int k = 0; k < 4; ++k) out += char((crc >> (8 * k)) & 0xFF);
-    return out;
 }
 
 QByteArray zipEntries(const QList<ZipEntry>& entries, bool trailer) {
@@ -61,7 +53,7 @@ QByteArray zipEntries(const QList<ZipEntry>& entries, bool trailer) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QByteArray archive = f.readAll();
-    return trailer ? withTrailer(archive) : archive;
+    return trailer ? LogoArchive::WithTrailer(archive) : archive;
 }
 
 bool writeKeyPair(const QString& secretFile, const QString& publicFile, QString* error) {

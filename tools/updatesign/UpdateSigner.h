@@ -32,7 +32,5 @@ struct ZipEntry {
 };
 // A zip archive of `entries` as given (names unchecked), with the trailer when asked.
 QByteArray zipEntries(const QList<ZipEntry>& entries, bool trailer);
-// The check-sum trailer the client tests, appended to `archive`.
-QByteArray withTrailer(const QByteArray& archive);
 
 } // namespace hvx::update
