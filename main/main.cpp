@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(StartCommandLine::helpText()), stdout);
         return 0;
     }
+    if (commandLine.version) {
+        std::printf("Vantrel %s\n", VANTREL_VERSION);
+        return 0;
+    }
     if (!commandLine.error.isEmpty()) {
         std::fprintf(stderr, "Vantrel: %s\n%s", qPrintable(commandLine.error),
                      qPrintable(StartCommandLine::helpText()));

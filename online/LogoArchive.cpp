@@ -104,13 +104,15 @@ QByteArray Write(const QList<std::pair<QString, QByteArray>>& entries, bool trai
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    QByteArray archive = f.readAll();
-    if (trailer) {
-        const quint32 crc = crcOf(archive);
-        archive += "BW";
-        for (int k = 0; k < 4; ++k) archive += char((crc >> (8 * k)) & 0xFF);
-    }
-    return archive;
+    const QByteArray archive = f.readAll();
+    return trailer ? WithTrailer(archive) : archive;
+}
+
+QByteArray WithTrailer(const QByteArray& archive) {
+    const quint32 crc = crcOf(archive);
+    QByteArray out = archive + "BW";
+    for (int k = 0; k < 4; ++k) out += char((crc >> (8 * k)) & 0xFF);
+    return out;
 }
 
 } // namespace hvx::LogoArchive

@@ -27,6 +27,9 @@ constexpr int kMaxEntries = 10000;
 bool ZipUncompress(const QByteArray& archive, const QString& folder, int* count = nullptr,
                    qint64 maxTotal = qint64(64) * 1024 * 1024, int maxFiles = kMaxEntries);
 
+// `archive` followed by its verification trailer.
+QByteArray WithTrailer(const QByteArray& archive);
+
 // An archive of (name, bytes) entries, with the trailer when `trailer` is set.
 QByteArray Write(const QList<std::pair<QString, QByteArray>>& entries, bool trailer);
 

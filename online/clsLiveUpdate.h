@@ -73,6 +73,14 @@ struct LiveUpdateSettings {
     QString ProgrammName = QStringLiteral("Vantrel");
     QString ProgrammVersion = QStringLiteral("0.1.0"); // major.minor.revision
     std::shared_ptr<const clsBestaende> catalogue;   // for register codes of replies
+    bool RestrictedUser = false; // the program's own folders cannot be written
+    // Program updates: the trusted public key of an installation that can update itself
+    // (empty: it cannot, and Pullversion fetches nothing), the folder an update is staged
+    // in (blank: the per-user one the loader installs from) and the most an update may
+    // unpack to.
+    QByteArray updateKey;
+    QString UpdatePfad;
+    qint64 maxUpdateBytes = qint64(256) * 1024 * 1024;
     qsizetype maxReply = qsizetype(64) * 1024 * 1024;
     // The credit display of the main window and its setting (may be empty).
     std::function<void(const QString& caption, bool visible)> showGuthaben;
@@ -93,6 +101,10 @@ public:
     ~clsLiveUpdate();
     clsLiveUpdate(const clsLiveUpdate&) = delete;
     clsLiveUpdate& operator=(const clsLiveUpdate&) = delete;
+
+    // True when this installation can update itself: only then does Pullversion fetch.
+    static bool CanUpdateItself(const LiveUpdateSettings& s) { return IsConfigured(s) && !s.updateKey.isEmpty(); }
+    bool CanUpdateItself() const { return CanUpdateItself(m_settings); }
 
     // True when a live update server is configured (the online commands are on).
     static bool IsConfigured(const LiveUpdateSettings& s) { return !s.hvxserver.trimmed().isEmpty(); }
@@ -155,6 +167,16 @@ public:
     // only a confirmation the server accepted makes them succeed.
     bool GetLogo(const QString& bestand, const QString& regNr, const QString& auftragsNr);
     bool GetLogos(const QStringList& keys);
+    // The download page of a newer program version, or blank (also on any failure; a
+    // server error page's text goes to ErrorDescription). Waits at most 10 seconds.
+    QString CheckProgUpdate();
+    // Downloads the program update and stages it for the loader: the reply must answer this
+    // request, the archive pass its check sum, hold only plain entries within the size
+    // limit, and carry a manifest signed with updateKey for a version newer than the
+    // running one whose files match it. Only then does the staged update replace the one
+    // before. No download file is left in any case; the reason of a refusal is in
+    // ErrorDescription.
+    bool Pullversion();
 
     // The request number of the running new-style request (program-wide).
     static qint32 lPID();
@@ -176,6 +198,8 @@ private:
     void writeDebugLog(const QByteArray& text) const;
     void setReply(const QByteArray& payload, bool zeilensaetze);
     bool logoOrder(const QString& serverParameter, const QString& auftragsNr, int ordered, int* files);
+    QString progUpdateRequest(bool pull, qint32 pid) const;
+    bool stageUpdate(const QByteArray& archive);
 
     SettingsSource m_source;
     LiveUpdateSettings m_settings;

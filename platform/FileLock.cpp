@@ -4,10 +4,10 @@
 
 namespace hvx {
 
-std::unique_ptr<QLockFile> lockBeside(const QString& path, QString* error) {
+std::unique_ptr<QLockFile> lockBeside(const QString& path, QString* error, int waitMs) {
     auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     lock->setStaleLockTime(10000);
-    if (!lock->tryLock(5000)) {
+    if (!lock->tryLock(waitMs)) {
         if (error) *error = QStringLiteral("cannot lock %1").arg(path);
         return nullptr;
     }

@@ -9,10 +9,10 @@ class QLockFile;
 
 namespace hvx {
 
-// Takes "<path>.lock" beside the file, waiting up to five seconds for another holder; a
+// Takes "<path>.lock" beside the file, waiting up to `waitMs` for another holder; a
 // lock left behind by a holder that died counts as stale after ten. The lock is held
 // until the returned object dies. Null, with `error` set, when it cannot be had; the
 // folder of `path` must exist.
-std::unique_ptr<QLockFile> lockBeside(const QString& path, QString* error = nullptr);
+std::unique_ptr<QLockFile> lockBeside(const QString& path, QString* error = nullptr, int waitMs = 5000);
 
 } // namespace hvx

@@ -18,6 +18,8 @@ StartCommandLine StartCommandLine::parse(const QStringList& arguments) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             result.help = true;
+        } else if (a == QLatin1String("--version")) {
+            result.version = true;
         } else if (a == QLatin1String("--edition")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].trimmed().isEmpty()) {
                 result.error = QStringLiteral("--edition needs a folder");
@@ -60,6 +62,7 @@ QString StartCommandLine::helpText() {
         "  QPF, /QPF              start the report viewer\n"
         "  FILE                   open a result file (a report file when it holds .qpf)\n"
         "  --edition FOLDER       use the local data edition in FOLDER as the data source\n"
+        "  --version              show the program's version\n"
         "  --help                 show this text\n");
 }
 

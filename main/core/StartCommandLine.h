@@ -13,6 +13,7 @@ struct StartCommandLine {
     QString file;          // the file to open at the end; blank when none
     QString editionFolder; // --edition FOLDER: the local data folder to use
     bool help = false;     // --help
+    bool version = false;  // --version: the loader asks an updated program for it before switching to it
     QString error;         // not blank when the words cannot be understood
 
     // "HVX", "BATCH", "QPF" (also with a leading "/") are switches and end the reading;

@@ -49,6 +49,13 @@ struct StartupPorts {
     std::function<bool(const QString& file)> loadBatchProject;
     // Rebuilds the result tree after the file of the command line was read.
     std::function<void()> buildTree;
+    // The program update check: the download page of a newer version, or blank (also when
+    // no server and account are configured; then no server is asked). Waits at most 10 s.
+    std::function<QString()> checkProgUpdate;
+    // Opens a page in the browser.
+    std::function<void(const QString& url)> openUrl;
+    // Ends the program through its normal exit; false when the user kept it open.
+    std::function<bool()> endProgram;
     // Lets pending window events run between steps.
     std::function<void()> pump;
     // The screens' available rectangles, the primary first, in pixels; and the logical
@@ -98,6 +105,9 @@ private:
     void fillPrintersAndFonts();
     void showReadme();
     void openCommandLineFile(const QString& file, bool batchProjects);
+    // Asks for a newer program version once the window shows; true when the user chose to
+    // download it and the program ended.
+    bool offerProgramUpdate();
 
     ProgramContext& m_context;
     clsParam& m_param;
@@ -105,6 +115,7 @@ private:
     StartupPorts m_ports;
     int m_step = 0;
     bool m_ended = false;
+    bool m_updateCheckDue = false;
     QString m_caption;
 };
 

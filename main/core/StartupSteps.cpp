@@ -104,6 +104,19 @@ void StartupSequence::openCommandLineFile(const QString& file, bool batchProject
     if (m_ports.buildTree) m_ports.buildTree();
 }
 
+bool StartupSequence::offerProgramUpdate() {
+    if (!m_updateCheckDue) return false;
+    m_updateCheckDue = false;
+    const QString page = m_ports.checkProgUpdate();
+    if (page.isEmpty()) return false;
+    const QString question = modSprache::GetText(2, 111, m_param.PgmSprache());
+    if (m_prompt.ask(ProgrammName(), question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+        return false;
+    if (m_ports.openUrl) m_ports.openUrl(page);
+    // The normal exit asks to save a changed result; the user may still keep the program.
+    return m_ports.endProgram && m_ports.endProgram();
+}
+
 bool StartupSequence::checkEdition() {
     DatenstandPorts ports;
     ports.version = programVersion();
@@ -181,8 +194,9 @@ StartupSequence::Outcome StartupSequence::runNormal(const StartCommandLine& comm
                 m_ended = true;
                 return;
             }
-            // The program update check needs the vendor client and an account; without
-            // them the start asks no server.
+            // The program update check: not on a first start. It asks the server once the
+            // window shows (offerProgramUpdate), so that a slow server delays no window.
+            m_updateCheckDue = !m_context.ErsterStart && bool(m_ports.checkProgUpdate);
             if (m_param.Anzeigeformat() != 0) m_context.AnzeigeformatAktuell = m_param.Anzeigeformat();
         }))
         return abortedOrEnded();
@@ -268,7 +282,10 @@ StartupSequence::Outcome StartupSequence::runNormal(const StartCommandLine& comm
     if (!runStep(360, [&] { showReadme(); })) return abortedOrEnded();
 
     if (!runStep(380, [&] { openCommandLineFile(commandLine.file, true); })) return abortedOrEnded();
-    return Outcome::Started;
+
+    bool endedForUpdate = false;
+    if (!runStep(40, [&] { endedForUpdate = offerProgramUpdate(); })) return abortedOrEnded();
+    return endedForUpdate ? Outcome::Ended : Outcome::Started;
 }
 
 StartupSequence::Outcome StartupSequence::runReportViewer(const StartCommandLine& commandLine) {

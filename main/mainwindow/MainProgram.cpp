@@ -1,6 +1,7 @@
 #include "main/mainwindow/MainProgram.h"
 
 #include "common/ProgrammName.h"
+#include "loader/frmSplash.h"
 #include "main/core/clsParam.h"
 #include "main/core/frmHinweis.h"
 #include "main/core/frmMessageIndex.h"
@@ -23,31 +24,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLocalServer>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QSplashScreen>
 #include <QTimer>
 
 namespace hvx {
 
 namespace {
-
-QPixmap splashPicture(const QString& name, const QString& version) {
-    QPixmap picture(497, 257); // 7455 x 3855 twips
-    picture.fill(QColor(0xf0, 0xf0, 0xf0));
-    QPainter painter(&picture);
-    QFont font = painter.font();
-    font.setPointSize(24);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(picture.rect().adjusted(0, 0, 0, -80), Qt::AlignCenter, name);
-    font.setPointSize(9);
-    font.setBold(false);
-    painter.setFont(font);
-    painter.drawText(picture.rect().adjusted(0, 0, -20, -60), Qt::AlignRight | Qt::AlignBottom, version);
-    return picture;
-}
 
 QString showFileDialog(QWidget* parent, const FileDialogRequest& request) {
     QFileDialog dialog(parent, request.title.isEmpty() ? ProgrammName() : request.title, request.startFolder);
@@ -84,11 +69,12 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         m_startup.dpiY = m_files.dpiY = int(screen->logicalDotsPerInchY());
     }
     m_startup.showSplash = [this](const QString& version) {
-        m_splash = std::make_unique<QSplashScreen>(splashPicture(ProgrammName(), version));
+        m_splash = std::make_unique<frmSplash>();
+        m_splash->setVersion(version, version);
         m_splash->show();
     };
     m_startup.splashText = [this](const QString& text) {
-        if (m_splash) m_splash->showMessage(text, Qt::AlignBottom | Qt::AlignHCenter);
+        if (m_splash) m_splash->setStatus(text);
     };
     m_startup.closeSplash = [this] { m_splash.reset(); };
     m_startup.pump = [] { QCoreApplication::processEvents(); };
@@ -175,6 +161,7 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         return m_window ? QRect(m_window->frameGeometry().topLeft(), m_window->size()) : QRect();
     };
     m_files.pump = [] { QCoreApplication::processEvents(); };
+    installUpdatePorts();
     m_files.closeAllWindows = [this] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != m_window.get() && w->isVisible()) w->close();
@@ -214,8 +201,10 @@ StartupSequence::Outcome MainProgram::run(const StartCommandLine& commandLine) {
     StartupSequence start(m_context, errorPrompt(), m_startup);
     const StartupSequence::Outcome outcome = start.run(commandLine);
     // The credit query goes to the network, so it runs once the window shows.
-    if (outcome == StartupSequence::Outcome::Started && m_window)
+    if (outcome == StartupSequence::Outcome::Started && m_window) {
+        listenForLoader();
         QTimer::singleShot(0, m_window.get(), [this] { queryCredit(); });
+    }
     return outcome;
 }
 

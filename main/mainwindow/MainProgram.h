@@ -13,12 +13,13 @@
 
 #include <memory>
 
-class QSplashScreen;
+class QLocalServer;
 
 namespace hvx {
 
 class clsParam;
 class frmMain;
+class frmSplash;
 class TreeWidgetSink;
 
 class MainProgram {
@@ -53,17 +54,26 @@ public:
     // the batch results combo; a file that cannot be read is reported. False then.
     bool LoadBatchProject(const QString& file);
 
+    // Listens for the loader on the user's program socket, unless another program of the
+    // user's already does (several sessions). A loader's request raises the window. True
+    // when listening.
+    bool listenForLoader();
+    // The program update check of the start (the port checkProgUpdate).
+    QString checkProgUpdate();
+
 private:
+    void installUpdatePorts();
     void createWindow();
     void buildTree();
 
     ProgramContext m_context;
     StartupPorts m_startup;
     FileCommandPorts m_files;
-    std::unique_ptr<QSplashScreen> m_splash;
+    std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmMain> m_window;
     std::unique_ptr<TreeWidgetSink> m_tree;
     int m_windowState = 0;
+    std::unique_ptr<QLocalServer> m_listener;
 };
 
 } // namespace hvx

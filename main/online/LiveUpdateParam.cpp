@@ -1,9 +1,13 @@
 #include "main/online/LiveUpdateParam.h"
 
+#include "common/InstallationTree.h"
 #include "common/ProgrammName.h"
 #include "main/core/ModMain_CheckDatenstand.h"
 #include "main/core/ProgramContext.h"
+#include "main/core/ModMain_Ordner.h"
 #include "main/core/clsParam.h"
+
+#include "platform/SpecialFolders.h"
 
 #include <QDir>
 
@@ -41,6 +45,10 @@ LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& p, qint32 standMo
     s.ProgrammName = ProgrammName();
     s.ProgrammVersion = clsParam::ProgrammVersion();
     s.catalogue = std::move(catalogue);
+    s.RestrictedUser = ModMain::RestrictedUser;
+    // Only an installation that can update itself gets the key that lets updates in.
+    if (const InstallationTree tree = InstallationTree::locate(programFolder()); tree.canUpdateItself())
+        s.updateKey = tree.publicKey();
     return s;
 }
 

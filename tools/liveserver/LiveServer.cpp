@@ -149,6 +149,7 @@ void LiveServer::onReadable(QSslSocket* socket) {
 void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteArray& body) {
     Request r;
     r.path = QString::fromLatin1(path);
+    r.raw = body;
     if (!body.isEmpty()) {
         for (const QByteArray& part : body.split('&')) {
             const qsizetype eq = part.indexOf('=');

@@ -44,6 +44,8 @@ struct LiveServerOptions {
     QStringList flatRate;
     qint32 firstOrder = 4711;
     qsizetype oversizeBytes = qsizetype(3) * 1024 * 1024;
+    QString updatePage;      // the answer to the program update check; blank: no newer version
+    QByteArray updateArchive; // what a program update download delivers
 };
 
 class LiveServer : public QObject {
@@ -67,6 +69,7 @@ public:
         QString path;
         QStringList keys; // in their order
         QList<QString> values;
+        QByteArray raw;   // the keys as they arrived, still encoded
         QString value(const QString& key) const;
     };
 
@@ -85,6 +88,11 @@ public:
     QString credit() const { return m_credit; }
     // Each recorded request is also appended to this file, one line: path TAB keys joined by ",".
     void setRecordFile(const QString& path) { m_recordFile = path; }
+    // The program update on offer: the page the check answers and the archive a download gets.
+    void setUpdate(const QString& page, const QByteArray& archive) {
+        m_options.updatePage = page;
+        m_options.updateArchive = archive;
+    }
 
     static bool faultFromName(const QString& name, Fault& fault);
 
@@ -105,6 +113,8 @@ private:
     void onReadable(QSslSocket* socket);
     void handle(QSslSocket* socket, const QByteArray& path, const QByteArray& body);
     Reply answer(const Request& r, bool& hasNumber, bool& compressed);
+    // The program update check and download (LiveServerUpdate.cpp); false for other requests.
+    bool answerUpdate(const Request& r, const QByteArray& head, Reply& reply, bool& compressed) const;
     void send(QSslSocket* socket, const Reply& reply, const Scripted* fault);
 
     LiveServerOptions m_options;

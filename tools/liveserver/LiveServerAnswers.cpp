@@ -74,6 +74,8 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     auto ok = [](const QByteArray& body) { return Reply{200, body, {}}; };
     const QByteArray order = QByteArray::number(m_nextOrder++);
 
+    if (Reply update; answerUpdate(r, head, update, compressed)) return update;
+
     // ---- order numbers, prices, credit, confirmations ----
     if (flag("GetAuftragsNr")) {
         QByteArray body = head + order;

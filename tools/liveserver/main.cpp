@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -37,7 +38,13 @@ int main(int argc, char** argv) {
                                             "500, html-page, blank, short-count, delay, close-mid-body, "
                                             "redirect-off-host, redirect-http, oversize, bad-compressed)."),
                              QStringLiteral("name"));
-    p.addOptions({edition, port, cert, key, credit, price, registerPrice, flatRate, record, fault});
+    QCommandLineOption updatePage(QStringLiteral("update-page"),
+                                  QStringLiteral("Download page the program update check answers (blank: none)."),
+                                  QStringLiteral("url"));
+    QCommandLineOption updateArchive(QStringLiteral("update-archive"),
+                                     QStringLiteral("Signed update archive a program update download delivers."),
+                                     QStringLiteral("file"));
+    p.addOptions({edition, port, cert, key, credit, price, registerPrice, flatRate, record, fault, updatePage, updateArchive});
     p.process(app);
     if (!p.isSet(edition)) {
         std::fprintf(stderr, "vtr-liveserver: --edition is required\n");
@@ -59,6 +66,15 @@ int main(int argc, char** argv) {
         o.registerPrices.insert(spec.left(2).toUpper(), spec.mid(eq + 1));
     }
     for (const QString& iso : p.values(flatRate)) o.flatRate << iso.toUpper();
+    o.updatePage = p.value(updatePage);
+    if (p.isSet(updateArchive)) {
+        QFile archive(p.value(updateArchive));
+        if (!archive.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "vtr-liveserver: cannot read %s\n", qPrintable(archive.fileName()));
+            return 2;
+        }
+        o.updateArchive = archive.readAll();
+    }
     hvx::LiveServer server(o);
     if (p.isSet(record)) server.setRecordFile(p.value(record));
     for (const QString& name : p.values(fault)) {
