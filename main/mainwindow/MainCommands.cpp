@@ -139,6 +139,10 @@ void MainCommands::EnableToolbar() {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         if (!it.value()->isSeparator()) it.value()->setEnabled(commandAvailable(it.key()));
     for (auto it = m_tools.cbegin(); it != m_tools.cend(); ++it) it.value()->setEnabled(commandAvailable(it.key()));
+    // The quick search box takes no text while there is no quick search to run it.
+    const bool quick = commandAvailable(QStringLiteral("quicksearch"));
+    for (QWidget* w : {static_cast<QWidget*>(m_txtQuickSearch), static_cast<QWidget*>(m_lblQuickSearch)})
+        if (w) w->setEnabled(quick);
 
     ModMain::EnableToolbarInput input;
     input.AnzListen = m_ctx.result.AnzListen();
