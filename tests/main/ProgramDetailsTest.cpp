@@ -47,6 +47,8 @@ TEST_F(ProgramDetails, ViennaPickerListsTheEditionsGroupsAndFindsStern) {
                                EXPECT_TRUE(stern);
                                testsupport::screenshot(&picker, "frmBild_Stern");
                                // F1 opens the picker's topic in the program's help pages.
+                               QApplication::setActiveWindow(&picker);
+                               picker.Tree()->setFocus();
                                QTest::keyClick(picker.Tree(), Qt::Key_F1);
                                QCoreApplication::processEvents();
                                QTextBrowser* help = nullptr;
@@ -96,7 +98,7 @@ TEST_F(ProgramDetails, FileThatIsNoResultFileIsRefusedOnceInTheProgramLanguage) 
             program->OpenFile();
             ASSERT_EQ(prompts.prompt->requests().size(), 1);
             const QString text = prompts.prompt->requests().first().text;
-            EXPECT_TRUE(text.contains(QStringLiteral(sprache) == "DE" ? "ist keine" : "is not a")) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String(sprache) == QLatin1String("DE") ? "ist keine" : "is not a")) << text.toStdString();
             EXPECT_EQ(r.AnzListen(), 1);
             EXPECT_EQ(topLevelTexts().join('|'), before);
         }
@@ -172,7 +174,6 @@ TEST_F(ProgramDetails, SearchRowsShowTheirWholeFieldCaptionInBothLanguages) {
                 const int k = field->findText(wanted);
                 if (k < 0) continue;
                 seen = true;
-                field->setCurrentIndex(k);
                 const int needed = field->fontMetrics().horizontalAdvance(wanted);
                 EXPECT_GE(field->width(), needed + 20) << sprache;
                 auto* op = row->findChild<QComboBox*>("cboOperator");

@@ -79,7 +79,7 @@ protected:
             poll.stop();
             ran = true;
             script(*d);
-            if (d->isVisible()) d->reject();
+            if (d->isVisible()) d->close();
         });
         poll.start();
         open();

@@ -4,16 +4,33 @@
 
 #include "ProgramFixture.h"
 
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
 #include "searchform/views/ctlSuchzeile2.h"
 #include "tests/support/Screenshot.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using namespace hvx;
 
 namespace {
 
-using SearchCycle = programtest::RunningProgram;
+class SearchCycle : public programtest::RunningProgram {
+protected:
+    // The id of the mark a node key names; blank for other nodes.
+    QString idOf(const QString& key) const {
+        const QRegularExpressionMatch m = QRegularExpression("^L(\\d+)B(\\d+)M(\\d+)$").match(key);
+        if (!m.hasMatch()) return {};
+        clsResult& r = program->context().result;
+        return r.Bestand(qint16(m.captured(1).toInt()))->Marken(qint16(m.captured(2).toInt()))->Id(m.captured(3).toInt());
+    }
+    QTreeWidgetItem* nodeOfId(const QString& id) const {
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+            if (idOf(TreeWidgetSink::keyOf(*it)) == id) return *it;
+        return nullptr;
+    }
+};
 
 TEST_F(SearchCycle, AnswersShowTheirPicturesInTheTreeAfterRegroupingSavingAndReopening) {
     search([](frmSearchDialog& d) { finish(d, "S*"); });
@@ -23,8 +40,10 @@ TEST_F(SearchCycle, AnswersShowTheirPicturesInTheTreeAfterRegroupingSavingAndReo
     QTreeWidgetItem* reg = tree()->topLevelItem(0)->child(0);
     ASSERT_NE(reg, nullptr);
     ASSERT_GE(reg->childCount(), 4);
-    QStringList keys;
-    for (int i = 0; i < 4; ++i) keys << TreeWidgetSink::keyOf(reg->child(i));
+    // The marks are followed by their ids: a regrouping re-sorts the list, and the node
+    // keys then name other marks.
+    QStringList ids;
+    for (int i = 0; i < 4; ++i) ids << idOf(TreeWidgetSink::keyOf(reg->child(i)));
 
     // Each key answers the selected mark and moves on to the next one.
     tree()->setFocus();
@@ -35,13 +54,13 @@ TEST_F(SearchCycle, AnswersShowTheirPicturesInTheTreeAfterRegroupingSavingAndReo
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         for (const auto& [i, picture] : expected) {
-            QTreeWidgetItem* node = browser().node(keys[i]);
-            ASSERT_NE(node, nullptr) << keys[i].toStdString();
-            EXPECT_FALSE(node->icon(0).isNull()) << keys[i].toStdString();
-            EXPECT_EQ(iconOf(node), this->picture(picture)) << keys[i].toStdString() << " " << picture;
+            QTreeWidgetItem* node = nodeOfId(ids[i]);
+            ASSERT_NE(node, nullptr) << ids[i].toStdString();
+            EXPECT_FALSE(node->icon(0).isNull()) << ids[i].toStdString();
+            EXPECT_EQ(iconOf(node), this->picture(picture)) << ids[i].toStdString() << " " << picture;
         }
-        ASSERT_NE(browser().node(keys[3]), nullptr);
-        EXPECT_TRUE(browser().node(keys[3])->icon(0).isNull()) << "the space takes the dot off";
+        ASSERT_NE(nodeOfId(ids[3]), nullptr);
+        EXPECT_TRUE(nodeOfId(ids[3])->icon(0).isNull()) << "the space takes the dot off";
     };
     check("after the keys");
     testsupport::screenshot(window, "tree_answer_pictures");

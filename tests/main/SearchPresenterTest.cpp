@@ -240,7 +240,7 @@ TEST_F(SearchPresenter, HandOverStepThatFailsAsksAbortRetryIgnoreWithItsNumber) 
     // Ignore went on: the list is handed over with the switched-off word.
     EXPECT_EQ(s->Step, 4);
     EXPECT_EQ(context->result.IgnoreString(1), s->view().presearch[size_t(off)].hit);
-    EXPECT_NE(context->result.Recherchetyp(1), hvx_recherche_None);
+    EXPECT_NE(context->result.Recherchetyp(1), hvx::hvx_recherche_None);
     frmSearch::setPresearchFolder(QString());
 }
 
