@@ -136,7 +136,8 @@ TEST_F(ProgramDetails, QtDialogsSpeakGermanInGermanMode) {
 }
 
 TEST_F(ProgramDetails, ControlsWithoutAFunctionAreDisabled) {
-    // Neither the quick search nor the batch tool is built yet.
+    // No live update server is configured, so there is no quick check; the batch window
+    // is not there yet.
     EXPECT_FALSE(commands->txtQuickSearch()->isEnabled());
     EXPECT_FALSE(commands->tool("quicksearch")->isEnabled());
     EXPECT_FALSE(commands->tool("batch")->isEnabled());
