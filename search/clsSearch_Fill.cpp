@@ -192,7 +192,11 @@ void clsSearch::FillResultBestand(qint16 ldx, qint32 Bestand, qint32 count, Prog
                 passOver([&] {
                     bestand->setIsAktiv(slot, true);
                     bestand->setBestandsIndex(slot, qint16(Bestand));
-                    m_result->setAnzMarken(ldx, qint16(m_result->AnzMarken(ldx) + 1));
+                    // The list counts in 16 bits: past 32,767 the count stays where it
+                    // is rather than wrapping to a negative number.
+                    const qint32 count = qint32(m_result->AnzMarken(ldx)) + 1;
+                    if (count > clsMarken::kMaxMarken) throw RuntimeError(err::Overflow);
+                    m_result->setAnzMarken(ldx, qint16(count));
                 });
 
                 passOver([&] { marken->setAntwort(mdx, hvx_Antwort(m_Antwort)); });

@@ -352,6 +352,9 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
     // nothing (or everything) without telling: refused like a wrong operator.
     if (state == State::Operator && (m_TermFeld[n] == AKT || m_TermFeld[n] == CLA))
         return fail(ErrInvalidOperator);
+    // So would a file-number term that ends after an operator that makes no condition.
+    if (state == State::Value && m_TermFeld[n] == AKT)
+        if (const qint32 code = checkValue(n); code != 0) return fail(code);
 
     formula = vb::Trim(formula);
     if (kind == 0) kind = kErweitert;

@@ -4,7 +4,8 @@
 
 namespace hvx {
 
-void RegisterList::Fill(const clsBestaende& catalogue, bool english) {
+void RegisterList::Fill(const clsBestaende& catalogue, bool english,
+                        const std::function<void(qint16, const QString&)>& failed) {
     m_nodes.clear();
     int heading = -1;
     for (qint16 i = 1; i <= catalogue.Count(); ++i) {
@@ -15,6 +16,9 @@ void RegisterList::Fill(const clsBestaende& catalogue, bool english) {
         if (n.dbIndex == 0) {
             n.bold = true;
             heading = int(m_nodes.size());
+        } else if (heading < 0) {
+            if (failed) failed(i, QStringLiteral("Element not found"));
+            continue;
         } else {
             n.parent = heading;
             n.ghosted = n.dbIndex > 99;

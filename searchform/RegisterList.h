@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace hvx {
 
@@ -25,8 +26,11 @@ public:
     };
 
     // Rebuilds the nodes from the catalogue, every tick cleared; registers whose database
-    // index exceeds 99 have no local data and start marked online.
-    void Fill(const clsBestaende& catalogue, bool english);
+    // index exceeds 99 have no local data and start marked online. A register that comes
+    // before any heading has no place in the list: it is left out and handed to `failed`
+    // with its catalogue position and the reason, and the fill goes on.
+    void Fill(const clsBestaende& catalogue, bool english,
+              const std::function<void(qint16 position, const QString& description)>& failed = {});
     void SetTexts(const clsBestaende& catalogue, bool english);
 
     // Node of a key, -1 when none.

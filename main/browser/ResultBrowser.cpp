@@ -13,7 +13,9 @@
 #include "main/mainwindow/frmMain.h"
 #include "platform/ErrorPrompt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QStyle>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
@@ -26,6 +28,16 @@ namespace hvx::browser {
 namespace {
 constexpr int kDisplayDelayMs = 200;
 } // namespace
+
+QHash<QString, QIcon> ResultBrowser::TreePictures(const QHash<QString, QIcon>& answers) {
+    // A mark node shows the same dot as its row in the hit list; list and register nodes
+    // a folder that opens with them.
+    QHash<QString, QIcon> pictures = answers;
+    QStyle* style = QApplication::style();
+    pictures.insert(QStringLiteral("close"), style->standardIcon(QStyle::SP_DirClosedIcon));
+    pictures.insert(QStringLiteral("open"), style->standardIcon(QStyle::SP_DirOpenIcon));
+    return pictures;
+}
 
 ResultBrowser& ResultBrowser::install(frmMain& window, ProgramContext& context, BrowserPorts ports) {
     if (ResultBrowser* existing = of(window)) return *existing;
@@ -54,6 +66,7 @@ ResultBrowser::ResultBrowser(frmMain& window, ProgramContext& context, BrowserPo
     m_cover = std::make_unique<CoverSheetView>(*this, window.findChild<QWidget*>(QStringLiteral("pnlDeckblatt")));
     m_hitList = std::make_unique<HitListView>(*this, window.findChild<QWidget*>(QStringLiteral("pnlBestandInfo")));
     m_mark = std::make_unique<MarkView>(*this, window.findChild<QWidget*>(QStringLiteral("pnlRTF")));
+    m_sink->setImages(TreePictures(m_hitList->ImageList1()), {});
 
     // The tree's own editing and dragging stay off: the result decides what it shows.
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);

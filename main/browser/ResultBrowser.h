@@ -13,6 +13,8 @@
 #include "main/browser/BrowserPorts.h"
 #include "main/browser/BrowserRules.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -107,6 +109,9 @@ public:
     const BrowserPorts& ports() const { return m_ports; }
     MainCommands* commands() const;
     TreeWidgetSink& sink() { return *m_sink; }
+    // The tree's picture store: the answer dots by their keys and "open"/"close" for
+    // list and register nodes. The browser hands it to its tree when it is installed.
+    static QHash<QString, QIcon> TreePictures(const QHash<QString, QIcon>& answers);
     void pump() const;
 
     // Shows one of the three panels (pnlDeckblatt, pnlBestandInfo, pnlRTF).

@@ -9,6 +9,11 @@
 #include "main/core/modGebietsschema.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
+#include "result/files/ResultFileCheck.h"
+#include "result/files/ResultFileLoader.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <exception>
 
@@ -57,6 +62,21 @@ void clearResult(ProgramContext& context, const FileCommandPorts& ports) {
 
 } // namespace
 
+LoadOutcome LoadResultFile(ProgramContext& context, const QString& file, bool replace) {
+    QByteArray content;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) content = f.readAll();
+    if (!resultfile::isResultFile(content)) {
+        errorPrompt().ask(ProgrammName(), text(context, 809).arg(QDir::toNativeSeparators(file)), PromptButtons::OK,
+                          PromptIcon::Critical);
+        return LoadOutcome::Refused;
+    }
+    if (replace) context.result.Init();
+    return resultfile::loadBytes(context.result, content, file, resultfile::LoadOptions{context.param.PgmSprache()})
+               ? LoadOutcome::Loaded
+               : LoadOutcome::Partly;
+}
+
 QStringList OpenFilters() { return {kAlle, kRecherchen, kBatch, kReports, kAlleDateien}; }
 QStringList SaveFilters() { return {kRecherchen, kReports, kAlleDateien}; }
 
@@ -74,7 +94,9 @@ bool OpenFile(ProgramContext& context, const FileCommandPorts& ports) {
             return ports.loadBatchProject && ports.loadBatchProject(file);
         }
         context.param.setPfadRecherchen(modUmwandlung::GetFolder(file));
-        const bool read = context.result.LoadFromFile(file, context.param.PgmSprache());
+        const LoadOutcome outcome = LoadResultFile(context, file);
+        if (outcome == LoadOutcome::Refused) return true;
+        const bool read = outcome == LoadOutcome::Loaded;
         if (ports.pump) ports.pump();
         if (ports.buildTree) ports.buildTree();
         if (read && ports.setCaption) ports.setCaption(Caption(context));

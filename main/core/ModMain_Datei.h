@@ -59,6 +59,17 @@ QStringList SaveFilters();
 // is true.
 bool OpenFile(ProgramContext& context, const FileCommandPorts& ports);
 
+// Reads a result file into the current result, whose lists it adds to (`replace`: which
+// it first clears). A file that does not read as a result file (a text, an empty or a
+// damaged file, one that cannot be read) is refused with one box in the program language,
+// and the result stays as it was.
+enum class LoadOutcome {
+    Refused,  // no result file: told once, nothing read
+    Partly,   // read, but a step failed or the user stopped it (the reader said so)
+    Loaded,   // read whole
+};
+LoadOutcome LoadResultFile(ProgramContext& context, const QString& file, bool replace = false);
+
 // File Save (`saveAs` false: without a dialog when the result has a name) and Save As.
 // True only when the result was written: Cancel, No at the overwrite question and a
 // failed write are false, and the result then stays changed.

@@ -10,6 +10,7 @@
 #include "main/core/ModMain_Ordner.h"
 #include "main/core/ModMain_Schriften.h"
 #include "main/core/ProgramContext.h"
+#include "result/render/RenderErrorReport.h"
 #include "main/core/ProgramData.h"
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
@@ -99,7 +100,7 @@ void StartupSequence::openCommandLineFile(const QString& file, bool batchProject
         if (m_ports.loadBatchProject) m_ports.loadBatchProject(name);
         return;
     }
-    m_context.result.LoadFromFile(name, m_param.PgmSprache());
+    if (ModMain::LoadResultFile(m_context, name) == ModMain::LoadOutcome::Refused) return;
     pump();
     if (m_ports.buildTree) m_ports.buildTree();
 }
@@ -154,6 +155,9 @@ StartupSequence::Outcome StartupSequence::runNormal(const StartCommandLine& comm
 
     if (!runStep(5, [&] {
             m_param.Load();
+            // The mark renderer's reports follow the user's error-report setting; a batch
+            // start has nobody to close a box.
+            setRenderErrorSettings({m_param.ShowDebugInfo(), m_context.BatchStart});
             if (!commandLine.editionFolder.isEmpty()) {
                 m_param.setIndexQuelle(QStringLiteral("2"));
                 m_param.setPfadIndex(QDir(commandLine.editionFolder).absolutePath());

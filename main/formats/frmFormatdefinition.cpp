@@ -112,8 +112,9 @@ QTreeWidget* neueListe(const QString& name, const QList<QPair<QString, int>>& sp
     for (const auto& s : spalten)
         titel << s.first;
     liste->setHeaderLabels(titel);
+    // A header never shows clipped: a column is at least as wide as its caption needs.
     for (int k = 0; k < spalten.size(); ++k)
-        liste->setColumnWidth(k, views::px(panel, spalten[k].second));
+        liste->setColumnWidth(k, std::max(views::px(panel, spalten[k].second), liste->header()->sectionSizeHint(k)));
     return liste;
 }
 

@@ -26,6 +26,17 @@ QString ContextTopic(const QString& sprache, const QString& context) {
     return de ? QStringLiteral("Allgemein.htm") : QStringLiteral("sample.htm");
 }
 
+QString NumberedTopic(qint32 number, const QString& sprache) {
+    const bool de = sprache != QLatin1String("EN");
+    switch (number) {
+    case 411: return de ? QStringLiteral("Datum.htm") : QStringLiteral("date.htm");
+    case 416: return de ? QStringLiteral("Bildklassen.htm") : QStringLiteral("figurative.htm");
+    case 418: return de ? QStringLiteral("Laender.htm") : QStringLiteral("countries.htm");
+    case 420: return de ? QStringLiteral("Klassen.htm") : QStringLiteral("classes.htm");
+    default: return de ? QStringLiteral("Allgemein.htm") : QStringLiteral("sample.htm");
+    }
+}
+
 QString TopicPath(const QString& programDataFolder, const QString& helpFile, const QString& topic) {
     return programDataFolder + QStringLiteral("/help/") + helpFile + QLatin1Char('/') + topic;
 }

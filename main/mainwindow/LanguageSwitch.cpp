@@ -4,6 +4,7 @@
 
 #include "main/mainwindow/HelpPages.h"
 #include "main/mainwindow/MainCommands.h"
+#include "main/mainwindow/QtTranslations.h"
 #include "main/mainwindow/ResultTreeView.h"
 
 #include "common/modSprache.h"
@@ -32,6 +33,7 @@ void setTip(QAction* action, const QString& tip) {
 } // namespace
 
 void MainCommands::SetLanguage() {
+    QtTranslations::Use(m_ctx.param.PgmSprache());
     const auto text = [](qint32 gruppe, qint32 nr) { return modSprache::GetText(gruppe, nr); };
 
     // Main tool bar, in the order open, save, saveas, export, close, liveupdate, tree_open,
@@ -56,6 +58,10 @@ void MainCommands::SetLanguage() {
         m_markBar->setUpdatesEnabled(true);
     }
     if (m_txtQuickSearch) m_txtQuickSearch->setToolTip(text(4, 851));
+    // The font boxes of the mark view's bar have no caption of their own: their tips say
+    // what they choose.
+    if (m_cboFontName) m_cboFontName->setToolTip(text(4, 513));
+    if (m_cboFontSize) m_cboFontSize->setToolTip(text(4, 512));
 
     // The views beside the tree belong to the result browser; they are relabelled when
     // they are there.

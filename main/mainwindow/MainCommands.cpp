@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
+#include <QToolBar>
 
 namespace hvx {
 
@@ -139,6 +140,14 @@ void MainCommands::EnableToolbar() {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         if (!it.value()->isSeparator()) it.value()->setEnabled(commandAvailable(it.key()));
     for (auto it = m_tools.cbegin(); it != m_tools.cend(); ++it) it.value()->setEnabled(commandAvailable(it.key()));
+    // The quick search box takes no text while there is no quick search to run it. The
+    // bar's action that hosts a widget decides whether it is enabled.
+    if (m_toolBar) {
+        const bool quick = commandAvailable(QStringLiteral("quicksearch"));
+        for (QAction* hosted : m_toolBar->actions())
+            if (hosted->objectName() == QLatin1String("txtSearch") || hosted->objectName() == QLatin1String("lblSearch"))
+                hosted->setEnabled(quick);
+    }
 
     ModMain::EnableToolbarInput input;
     input.AnzListen = m_ctx.result.AnzListen();

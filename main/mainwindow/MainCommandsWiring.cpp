@@ -110,15 +110,22 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         frmInfo about(ctx.TallvueModus, window);
         about.exec();
     };
-    ports.showNotice = [&ctx, window](const QString& file) {
+    ports.showNotice = [&program, &ctx, window](const QString& file) {
         frmHinweis notice(ctx.param.PgmSprache(), window);
         notice.LoadRTFFile(file);
+        notice.setPrintHandler([&program](const QString& rtf) { program.printNotice(rtf); });
         notice.chkDelete()->setChecked(false);
         notice.chkDelete()->setVisible(false);
         notice.exec();
     };
-    ports.showSearch = [&program, &ctx, window, web = commands.web] {
-        if (frmSearchDialog::Run(window, ctx, web.product) && program.filePorts().buildTree) program.filePorts().buildTree();
+    // Rebuilds the tree with list l selected (0: the node selected before).
+    auto rebuildWith = [&program, window](qint16 l) {
+        if (auto* b = browser::ResultBrowser::of(*window)) b->BuildTree(l);
+        else if (program.filePorts().buildTree) program.filePorts().buildTree();
+    };
+    ports.showSearch = [&ctx, window, web = commands.web, rebuildWith] {
+        // The tree opens on the list this search filled.
+        if (const qint16 liste = frmSearchDialog::Run(window, ctx, web.product); liste > 0) rebuildWith(liste);
     };
     ports.showOptions = [&ctx, window] { options::ShowOptions(ctx, window); };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
@@ -130,13 +137,15 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         print::frmPrintKontext k(print::PrintContext(ctx.result, clsFormate::Instance(), ctx.param, printTree, cancel));
         k.run.bestaende = &clsResult::Bestaende();
         k.bExportMode = exportMode;
+        // The dialog offers the printers and fonts the start found usable.
+        k.PrinterList = ModMain::colPrinters();
+        k.FontList = ModMain::colFonts();
         k.selectedKey = tree.selectedKey();
         print::frmPrint::Show(std::move(k), window);
     };
-    ports.loadResultFile = [&program, &ctx, &tree](const QString& path) {
-        ctx.result.Init();
-        tree.clear();
-        ctx.result.LoadFromFile(path, ctx.param.PgmSprache());
+    ports.loadResultFile = [&program, &ctx](const QString& path) {
+        // The pick replaces the result, but only with a file that reads as a result file.
+        if (ModMain::LoadResultFile(ctx, path, true) == ModMain::LoadOutcome::Refused) return;
         if (program.filePorts().buildTree) program.filePorts().buildTree();
     };
     ports.fileDialog = [&program](const FileDialogRequest& request) {
@@ -145,11 +154,9 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     ports.setBusy = [&program](bool busy) {
         if (program.filePorts().setBusy) program.filePorts().setBusy(busy);
     };
-    ports.showMerge = [&program, &ctx, window] {
-        frmZusammenfuegen::Show(window, ctx.result, errorPrompt(), ctx.param.PgmSprache(), [&program, window](qint16 l, bool) {
-            if (auto* b = browser::ResultBrowser::of(*window)) b->BuildTree(l);
-            else if (program.filePorts().buildTree) program.filePorts().buildTree();
-        });
+    ports.showMerge = [&ctx, window, rebuildWith] {
+        frmZusammenfuegen::Show(window, ctx.result, errorPrompt(), ctx.param.PgmSprache(),
+                                [rebuildWith](qint16 l, bool) { rebuildWith(l); });
     };
     ports.buildTree = [&program] {
         if (program.filePorts().buildTree) program.filePorts().buildTree();

@@ -122,16 +122,7 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
     m_startup.showReadme = [this](const QString& path) {
         frmHinweis notice(m_context.param.PgmSprache(), m_window.get());
         notice.LoadRTFFile(path);
-        // Printed directly on the program's printer (a PDF when the machine has none);
-        // the notice reports nothing of its own.
-        notice.setPrintHandler([this](const QString& rtf) {
-            MemoryTreeSink noTree;
-            print::MemoryPrintTree tree(noTree);
-            CancelToken cancel;
-            print::frmPreviewPresenter presenter(
-                print::PrintContext(m_context.result, clsFormate::Instance(), m_context.param, tree, cancel));
-            presenter.DirektDrucken(rtf);
-        });
+        notice.setPrintHandler([this](const QString& rtf) { printNotice(rtf); });
         notice.exec();
         return notice.dontShowAgain();
     };
@@ -233,6 +224,15 @@ bool MainProgram::queryCredit() {
             true);
     }
     return true;
+}
+
+void MainProgram::printNotice(const QString& rtf) {
+    MemoryTreeSink noTree;
+    print::MemoryPrintTree tree(noTree);
+    CancelToken cancel;
+    print::frmPreviewPresenter presenter(
+        print::PrintContext(m_context.result, clsFormate::Instance(), m_context.param, tree, cancel));
+    presenter.DirektDrucken(rtf);
 }
 
 bool MainProgram::OpenFile() { return ModMain::OpenFile(m_context, m_files); }

@@ -46,6 +46,10 @@ public:
     // start. Waits at most 10 seconds, keeping the window responsive. True when asked.
     bool queryCredit();
 
+    // Prints the rich text of a notice directly on the program's printer (a PDF when the
+    // machine has none); the notice reports nothing of its own.
+    void printNotice(const QString& rtf);
+
     bool OpenFile();
     bool SaveFile(bool saveAs);
     bool CloseFile(qint16 list);

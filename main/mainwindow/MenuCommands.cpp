@@ -13,11 +13,13 @@
 #include "main/formats/clsFormate.h"
 #include "platform/ErrorPrompt.h"
 #include "result/model/clsResult.h"
+#include "searchform/views/PickerHelp.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QShortcut>
 #include <QToolBar>
 #include <QUrl>
@@ -154,6 +156,14 @@ void MainCommands::installHelpKey() {
             if (topic != HelpPages::ContextTopic(m_ctx.param.PgmSprache(), QString())) context = w->objectName();
         }
         openHelp(HelpPages::ContextTopic(m_ctx.param.PgmSprache(), context));
+    });
+    // The pickers of the search form open their topics in the same pages.
+    views::setPickerHelp([self = QPointer<MainCommands>(this)](qint32 number, const QString& sprache, QWidget* owner) {
+        if (!self) return;
+        const QString file = HelpPages::TopicPath(self->m_ctx.programDataFolder, HelpPages::HelpFile(sprache),
+                                                  HelpPages::NumberedTopic(number, sprache));
+        if (self->m_ports.showHelp) self->m_ports.showHelp(file);
+        else HelpPages::ShowPage(file, owner);
     });
 }
 

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -207,7 +209,16 @@ void MainCommands::fillMarkCombos() {
     QStringList fonts = m_ctx.fonts ? m_ctx.fonts() : QStringList();
     fonts.sort(Qt::CaseInsensitive);
     m_cboFontName->addItems(fonts);
-    m_cboFontName->setCurrentIndex(ToolbarRules::FontIndex(fonts, m_ctx.param.AnzeigeFont()));
+    const int index = ToolbarRules::FontIndex(fonts, m_ctx.param.AnzeigeFont());
+    if (index >= 0) {
+        m_cboFontName->setCurrentIndex(index);
+    } else {
+        // A font this machine lacks ("Arial" on a fresh Linux desktop) shows as the font
+        // drawn in its place; the setting itself stays until the user chooses.
+        const QSignalBlocker quiet(m_cboFontName);
+        m_cboFontName->setCurrentIndex(
+            ToolbarRules::FontIndex(fonts, QFontInfo(QFont(m_ctx.param.AnzeigeFont())).family()));
+    }
 
     m_cboFontSize->clear();
     m_cboFontSize->addItems(ToolbarRules::FontSizes());

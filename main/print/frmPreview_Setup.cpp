@@ -7,6 +7,7 @@
 #include "main/core/clsParam.h"
 #include "main/formats/clsFormate.h"
 #include "platform/Ansi.h"
+#include "platform/FormatService.h"
 #include "platform/Progress.h"
 #include "platform/RuntimeError.h"
 #include "platform/SpecialFolders.h"
@@ -15,7 +16,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -121,7 +121,9 @@ void frmPreviewPresenter::SetHeader() {
 
     const QString docName = m_doc ? m_doc->documentName() : QString();
     QString footer = noBar(p.PrtFooter()) + u'\n' + docName + QStringLiteral("||");
-    const QString datum = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The date in the program language's form, whatever the machine's regional settings.
+    const FormatService& dates = p.PgmSprache() == u"EN" ? FormatService::english() : FormatService::german();
+    const QString datum = dates.formatDate(QDate::currentDate());
     const QString seite = modSprache::GetText(5, 32, m_sprache);
     if (m_job.Datum) footer += datum + u'\n';
     if (m_job.Seitenzahl) footer += seite + QStringLiteral(" %d");

@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QCoreApplication>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,7 +191,8 @@ void frmPrint::bauen() {
     form->addWidget(cmdBenutzerdefiniert, 0, 2);
     form->addWidget(lblSize, 1, 0);
     form->addWidget(cboFontSize, 1, 1);
-    form->addWidget(cboFontName, 2, 0, 1, 3);
+    // Size and name of the font stand on the row of their caption.
+    form->addWidget(cboFontName, 1, 2);
     form->addWidget(lblSprache, 3, 0);
     form->addWidget(cboDruckSprache, 3, 1, 1, 2);
     form->addWidget(chkFortlaufend, 4, 0, 1, 3);
@@ -254,6 +257,8 @@ void frmPrint::Form_Load() {
         lblAnzahl->setText(modSprache::GetText(9, 30, m_sprache));
         lblSprache->setText(modSprache::GetText(9, 31, m_sprache));
         lblSize->setText(modSprache::GetText(9, 32, m_sprache));
+        lblSize->setBuddy(cboFontName);
+        cboFontName->setToolTip(modSprache::GetText(9, 32, m_sprache));
         lblAusgabedatei->setText(modSprache::GetText(9, 33, m_sprache));
         cmdSeiteEinrichten->setText(tx("Seite einrichten", "Page setup"));
         cmdEigenschaften->setText(tx("Drucker einrichten", "Printer setup"));
@@ -325,12 +330,13 @@ void frmPrint::Form_Load() {
         eintraege.sort(Qt::CaseInsensitive);
         cboFontName->addItems(eintraege);
         cboFontName->setCurrentIndex(-1);
-        const QString wanted = u' ' + p.PrinterFont();
-        for (int i = 0; i < cboFontName->count(); ++i)
-            if (cboFontName->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
-                cboFontName->setCurrentIndex(i);
-                break;
-            }
+        // A font this machine lacks shows as the font drawn in its place.
+        for (const QString& name : {p.PrinterFont(), QFontInfo(QFont(p.PrinterFont())).family()}) {
+            const int i = cboFontName->findText(u' ' + name, Qt::MatchFixedString);
+            if (i < 0) continue;
+            cboFontName->setCurrentIndex(i);
+            break;
+        }
     });
     PrinterValidate();
     try {

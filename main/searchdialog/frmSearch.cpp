@@ -201,6 +201,18 @@ void frmSearch::Form_Unload() {
         m_monitor->bSuchdialogAktiv = false;
         m_monitor = nullptr;
     }
+    if (!(Step == 4 && lError == 0)) dropUnusedList();
+}
+
+void frmSearch::dropUnusedList() {
+    // A run writes its hits into the new list as it goes; a search that was not handed
+    // over leaves the result as the dialog found it.
+    if (m_listenVorher < 0) return;
+    if (m_listenVorher == 0) m_ctx.result.Init();
+    else m_ctx.result.DropListsAbove(m_listenVorher);
+    m_ctx.result.setGeaendert(m_geaendertVorher);
+    m_listenVorher = -1;
+    iListe = 0;
 }
 
 void frmSearch::TabSearch_TabChanged(qint32 tab) {

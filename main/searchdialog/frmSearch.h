@@ -217,6 +217,9 @@ public:
     // The time-out countdown and the bytes received go to pbSearch while the dialog lives.
     void attachTransferMonitor(TransferMonitor& monitor);
 
+    // The text of the program's error box for a failure in `module` at step `zeile`.
+    static QString ErrorText(const QString& module, int zeile, qint32 number, const QString& description);
+
     // ---- Hand-over ------------------------------------------------------------------------
     bool LoadResults(qint32 SearchTyp, qint16 Liste);
 
@@ -235,7 +238,9 @@ private:
     QString text(int group, int nr) const;
     QString headerOf(qint32 typ) const;
     void showMessage(const QString& message);
-    void reportError(const QString& module, int zeile, qint32 number, const QString& description);
+    // Reports a failure of a step as the error-report setting says; true when the user
+    // asked to run the step again.
+    bool reportError(const QString& module, int zeile, qint32 number, const QString& description);
 
     void Step1(qint32 SearchTyp);
     bool Step2();
@@ -254,6 +259,10 @@ private:
     void onlineRowFinish(RunRow& row, const QString& caption, bool komplett, qint32 n);
     void onlineRowFailure(RunRow& row, const QString& caption);
     void LoadOnlineResults(qint16 Liste);
+
+    // Takes back the list this dialog added to the result when nothing was handed over.
+    void dropUnusedList();
+    void noteCappedList();
 
     ProgramContext& m_ctx;
     SearchViewPort& m_port;
@@ -278,6 +287,9 @@ private:
     std::array<bool, 201> m_bLaden{};
     std::array<QString, 201> m_sStand;
     QStringList m_runRegisters;
+    bool m_bGekappt = false;     // a register of the run has more hits than a hit list holds
+    qint16 m_listenVorher = -1;  // lists of the result before this dialog's first run; -1 none
+    bool m_geaendertVorher = false;
     QList<QMetaObject::Connection> m_connections;
 
     // The online state of one run (reset by the page reset).

@@ -9,6 +9,7 @@
 #include "searchform/RowModel.h"
 #include "searchform/views/Twips.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "searchform/views/frmBild.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,6 +56,8 @@ frmSearchDialog::frmSearchDialog(ProgramContext& context, QWidget* parent) : QDi
     setObjectName(QStringLiteral("frmSearch"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(views::px(this, 10965), views::px(this, 6870));
+    // The class pickers of the form read the classifications of the data edition.
+    frmBild::setOrdner(context.IndexPfad);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
@@ -157,11 +160,11 @@ void frmSearchDialog::installOnline(const QString& product) {
     m_presenter->setOnlinePorts(std::move(online));
 }
 
-bool frmSearchDialog::Run(QWidget* owner, ProgramContext& context, const QString& product) {
+qint16 frmSearchDialog::Run(QWidget* owner, ProgramContext& context, const QString& product) {
     frmSearchDialog dialog(context, owner);
     if (!product.isEmpty()) dialog.installOnline(product);
     dialog.exec();
-    return dialog.handedOver();
+    return dialog.handedOver() ? dialog.m_presenter->iListe : qint16(0);
 }
 
 void frmSearchDialog::buildPresearchPage(QWidget* page) {

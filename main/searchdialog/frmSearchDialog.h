@@ -5,9 +5,9 @@
 // the state of its frmSearch presenter and forwards every click to it; widgets carry the
 // names of the original controls as object names.
 //
-// The main window's Search command: `if (frmSearchDialog::Run(window, context)) rebuild
-// the tree` — Run opens the dialog modally over the current result and says whether a new
-// list was added to it.
+// The main window's Search command: `if (qint16 l = frmSearchDialog::Run(window, context))
+// rebuild the tree with list l selected` — Run opens the dialog modally over the current
+// result and names the list that the search added to it.
 
 #include "main/searchdialog/frmSearch.h"
 
@@ -34,10 +34,11 @@ public:
     explicit frmSearchDialog(ProgramContext& context, QWidget* parent = nullptr);
     ~frmSearchDialog() override;
 
-    // Opens the dialog modally over `owner` and returns true when a search was handed over
-    // as a new list of context.result (the caller rebuilds its tree then).
-    // `product` is the vendor's web site (the payment dialog's top-up page).
-    static bool Run(QWidget* owner, ProgramContext& context, const QString& product = QString());
+    // Opens the dialog modally over `owner` and returns the number of the list of
+    // context.result that a search was handed over to, or 0 when none was (the caller
+    // rebuilds its tree with that list selected). `product` is the vendor's web site (the
+    // payment dialog's top-up page).
+    static qint16 Run(QWidget* owner, ProgramContext& context, const QString& product = QString());
 
     frmSearch& presenter() { return *m_presenter; }
     // True once Finish handed the hits over.

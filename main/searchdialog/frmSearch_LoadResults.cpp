@@ -17,6 +17,9 @@
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
 
+#include <functional>
+#include <utility>
+
 namespace hvx {
 
 namespace {
@@ -104,92 +107,114 @@ void frmSearch::LoadOnlineResults(qint16 Liste) {
 bool frmSearch::LoadResults(qint32 SearchTyp, qint16 Liste) {
     clsResult& r = m_ctx.result;
     MaskModel& m = mask();
-    int zeile = 100;
-    try {
-        for (qint16 i = 1; i <= m.Rows(); ++i) {
-            const RowModel* row = m.Eingabezeile(i);
-            if (!row || row->Text().trimmed().isEmpty()) continue;
-            r.setName(Liste, row->FieldKurz() == QLatin1String("REG") ? text(22, 36) : row->Text().trimmed());
-            break;
+    std::shared_ptr<clsBestand> b;
+    // The numbered steps of the hand-over. A failing step is reported with its number:
+    // Retry runs it again, Ignore goes on with the next, Abort ends the hand-over.
+    const std::pair<int, std::function<void()>> steps[] = {
+        {100,
+         [&] {
+             for (qint16 i = 1; i <= m.Rows(); ++i) {
+                 const RowModel* row = m.Eingabezeile(i);
+                 if (!row || row->Text().trimmed().isEmpty()) continue;
+                 r.setName(Liste, row->FieldKurz() == QLatin1String("REG") ? text(22, 36) : row->Text().trimmed());
+                 break;
+             }
+         }},
+        {110,
+         [&] {
+             r.setSuchstring(Liste, m_sSuchstring);
+             r.setUnserZeichen(m_aktenzeichen.trimmed());
+         }},
+        {120,
+         [&] {
+             if (m_view.presearch.empty()) return;
+             clsSearch& s = search();
+             QString ignored;
+             for (qint32 i = 1; i <= qint32(m_view.presearch.size()); ++i)
+                 if (!s.PresearchResult_Auswahl(i))
+                     ignored += s.PresearchResult_Wort(i).section(u'~', 1, 1) + QStringLiteral(", ");
+             const bool saved = SavePresearchAuswahl();
+             ignored = ignored.trimmed();
+             while (ignored.endsWith(u',')) ignored = ignored.chopped(1).trimmed();
+             r.setIgnoreString(Liste, ignored);
+             if (!saved) throw RuntimeError(75, QStringLiteral("Pfad-/Dateizugriffsfehler"));
+         }},
+        {130,
+         [&] {
+             const clsBestaende& cat = clsResult::Bestaende();
+             b = r.Bestand(Liste);
+             for (qint16 i = 1; i <= cat.Count(); ++i) {
+                 const QString iso = cat.ISO(i);
+                 if (!m.Bestand(iso) && !m.BestandOnline(iso)) continue;
+                 const qint16 code = cat.DBIndex(i);
+                 if (code < 1 || code > 200) continue;
+                 b->setIsAktiv(code, m_bLaden[size_t(code)]);
+                 b->setBestandsIndex(code, code);
+                 b->setPreis(code, m_curPreis[size_t(code)]);
+                 b->setStand(code, m_sStand[size_t(code)]);
+             }
+         }},
+        {140,
+         [&] {
+             const QString q = m_sSuchstring;
+             auto set = [&](hvxRecherchetyp typ, hvxGruppierung grp) {
+                 r.setRecherchetyp(Liste, typ);
+                 r.setGruppierung(Liste, grp);
+             };
+             if (SearchTyp == 1) set(hvx_recherche_Identisch, hvx_gruppierung_Default);
+             else if (SearchTyp == 2) set(hvx_recherche_Aehnlich, hvx_gruppierung_Filter);
+             else if (SearchTyp == 3) {
+                 if (q.contains(QLatin1String("MAR ~ ")) || q.contains(QLatin1String("VOC = ")))
+                     set(hvx_recherche_Aehnlich, hvx_gruppierung_Filter);
+                 else if (q.contains(QLatin1String("MAR =")))
+                     set(hvx_recherche_Identisch, hvx_gruppierung_Default);
+                 else if (q.contains(QLatin1String("INH =")) || q.contains(QLatin1String("INP =")) ||
+                          q.contains(QLatin1String("INO =")) || q.contains(QLatin1String("INS ="))) {
+                     set(hvx_recherche_Inhaber, hvx_gruppierung_Inhaber);
+                     r.setSortierung(Liste, hvx_sortierung_Inhaber);
+                 } else if (q.contains(QLatin1String("IMG =")) || q.contains(QLatin1String("WKL =")))
+                     set(hvx_recherche_Bild, hvx_gruppierung_Default);
+                 else
+                     set(hvx_recherche_Erweitert, hvx_gruppierung_Default);
+             }
+         }},
+        {300,
+         [&] {
+             if (m_bOnlineErgebnis) LoadOnlineResults(Liste);
+         }},
+        {360,
+         [&] {
+             if (!b) b = r.Bestand(Liste);
+             for (qint16 k = 1; k <= b->AnzBestaende(); ++k)
+                 if ((k == 16 || k == 36 || k == 46 || k == 56) && b->AnzMarken(k) == 0) b->setIsAktiv(k, false);
+             if (r.AnzMarken(Liste) == 0) r.setGruppierung(Liste, hvx_gruppierung_Default);
+         }},
+    };
+    for (const auto& [zeile, action] : steps) {
+        for (;;) {
+            try {
+                action();
+                break;
+            } catch (const RuntimeError& e) {
+                if (bBatch) {
+                    lError = -2;
+                    sError = QStringLiteral("Ein Fehler ist aufgetreten! Modul: frmSearch.LoadResults Zeile: %1 "
+                                            "Fehler: %2 Beschreibung: %3")
+                                 .arg(zeile)
+                                 .arg(e.number())
+                                 .arg(e.description());
+                    return false;
+                }
+                const PromptAnswer answer = errorPrompt().ask(
+                    ProgrammName(), ErrorText(QStringLiteral("frmSearch.LoadResults"), zeile, e.number(), e.description()),
+                    PromptButtons::AbortRetryIgnore, PromptIcon::Critical);
+                if (answer == PromptAnswer::Retry) continue;
+                if (answer == PromptAnswer::Ignore) break;
+                return false;
+            }
         }
-        zeile = 110;
-        r.setSuchstring(Liste, m_sSuchstring);
-        r.setUnserZeichen(m_aktenzeichen.trimmed());
-        zeile = 120;
-        if (!m_view.presearch.empty()) {
-            clsSearch& s = search();
-            QString ignored;
-            for (qint32 i = 1; i <= qint32(m_view.presearch.size()); ++i)
-                if (!s.PresearchResult_Auswahl(i)) ignored += s.PresearchResult_Wort(i).section(u'~', 1, 1) + QStringLiteral(", ");
-            const bool saved = SavePresearchAuswahl();
-            ignored = ignored.trimmed();
-            while (ignored.endsWith(u',')) ignored = ignored.chopped(1).trimmed();
-            r.setIgnoreString(Liste, ignored);
-            if (!saved) throw RuntimeError(75, QStringLiteral("Pfad-/Dateizugriffsfehler"));
-        }
-        zeile = 130;
-        const clsBestaende& cat = clsResult::Bestaende();
-        auto b = r.Bestand(Liste);
-        for (qint16 i = 1; i <= cat.Count(); ++i) {
-            const QString iso = cat.ISO(i);
-            if (!m.Bestand(iso) && !m.BestandOnline(iso)) continue;
-            const qint16 code = cat.DBIndex(i);
-            if (code < 1 || code > 200) continue;
-            b->setIsAktiv(code, m_bLaden[size_t(code)]);
-            b->setBestandsIndex(code, code);
-            b->setPreis(code, m_curPreis[size_t(code)]);
-            b->setStand(code, m_sStand[size_t(code)]);
-        }
-        zeile = 140;
-        const QString q = m_sSuchstring;
-        auto set = [&](hvxRecherchetyp typ, hvxGruppierung grp) {
-            r.setRecherchetyp(Liste, typ);
-            r.setGruppierung(Liste, grp);
-        };
-        if (SearchTyp == 1) set(hvx_recherche_Identisch, hvx_gruppierung_Default);
-        else if (SearchTyp == 2) set(hvx_recherche_Aehnlich, hvx_gruppierung_Filter);
-        else if (SearchTyp == 3) {
-            if (q.contains(QLatin1String("MAR ~ ")) || q.contains(QLatin1String("VOC = ")))
-                set(hvx_recherche_Aehnlich, hvx_gruppierung_Filter);
-            else if (q.contains(QLatin1String("MAR =")))
-                set(hvx_recherche_Identisch, hvx_gruppierung_Default);
-            else if (q.contains(QLatin1String("INH =")) || q.contains(QLatin1String("INP =")) ||
-                     q.contains(QLatin1String("INO =")) || q.contains(QLatin1String("INS ="))) {
-                set(hvx_recherche_Inhaber, hvx_gruppierung_Inhaber);
-                r.setSortierung(Liste, hvx_sortierung_Inhaber);
-            } else if (q.contains(QLatin1String("IMG =")) || q.contains(QLatin1String("WKL =")))
-                set(hvx_recherche_Bild, hvx_gruppierung_Default);
-            else
-                set(hvx_recherche_Erweitert, hvx_gruppierung_Default);
-        }
-        if (m_bOnlineErgebnis) {
-            zeile = 300;
-            LoadOnlineResults(Liste);
-        }
-        zeile = 360;
-        for (qint16 k = 1; k <= b->AnzBestaende(); ++k)
-            if ((k == 16 || k == 36 || k == 46 || k == 56) && b->AnzMarken(k) == 0) b->setIsAktiv(k, false);
-        if (r.AnzMarken(Liste) == 0) r.setGruppierung(Liste, hvx_gruppierung_Default);
-        return true;
-    } catch (const RuntimeError& e) {
-        if (bBatch) {
-            lError = -2;
-            sError = QStringLiteral("Ein Fehler ist aufgetreten! Modul: frmSearch.LoadResults Zeile: %1 Fehler: %2 "
-                                    "Beschreibung: %3")
-                         .arg(zeile)
-                         .arg(e.number())
-                         .arg(e.description());
-            return false;
-        }
-        errorPrompt().ask(ProgrammName(),
-                          QStringLiteral("Ein Fehler ist aufgetreten!\r\n\r\nModul:         frmSearch.LoadResults\r\n"
-                                         "Zeile:         %1\r\nFehler:        %2\r\nBeschreibung:  %3\r\n")
-                              .arg(zeile)
-                              .arg(e.number())
-                              .arg(e.description()),
-                          PromptButtons::OK, PromptIcon::Critical);
-        return false;
     }
+    return true;
 }
 
 } // namespace hvx

@@ -40,7 +40,16 @@ QString positionDatabase(qint32 code) { return QStringLiteral("IDX%1P.HVX").arg(
 
 } // namespace
 
-void frmSearch::reportError(const QString& module, int zeile, qint32 number, const QString& description) {
+QString frmSearch::ErrorText(const QString& module, int zeile, qint32 number, const QString& description) {
+    return QStringLiteral("Ein Fehler ist aufgetreten!\r\n\r\nModul:         %1\r\nZeile:         %2\r\n"
+                          "Fehler:        %3\r\nBeschreibung:  %4\r\n")
+        .arg(module)
+        .arg(zeile)
+        .arg(number)
+        .arg(description);
+}
+
+bool frmSearch::reportError(const QString& module, int zeile, qint32 number, const QString& description) {
     lError = bBatch ? -2 : number;
     if (bBatch) {
         sError = QStringLiteral("Ein Fehler ist aufgetreten! Modul: %1 Zeile: %2 Fehler: %3 Beschreibung: %4")
@@ -48,18 +57,16 @@ void frmSearch::reportError(const QString& module, int zeile, qint32 number, con
                      .arg(zeile)
                      .arg(number)
                      .arg(description);
-        return;
+        return false;
     }
     sError = description;
-    if (!m_showDebug) return;
-    errorPrompt().ask(ProgrammName(),
-                      QStringLiteral("Ein Fehler ist aufgetreten!\r\n\r\nModul:         %1\r\nZeile:         %2\r\n"
-                                     "Fehler:        %3\r\nBeschreibung:  %4\r\n")
-                          .arg(module)
-                          .arg(zeile)
-                          .arg(number)
-                          .arg(description),
-                      PromptButtons::OK, PromptIcon::Critical);
+    if (!m_showDebug) return false;
+    const PromptAnswer answer = errorPrompt().ask(ProgrammName(), ErrorText(module, zeile, number, description),
+                                                  PromptButtons::AbortRetryIgnore, PromptIcon::Critical);
+    if (answer != PromptAnswer::Retry) return false;
+    lError = 0;
+    sError.clear();
+    return true;
 }
 
 void frmSearch::NextStep(qint32 SearchTyp, Progress* Progressbar) {
@@ -70,23 +77,28 @@ void frmSearch::NextStep(qint32 SearchTyp, Progress* Progressbar) {
     m_view.tabEnabled = Step == 1 || Step == 2;
     m_view.lblSuche = m_sSuchstring;
     m_iZeile = 1;
-    try {
-        switch (Step) {
-        case 1: Step1(SearchTyp); break;
-        case 2:
-            if (Step2()) break;
-            ++Step;
-            [[fallthrough]];
-        case 3: Step3(SearchTyp, Progressbar); break;
-        case 4: Step4(SearchTyp, Progressbar); break;
-        default: return;
+    // A failure ends the step; with error details on the user may run it again (Retry),
+    // or leave it where it stopped (Ignore, Abort).
+    for (bool again = true; again;) {
+        again = false;
+        try {
+            switch (Step) {
+            case 1: Step1(SearchTyp); break;
+            case 2:
+                if (Step2()) break;
+                ++Step;
+                [[fallthrough]];
+            case 3: Step3(SearchTyp, Progressbar); break;
+            case 4: Step4(SearchTyp, Progressbar); break;
+            default: return;
+            }
+        } catch (const RuntimeError& e) {
+            m_bSucheLaeuft = false;
+            again = reportError(QStringLiteral("frmSearch.NextStep"), m_iZeile, e.number(), e.description());
+        } catch (const std::exception& e) {
+            m_bSucheLaeuft = false;
+            again = reportError(QStringLiteral("frmSearch.NextStep"), m_iZeile, 5, QString::fromLocal8Bit(e.what()));
         }
-    } catch (const RuntimeError& e) {
-        m_bSucheLaeuft = false;
-        reportError(QStringLiteral("frmSearch.NextStep"), m_iZeile, e.number(), e.description());
-    } catch (const std::exception& e) {
-        m_bSucheLaeuft = false;
-        reportError(QStringLiteral("frmSearch.NextStep"), m_iZeile, 5, QString::fromLocal8Bit(e.what()));
     }
     m_bSucheLaeuft = false;
     changed();
@@ -142,6 +154,8 @@ void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
     m_iZeile = 32;
     m_view.header = text(22, 23);
     if (iListe == 0) {
+        m_listenVorher = m_ctx.result.AnzListen();
+        m_geaendertVorher = m_ctx.result.Geaendert();
         if (m_ctx.result.AnzListen() == 0) {
             m_iZeile = 33;
             iListe = 1;
@@ -185,6 +199,7 @@ void frmSearch::Step3Overview() {
         m_view.cmdWeiterDefault = true;
         m_view.lblSuche = text(22, 22);
     }
+    noteCappedList();
     if (m_runStart.isValid()) {
         const qint64 s = (m_runStart.elapsed() / 1000) % 3600;
         m_view.lblZeit = QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
@@ -226,6 +241,7 @@ void frmSearch::resetRunPage() {
     m_runRegisters.clear();
     m_view.lblGesamt = text(22, 12);
     m_view.lblAnzGesamt.clear();
+    m_bGekappt = false;
     m_iZeile = 70;
     m_view.page = PageRun;
     m_view.pbVisible = false;
@@ -245,6 +261,7 @@ bool frmSearch::tooMany() {
     m_view.lblSuche = text(22, 25);
     lError = -1;
     sError = m_view.lblSuche;
+    noteCappedList();
     return true;
 }
 
@@ -256,6 +273,12 @@ bool frmSearch::stopOnOnlineError() {
     m_view.lblSuche = sError;
     m_bSucheLaeuft = false;
     return true;
+}
+
+void frmSearch::noteCappedList() {
+    // A hit list counts its marks in 16 bits: the user learns that a register with more
+    // hits is loaded only in part.
+    if (m_bGekappt) m_view.lblSuche += QStringLiteral("\r\n") + text(22, 37);
 }
 
 bool frmSearch::RunRegisters() {
@@ -317,6 +340,7 @@ bool frmSearch::RunRegisters() {
         row.ok = true;
         const qint32 n = s.CountBestand(reg.code);
         m_lAnzTreffer += n;
+        if (n > clsMarken::kMaxMarken) m_bGekappt = true;
         row.count = QString::number(n);
         const auto& stand = datenstand().StandTexte[StandDeutsch];
         if (reg.code == 15)
@@ -439,12 +463,7 @@ void frmSearch::Step4(qint32 SearchTyp, Progress* bar) {
             for (qint16 k = 1; k <= b->AnzBestaende(); ++k) b->Marken(k)->setAnzMarken(0);
         m_bSucheLaeuft = false;
         if (!bBatch)
-            errorPrompt().ask(ProgrammName(),
-                              QStringLiteral("Ein Fehler ist aufgetreten!\r\n\r\nModul:         frmSearch.NextStep\r\n"
-                                             "Zeile:         %1\r\nFehler:        %2\r\nBeschreibung:  %3\r\n")
-                                  .arg(m_iZeile)
-                                  .arg(lError)
-                                  .arg(sError),
+            errorPrompt().ask(ProgrammName(), ErrorText(QStringLiteral("frmSearch.NextStep"), m_iZeile, lError, sError),
                               PromptButtons::OK, PromptIcon::Critical);
         return;
     }

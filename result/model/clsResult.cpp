@@ -67,6 +67,13 @@ void clsResult::setAnzListen(qint16 value) {
     resizeLists();
 }
 
+void clsResult::DropListsAbove(qint16 keep) {
+    if (keep < 0 || keep >= m_anzListen) return;
+    m_anzListen = keep;
+    m_lists.resize(size_t(keep) + 1);
+    m_lists.resize(qMax<size_t>(m_lists.size(), 2));
+}
+
 // ---- Per-list accessors ----------------------------------------------------------------
 
 QString clsResult::Name(qint16 ldx) const {

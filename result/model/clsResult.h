@@ -76,6 +76,10 @@ public:
     // Sets the count; from 2 on the storage is resized to it (dropping lists above it,
     // adding empty ones). 0 and 1 change only the count.
     void setAnzListen(qint16 value);
+    // Drops every list above `keep` with its register lists and data, so that a list
+    // number given out again starts empty; keeps lists 1..keep as they are. Does nothing
+    // when keep is not below AnzListen. Geaendert stays as it is.
+    void DropListsAbove(qint16 keep);
 
     // The register lists of the list, created on first read; the same object afterwards.
     // The result holds them until the list is dropped or the result initialised.

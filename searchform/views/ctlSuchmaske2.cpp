@@ -102,9 +102,14 @@ void ctlSuchmaske2::syncRows() {
         });
     }
     // Row 1 is reached by the focus from outside, not by Tab from the register list.
+    // The policy is set while the row has no proxy: Qt hands a policy set later on to the
+    // proxy, and the value box would then take the focus neither by click nor by Tab.
     if (!m_rows.empty()) {
-        m_rows.front()->setFocusProxy(m_rows.front()->txtValue());
-        m_rows.front()->setFocusPolicy(Qt::NoFocus);
+        ctlSuchzeile2* first = m_rows.front();
+        first->setFocusProxy(nullptr);
+        first->setFocusPolicy(Qt::NoFocus);
+        first->txtValue()->setFocusPolicy(Qt::StrongFocus);
+        first->setFocusProxy(first->txtValue());
     }
     // Building the rows also sets the buttons' captions in the mask's language.
     syncPresentation();

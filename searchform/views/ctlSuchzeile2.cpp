@@ -51,6 +51,8 @@ ctlSuchzeile2::ctlSuchzeile2(RowModel& model, QWidget* parent)
         box->setMaxVisibleItems(25);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
+    // The field box's size hint names the width of its longest caption (layoutEditors).
+    m_cboField->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_txtValue->setMaxLength(32767);
     m_txtValue->installEventFilter(this);
     for (int p = 0; p < RowModel::PickerCount; ++p) {
@@ -102,11 +104,15 @@ void ctlSuchzeile2::layoutEditors() {
     if (m_modelGone || m_model.IsUpdating()) return;
     const int h = px(this, kButton);
     const int b = px(this, kButton);
-    const int left = px(this, kValueLeft);
+    // A field caption longer than the design width ("Eintragungsdatum") widens the field
+    // box; the operator and the value move right by as much.
+    const int fieldWidth = std::max(px(this, kFieldWidth), m_cboField->sizeHint().width());
+    const int extra = fieldWidth - px(this, kFieldWidth);
+    const int left = px(this, kValueLeft) + extra;
     const int width = std::max(0, this->width() - left - b - px(this, kGap));
     m_cboAndOr->setGeometry(px(this, kAndOrLeft), 0, px(this, kAndOrWidth), h);
-    m_cboField->setGeometry(px(this, kFieldLeft), 0, px(this, kFieldWidth), h);
-    m_cboOperator->setGeometry(px(this, kOperatorLeft), 0, px(this, kOperatorWidth), h);
+    m_cboField->setGeometry(px(this, kFieldLeft), 0, fieldWidth, h);
+    m_cboOperator->setGeometry(px(this, kOperatorLeft) + extra, 0, px(this, kOperatorWidth), h);
     m_txtValue->setGeometry(left, 0, width, h);
     m_cboStatus->setGeometry(left, 0, width, h);
     m_lblText->setGeometry(px(this, 60), 0, px(this, 3195), h);

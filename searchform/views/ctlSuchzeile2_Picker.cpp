@@ -2,6 +2,7 @@
 
 #include "platform/Vb.h"
 #include "searchform/ValueRules.h"
+#include "searchform/views/PickerHelp.h"
 #include "searchform/views/ctlSuchzeile2.h"
 #include "searchform/views/frmBild.h"
 #include "searchform/views/frmDatum.h"
@@ -68,6 +69,15 @@ void ctlSuchzeile2::runPicker(RowModel::Picker p) {
         break;
     }
     default: return;
+    }
+    // The help topics of the pickers: classes, date, figurative classes, countries.
+    switch (p) {
+    case RowModel::Klassen: views::addPickerHelp(dlg, 420, language); break;
+    case RowModel::MonthView: views::addPickerHelp(dlg, 411, language); break;
+    case RowModel::BildView:
+    case RowModel::WienView: views::addPickerHelp(dlg, 416, language); break;
+    case RowModel::Laender: views::addPickerHelp(dlg, 418, language); break;
+    default: break;
     }
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     m_picker = dlg;

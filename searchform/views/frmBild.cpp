@@ -89,7 +89,7 @@ void frmBild::FillTree(qint16 GroupLen, const QString& Sprache) {
     m_sprache = Sprache;
     const QString file = GroupLen == 3 ? edition_files::kImageClassFile : edition_files::kViennaClassFile;
     try {
-        m_katalog.LoadCompressed(QDir(Ordner()).filePath(file));
+        m_katalog.LoadCompressed(findFileNoCase(Ordner(), file));
     } catch (const RuntimeError&) {
         m_katalog = clsBildklassen(); // a damaged file shows as an empty tree
     }

@@ -42,7 +42,10 @@ TEST(HelpPagesTest, FileAndTopicByLanguage) {
 
 TEST_F(MainCommandsFixture, HelpOpensTheLanguagesStartPageAndF1TheControlsTopic) {
     dataFolder = kShare;
-    MainCommands& c = start(recordingPorts());
+    // A quick search to run, so that its box takes the focus.
+    hvx::MenuCommandPorts ports = recordingPorts();
+    ports.quickSearch = [] {};
+    MainCommands& c = start(std::move(ports));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     c.action("mnuHelpHelp")->trigger();

@@ -208,6 +208,42 @@ TEST_F(SearchPresenter, ProfessionalDefaultFileRules) {
 
 namespace {
 
+TEST_F(SearchPresenter, HandOverStepThatFailsAsksAbortRetryIgnoreWithItsNumber) {
+    // The memory files cannot be written: the hand-over's step 120 fails.
+    testsupport::TempDir dir;
+    testsupport::writeAll(dir.file("keinOrdner"), "x");
+    frmSearch::setPresearchFolder(dir.file("keinOrdner") + "/presearch");
+    s->PresearchStopwortMinimum = 1;
+    s->ChangeTab(2);
+    s->mask().Eingabezeile(1)->TextSet("BLAU");
+    s->cmdWeiter_Click();
+    ASSERT_EQ(s->Step, 2);
+    ASSERT_GE(s->view().presearch.size(), 2u);
+    int off = -1;
+    for (size_t i = 0; i < s->view().presearch.size(); ++i)
+        if (s->view().presearch[i].hit != "BLAU") off = int(i);
+    ASSERT_GE(off, 0);
+    s->setPresearchChecked(off, false);
+    s->cmdWeiter_Click();
+    ASSERT_EQ(s->Step, 3);
+    ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
+    prompts.prompt->clear();
+    prompts.prompt->queue(hvx::PromptAnswer::Retry);
+    prompts.prompt->queue(hvx::PromptAnswer::Ignore);
+    s->cmdWeiter_Click();
+    const auto& asked = prompts.prompt->requests();
+    ASSERT_EQ(asked.size(), 2) << "once, and once more after Retry";
+    for (const hvx::PromptRequest& r : asked) {
+        EXPECT_EQ(r.buttons, hvx::PromptButtons::AbortRetryIgnore);
+        EXPECT_TRUE(r.text.contains("Modul:         frmSearch.LoadResults\r\nZeile:         120\r\n")) << r.text.toStdString();
+    }
+    // Ignore went on: the list is handed over with the switched-off word.
+    EXPECT_EQ(s->Step, 4);
+    EXPECT_EQ(context->result.IgnoreString(1), s->view().presearch[size_t(off)].hit);
+    EXPECT_NE(context->result.Recherchetyp(1), hvx::hvx_recherche_None);
+    frmSearch::setPresearchFolder(QString());
+}
+
 TEST_F(SearchPresenter, PresearchMemoryFilesAndSorting) {
     testsupport::TempDir memory;
     frmSearch::setPresearchFolder(memory.path());

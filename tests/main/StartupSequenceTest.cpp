@@ -1,5 +1,7 @@
 #include "StartFixture.h"
 
+#include "result/render/RenderErrorReport.h"
+
 #include "main/core/WindowPlacement.h"
 #include "platform/SpecialFolders.h"
 
@@ -241,6 +243,22 @@ TEST_F(StartFixture, CommandLineFileIsOpenedAtTheEnd) {
     EXPECT_EQ(context->result.AnzListen(), 1);
     EXPECT_EQ(context->result.FileName(), file);
     EXPECT_EQ(built, 1);
+}
+
+TEST_F(StartFixture, MarkRendererReportsFollowTheErrorReportSetting) {
+    writeEdition(data.path(), march2013());
+    const hvx::RenderErrorSettings before = hvx::renderErrorSettings();
+    for (bool on : {false, true, false}) {
+        SCOPED_TRACE(on);
+        ASSERT_EQ(start(withEdition()), Outcome::Started);
+        param->setShowDebugInfo(on);
+        restart(); // the setting is read at the next start
+        ASSERT_EQ(start(withEdition()), Outcome::Started);
+        EXPECT_EQ(hvx::renderErrorSettings().showErrorReports, on);
+        EXPECT_FALSE(hvx::renderErrorSettings().unattended);
+        restart();
+    }
+    hvx::setRenderErrorSettings(before);
 }
 
 TEST_F(StartFixture, LogoFilesOfEarlierRunsAreCleared) {

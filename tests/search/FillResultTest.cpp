@@ -175,6 +175,20 @@ TEST_F(FillResultTest, RegisterWithoutHitsIsStillActiveAndIdsWithoutRowAddNoMark
     EXPECT_EQ(marken(15)->Treffer(1), QStringLiteral("ROT ROT BLAU"));
 }
 
+TEST_F(FillResultTest, ListCountStopsAt32767InsteadOfWrapping) {
+    // The list's count is 16 bits: a list that already counts 32,765 marks takes the
+    // fill's hits, but its count stops at 32,767.
+    s.FileSet(QStringLiteral("1535455565"));
+    s.ExecuteJoin(1, QStringLiteral("(MAR = 'X') OR (MAR = 'KREIS')"));
+    ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
+    ASSERT_GE(s.CountBestand(15), 3);
+    s.result()->setAnzMarken(1, 32765);
+    s.FillResult(1, nullptr);
+    EXPECT_EQ(s.ErrorCode(), 0);
+    EXPECT_EQ(s.result()->AnzMarken(1), 32767);
+    EXPECT_EQ(marken(15)->AnzMarken(), s.CountBestand(15)) << "every hit is still read";
+}
+
 TEST_F(FillResultTest, LogoCountsFollowThePositionDatabase) {
     s.FileSet(QStringLiteral("1535"));
     s.ExecuteJoin(1, QStringLiteral("(MAR = 'X') OR (MAR = 'KREIS') OR (MAR = 'ROT')"));

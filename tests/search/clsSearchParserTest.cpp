@@ -143,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"AKT NOT IN '1'", 120, nullptr, 7},
     ParseCase{"AKT ~ '1'", 120, nullptr, 7},
     ParseCase{"MAR = 'A' AND AKT", 120, nullptr, 1},
+    // ... also when the text ends right after such an operator.
+    ParseCase{"AKT ==", 120, nullptr, 7},
+    ParseCase{"AKT IN", 120, nullptr, 7},
+    ParseCase{"AKT NOT IN", 120, nullptr, 7},
+    ParseCase{"AKT ~", 120, nullptr, 7},
+    ParseCase{"MAR = 'X' AND AKT ==", 120, nullptr, 7},
+    ParseCase{"AKT =", 0, "01", 7, {{19, "=", ""}}},
     ParseCase{"MAR = 'A' AND CLA", 120, nullptr, 1},
     ParseCase{"MAR ~ '*LUM'", 121, nullptr, 2},
     ParseCase{"MAR ~ 'LUM*'", 121, nullptr, 2},

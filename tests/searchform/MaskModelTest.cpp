@@ -1,5 +1,6 @@
 #include "MaskHarness.h"
 
+#include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,20 @@ TEST(Registers, StatusConditionDecidesTheOnlineSwitch) {
     EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("MAR = 'ROT' AND STS >= '50'"));
     EXPECT_TRUE(m.mask.StatusOffen());
     EXPECT_FALSE(m.mask.registerList().onlineEnabled);
+}
+
+TEST(Registers, RegisterBeforeAnyHeadingIsReportedAndLeftOut) {
+    auto prompt = std::make_shared<hvx::ScriptedPrompt>();
+    auto old = hvx::setErrorPrompt(prompt);
+    Mask m(1, QStringLiteral("15|DE|Deutsche Marken|German marks\r\n") + hvx::testing::kLocalCatalogue);
+    hvx::setErrorPrompt(old);
+    ASSERT_EQ(prompt->requests().size(), 1);
+    EXPECT_EQ(prompt->requests().first().title, QStringLiteral("ctlSuchmaske.SetBestände"));
+    EXPECT_EQ(prompt->requests().first().text,
+              QStringLiteral("Es ist ein Fehler aufgetreten!\r\nFehler: Element not found\r\nZeile: DE=Deutsche Marken"));
+    // The fill went on: the headings and the other registers are there.
+    EXPECT_EQ(m.mask.registerList().find("R1"), 0);
+    EXPECT_GE(m.mask.registerList().find("EU"), 0);
 }
 
 TEST(MaskRows, BuildRowsPresetsAndShrinks) {
