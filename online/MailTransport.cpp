@@ -85,7 +85,7 @@ MailOutcome DefaultMailPort::sendSmtp(const MailMessage& message, const SmtpSett
     const bool smtps = server.startsWith(QStringLiteral("smtps://"), Qt::CaseInsensitive);
     if (smtps) server = server.mid(8);
     else if (server.startsWith(QStringLiteral("smtp://"), Qt::CaseInsensitive)) server = server.mid(7);
-    const QUrl url(QStringLiteral(smtps ? "smtps://" : "smtp://") + server);
+    const QUrl url((smtps ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + server);
     if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || hasLineBreak(server)) {
         out.errorText = QStringLiteral("Ungültiger Mailserver: ") + s.server;
         return out;

@@ -9,7 +9,11 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QTcpServer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +87,7 @@ TEST(SendMail, DeliversTextAndAttachmentOverStartTlsAndCarriesNoAttachmentIntoTh
     EXPECT_EQ(m["cc"].toString(), QStringLiteral("kopie@example.de"));
     EXPECT_EQ(m["bcc"].toString(), QString()); // the blind copy is no header
     EXPECT_EQ(m["subject"].toString(), QStringLiteral("Manuelle Vorauswahl"));
-    EXPECT_EQ(m["text"].toString(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(m["text"].toString(), text); // CR LF line ends, as given
     const QJsonArray parts = m["attachments"].toArray();
     ASSERT_EQ(parts.size(), 1);
     EXPECT_EQ(parts[0]["filename"].toString(), QStringLiteral("Müller Recherche.vtr"));
@@ -105,10 +109,16 @@ TEST(SendMail, RefusedConnectionFailedLoginPlainServerAndUntrustedCertificateSho
     // Started together: each takes a moment to come up.
     SmtpTestServer good, plain(SmtpTestServer::Mode::Plain), untrusted(SmtpTestServer::Mode::Untrusted);
     ASSERT_TRUE(good.ready() && plain.ready() && untrusted.ready());
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString refused = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
+    // A loopback port that was free a moment ago and has no listener.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    const QString refused = QStringLiteral("127.0.0.1:%1").arg(ntohs(a.sin_port));
 
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 // with the committed test certificate; STARTTLS before AUTH, user "kunde", password
 // "geheim". Each mail it accepts is a JSON file in its folder, read back with mail(n).
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -37,10 +38,13 @@ public:
 
     // True once the server listens (its port known).
     bool ready() {
-        while (m_port == 0 && m_process.state() != QProcess::NotRunning) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(20000)) break;
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith("PORT ")) m_port = line.mid(5).toInt();
+        QDeadlineTimer deadline(30000);
+        while (m_port == 0 && m_process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            m_process.waitForReadyRead(50); // short waits: data that came in meanwhile is seen too
+            while (m_port == 0 && m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line.startsWith("PORT ")) m_port = line.mid(5).toInt();
+            }
         }
         return m_port != 0;
     }
