@@ -39,6 +39,18 @@ struct HttpConnectionConfig {
     qsizetype maxReply = qsizetype(64) * 1024 * 1024;
 };
 
+// The firewall kind of the settings' firewall type: 0 none, 1 SOCKS 4, 2 SOCKS 5, 3 tunnel;
+// any other value SOCKS 4.
+inline HttpConnectionConfig::Firewall FirewallFromTyp(qint32 typ) {
+    using F = HttpConnectionConfig::Firewall;
+    switch (typ) {
+    case 0: return F::None;
+    case 2: return F::Socks5;
+    case 3: return F::Tunnel;
+    default: return F::Socks4;
+    }
+}
+
 struct HttpRequest {
     QString url;
     QByteArray body; // form body; posted with contentType

@@ -147,13 +147,7 @@ HttpConnectionConfig clsLiveUpdate::SetProxy(const LiveUpdateSettings& s) {
         c.proxyAuthorization = s.WebProxyAuthorization;
     }
     if (s.WebFirewall) {
-        using F = HttpConnectionConfig::Firewall;
-        switch (s.WebFirewallTyp) {
-        case 0: c.firewall = F::None; break;
-        case 2: c.firewall = F::Socks5; break;
-        case 3: c.firewall = F::Tunnel; break;
-        default: c.firewall = F::Socks4; break;
-        }
+        c.firewall = FirewallFromTyp(s.WebFirewallTyp);
         c.firewallHost = s.WebFirewallServer;
         c.firewallPort = s.WebFirewallPort;
         c.firewallUser = s.WebFirewallUser;
