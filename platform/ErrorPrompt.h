@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <deque>
 #include <memory>
 
@@ -19,6 +20,8 @@ struct PromptRequest {
     QString text;
     PromptButtons buttons = PromptButtons::OK;
     PromptIcon icon = PromptIcon::None;
+    // The button Enter presses; the box's own choice when unset.
+    std::optional<PromptAnswer> defaultButton;
 };
 
 class ErrorPrompt {

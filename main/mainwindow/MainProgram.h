@@ -18,6 +18,7 @@ class QSplashScreen;
 namespace hvx {
 
 class clsParam;
+class frmBatch;
 class frmMain;
 class TreeWidgetSink;
 
@@ -62,6 +63,7 @@ private:
     FileCommandPorts m_files;
     std::unique_ptr<QSplashScreen> m_splash;
     std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<frmBatch> m_batchWindow; // the batch start's window
     std::unique_ptr<TreeWidgetSink> m_tree;
     int m_windowState = 0;
 };
