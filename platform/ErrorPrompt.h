@@ -31,7 +31,7 @@ public:
 
     PromptAnswer ask(const QString& title, const QString& text, PromptButtons buttons = PromptButtons::OK,
                      PromptIcon icon = PromptIcon::None) {
-        return ask(PromptRequest{title, text, buttons, icon});
+        return ask(PromptRequest{title, text, buttons, icon, std::nullopt});
     }
 };
 

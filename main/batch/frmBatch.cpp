@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kDpi = 96;
 
-int px(int twips) { return toPixels(twips, kDpi); }
+int px(int twips) { return WindowPlacement::toPixels(twips, kDpi); }
 
 QIcon rowIcon(const QString& key) {
     QStyle* s = QApplication::style();
