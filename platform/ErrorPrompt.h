@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <optional>
 #include <deque>
 #include <memory>
 
@@ -20,8 +19,6 @@ struct PromptRequest {
     QString text;
     PromptButtons buttons = PromptButtons::OK;
     PromptIcon icon = PromptIcon::None;
-    // The button Enter presses; the box's own choice when unset.
-    std::optional<PromptAnswer> defaultButton;
 };
 
 class ErrorPrompt {
@@ -31,7 +28,7 @@ public:
 
     PromptAnswer ask(const QString& title, const QString& text, PromptButtons buttons = PromptButtons::OK,
                      PromptIcon icon = PromptIcon::None) {
-        return ask(PromptRequest{title, text, buttons, icon, std::nullopt});
+        return ask(PromptRequest{title, text, buttons, icon});
     }
 };
 

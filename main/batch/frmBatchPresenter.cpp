@@ -317,8 +317,7 @@ void frmBatchPresenter::toggleActive(qint32 n) {
 
 void frmBatchPresenter::deleteJob(qint32 n) {
     const QString question = text(5).replace(QLatin1String("<Lfd>"), QString::number(n));
-    const PromptRequest request{ProgrammName(), question, PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No};
-    if (m_prompt.ask(request) != PromptAnswer::Yes) return;
+    if (m_prompt.ask(ProgrammName(), question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) return;
     m_ctx.batch.RemoveAuftrag(n);
     if (m_selected >= n && m_selected > 1) --m_selected;
     FillLW();

@@ -173,7 +173,6 @@ TEST_F(BatchWindow, PopupAndDeleteQuestion) {
     const PromptRequest& q = prompts.prompt->requests()[0];
     EXPECT_EQ(q.text, "Wollen Sie diese Suche (Lfd. 2) wirklich löschen?");
     EXPECT_EQ(q.buttons, PromptButtons::YesNo);
-    EXPECT_EQ(q.defaultButton, PromptAnswer::No);
     EXPECT_EQ(batch().Count(), 3);
     EXPECT_EQ(testsupport::readAll(results.file("wache.vtp")), before);
 
