@@ -204,6 +204,8 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     lblTxtProjektpfad->setText(p.text(9));
     setWindowTitle(p.Caption());
     m_list->setHeaderLabels(p.ColumnHeaders());
+    m_list->header()->setMinimumSectionSize(0);
+    m_list->header()->setStretchLastSection(false);
     const QList<int> widths = frmBatchPresenter::ColumnWidthsTwips();
     for (int c = 0; c < widths.size(); ++c) m_list->setColumnWidth(c, px(widths[c]));
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -310,7 +312,7 @@ bool frmBatch::eventFilter(QObject* watched, QEvent* event) {
 void frmBatch::render() {
     const frmBatchPresenter& p = *m_presenter;
     m_rendering = true;
-    const bool running = p.BatchRunning();
+    const bool running = p.RunShown();
     m_lblProjektname->setText(p.projectName());
     m_lblProjektPfad->setText(p.projectPath());
     m_lblStatus->setText(QString(p.statusText()).replace(QLatin1String("\r\n"), QLatin1String("\n")));

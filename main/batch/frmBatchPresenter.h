@@ -98,6 +98,8 @@ public:
     void stopRun();
 
     bool BatchRunning() const;
+    // What the window shows: the run between its start and end reports.
+    bool RunShown() const { return m_running; }
     bool ErgebnisseUebernehmen() const { return m_uebernehmen; }
     BatchRunner& runner() { return *m_runner; }
 
