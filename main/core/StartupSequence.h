@@ -41,6 +41,9 @@ struct StartupPorts {
     std::function<void(const QRect& frame, int state)> placeMainWindow;
     // Gives the main window its caption and shows it.
     std::function<void(const QString& caption)> showMainWindow;
+    // Started with the batch switch: shows the batch window alone and modeless instead of
+    // the main window; closing it ends the program. Empty: the main window is shown.
+    std::function<void()> showBatchWindow;
     // Shows the read-me file in the notice dialog; true when the user asked not to see
     // it again.
     std::function<bool(const QString& path)> showReadme;

@@ -265,9 +265,8 @@ StartupSequence::Outcome StartupSequence::runNormal(const StartCommandLine& comm
         return abortedOrEnded();
 
     if (!runStep(310, [&] {
-            // The batch window is not part of this program yet: a batch start shows the
-            // main window like any other.
-            if (m_ports.showMainWindow) m_ports.showMainWindow(m_caption);
+            if (m_context.BatchStart && m_ports.showBatchWindow) m_ports.showBatchWindow();
+            else if (m_ports.showMainWindow) m_ports.showMainWindow(m_caption);
             if (m_ports.closeSplash) m_ports.closeSplash();
             // The first show's resizes are handled while the placement is still being
             // applied, so they store nothing.

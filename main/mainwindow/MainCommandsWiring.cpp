@@ -1,5 +1,6 @@
 #include "main/mainwindow/MainCommandsWiring.h"
 
+#include "main/batch/frmBatch.h"
 #include "main/browser/ResultBrowser.h"
 #include "main/browser/frmZusammenfuegen.h"
 #include "main/core/ModMain_Datei.h"
@@ -181,6 +182,15 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
             quick->Run((*commandsCell)->txtQuickSearch()->text(), view);
         };
     }
+    ports.showBatch = [&program, &ctx, window] {
+        BatchWindowPorts batchPorts;
+        batchPorts.fileDialog = [&program](const FileDialogRequest& request) {
+            return program.filePorts().fileDialog ? program.filePorts().fileDialog(request) : QString();
+        };
+        frmBatch batch(ctx, errorPrompt(), std::move(batchPorts), window);
+        batch.exec();
+        return batch.presenter().ErgebnisseUebernehmen();
+    };
 
     MainCommands& installed = MainCommands::install(*window, std::move(commands), std::move(ports));
     installed.adoptTreeView(std::make_unique<TreeWidgetView>(tree, window->Tree()));

@@ -1,5 +1,7 @@
 #include "main/mainwindow/MainProgram.h"
 
+#include "main/batch/frmBatch.h"
+
 #include "common/ProgrammName.h"
 #include "loader/frmSplash.h"
 #include "main/core/clsParam.h"
@@ -118,6 +120,16 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         if (m_windowState == 2) m_window->showMaximized();
         else if (m_windowState == 1) m_window->showMinimized();
         else m_window->show();
+    };
+    m_startup.showBatchWindow = [this] {
+        BatchWindowPorts ports;
+        ports.fileDialog = [this](const FileDialogRequest& request) {
+            return showFileDialog(m_batchWindow.get(), request);
+        };
+        m_batchWindow = std::make_unique<frmBatch>(m_context, errorPrompt(), std::move(ports));
+        // The main window stays hidden: closing the batch window ends the program.
+        m_batchWindow->onClosed = [] { QCoreApplication::exit(0); };
+        m_batchWindow->show();
     };
     m_startup.showReadme = [this](const QString& path) {
         frmHinweis notice(m_context.param.PgmSprache(), m_window.get());

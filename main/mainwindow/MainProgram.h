@@ -18,6 +18,7 @@ class QLocalServer;
 namespace hvx {
 
 class clsParam;
+class frmBatch;
 class frmMain;
 class frmSplash;
 class TreeWidgetSink;
@@ -75,6 +76,7 @@ private:
     FileCommandPorts m_files;
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<frmBatch> m_batchWindow; // the batch start's window
     std::unique_ptr<TreeWidgetSink> m_tree;
     int m_windowState = 0;
     std::unique_ptr<QLocalServer> m_listener;

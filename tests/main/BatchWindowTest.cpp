@@ -1,0 +1,224 @@
+// The batch window driven as a user would: its texts and columns in both languages, the
+// job list drawn from a small project, the tool states, the popup, the delete question,
+// and a run of the real runner over the sample edition with the Stop button.
+
+#include "SearchFixture.h"
+
+#include "main/batch/clsBatch.h"
+#include "main/batch/clsBatchAuftrag.h"
+#include "main/batch/frmBatch.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QLabel>
+#include <QToolBar>
+#include <QTest>
+
+using namespace hvx;
+using searchtest::sample;
+
+namespace {
+
+const QString U = QString(QChar(250));
+
+struct BatchWindow : searchtest::SearchFixture {
+    testsupport::TempDir results;
+    clsBatch& batch() { return context->batch; }
+    std::unique_ptr<frmBatch> open() {
+        auto w = std::make_unique<frmBatch>(*context, *prompts.prompt, BatchWindowPorts{}, nullptr,
+                                            [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 30)); });
+        w->show();
+        return w;
+    }
+    void project(int jobs) {
+        batch().Init();
+        batch().setName("Wache");
+        batch().setPfad(results.file("ergebnisse"));
+        batch().setFileName(results.file("wache.vtp"));
+        for (int i = 1; i <= jobs; ++i)
+            batch().AddAuftrag("DE,IR", false, "MAR = 'ROT*'", QStringLiteral("Job%1").arg(i),
+                               "Professional" + U + "0|MAR|=|ROT*");
+    }
+    void shoot(QWidget& w, const QString& name) {
+        QDir().mkpath(QStringLiteral(VANTREL_BINARY_DIR "/screenshots"));
+        w.grab().save(QStringLiteral(VANTREL_BINARY_DIR "/screenshots/") + name + ".png");
+    }
+    QStringList column(const frmBatch& w, int c) {
+        QStringList texts;
+        for (int i = 0; i < w.lwSuche()->topLevelItemCount(); ++i) texts << w.lwSuche()->topLevelItem(i)->text(c);
+        return texts;
+    }
+    QStringList icons(const frmBatch& w) {
+        QStringList keys;
+        for (int i = 0; i < w.lwSuche()->topLevelItemCount(); ++i)
+            keys << w.lwSuche()->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        return keys;
+    }
+    QPoint rowPoint(const frmBatch& w, int row) {
+        return w.lwSuche()->visualItemRect(w.lwSuche()->topLevelItem(row - 1)).center();
+    }
+};
+
+TEST_F(BatchWindow, TextsColumnsAndRunModeInBothLanguages) {
+    struct Case {
+        const char* sprache;
+        const char* quelle;
+        const char* caption;
+        const char* files;
+        const char* firstMode;
+        bool modeEnabled;
+    } cases[] = {{"DE", "2", "Vantrel Batch Verwaltung", "Bestände", "alle Marken", false},
+                 {"EN", "3", "Vantrel batch administration", "Files", "All Trademarks", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprache);
+        param->setPgmSprache(c.sprache);
+        param->setIndexQuelle(c.quelle);
+        project(2);
+        auto w = open();
+        EXPECT_EQ(w->windowTitle(), c.caption);
+        QTreeWidgetItem* h = w->lwSuche()->headerItem();
+        EXPECT_EQ(h->text(1), "Lfd.");
+        EXPECT_EQ(h->text(2), c.files);
+        const int widths[] = {19, 53, 127, 233, 200, 200}; // twips at 96 dpi
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(w->lwSuche()->columnWidth(i), widths[i]) << i;
+        EXPECT_EQ(w->runModeBox()->itemText(0), c.firstMode);
+        EXPECT_EQ(w->runModeBox()->isEnabled(), c.modeEnabled);
+        EXPECT_EQ(w->tool("id_importieren")->text(), "Importieren");
+        EXPECT_FALSE(w->stopButton()->isEnabled());
+        EXPECT_EQ(w->stopButton()->text(), QString(c.sprache) == "DE" ? "Ab&brechen" : "&Cancel");
+        shoot(*w, QStringLiteral("batch_window_%1").arg(c.sprache));
+    }
+}
+
+TEST_F(BatchWindow, JobListAndToolStates) {
+    project(5);
+    batch().setLastRun(QDate(1950, 1, 1));
+    batch().Auftrag(1)->setLiveUpdate(true);
+    batch().Auftrag(2)->setErfolgreich(true);
+    batch().Auftrag(2)->setAusfuehrung(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 15)));
+    batch().Auftrag(3)->setErfolgreich(true);
+    batch().Auftrag(3)->setErrorCode(7);
+    batch().Auftrag(3)->setAusfuehrung(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+    batch().Auftrag(4)->setErrorCode(5);
+    batch().Auftrag(4)->setAusfuehrung(QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
+    batch().Auftrag(5)->setErrorCode(5);
+    batch().Auftrag(5)->setAusfuehrung(QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
+    batch().Auftrag(5)->setActive(false);
+    auto w = open();
+    EXPECT_EQ(column(*w, 1), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(column(*w, 2)[0], "DE,IR, LiveUpdate");
+    EXPECT_EQ(column(*w, 5), (QStringList{"", "05.03.2024 09:30:15 - Erfolgreich", "01.04.2024 - Erfolgreich",
+                                          "06.03.2024 08:00:00 - Fehler 5", "06.03.2024 08:00:00 - Fehler 5"}));
+    EXPECT_EQ(icons(*w), (QStringList{"", "OK", "OK", "Error", "Disactive"}));
+    EXPECT_EQ(batch().LastRun(), QDate(2024, 3, 5)) << "the first successful job's date, without time";
+    EXPECT_TRUE(QFile::exists(results.file("wache.vtp"))) << "the refresh saves";
+
+    // The tool states for the four kinds of project.
+    struct Case {
+        const char* what;
+        bool named, jobs, success;
+    } cases[] = {{"no name", false, false, false}, {"no jobs", true, false, false},
+                 {"jobs", true, true, false}, {"a success", true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project(c.jobs ? 2 : 0);
+        if (!c.named) batch().Init();
+        if (c.success) batch().Auftrag(1)->setErfolgreich(true);
+        w->presenter().FillLW();
+        EXPECT_TRUE(w->tool("ID_Öffnen")->isEnabled());
+        EXPECT_TRUE(w->tool("ID_BEENDEN")->isEnabled());
+        EXPECT_EQ(w->tool("ID_Speichern")->isEnabled(), c.named);
+        for (const char* id : {"ID_Suchestarten", "ID_Suchelöschen", "ID_Active", "ID_Batchstarten"})
+            EXPECT_EQ(w->tool(QString::fromUtf8(id))->isEnabled(), c.jobs) << id;
+        EXPECT_EQ(w->tool("ID_VANTREL")->isEnabled(), c.success);
+        EXPECT_FALSE(w->tool("ID_Active")->isChecked());
+        EXPECT_EQ(w->findChild<QLabel*>("lblProjektname")->text(), c.named ? "Wache" : "");
+    }
+}
+
+TEST_F(BatchWindow, PopupAndDeleteQuestion) {
+    project(0);
+    auto w = open();
+    w->preparePopup(QPoint(5, 5));
+    QStringList shown;
+    for (QAction* a : w->popup()->actions())
+        if (a->isVisible()) shown << a->objectName();
+    EXPECT_EQ(shown, QStringList{"mnuNeueSuche"});
+
+    project(3);
+    batch().Auftrag(2)->setActive(false);
+    w->presenter().FillLW();
+    w->preparePopup(rowPoint(*w, 2));
+    for (QAction* a : w->popup()->actions()) EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+    EXPECT_FALSE(w->popup()->findChild<QAction*>("mnuActive")->isChecked());
+    EXPECT_TRUE(w->popup()->findChild<QAction*>("mnuBearbeiten")->font().bold());
+    EXPECT_EQ(w->popup()->defaultAction()->objectName(), "mnuBearbeiten");
+    EXPECT_EQ(w->presenter().selectedRow(), 2);
+    shoot(*w, "batch_window_popup");
+
+    // A click on the inactive job presses the lock tool without toggling it.
+    QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 2));
+    EXPECT_TRUE(w->tool("ID_Active")->isChecked());
+    EXPECT_FALSE(batch().Auftrag(2)->Active());
+
+    const QByteArray before = testsupport::readAll(results.file("wache.vtp"));
+    prompts.prompt->queue(PromptAnswer::No);
+    w->tool("ID_Suchelöschen")->trigger();
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    const PromptRequest& q = prompts.prompt->requests()[0];
+    EXPECT_EQ(q.text, "Wollen Sie diese Suche (Lfd. 2) wirklich löschen?");
+    EXPECT_EQ(q.buttons, PromptButtons::YesNo);
+    EXPECT_EQ(batch().Count(), 3);
+    EXPECT_EQ(testsupport::readAll(results.file("wache.vtp")), before);
+
+    prompts.prompt->queue(PromptAnswer::Yes);
+    w->tool("ID_Suchelöschen")->trigger();
+    EXPECT_EQ(column(*w, 4), (QStringList{"Job1", "Job3"}));
+    EXPECT_EQ(w->presenter().selectedRow(), 1) << "the row before the deleted one";
+}
+
+TEST_F(BatchWindow, RunAllAndStopAfterTheRunningJob) {
+    project(3);
+    auto w = open();
+    w->tool("ID_Batchstarten")->trigger();
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(batch().Auftrag(k)->Erfolgreich()) << k;
+    EXPECT_EQ(icons(*w), (QStringList{"OK", "OK", "OK"}));
+    EXPECT_TRUE(w->tool("ID_VANTREL")->isEnabled());
+    w->lwSuche()->setCurrentItem(w->lwSuche()->topLevelItem(0));
+    QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 1));
+    EXPECT_TRUE(w->findChild<QLabel*>("lblStatus")->text().contains(
+        QStringLiteral("Es wurden %1 Ergebnisse gefunden.").arg(batch().Auftrag(1)->AnzahlErgebnisse())))
+        << w->findChild<QLabel*>("lblStatus")->text().toStdString();
+
+    // A second run, stopped with the button while the first job runs.
+    for (int k = 1; k <= 3; ++k) batch().Auftrag(k)->setErfolgreich(false);
+    bool pressed = false, closedDuringRun = true;
+    auto old = w->presenter().changed;
+    w->presenter().changed = [&] {
+        old();
+        if (!pressed && w->presenter().BatchRunning() && w->stopButton()->isEnabled()) {
+            pressed = true;
+            EXPECT_FALSE(w->findChild<QToolBar*>()->isEnabled());
+            w->reject();
+            closedDuringRun = !w->isVisible();
+            w->stopButton()->click();
+        }
+    };
+    w->tool("ID_Batchstarten")->trigger();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(closedDuringRun) << "the window refuses to close during a run";
+    EXPECT_TRUE(batch().Auftrag(1)->Erfolgreich());
+    EXPECT_FALSE(batch().Auftrag(2)->Erfolgreich()) << "the run ended after the running job";
+    EXPECT_TRUE(w->findChild<QToolBar*>()->isEnabled());
+
+    w->tool("ID_VANTREL")->trigger();
+    EXPECT_TRUE(w->presenter().ErgebnisseUebernehmen());
+    EXPECT_FALSE(w->isVisible());
+}
+
+} // namespace
