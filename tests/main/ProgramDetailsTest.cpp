@@ -137,15 +137,15 @@ TEST_F(ProgramDetails, QtDialogsSpeakGermanInGermanMode) {
 
 TEST_F(ProgramDetails, ControlsWithoutAFunctionAreDisabled) {
     // No live update server is configured, so there is no quick check; the batch window
-    // is not there yet.
+    // needs no server and stays on.
     EXPECT_FALSE(commands->txtQuickSearch()->isEnabled());
     EXPECT_FALSE(commands->tool("quicksearch")->isEnabled());
-    EXPECT_FALSE(commands->tool("batch")->isEnabled());
-    EXPECT_FALSE(commands->action("mnuSearchBatch")->isEnabled());
+    EXPECT_TRUE(commands->tool("batch")->isEnabled());
+    EXPECT_TRUE(commands->action("mnuSearchBatch")->isEnabled());
     search([](frmSearchDialog& d) { finish(d, "SONNE"); });
     commands->EnableToolbar();
     EXPECT_FALSE(commands->txtQuickSearch()->isEnabled()) << "also once a result shows";
-    EXPECT_FALSE(commands->tool("batch")->isEnabled());
+    EXPECT_TRUE(commands->tool("batch")->isEnabled());
 }
 
 TEST_F(ProgramDetails, FontBoxesOfferTheSystemFonts) {
