@@ -14,6 +14,18 @@ namespace hvx {
 
 namespace {
 
+// Marks a tree build as running for its whole scope, also when the build throws.
+class BuildingFlag {
+public:
+    explicit BuildingFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~BuildingFlag() { m_flag = false; }
+    BuildingFlag(const BuildingFlag&) = delete;
+    BuildingFlag& operator=(const BuildingFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 qint32 listForeColor(hvxRecherchetyp typ) {
     switch (typ) {
     case hvx_recherche_Inhaber:
@@ -38,11 +50,7 @@ void clsResult::BuildTree(TreeSink& Tree, const QString& Sprache, hvx_Filterung 
         m_pendingTree = PendingTreeBuild{&Tree, Sprache, Filterung, Expand, pump};
         return;
     }
-    m_treeBuilding = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{m_treeBuilding};
+    const BuildingFlag building(m_treeBuilding);
     m_pendingTree.reset();
     std::optional<PendingTreeBuild> next = PendingTreeBuild{&Tree, Sprache, Filterung, Expand, pump};
     while (next) {
@@ -131,11 +139,7 @@ void clsResult::BuildTreeList(TreeSink& Tree, qint16 ldx, const QString& Sprache
         BuildTree(Tree, Sprache, Filterung, false);
         return;
     }
-    m_treeBuilding = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{m_treeBuilding};
+    const BuildingFlag building(m_treeBuilding);
     TreeBuild build(Tree, Sprache, Filterung, false, nullptr);
     Tree.beginUpdate();
     QStringList expanded;
