@@ -38,6 +38,7 @@ bool menuCommandThere(const MenuCommandPorts& p, const QString& item) {
         {QStringLiteral("mnuSearchPreselection"), [](const MenuCommandPorts& p) { return bool(p.preselection); }},
         {QStringLiteral("mnuHelpAGB"), [](const MenuCommandPorts& p) { return bool(p.showNotice); }},
         {QStringLiteral("mnuHelpAbout"), [](const MenuCommandPorts& p) { return bool(p.showAbout); }},
+        {QStringLiteral("mnuPopLiveUpdate"), [](const MenuCommandPorts& p) { return bool(p.liveUpdateWizard); }},
     };
     if (table.contains(item)) return table.value(item)(p);
     if (item.startsWith(QLatin1String("mnuFileLanguage")) || item.startsWith(QLatin1String("mnuHelp")))
@@ -93,6 +94,8 @@ void MainCommands::adoptTreeView(std::unique_ptr<ResultTreeView> tree) {
 
 bool MainCommands::commandAvailable(const QString& item) const {
     if (m_menus.contains(item)) return true;
+    // The wizard talks to the live update server: off while none is configured.
+    if (item == QLatin1String("mnuPopLiveUpdate") && m_ctx.param.hvxserver().trimmed().isEmpty()) return false;
     if (item.startsWith(QLatin1String("mnu"))) return menuCommandThere(m_ports, item);
     const QString menuItem = menuOfTool(item);
     if (!menuItem.isEmpty()) return menuCommandThere(m_ports, menuItem);

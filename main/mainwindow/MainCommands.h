@@ -79,6 +79,8 @@ struct MenuCommandPorts {
     std::function<void()> preselection;
     std::function<void()> liveUpdate;
     std::function<void()> quickSearch;
+    // The live update wizard over the mark node selected in the tree (pop-up menu of a mark).
+    std::function<void()> liveUpdateWizard;
     std::function<void()> interruptTransfer;        // ends a vendor transfer still running
     std::function<void()> showAbout;
     // Shows a rich-text file in the notice dialog without its "don't show again" box.

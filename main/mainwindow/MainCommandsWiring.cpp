@@ -18,6 +18,7 @@
 #include "main/mainwindow/frmMain.h"
 #include "main/online/LiveUpdateParam.h"
 #include "main/online/QuickSearch.h"
+#include "main/online/frmLiveUpdate.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "main/options/ProgramOptions.h"
@@ -182,6 +183,9 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
             quick->Run((*commandsCell)->txtQuickSearch()->text(), view);
         };
     }
+    ports.liveUpdateWizard = [&ctx, &tree, window, rebuildWith] {
+        frmLiveUpdate::Run(ctx, tree.selectedKey(), [rebuildWith] { rebuildWith(0); }, window);
+    };
     ports.showBatch = [&program, &ctx, window] {
         BatchWindowPorts batchPorts;
         batchPorts.fileDialog = [&program](const FileDialogRequest& request) {

@@ -61,6 +61,7 @@ void MainCommands::runCommand(const QString& item) {
     else if (item == QLatin1String("mnuHelpTeamViewer")) {
         if (!m_ctx.web.support.isEmpty()) openUrl(m_ctx.web.support);
     } else if (item == QLatin1String("mnuHelpAbout")) m_ports.showAbout();
+    else if (item == QLatin1String("mnuPopLiveUpdate")) m_ports.liveUpdateWizard();
     else if (m_ports.browserCommand) m_ports.browserCommand(item);
 }
 
@@ -89,6 +90,8 @@ void MainCommands::mnuFileOption_Click() {
     if (auto* cmdPrint = m_window.findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))) cmdPrint->setToolTip(printer);
     if (m_ports.fillAnsicht) m_ports.fillAnsicht();
     else FillAnsicht();
+    // Commands that need a setting (the live update server) follow the new settings.
+    EnableToolbar();
 }
 
 void MainCommands::mnuSearchSearch_Click() {

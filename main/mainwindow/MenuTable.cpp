@@ -90,6 +90,8 @@ const QList<MenuItem>& menuTable() {
         pop(item("mnuPopAnwerYes", "mnuPopAnswer", I, 601)),
         pop(item("mnuPopAnwerNo", "mnuPopAnswer", I, 602)),
         pop(item("mnuPopAnwerUncertain", "mnuPopAnswer", I, 603)),
+        pop(sep("mnuPopAnswerSep1", "mnuPopAnswer")),
+        pop(fixed("mnuPopLiveUpdate", "mnuPopAnswer", u"Vantrel - LiveUpdate")),
         pop(item("mnuPopGroup", "", P, 520)),
         pop(item("mnuPopGroupFile", "mnuPopGroup", I, 521, nullptr, true)),
         pop(item("mnuPopGroupHit", "mnuPopGroup", I, 527, nullptr, true)),

@@ -77,6 +77,7 @@ const Caption kCaptions[] = {
     {"mnuPopAnwerYes", "Ja", "Yes"},
     {"mnuPopAnwerNo", "Nein", "No"},
     {"mnuPopAnwerUncertain", "Unsicher", "Uncertain"},
+    {"mnuPopLiveUpdate", "Vantrel - LiveUpdate", "Vantrel - LiveUpdate"},
     {"mnuPopGroup", "Gruppieren", "Group"},
     {"mnuPopGroupFile", "nach Bestand", "by files"},
     {"mnuPopGroupHit", "nach Treffer", "by hit"},

@@ -46,6 +46,11 @@ struct LiveServerOptions {
     qsizetype oversizeBytes = qsizetype(3) * 1024 * 1024;
     QString updatePage;      // the answer to the program update check; blank: no newer version
     QByteArray updateArchive; // what a program update download delivers
+
+    // ---- the live update wizard ----
+    // Every order confirmation is refused with an error page: the records were delivered,
+    // the order is not accepted and nothing is charged.
+    bool refuseConfirmations = false;
 };
 
 class LiveServer : public QObject {

@@ -98,6 +98,9 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     const auto charge = [this](const QString& price) {
         if (amount(m_credit) >= 0) m_credit = money(qMax(0.0, amount(m_credit) - amount(price)));
     };
+    if (m_options.refuseConfirmations &&
+        (flag("CONFIRM") || (progName == u"ZORBIN.EXE" && sw.contains(QStringLiteral("CONFIRM")))))
+        return Reply{500, "<html><body><h1>Order not confirmed</h1></body></html>", {}};
     if (flag("CONFIRM")) {
         charge(r.value(QStringLiteral("PRICE")));
         return ok(head);

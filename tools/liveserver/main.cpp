@@ -45,6 +45,14 @@ int main(int argc, char** argv) {
                                      QStringLiteral("Signed update archive a program update download delivers."),
                                      QStringLiteral("file"));
     p.addOptions({edition, port, cert, key, credit, price, registerPrice, flatRate, record, fault, updatePage, updateArchive});
+
+    // ---- the live update wizard ----
+    QCommandLineOption priceLogo(QStringLiteral("price-logo"), QStringLiteral("Price per logo."),
+                                 QStringLiteral("amount"), QStringLiteral("0,20"));
+    QCommandLineOption refuseConfirm(QStringLiteral("refuse-confirm"),
+                                     QStringLiteral("Refuse every order confirmation with an error page."));
+    p.addOptions({priceLogo, refuseConfirm});
+
     p.process(app);
     if (!p.isSet(edition)) {
         std::fprintf(stderr, "vtr-liveserver: --edition is required\n");
@@ -57,6 +65,8 @@ int main(int argc, char** argv) {
     o.privateKey = p.value(key);
     o.credit = p.value(credit);
     o.priceFull = p.value(price);
+    o.priceLogo = p.value(priceLogo);
+    o.refuseConfirmations = p.isSet(refuseConfirm);
     for (const QString& spec : p.values(registerPrice)) {
         const qsizetype eq = spec.indexOf(u'=');
         if (eq != 2 || spec.mid(eq + 1).split(u';').size() != 4) {

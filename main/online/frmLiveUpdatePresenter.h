@@ -1,0 +1,177 @@
+#pragma once
+// The live update wizard without its window: brings the selected mark, or every mark
+// answered "Ja" in the active register slots of its list, up to date from the vendor
+// server — the full records (data), the logos, or both — in four steps:
+//
+//   1 choice      the mark or the whole list; data and/or logos
+//   2 price list  prices and logo counts from the server, a total, and the payment box
+//                 when anything costs money
+//   3 download    the records by id, each order confirmed once its reply has been read
+//   4 finish      the result tree is rebuilt and the wizard closes
+//
+// A confirmed order is paid for, so its records go into the result as soon as step 3
+// ends, not only at Finish: Back or Cancel after a download loses nothing. A download
+// that was confirmed is never sent again while the wizard is open (Back and Next list it
+// as done), and the records of an order whose confirmation failed are not written.
+// Writing records marks the result changed.
+//
+// One client of the vendor server lives from Form_Load until the presenter is dropped,
+// so the order numbers of step 2 reach step 3. The presenter shows no message box: a
+// request that fails shows in the list. Texts come from group 21 of the catalogue in the
+// program language given at construction.
+
+#include "platform/Currency.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace hvx {
+
+class clsLiveUpdate;
+class clsResult;
+class Progress;
+
+class frmLiveUpdatePresenter {
+public:
+    using ClientFactory = std::function<std::unique_ptr<clsLiveUpdate>()>;
+
+    // What the window does for the wizard. Every member may be empty.
+    struct Ports {
+        ClientFactory makeClient;          // a client of the running program
+        std::function<void()> changed;     // show view() again (also in the middle of a step)
+        std::function<void()> pump;        // let pending user-interface events run
+        std::function<void()> buildTree;   // rebuild the result tree, first list selected
+        std::function<void()> close;       // the wizard is done; the window closes
+    };
+
+    struct Line {
+        QString text;   // first column
+        QString status; // second column: price (step 2) or outcome (step 3)
+    };
+    enum Check { chkMarke, chkLogo, chkMarken, chkLogos, kChecks };
+
+    // Everything the window shows.
+    struct View {
+        QString caption;            // the window's title
+        QString header;             // lblHeader
+        bool step1Visible = true;   // frmStep1
+        QString lblText, optMarkeCaption, optRechercheCaption;
+        bool optMarke = true;       // selected (else optRecherche)
+        bool optRechercheEnabled = false;
+        QString checkCaption[kChecks];
+        bool checked[kChecks] = {};
+        bool checkEnabled[kChecks] = {};
+        bool listVisible = false;   // lwListe
+        QString column1, column2;
+        QList<Line> lines;
+        QString chkBezahlenCaption;
+        bool chkBezahlenVisible = false;
+        bool chkBezahlen = false;
+        QString cmdZurueck, cmdWeiter, cmdCancel;
+        bool zurueckEnabled = false, weiterEnabled = true, cancelEnabled = true;
+        bool progressVisible = false; // pbLiveUpdate
+        int progress = 0;             // 0 to 100
+        bool busy = false;            // the hourglass
+    };
+
+    // `treeKey` is the selected mark node, "L<ldx>B<bdx>M<mdx>"; `language` "DE" or "EN".
+    frmLiveUpdatePresenter(clsResult& result, QString language, QString treeKey, Ports ports);
+    ~frmLiveUpdatePresenter();
+    frmLiveUpdatePresenter(const frmLiveUpdatePresenter&) = delete;
+    frmLiveUpdatePresenter& operator=(const frmLiveUpdatePresenter&) = delete;
+
+    // Splits a mark node's key; false when it is none (a list or register node).
+    static bool SplitKey(const QString& key, qint16& ldx, qint16& bdx, qint32& mdx);
+    // The per-register counts sent with the logo price request: "DE=3;EU=0;IR=1;CH=0".
+    static QString CountText(const int counts[4]);
+    // The letters of a register code in the register list ("DE" for 15 and 16 ...);
+    // blank for registers without them. `slot` receives the count's place (0 DE, 1 EU,
+    // 2 IR, 3 CH) or -1.
+    static QString Letters(qint16 code, int* slot = nullptr);
+    // A count followed directly by the text for one or the text for more.
+    static QString Counted(qint32 n, const QString& one, const QString& more) {
+        return QString::number(n) + (n == 1 ? one : more);
+    }
+
+    // ---- the window's events ----
+    void Form_Load();
+    void optMarke_Click();
+    void optRecherche_Click();
+    void check_Click(Check box, bool ticked);
+    void chkBezahlen_Click(bool ticked);
+    void cmdWeiter_Click();
+    void cmdZurueck_Click();
+    void cmdCancel_Click();
+    // The window's close box: Cancel, except while step 3 runs (false: stay open).
+    bool queryClose();
+
+    const View& view() const { return m_view; }
+    qint16 Step() const { return m_step; }
+    bool closed() const { return m_closed; }
+    // What the last price list and download found (for the window's tests).
+    qint32 markCount() const { return m_markCount; }
+    qint32 logoCount() const { return m_logoCount; }
+    QString registerList() const { return m_registerList; }
+    QString idList() const { return m_idList; }
+    QString countText() const { return m_countText; }
+
+private:
+    struct Record {
+        QString id;
+        QByteArray var, fix, image;
+    };
+    class Bar;
+
+    QString text(int nr) const;
+    QString price(Currency value) const;
+    void changed();
+    void pump();
+    void ShowStep();
+    void applyNextRule();    // algorithm 2
+    void applyChoice();      // algorithm 3
+    void showChoice();       // step 1
+    void showPrices();       // step 2
+    void showDownload();     // step 3
+    void finish();           // step 4
+    void collectMarks();
+    void offerLogos(int logoLine);
+    bool download(const QString& order, bool records, bool logos, int line);
+    bool confirm(const QString& order, int line);
+    void writeRecords();
+    void countOrders(bool data, bool logos);
+    void close();
+
+    clsResult& m_result;
+    QString m_language;
+    QString m_treeKey;
+    Ports m_ports;
+    std::unique_ptr<clsLiveUpdate> m_lu;
+    std::unique_ptr<Progress> m_bar; // a Bar
+    View m_view;
+    bool m_closed = false;
+
+    qint16 m_step = 1;
+    qint16 m_ldx = 0, m_bdx = 0;
+    qint32 m_mdx = 0;
+    qint32 m_markCount = 0, m_logoCount = 0;
+    int m_counts[4] = {};
+    QString m_countText;
+    QString m_registerList, m_idList;
+    Currency m_dataPrice, m_logoPrice;
+    QString m_dataOrder, m_logoOrder;
+    bool m_dataReady = false, m_logosReady = false;
+    bool m_dataConfirmed = false, m_logosConfirmed = false;
+    QList<Record> m_records;
+    // Id lists whose data were downloaded and confirmed while the wizard is open, and
+    // those whose logos were, with the number of logos.
+    QSet<QString> m_dataDone;
+    QHash<QString, qint32> m_logosDone;
+    bool m_treeStale = false; // records were written since the tree was last built
+};
+
+} // namespace hvx

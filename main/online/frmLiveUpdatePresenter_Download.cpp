@@ -1,0 +1,178 @@
+// Step 3 of the live update wizard: the download by id, the confirmation of each order
+// and the records of the confirmed orders written into the marks of the list.
+
+#include "main/online/frmLiveUpdatePresenter.h"
+
+#include "common/ZlibString.h"
+#include "online/clsLiveUpdate.h"
+#include "platform/RuntimeError.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "result/model/modVolltext.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace hvx {
+
+namespace {
+
+// The 16-bit counters of a list stop at their maximum.
+qint16 grown(qint16 count, qint32 by) {
+    return qint16(std::clamp<qint64>(qint64(count) + by, 0, std::numeric_limits<qint16>::max()));
+}
+
+} // namespace
+
+void frmLiveUpdatePresenter::showDownload() {
+    m_view.progressVisible = false;
+    m_view.header = text(18);
+    m_view.step1Visible = false;
+    m_view.zurueckEnabled = m_view.weiterEnabled = m_view.cancelEnabled = false;
+    m_view.chkBezahlenVisible = false;
+    m_view.busy = true;
+    m_view.column1 = text(32);
+    m_view.column2 = text(33);
+    m_view.lines.clear();
+    m_dataConfirmed = m_logosConfirmed = false;
+    m_records.clear();
+    changed();
+
+    if (m_dataReady) {
+        m_view.lines.append({Counted(m_markCount, text(131), text(13)), QString()});
+        const int line = int(m_view.lines.size()) - 1;
+        m_view.progress = 0;
+        if (download(m_dataOrder, true, m_logosReady, line)) {
+            m_dataConfirmed = confirm(m_dataOrder, line);
+            if (m_logosReady && m_dataConfirmed && m_logoCount > 0) {
+                // The logos came with the data.
+                m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
+                const int logoLine = int(m_view.lines.size()) - 1;
+                if (m_logoOrder != m_dataOrder) {
+                    m_logosConfirmed = confirm(m_logoOrder, logoLine);
+                } else {
+                    m_logosConfirmed = true;
+                    m_view.lines[logoLine].status = text(15);
+                }
+            }
+        }
+    } else if (m_logosReady && m_logoCount > 0) {
+        m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
+        const int line = int(m_view.lines.size()) - 1;
+        m_view.progress = 0;
+        if (download(m_logoOrder, false, true, line)) m_logosConfirmed = confirm(m_logoOrder, line);
+    }
+
+    writeRecords();
+    m_view.progressVisible = false;
+    m_view.busy = false;
+    m_view.zurueckEnabled = true;
+    m_view.cmdWeiter = text(8);
+    m_view.weiterEnabled = true;
+    m_view.cancelEnabled = true;
+}
+
+bool frmLiveUpdatePresenter::download(const QString& order, bool records, bool logos, int line) {
+    changed();
+    if (!m_lu || !m_lu->GetTrademarkById(m_idList, order, records, logos, m_bar.get())) {
+        m_view.lines[line] = {m_lu ? m_lu->ErrorDescription() : QString(), text(16)};
+        changed();
+        return false;
+    }
+    m_view.progressVisible = true;
+    changed();
+    while (!m_lu->Eof()) {
+        m_records.append({m_lu->Id(), m_lu->StringVar(), m_lu->StringFix(), m_lu->ImageData()});
+        m_lu->ReadNext();
+    }
+    return true;
+}
+
+bool frmLiveUpdatePresenter::confirm(const QString& order, int line) {
+    const bool ok = m_lu->SetSuccess(order, false, QString());
+    m_view.lines[line].status = text(ok ? 15 : 16);
+    changed();
+    return ok;
+}
+
+void frmLiveUpdatePresenter::writeRecords() {
+    // Only what was paid for goes into the result; a download whose confirmation failed
+    // is dropped.
+    const bool data = m_dataConfirmed, logos = m_logosConfirmed;
+    if (!m_records.isEmpty() && (data || logos)) {
+        m_view.progressVisible = true;
+        m_view.progress = 0;
+        changed();
+        try {
+            auto b = m_result.Bestand(m_ldx);
+            for (qsizetype r = 0; r < m_records.size(); ++r) {
+                const Record& rec = m_records.at(r);
+                std::shared_ptr<clsMarken> target;
+                qint32 at = 0;
+                for (qint16 bdx = 1; bdx <= b->AnzBestaende() && !target; ++bdx) {
+                    if (!b->IsAktiv(bdx)) continue;
+                    auto m = b->Marken(bdx);
+                    for (qint32 mdx = 1; mdx <= m->AnzMarken(); ++mdx) {
+                        if (m->Id(mdx) == rec.id) {
+                            target = m;
+                            at = mdx;
+                            break;
+                        }
+                    }
+                }
+                if (target) {
+                    if (data) {
+                        const QByteArray plain = mq::uncompressOrSame(rec.var);
+                        const auto feld = [&](qint32 n) { return modVolltext::FeldWert(plain, rec.fix, n); };
+                        target->setId(at, rec.id);
+                        target->setBestand(at, feld(1));
+                        target->setRegNr(at, feld(2));
+                        target->setMarke(at, feld(3));
+                        target->setFundstelle(at, feld(25));
+                        target->setKlassen(at, feld(101));
+                        target->setStand(at, feld(115));
+                        target->setStatus(at, hvx_Status(feld(129).toInt()));
+                        target->setStringFix(at, rec.fix);
+                        target->setStringVar(at, rec.var);
+                        target->setOnlineUpdate(at, true);
+                    }
+                    if (logos) {
+                        target->setImageData(at, rec.image);
+                        target->setOnlineLogo(at, true);
+                    }
+                    m_treeStale = true;
+                }
+                m_view.progress = int((r + 1) * 100 / m_records.size());
+                changed();
+            }
+        } catch (const RuntimeError&) {
+            // A list that cannot be written keeps what it has; the orders still count.
+        }
+    }
+    try {
+        countOrders(data, logos);
+    } catch (const RuntimeError&) {
+        // Counters that cannot be written stay as they are; the records are in.
+    }
+    if (data) m_dataDone.insert(m_idList);
+    if (logos) m_logosDone.insert(m_idList, m_logoCount);
+    // A paid download must not be lost at exit without the question to save.
+    if (data || logos) m_result.setGeaendert(true);
+    m_records.clear();
+}
+
+void frmLiveUpdatePresenter::countOrders(bool data, bool logos) {
+    if (data) {
+        m_result.setOnlineRecherche(m_ldx, true);
+        m_result.setOnlineRechercheAnzahl(m_ldx, grown(m_result.OnlineRechercheAnzahl(m_ldx), m_markCount));
+        m_result.setOnlineRechercheKosten(m_ldx, m_result.OnlineRechercheKosten(m_ldx) + m_dataPrice);
+    }
+    if (logos) {
+        m_result.setOnlineLogos(m_ldx, true);
+        m_result.setOnlineLogosAnzahl(m_ldx, grown(m_result.OnlineLogosAnzahl(m_ldx), m_logoCount));
+        m_result.setOnlineLogosKosten(m_ldx, m_result.OnlineLogosKosten(m_ldx) + m_logoPrice);
+    }
+}
+
+} // namespace hvx

@@ -1,0 +1,447 @@
+// The live update wizard driven as a user would, against vtr-liveserver over the sample
+// edition: the choice, the price list with its register list, per-register counts and
+// payment box, the download with its confirmations, and what reaches the result — also
+// after Back, Next and Cancel, and not after a refused confirmation.
+
+#include "LiveServer.h"
+#include "LiveServerEdition.h"
+
+#include "common/clsBestaende.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "main/online/LiveUpdateParam.h"
+#include "main/online/frmLiveUpdate.h"
+#include "online/clsLiveUpdate.h"
+#include "platform/Progress.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "tests/support/PromptScope.h"
+#include "tests/support/Screenshot.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using hvx::frmLiveUpdate;
+using hvx::frmLiveUpdatePresenter;
+using Mark = hvx::LiveServer::Edition::Mark;
+
+namespace {
+
+QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
+QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+
+struct Pump : hvx::EventPump {
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+// The marks of the fixture result, by slot: list 1 holds three German marks and one
+// international mark answered "Ja" beside unanswered ones; list 2 two German slots and a
+// register without letters, all answered "Ja".
+struct Placed {
+    qint16 ldx, slot;
+    const char* id;
+    bool ja;
+};
+const Placed kMarks[] = {
+    {1, 15, "DE3020000000", true},  {1, 15, "DE3020000010", true}, {1, 15, "DE3020000030", true},
+    {1, 15, "DE3020000040", false}, {1, 35, "IR800000", true},     {1, 35, "IR800010", false},
+    {1, 45, "EU18000000", false},   {1, 55, "CH500020", false},    {1, 65, "AT250000", false},
+    {2, 15, "DE3020000000", true},  {2, 16, "DE3020000010", true}, {2, 16, "DE3020000030", true},
+    {2, 65, "AT250010", true},
+};
+
+struct Wizard : ::testing::Test {
+    testsupport::PromptScope prompts;
+    hvx::clsParam param;
+    hvx::ProgramContext context{param};
+    hvx::LiveServerOptions options;
+    std::unique_ptr<hvx::LiveServer> server;
+    QHash<QString, Mark> served; // the server's records, by id
+    int treeBuilds = 0;
+
+    void SetUp() override {
+        if (!QFile::exists(sample() + "VTR00.HVX")) GTEST_SKIP() << "no sample edition";
+        auto catalogue = std::make_shared<hvx::clsBestaende>();
+        catalogue->LoadFile(sample() + "VTR00.HVX");
+        hvx::clsResult::LoadBestaende(catalogue->LoadedString());
+        param.setPgmSprache("DE");
+        options.edition = sample();
+        options.certificate = certs("server.pem");
+        options.privateKey = certs("server.key");
+
+        QStringList ids;
+        for (const Placed& p : kMarks) ids << QString::fromLatin1(p.id);
+        hvx::LiveServer::Edition edition(sample(), catalogue);
+        QList<Mark> marks;
+        QString error;
+        ASSERT_TRUE(edition.byIds(ids, true, marks, error)) << error.toStdString();
+        for (const Mark& m : marks) served.insert(m.id, m);
+        ASSERT_EQ(served.size(), 10) << QStringList(served.keys()).join(u' ').toStdString();
+        fillResult();
+    }
+
+    // Each mark with stale local data: a blank fixed part and the text "alt".
+    void fillResult() {
+        hvx::clsResult& r = context.result;
+        r.setName(1, "Weltmarke");
+        r.setName(2, "Zwei Bestände");
+        for (const Placed& p : kMarks) {
+            auto b = r.Bestand(p.ldx);
+            b->setIsAktiv(p.slot, true);
+            b->setBestandsIndex(p.slot, p.slot);
+            auto m = b->Marken(p.slot);
+            const qint32 mdx = m->AnzMarken() + 1;
+            m->setAnzMarken(qint16(mdx));
+            const QString id = QString::fromLatin1(p.id);
+            m->setId(mdx, id);
+            m->setBestand(mdx, id.left(2));
+            m->setRegNr(mdx, served.value(id).regNr);
+            m->setMarke(mdx, "alt");
+            m->setStringFix(mdx, QByteArray(100, ' '));
+            if (p.ja) m->setAntwort(mdx, hvx::hvx_antwort_Ja);
+            r.setAnzMarken(p.ldx, qint16(r.AnzMarken(p.ldx) + 1));
+        }
+        r.setGeaendert(false);
+    }
+
+    void start() {
+        server = std::make_unique<hvx::LiveServer>(options);
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+        param.sethvxserver(server->baseUrl("/live"));
+        param.setCaFile(certs("ca.pem"));
+        param.setKontoname("000123Kunde");
+        param.setKontocode("code");
+        param.setTimeout(20);
+    }
+
+    std::unique_ptr<frmLiveUpdate> open(const QString& key) {
+        frmLiveUpdatePresenter::Ports ports;
+        ports.makeClient = [this] { return hvx::MakeLiveUpdate(context, std::make_shared<Pump>()); };
+        ports.buildTree = [this] { ++treeBuilds; };
+        auto w = std::make_unique<frmLiveUpdate>(context.result, param.PgmSprache(), key, ports);
+        w->show();
+        return w;
+    }
+    // A click on the box or button near its left end, where a check box takes it.
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+    static QStringList lines(const frmLiveUpdate& w) {
+        QStringList out;
+        for (int i = 0; i < w.lwListe()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = w.lwListe()->topLevelItem(i);
+            out << item->text(0) + u'|' + item->text(1);
+        }
+        return out;
+    }
+    QList<hvx::LiveServer::Request> requestsWhere(const std::function<bool(const hvx::LiveServer::Request&)>& pick) {
+        QList<hvx::LiveServer::Request> out;
+        for (const auto& r : server->requests())
+            if (pick(r)) out << r;
+        return out;
+    }
+    QStringList confirmedOrders() {
+        QStringList out;
+        for (const auto& r : requestsWhere([](const auto& r) { return r.value("CONFIRM") == "TRUE"; }))
+            out << r.value("AuftragsNr");
+        return out;
+    }
+    int downloads() {
+        return int(requestsWhere([](const auto& r) {
+                       return r.value("PROGPARM").contains("/T=B") || r.value("PROGPARM").contains("/T=M") ||
+                              r.value("PROGPARM").contains("/T=L");
+                   }).size());
+    }
+    int logosServed(const QStringList& ids) {
+        int n = 0;
+        for (const QString& id : ids) n += !served.value(id).image.isEmpty();
+        return n;
+    }
+    std::shared_ptr<hvx::clsMarken> slot(qint16 ldx, qint16 bdx) { return context.result.Bestand(ldx)->Marken(bdx); }
+    // Steps 1 to 3 over the whole list with data and logos, paying when asked.
+    void downloadWholeList(frmLiveUpdate& w, const QString& shots = QString()) {
+        click(w.optRecherche());
+        if (!shots.isEmpty()) testsupport::screenshot(&w, shots + "-1-choice");
+        click(w.cmdWeiter());
+        if (!shots.isEmpty()) testsupport::screenshot(&w, shots + "-2-prices");
+        if (w.chkBezahlen()->isVisible()) click(w.chkBezahlen());
+        click(w.cmdWeiter());
+        if (!shots.isEmpty()) testsupport::screenshot(&w, shots + "-3-download");
+    }
+};
+
+const QStringList kWholeList = {"DE3020000000", "DE3020000010", "DE3020000030", "IR800000"};
+
+TEST_F(Wizard, RegisterListAndPerRegisterCountsFollowTheChoice) {
+    start();
+    struct Case {
+        const char* key;
+        bool wholeList;
+        const char* registers;
+        const char* counts;
+        const char* ids;
+    } cases[] = {
+        {"L1B15M2", true, "DE,IR", "DE=3;EU=0;IR=1;CH=0", "DE3020000000,DE3020000010,DE3020000030,IR800000"},
+        // Two German slots give DE twice; the slot without letters sends its id only.
+        {"L2B15M1", true, "DE,DE", "DE=3;EU=0;IR=0;CH=0", "DE3020000000,DE3020000010,DE3020000030,AT250010"},
+        {"L1B35M1", false, "IR", "DE=0;EU=0;IR=1;CH=0", "IR800000"},
+        // A mark of a register without letters: its stored register code, no counts.
+        {"L1B65M1", false, "AT", "DE=0;EU=0;IR=0;CH=0", "AT250000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        server->clearRequests();
+        auto w = open(c.key);
+        if (c.wholeList) click(w->optRecherche());
+        click(w->cmdWeiter());
+        const auto price = requestsWhere([](const auto& r) { return r.keys.contains("Auftragstext"); });
+        const auto logo = requestsWhere([](const auto& r) {
+            return r.keys.contains("Bestaende") && !r.keys.contains("Searchtyp");
+        });
+        ASSERT_GE(price.size(), 1);
+        ASSERT_GE(logo.size(), 1);
+        EXPECT_EQ(price.first().value("Bestaende"), c.registers);
+        EXPECT_EQ(price.first().value("Auftragstext"), context.result.Name(c.key[1] - '0'));
+        EXPECT_EQ(price.first().value("Klassen"), "1-45");
+        EXPECT_EQ(logo.first().value("Bestaende"), c.counts);
+        EXPECT_EQ(w->presenter().idList(), c.ids);
+        const int marks = int(QString(c.ids).split(u',').size());
+        EXPECT_EQ(lines(*w).first(), QString::number(marks) +
+                                         (marks == 1 ? " Marke steht zum Herunterladen bereit|1,00"
+                                                     : " Marken stehen zum Herunterladen bereit|1,00"));
+        click(w->cmdCancel());
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_TRUE(confirmedOrders().isEmpty());
+    EXPECT_FALSE(context.result.Geaendert());
+}
+
+TEST_F(Wizard, PaymentBoxShowsForAPriceAndStaysHiddenForNone) {
+    struct Case {
+        const char* dataPrice;
+        const char* logoPrice;
+        bool box;
+    } cases[] = {{"1,00", "0,20", true}, {"0,00", "0,00", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataPrice);
+        options.priceFull = c.dataPrice;
+        options.priceLogo = c.logoPrice;
+        start();
+        auto w = open("L1B15M3");
+        click(w->cmdWeiter());
+        EXPECT_EQ(w->lblHeader()->text(), "LiveUpdate - Zahlungsbestätigung");
+        EXPECT_EQ(w->chkBezahlen()->text(), "Ich bestätige die Zahlung");
+        EXPECT_EQ(w->chkBezahlen()->isVisible(), c.box);
+        EXPECT_EQ(w->cmdWeiter()->isEnabled(), !c.box);
+        const QStringList l = lines(*w);
+        ASSERT_EQ(l.size(), 4);
+        EXPECT_EQ(l.at(2), QString(120, u'-') + u'|' + QString(17, u'-'));
+        EXPECT_TRUE(l.at(3).startsWith("Gesamt|"));
+        if (c.box) {
+            click(w->chkBezahlen());
+            EXPECT_TRUE(w->cmdWeiter()->isEnabled());
+            click(w->chkBezahlen());
+            EXPECT_FALSE(w->cmdWeiter()->isEnabled());
+        } else {
+            // Free logos come with the data order: one order, one confirmation.
+            EXPECT_EQ(l.at(3), "Gesamt|0,00");
+            click(w->cmdWeiter());
+            EXPECT_EQ(confirmedOrders().size(), 1);
+        }
+        click(w->cmdCancel());
+        server.reset();
+    }
+}
+
+TEST_F(Wizard, ConfirmedDownloadFollowedByCancelKeepsItsRecords) {
+    start();
+    auto w = open("L1B15M1");
+    downloadWholeList(*w, "liveupdate-de");
+    const int logos = logosServed(kWholeList);
+    EXPECT_EQ(w->lblHeader()->text(), "LiveUpdate - Download");
+    QStringList expected = {"4 Marken werden heruntergeladen...|Erfolgreich"};
+    if (logos > 0)
+        expected << QString::number(logos) +
+                        (logos == 1 ? " Logo wird heruntergeladen...|Erfolgreich" : " Logos werden heruntergeladen...|Erfolgreich");
+    EXPECT_EQ(lines(*w), expected);
+    EXPECT_EQ(w->cmdWeiter()->text(), "Fertigstellen");
+    EXPECT_TRUE(w->cmdZurueck()->isEnabled());
+    EXPECT_EQ(confirmedOrders().size(), logos > 0 ? 2 : 1);
+
+    click(w->cmdCancel());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(treeBuilds, 1) << "the tree shows what was written";
+    hvx::clsResult& r = context.result;
+    EXPECT_TRUE(r.Geaendert()) << "a paid download is not lost at exit";
+    EXPECT_TRUE(r.OnlineRecherche(1));
+    EXPECT_EQ(r.OnlineRechercheAnzahl(1), 4);
+    EXPECT_EQ(r.OnlineRechercheKosten(1), hvx::Currency::fromUnits(1));
+    EXPECT_EQ(r.OnlineLogos(1), logos > 0);
+    EXPECT_EQ(r.OnlineLogosAnzahl(1), logos);
+    struct Hit {
+        qint16 bdx;
+        qint32 mdx;
+        bool updated; // answered "Ja"
+    } hits[] = {{15, 1, true}, {15, 3, true}, {35, 1, true}, {15, 4, false}, {35, 2, false}, {45, 1, false}};
+    for (const auto& [bdx, mdx, updated] : hits) {
+        auto m = slot(1, bdx);
+        const QString id = m->Id(mdx);
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(m->OnlineUpdate(mdx), updated);
+        EXPECT_EQ(m->OnlineLogo(mdx), updated && logos > 0);
+        if (updated) {
+            EXPECT_EQ(m->StringFix(mdx), served.value(id).fix);
+            EXPECT_NE(m->Marke(mdx), "alt");
+            EXPECT_EQ(m->ImageData(mdx), served.value(id).image);
+        } else {
+            EXPECT_EQ(m->Marke(mdx), "alt");
+        }
+    }
+}
+
+TEST_F(Wizard, BackAndNextAgainConfirmNothingTwice) {
+    start();
+    auto w = open("L1B15M1");
+    downloadWholeList(*w);
+    const QStringList confirmed = confirmedOrders();
+    ASSERT_FALSE(confirmed.isEmpty());
+    EXPECT_EQ(downloads(), 1);
+    const qint16 counted = context.result.OnlineRechercheAnzahl(1);
+
+    // Back and Next: the download is listed as done and offered for nothing.
+    click(w->cmdZurueck());
+    EXPECT_TRUE(w->frmStep1()->isVisible());
+    EXPECT_FALSE(w->cmdZurueck()->isEnabled());
+    EXPECT_TRUE(w->optRecherche()->isChecked()) << "the choice keeps its state";
+    click(w->cmdWeiter());
+    const QStringList l = lines(*w);
+    ASSERT_GE(l.size(), 1);
+    EXPECT_EQ(l.first(), "4 Marken stehen zum Herunterladen bereit|Erfolgreich");
+    EXPECT_FALSE(w->chkBezahlen()->isVisible());
+    EXPECT_FALSE(w->cmdWeiter()->isEnabled()) << "nothing is left to download";
+    // A second Next is not there; going back and forth again changes nothing.
+    click(w->cmdWeiter());
+    click(w->cmdZurueck());
+    click(w->cmdWeiter());
+    EXPECT_EQ(confirmedOrders(), confirmed);
+    EXPECT_EQ(downloads(), 1);
+    EXPECT_EQ(context.result.OnlineRechercheAnzahl(1), counted);
+
+    // The selected mark on its own is another order, which is downloaded and confirmed.
+    click(w->cmdZurueck());
+    click(w->optMarke());
+    EXPECT_TRUE(w->check(frmLiveUpdatePresenter::chkMarke)->isChecked());
+    click(w->check(frmLiveUpdatePresenter::chkLogo)); // data only
+    click(w->cmdWeiter());
+    click(w->chkBezahlen());
+    click(w->cmdWeiter());
+    EXPECT_EQ(lines(*w), QStringList({"1 Marke wird heruntergeladen...|Erfolgreich"}));
+    EXPECT_EQ(confirmedOrders().size(), confirmed.size() + 1);
+    EXPECT_EQ(downloads(), 2);
+    EXPECT_EQ(context.result.OnlineRechercheAnzahl(1), counted + 1);
+    click(w->cmdWeiter()); // Finish
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(treeBuilds, 1);
+}
+
+TEST_F(Wizard, RecordsOfARefusedConfirmationAreNotWritten) {
+    options.refuseConfirmations = true;
+    start();
+    auto w = open("L1B15M1");
+    downloadWholeList(*w);
+    const QStringList l = lines(*w);
+    ASSERT_EQ(l.size(), 1) << "no logo line follows a data order that was not confirmed";
+    EXPECT_EQ(l.first(), "4 Marken werden heruntergeladen...|Fehler");
+    EXPECT_EQ(prompts.prompt->requests().size(), 1) << "the client reports the refusal";
+    click(w->cmdWeiter()); // Finish
+    EXPECT_FALSE(w->isVisible());
+    hvx::clsResult& r = context.result;
+    EXPECT_FALSE(r.Geaendert());
+    EXPECT_FALSE(r.OnlineRecherche(1));
+    EXPECT_EQ(r.OnlineRechercheAnzahl(1), 0);
+    EXPECT_FALSE(r.OnlineLogos(1));
+    for (qint32 mdx = 1; mdx <= 3; ++mdx) {
+        EXPECT_FALSE(slot(1, 15)->OnlineUpdate(mdx));
+        EXPECT_EQ(slot(1, 15)->Marke(mdx), "alt");
+    }
+}
+
+TEST_F(Wizard, EnglishWizardKeepsItsCaptionAndShowsEnglishSteps) {
+    param.setPgmSprache("EN");
+    start();
+    auto w = open("L1B15M1");
+    EXPECT_EQ(w->windowTitle(), "Vantrel - LiveUpdate");
+    EXPECT_EQ(w->lblHeader()->text(), "Welcome to Vantrel LiveUpdate");
+    EXPECT_EQ(w->optRecherche()->text(), "Actualize current search result");
+    EXPECT_EQ(w->cmdZurueck()->text(), "Previous");
+    downloadWholeList(*w, "liveupdate-en");
+    EXPECT_EQ(lines(*w).first(), "4Downloading trademarks...|Successful");
+    EXPECT_EQ(w->cmdWeiter()->text(), "Finish");
+    click(w->cmdWeiter());
+    EXPECT_EQ(treeBuilds, 1);
+}
+
+// ---- the choice, without a server ------------------------------------------------------
+
+TEST_F(Wizard, ChoicePresetsAndTheRuleForNext) {
+    auto w = open("L1B15M1");
+    frmLiveUpdatePresenter& p = w->presenter();
+    using C = frmLiveUpdatePresenter;
+    EXPECT_EQ(w->lblHeader()->text(), "Willkommen beim Vantrel LiveUpdate");
+    EXPECT_TRUE(w->optMarke()->isChecked());
+    EXPECT_TRUE(w->optRecherche()->isEnabled());
+    EXPECT_FALSE(w->cmdZurueck()->isEnabled());
+    EXPECT_FALSE(w->lwListe()->isVisible());
+    EXPECT_FALSE(w->pbLiveUpdate()->isVisible());
+    struct Case {
+        bool wholeList;
+        std::initializer_list<C::Check> untick;
+        bool next;
+    } cases[] = {
+        {false, {}, true},
+        {false, {C::chkMarke}, true},
+        {false, {C::chkMarke, C::chkLogo}, false},
+        {true, {}, true},
+        {true, {C::chkLogos}, true},
+        {true, {C::chkMarken, C::chkLogos}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wholeList);
+        click(c.wholeList ? static_cast<QAbstractButton*>(w->optRecherche()) : w->optMarke());
+        // Choosing presets both boxes of the choice and clears and locks the others.
+        for (int k = 0; k < C::kChecks; ++k) {
+            const bool mine = (k >= C::chkMarken) == c.wholeList;
+            EXPECT_EQ(w->check(C::Check(k))->isChecked(), mine) << k;
+            EXPECT_EQ(w->check(C::Check(k))->isEnabled(), mine) << k;
+        }
+        for (C::Check k : c.untick) click(w->check(k));
+        EXPECT_EQ(w->cmdWeiter()->isEnabled(), c.next);
+        EXPECT_EQ(p.view().weiterEnabled, c.next);
+        // Switch away and back to reset the presets for the next case.
+        click(c.wholeList ? static_cast<QAbstractButton*>(w->optMarke()) : w->optRecherche());
+    }
+    // A list without marks answered "Ja" offers the mark only.
+    for (qint16 bdx : {15, 35})
+        for (qint32 mdx = 1; mdx <= slot(1, bdx)->AnzMarken(); ++mdx) slot(1, bdx)->setAntwort(mdx, hvx::hvx_antwort_Nein);
+    auto none = open("L1B15M1");
+    EXPECT_FALSE(none->optRecherche()->isEnabled());
+}
+
+TEST(LiveUpdateWizardKey, MarkNodesOnly) {
+    qint16 l = 0, b = 0;
+    qint32 m = 0;
+    EXPECT_TRUE(frmLiveUpdatePresenter::SplitKey("L1B15M7", l, b, m));
+    EXPECT_EQ(std::tuple(l, b, m), std::tuple(qint16(1), qint16(15), qint32(7)));
+    for (const char* key : {"L1", "L1B15", "L1B15M", "L0B15M1", "X1B15M1", "L1B15M7x", "L99999B1M1"})
+        EXPECT_FALSE(frmLiveUpdatePresenter::SplitKey(key, l, b, m)) << key;
+}
+
+} // namespace
