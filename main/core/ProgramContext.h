@@ -39,6 +39,8 @@ struct ProgramContext {
     qint32 AusgabeJahr = 0;
     QString IndexPfad;      // data folder with a final "/"
     QString LiesmichPfad;   // the read-me shown at start
+    // The paid online search has asked for a program update in this run (it asks once).
+    bool bProgUpdateGeprueft = false;
     // What the user sees of the running request to the vendor server (one per program).
     std::shared_ptr<TransferMonitor> transfer = std::make_shared<TransferMonitor>();
 };

@@ -167,7 +167,7 @@ void frmSearch::Form_Load() {
     m_sLetzterSuchstring.clear();
     m_sLetzteBestaende.clear();
     m_bSucheLaeuft = m_bAbgebrochen = false;
-    searchMemory().bOnlineAbbruch = false;
+    clearOnlineAbbruch();
     m_view.pbValue = 0;
     m_view.pbVisible = false;
     m_sIndexpfad = m_ctx.IndexPfad;

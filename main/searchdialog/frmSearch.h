@@ -42,14 +42,11 @@ class clsSearch;
 struct ProgramContext;
 
 // What the dialog's online steps need beyond the settings: how its vendor server client is
-// made, how the payment dialog is shown, and the program update of an installation that
-// can update itself. Every member may be left empty: the client then comes from the
-// settings store, the payment is declined, and no update is fetched.
+// made and how the payment dialog is shown. Every member may be left empty: the client then
+// comes from the settings store, and the payment is declined.
 struct SearchOnlinePorts {
     std::function<std::unique_ptr<clsLiveUpdate>()> makeClient;
     std::shared_ptr<PaymentPort> payment;
-    // Fetches a newer program for the next start; true when one was loaded.
-    std::function<bool(clsLiveUpdate&)> pullversion;
     // The vendor's web site (its top-up page); blank: the payment dialog offers no link.
     QString product;
 };
@@ -253,6 +250,8 @@ private:
     void resetRunPage();
     void resetOnline();
     bool onlineAbbruch() const;
+    // The dialog loads, or a step of the wizard starts: no transfer is aborted (yet).
+    void clearOnlineAbbruch();
     void RunCombinedOnline();
     // After an online step: when it failed (lError), the run page shows why; true then.
     bool stopOnOnlineError();

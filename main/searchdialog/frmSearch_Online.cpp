@@ -20,9 +20,6 @@ namespace hvx {
 
 namespace {
 
-// The program update is fetched once per program run, by the first register run.
-bool bProgUpdateGeprueft = false;
-
 constexpr qint32 kMaxTreffer = 10000;
 
 // The count label of a register row after its online run: local hits + online hits.
@@ -69,6 +66,12 @@ void frmSearch::attachTransferMonitor(TransferMonitor& monitor) {
 
 bool frmSearch::onlineAbbruch() const {
     return searchMemory().bOnlineAbbruch || (m_oLiveUpdate && m_oLiveUpdate->monitor().bAbbruch);
+}
+
+void frmSearch::clearOnlineAbbruch() {
+    // A connection that failed in an earlier search must not keep this one from going online.
+    searchMemory().bOnlineAbbruch = false;
+    if (m_oLiveUpdate) m_oLiveUpdate->monitor().bAbbruch = false;
 }
 
 void frmSearch::resetOnline() {
@@ -220,16 +223,20 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     }
     if (Total) return;
 
-    if (!bProgUpdateGeprueft) {
-        row.caption = caption + text(22, 50);
-        pumpNow();
-        // Only an installation that can update itself fetches a program; a failure here
-        // never fails the search.
-        if (m_online.pullversion && m_online.pullversion(lu)) {
-            m_ctx.param.DownloadPgmVersionSET();
-            m_ctx.param.Save();
+    // The program update, once per program run and only where the installation can update
+    // itself. Whatever becomes of it, the search goes on: a refused connection of the
+    // download has been reported, and the search request starts afresh.
+    if (!m_ctx.bProgUpdateGeprueft) {
+        m_ctx.bProgUpdateGeprueft = true;
+        if (lu.CanUpdateItself()) {
+            row.caption = caption + text(22, 50);
+            pumpNow();
+            if (lu.Pullversion()) {
+                m_ctx.param.DownloadPgmVersionSET();
+                m_ctx.param.Save();
+            }
+            if (m_bAbgebrochen || searchMemory().bOnlineAbbruch) return;
         }
-        bProgUpdateGeprueft = true;
     }
 
     row.caption = caption + text(22, 52);

@@ -133,7 +133,7 @@ bool frmSearch::Step2() {
     m_view.lblSuche = text(22, 73);
     m_view.pbVisible = false;
     m_bSucheLaeuft = m_bAbgebrochen = false;
-    searchMemory().bOnlineAbbruch = false;
+    clearOnlineAbbruch();
     if (build) {
         m_dicPresearchGeladen.clear();
         m_dicPresearchAuswahl.clear();

@@ -113,7 +113,7 @@ void frmSearch::Step1(qint32 SearchTyp) {
     m_view.cmdWeiter = m_view.cmdCancel = true;
     m_view.pbVisible = false;
     m_bSucheLaeuft = bBatch = m_bAbgebrochen = false;
-    searchMemory().bOnlineAbbruch = false;
+    clearOnlineAbbruch();
     if (SearchTyp >= 1 && SearchTyp <= 3) m_view.header = headerOf(SearchTyp);
     m_view.lblSuche = m_sSuchstring;
     m_view.cmdWeiterCaption = text(22, 5);
@@ -178,7 +178,7 @@ void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
         }
     }
     m_bSucheLaeuft = m_bAbgebrochen = false;
-    searchMemory().bOnlineAbbruch = false;
+    clearOnlineAbbruch();
     m_view.lblSuche = text(22, 19) + m_sSuchstring;
     m_view.cmdWeiterCaption = text(22, 5);
     if (RunRegisters()) Step3Overview();

@@ -3,128 +3,20 @@
 // only, the payment dialog, the confirmation, the hand-over into the list and the batch
 // rule that nothing is bought unattended.
 
-#include "../main/SearchFixture.h"
+#include "OnlineFixture.h"
 
-#include "LiveServer.h"
-
-#include "main/online/PaymentPresenter.h"
 #include "main/searchdialog/frmSearchDialog.h"
 #include "tests/support/Screenshot.h"
-#include "online/TransferMonitor.h"
-#include "online/clsLiveUpdate.h"
-#include "result/model/clsBestand.h"
-#include "result/model/clsMarken.h"
-#include "search/clsSearch.h"
-#include "searchform/MaskModel.h"
 
-#include <QCoreApplication>
-#include <QSet>
+#include "UpdateSigner.h"
+#include "main/batch/BatchRunner.h"
+#include "main/batch/clsBatchAuftrag.h"
 
-using hvx::PaymentPresenter;
-using hvx::frmSearch;
+#include <QElapsedTimer>
+
+using namespace onlinetest;
 
 namespace {
-
-const QChar kSep(250);
-QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
-
-// A window stand-in that lets the server in this thread answer, and remembers every row
-// caption and status line it was asked to show.
-struct RecordingView : hvx::HeadlessSearchView {
-    frmSearch* presenter = nullptr;
-    QSet<QString> captions;
-    QStringList statusLines;
-    void refresh() override {
-        if (!presenter) return;
-        for (const frmSearch::RunRow& r : presenter->view().rows) captions.insert(r.caption);
-        if (statusLines.isEmpty() || statusLines.last() != presenter->view().lblSuche)
-            statusLines << presenter->view().lblSuche;
-    }
-    void pump() override { QCoreApplication::processEvents(); }
-};
-
-// The user at the payment dialog: a list of answers, one per showing.
-struct ScriptedPayment : hvx::PaymentPort {
-    struct Answer {
-        PaymentPresenter::Option option = PaymentPresenter::optList;
-        bool tickAll = false; // show the dialog again for every register
-        bool cancel = false;
-        std::function<void()> also;
-    };
-    std::vector<Answer> answers;
-    QStringList headers, lands;
-    QList<bool> totals;
-    void Show(PaymentPresenter& d) override {
-        d.Form_Activate();
-        headers << d.view().header;
-        lands << d.sLand;
-        totals << d.bTotal;
-        const Answer a = answers.empty() ? Answer{} : answers.front();
-        if (!answers.empty()) answers.erase(answers.begin());
-        if (a.also) a.also();
-        if (a.cancel) return d.cmdCancel_Click();
-        d.Click(a.option);
-        if (a.tickAll) d.setChkAlle(true);
-        ASSERT_TRUE(d.cmdOK_Click());
-    }
-};
-
-struct OnlineSearch : searchtest::SearchFixture {
-    RecordingView view;
-    std::unique_ptr<frmSearch> s;
-    std::unique_ptr<hvx::LiveServer> server;
-    std::shared_ptr<ScriptedPayment> payment = std::make_shared<ScriptedPayment>();
-    hvx::LiveServerOptions options;
-    hvx::RecordingProgress bar; // the run's overall bar, from step 3 to step 4
-
-    void SetUp() override {
-        SearchFixture::SetUp();
-        if (IsSkipped()) return;
-        options.edition = searchtest::sample();
-        options.certificate = certs("server.pem");
-        options.privateKey = certs("server.key");
-    }
-    void start() {
-        server = std::make_unique<hvx::LiveServer>(options);
-        QString error;
-        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
-        param->sethvxserver(server->baseUrl("/live"));
-        param->sethvxserver2(server->baseUrl("/ws"));
-        param->setCaFile(certs("ca.pem"));
-        param->setKontoname("000123Kunde");
-        param->setKontocode("code&1");
-        param->setTimeout(20);
-        s = std::make_unique<frmSearch>(*context, view);
-        view.presenter = s.get();
-        s->Form_Load();
-        hvx::SearchOnlinePorts ports;
-        ports.payment = payment;
-        ports.product = "https://www.vantrel.de";
-        s->setOnlinePorts(ports);
-    }
-    // DE searched both ways, CH online only (as when the local folder lacks it).
-    void identical(const QString& term, bool batch = false) {
-        s->bBatch = batch;
-        s->SetFields("I" + QString(kSep) + "|MAR|=|" + term, "DE,CH", true);
-        s->mask().setBestandOnline("CH", true);
-        s->ctlSearch_ChangeBestand(s->mask().Bestaende());
-        s->bBatch = batch;
-        s->Step = 3;
-        s->NextStep(1, &bar);
-    }
-    void finish() {
-        s->Step = 4;
-        s->NextStep(1, &bar);
-    }
-    qint32 localHits(qint16 code) { return s->search().CountBestand(code); }
-    QStringList pathsWith(const QString& key) {
-        QStringList out;
-        for (const auto& r : server->requests())
-            if (r.keys.contains(key)) out << r.value("B");
-        return out;
-    }
-    double credit() { return server->credit().replace(',', '.').toDouble(); }
-};
 
 TEST_F(OnlineSearch, RegistersBothWaysAndOnlineOnlyArePaidConfirmedAndHandedOver) {
     start();
@@ -225,6 +117,146 @@ TEST_F(OnlineSearch, NothingToPayTakesTheQuickLoadFormatAndABatchBuysNothing) {
     EXPECT_TRUE(payment->headers.isEmpty());
     EXPECT_EQ(s->lError, -1);
     EXPECT_TRUE(s->sError.endsWith("LiveUpdate (Zahlung nicht bestätigt)")) << s->sError.toStdString();
+}
+
+TEST_F(OnlineSearch, ProgramUpdateIsFetchedOnceOnlyWhereTheInstallationCanUpdateItselfAndNeverFailsTheSearch) {
+    QByteArray pub, sec, foreignPub, foreignSec;
+    ASSERT_TRUE(hvx::update::makeKeyPair(pub, sec));
+    ASSERT_TRUE(hvx::update::makeKeyPair(foreignPub, foreignSec));
+    testsupport::TempDir files;
+    testsupport::writeAll(files.file("Vantrel"), "#!/bin/sh\necho 99.0.0\n");
+    const auto archive = [&](const QByteArray& key) {
+        return hvx::update::makeArchive("99.0.0", {{hvx::update::Place::Program, files.file("Vantrel")}}, key, true);
+    };
+    enum Offer { Signed, ForeignSigner, BrokenConnection };
+    struct Case {
+        const char* name;
+        bool updatable;
+        Offer offer;
+        bool staged;
+    };
+    const Case cases[] = {
+        {"cannot update itself", false, Signed, false},
+        {"signed update", true, Signed, true},
+        {"update of a foreign signer", true, ForeignSigner, false},
+        {"connection broken in the download", true, BrokenConnection, false},
+    };
+    const QString updating = "Deutsche Marken - LiveUpdate (Programmupdates suchen)";
+    const auto pulls = [this] {
+        int n = 0;
+        for (const auto& r : server->requests()) n += r.value("Pullversion") == "TRUE";
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.presenter = nullptr;
+        s.reset();
+        context = std::make_unique<hvx::ProgramContext>(*param); // a fresh program run
+        context->IndexPfad = searchtest::sample();
+        param->setDownloadPgmVersion(QString());
+        view.captions.clear();
+        prompts.prompt->clear();
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        server->setUpdate({}, archive(c.offer == ForeignSigner ? foreignSec : sec));
+        testsupport::TempDir staging;
+        if (c.updatable) updatableClient(pub, staging.file("update"));
+        payment->answers = {{PaymentPresenter::optList}};
+        // After the dialog: the count of DE, then the download.
+        if (c.offer == BrokenConnection)
+            payment->answers.front().also = [this] { server->scriptFault(hvx::LiveServer::Fault::CloseMidBody, 0, 1); };
+        identical("ROT*");
+        ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
+        EXPECT_EQ(pulls(), c.updatable ? 1 : 0);
+        EXPECT_EQ(view.captions.contains(updating), c.updatable);
+        EXPECT_EQ(QFileInfo::exists(staging.file("update/Vantrel")), c.staged);
+        EXPECT_EQ(param->DownloadPgmVersion(), c.staged ? hvx::clsParam::ProgrammVersion() : QString());
+        // The search went on: both registers searched, confirmed and shown as done.
+        EXPECT_TRUE(s->view().rows[1].ok && s->view().rows[2].ok);
+        EXPECT_EQ(pathsWith("CONFIRM"), (QStringList{"DE", "CH"}));
+        EXPECT_EQ(prompts.prompt->requests().size(), c.offer == BrokenConnection ? 1 : 0);
+
+        // Once per program run: the next search does not ask again.
+        server->clearRequests();
+        payment->answers = {{PaymentPresenter::optList}};
+        s->cmdZurueck_Click();
+        identical("BLAU*");
+        ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
+        EXPECT_EQ(pulls(), 0);
+    }
+}
+
+TEST_F(OnlineSearch, FormatChosenWhenNothingIsToPay) {
+    // Flat-rate registers cost nothing; a negative price: the format is not offered there.
+    struct Case {
+        const char* name;
+        const char* registers;
+        const char* prices; // list;short;full;logo
+        bool quickLoad;
+        qint32 format;      // of the delivered records
+        const char* key;    // of the search request
+    };
+    const Case cases[] = {
+        {"online only, quick load, full free", "CH", "0;0;0;0", true, -1, "LIST"},
+        {"online only, no quick load", "CH", "0;0;0;0", false, 4, "FULL"},
+        {"both ways, quick load", "DE", "0;0;0;0", true, 4, "FULL"},
+        {"full format not offered", "CH", "0;0;-1;0", true, 3, "SHORT"},
+        {"list format only", "CH", "0;-1;-1;0", true, 2, "LIST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString iso = QString::fromLatin1(c.registers);
+        options.flatRate = {iso};
+        options.registerPrices = {{iso, QString::fromLatin1(c.prices).replace(';', QStringLiteral(",00;")) + ",00"}};
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        param->setUseQuickLoad(c.quickLoad);
+        s->SetFields("I" + QString(kSep) + "|MAR|=|ROT*", iso, true);
+        if (iso == "CH") s->mask().setBestandOnline("CH", true);
+        s->ctlSearch_ChangeBestand(s->mask().Bestaende());
+        s->Step = 3;
+        s->NextStep(1, &bar);
+        ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
+        EXPECT_TRUE(payment->headers.isEmpty()) << "nothing to pay asks nothing";
+        ASSERT_FALSE(s->onlineTreffer().empty());
+        EXPECT_EQ(s->onlineTreffer().front().Format, c.format);
+        const auto& last = server->requests().at(server->requests().size() - 2); // before the confirmation
+        EXPECT_TRUE(last.keys.contains(c.key)) << last.keys.join(',').toStdString();
+    }
+}
+
+TEST_F(OnlineSearch, ABatchJobRunsWhenNothingIsToPayAndRecordsTheDeclinedPaymentOtherwise) {
+    options.flatRate = {"CH"};
+    localWithout({55});
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    struct RunView : hvx::BatchRunView {
+        void pump() override { QCoreApplication::processEvents(); }
+    } runView;
+    testsupport::TempDir results;
+    hvx::clsBatch& batch = context->batch;
+    batch.Init();
+    batch.setName("Wache");
+    batch.setPfad(results.file("ergebnisse"));
+    batch.setFileName(results.file("wache.vtp"));
+    const QString professional = "Professional" + QString(kSep) + "0|MAR|=|ROT*";
+    batch.AddAuftrag("CH", true, "MAR = 'ROT*'", "Schweiz", professional);
+    batch.AddAuftrag("DE", true, "MAR = 'ROT*'", "Deutschland", professional);
+    hvx::BatchRunner runner(*context, runView);
+    runner.Ausfuehren(-1);
+
+    const hvx::clsBatchAuftrag* ch = batch.Auftrag(1);
+    EXPECT_TRUE(ch->Erfolgreich()) << ch->ErrorDescription().toStdString();
+    EXPECT_GT(ch->AnzahlErgebnisse(), 0);
+    const hvx::clsBatchAuftrag* de = batch.Auftrag(2);
+    EXPECT_FALSE(de->Erfolgreich());
+    EXPECT_EQ(de->ErrorCode(), -1);
+    EXPECT_TRUE(de->ErrorDescription().endsWith(" - LiveUpdate (Zahlung nicht bestätigt)"))
+        << de->ErrorDescription().toStdString();
+    EXPECT_FALSE(QFile::exists(de->FileName()));
+    EXPECT_EQ(pathsWith("CONFIRM"), QStringList{"CH"}) << "nothing bought unattended";
+    EXPECT_NEAR(credit(), 250.0, 0.001);
+    EXPECT_TRUE(payment->headers.isEmpty());
 }
 
 TEST_F(OnlineSearch, SelfTestSendsEveryOrderCycleAndReturnsAtOnceWithoutAServer) {

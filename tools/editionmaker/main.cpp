@@ -1,5 +1,6 @@
 // vtedition: writes a synthetic data edition.
 //   vtedition --out <folder> [--size sample|large] [--seed <n>] [--words <file>]
+//             [--count <register code>=<marks>]...
 
 #include "tools/editionmaker/EditionMaker.h"
 
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
                                   QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption words(QStringLiteral("words"), QStringLiteral("Word list, one word a line (UTF-8)."),
                                    QStringLiteral("file"));
-    parser.addOptions({out, size, seed, words});
+    const QCommandLineOption count(QStringLiteral("count"),
+                                   QStringLiteral("Marks of one register in place of the size's number."),
+                                   QStringLiteral("code=marks"));
+    parser.addOptions({out, size, seed, words, count});
     parser.process(app);
 
     edition::EditionOptions options;
@@ -30,7 +34,15 @@ int main(int argc, char** argv) {
     bool seedOk = false;
     options.seed = parser.value(seed).toULongLong(&seedOk);
     const QString sizeName = parser.value(size);
-    if (options.folder.isEmpty() || !seedOk || (sizeName != u"sample" && sizeName != u"large")) {
+    bool countsOk = true;
+    for (const QString& c : parser.values(count)) {
+        bool codeOk = false, marksOk = false;
+        const int code = c.section(u'=', 0, 0).toInt(&codeOk);
+        const int marks = c.section(u'=', 1).toInt(&marksOk);
+        if (!codeOk || !marksOk || marks < 0) countsOk = false;
+        else options.counts.insert(code, marks);
+    }
+    if (options.folder.isEmpty() || !seedOk || !countsOk || (sizeName != u"sample" && sizeName != u"large")) {
         std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
     }

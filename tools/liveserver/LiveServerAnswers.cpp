@@ -214,10 +214,14 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     const Edition::Level level = format == 2 || format == 0 ? Edition::Level::List
                                  : format == 3              ? Edition::Level::Short
                                                             : Edition::Level::Full;
-    if (!m_edition->search(searchText(expression), codes, format == 1 ? Edition::Level::List : level,
-                           logos || format == 5, marks, error))
-        return failed();
+    // The ignore list names marks by id, or, after a similarity search's presearch, the
+    // similar words the user switched off.
     const QStringList ignored = ignore.split(u',', Qt::SkipEmptyParts);
+    const QStringList ignoredWords =
+        expression.contains(QLatin1String("MAR ~"), Qt::CaseInsensitive) ? ignored : QStringList();
+    if (!m_edition->search(searchText(expression), codes, format == 1 ? Edition::Level::List : level,
+                           logos || format == 5, marks, error, ignoredWords))
+        return failed();
     marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const Edition::Mark& m) { return ignored.contains(m.id); }),
                 marks.end());
 

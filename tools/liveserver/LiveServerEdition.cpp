@@ -79,13 +79,14 @@ bool LiveServer::Edition::run(const std::function<void(clsSearch&)>& execute, QL
 }
 
 bool LiveServer::Edition::search(const QString& expression, QList<qint16> codes, Level level, bool logos,
-                                 QList<Mark>& marks, QString& error) {
+                                 QList<Mark>& marks, QString& error, const QStringList& ignoredWords) {
     if (codes.isEmpty()) codes = registers();
     QString files;
     for (qint16 code : codes) files += QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'));
     return run(
         [&](clsSearch& s) {
             s.FileSet(files);
+            for (const QString& word : ignoredWords) s.PresearchResult_Add(word);
             s.Execute(1, expression);
         },
         codes, level, logos, marks, error);

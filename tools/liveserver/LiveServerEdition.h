@@ -29,9 +29,10 @@ public:
     Edition(QString folder, std::shared_ptr<const clsBestaende> catalogue);
 
     // The marks of `expression` in the registers `codes` (all registers when empty), in
-    // register order. False with `error` set when the search fails.
+    // register order, leaving out the similar words `ignoredWords` as the client's presearch
+    // did. False with `error` set when the search fails.
     bool search(const QString& expression, QList<qint16> codes, Level level, bool logos, QList<Mark>& marks,
-                QString& error);
+                QString& error, const QStringList& ignoredWords = {});
     // The marks with these ids, in the order of their registers.
     bool byIds(const QStringList& ids, bool logos, QList<Mark>& marks, QString& error);
 

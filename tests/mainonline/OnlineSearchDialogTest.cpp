@@ -1,0 +1,274 @@
+// The search dialog as a user drives it against vtr-liveserver: a similarity search over a
+// register searched both ways and one the local folder lacks, the payment dialog answered
+// with clicks, the rows, the new list and its cover sheet, the server's credit; the time-out
+// countdown on the dialog's bar with a delayed reply; one connection message per request.
+
+#include "OnlineFixture.h"
+
+#include "main/online/dlgPayment.h"
+#include "main/searchdialog/frmSearchDialog.h"
+#include "platform/FormatService.h"
+#include "result/render/RtfReader.h"
+#include "result/model/clsBestand.h"
+#include "searchform/RowModel.h"
+#include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/Screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include <map>
+
+using namespace onlinetest;
+using hvx::frmSearchDialog;
+
+namespace {
+
+struct OnlineDialog : OnlineSearch {
+    std::unique_ptr<frmSearchDialog> dialog;
+
+    void open() {
+        dialog = std::make_unique<frmSearchDialog>(*context);
+        // The sample edition is small: every similar word occurs only a few times.
+        dialog->presenter().PresearchStopwortMinimum = 1;
+        dialog->show();
+        QCoreApplication::processEvents();
+    }
+    template <class T> T* child(const char* name) { return dialog->findChild<T*>(QString::fromUtf8(name)); }
+    QPushButton* weiter() { return child<QPushButton>("cmdWeiter"); }
+    // Ticks the registers and the online switch as the user does in the register list.
+    void registers(std::initializer_list<const char*> ticked, bool online) {
+        hvx::MaskModel& m = dialog->ctlSearch()->model();
+        m.BeginUpdate();
+        for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, false);
+        for (const char* iso : ticked) m.setBestand(iso, true);
+        m.setBestand("ONLINE", online);
+        m.EndUpdate();
+        QCoreApplication::processEvents();
+    }
+    void term(const QString& word) {
+        dialog->ctlSearch()->model().Eingabezeile(1)->TextSet(word);
+        QCoreApplication::processEvents();
+    }
+    // The labels of the run page's rows that show something, top to bottom.
+    QStringList rowTexts(const char* name) {
+        QList<QLabel*> labels = dialog->findChildren<QLabel*>(QString::fromUtf8(name));
+        std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+        QStringList out;
+        for (QLabel* l : labels)
+            if (!l->text().isEmpty()) out << l->text();
+        return out;
+    }
+    // The user at the next payment dialog: `act` runs once it is up, as a click would.
+    void whenPaymentShows(std::function<void(hvx::dlgPayment&)> act) {
+        auto* poll = new QTimer(dialog.get());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, dialog.get(), [poll, act] {
+            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            act(*d);
+        });
+        poll->start();
+    }
+};
+
+QString plainText(const QString& rtf) {
+    QTextDocument doc;
+    hvx::RtfReader::read(rtf, doc);
+    return doc.toPlainText();
+}
+
+TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnceAndHandedOver) {
+    localWithout({55});
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    open();
+    frmSearch& p = dialog->presenter();
+    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(1);
+    registers({"DE", "CH"}, true);
+    hvx::MaskModel& mask = dialog->ctlSearch()->model();
+    ASSERT_TRUE(mask.BestandOffline("DE") && mask.BestandOnline("DE"));
+    ASSERT_TRUE(mask.BestandOnline("CH") && !mask.BestandOffline("CH")) << "the local folder lacks the Swiss register";
+    term("BLAU");
+    ASSERT_TRUE(weiter()->isEnabled()) << p.Suchstring().toStdString();
+
+    // The presearch: the user switches off all but the first similar word (in the order of
+    // the search object's list, which is the order of the ignore list).
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(p.Step, 2);
+    auto* list = child<QTreeWidget>("lwErgebnis");
+    std::map<int, QTreeWidgetItem*> byEntry;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        byEntry[p.view().presearch[size_t(i)].key.mid(1).toInt()] = list->topLevelItem(i);
+    ASSERT_GE(byEntry.size(), 3u) << "three similar words at least";
+    QStringList ignored;
+    for (auto it = std::next(byEntry.begin()); it != byEntry.end(); ++it) {
+        it->second->setCheckState(0, Qt::Unchecked);
+        ignored << p.search().PresearchResult_Wort(it->first).section(u'~', 1);
+    }
+
+    // The run: the calculation run asks once for the whole search; the user picks the
+    // similarity delivery and leaves "show for each register" unticked.
+    QString statusWhilePaying, rowWhilePaying, header, option;
+    whenPaymentShows([&](hvx::dlgPayment& d) {
+        statusWhilePaying = child<QLabel>("lblSuche")->text();
+        rowWhilePaying = rowTexts("lblSearch").value(0);
+        header = d.lblHeader()->text();
+        option = d.option(PaymentPresenter::optAehnlich)->text();
+        EXPECT_FALSE(d.chkAlle()->isChecked());
+        testsupport::screenshot(&d, "dlgPayment_similarity_DE");
+        QTest::mouseClick(d.option(PaymentPresenter::optAehnlich), Qt::LeftButton, {}, QPoint(5, 8));
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    });
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(p.Step, 3);
+    ASSERT_EQ(p.lError, 0) << p.sError.toStdString();
+    EXPECT_EQ(statusWhilePaying, "LiveUpdate wird ausgeführt...");
+    EXPECT_EQ(rowWhilePaying, "Ähnlichkeitsrecherche - LiveUpdate (Zahlungsbestätigung)");
+    // The header counts the hits, as the payment dialog's similarity header does.
+    EXPECT_TRUE(header.startsWith("Ähnlichkeitsrecherche für ") && header.endsWith(" Bestände")) << header.toStdString();
+    EXPECT_TRUE(option.endsWith(" x Ähnlichkeitsrecherche")) << option.toStdString();
+
+    // Every register request left the switched-off words out; only the calculation run
+    // showed the dialog.
+    QStringList counted, searched;
+    for (const auto& r : server->requests()) {
+        if (r.keys.contains("COUNT")) counted << r.value("B");
+        if (r.keys.contains("LIST")) searched << r.value("B");
+        if (r.keys.contains("S")) EXPECT_EQ(r.value("I"), ignored.join(',')) << r.value("B").toStdString();
+    }
+    EXPECT_EQ(counted, (QStringList{"DE;CH", "DE", "CH"}));
+    EXPECT_EQ(searched, (QStringList{"DE", "CH"})) << "the similarity delivery is requested as a list";
+
+    // Rows: local + online hits for DE, online hits alone for CH.
+    const qint32 de = p.search().CountBestand(15);
+    const QStringList counts = rowTexts("lblAnz");
+    ASSERT_EQ(counts.size(), 2) << counts.join('|').toStdString();
+    const qint32 ch = counts[1].toInt();
+    const qint32 deOnline = qint32(p.onlineTreffer().size()) - ch;
+    EXPECT_GT(ch, 0);
+    EXPECT_GT(deOnline, 0);
+    EXPECT_EQ(counts[0], QStringLiteral("%1 + %2").arg(de).arg(deOnline));
+    EXPECT_EQ(counts[1], QString::number(ch));
+    EXPECT_EQ(rowTexts("lblSearch"), (QStringList{"Deutsche Marken", "Schweizer Marken"}));
+    EXPECT_EQ(child<QLabel>("lblAnzGesamt")->text(), QStringLiteral("%1 + %2").arg(de).arg(deOnline + ch));
+    testsupport::screenshot(dialog.get(), "frmSearch_online_similarity_DE");
+
+    // Finish: the new list holds the online marks, the costs are on its cover sheet, and
+    // the server's credit fell by what the confirmations cost.
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+    const qint16 l = p.iListe;
+    auto b = context->result.Bestand(l);
+    // Online marks of DE that the local search found too update those; the others join them.
+    EXPECT_GE(b->Marken(15)->AnzMarken(), qMax(de, deOnline));
+    EXPECT_LE(b->Marken(15)->AnzMarken(), de + deOnline);
+    ASSERT_EQ(b->Marken(55)->AnzMarken(), ch);
+    for (qint32 i = 1; i <= ch; ++i) {
+        EXPECT_TRUE(b->Marken(55)->OnlineUpdate(i));
+        EXPECT_EQ(qint32(b->Marken(55)->Format(i)), -1) << "the similarity delivery: the full record on demand";
+    }
+    EXPECT_EQ(context->result.IgnoreString(l), ignored.join(", "));
+    const hvx::Currency kosten = context->result.OnlineRechercheKosten(l);
+    EXPECT_GT(kosten, hvx::Currency());
+    EXPECT_EQ(b->Preis(15) + b->Preis(55), kosten);
+    EXPECT_NEAR(credit(), 250.0 - kosten.toDouble(), 0.001);
+    QString sprache = "DE", font = "Arial";
+    const QString cover = plainText(context->result.BuildRTF(l, sprache, font));
+    // The fees: each register's price (right-aligned behind white filler digits), the sum.
+    const auto fee = [](const QString& caption, hvx::Currency amount) {
+        return QRegularExpression(QRegularExpression::escape(caption + "\t") + "[0.]*" +
+                                  QRegularExpression::escape(hvx::FormatService::german().formatNumber(amount.toDouble(), 2, true) + " €"));
+    };
+    EXPECT_TRUE(cover.contains(fee("Schweizer Marken", b->Preis(55)))) << cover.toStdString();
+    EXPECT_TRUE(cover.contains(fee("Deutsche Marken", b->Preis(15))));
+    EXPECT_TRUE(cover.contains(fee("Zwischensumme", kosten)));
+}
+
+TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut) {
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        // The program's clock stands still but for the test's steps: a quarter second every 10 ms.
+        double now = 1000;
+        context->transfer = std::make_shared<hvx::TransferMonitor>([&now] { return now; });
+        startServer();
+        ASSERT_FALSE(HasFatalFailure());
+        param->setPgmSprache(language);
+        open();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        registers({"DE", "CH"}, true);
+        term("ROT*");
+        // The count of the calculation run would come a minute late.
+        server->scriptFault(hvx::LiveServer::Fault::Delay, 60000, 1);
+        auto* pbSearch = child<QProgressBar>("pbSearch");
+        QStringList tips;
+        bool barShown = false;
+        QTimer clock;
+        clock.setInterval(10);
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            if (tips.isEmpty() || tips.last() != pbSearch->toolTip()) tips << pbSearch->toolTip();
+            barShown = barShown || pbSearch->isVisible();
+            now += 0.25;
+        });
+        clock.start();
+        QElapsedTimer real;
+        real.start();
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        clock.stop();
+        frmSearch& p = dialog->presenter();
+        EXPECT_LT(real.elapsed(), 30000) << "interrupted long before the reply";
+        EXPECT_TRUE(barShown);
+        EXPECT_TRUE(tips.contains(QString::fromUtf8(language) == "DE" ? "Timeout in 12 Sekunden erreicht"
+                                                                       : "Timeout expired in 12 seconds"))
+            << tips.join('|').toStdString();
+        // The calculation run failed with the client's text: the search stops there.
+        EXPECT_EQ(p.lError, -1);
+        EXPECT_TRUE(p.sError.startsWith("Timeout abgelaufen")) << p.sError.toStdString();
+        const QStringList rows = rowTexts("lblSearch");
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_TRUE(rows.first().startsWith("Timeout abgelaufen")) << rows.first().toStdString();
+        EXPECT_TRUE(pathsWith("LIST").isEmpty()) << "nothing searched after the failed count";
+        if (QString::fromUtf8(language) == "DE") testsupport::screenshot(dialog.get(), "frmSearch_online_timeout_DE");
+        dialog.reset();
+        server.reset();
+    }
+}
+
+TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    server.reset(); // the port is closed now
+    open();
+    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+    registers({"DE", "CH"}, true);
+    term("ROT*");
+    frmSearch& p = dialog->presenter();
+    for (int search = 1; search <= 2; ++search) {
+        SCOPED_TRACE(search);
+        prompts.prompt->clear();
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        const auto& boxes = prompts.prompt->requests();
+        ASSERT_EQ(boxes.size(), 1) << "one message for the failed order number, none for the rest of the search";
+        EXPECT_TRUE(boxes.first().text.startsWith("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!"));
+        EXPECT_EQ(boxes.first().title, "Vantrel - LiveUpdate");
+        EXPECT_EQ(p.lError, -1);
+        EXPECT_FALSE(weiter()->isEnabled());
+        ASSERT_TRUE(child<QPushButton>("cmdZurück")->isEnabled());
+        QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    }
+}
+
+} // namespace
