@@ -13,6 +13,7 @@
 #include "main/batch/clsBatchAuftrag.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 using namespace onlinetest;
 
@@ -120,6 +121,13 @@ TEST_F(OnlineSearch, NothingToPayTakesTheQuickLoadFormatAndABatchBuysNothing) {
 }
 
 TEST_F(OnlineSearch, ProgramUpdateIsFetchedOnceOnlyWhereTheInstallationCanUpdateItselfAndNeverFailsTheSearch) {
+    // The download passes through the temp folder: this test's own, so that a test of the
+    // download running beside it finds no file of ours there.
+    testsupport::TempDir temp;
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const auto restore = qScopeGuard([&] { hadTemp ? qputenv("TMPDIR", savedTemp) : qunsetenv("TMPDIR"); });
     QByteArray pub, sec, foreignPub, foreignSec;
     ASSERT_TRUE(hvx::update::makeKeyPair(pub, sec));
     ASSERT_TRUE(hvx::update::makeKeyPair(foreignPub, foreignSec));
