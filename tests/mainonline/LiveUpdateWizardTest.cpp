@@ -4,7 +4,7 @@
 // after Back, Next and Cancel, and not after a refused confirmation.
 
 #include "LiveServer.h"
-#include "LiveServerEdition.h"
+#include "WizardResult.h"
 
 #include "common/clsBestaende.h"
 #include "main/core/ProgramContext.h"
@@ -32,38 +32,20 @@
 
 using hvx::frmLiveUpdate;
 using hvx::frmLiveUpdatePresenter;
-using Mark = hvx::LiveServer::Edition::Mark;
+using wizardtest::Mark;
+using wizardtest::sample;
 
 namespace {
 
-QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
-QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
-
 struct Pump : hvx::EventPump {
     void pump() override { QCoreApplication::processEvents(); }
-};
-
-// The marks of the fixture result, by slot: list 1 holds three German marks and one
-// international mark answered "Ja" beside unanswered ones; list 2 two German slots and a
-// register without letters, all answered "Ja".
-struct Placed {
-    qint16 ldx, slot;
-    const char* id;
-    bool ja;
-};
-const Placed kMarks[] = {
-    {1, 15, "DE3020000000", true},  {1, 15, "DE3020000010", true}, {1, 15, "DE3020000030", true},
-    {1, 15, "DE3020000040", false}, {1, 35, "IR800000", true},     {1, 35, "IR800010", false},
-    {1, 45, "EU18000000", false},   {1, 55, "CH500020", false},    {1, 65, "AT250000", false},
-    {2, 15, "DE3020000000", true},  {2, 16, "DE3020000010", true}, {2, 16, "DE3020000030", true},
-    {2, 65, "AT250010", true},
 };
 
 struct Wizard : ::testing::Test {
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::ProgramContext context{param};
-    hvx::LiveServerOptions options;
+    hvx::LiveServerOptions options = wizardtest::serverOptions();
     std::unique_ptr<hvx::LiveServer> server;
     QHash<QString, Mark> served; // the server's records, by id
     int treeBuilds = 0;
@@ -74,54 +56,13 @@ struct Wizard : ::testing::Test {
         catalogue->LoadFile(sample() + "VTR00.HVX");
         hvx::clsResult::LoadBestaende(catalogue->LoadedString());
         param.setPgmSprache("DE");
-        options.edition = sample();
-        options.certificate = certs("server.pem");
-        options.privateKey = certs("server.key");
-
-        QStringList ids;
-        for (const Placed& p : kMarks) ids << QString::fromLatin1(p.id);
-        hvx::LiveServer::Edition edition(sample(), catalogue);
-        QList<Mark> marks;
-        QString error;
-        ASSERT_TRUE(edition.byIds(ids, true, marks, error)) << error.toStdString();
-        for (const Mark& m : marks) served.insert(m.id, m);
-        ASSERT_EQ(served.size(), 10) << QStringList(served.keys()).join(u' ').toStdString();
-        fillResult();
-    }
-
-    // Each mark with stale local data: a blank fixed part and the text "alt".
-    void fillResult() {
-        hvx::clsResult& r = context.result;
-        r.setName(1, "Weltmarke");
-        r.setName(2, "Zwei Bestände");
-        for (const Placed& p : kMarks) {
-            auto b = r.Bestand(p.ldx);
-            b->setIsAktiv(p.slot, true);
-            b->setBestandsIndex(p.slot, p.slot);
-            auto m = b->Marken(p.slot);
-            const qint32 mdx = m->AnzMarken() + 1;
-            m->setAnzMarken(qint16(mdx));
-            const QString id = QString::fromLatin1(p.id);
-            m->setId(mdx, id);
-            m->setBestand(mdx, id.left(2));
-            m->setRegNr(mdx, served.value(id).regNr);
-            m->setMarke(mdx, "alt");
-            m->setStringFix(mdx, QByteArray(100, ' '));
-            if (p.ja) m->setAntwort(mdx, hvx::hvx_antwort_Ja);
-            r.setAnzMarken(p.ldx, qint16(r.AnzMarken(p.ldx) + 1));
-        }
-        r.setGeaendert(false);
+        ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
+        wizardtest::fillResult(context.result, served);
     }
 
     void start() {
-        server = std::make_unique<hvx::LiveServer>(options);
-        QString error;
-        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
-        param.sethvxserver(server->baseUrl("/live"));
-        param.setCaFile(certs("ca.pem"));
-        param.setKontoname("000123Kunde");
-        param.setKontocode("code");
-        param.setTimeout(20);
+        server = wizardtest::startServer(options, param);
+        ASSERT_NE(server, nullptr);
     }
 
     std::unique_ptr<frmLiveUpdate> open(const QString& key) {
@@ -259,6 +200,59 @@ TEST_F(Wizard, PaymentBoxShowsForAPriceAndStaysHiddenForNone) {
         click(w->cmdCancel());
         server.reset();
     }
+}
+
+TEST_F(Wizard, PriceListLinesOfDataAndLogoOffers) {
+    using C = frmLiveUpdatePresenter;
+    const QString dashes = QString(120, u'-') + u'|' + QString(17, u'-');
+    ASSERT_FALSE(served.value("DE3020000030").image.isEmpty()) << "the combined mark has a logo";
+    ASSERT_TRUE(served.value("DE3020000000").image.isEmpty()) << "the word mark has none";
+    struct Case {
+        const char* name;
+        const char* key;
+        std::initializer_list<C::Check> untick;
+        const char* dataPrice;
+        bool failFirst; // the first request of the step fails
+        QStringList lines;
+        bool next, box;
+        int logoPriceRequests;
+    } cases[] = {
+        {"data only", "L1B15M1", {C::chkLogo}, "1,00", false,
+         {"1 Marke steht zum Herunterladen bereit|1,00", dashes, "Gesamt|1,00"}, false, true, 0},
+        {"data price fails", "L1B15M1", {C::chkLogo}, "1,00", true,
+         {"Fehler beim Verbinden mit dem LiveUpdate Server|", dashes, "Gesamt|0,00"}, false, false, 0},
+        // The data order is asked for to price the logos, and counts nothing in the total.
+        {"logos only", "L1B15M3", {C::chkMarke}, "1,00", false,
+         {"1 Logo steht zum Herunterladen bereit|0,20", dashes, "Gesamt|0,20"}, false, true, 2},
+        {"no logo", "L1B15M1", {C::chkMarke}, "1,00", false,
+         {"Kein Logo zu dieser Marke verfügbar|", dashes, "Gesamt|0,00"}, false, false, 2},
+        {"logo offer fails", "L1B15M3", {C::chkMarke}, "1,00", true,
+         {"Fehler beim Verbinden mit dem LiveUpdate Server|", dashes, "Gesamt|0,00"}, false, false, 1},
+        // Free data: the logos come with the data order, no price of their own.
+        {"free data", "L1B15M3", {}, "0,00", false,
+         {"1 Marke steht zum Herunterladen bereit|0,00", "1 Logo steht zum Herunterladen bereit|0,00", dashes,
+          "Gesamt|0,00"},
+         true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.priceFull = c.dataPrice;
+        start();
+        auto w = open(c.key);
+        for (C::Check k : c.untick) click(w->check(k));
+        if (c.failFirst) server->scriptFault(hvx::LiveServer::Fault::HtmlPage);
+        click(w->cmdWeiter());
+        EXPECT_EQ(lines(*w), c.lines);
+        EXPECT_EQ(w->cmdWeiter()->isEnabled(), c.next);
+        EXPECT_EQ(w->chkBezahlen()->isVisible(), c.box);
+        EXPECT_EQ(requestsWhere([](const auto& r) { return r.keys.contains("Bestaende") && !r.keys.contains("Searchtyp"); })
+                      .size(),
+                  c.logoPriceRequests);
+        click(w->cmdCancel());
+        EXPECT_TRUE(confirmedOrders().isEmpty()) << "Cancel in step 2 confirms nothing";
+        server.reset();
+    }
+    EXPECT_FALSE(context.result.Geaendert());
 }
 
 TEST_F(Wizard, ConfirmedDownloadFollowedByCancelKeepsItsRecords) {
