@@ -50,41 +50,33 @@ frmLiveUpdate::frmLiveUpdate(clsResult& result, const QString& language, const Q
         w->setGeometry(px(this, left), px(this, top), px(this, width), px(this, height));
     };
 
-    m_header = new QLabel(this);
-    m_header->setObjectName(QStringLiteral("lblHeader"));
+    // Names the control and places it in twips within its parent.
+    const auto add = [&at]<class W>(W* w, const char* name, int left, int top, int width, int height) {
+        w->setObjectName(QString::fromUtf8(name));
+        at(w, left, top, width, height);
+        return w;
+    };
+    m_header = add(new QLabel(this), "lblHeader", 240, 120, 6795, 315);
     QFont big = m_header->font();
     big.setPointSize(10);
     big.setBold(true);
     m_header->setFont(big);
-    at(m_header, 240, 120, 6795, 315);
     at(rule(this), 240, 600, 7275, 30);
 
-    m_step1 = new QFrame(this);
-    m_step1->setObjectName(QStringLiteral("frmStep1"));
-    at(m_step1, 360, 720, 6975, 3315);
-    m_text = new QLabel(m_step1);
-    m_text->setObjectName(QStringLiteral("lblText"));
-    at(m_text, 120, 120, 4515, 255);
-    m_optMarke = new QRadioButton(m_step1);
-    m_optMarke->setObjectName(QStringLiteral("optMarke"));
-    at(m_optMarke, 240, 540, 6375, 255);
-    m_optRecherche = new QRadioButton(m_step1);
-    m_optRecherche->setObjectName(QStringLiteral("optRecherche"));
-    at(m_optRecherche, 240, 2160, 6375, 255);
+    m_step1 = add(new QFrame(this), "frmStep1", 360, 720, 6975, 3315);
+    m_text = add(new QLabel(m_step1), "lblText", 120, 120, 4515, 255);
+    m_optMarke = add(new QRadioButton(m_step1), "optMarke", 240, 540, 6375, 255);
+    m_optRecherche = add(new QRadioButton(m_step1), "optRecherche", 240, 2160, 6375, 255);
     const char* names[] = {"chkMarke", "chkLogo", "chkMarken", "chkLogos"};
     const int tops[] = {900, 1260, 2520, 2880};
     for (int c = 0; c < frmLiveUpdatePresenter::kChecks; ++c) {
-        m_checks[c] = new QCheckBox(m_step1);
-        m_checks[c]->setObjectName(QLatin1String(names[c]));
-        at(m_checks[c], 420, tops[c], 6195, 315);
+        m_checks[c] = add(new QCheckBox(m_step1), names[c], 420, tops[c], 6195, 315);
         connect(m_checks[c], &QCheckBox::clicked, this, [this, c](bool on) {
             m_p->check_Click(Check(c), on);
             refresh();
         });
     }
-    auto* line1 = rule(m_step1);
-    line1->setObjectName(QStringLiteral("Line1"));
-    at(line1, 420, 1845, 6420, 30);
+    add(rule(m_step1), "Line1", 420, 1845, 6420, 30);
     connect(m_optMarke, &QRadioButton::clicked, this, [this] {
         m_p->optMarke_Click();
         refresh();
@@ -94,47 +86,35 @@ frmLiveUpdate::frmLiveUpdate(clsResult& result, const QString& language, const Q
         refresh();
     });
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("lwListe"));
+    m_list = add(new QTreeWidget(this), "lwListe", 360, 900, 6975, 2535);
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setTextElideMode(Qt::ElideNone);
     m_list->setColumnCount(2);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    at(m_list, 360, 900, 6975, 2535);
     m_list->setColumnWidth(0, px(this, 5800));
     m_list->setColumnWidth(1, px(this, 950));
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
 
-    m_chkBezahlen = new QCheckBox(this);
-    m_chkBezahlen->setObjectName(QStringLiteral("chkBezahlen"));
-    at(m_chkBezahlen, 360, 3600, 4815, 255);
+    m_chkBezahlen = add(new QCheckBox(this), "chkBezahlen", 360, 3600, 4815, 255);
     connect(m_chkBezahlen, &QCheckBox::clicked, this, [this](bool on) {
         m_p->chkBezahlen_Click(on);
         refresh();
     });
 
     at(rule(this), 240, 4080, 7275, 30);
-    m_zurueck = new QPushButton(this);
-    m_zurueck->setObjectName(QStringLiteral("cmdZurück"));
-    m_weiter = new QPushButton(this);
-    m_weiter->setObjectName(QStringLiteral("cmdWeiter"));
+    m_zurueck = add(new QPushButton(this), "cmdZurück", 3600, 4260, 1215, 375);
+    m_weiter = add(new QPushButton(this), "cmdWeiter", 4920, 4260, 1215, 375);
     m_weiter->setDefault(true);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    at(m_zurueck, 3600, 4260, 1215, 375);
-    at(m_weiter, 4920, 4260, 1215, 375);
-    at(m_cancel, 6300, 4260, 1215, 375);
+    m_cancel = add(new QPushButton(this), "cmdCancel", 6300, 4260, 1215, 375);
     connect(m_zurueck, &QPushButton::clicked, this, [this] { m_p->cmdZurueck_Click(); });
     connect(m_weiter, &QPushButton::clicked, this, [this] { m_p->cmdWeiter_Click(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_p->cmdCancel_Click(); });
 
-    m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("pbLiveUpdate"));
+    m_bar = add(new QProgressBar(this), "pbLiveUpdate", 0, 4695, kWidth, 150);
     m_bar->setRange(0, 100);
     m_bar->setTextVisible(false);
-    at(m_bar, 0, 4695, kWidth, 150);
     setFixedSize(px(this, kWidth), px(this, kHeight));
 
     ports.changed = [this] { refresh(); };
