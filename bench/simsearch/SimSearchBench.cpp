@@ -220,8 +220,52 @@ int main(int argc, char** argv) {
         pg.commit();
         std::printf("  PostgreSQL: %lld distinct words loaded\n", static_cast<long long>(lfd.size()));
     }
+    // The word -> mark pairs, so that PostgreSQL can answer with marks as our search does.
+    exec(QStringLiteral("DROP TABLE IF EXISTS pairs"));
+    exec(QStringLiteral("CREATE TABLE pairs (id text, lfdwort integer)"));
+    {
+        hvx::db::Connection w;
+        w.openFile(folder + QStringLiteral("/IDX15W.HVX"));
+        hvx::db::Recordset rs = w.executeNative(QStringLiteral("SELECT id, lfdWort FROM \"t_Marke_Wort_Ähnlich\""));
+        // Many rows a statement: one round trip per row would take minutes.
+        constexpr int kRows = 4000;
+        QStringList values;
+        for (int i = 0; i < kRows; ++i) values << QStringLiteral("(?, ?)");
+        QSqlQuery full(pg);
+        full.prepare(QStringLiteral("INSERT INTO pairs VALUES ") + values.join(u','));
+        qint64 total = 0;
+        QVariantList chunk;
+        auto flush = [&](bool last) {
+            QSqlQuery partial(pg);
+            QSqlQuery& q = last ? partial : full;
+            if (last) {
+                if (chunk.isEmpty()) return true;
+                q.prepare(QStringLiteral("INSERT INTO pairs VALUES ") + values.mid(0, chunk.size() / 2).join(u','));
+            }
+            for (const QVariant& v : chunk) q.addBindValue(v);
+            chunk.clear();
+            return q.exec();
+        };
+        pg.transaction();
+        for (; !rs.eof(); rs.moveNext()) {
+            chunk << rs.value(0).toString().trimmed() << rs.value(1);
+            ++total;
+            if (chunk.size() == 2 * kRows && !flush(false)) {
+                std::fprintf(stderr, "postgres: %s\n", qPrintable(full.lastError().text()));
+                return 1;
+            }
+        }
+        if (!flush(true)) {
+            std::fprintf(stderr, "postgres: inserting the last pairs failed\n");
+            return 1;
+        }
+        pg.commit();
+        std::printf("  PostgreSQL: %lld word -> mark pairs loaded\n", static_cast<long long>(total));
+    }
     exec(QStringLiteral("CREATE INDEX words_trgm ON words USING gin (wort gin_trgm_ops)"));
+    exec(QStringLiteral("CREATE INDEX pairs_lfdwort ON pairs (lfdwort)"));
     exec(QStringLiteral("ANALYZE words"));
+    exec(QStringLiteral("ANALYZE pairs"));
     std::vector<double> theirs;
     QSqlQuery sim(pg);
     sim.prepare(QStringLiteral("SELECT wort, similarity(wort, ?) AS s FROM words WHERE wort % ? ORDER BY s DESC"));
@@ -242,6 +286,32 @@ int main(int argc, char** argv) {
         }
     std::printf("PostgreSQL pg_trgm (word %% 'word', GIN trigram index): median %.2f ms over %zu queries\n", median(theirs),
                 theirs.size());
-    std::printf("Ratio Vantrel / pg_trgm (median): %.1f\n", median(ours) / std::max(1e-9, median(theirs)));
+    std::printf("Ratio Vantrel / pg_trgm words (median): %.2f\n", median(ours) / std::max(1e-9, median(theirs)));
+
+    // The same words answered with their marks, as our search answers: the similar words
+    // joined to the word -> mark pairs, every row fetched.
+    std::vector<double> withMarks;
+    QSqlQuery marks(pg);
+    marks.setForwardOnly(true);
+    marks.prepare(QStringLiteral("SELECT p.id, w.wort, similarity(w.wort, ?) FROM words w JOIN pairs p ON p.lfdwort = w.lfd "
+                                 "WHERE w.wort % ?"));
+    for (int r = 0; r < runCount; ++r)
+        for (const QString& w : searchWords) {
+            QElapsedTimer t;
+            t.start();
+            marks.addBindValue(w);
+            marks.addBindValue(w);
+            if (!marks.exec()) {
+                std::fprintf(stderr, "postgres: %s\n", qPrintable(marks.lastError().text()));
+                return 1;
+            }
+            int n = 0;
+            while (marks.next()) ++n;
+            withMarks.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (r == 0) std::printf("  %-14s %8.2f ms  %d marks\n", qPrintable(w), withMarks.back(), n);
+        }
+    std::printf("PostgreSQL pg_trgm answering with marks (joined to the word -> mark pairs): median %.2f ms over %zu queries\n",
+                median(withMarks), withMarks.size());
+    std::printf("Ratio Vantrel / pg_trgm with marks (median): %.2f\n", median(ours) / std::max(1e-9, median(withMarks)));
     return 0;
 }

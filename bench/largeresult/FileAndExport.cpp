@@ -1,0 +1,146 @@
+// Save and load of the large result, and its spreadsheet export.
+#include "LargeResult.h"
+#include "Parts.h"
+
+#include "main/formats/clsFormate.h"
+#include "main/print/ExcelExport.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+
+#include "platform/Progress.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <vector>
+
+using namespace hvx;
+
+namespace largeresult {
+
+void fileRounds(const QString& path, int rounds) {
+    QTemporaryDir dir;
+    const QString copy = dir.path() + QStringLiteral("/saved.vtr");
+    QByteArray loadedHash;
+    {
+        const double before = residentMiB();
+        clsResult r;
+        RecordingProgress bar;
+        if (!r.LoadFromFile(path, {}, &bar)) fail("loading the large result");
+        std::printf("  memory: %.0f MiB resident before the load, %.0f MiB after it (%lld marks)\n", before,
+                    residentMiB(), static_cast<long long>(markCount(r)));
+        loadedHash = contentHash(r);
+    }
+    std::vector<double> loads, saves;
+    for (int round = 0; round < rounds; ++round) {
+        clsResult r;
+        RecordingProgress bar;
+        QElapsedTimer t;
+        t.start();
+        if (!r.LoadFromFile(path, {}, &bar)) fail("loading the large result");
+        loads.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        if (!r.SaveToFile(copy, {}, &bar)) fail("saving the large result");
+        saves.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    clsResult back;
+    RecordingProgress bar;
+    if (!back.LoadFromFile(copy, {}, &bar)) fail("loading the saved result");
+    const QByteArray savedHash = contentHash(back);
+    std::printf("  load: median %.0f ms (%s)\n", median(loads), qPrintable(spread(loads)));
+    std::printf("  save: median %.0f ms (%s), %.1f MB (read %.1f MB)\n", median(saves), qPrintable(spread(saves)),
+                double(QFileInfo(copy).size()) / 1e6, double(QFileInfo(path).size()) / 1e6);
+    std::printf("  content hash: read %s, saved and read back %s: %s\n", loadedHash.constData(), savedHash.constData(),
+                loadedHash == savedHash ? "identical" : "DIFFERENT");
+    if (loadedHash != savedHash) std::exit(1);
+}
+
+namespace {
+// The columns of the export: what a watch list shows of a mark, several of them from the
+// record.
+constexpr hvx_Format_Fields kColumns[] = {
+    hvx_FormatField_Lfd,    hvx_FormatField_hvxMarke, hvx_FormatField_PubNr,  hvx_FormatField_Inhaber_Name,
+    hvx_FormatField_Klassen, hvx_FormatField_Waren,   hvx_FormatField_ADatum, hvx_FormatField_Vertreter,
+    hvx_FormatField_Land,   hvx_FormatField_Status,  hvx_FormatField_Inhaber_Ort};
+} // namespace
+
+void exportRounds(const QString& path, int rounds, int rows, const QString& outFolder) {
+    clsResult r;
+    RecordingProgress bar;
+    if (!r.LoadFromFile(path, {}, &bar)) fail("loading the large result");
+    clsFormate formate;
+    formate.setName(1, QStringLiteral("DE"), QStringLiteral("Bench"));
+    formate.setListe(1, true);
+    clsFormatFields& f = formate.Fields(1);
+    int c = 1;
+    for (hvx_Format_Fields id : kColumns) {
+        f.setField(c, 1, id);
+        f.setLines(c, 1);
+        f.setHeader(c, QStringLiteral("DE"), QStringLiteral("Spalte %1").arg(c));
+        ++c;
+    }
+    formate.setCurrent(1);
+    // The marks: list by list, register by register, up to `rows`.
+    struct Mark {
+        qint16 ldx, bdx;
+        qint32 mdx;
+    };
+    std::vector<Mark> marks;
+    for (qint16 ldx = 1; ldx <= r.AnzListen() && int(marks.size()) < rows; ++ldx)
+        for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende && int(marks.size()) < rows; ++bdx)
+            if (r.Bestand(ldx)->IsAktiv(bdx))
+                for (qint32 k = 1; k <= r.Bestand(ldx)->AnzMarken(bdx) && int(marks.size()) < rows; ++k)
+                    marks.push_back({ldx, bdx, k});
+
+    const QString xlsx = outFolder + QStringLiteral("/export.xlsx");
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        CancelToken cancel;
+        QElapsedTimer t;
+        t.start();
+        print::ExcelExport excel(r, formate, cancel, nullptr);
+        if (!excel.Oeffnen(xlsx, QStringLiteral("DE"))) fail("opening the workbook");
+        for (const Mark& m : marks) excel.ExcelErstellen(m.ldx, m.bdx, m.mdx);
+        if (!excel.Schliessen(true)) fail("writing the workbook");
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("  xlsx of %zu rows x %zu columns: median %.0f ms (%s)\n", marks.size(), std::size(kColumns),
+                median(times), qPrintable(spread(times)));
+
+    // The cells as the export means them, field by field down the columns (so no mark is
+    // read twice in a row): what the file must read back as, and what openpyxl writes.
+    QFile tsv(outFolder + QStringLiteral("/cells.tsv"));
+    if (!tsv.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail("writing cells.tsv");
+    std::vector<QStringList> cells(marks.size() + 1);
+    for (size_t col = 0; col < std::size(kColumns); ++col)
+        cells[0] << QStringLiteral("Spalte %1").arg(col + 1);
+    for (size_t col = 0; col < std::size(kColumns); ++col) {
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const Mark& m = marks[i];
+            const QString v = kColumns[col] == hvx_FormatField_Lfd
+                                  ? QString::number(i + 1)
+                                  : print::ExcelExport::Zellwert(
+                                        r.Bestand(m.ldx)->Marken(m.bdx)->GetField(m.mdx, kColumns[col]));
+            cells[i + 1] << v;
+        }
+    }
+    QTextStream out(&tsv);
+    out.setEncoding(QStringConverter::Utf8);
+    for (QStringList& row : cells) {
+        for (QString& v : row) v.replace(u'\\', QStringLiteral("\\\\")).replace(u'\t', QStringLiteral("\\t")).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+        out << row.join(u'\t') << '\n';
+    }
+}
+
+QString spread(const std::vector<double>& v) {
+    QStringList parts;
+    for (double x : v) parts << QString::number(x, 'f', 0);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace largeresult
