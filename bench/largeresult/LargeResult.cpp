@@ -39,17 +39,21 @@ QString resultFile(const QString& edition, const QStringList& words) {
     result->setAnzListen(qint16(words.size()));
     for (qint16 ldx = 1; ldx <= words.size(); ++ldx) {
         clsSearch s;
-        s.setResult(result);
         s.Init();
         s.setIndexpath(edition);
+        s.setResult(result);
         s.FileSet(QStringLiteral("15"));
         const QString expression = QStringLiteral("MAR ~ '%1'").arg(words.at(ldx - 1));
         s.ExecuteJoin(1, expression);
+        if (s.ErrorCode() != 0) fail(qPrintable(expression + QStringLiteral(": ") + s.ErrorDescription()));
+        s.FillResult(ldx);
+        if (s.ErrorCode() != 0) fail(qPrintable(expression + QStringLiteral(" (fill): ") + s.ErrorDescription()));
+        // An empty list would make every figure below meaningless.
+        if (result->AnzMarken(ldx) == 0) fail(qPrintable(expression + QStringLiteral(" found no marks")));
         clsResult::ListData& l = result->storedList(ldx);
         l.name = expression;
         l.suchstring = expression;
         l.recherchetyp = hvx_recherche_Aehnlich;
-        s.FillResult(ldx);
         std::printf("  list %d (%s): %d marks\n", ldx, qPrintable(expression), int(result->AnzMarken(ldx)));
     }
     std::printf("  filled from the edition in %.1f s\n", double(t.elapsed()) / 1000.0);

@@ -1,5 +1,5 @@
 #pragma once
-// The large result the result benchmarks share: the hit lists of four similarity searches
+// The large result the result benchmarks share: the hit lists of eight similarity searches
 // on the large edition, records and all, as a user's watch result holds them. Made once
 // through the program's own search and fill, then kept as a result file beside the edition.
 

@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
     QCommandLineParser p;
     p.addHelpOption();
     const QCommandLineOption edition("edition", "Edition folder.", "folder");
-    // Four words whose similarity lists on the large edition hold about 25,000 marks each.
-    const QCommandLineOption words("words", "Search words, one list each.", "words", "HANDEL,BERGE,LINDE,WERK");
+    // Eight words whose similarity lists on the large edition (seed 1) hold 10,521 to
+    // 18,104 marks, 104,794 in all.
+    const QCommandLineOption words("words", "Search words, one list each.", "words",
+                                   "GARTEN,ENDE,REGEN,STERN,ELEND,WASSER,STEIN,LINDE");
     const QCommandLineOption rounds("rounds", "Rounds of each measurement.", "n", "5");
     const QCommandLineOption parts("parts", "Parts to run.", "list", "file,xlsx,browser");
     const QCommandLineOption xlsxRows("xlsx-rows", "Rows of the export.", "n", "10000");

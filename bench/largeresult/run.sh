@@ -22,4 +22,6 @@ out=$(mktemp -d /tmp/vantrel-largeresult.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bench" --edition "$edition" --rounds "$rounds" --out "$out"
-python3 "$root/bench/largeresult/openpyxl_side.py" "$out" "$rounds"
+# Debian's interpreter, which python3-openpyxl installs into (a python3 earlier on PATH
+# may lack it); PYTHON chooses another.
+"${PYTHON:-/usr/bin/python3}" "$root/bench/largeresult/openpyxl_side.py" "$out" "$rounds"
