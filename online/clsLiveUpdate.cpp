@@ -128,7 +128,7 @@ void clsLiveUpdate::Init() {
     m_mailServer.clear();
     m_mailUser.clear();
     m_mailPassword.clear();
-    m_mailAdress = LiveUpdateSettings::kOrderAddress;
+    m_mailAdress = m_settings.orderAddress.isEmpty() ? LiveUpdateSettings::kOrderAddress : m_settings.orderAddress;
 }
 
 bool clsLiveUpdate::neuerStil() const {

@@ -48,6 +48,8 @@ struct LiveUpdateSettings {
     QString defaultWebService = kDefaultWebService;
     QString oldCreditServer = kOldCreditServer;
     QString CaFile;     // authorities to trust (PEM) in place of the default bundle; blank: the system's
+    // Where a preselection order goes when the server names no mail account; blank: kOrderAddress.
+    QString orderAddress;
     QString Kontoname;
     QString Kontocode;  // from the secret store
     QString PgmSprache = QStringLiteral("DE");

@@ -19,6 +19,9 @@
 #include "main/online/LiveUpdateParam.h"
 #include "main/online/QuickSearch.h"
 #include "main/online/frmLiveUpdate.h"
+#include "main/online/PreselectionOrder.h"
+#include "main/online/SendMail.h"
+#include "main/online/dlgPreSelection.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "main/options/ProgramOptions.h"
@@ -29,6 +32,7 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/ProfileFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -40,21 +44,42 @@ namespace hvx {
 
 namespace {
 
-// The quick check's displays: the tool bar's message label and box, the status bar's bar.
-class MainQuickSearchView : public QuickSearchView, private Progress {
+struct ProcessEvents : EventPump {
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+// The status bar's progress bar as the online operations see it.
+class StatusBarProgress : public Progress {
 public:
-    MainQuickSearchView(MainProgram& program, MainCommands& commands) : m_program(program), m_commands(commands) {}
+    explicit StatusBarProgress(frmMain& window) : m_window(window) {}
+    void setValue(int value) override { m_window.Progressbar()->setValue(qBound(0, value, 100)); }
+    void setToolTip(const QString& text) override { m_window.Progressbar()->setToolTip(text); }
+    void setVisible(bool) override {}
+
+private:
+    frmMain& m_window;
+};
+
+// The progress bar in place of the version label (on) and back; the transfer display
+// reports into `bar` meanwhile.
+void showStatusProgress(MainProgram& program, Progress* bar, bool on) {
+    frmMain* window = program.window();
+    window->lblVersion()->setVisible(!on);
+    window->Progressbar()->setVisible(on);
+    TransferMonitor& monitor = *program.context().transfer;
+    monitor.Progressbar = on ? bar : nullptr;
+    monitor.ProgressbarVisible = on;
+}
+
+// The quick check's displays: the tool bar's message label and box, the status bar's bar.
+class MainQuickSearchView : public QuickSearchView {
+public:
+    MainQuickSearchView(MainProgram& program, MainCommands& commands)
+        : m_program(program), m_commands(commands), m_bar(*program.window()) {}
     void setMessage(const QString& text) override { m_commands.lblQuickSearchMsg()->setText(text); }
     void clearTerm() override { m_commands.txtQuickSearch()->clear(); }
-    void showProgress(bool on) override {
-        frmMain* window = m_program.window();
-        window->lblVersion()->setVisible(!on);
-        window->Progressbar()->setVisible(on);
-        TransferMonitor& monitor = *m_program.context().transfer;
-        monitor.Progressbar = on ? static_cast<Progress*>(this) : nullptr;
-        monitor.ProgressbarVisible = on;
-    }
-    Progress* progress() override { return this; }
+    void showProgress(bool on) override { showStatusProgress(m_program, &m_bar, on); }
+    Progress* progress() override { return &m_bar; }
     void buildTree(qint16 list) override {
         if (auto* b = browser::ResultBrowser::of(*m_program.window())) b->BuildTree(list);
         else if (m_program.filePorts().buildTree) m_program.filePorts().buildTree();
@@ -62,16 +87,53 @@ public:
     void pump() override { QCoreApplication::processEvents(); }
 
 private:
-    void setValue(int value) override { m_program.window()->Progressbar()->setValue(qBound(0, value, 100)); }
-    void setToolTip(const QString& text) override { m_program.window()->Progressbar()->setToolTip(text); }
-    void setVisible(bool) override {}
-
     MainProgram& m_program;
     MainCommands& m_commands;
+    StatusBarProgress m_bar;
 };
 
-struct ProcessEvents : EventPump {
-    void pump() override { QCoreApplication::processEvents(); }
+// The main window's mail sending (its SendMail): the status bar's labels while it works,
+// the desktop's mail program or SMTP through libcurl.
+class MainMailStatus : public SendMailStatus {
+public:
+    explicit MainMailStatus(frmMain& window) : m_window(window) {}
+    void setBusyCursor(bool busy) override {
+        if (busy == m_busy) return;
+        m_busy = busy;
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    }
+    void setVersionVisible(bool visible) override { m_window.lblVersion()->setVisible(visible); }
+    QString creditCaption() const override { return m_window.lblGuthaben()->text(); }
+    bool creditVisible() const override { return !m_window.lblGuthaben()->isHidden(); }
+    void setCredit(const QString& caption, bool visible) override {
+        m_window.lblGuthaben()->setText(caption);
+        m_window.lblGuthaben()->setVisible(visible);
+    }
+
+private:
+    frmMain& m_window;
+    bool m_busy = false;
+};
+
+// The program's prompt of the moment (tests and the start replace it).
+struct CurrentPrompt : ErrorPrompt {
+    using ErrorPrompt::ask;
+    PromptAnswer ask(const PromptRequest& request) override { return errorPrompt().ask(request); }
+};
+
+struct MainMail {
+    explicit MainMail(frmMain& window) : status(window) {}
+    // The settings as they are now, with the sender of the program's address file.
+    SendMail& withSettings(const clsParam& param) {
+        send.setSettings(SendMailSettingsFromParam(param, LoadMailSender(programDataFile(QStringLiteral("Adressen.ini")))));
+        return send;
+    }
+    std::unique_ptr<MailPort> port = makeMailPort();
+    MainMailStatus status;
+    ProcessEvents pump;
+    CurrentPrompt prompt;
+    SendMail send{*port, status, prompt, &pump};
 };
 
 } // namespace
@@ -125,10 +187,24 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         if (auto* b = browser::ResultBrowser::of(*window)) b->BuildTree(l);
         else if (program.filePorts().buildTree) program.filePorts().buildTree();
     };
-    ports.showSearch = [&ctx, window, web = commands.web, rebuildWith] {
+    // The manual preselection order mails through the vendor's account, which the vendor
+    // server names: without a server the order is not offered.
+    const bool online = !ctx.param.hvxserver().trimmed().isEmpty();
+    auto mail = online ? std::make_shared<MainMail>(*window) : nullptr;
+    ports.showSearch = [&ctx, window, web = commands.web, rebuildWith, mail] {
+        SendMail* send = mail ? &mail->withSettings(ctx.param) : nullptr;
         // The tree opens on the list this search filled.
-        if (const qint16 liste = frmSearchDialog::Run(window, ctx, web.product); liste > 0) rebuildWith(liste);
+        if (const qint16 liste = frmSearchDialog::Run(window, ctx, web.product, send); liste > 0) rebuildWith(liste);
     };
+    if (mail)
+        ports.preselection = [&program, &ctx, window, mail] {
+            StatusBarProgress bar(*window);
+            PreselectionWindowView view(window, ctx.param.PgmSprache(), ctx.param.Kontoname(), &bar,
+                                        [&program, &bar](bool on) { showStatusProgress(program, &bar, on); });
+            PreselectionOrder order(ctx, mail->withSettings(ctx.param));
+            order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); }, view,
+                                      [&program] { program.CloseFile(0); });
+        };
     ports.showOptions = [&ctx, window] { options::ShowOptions(ctx, window); };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
     ports.formate = [] { return &clsFormate::Instance(); };
@@ -175,7 +251,7 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     };
     // The quick check needs a live update server; without one its box and tool stay off.
     auto commandsCell = std::make_shared<MainCommands*>(nullptr);
-    if (!ctx.param.hvxserver().trimmed().isEmpty()) {
+    if (online) {
         auto quick = std::make_shared<QuickSearch>(ctx, [&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); });
         ports.quickSearch = [&program, quick, commandsCell] {
             if (!*commandsCell) return;

@@ -5,7 +5,9 @@
 #include "main/core/ModMain_CheckDatenstand.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/ModMain_Ordner.h"
+#include "main/core/ProgramData.h"
 #include "main/core/clsParam.h"
+#include "main/online/SendMail.h"
 
 #include "platform/SpecialFolders.h"
 
@@ -46,6 +48,7 @@ LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& p, qint32 standMo
     s.ProgrammVersion = clsParam::ProgrammVersion();
     s.catalogue = std::move(catalogue);
     s.RestrictedUser = ModMain::RestrictedUser;
+    s.orderAddress = LoadOrderAddress(programDataFile(QStringLiteral("Adressen.ini")));
     // Only an installation that can update itself gets the key that lets updates in.
     if (const InstallationTree tree = InstallationTree::locate(programFolder()); tree.canUpdateItself())
         s.updateKey = tree.publicKey();

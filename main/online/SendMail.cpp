@@ -34,6 +34,13 @@ QString LoadMailSender(const QString& iniFile) {
     return v.isEmpty() ? kDefaultSender : v;
 }
 
+QString LoadOrderAddress(const QString& iniFile) {
+    if (iniFile.isEmpty() || !QFileInfo(iniFile).isFile()) return {};
+    ProfileFile ini(iniFile);
+    if (ini.load() != ProfileFile::LoadResult::Loaded) return {};
+    return ini.getString(QStringLiteral("Mail"), QStringLiteral("Auftrag")).trimmed();
+}
+
 void SendMail::pump() {
     if (m_pump) m_pump->pump();
 }

@@ -43,6 +43,9 @@ SendMailSettings SendMailSettingsFromParam(const clsParam& param, const QString&
 // The sender address from the program data file "Adressen.ini", section "Mail", key
 // "Absender"; blank or missing: the built-in one.
 QString LoadMailSender(const QString& iniFile);
+// The vendor's order address for orders without a mail account: "Adressen.ini", section
+// "Mail", key "Auftrag"; blank or missing: blank (the client's built-in one).
+QString LoadOrderAddress(const QString& iniFile);
 
 class SendMail {
 public:

@@ -15,6 +15,7 @@
 // while the search runs; the search object stops its statement within a fraction of a
 // second and keeps the hits of the registers it completed.
 
+#include "main/online/PreselectionOrder.h"
 #include "platform/Currency.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
@@ -38,6 +39,7 @@ class PaymentPort;
 class PaymentPresenter;
 class TransferMonitor;
 class clsLiveUpdate;
+class clsResult;
 class clsSearch;
 struct ProgramContext;
 
@@ -49,6 +51,10 @@ struct SearchOnlinePorts {
     std::shared_ptr<PaymentPort> payment;
     // The vendor's web site (its top-up page); blank: the payment dialog offers no link.
     QString product;
+    // Orders a manual preselection of the counted search on the dialog's client, showing
+    // the order's progress on `pbSearch`; true when the order went out. Empty: the
+    // dialog offers no preselection.
+    std::function<bool(const PreselectionSearch&, clsLiveUpdate&, Progress* pbSearch)> preselection;
 };
 
 // What the presenter needs of its window (or of the headless stand-in).
@@ -155,6 +161,11 @@ public:
     void cmdZurueck_Click();
     void cmdCancel_Click();
     void cmdClearAll_Click();
+    // The manual preselection order of the counted search; the dialog closes when it went out.
+    void cmdVorauswahl_Click();
+    // Whether a run with `hits` local hits and the expression `suchstring` offers the
+    // preselection: above 10,000 hits of a similarity term ("MAR ~").
+    static bool VorauswahlAngeboten(qint32 hits, const QString& suchstring);
     void cmdSaveAsDefault_Click();
     void cmdAlle_Click();
     void cmdKeine_Click();
@@ -219,6 +230,8 @@ public:
 
     // ---- Hand-over ------------------------------------------------------------------------
     bool LoadResults(qint32 SearchTyp, qint16 Liste);
+    // The same into list `Liste` of another result object (the preselection order's).
+    bool LoadResults(qint32 SearchTyp, clsResult& r, qint16 Liste);
 
     // Registers of the last run's progress rows (ISO codes, in row order).
     QStringList runRegisters() const { return m_runRegisters; }
@@ -257,7 +270,9 @@ private:
     bool stopOnOnlineError();
     void onlineRowFinish(RunRow& row, const QString& caption, bool komplett, qint32 n);
     void onlineRowFailure(RunRow& row, const QString& caption);
-    void LoadOnlineResults(qint16 Liste);
+    void LoadOnlineResults(clsResult& r, qint16 Liste);
+    // Offers the preselection order when the run's count asks for it.
+    void offerVorauswahl();
 
     // Takes back the list this dialog added to the result when nothing was handed over.
     void dropUnusedList();

@@ -5,6 +5,7 @@
 #include "main/core/clsParam.h"
 #include "main/mainwindow/MainCommands.h"
 #include "main/online/dlgPayment.h"
+#include "main/online/dlgPreSelection.h"
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/Twips.h"
@@ -136,6 +137,7 @@ frmSearchDialog::frmSearchDialog(ProgramContext& context, QWidget* parent) : QDi
     connect(m_cmdCancel, &QPushButton::clicked, this, [p] { p->cmdCancel_Click(); });
     connect(m_cmdClearAll, &QPushButton::clicked, this, [p] { p->cmdClearAll_Click(); });
     connect(m_cmdSaveAsDefault, &QPushButton::clicked, this, [p] { p->cmdSaveAsDefault_Click(); });
+    connect(m_cmdVorauswahl, &QPushButton::clicked, this, [p] { p->cmdVorauswahl_Click(); });
     connect(m_txtAktenzeichen, &QLineEdit::textChanged, this, [p](const QString& t) { p->setAktenzeichen(t); });
 
     m_syncing = true;
@@ -153,16 +155,21 @@ frmSearchDialog::~frmSearchDialog() {
     if (!m_unloaded) m_presenter->Form_Unload();
 }
 
-void frmSearchDialog::installOnline(const QString& product) {
+void frmSearchDialog::installOnline(const QString& product, SendMail* mail) {
     SearchOnlinePorts online;
     online.payment = std::make_shared<PaymentDialogPort>(this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     online.product = product;
+    if (mail)
+        online.preselection = [this, mail](const PreselectionSearch& search, clsLiveUpdate& client, Progress* bar) {
+            PreselectionWindowView view(this, m_context.param.PgmSprache(), m_context.param.Kontoname(), bar);
+            return PreselectionOrder(m_context, *mail).OrderFromSearchDialog(client, search, view);
+        };
     m_presenter->setOnlinePorts(std::move(online));
 }
 
-qint16 frmSearchDialog::Run(QWidget* owner, ProgramContext& context, const QString& product) {
+qint16 frmSearchDialog::Run(QWidget* owner, ProgramContext& context, const QString& product, SendMail* mail) {
     frmSearchDialog dialog(context, owner);
-    if (!product.isEmpty()) dialog.installOnline(product);
+    if (!product.isEmpty() || mail) dialog.installOnline(product.isEmpty() ? WebAddresses{}.product : product, mail);
     dialog.exec();
     return dialog.handedOver() ? dialog.m_presenter->iListe : qint16(0);
 }

@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 
 namespace hvx {
 
+class SendMail;
 class ctlSuchmaske2;
 struct ProgramContext;
 
@@ -37,8 +38,10 @@ public:
     // Opens the dialog modally over `owner` and returns the number of the list of
     // context.result that a search was handed over to, or 0 when none was (the caller
     // rebuilds its tree with that list selected). `product` is the vendor's web site (the
-    // payment dialog's top-up page).
-    static qint16 Run(QWidget* owner, ProgramContext& context, const QString& product = QString());
+    // payment dialog's top-up page). `mail` is the main window's mail sending: with it the
+    // dialog offers the manual preselection order (while a vendor server is configured).
+    static qint16 Run(QWidget* owner, ProgramContext& context, const QString& product = QString(),
+                      SendMail* mail = nullptr);
 
     frmSearch& presenter() { return *m_presenter; }
     // True once Finish handed the hits over.
@@ -54,7 +57,7 @@ private:
     void refresh() override;
     void pump() override;
     void unload() override;
-    void installOnline(const QString& product);
+    void installOnline(const QString& product, SendMail* mail = nullptr);
     void buildRunPage(QWidget* page);
     void buildPresearchPage(QWidget* page);
     void fillPresearch();

@@ -41,8 +41,7 @@ qint16 resultRegister(qint16 code) {
 
 } // namespace
 
-void frmSearch::LoadOnlineResults(qint16 Liste) {
-    clsResult& r = m_ctx.result;
+void frmSearch::LoadOnlineResults(clsResult& r, qint16 Liste) {
     const clsBestaende& cat = clsResult::Bestaende();
     auto b = r.Bestand(Liste);
     const qint32 count = qint32(m_aOnlineTreffer.size());
@@ -104,8 +103,9 @@ void frmSearch::LoadOnlineResults(qint16 Liste) {
     r.setOnlineRechercheKosten(Liste, r.OnlineRechercheKosten(Liste) + m_curOnlineKosten);
 }
 
-bool frmSearch::LoadResults(qint32 SearchTyp, qint16 Liste) {
-    clsResult& r = m_ctx.result;
+bool frmSearch::LoadResults(qint32 SearchTyp, qint16 Liste) { return LoadResults(SearchTyp, m_ctx.result, Liste); }
+
+bool frmSearch::LoadResults(qint32 SearchTyp, clsResult& r, qint16 Liste) {
     MaskModel& m = mask();
     std::shared_ptr<clsBestand> b;
     // The numbered steps of the hand-over. A failing step is reported with its number:
@@ -180,7 +180,7 @@ bool frmSearch::LoadResults(qint32 SearchTyp, qint16 Liste) {
          }},
         {300,
          [&] {
-             if (m_bOnlineErgebnis) LoadOnlineResults(Liste);
+             if (m_bOnlineErgebnis) LoadOnlineResults(r, Liste);
          }},
         {360,
          [&] {

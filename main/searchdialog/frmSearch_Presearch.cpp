@@ -92,7 +92,7 @@ bool frmSearch::SavePresearchAuswahl() {
 bool frmSearch::Step2() {
     m_sSuchstring = m_view.lblSuche;
     m_view.aktenzeichenVisible = false;
-    m_view.cmdZurueck = m_view.cmdVorauswahl = m_view.cmdWeiter = false;
+    m_view.cmdZurueck = m_view.cmdVorauswahl = m_view.cmdVorauswahlGreen = m_view.cmdWeiter = false;
     m_view.cmdCancel = true;
     pumpNow();
     m_iZeile = 12;

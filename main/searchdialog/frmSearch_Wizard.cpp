@@ -2,6 +2,7 @@
 #include "main/searchdialog/frmSearch.h"
 
 #include "common/ProgrammName.h"
+#include "common/clsBestaende.h"
 #include "common/modSprache.h"
 #include "main/core/ModMain_CheckDatenstand.h"
 #include "main/core/ProgramContext.h"
@@ -205,8 +206,7 @@ void frmSearch::Step3Overview() {
         m_view.lblZeit = QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
     }
     m_view.helpContext = 306;
-    // The manual preselection order goes to the vendor server, which this dialog does not
-    // reach yet: its button stays disabled rather than offering what it cannot do.
+    offerVorauswahl();
     m_view.cmdWeiterGreen = true;
 }
 
@@ -231,7 +231,7 @@ void frmSearch::setUpSearch() {
 }
 
 void frmSearch::resetRunPage() {
-    m_view.cmdZurueck = m_view.cmdWeiter = false;
+    m_view.cmdZurueck = m_view.cmdWeiter = m_view.cmdVorauswahl = m_view.cmdVorauswahlGreen = false;
     m_view.cmdCancel = true;
     m_iZeile = 60;
     m_view.inUseRow = 0;
@@ -262,7 +262,36 @@ bool frmSearch::tooMany() {
     lError = -1;
     sError = m_view.lblSuche;
     noteCappedList();
+    offerVorauswahl();
     return true;
+}
+
+bool frmSearch::VorauswahlAngeboten(qint32 hits, const QString& suchstring) {
+    return hits > kMaxLokaleTreffer && suchstring.contains(QLatin1String("MAR ~"));
+}
+
+void frmSearch::offerVorauswahl() {
+    // The order goes to the vendor server: without one (or without a way to mail the
+    // order) the button stays off.
+    const bool on = VorauswahlAngeboten(m_lAnzTreffer, m_sSuchstring) && OnlineAvailable() && bool(m_online.preselection);
+    m_view.cmdVorauswahl = m_view.cmdVorauswahlGreen = on;
+}
+
+void frmSearch::cmdVorauswahl_Click() {
+    if (!m_view.cmdVorauswahl || !m_online.preselection) return;
+    PreselectionSearch order;
+    order.expression = m_sSuchstring;
+    // The form reports its registers as three-digit codes; the server wants ISO codes.
+    QStringList isos;
+    for (qsizetype i = 0; i + 3 <= m_sBestaende.size(); i += 3)
+        if (const QString iso = clsResult::Bestaende().ISOFromDBIndex(qint16(m_sBestaende.mid(i, 3).toInt())); !iso.isEmpty())
+            isos << iso;
+    order.registers = isos.join(u',');
+    order.orderNumber = m_sAuftragsNr;
+    const qint32 kind = m_view.tab >= 1 && m_view.tab <= 3 ? m_view.tab : 0;
+    order.loadResults = [this, kind](clsResult& r) { return LoadResults(kind, r, 1); };
+    if (m_online.preselection(order, liveUpdate(), pbSearch())) m_port.unload();
+    else changed();
 }
 
 bool frmSearch::stopOnOnlineError() {
@@ -435,7 +464,7 @@ bool frmSearch::RunRegisters() {
 void frmSearch::Step4(qint32 SearchTyp, Progress* bar) {
     m_view.aktenzeichenVisible = false;
     m_view.pbVisible = true;
-    m_view.cmdWeiter = m_view.cmdZurueck = m_view.cmdVorauswahl = false;
+    m_view.cmdWeiter = m_view.cmdZurueck = m_view.cmdVorauswahl = m_view.cmdVorauswahlGreen = false;
     m_iZeile = 151;
     if (!m_pbGesamt) m_pbGesamt = bar ? bar : pbSearch();
     clsSearch& s = search();

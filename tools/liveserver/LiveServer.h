@@ -44,6 +44,14 @@ struct LiveServerOptions {
     QStringList flatRate;
     qint32 firstOrder = 4711;
     qsizetype oversizeBytes = qsizetype(3) * 1024 * 1024;
+    // The preselection reply: its price (blank: the full-format price of every hit) and the
+    // mail account the order goes through; without `preselectionMail` the reply names none.
+    QString preselectionPrice;
+    bool preselectionMail = true;
+    QString mailServer = QStringLiteral("smtp.vantrel.example");
+    QString mailUser = QStringLiteral("preselection");
+    QString mailPassword = QStringLiteral("x");
+    QString orderAddress = QStringLiteral("order@vantrel.example");
     QString updatePage;      // the answer to the program update check; blank: no newer version
     QByteArray updateArchive; // what a program update download delivers
 
@@ -91,6 +99,8 @@ public:
     const QList<Request>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
     QString credit() const { return m_credit; }
+    // The answers' options; a change applies from the next request on.
+    LiveServerOptions& options() { return m_options; }
     // Each recorded request is also appended to this file, one line: path TAB keys joined by ",".
     void setRecordFile(const QString& path) { m_recordFile = path; }
     // The program update on offer: the page the check answers and the archive a download gets.

@@ -256,9 +256,14 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         return ok(body + kCrLf + toAnsi(m_credit));
     }
     if (format == 7) {
-        return ok(head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf +
-                  QByteArray::number(marks.size()) + kCrLf + toAnsi(money(n * amount(m_options.priceFull))) + kCrLf +
-                  "smtp.vantrel.example" + kCrLf + "preselection" + kCrLf + "x" + kCrLf + "order@vantrel.example");
+        const QString price = m_options.preselectionPrice.isEmpty() ? money(n * amount(m_options.priceFull))
+                                                                    : m_options.preselectionPrice;
+        QByteArray body = head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf +
+                          QByteArray::number(marks.size()) + kCrLf + toAnsi(price);
+        if (m_options.preselectionMail)
+            body += kCrLf + toAnsi(m_options.mailServer) + kCrLf + toAnsi(m_options.mailUser) + kCrLf +
+                    toAnsi(m_options.mailPassword) + kCrLf + toAnsi(m_options.orderAddress);
+        return ok(body);
     }
     QByteArray body = head + standLine + kCrLf;
     for (const Edition::Mark& m : marks) body += lengthPrefixed(m, logos || format == 5);

@@ -44,7 +44,21 @@ int main(int argc, char** argv) {
     QCommandLineOption updateArchive(QStringLiteral("update-archive"),
                                      QStringLiteral("Signed update archive a program update download delivers."),
                                      QStringLiteral("file"));
-    p.addOptions({edition, port, cert, key, credit, price, registerPrice, flatRate, record, fault, updatePage, updateArchive});
+    QCommandLineOption preselectionPrice(QStringLiteral("preselection-price"),
+                                         QStringLiteral("Price of a manual preselection (default: full price per hit)."),
+                                         QStringLiteral("amount"));
+    QCommandLineOption smtpServer(QStringLiteral("smtp-server"),
+                                  QStringLiteral("Mail server the preselection reply names (host[:port])."),
+                                  QStringLiteral("host"));
+    QCommandLineOption smtpUser(QStringLiteral("smtp-user"), QStringLiteral("Its user."), QStringLiteral("name"));
+    QCommandLineOption smtpPassword(QStringLiteral("smtp-password"), QStringLiteral("Its password."),
+                                    QStringLiteral("password"));
+    QCommandLineOption orderAddress(QStringLiteral("order-address"),
+                                    QStringLiteral("Address the preselection order goes to."), QStringLiteral("address"));
+    QCommandLineOption noMailAccount(QStringLiteral("no-mail-account"),
+                                     QStringLiteral("The preselection reply names no mail account."));
+    p.addOptions({edition, port, cert, key, credit, price, registerPrice, flatRate, record, fault, updatePage, updateArchive,
+                  preselectionPrice, smtpServer, smtpUser, smtpPassword, orderAddress, noMailAccount});
 
     // ---- the live update wizard ----
     QCommandLineOption priceLogo(QStringLiteral("price-logo"), QStringLiteral("Price per logo."),
@@ -76,6 +90,12 @@ int main(int argc, char** argv) {
         o.registerPrices.insert(spec.left(2).toUpper(), spec.mid(eq + 1));
     }
     for (const QString& iso : p.values(flatRate)) o.flatRate << iso.toUpper();
+    o.preselectionPrice = p.value(preselectionPrice);
+    o.preselectionMail = !p.isSet(noMailAccount);
+    if (p.isSet(smtpServer)) o.mailServer = p.value(smtpServer);
+    if (p.isSet(smtpUser)) o.mailUser = p.value(smtpUser);
+    if (p.isSet(smtpPassword)) o.mailPassword = p.value(smtpPassword);
+    if (p.isSet(orderAddress)) o.orderAddress = p.value(orderAddress);
     o.updatePage = p.value(updatePage);
     if (p.isSet(updateArchive)) {
         QFile archive(p.value(updateArchive));

@@ -1,0 +1,268 @@
+#include "main/online/PreselectionOrder.h"
+
+#include "common/ProgrammName.h"
+#include "common/clsBestaende.h"
+#include "common/modSprache.h"
+#include "main/core/ModMain_Datei.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "main/online/PaymentPresenter.h"
+#include "main/online/SendMail.h"
+#include "online/clsLiveUpdate.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/Progress.h"
+#include "platform/RegistryStore.h"
+#include "platform/SpecialFolders.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+namespace hvx {
+
+namespace preselection {
+
+namespace {
+const QString kDefaultMessage = QStringLiteral("Wir bitten um die manuelle Vorselektion der beigefügten Recherche.");
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+PreselectionContact LoadContact(const QString& kontoname) {
+    PreselectionContact c;
+    c.Company = GetSetting(kApp, kSection, QStringLiteral("Company"), kontoname);
+    c.Name = GetSetting(kApp, kSection, QStringLiteral("Name"));
+    c.EMail = GetSetting(kApp, kSection, QStringLiteral("EMail"));
+    c.Message = GetSetting(kApp, kSection, QStringLiteral("Message"), kDefaultMessage);
+    return c;
+}
+
+void SaveContact(const PreselectionContact& c) {
+    SaveSetting(kApp, kSection, QStringLiteral("Company"), c.Company);
+    SaveSetting(kApp, kSection, QStringLiteral("Name"), c.Name);
+    SaveSetting(kApp, kSection, QStringLiteral("Message"), c.Message);
+    SaveSetting(kApp, kSection, QStringLiteral("EMail"), c.EMail);
+}
+
+int CheckContact(PreselectionContact& c) {
+    c.Company = c.Company.trimmed();
+    c.Name = c.Name.trimmed();
+    c.EMail = c.EMail.trimmed();
+    c.Message = c.Message.trimmed();
+    if (c.Name.isEmpty()) return 7;
+    if (c.Message.isEmpty()) return 8;
+    // Only the presence of the two characters counts; a line break would reach the
+    // mail's header, and the mail refuses it there too.
+    if (c.EMail.isEmpty() || c.EMail.contains(u' ') || !c.EMail.contains(u'.') || !c.EMail.contains(u'@') ||
+        c.EMail.contains(u'\r') || c.EMail.contains(u'\n'))
+        return 9;
+    return 0;
+}
+
+QString OrderFileName(const QString& listName) { return ModMain::SafeFileName(listName) + QStringLiteral(".vtr"); }
+
+QString OrderText(const PreselectionContact& c, Currency price) {
+    return QStringLiteral("Firma:     ") + c.Company + kCrLf + kCrLf + QStringLiteral("Name:      ") + c.Name + kCrLf +
+           kCrLf + QStringLiteral("Email:     ") + c.EMail + kCrLf + kCrLf + QStringLiteral("Preis:     ") +
+           PaymentPresenter::Amount(price) + kCrLf + kCrLf + QStringLiteral("Nachricht: ") + c.Message + kCrLf;
+}
+
+QString ConfirmationText(const QString& orderText) {
+    return QStringLiteral("Sehr geehrter Vantrel Kunde, ") + kCrLf + kCrLf +
+           QStringLiteral("vielen Dank für Ihren Auftrag zur manuellen Vorselektion. "
+                          "Sie erhalten die vorselektierte Recherche in Kürze per Email zurück.") +
+           kCrLf + kCrLf + QStringLiteral("Die folgenden Daten wurden uns übermittelt:") + kCrLf + kCrLf + orderText;
+}
+
+} // namespace preselection
+
+namespace {
+
+// The registers, expression and name of the similarity lists of `r`: a later list's
+// expression and name replace an earlier one's, registers of all are kept, repeats too.
+struct SimilarityLists {
+    QString expression, name, registers;
+};
+
+SimilarityLists similarityLists(clsResult& r) {
+    SimilarityLists out;
+    const clsBestaende& cat = clsResult::Bestaende();
+    for (qint16 ldx = 1; ldx <= r.AnzListen(); ++ldx) {
+        if (r.Recherchetyp(ldx) != hvx_recherche_Aehnlich) continue;
+        out.expression = r.Suchstring(ldx);
+        out.name = r.Name(ldx);
+        const auto b = r.Bestand(ldx);
+        for (qint16 bdx = 1; bdx <= b->AnzBestaende(); ++bdx)
+            if (b->IsAktiv(bdx)) out.registers += cat.ISOFromDBIndex(bdx) + u',';
+    }
+    return out;
+}
+
+// The vendor works from the search: the local record data of the hits stay at home.
+void leaveOutRecordData(clsResult& r) {
+    for (qint16 ldx = 1; ldx <= r.AnzListen(); ++ldx) {
+        if (r.Recherchetyp(ldx) != hvx_recherche_Aehnlich) continue;
+        const auto b = r.Bestand(ldx);
+        for (qint16 bdx = 1; bdx <= b->AnzBestaende() && bdx < 100; ++bdx) {
+            if (!b->IsAktiv(bdx)) continue;
+            const auto m = b->Marken(bdx);
+            for (qint32 k = 1; k <= m->AnzMarken(); ++k) {
+                m->setStringFix(k, {});
+                m->setStringVar(k, {});
+                m->setImageData(k, {});
+                m->setFormat(k, hvx_Search_Format(-1));
+            }
+        }
+    }
+}
+
+// A new folder of the per-user temp folder, or null after saying why there is none.
+std::unique_ptr<QTemporaryDir> newTempFolder(const QString& prefix, const QString& title) {
+    const QString base = vantrelTempFolder();
+    auto dir = base.isEmpty() ? nullptr : std::make_unique<QTemporaryDir>(base + u'/' + prefix + QStringLiteral("-XXXXXX"));
+    if (dir && dir->isValid()) return dir;
+    errorPrompt().ask(title, QStringLiteral("Error: ") + (dir ? dir->errorString() : QStringLiteral("Kein Temp-Ordner")),
+                      PromptButtons::OK, PromptIcon::Critical);
+    return nullptr;
+}
+
+} // namespace
+
+QString PreselectionOrder::title() const { return modSprache::GetText(1, 255, m_ctx.param.PgmSprache()); }
+
+bool PreselectionOrder::confirmOrder(clsLiveUpdate& client, PreselectionOrderView& view) {
+    const bool sent = view.runForm(PaymentPresenter::Amount(client.PreisFull()));
+    view.pump();
+    return sent;
+}
+
+bool PreselectionOrder::OrderFromMainWindow(const std::function<std::unique_ptr<clsLiveUpdate>()>& makeClient,
+                                            PreselectionOrderView& view, const std::function<void()>& closeResult) {
+    view.showProgress(true);
+    const auto restore = qScopeGuard([&] {
+        view.setBusyCursor(false);
+        view.showProgress(false);
+    });
+    clsResult& current = m_ctx.result;
+    SimilarityLists lists = similarityLists(current);
+    if (lists.registers.isEmpty()) {
+        errorPrompt().ask(title(),
+                          QStringLiteral("Die geladene Liste enthält keine Ähnlichkeitsrecherche!\r\n\r\n"
+                                         "Die manuelle Vorauswahl wird derzeit nur für Ähnlichkeitsrecherchen angeboten."),
+                          PromptButtons::OK, PromptIcon::Exclamation);
+        return false;
+    }
+    lists.registers.chop(1);
+
+    std::unique_ptr<clsLiveUpdate> client = makeClient();
+    // A failed order number shows in the preselection request, which fails then too.
+    client->GetAuftragsNr(QString());
+    const bool answered = client->Search(QStringLiteral("ZORBIN.EXE"), lists.expression, QString(), lists.registers,
+                                         view.progress(), true, 7, true);
+    view.showProgress(false);
+    if (!answered) {
+        errorPrompt().ask(ProgrammName(), client->ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+        return false;
+    }
+    if (!confirmOrder(*client, view)) return false;
+
+    view.showProgress(true);
+    view.setBusyCursor(true);
+    // The copy: the current result as a file, read back into an object of its own. Writing
+    // names the result after the file and marks it saved; both are put back at once.
+    const auto snapshotDir = newTempFolder(QStringLiteral("copy"), title());
+    if (!snapshotDir) return false;
+    const QString snapshot = snapshotDir->filePath(QStringLiteral("copy.vtr"));
+    const QString fileName = current.FileName();
+    const bool changed = current.Geaendert();
+    const bool saved = current.SaveToFile(snapshot, m_ctx.param.PgmSprache(), view.progress());
+    current.setFileName(fileName);
+    current.setGeaendert(changed);
+    if (!saved) return false; // the writer has said why
+    clsResult order;
+    if (!order.LoadFromFile(snapshot, m_ctx.param.PgmSprache(), view.progress())) return false;
+    snapshotDir->remove();
+    leaveOutRecordData(order);
+    if (!sendOrder(order, lists.name, *client, view, Origin::MainWindow, client->AuftragsNr())) return false;
+
+    if (closeResult) closeResult();
+    return true;
+}
+
+bool PreselectionOrder::OrderFromSearchDialog(clsLiveUpdate& client, const PreselectionSearch& search,
+                                              PreselectionOrderView& view) {
+    const auto restore = qScopeGuard([&] { view.setBusyCursor(false); });
+    QString registers = search.registers;
+    registers.remove(u' ');
+    if (!client.Search(QStringLiteral("ZORBIN.EXE"), search.expression, QString(), registers, view.progress(), true, 7,
+                       true)) {
+        errorPrompt().ask(ProgrammName(), client.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+        return false;
+    }
+    if (!confirmOrder(client, view)) return false;
+    view.setBusyCursor(true);
+    clsResult order;
+    if (!search.loadResults || !search.loadResults(order)) return false;
+    // The server is told of the order under the number of the dialog's own online search.
+    return sendOrder(order, order.Name(1), client, view, Origin::SearchDialog, search.orderNumber);
+}
+
+bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, clsLiveUpdate& client, PreselectionOrderView& view, Origin origin,
+                                  const QString& orderNumber) {
+    // A folder of its own keeps the attachment's name free of any other file.
+    auto folder = newTempFolder(QStringLiteral("order"), title());
+    if (!folder) return false;
+    const QString path = folder->filePath(preselection::OrderFileName(listName));
+    view.pump();
+    if (!order.SaveToFile(path, m_ctx.param.PgmSprache(), view.progress())) return false;
+    view.pump();
+
+    const QString orderText =
+        preselection::OrderText(preselection::LoadContact(m_ctx.param.Kontoname()), client.PreisFull());
+    const QString server = client.MailServer();
+    if (!m_mail(client.MailAdress(), QStringLiteral("Manuelle Vorauswahl"), orderText, client.MailUser(),
+                client.MailPassword(), server, path, QString(), QString())) {
+        view.setBusyCursor(false);
+        errorPrompt().ask(QStringLiteral("Manuelle Vorauswahl"),
+                          QStringLiteral("Beim Senden der Nachricht ist ein Fehler aufgetreten."), PromptButtons::OK,
+                          PromptIcon::Critical);
+        return false;
+    }
+    // The user's mail program reads the attachment when the user sends the mail, after it
+    // has taken it from us: its copy stays in the per-user folder.
+    if (server.isEmpty()) folder->setAutoRemove(false);
+    else folder.reset();
+
+    const bool main = origin == Origin::MainWindow;
+    if (main && view.progress()) view.progress()->setValue(50);
+    view.pump();
+    const QString email = preselection::LoadContact(m_ctx.param.Kontoname()).EMail;
+    if (!m_mail(email, QStringLiteral("VANTREL - Auftragsbestätigung"), preselection::ConfirmationText(orderText),
+                client.MailUser(), client.MailPassword(), server, QString(), QString(), QString())) {
+        const QString text = QStringLiteral("Auftragsbestätigung konnte nicht gesendet werden. "
+                                            "Bitte prüfen Sie die eingegebene Emailadresse");
+        errorPrompt().ask(ProgrammName(), main ? text + u'.' : text, PromptButtons::OK, PromptIcon::Critical);
+    }
+    if (main && view.progress()) view.progress()->setValue(100);
+    view.pump();
+    client.SetSuccess(orderNumber, false, QString());
+    view.pump();
+    view.setBusyCursor(false);
+    showSuccess(origin);
+    return true;
+}
+
+void PreselectionOrder::showSuccess(Origin origin) {
+    const bool de = m_ctx.param.PgmSprache() == QLatin1String("DE");
+    const QString text = de ? QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
+                                             "vorselektierte Recherche in Kürze per Email zurück.")
+                            : QStringLiteral("Your search has been successfully transferred. You will get back the "
+                                             "pre-selected results shortly via email.");
+    const QString caption = origin == Origin::SearchDialog ? QStringLiteral("Manuelle Vorauswahl")
+                                                           : modSprache::GetText(1, 256, m_ctx.param.PgmSprache());
+    errorPrompt().ask(caption, text, PromptButtons::OK, PromptIcon::Information);
+}
+
+} // namespace hvx

@@ -1,0 +1,125 @@
+#pragma once
+// The order of a manual preselection without its windows: the vendor server is asked for
+// the price and the mail account, the user confirms in the order form, the result goes as
+// a result file to the vendor's order address, a confirmation to the user, and the order
+// is confirmed to the server.
+//
+// Two entry points share the order form and the mails: the main window's command for the
+// current result, and the search dialog's button for the search it has just counted.
+//
+// What stays true whatever fails:
+// - The main window's current result is never written into: the order file is written
+//   from a copy whose record data are left out. Only after the order mail went out is the
+//   current result closed, through the program's Close command, which asks to save it when
+//   it was changed.
+// - The order file lies in a folder of its own inside the per-user 0700 temp folder, so its
+//   name can stay "<list name>.vtr" (the name the vendor sees) without meeting another
+//   file. The folder goes when the order ends, except after a hand-over to the user's mail
+//   program, which reads the attachment after it has taken the mail.
+//
+// The contact data of the orderer live in the user's registry store (application
+// "VANTREL", section "PreSelection"): the form reads them as its defaults and saves them.
+
+#include "platform/Currency.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace hvx {
+
+class Progress;
+class SendMail;
+class clsLiveUpdate;
+class clsResult;
+struct ProgramContext;
+
+struct PreselectionContact {
+    QString Company;
+    QString Name;
+    QString EMail;
+    QString Message;
+};
+
+namespace preselection {
+
+inline const QString kApp = QStringLiteral("VANTREL");
+inline const QString kSection = QStringLiteral("PreSelection");
+
+// The registry values, each defaulting as the form does: the company to the account name,
+// the message to the German request text (German in both languages).
+PreselectionContact LoadContact(const QString& kontoname);
+// Saves "Company", "Name", "Message" and "EMail"; raises RuntimeError when the store
+// cannot be written.
+void SaveContact(const PreselectionContact& contact);
+
+// Trims the four entries in place and checks them in the form's order: 0 when they may go,
+// else the id of the warning in text group 27 (7 no name, 8 no message, 9 no valid address).
+int CheckContact(PreselectionContact& contact);
+
+// "<SafeFileName(list name)>.vtr".
+QString OrderFileName(const QString& listName);
+
+// The order mail's body and the confirmation mail's body (German, CR LF line ends).
+QString OrderText(const PreselectionContact& contact, Currency price);
+QString ConfirmationText(const QString& orderText);
+
+} // namespace preselection
+
+// The search dialog's counted search as the order needs it.
+struct PreselectionSearch {
+    QString expression;
+    QString registers;   // ISO codes joined by ","
+    QString orderNumber; // the number the dialog's online search obtained; the server confirms it
+    // Fills list 1 of the given result from the dialog's search; false when it failed (it
+    // has reported why).
+    std::function<bool(clsResult&)> loadResults;
+};
+
+// What the order shows in the window it was started from.
+class PreselectionOrderView {
+public:
+    virtual ~PreselectionOrderView() = default;
+    // The progress bar in place of the version label (true) and back.
+    virtual void showProgress(bool on) { (void)on; }
+    virtual Progress* progress() = 0;          // may be null
+    virtual void setBusyCursor(bool busy) { (void)busy; }
+    // Shows the order form modally with `priceCaption`; true when the user sent it (the
+    // form has then saved the contact data), false when cancelled.
+    virtual bool runForm(const QString& priceCaption) = 0;
+    virtual void pump() {}
+};
+
+class PreselectionOrder {
+public:
+    PreselectionOrder(ProgramContext& context, SendMail& mail) : m_ctx(context), m_mail(mail) {}
+
+    // The main window's order for its current result, on a client of its own from
+    // `makeClient`. `closeResult` runs the program's Close command once the order went
+    // out. True when the order was sent.
+    bool OrderFromMainWindow(const std::function<std::unique_ptr<clsLiveUpdate>()>& makeClient,
+                             PreselectionOrderView& view, const std::function<void()>& closeResult);
+
+    // The search dialog's order for its counted search on the dialog's own client.
+    bool OrderFromSearchDialog(clsLiveUpdate& client, const PreselectionSearch& search, PreselectionOrderView& view);
+
+    // The title of the main window's warnings: text 1/255 in the program language.
+    QString title() const;
+
+private:
+    enum class Origin { MainWindow, SearchDialog };
+    // The order form after a successful preselection request; true when sent.
+    bool confirmOrder(clsLiveUpdate& client, PreselectionOrderView& view);
+    // Writes `order` as "<listName>.vtr" into a new folder of the per-user temp folder and
+    // sends both mails; true when the order mail went out. `orderNumber` is the one the
+    // server confirms.
+    bool sendOrder(clsResult& order, const QString& listName, clsLiveUpdate& client, PreselectionOrderView& view, Origin origin,
+                   const QString& orderNumber);
+    void showSuccess(Origin origin);
+
+    ProgramContext& m_ctx;
+    SendMail& m_mail;
+};
+
+} // namespace hvx

@@ -1,0 +1,480 @@
+// The manual preselection order from the main window and from the search dialog: the whole
+// program against vtr-liveserver over the sample edition and the SMTP server of the tests,
+// its order form driven as a user would; the form's checks and the order texts as tables.
+
+#include "../main/ProgramFixture.h"
+
+#include "LiveServer.h"
+
+#include "main/online/PreselectionOrder.h"
+#include "main/online/dlgPreSelection.h"
+#include "online/clsLiveUpdate.h"
+#include "platform/RegistryStore.h"
+#include "platform/SpecialFolders.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "tests/support/SampleResult.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/SmtpTestServer.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTcpServer>
+
+using namespace hvx;
+using testsupport::SmtpTestServer;
+
+namespace {
+
+QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+
+const QString kOrderAddress = QStringLiteral("auftrag@vantrel.example");
+const QString kSuccessDE = QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
+                                          "vorselektierte Recherche in Kürze per Email zurück.");
+const QString kMailFailed = QStringLiteral("Beim Senden der Nachricht ist ein Fehler aufgetreten.");
+
+// Every field of a result the order could touch, as text: lists, registers, marks with
+// their record data, and the file name and change flag.
+QStringList fingerprint(clsResult& r) {
+    QStringList out{r.FileName(), QString::number(r.Geaendert()), QString::number(r.AnzListen())};
+    for (qint16 l = 1; l <= r.AnzListen(); ++l) {
+        out << r.Name(l) << r.Suchstring(l) << QString::number(r.Recherchetyp(l));
+        const auto b = r.Bestand(l);
+        for (qint16 k = 1; k <= b->AnzBestaende(); ++k) {
+            if (!b->IsAktiv(k)) continue;
+            const auto m = b->Marken(k);
+            out << QStringLiteral("B%1:%2").arg(k).arg(m->AnzMarken());
+            for (qint32 i = 1; i <= m->AnzMarken(); ++i)
+                out << m->Id(i) << QString::fromLatin1(m->StringFix(i).toBase64())
+                    << QString::fromLatin1(m->StringVar(i).toBase64()) << QString::fromLatin1(m->ImageData(i).toBase64())
+                    << QString::number(m->Format(i));
+        }
+    }
+    return out;
+}
+
+struct Entry {
+    QString company, name, email, message;
+};
+
+class PreselectionProgram : public programtest::RunningProgram {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(programtest::sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        ASSERT_TRUE(smtp.ready());
+        options.edition = programtest::sample() + u'/';
+        options.certificate = certs("server.pem");
+        options.privateKey = certs("server.key");
+        options.preselectionPrice = QStringLiteral("1234,50");
+        options.mailServer = smtp.server();
+        options.mailUser = SmtpTestServer::user();
+        options.mailPassword = SmtpTestServer::password();
+        options.orderAddress = kOrderAddress;
+        server = std::make_unique<LiveServer>(options);
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+        const QString folder = config.path() + QStringLiteral("/h.v.x. - lumitor/Vantrel");
+        QDir().mkpath(folder);
+        testsupport::writeAll(folder + QStringLiteral("/Vantrel.ini"),
+                              ("[Program]\r\nFirstTime=0\r\n[Userinfo]\r\nKontoname=000123Lumitor GmbH\r\n"
+                               "[Connection]\r\nProxy=0\r\nProxyTimeout=20\r\nHost=" +
+                               server->baseUrl("/live") + "\r\nCaFile=" + certs("ca.pem") + "\r\n")
+                                  .toUtf8());
+        RunningProgram::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_EQ(param.hvxserver(), server->baseUrl("/live"));
+    }
+    void TearDown() override {
+        RunningProgram::TearDown();
+        qputenv("TMPDIR", savedTmp);
+    }
+
+    // Two similarity lists over the German and the international register, the second
+    // named so that its file name needs mending, and an identity list between them.
+    void loadResult() {
+        auto shared = std::shared_ptr<clsResult>(&program->context().result, [](clsResult*) {});
+        ASSERT_NO_FATAL_FAILURE(sampleresult::fillRegisterLists(shared, {15, 45, 35}));
+        clsResult& r = program->context().result;
+        r.setRecherchetyp(1, hvx_recherche_Aehnlich);
+        r.setSuchstring(1, QStringLiteral("MAR ~ 'SONNE'"));
+        r.setRecherchetyp(2, hvx_recherche_Identisch);
+        r.setRecherchetyp(3, hvx_recherche_Aehnlich);
+        r.setSuchstring(3, QStringLiteral("MAR ~ 'MOND'"));
+        r.setName(3, QStringLiteral("a/b c?"));
+        r.setGeaendert(true);
+        program->filePorts().buildTree();
+        QCoreApplication::processEvents();
+    }
+
+    // Orders through the menu command; `form` runs on the order form once it shows (fills
+    // it and sends by default). The texts of the credit label while the order runs are
+    // recorded.
+    void order(const Entry& e, const std::function<void(dlgPreSelection&)>& form = {}) {
+        QStringList seen;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const QString t = window->lblGuthaben()->text();
+            if (seen.isEmpty() || seen.last() != t) seen << t;
+        });
+        watch.start();
+        withModal<dlgPreSelection>([this] { commands->action("mnuSearchPreselection")->trigger(); },
+                                   [&](dlgPreSelection& d) {
+                                       formCaptions << d.lblPrice()->text()
+                                                    << d.findChild<QLabel*>("lblPreis")->text();
+                                       if (form) return form(d);
+                                       fill(d, e);
+                                       QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+                                   });
+        watch.stop();
+        creditTexts = seen;
+    }
+    static void type(QWidget* w, const QString& text) {
+        for (QChar c : text) {
+            if (c.unicode() < 0x80) QTest::keyClick(w, char(c.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    static void fill(dlgPreSelection& d, const Entry& e) {
+        for (QLineEdit* box : {d.txtFirma(), d.txtName(), d.txtEmail()}) box->clear();
+        type(d.txtFirma(), e.company);
+        type(d.txtName(), e.name);
+        type(d.txtEmail(), e.email);
+        d.txtNachricht()->setPlainText(e.message);
+    }
+    // The order files still in the per-user temp folder.
+    QStringList leftOrderFiles() const {
+        QStringList out;
+        QDir dir(vantrelTempFolder());
+        for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& f : QDir(dir.filePath(sub)).entryList(QDir::Files)) out << sub + u'/' + f;
+        return out;
+    }
+    QStringList promptTexts() const {
+        QStringList out;
+        for (const PromptRequest& r : prompts.prompt->requests()) out << r.text;
+        return out;
+    }
+    const LiveServer::Request* preselectionRequest() const {
+        for (const LiveServer::Request& r : server->requests())
+            if (r.value("PRESELECTION") == QLatin1String("TRUE")) return &r;
+        return nullptr;
+    }
+
+    QByteArray savedTmp = qgetenv("TMPDIR");
+    testsupport::TempDir tmp;
+    SmtpTestServer smtp;
+    LiveServerOptions options;
+    std::unique_ptr<LiveServer> server;
+    QStringList formCaptions, creditTexts;
+};
+
+TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndClosesAfterTheSaveQuestion) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    QAction* command = commands->action("mnuSearchPreselection");
+    ASSERT_TRUE(command->isEnabled());
+    EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    ASSERT_TRUE(commands->tool("preselection")->isEnabled());
+    const QString creditBefore = window->lblGuthaben()->text();
+    const bool creditVisible = !window->lblGuthaben()->isHidden();
+
+    prompts.prompt->queue(PromptAnswer::OK); // the success message
+    prompts.prompt->queue(PromptAnswer::No); // do not save the changed result
+    order({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte\nschnell."});
+
+    // The request: registers of both similarity lists, the second list's expression.
+    const LiveServer::Request* request = preselectionRequest();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->value("S"), "MAR ~ 'MOND'");
+    EXPECT_EQ(request->value("B"), "DE,IR");
+    EXPECT_EQ(request->value("LGO"), "TRUE");
+    EXPECT_EQ(formCaptions, (QStringList{"1.234,50 €", "Preis für manuelle Vorauswahl:"}));
+
+    ASSERT_EQ(smtp.mailCount(), 2) << promptTexts().join(" | ").toStdString();
+    const QJsonObject m = smtp.mail(1);
+    EXPECT_EQ(m["to"].toString(), kOrderAddress);
+    EXPECT_EQ(m["mail_from"].toString(), "vorauswahl@vantrel.de");
+    EXPECT_EQ(m["subject"].toString(), "Manuelle Vorauswahl");
+    const QString body = m["text"].toString();
+    EXPECT_EQ(body.toStdString(), QStringLiteral("Firma:     Lumitor GmbH\r\n\r\nName:      Jörg Maß\r\n\r\nEmail:     kunde@example.de\r\n"
+                                   "\r\nPreis:     1.234,50 €\r\n\r\nNachricht: Bitte\r\nschnell.\r\n").toStdString());
+    const QJsonArray parts = m["attachments"].toArray();
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts[0]["filename"].toString(), "a_b_c_.vtr");
+
+    // The attachment reads back as the whole result, the similarity lists without record data.
+    const QString copy = dir.file("order.vtr");
+    testsupport::writeAll(copy, QByteArray::fromBase64(parts[0]["data"].toString().toLatin1()));
+    clsResult back;
+    ASSERT_TRUE(back.LoadFromFile(copy, "DE"));
+    ASSERT_EQ(back.AnzListen(), 3);
+    int blanked = 0, kept = 0;
+    for (qint16 l = 1; l <= 3; ++l) {
+        const auto b = back.Bestand(l);
+        for (qint16 k = 1; k <= b->AnzBestaende(); ++k) {
+            if (!b->IsAktiv(k)) continue;
+            const auto marks = b->Marken(k);
+            for (qint32 i = 1; i <= marks->AnzMarken(); ++i) {
+                SCOPED_TRACE(QStringLiteral("L%1B%2M%3").arg(l).arg(k).arg(i).toStdString());
+                if (back.Recherchetyp(l) == hvx_recherche_Aehnlich) {
+                    EXPECT_TRUE(marks->StringFix(i).isEmpty());
+                    EXPECT_TRUE(marks->StringVar(i).isEmpty());
+                    EXPECT_TRUE(marks->ImageData(i).isEmpty());
+                    EXPECT_EQ(marks->Format(i), -1);
+                    ++blanked;
+                } else {
+                    EXPECT_FALSE(marks->StringFix(i).isEmpty());
+                    ++kept;
+                }
+            }
+        }
+    }
+    EXPECT_GT(blanked, 0);
+    EXPECT_GT(kept, 0);
+
+    const QJsonObject c = smtp.mail(2);
+    EXPECT_EQ(c["to"].toString(), "kunde@example.de");
+    EXPECT_EQ(c["subject"].toString(), "VANTREL - Auftragsbestätigung");
+    EXPECT_TRUE(c["text"].toString().startsWith("Sehr geehrter Vantrel Kunde, \r\n\r\nvielen Dank für Ihren Auftrag"));
+    EXPECT_TRUE(c["text"].toString().endsWith(body));
+    EXPECT_TRUE(c["attachments"].toArray().isEmpty());
+
+    // Confirmed under the order number of the request; success; the save question; closed.
+    const LiveServer::Request& last = server->requests().last();
+    EXPECT_EQ(last.value("CONFIRM"), "TRUE");
+    EXPECT_EQ(last.value("AuftragsNr"), request->value("AuftragsNr"));
+    const QStringList texts = promptTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts[0], kSuccessDE);
+    EXPECT_EQ(prompts.prompt->requests()[0].title, "Manuelle Vorauswahl");
+    EXPECT_EQ(prompts.prompt->requests()[1].buttons, PromptButtons::YesNoCancel);
+    EXPECT_EQ(program->context().result.AnzListen(), 0);
+
+    // The contact data stay for the next order; no order file is left; the status bar is
+    // as it was, having said that a message is sent.
+    EXPECT_EQ(GetSetting("VANTREL", "PreSelection", "Name"), "Jörg Maß");
+    EXPECT_EQ(GetSetting("VANTREL", "PreSelection", "EMail"), "kunde@example.de");
+    EXPECT_EQ(GetSetting("VANTREL", "PreSelection", "Company"), "Lumitor GmbH");
+    EXPECT_TRUE(leftOrderFiles().isEmpty()) << leftOrderFiles().join(", ").toStdString();
+    EXPECT_TRUE(creditTexts.contains("Nachricht wird gesendet...")) << creditTexts.join(" | ").toStdString();
+    EXPECT_EQ(window->lblGuthaben()->text(), creditBefore);
+    EXPECT_EQ(!window->lblGuthaben()->isHidden(), creditVisible);
+    EXPECT_FALSE(window->lblVersion()->isHidden());
+    EXPECT_TRUE(window->Progressbar()->isHidden());
+}
+
+TEST_F(PreselectionProgram, FailedOrderMailLeavesTheResultWholeAndNoFileBehind) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    SmtpTestServer plain(SmtpTestServer::Mode::Plain);
+    ASSERT_TRUE(plain.ready());
+    // A loopback port without a listener.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+
+    struct Case {
+        const char* name;
+        QString server, password;
+    } cases[] = {
+        {"refused connection", refused, SmtpTestServer::password()},
+        {"failed login", smtp.server(), QStringLiteral("falsch")},
+        {"no STARTTLS", plain.server(), SmtpTestServer::password()},
+    };
+    param.setPgmSprache("EN");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->options().mailServer = c.server;
+        server->options().mailPassword = c.password;
+        prompts.prompt->clear();
+        const QStringList before = fingerprint(program->context().result);
+        const qsizetype requests = server->requests().size();
+        order({"", "Jörg Maß", "kunde@example.de", "x"});
+        const QStringList texts = promptTexts();
+        ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts[0].startsWith("Error: ")) << texts[0].toStdString();
+        EXPECT_EQ(texts[1], kMailFailed);
+        EXPECT_EQ(prompts.prompt->requests()[1].title, "Manuelle Vorauswahl");
+        EXPECT_EQ(fingerprint(program->context().result), before);
+        EXPECT_TRUE(leftOrderFiles().isEmpty()) << leftOrderFiles().join(", ").toStdString();
+        for (qsizetype i = requests; i < server->requests().size(); ++i)
+            EXPECT_NE(server->requests()[i].value("CONFIRM"), "TRUE");
+        EXPECT_TRUE(creditTexts.contains("Sending message...")) << creditTexts.join(" | ").toStdString();
+        EXPECT_FALSE(window->lblVersion()->isHidden());
+        EXPECT_TRUE(window->Progressbar()->isHidden());
+    }
+    EXPECT_EQ(smtp.mailCount(), 0);
+    EXPECT_EQ(plain.mailCount(), 0);
+}
+
+TEST_F(PreselectionProgram, FailedConfirmationMailStillConfirmsTheOrderInEnglishToo) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    param.setPgmSprache("EN");
+    prompts.prompt->queue(PromptAnswer::OK); // the mail's error
+    prompts.prompt->queue(PromptAnswer::OK); // the confirmation failure
+    prompts.prompt->queue(PromptAnswer::OK); // success
+    prompts.prompt->queue(PromptAnswer::No); // do not save
+    // An address read as an option passes the form but not the mail.
+    order({"", "Jörg Maß", "-kunde@example.de", "x"});
+    ASSERT_EQ(smtp.mailCount(), 1);
+    const QStringList texts = promptTexts();
+    ASSERT_EQ(texts.size(), 4) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[0].startsWith("Error: "));
+    EXPECT_EQ(texts[1], "Auftragsbestätigung konnte nicht gesendet werden. Bitte prüfen Sie die eingegebene Emailadresse.");
+    EXPECT_EQ(texts[2], "Your search has been successfully transferred. You will get back the pre-selected results "
+                        "shortly via email.");
+    EXPECT_EQ(prompts.prompt->requests()[2].title, "Manual preselection");
+    EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
+    EXPECT_EQ(program->context().result.AnzListen(), 0);
+    // The mail is German whatever the program language; so is the message's default.
+    EXPECT_EQ(smtp.mail(1)["subject"].toString(), "Manuelle Vorauswahl");
+}
+
+TEST_F(PreselectionProgram, NoSimilarityListCancelAndAFailedRequestSendNothing) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    clsResult& r = program->context().result;
+    // Cancel in the form: nothing written or sent, the registry untouched.
+    order({}, [](dlgPreSelection& d) { QTest::mouseClick(d.cmdCancel(), Qt::LeftButton); });
+    EXPECT_EQ(smtp.mailCount(), 0);
+    EXPECT_EQ(r.AnzListen(), 3);
+    EXPECT_FALSE(RegistryStore().keyExists("Software\\VB and VBA Program Settings\\VANTREL\\PreSelection"));
+
+    // The request fails: its description, no form.
+    server->scriptFault(LiveServer::Fault::HtmlPage, 0, 1);
+    prompts.prompt->clear();
+    commands->action("mnuSearchPreselection")->trigger();
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_TRUE(promptTexts()[0].contains("Service Unavailable")) << promptTexts()[0].toStdString();
+    EXPECT_EQ(smtp.mailCount(), 0);
+    EXPECT_FALSE(window->lblVersion()->isHidden());
+
+    // Without a similarity list: the warning, no request at all.
+    r.setRecherchetyp(1, hvx_recherche_Identisch);
+    r.setRecherchetyp(3, hvx_recherche_Identisch);
+    prompts.prompt->clear();
+    const qsizetype requests = server->requests().size();
+    commands->action("mnuSearchPreselection")->trigger();
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(promptTexts()[0], "Die geladene Liste enthält keine Ähnlichkeitsrecherche!\r\n\r\n"
+                                "Die manuelle Vorauswahl wird derzeit nur für Ähnlichkeitsrecherchen angeboten.");
+    EXPECT_EQ(prompts.prompt->requests()[0].title, "Manuelle Vorauswahl beauftragen...");
+    EXPECT_EQ(server->requests().size(), requests);
+    EXPECT_FALSE(window->lblVersion()->isHidden());
+    EXPECT_TRUE(window->Progressbar()->isHidden());
+}
+
+TEST_F(PreselectionProgram, WithoutMailAccountTheMailProgramGetsBothMails) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    server->options().preselectionMail = false;
+    // The stand-in records each call's arguments, NUL-separated, in a file of its own.
+    testsupport::TempDir bin;
+    testsupport::writeAll(bin.file("xdg-email"), "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nn=$(ls \"$d\" | wc -l)\n"
+                                                 "printf '%s\\0' \"$@\" > \"$d/call$n\"\n");
+    QFile::setPermissions(bin.file("xdg-email"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    prompts.prompt->queue(PromptAnswer::OK);
+    prompts.prompt->queue(PromptAnswer::No);
+    order({"", "Jörg Maß", "kunde@example.de", "Bitte prüfen."});
+    qputenv("PATH", path);
+    const auto call = [&](int n) {
+        QStringList out;
+        for (const QByteArray& a : testsupport::readAll(bin.file(QStringLiteral("call%1").arg(n))).split('\0'))
+            out << QString::fromUtf8(a);
+        if (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
+        return out;
+    };
+    const QStringList first = call(1);
+    ASSERT_EQ(first.size(), 8) << first.join(" | ").toStdString();
+    EXPECT_EQ(first.mid(0, 3), (QStringList{"--utf8", "--subject", "Manuelle Vorauswahl"}));
+    EXPECT_EQ(first[3], "--body");
+    EXPECT_TRUE(first[4].startsWith("Firma:     \n\nName:      Jörg Maß\n")) << first[4].toStdString();
+    EXPECT_TRUE(first[4].contains("Nachricht: Bitte prüfen.")) << first[4].toStdString();
+    EXPECT_EQ(first[5], "--attach");
+    EXPECT_TRUE(first[6].endsWith("/a_b_c_.vtr")) << first[6].toStdString();
+    EXPECT_TRUE(QFile::exists(first[6])) << "the mail program reads the attachment later";
+    EXPECT_TRUE(first[6].startsWith(vantrelTempFolder() + u'/'));
+    EXPECT_EQ(first[7], LiveUpdateSettings::kOrderAddress);
+    const QStringList second = call(2);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(second.last(), "kunde@example.de");
+    EXPECT_TRUE(second.contains("VANTREL - Auftragsbestätigung"));
+    EXPECT_FALSE(second.contains("--attach"));
+    EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
+    EXPECT_EQ(promptTexts().value(0), kSuccessDE);
+}
+
+TEST_F(PreselectionProgram, TheFormWarnsAndStaysOpenUntilItsEntriesAreValid) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    QStringList warnings;
+    bool stayedOpen = true;
+    prompts.prompt->queue(PromptAnswer::OK);
+    order({}, [&](dlgPreSelection& d) {
+        // The defaults: the account as company, the German request as message.
+        EXPECT_EQ(d.txtFirma()->text(), "000123Lumitor GmbH");
+        EXPECT_EQ(d.txtNachricht()->toPlainText(), "Wir bitten um die manuelle Vorselektion der beigefügten Recherche.");
+        fill(d, {"", "  ", "kunde@example.de", "x"});
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        stayedOpen = stayedOpen && d.isVisible();
+        EXPECT_EQ(d.txtName()->text(), QString()); // trimmed back into the box
+        fill(d, {"", "Jörg", "a b@c.de", "x"});
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        stayedOpen = stayedOpen && d.isVisible();
+        warnings = promptTexts();
+        QTest::mouseClick(d.cmdCancel(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(warnings, (QStringList{"Bitte geben Sie einen Namen ein.", "Bitte geben Sie eine gültige E-Mail Adresse ein."}));
+    EXPECT_EQ(smtp.mailCount(), 0);
+}
+
+TEST(PreselectionForm, ChecksAndOrderFileNames) {
+    struct Case {
+        Entry e;
+        int warning;
+    } cases[] = {
+        {{"", "", "a@b.de", "x"}, 7},         {{"", "Name", "a@b.de", " "}, 8},  {{"", "Name", "a b@c.de", "x"}, 9},
+        {{"", "Name", "abc", "x"}, 9},        {{"", "Name", "a@b", "x"}, 9},     {{"", "Name", "", "x"}, 9},
+        {{"", "Name", "a@b.de\r\nBcc: x@y.de", "x"}, 9},
+        {{"", "Name", ".@", "x"}, 0},         {{"  ", " Name ", " a@b.de ", "x"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.e.email.toStdString());
+        PreselectionContact contact{c.e.company, c.e.name, c.e.email, c.e.message};
+        EXPECT_EQ(preselection::CheckContact(contact), c.warning);
+    }
+    PreselectionContact trimmed{"  ", " Name ", " a@b.de ", "x"};
+    preselection::CheckContact(trimmed);
+    EXPECT_EQ(trimmed.Company, QString());
+    EXPECT_EQ(trimmed.Name, "Name");
+    EXPECT_EQ(trimmed.EMail, "a@b.de");
+
+    EXPECT_EQ(preselection::OrderFileName("a/b c?"), "a_b_c_.vtr");
+    EXPECT_EQ(preselection::OrderFileName("   "), "temp.vtr");
+    EXPECT_EQ(preselection::OrderFileName(""), "temp.vtr");
+    EXPECT_EQ(preselection::OrderFileName("Sonne"), "Sonne.vtr");
+}
+
+TEST(PreselectionForm, ScreenshotsInBothLanguages) {
+    testsupport::TempDir config;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    for (const char* language : {"DE", "EN"}) {
+        dlgPreSelection d(QString::fromLatin1(language), "000123Lumitor GmbH");
+        d.lblPrice()->setText("1.234,50 €");
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        // The default message is German in both languages.
+        EXPECT_EQ(d.txtNachricht()->toPlainText(), "Wir bitten um die manuelle Vorselektion der beigefügten Recherche.");
+        EXPECT_EQ(d.cmdOK()->text(), QLatin1String(language) == "DE" ? "Senden" : "Send");
+        EXPECT_FALSE(testsupport::screenshot(&d, QStringLiteral("dlgPreSelection_%1").arg(QLatin1String(language))).isEmpty());
+    }
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+} // namespace
