@@ -73,7 +73,10 @@ void frmLiveUpdatePresenter::collectMarks() {
 void frmLiveUpdatePresenter::showPrices() {
     m_view.progressVisible = false;
     m_view.header = text(17);
-    m_view.zurueckEnabled = true;
+    // The requests below let the user's clicks run while they wait: Back and Cancel wait
+    // for the price list, so that it is not written over a step the user moved on to.
+    m_view.zurueckEnabled = false;
+    m_view.cancelEnabled = false;
     m_view.column1 = text(30);
     m_view.column2 = text(31);
     m_view.lines.clear();
@@ -132,6 +135,8 @@ void frmLiveUpdatePresenter::showPrices() {
     m_view.lines.append({QString(120, u'-'), QString(17, u'-')});
     m_view.lines.append({text(12), price(m_dataPrice + m_logoPrice)});
 
+    m_view.zurueckEnabled = true;
+    m_view.cancelEnabled = true;
     const bool ready = m_dataReady || m_logosReady;
     if ((m_dataPrice != Currency() || m_logoPrice != Currency()) && ready) {
         m_view.chkBezahlenVisible = true;

@@ -255,6 +255,34 @@ TEST_F(Wizard, PriceListLinesOfDataAndLogoOffers) {
     EXPECT_FALSE(context.result.Geaendert());
 }
 
+TEST_F(Wizard, BackAndCancelWaitForThePriceList) {
+    start();
+    // The presenter without a window: every state it shows while the requests run.
+    QList<frmLiveUpdatePresenter::View> shown;
+    frmLiveUpdatePresenter* presenter = nullptr;
+    frmLiveUpdatePresenter::Ports ports;
+    ports.makeClient = [this] { return hvx::MakeLiveUpdate(context, std::make_shared<Pump>()); };
+    ports.changed = [&] {
+        if (presenter) shown << presenter->view();
+    };
+    frmLiveUpdatePresenter p(context.result, "DE", "L1B15M3", ports);
+    presenter = &p;
+    p.Form_Load();
+    shown.clear();
+    p.cmdWeiter_Click();
+    ASSERT_GE(shown.size(), 3);
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(shown.at(i).zurueckEnabled);
+        EXPECT_FALSE(shown.at(i).cancelEnabled);
+    }
+    EXPECT_EQ(shown.first().lines.first().text, "Überprüfen der Updateinformationen...");
+    EXPECT_TRUE(p.view().zurueckEnabled);
+    EXPECT_TRUE(p.view().cancelEnabled);
+    EXPECT_TRUE(p.queryClose());
+    EXPECT_TRUE(p.closed());
+}
+
 TEST_F(Wizard, ConfirmedDownloadFollowedByCancelKeepsItsRecords) {
     start();
     auto w = open("L1B15M1");
