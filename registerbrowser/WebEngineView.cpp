@@ -41,6 +41,9 @@ WebEngineView::WebEngineView(QWidget* parent) {
 }
 
 WebEngineView::~WebEngineView() {
+    // A print still running keeps its printer until the engine is done with it.
+    if (m_printer && m_view)
+        QObject::connect(m_view, &QWebEngineView::printFinished, m_view, [keep = m_printer](bool) mutable { keep.reset(); });
     if (m_container && !m_container->parent()) delete m_container.data();
 }
 

@@ -3,6 +3,7 @@
 
 #include "registerbrowser/OfficePanel.h"
 #include "registerbrowser/TMBrowser.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedWebView.h"
 
 #include <QFileInfo>
@@ -96,6 +97,8 @@ TEST_F(TMBrowserTest, CaptionsAndMessageFollowTheLanguage) {
     EXPECT_TRUE(tmb->panel("IR")->Caption().startsWith(QStringLiteral("\r\n").repeated(6) + "Marke wird geladen...\r\n"));
     EXPECT_TRUE(tmb->panel("DE")->Caption().endsWith("einige Zeit in Anspruch nehmen."));
     EXPECT_EQ(tmb->strNoResults(), "Keine Suchergebnisse vorhanden.");
+    tmb->widget()->show();
+    EXPECT_FALSE(testsupport::screenshot(tmb->widget(), "tmbrowser_loading_DE").isEmpty());
     tmb->ShowTrademark("DE1", "EN");
     EXPECT_TRUE(tmb->panel("AT")->Caption().startsWith(QStringLiteral("\r\n").repeated(6) + "Loading Trademark...\r\n"));
     EXPECT_EQ(tmb->strNoResults(), "No search results.");

@@ -218,7 +218,7 @@ TEST_F(RealBrowser, SecondShowingDuringTheFirstLoadShowsOnlyTheSecond) {
 TEST_F(RealBrowser, PrintsThePageThroughThePrinterIntoPdf) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("page.pdf");
-    printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer = std::make_shared<QPrinter>();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdf);
     // Without a page nothing is printed and nothing asked.
@@ -230,7 +230,7 @@ TEST_F(RealBrowser, PrintsThePageThroughThePrinterIntoPdf) {
     tmb->ShowTrademark("DE30012345", "DE");
     ASSERT_TRUE(settled());
     tmb->PrintBrowser();
-    ASSERT_TRUE(webtest::waitFor([&] { return QFileInfo(pdf).size() > 1000; }));
+    ASSERT_TRUE(webtest::waitFor([&] { return QFileInfo(pdf).size() > 1000 && !printer->paintingActive(); }));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
