@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The web browser (office pages, news page) shares its GL contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     // The exit path closes the windows itself once the user's questions are answered.

@@ -5,6 +5,7 @@
 // command that needs it off; nothing is faked.
 
 #include "main/print/frmPreviewPresenter.h"
+#include "registerbrowser/OfficeRegisterView.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -72,15 +73,8 @@ private:
     int m_interval = 0;
 };
 
-// The office register browser: shows a mark's page on its office's public register site.
-class OfficeRegisterView {
-public:
-    virtual ~OfficeRegisterView() = default;
-    // The widget the mark view shows in place of the rich text; the view takes it over.
-    virtual QWidget* widget() = 0;
-    virtual void ShowTrademark(const QString& strID, const QString& strSprache) = 0;
-    virtual void PrintBrowser() = 0;
-};
+// The office register browser (registerbrowser/OfficeRegisterView.h).
+using hvx::OfficeRegisterView;
 
 // The vendor server calls of the mark view. Each may take long and lets events run.
 class MarkVendor {
@@ -107,8 +101,6 @@ struct BrowserPorts {
     std::function<void(QMenu* menu, const QPoint& pos)> popup;
     // Lets pending events run; empty: QCoreApplication::processEvents.
     std::function<void()> pump;
-    // The news page's address, to which "/news/?Lang=" and the language are appended.
-    QString newsSite = QStringLiteral("https://www.vantrel.de");
 };
 
 } // namespace hvx::browser

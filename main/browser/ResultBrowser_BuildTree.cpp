@@ -57,6 +57,7 @@ void ResultBrowser::BuildTree(qint16 ldx) {
         m_window.setWindowTitle(noFile);
         m_sink->clear();
         m_window.showResultView(false);
+        m_window.LoadNewsPage(p.PgmSprache());
         if (MainCommands* c = commands()) c->EnableToolbar();
         return;
     }

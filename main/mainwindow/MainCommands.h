@@ -39,6 +39,7 @@ struct WebAddresses {
     QString product = QStringLiteral("https://www.vantrel.de"); // the account pages live below it
     QString maker = QStringLiteral("https://www.lumitor.de");
     QString support;                                            // remote-support download; blank: none
+    QString news; // the vendor's site with the news page ("/news/?Lang="); blank: none
 };
 
 // What the commands read and change of the running program; every member must outlive

@@ -150,6 +150,7 @@ WebAddresses LoadWebAddresses(const QString& iniFile) {
     read("Produkt", web.product);
     read("Hersteller", web.maker);
     read("Fernwartung", web.support);
+    read("News", web.news);
     return web;
 }
 

@@ -14,8 +14,8 @@ class TreeWidgetSink;
 MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree);
 
 // The web addresses from the program data file "Adressen.ini", section "Web", keys
-// "Produkt", "Hersteller" and "Fernwartung"; a key that is missing or blank keeps the
-// built-in address (remote support: none).
+// "Produkt", "Hersteller", "Fernwartung" and "News"; a key that is missing or blank keeps
+// the built-in address (remote support and news page: none).
 WebAddresses LoadWebAddresses(const QString& iniFile);
 
 } // namespace hvx

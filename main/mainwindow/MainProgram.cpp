@@ -1,5 +1,9 @@
 #include "main/mainwindow/MainProgram.h"
 
+#include "main/browser/OfficeRegisterBrowser.h"
+#include "registerbrowser/WebView.h"
+#include "main/core/ProgramData.h"
+
 #include "main/batch/frmBatch.h"
 
 #include "common/ProgrammName.h"
@@ -117,9 +121,15 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         ModMain::SetLanguage(*m_window);
         m_window->setWindowTitle(caption);
         m_window->setStartPage(caption, m_context.IndexPfad, StartupSequence::versionText());
+        // The report viewer shows no news page; the program only with a vendor site.
+        if (!m_context.TallvueModus) {
+            const QString news = LoadWebAddresses(programDataFile(QStringLiteral("Adressen.ini"))).news;
+            if (!news.isEmpty()) m_window->setNewsPage(browser::MakeNewsView(), news);
+        }
         if (m_windowState == 2) m_window->showMaximized();
         else if (m_windowState == 1) m_window->showMinimized();
         else m_window->show();
+        m_window->LoadNewsPage(m_context.param.PgmSprache());
     };
     m_startup.showBatchWindow = [this] {
         BatchWindowPorts ports;
@@ -183,6 +193,7 @@ void MainProgram::createWindow() {
     installMainCommands(*this, *m_tree);
     browser::BrowserPorts browserPorts;
     browserPorts.sink = m_tree.get();
+    browserPorts.officeView = browser::MakeOfficeRegisterView(m_context.param);
     browser::ResultBrowser::install(*m_window, m_context, std::move(browserPorts));
 }
 

@@ -7,6 +7,7 @@
 #include "main/core/frmInfo.h"
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
+#include "main/mainwindow/NewsPage.h"
 #include "platform/ErrorPrompt.h"
 
 #include <QCloseEvent>
@@ -58,11 +59,15 @@ frmMain::frmMain(ProgramContext* context, QWidget* parent) : QMainWindow(parent)
 
     // Start page and result view share one place; the result browser switches them.
     m_views = new QStackedWidget(this);
-    m_startPage = new QLabel(m_views);
-    m_startPage->setObjectName(QStringLiteral("pnlAnimation"));
+    // The start panel: the local start page, and the vendor's news page over it once set.
+    m_startPanel = new QStackedWidget(m_views);
+    m_startPanel->setObjectName(QStringLiteral("pnlAnimation"));
+    m_startPage = new QLabel(m_startPanel);
+    m_startPage->setObjectName(QStringLiteral("lblStartPage"));
     m_startPage->setAlignment(Qt::AlignCenter);
     m_startPage->setTextFormat(Qt::PlainText);
-    m_views->addWidget(m_startPage);
+    m_startPanel->addWidget(m_startPage);
+    m_views->addWidget(m_startPanel);
 
     m_splitter = new QSplitter(Qt::Horizontal, m_views);
     m_splitter->setObjectName(QStringLiteral("Splitter"));
@@ -93,7 +98,7 @@ frmMain::frmMain(ProgramContext* context, QWidget* parent) : QMainWindow(parent)
     m_splitter->addWidget(right);
     m_splitter->setSizes({4710, 12705 - 4710}); // the design split
     m_views->addWidget(m_splitter);
-    m_views->setCurrentWidget(m_startPage);
+    m_views->setCurrentWidget(m_startPanel);
     setCentralWidget(m_views);
 
     m_lblVersion = new QLabel(this);
@@ -178,6 +183,19 @@ void frmMain::setStartPage(const QString& edition, const QString& dataFolder, co
     m_startPage->setText(lines.join(QLatin1Char('\n')));
 }
 
+frmMain::~frmMain() = default;
+
+QWidget* frmMain::startPanel() const { return m_startPanel; }
+
+void frmMain::setNewsPage(std::unique_ptr<WebView> view, const QString& site) {
+    m_news.reset();
+    m_news = std::make_unique<NewsPage>(m_startPanel, m_startPage, std::move(view), site);
+}
+
+void frmMain::LoadNewsPage(const QString& language) {
+    if (m_news) m_news->Load(language);
+}
+
 void frmMain::SetTitle() {
     const QString file = m_context ? m_context->result.FileName() : QString();
     setWindowTitle(file.isEmpty() ? ProgrammName() + u' ' : ProgrammName() + QStringLiteral(" - ") + file);
@@ -191,7 +209,7 @@ void frmMain::NochNichtFertig() {
 }
 
 void frmMain::showResultView(bool lists) {
-    m_views->setCurrentWidget(lists ? static_cast<QWidget*>(m_splitter) : m_startPage);
+    m_views->setCurrentWidget(lists ? static_cast<QWidget*>(m_splitter) : m_startPanel);
 }
 
 bool frmMain::resultViewShown() const { return m_views->currentWidget() == m_splitter; }

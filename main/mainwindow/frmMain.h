@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -17,14 +18,24 @@ class QTreeWidget;
 namespace hvx {
 
 struct ProgramContext;
+class NewsPage;
+class WebView;
 
 class frmMain : public QMainWindow {
 public:
     // `context` (may be null in tests of the frame alone) must outlive the window.
     explicit frmMain(ProgramContext* context = nullptr, QWidget* parent = nullptr);
 
+    ~frmMain() override;
+
     // The local start page: edition, data folder and program version.
     void setStartPage(const QString& edition, const QString& dataFolder, const QString& version);
+    // Puts the vendor's news page over the local start page, in `view`; `site` is the
+    // vendor's web address (blank: no page is ever requested).
+    void setNewsPage(std::unique_ptr<WebView> view, const QString& site);
+    // Loads the news page anew in `language` and shows it; nothing without one.
+    void LoadNewsPage(const QString& language);
+    NewsPage* newsPage() const { return m_news.get(); }
 
     // The status bar's panels: date, time, three key-state panels, "coords" (version label
     // and progress bar), "label" (credit label) and a text panel. Once per run.
@@ -53,6 +64,8 @@ public:
     // Closes the window for good at the end of the exit (no new close request).
     void closeForGood();
 
+    // The start panel (pnlAnimation) and the local start page on it.
+    QWidget* startPanel() const;
     QLabel* startPage() const { return m_startPage; }
     QLabel* lblVersion() const { return m_lblVersion; }
     QLabel* lblGuthaben() const { return m_lblGuthaben; }
@@ -74,7 +87,9 @@ private:
 
     ProgramContext* m_context;
     QStackedWidget* m_views;
+    QStackedWidget* m_startPanel;
     QLabel* m_startPage;
+    std::unique_ptr<NewsPage> m_news;
     QSplitter* m_splitter;
     QTreeWidget* m_tree;
     QLabel* m_lblVersion;

@@ -25,6 +25,7 @@ namespace browsertest {
 
 struct FakeOffice : hvx::browser::OfficeRegisterView {
     QWidget* widget() override { return new QWidget; }
+    QString WindowsTempPath() override { return QStringLiteral("/tmp/"); }
     void ShowTrademark(const QString& id, const QString& sprache) override { shown << id + u'|' + sprache; }
     void PrintBrowser() override { ++prints; }
     QStringList shown;
@@ -59,7 +60,7 @@ protected:
         hvx::ModMain::SetupToolbar(window);
         hvx::browser::BrowserPorts ports;
         ports.timer = timer;
-        ports.officeView = office;
+        ports.officeView = officeView ? officeView : office;
         ports.vendor = vendor;
         ports.pump = [] {};
         ports.popup = [this](QMenu* menu, const QPoint&) {
@@ -118,6 +119,7 @@ protected:
     hvx::frmMain window{&context};
     std::shared_ptr<hvx::browser::ManualDisplayTimer> timer = std::make_shared<hvx::browser::ManualDisplayTimer>();
     std::shared_ptr<FakeOffice> office = std::make_shared<FakeOffice>();
+    std::shared_ptr<hvx::OfficeRegisterView> officeView; // set: used in place of `office`
     std::shared_ptr<FakeVendor> vendor = std::make_shared<FakeVendor>();
     QStringList popups;
     std::function<void()> popupAction; // runs while a pop-up menu is open

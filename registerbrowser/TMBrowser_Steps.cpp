@@ -1,0 +1,78 @@
+// The page events of a showing: each carries the showing one step further by the office's
+// step script; see prelude.js for what a script answers.
+
+#include "registerbrowser/OfficePanel.h"
+#include "registerbrowser/TMBrowser.h"
+
+namespace hvx {
+
+void TMBrowser::onPageEvent(const PageEvent& event) {
+    m_queue.append(event);
+    if (!m_busy) handleNext();
+}
+
+void TMBrowser::handleNext() {
+    while (!m_busy && !m_queue.isEmpty()) {
+        m_current = m_queue.takeFirst();
+        // A new window only counts; its page ends in a page event of its own.
+        if (m_current.newWindow) {
+            raiseStep();
+            continue;
+        }
+        m_attempts = 0;
+        runStep();
+    }
+}
+
+void TMBrowser::runStep() {
+    const QString script = m_sites.stepScript(m_strOffice, m_intStep, m_strNumber,
+                                              m_current.url.toString(QUrl::FullyEncoded));
+    if (script.isEmpty()) {
+        m_busy = false;
+        raiseStep();
+        return;
+    }
+    m_busy = true;
+    const int showing = m_showing;
+    QPointer<TMBrowser> self(this);
+    m_web->runScript(script, [self, showing](const QVariant& verdict) {
+        // A result of an earlier showing belongs to a page that is no longer wanted.
+        if (!self || showing != self->m_showing || !self->m_busy) return;
+        self->finishStep(verdict.toString());
+        self->handleNext();
+    });
+}
+
+void TMBrowser::finishStep(const QString& verdict) {
+    OfficePanel* own = panel(OfficeSites::officeOf(m_strOffice));
+    if (verdict == u"retry") {
+        if (++m_attempts < kSwissAttempts) {
+            m_retry.start();
+            return; // still busy: the step runs again when the timer ends
+        }
+        showNoResults();
+    } else if (verdict == u"restart") {
+        // Without a detail link the search starts again from the start page, a limited
+        // number of times; then the mark is taken as not found.
+        if (m_intSwissStarts < kSwissStarts) {
+            m_busy = false;
+            m_queue.clear();
+            m_intStep = 1;
+            NavigateToOffice();
+            return;
+        }
+        showNoResults();
+    } else if (verdict == u"shown") {
+        if (own) own->hide();
+    } else if (verdict == u"noresults") {
+        showNoResults();
+    }
+    m_busy = false;
+    raiseStep();
+}
+
+void TMBrowser::showNoResults() {
+    if (OfficePanel* own = panel(OfficeSites::officeOf(m_strOffice))) own->setCaption(m_strNoResults);
+}
+
+} // namespace hvx

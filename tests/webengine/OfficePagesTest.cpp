@@ -1,0 +1,273 @@
+// The register browser control in the real browser against a loopback server with a small
+// page per office step: each office's sequence from the first page to the uncovered (or
+// covered) mark page, the Swiss retries and restarts, a showing superseded while loading,
+// printing, and the office page in the mark view.
+
+#include "LoopbackServer.h"
+#include "WebTestSupport.h"
+#include "main/print/PrinterPort.h"
+#include "registerbrowser/OfficePanel.h"
+#include "registerbrowser/TMBrowser.h"
+#include "registerbrowser/WebEngineView.h"
+#include "tests/main/ResultBrowserFixture.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace hvx;
+using webtest::LoopbackServer;
+using webtest::Page;
+
+namespace {
+
+const QString kShare = QStringLiteral(VANTREL_FIXTURES "/../../share/vantrel/registerbrowser");
+
+Page fixture(const char* name) { return Page{200, LoopbackServer::fixture(QString::fromLatin1(name))}; }
+
+// The shipped sites and scripts with every site on the loopback server.
+OfficeSites loopbackSites(const LoopbackServer& server) {
+    OfficeSites sites = OfficeSites::load(kShare);
+    for (const QString& office : OfficeSites::Offices()) sites.setSite(office, server.base());
+    return sites;
+}
+
+class RealBrowser : public ::testing::Test {
+protected:
+    RealBrowser() {
+        tmb = std::make_unique<TMBrowser>(std::make_unique<WebEngineView>(), loopbackSites(server),
+                                          [this](QWidget*) { return printer; });
+        tmb->widget()->resize(800, 500);
+        tmb->widget()->show();
+    }
+    WebView& web() { return *tmb->WebBrowser(); }
+    OfficePanel* panel() { return tmb->panel(OfficeSites::officeOf(tmb->strOffice())); }
+    // Waits until the office's panel is hidden or shows the no-results message.
+    bool settled() {
+        return webtest::waitFor(
+            [&] { return panel()->isHidden() || panel()->Caption() == tmb->strNoResults(); });
+    }
+    QByteArray postedBody() const {
+        for (const webtest::Request& r : server.log)
+            if (r.method == u"POST") return r.body;
+        return {};
+    }
+
+    LoopbackServer server;
+    std::shared_ptr<QPrinter> printer;
+    std::unique_ptr<TMBrowser> tmb;
+};
+
+struct Route {
+    const char* target;
+    const char* page;   // fixture file
+    int status = 200;
+    const char* location = "";
+};
+
+struct OfficeCase {
+    const char* name;
+    const char* id;
+    const char* language;
+    std::vector<Route> routes;
+    QStringList hiddenIds; // display "none" at the end
+    QStringList shownIds;  // anything but "none" at the end
+    const char* posted;    // in the form that went to the server; blank: none sent
+    bool found;            // the panel is hidden (else it shows the message)
+};
+
+class OfficeSequence : public RealBrowser, public ::testing::WithParamInterface<OfficeCase> {};
+
+TEST_P(OfficeSequence, RunsToTheMarkPage) {
+    const OfficeCase& c = GetParam();
+    for (const Route& r : c.routes)
+        server.route(QString::fromLatin1(r.target),
+                     Page{r.status, r.page[0] ? LoopbackServer::fixture(QString::fromLatin1(r.page)) : QByteArray(), 0,
+                          QString::fromLatin1(r.location)});
+    tmb->ShowTrademark(QString::fromUtf8(c.id), QString::fromLatin1(c.language));
+    ASSERT_TRUE(settled()) << "step " << tmb->intStep();
+    EXPECT_EQ(panel()->isHidden(), c.found);
+    if (!c.found) EXPECT_EQ(panel()->Caption(), tmb->strNoResults());
+    for (const QString& id : c.hiddenIds) EXPECT_EQ(webtest::displays(web(), {id}), "none") << id.toStdString();
+    for (const QString& id : c.shownIds) EXPECT_NE(webtest::displays(web(), {id}), "none") << id.toStdString();
+    if (c.posted[0]) EXPECT_TRUE(postedBody().contains(c.posted)) << postedBody().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offices, OfficeSequence,
+    ::testing::Values(
+        OfficeCase{"DE", "DE30012345", "DE", {{"/DPMAregister/marke/register/30012345/DE", "de.html"}},
+                   {"kopf", "hauptnavblock"}, {"inhalt"}, "", true},
+        OfficeCase{"AT", "AT 1234/2001", "DE", {{"/Marke/Anmeldung/1234%2F2001/Marke/Schnellinfo", "at.html"}},
+                   {}, {}, "", true},
+        OfficeCase{"BX",
+                   "BX 0712345",
+                   "EN",
+                   {{"/bmbonline/intro/select.do?language=en", "bx-start.html"}, {"/bmbonline/search.do", "bx-result.html"}},
+                   {"d2", "d3", "d4", "d5"},
+                   {"d1", "d6"},
+                   "owner=&markNumber=0712345&markNumber=&submit=Search",
+                   true},
+        OfficeCase{"CH",
+                   "CH 2001-1234",
+                   "DE",
+                   {{"/", "ch-root.html"},
+                    {"/srclient/faces/jsp/start.jsp", "ch-start.html"},
+                    {"/search.jsp", "ch-search.html"},
+                    {"/result.jsp", "ch-result.html"},
+                    {"/srclient/faces/jsp/trademark/sr30.jsp", "ch-detail.html"}},
+                   {},
+                   {},
+                   "id_swissreg%3AmainContent%3Aid_txf_tm_no=2001-1234",
+                   true},
+        OfficeCase{"EU", "EU004567891", "EN", {{"/tmview/get-detail?st13=EM500000004567891", "eu.html"}},
+                   {"banner", "pdf", "xls", "prt"}, {"sec1", "sec2", "prt2"}, "", true},
+        OfficeCase{"IR",
+                   "IR 812345",
+                   "EN",
+                   {{"/romarin/newSearch.do", "ir-start.html"},
+                    {"/romarin/search.do", "ir-result.html"},
+                    {"/romarin/detail.do?ID=0", "ir-detail.html"}},
+                   {"navigationBarBackground", "siteIdentifier", "navigation", "l-col"},
+                   {"titre2"},
+                   "holder=&term=812345&del=on&pen=on&act=on",
+                   true},
+        OfficeCase{"IRWithoutTitle",
+                   "IR 812345",
+                   "DE",
+                   {{"/romarin/newSearch.do", "ir-start.html"},
+                    {"/romarin/search.do", "ir-result.html"},
+                    {"/romarin/detail.do?ID=0", "ir-detail-none.html"}},
+                   {"navigation"},
+                   {},
+                   "term=812345",
+                   false},
+        OfficeCase{"UK", "UK00003012345", "EN", {{"/tmcase/Results/1/UK00003012345", "uk.html"}},
+                   {"blueBar", "header", "mainNav", "leftNav", "breadcrumb", "txtcontentbottom", "footer"}, {"content"},
+                   "", true},
+        OfficeCase{"UKStartPage",
+                   "UK00000000000",
+                   "EN",
+                   {{"/tmcase/Results/1/UK00000000000", "", 302, "/tmcase/"}, {"/tmcase/", "uk-start.html"}},
+                   {"header"},
+                   {},
+                   "",
+                   false}),
+    [](const ::testing::TestParamInfo<OfficeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RealBrowser, SwissDetailPageLinksLeadNowhere) {
+    server.route("/", fixture("ch-root.html"));
+    server.route("/srclient/faces/jsp/start.jsp", fixture("ch-start.html"));
+    server.route("/search.jsp", fixture("ch-search.html"));
+    server.route("/result.jsp", fixture("ch-result.html"));
+    server.route("/srclient/faces/jsp/trademark/sr30.jsp", fixture("ch-detail.html"));
+    tmb->ShowTrademark("CH 2001-1234", "DE");
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(panel()->isHidden());
+    EXPECT_EQ(webtest::evaluate(web(), "Array.from(document.links).map(a => a.getAttribute('href')).join(',')"),
+              "#,#");
+}
+
+TEST_F(RealBrowser, SwissStartWithoutNavigationLinkGivesUpWhileTheWindowLives) {
+    server.route("/", fixture("ch-root.html"));
+    server.route("/srclient/faces/jsp/start.jsp", fixture("ch-start-nolink.html"));
+    tmb->setSwissRetryInterval(100);
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(20);
+    tmb->ShowTrademark("CH 2001-1234", "EN");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(panel()->Caption(), "No search results.");
+    EXPECT_FALSE(panel()->isHidden());
+    EXPECT_EQ(tmb->intStep(), 3);
+    // Nine attempts 100 ms apart; the test's timer kept running all the while.
+    EXPECT_GE(ticks, 30);
+}
+
+TEST_F(RealBrowser, SwissResultWithoutDetailLinkEndsAfterTwoRestarts) {
+    server.route("/", fixture("ch-root.html"));
+    server.route("/srclient/faces/jsp/start.jsp", fixture("ch-start.html"));
+    server.route("/search.jsp", fixture("ch-search.html"));
+    server.route("/result.jsp", fixture("ch-result-none.html"));
+    tmb->ShowTrademark("CH 2001-1234", "DE");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(panel()->Caption(), "Keine Suchergebnisse vorhanden.");
+    EXPECT_EQ(server.count("/"), 3);
+    EXPECT_EQ(tmb->intSwissStarts(), 3);
+}
+
+TEST_F(RealBrowser, SecondShowingDuringTheFirstLoadShowsOnlyTheSecond) {
+    server.route("/DPMAregister/marke/register/30012345/DE", Page{200, LoopbackServer::fixture("de.html"), 1500});
+    server.route("/Marke/Anmeldung/1234/Marke/Schnellinfo", fixture("at.html"));
+    tmb->ShowTrademark("DE30012345", "DE");
+    ASSERT_TRUE(webtest::waitFor([&] { return server.log.size() == 1; }));
+    tmb->ShowTrademark("AT 1234", "DE");
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(tmb->panel("AT")->isHidden());
+    EXPECT_TRUE(tmb->panel("DE")->isHidden());
+    // Past the time the first page would have come: still the second one, one step on.
+    webtest::waitFor([] { return false; }, 2000);
+    EXPECT_EQ(web().url().path(), "/Marke/Anmeldung/1234/Marke/Schnellinfo");
+    EXPECT_EQ(webtest::evaluate(web(), "document.body.innerText.includes('Bergkristall')"), true);
+    EXPECT_EQ(tmb->intStep(), 2);
+}
+
+TEST_F(RealBrowser, PrintsThePageThroughThePrinterIntoPdf) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    printer = std::make_shared<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    // Without a page nothing is printed and nothing asked.
+    tmb->PrintBrowser();
+    webtest::waitFor([] { return false; }, 200);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    server.route("/DPMAregister/marke/register/30012345/DE", fixture("de.html"));
+    tmb->ShowTrademark("DE30012345", "DE");
+    ASSERT_TRUE(settled());
+    tmb->PrintBrowser();
+    ASSERT_TRUE(webtest::waitFor([&] { return QFileInfo(pdf).size() > 1000 && !printer->paintingActive(); }));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+}
+
+// The office page as the user meets it: a mark of the result, the office tool of the
+// mark view, the page uncovered; in both program languages.
+class MarkViewOfficePage : public browsertest::ResultBrowserFixture,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MarkViewOfficePage, ShowsTheOfficePage) {
+    const QString language = QString::fromLatin1(GetParam());
+    LoopbackServer server;
+    server.route(QStringLiteral("/DPMAregister/marke/register/3001234/") +
+                     (language == u"DE" ? QStringLiteral("DE") : QStringLiteral("DE?lang=en")),
+                 fixture("de.html"));
+    auto real = std::make_shared<TMBrowser>(std::make_unique<WebEngineView>(), loopbackSites(server),
+                                            [](QWidget*) { return nullptr; });
+    officeView = real;
+    param.setPgmSprache(language);
+    clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n"));
+    context.result.setRecherchetyp(1, hvx_recherche_Aehnlich);
+    context.result.setName(1, QStringLiteral("Sonne"));
+    addMark(1, 15, QStringLiteral("SONNENBLUME"), QStringLiteral("3001234"));
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    b.selectNode(b.node(QStringLiteral("L1B15M1")));
+    b.ShowMarke(b.selectedNode());
+    QAction* tool = commands().markTool(QStringLiteral("patentamt"));
+    ASSERT_TRUE(tool && tool->isEnabled());
+    tool->trigger();
+    EXPECT_TRUE(real->widget()->isVisible());
+    ASSERT_TRUE(webtest::waitFor([&] { return real->panel("DE")->isHidden(); }));
+    EXPECT_EQ(webtest::displays(*real->WebBrowser(), {"kopf"}), "none");
+    EXPECT_FALSE(webtest::screenshotDrawn(&window, real->WebBrowser()->widget(), QStringLiteral("markview_officepage_") + language).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MarkViewOfficePage, ::testing::Values("DE", "EN"));
+
+} // namespace
