@@ -20,6 +20,8 @@
 namespace searchtest {
 
 inline QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
+// An edition with more hits in register 15 than a hit list holds (33,500 marks).
+inline QString wide() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/wide/"); }
 
 struct SearchFixture : ::testing::Test {
     testsupport::TempDir config;

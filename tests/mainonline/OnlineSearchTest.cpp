@@ -9,11 +9,14 @@
 #include "tests/support/Screenshot.h"
 
 #include "UpdateSigner.h"
+#include "platform/RuntimeError.h"
 #include "main/batch/BatchRunner.h"
 #include "main/batch/clsBatchAuftrag.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+
+#include <utility>
 
 using namespace onlinetest;
 
@@ -267,6 +270,59 @@ TEST_F(OnlineSearch, ABatchJobRunsWhenNothingIsToPayAndRecordsTheDeclinedPayment
     EXPECT_TRUE(payment->headers.isEmpty());
 }
 
+TEST_F(OnlineSearch, AFailingStepAsksAbortRetryIgnoreAndRetryRunsTheStepAgain) {
+    // The payment dialog cannot be shown the first time: the step's error box.
+    struct Case {
+        const char* name;
+        bool details; // error details on (the settings' debug information)
+        hvx::PromptAnswer answer;
+        bool done;
+    };
+    const Case cases[] = {
+        {"Retry", true, hvx::PromptAnswer::Retry, true},
+        {"Abort", true, hvx::PromptAnswer::Abort, false},
+        {"details off", false, hvx::PromptAnswer::Retry, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.presenter = nullptr;
+        s.reset();
+        context->DebugInfoAnzeigen = c.details;
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        bool failed = false;
+        payment->answers = {{PaymentPresenter::optList, false, false, [&failed] {
+                                 if (!std::exchange(failed, true)) throw hvx::RuntimeError(5, "Ungültiger Prozeduraufruf");
+                             }},
+                            {PaymentPresenter::optList}};
+        prompts.prompt->clear();
+        prompts.prompt->queue(c.answer);
+        identical("ROT*");
+        const auto& boxes = prompts.prompt->requests();
+        ASSERT_EQ(boxes.size(), c.details ? 1u : 0u);
+        if (c.details) {
+            EXPECT_EQ(boxes.first().buttons, hvx::PromptButtons::AbortRetryIgnore);
+            EXPECT_EQ(boxes.first().icon, hvx::PromptIcon::Critical);
+            EXPECT_TRUE(boxes.first().text.startsWith("Ein Fehler ist aufgetreten!\r\n\r\nModul:         frmSearch.NextStep\r\nZeile:         "))
+                << boxes.first().text.toStdString();
+            EXPECT_TRUE(boxes.first().text.endsWith("Fehler:        5\r\nBeschreibung:  Ungültiger Prozeduraufruf\r\n"));
+        }
+        if (c.done) {
+            // The step ran again from its start: one calculation run that went through.
+            EXPECT_EQ(s->lError, 0) << s->sError.toStdString();
+            EXPECT_TRUE(s->view().rows[1].ok && s->view().rows[2].ok);
+            EXPECT_EQ(pathsWith("CONFIRM"), (QStringList{"DE", "CH"}));
+            finish();
+            EXPECT_EQ(s->lError, 0) << s->sError.toStdString();
+            EXPECT_GT(context->result.AnzMarken(s->iListe), 0);
+        } else {
+            EXPECT_EQ(s->lError, 5);
+            EXPECT_EQ(s->sError, "Ungültiger Prozeduraufruf");
+            EXPECT_TRUE(pathsWith("CONFIRM").isEmpty()) << "nothing bought after the failure";
+        }
+    }
+}
+
 TEST_F(OnlineSearch, SelfTestSendsEveryOrderCycleAndReturnsAtOnceWithoutAServer) {
     const QStringList queries = frmSearch::TestQueries();
     ASSERT_EQ(queries.size(), 180);
@@ -313,7 +369,7 @@ TEST_F(OnlineSearch, TheDialogShowsTheOnlineRows) {
         p.ctlSearch_ChangeBestand(p.mask().Bestaende());
         p.Step = 3;
         p.NextStep(1);
-        ASSERT_EQ(p.lError, 0) << p.sError.toStdString();
+        ASSERT_EQ(p.lError, 0) << p.sError.toStdString() << "|" << p.search().Indexpath().toStdString() << "|" << p.search().ErrorDescription().toStdString() << "|" << p.runRegisters().join(",").toStdString();
         EXPECT_TRUE(p.view().rows[1].count.contains(" + "));
         testsupport::screenshot(&d, QStringLiteral("frmSearch_online_%1").arg(QString::fromLatin1(language)));
     }
