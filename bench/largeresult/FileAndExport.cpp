@@ -19,9 +19,21 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+
 using namespace hvx;
 
 namespace largeresult {
+
+namespace {
+// Processor time of the whole process (all threads), in ms: on a machine shared with other
+// work it tells what a step costs apart from how long it waited for a core.
+double processorMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+} // namespace
 
 void fileRounds(const QString& path, int rounds) {
     QTemporaryDir dir;
@@ -36,25 +48,31 @@ void fileRounds(const QString& path, int rounds) {
                     residentMiB(), static_cast<long long>(markCount(r)));
         loadedHash = contentHash(r);
     }
-    std::vector<double> loads, saves;
+    std::vector<double> loads, saves, loadCpu, saveCpu;
     for (int round = 0; round < rounds; ++round) {
         clsResult r;
         RecordingProgress bar;
         QElapsedTimer t;
         t.start();
+        double cpu = processorMs();
         if (!r.LoadFromFile(path, {}, &bar)) fail("loading the large result");
         loads.push_back(double(t.nsecsElapsed()) / 1e6);
+        loadCpu.push_back(processorMs() - cpu);
         t.restart();
+        cpu = processorMs();
         if (!r.SaveToFile(copy, {}, &bar)) fail("saving the large result");
         saves.push_back(double(t.nsecsElapsed()) / 1e6);
+        saveCpu.push_back(processorMs() - cpu);
     }
     clsResult back;
     RecordingProgress bar;
     if (!back.LoadFromFile(copy, {}, &bar)) fail("loading the saved result");
     const QByteArray savedHash = contentHash(back);
-    std::printf("  load: median %.0f ms (%s)\n", median(loads), qPrintable(spread(loads)));
-    std::printf("  save: median %.0f ms (%s), %.1f MB (read %.1f MB)\n", median(saves), qPrintable(spread(saves)),
-                double(QFileInfo(copy).size()) / 1e6, double(QFileInfo(path).size()) / 1e6);
+    std::printf("  load: median %.0f ms (%s); processor time %.0f ms (%s)\n", median(loads), qPrintable(spread(loads)),
+                median(loadCpu), qPrintable(spread(loadCpu)));
+    std::printf("  save: median %.0f ms (%s); processor time %.0f ms (%s); %.1f MB (read %.1f MB)\n", median(saves),
+                qPrintable(spread(saves)), median(saveCpu), qPrintable(spread(saveCpu)), double(QFileInfo(copy).size()) / 1e6,
+                double(QFileInfo(path).size()) / 1e6);
     std::printf("  content hash: read %s, saved and read back %s: %s\n", loadedHash.constData(), savedHash.constData(),
                 loadedHash == savedHash ? "identical" : "DIFFERENT");
     if (loadedHash != savedHash) std::exit(1);

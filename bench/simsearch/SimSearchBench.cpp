@@ -24,6 +24,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
@@ -266,50 +267,42 @@ int main(int argc, char** argv) {
     exec(QStringLiteral("CREATE INDEX pairs_lfdwort ON pairs (lfdwort)"));
     exec(QStringLiteral("ANALYZE words"));
     exec(QStringLiteral("ANALYZE pairs"));
-    std::vector<double> theirs;
-    QSqlQuery sim(pg);
-    sim.prepare(QStringLiteral("SELECT wort, similarity(wort, ?) AS s FROM words WHERE wort % ? ORDER BY s DESC"));
-    for (int r = 0; r < runCount; ++r)
-        for (const QString& w : searchWords) {
-            QElapsedTimer t;
-            t.start();
-            sim.addBindValue(w);
-            sim.addBindValue(w);
-            if (!sim.exec()) {
-                std::fprintf(stderr, "postgres: %s\n", qPrintable(sim.lastError().text()));
-                return 1;
+    // Each search word through `sql` (the word bound twice), every row fetched; the
+    // times of all rounds, the row counts of the first printed as `what`.
+    auto timeQuery = [&](const QString& sql, const char* what) {
+        std::vector<double> times;
+        QSqlQuery q(pg);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        for (int r = 0; r < runCount; ++r)
+            for (const QString& w : searchWords) {
+                QElapsedTimer t;
+                t.start();
+                q.addBindValue(w);
+                q.addBindValue(w);
+                if (!q.exec()) {
+                    std::fprintf(stderr, "postgres: %s\n", qPrintable(q.lastError().text()));
+                    std::exit(1);
+                }
+                int n = 0;
+                while (q.next()) ++n;
+                times.push_back(double(t.nsecsElapsed()) / 1e6);
+                if (r == 0) std::printf("  %-14s %8.2f ms  %d %s\n", qPrintable(w), times.back(), n, what);
             }
-            int n = 0;
-            while (sim.next()) ++n;
-            theirs.push_back(double(t.nsecsElapsed()) / 1e6);
-            if (r == 0) std::printf("  %-14s %8.2f ms  %d similar words\n", qPrintable(w), theirs.back(), n);
-        }
+        return times;
+    };
+    const std::vector<double> theirs = timeQuery(
+        QStringLiteral("SELECT wort, similarity(wort, ?) AS s FROM words WHERE wort % ? ORDER BY s DESC"), "similar words");
     std::printf("PostgreSQL pg_trgm (word %% 'word', GIN trigram index): median %.2f ms over %zu queries\n", median(theirs),
                 theirs.size());
     std::printf("Ratio Vantrel / pg_trgm words (median): %.2f\n", median(ours) / std::max(1e-9, median(theirs)));
 
     // The same words answered with their marks, as our search answers: the similar words
-    // joined to the word -> mark pairs, every row fetched.
-    std::vector<double> withMarks;
-    QSqlQuery marks(pg);
-    marks.setForwardOnly(true);
-    marks.prepare(QStringLiteral("SELECT p.id, w.wort, similarity(w.wort, ?) FROM words w JOIN pairs p ON p.lfdwort = w.lfd "
-                                 "WHERE w.wort % ?"));
-    for (int r = 0; r < runCount; ++r)
-        for (const QString& w : searchWords) {
-            QElapsedTimer t;
-            t.start();
-            marks.addBindValue(w);
-            marks.addBindValue(w);
-            if (!marks.exec()) {
-                std::fprintf(stderr, "postgres: %s\n", qPrintable(marks.lastError().text()));
-                return 1;
-            }
-            int n = 0;
-            while (marks.next()) ++n;
-            withMarks.push_back(double(t.nsecsElapsed()) / 1e6);
-            if (r == 0) std::printf("  %-14s %8.2f ms  %d marks\n", qPrintable(w), withMarks.back(), n);
-        }
+    // joined to the word -> mark pairs.
+    const std::vector<double> withMarks = timeQuery(
+        QStringLiteral("SELECT p.id, w.wort, similarity(w.wort, ?) FROM words w JOIN pairs p ON p.lfdwort = w.lfd "
+                       "WHERE w.wort % ?"),
+        "marks");
     std::printf("PostgreSQL pg_trgm answering with marks (joined to the word -> mark pairs): median %.2f ms over %zu queries\n",
                 median(withMarks), withMarks.size());
     std::printf("Ratio Vantrel / pg_trgm with marks (median): %.2f\n", median(ours) / std::max(1e-9, median(withMarks)));

@@ -20,9 +20,17 @@ const QString kZustellanschrift = QStringLiteral("ZUSTELLANSCHRIFT:");
 
 void clsMarken::SplitZustellanschrift(QString& text) {
     if (!text.startsWith(QStringLiteral("DE"))) return;
-    QStringList sections = text.split(u'\t');
-    if (sections.size() <= kOwnerSection) return;
-    const QStringList fields = sections.at(kOwnerSection).split(u'|');
+    // Only the owner section is read, found without cutting the whole record (run for
+    // every mark a result file loads); the text is rebuilt only when the section changes.
+    qsizetype start = 0;
+    for (qsizetype s = 0; s < kOwnerSection; ++s) {
+        const qsizetype tab = text.indexOf(u'\t', start);
+        if (tab < 0) return;
+        start = tab + 1;
+    }
+    qsizetype end = text.indexOf(u'\t', start);
+    if (end < 0) end = text.size();
+    const QStringList fields = text.mid(start, end - start).split(u'|');
     bool ok = false;
     const double count = vb::Trim(fields.at(0)).toDouble(&ok);
     if (!ok || !(count > -32768.5 && count < 32767.5)) return;
@@ -34,8 +42,7 @@ void clsMarken::SplitZustellanschrift(QString& text) {
         if (UCase(fields.at(nameField).left(17)) != kZustellanschrift) continue;
         QStringList owners{QString::number(n - k)};
         for (qsizetype f = 4 * qsizetype(k) + 1; f < fields.size(); ++f) owners << fields.at(f);
-        sections[kOwnerSection] = owners.join(u'|');
-        text = sections.join(u'\t');
+        text.replace(start, end - start, owners.join(u'|'));
         return;
     }
 }

@@ -27,10 +27,20 @@ inline QStringList sections(const QString& text) {
 }
 
 // Section `n` of `text`; false when the record does not reach it.
+// The same piece sections(text) would give, found without cutting the whole record: a
+// field read runs for every mark shown, loaded or exported.
 inline bool section(const QString& text, int n, QString* out) {
-    const QStringList s = sections(text);
-    if (n < 0 || n >= s.size()) return false;
-    *out = s.at(n);
+    if (n < 0 || text.isEmpty()) return false;
+    const QChar sep = text.contains(layout::kSectionTab) ? layout::kSectionTab : layout::kSectionOrdinal;
+    qsizetype start = 0;
+    for (int k = 0; k < n; ++k) {
+        const qsizetype at = text.indexOf(sep, start);
+        if (at < 0) return false;
+        start = at + 1;
+    }
+    qsizetype end = text.indexOf(sep, start);
+    if (end < 0) end = text.size();
+    *out = text.mid(start, end - start);
     return true;
 }
 

@@ -220,6 +220,9 @@ TEST(ClsMarken, DeliveryAddressOfGermanRecords) {
         {"count not a number", "DE\ta\tb\tx|Zustellanschrift: K|o|p|s|A|o|p|s", ""},
         {"short owner section", "DE\ta\tb\t3|A|o", ""},
         {"empty", "", ""},
+        {"empty owner section", "DE\ta\tb\t", ""},
+        {"sections after the owners", "DE\ta\tb\t2|Zustellanschrift: K|o|p|s|A|o|p|s\tz\t\ty|x\t",
+         "DE\ta\tb\t1|A|o|p|s\tz\t\ty|x\t"},
     };
     for (const Case& c : cases) {
         QString text = c.in;

@@ -3,6 +3,7 @@
 
 #include "platform/Ansi.h"
 #include "result/model/modVolltext.h"
+#include "result/model/modVolltext_Detail.h"
 #include "tools/recordbuilder/RecordBuilder.h"
 
 #include <gtest/gtest.h>
@@ -166,5 +167,22 @@ TEST(modVolltextMalformed, RandomBytes) {
         for (char& c : fix)
             c = char(rng() % 256);
         decodeEverything(fromAnsi(var), fix);
+    }
+}
+
+// A section is found by scanning, not by cutting the record; it must be the piece the cut
+// gives, for either separator, empty pieces and numbers past the end included.
+TEST(modVolltextMalformed, SectionsAsTheCutGivesThem) {
+    const QString ordinal(QChar(0x00BA));
+    const QString texts[] = {"",        "a",          "\t",         "a\t",         "\ta",       "a\tb\t\tc",
+                             "a\tb\tc\t", "a" + ordinal + "b", ordinal + ordinal, "a" + ordinal + "b\tc" + ordinal + "d"};
+    for (const QString& text : texts) {
+        const QStringList cut = modVolltext::detail::sections(text);
+        for (int n = -1; n <= 6; ++n) {
+            QString piece = QStringLiteral("unset");
+            const bool found = modVolltext::detail::section(text, n, &piece);
+            EXPECT_EQ(found, n >= 0 && n < cut.size()) << text.toStdString() << " " << n;
+            if (found) EXPECT_EQ(piece, cut.at(n)) << text.toStdString() << " " << n;
+        }
     }
 }
