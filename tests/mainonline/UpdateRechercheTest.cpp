@@ -4,6 +4,10 @@
 #include "UpdateFixture.h"
 
 #include "common/ZlibString.h"
+#include "main/formats/clsFormate.h"
+#include "main/online/OnlineVendors.h"
+#include "main/print/PrintJob.h"
+#include "main/print/frmPreviewPresenter.h"
 #include "result/model/modVolltext.h"
 
 using hvx::PaymentPresenter;
@@ -282,4 +286,52 @@ TEST_F(Translation, GoodsLeftAloneByRule) {
     EXPECT_FALSE(upd::TranslateMarke(u, 1, 15, 1));
     EXPECT_EQ(messages(), QStringList{kTitle + "|Die aktuelle Marke enthält keine Waren zum Übersetzen"});
     EXPECT_TRUE(server->requests().isEmpty());
+}
+
+// Printing a list with flat-rate hits fetches each one's full record once, through the
+// program's vendor port; the records stay for the next run.
+TEST_F(UpdateFixture, PrintingFlatRateHitsDownloadsEachRecordOnce) {
+    start();
+    hvx::clsMarken& m = slot(15);
+    const int flat = std::min<int>(3, m.AnzMarken());
+    for (qint32 k = 1; k <= flat; ++k) {
+        m.setFormat(k, hvx::hvx_Search_Format(-1));
+        m.setStringVar(k, {});
+    }
+    // A list format with a column the full record fills.
+    hvx::clsFormate formate;
+    formate.setName(1, QStringLiteral("DE"), QStringLiteral("Test"));
+    formate.setListe(1, true);
+    formate.Fields(1).setField(1, 1, hvx::hvx_FormatField_Markentext);
+    formate.Fields(1).setField(2, 1, hvx::hvx_FormatField_Waren);
+    formate.Fields(1).setBreite(1, 40);
+    formate.Fields(1).setBreite(2, 60);
+    formate.setCurrent(1);
+    hvx::print::MemoryPrintTree printTree(tree);
+    hvx::CancelToken cancel;
+    hvx::OnlineVendorPort vendor(u);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        hvx::print::PrintContext ctx(context.result, formate, param, printTree, cancel);
+        ctx.bestaende = &hvx::clsResult::Bestaende();
+        ctx.vendor = &vendor;
+        hvx::print::frmPreviewPresenter presenter(ctx);
+        hvx::print::PrintJob j;
+        j.sFormat = QStringLiteral("Liste2.0");
+        j.Vorschau = true;
+        j.FirstNode = QStringLiteral("L1B15");
+        j.Ja = j.Nein = j.Unsicher = j.Unbeantwortete = true;
+        j.DruckSprache = QStringLiteral("Deutsch");
+        j.Schriftart = QStringLiteral("Arial");
+        j.DruckGroesse = QStringLiteral("10");
+        j.AnzPrint = 10;
+        presenter.Drucken(j);
+        if (presenter.previewPending()) presenter.Druck();
+        int records = 0;
+        for (const auto& r : server->requests()) records += r.keys.contains(QStringLiteral("ID"));
+        EXPECT_EQ(records, flat) << "one download per flat-rate hit, none in a second run";
+    }
+    for (qint32 k = 1; k <= flat; ++k) EXPECT_EQ(m.Format(k), hvx::Search_Format_FullView);
+    EXPECT_FALSE(context.result.OnlineRecherche(1));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
