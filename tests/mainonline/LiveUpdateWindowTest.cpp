@@ -43,6 +43,7 @@ struct DialogUser {
     QStringList headers;
     int shown = 0;
     QWidget* last = nullptr; // the showing answered last
+    std::function<void()> onShow;
     QTimer poll;
     DialogUser() {
         poll.setInterval(10);
@@ -52,6 +53,7 @@ struct DialogUser {
             if (!d || !d->isVisible() || d == last) return;
             last = d;
             ++shown;
+            if (onShow) onShow();
             headers << d->lblHeader()->text();
             const Answer a = answers.empty() ? Answer{} : answers.front();
             if (!answers.empty()) answers.erase(answers.begin());
@@ -166,15 +168,11 @@ TEST_F(LiveUpdateWindow, MarkGoesThroughThePaymentDialogAndExitAsksToSave) {
     DialogUser user;
     user.answers = {{PaymentPresenter::optFull, false, QStringLiteral("dlgPayment_update_de")}};
     bool lockedMeanwhile = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget())
-            lockedMeanwhile = !commands->action("mnuFileClose")->isEnabled() && !commands->tool("search")->isEnabled() &&
-                              !window->Tree()->isEnabled() && program->context().OnlineUpdateLaeuft;
-    });
-    watch.start(5);
+    user.onShow = [&] {
+        lockedMeanwhile = !commands->action("mnuFileClose")->isEnabled() && !commands->tool("search")->isEnabled() &&
+                          !window->Tree()->isEnabled() && program->context().OnlineUpdateLaeuft;
+    };
     commands->markTool("liveupdate")->trigger();
-    watch.stop();
     EXPECT_EQ(user.shown, 1);
     EXPECT_TRUE(lockedMeanwhile) << "the result-changing commands are off while the update waits";
     EXPECT_TRUE(commands->action("mnuFileClose")->isEnabled());
