@@ -122,8 +122,8 @@ void MarkView::attachToolbar() {
     setTool("back", true);
     setTool("print", true);
     // Updates and translations need the vendor client, the office page its browser.
-    setTool("liveupdate", false);
-    setTool("translate", false);
+    setTool("liveupdate", bool(c->ports().liveUpdate));
+    setTool("translate", bool(c->ports().translate));
     setTool("patentamt", false);
 }
 
@@ -267,6 +267,11 @@ void MarkView::ctlToolBarMarke_Click(const QString& key) {
         m_browser.Tree_NodeClick(selected->parent());
     } else if (key == u"print") {
         DruckMarke();
+    } else if (key == u"liveupdate" || key == u"translate") {
+        MainCommands* c = m_browser.commands();
+        if (!c) return;
+        const auto& command = key == u"liveupdate" ? c->ports().liveUpdate : c->ports().translate;
+        if (command) command();
     } else if (key == u"patentamt") {
         if (!m_browser.ports().officeView) return;
         MainCommands* c = m_browser.commands();

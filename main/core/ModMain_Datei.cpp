@@ -190,7 +190,7 @@ bool CloseFile(ProgramContext& context, const FileCommandPorts& ports, qint16 li
 bool ProgrammBeenden(ProgramContext& context, const FileCommandPorts& ports) {
     // Closing the windows at the end raises the main window's close request again; the
     // exit that is running (or has run) must not start a second time.
-    if (context.ProgrammEndet) return false;
+    if (context.ProgrammEndet || context.OnlineUpdateLaeuft) return false;
     context.ProgrammEndet = true;
     if (listsToSave(context)) {
         switch (errorPrompt().ask(ProgrammName(), text(context, 813), PromptButtons::YesNoCancel, PromptIcon::Question)) {

@@ -33,6 +33,9 @@ struct ProgramContext {
     bool ErsterStart = false;    // the settings file did not exist at start
     bool StartAufbau = false;    // the window is being placed and shown: store no geometry
     bool ProgrammEndet = false;  // the exit is running
+    // An online update of hits waits for the server: the result must not change, so the
+    // exit waits too.
+    bool OnlineUpdateLaeuft = false;
     bool DebugInfoAnzeigen = false;
     qint32 AnzeigeformatAktuell = -2;
     qint32 AusgabeMonat = 0;

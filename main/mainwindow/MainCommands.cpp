@@ -192,6 +192,35 @@ void MainCommands::EnableToolbar() {
     }
     for (const auto& failure : outcome.failures)
         reportSetupError(QStringLiteral("modMain.EnableToolbar"), failure.number, failure.description);
+    if (m_locked) lockCommands();
+}
+
+void MainCommands::lockCommands() {
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        if (!it.key().startsWith(QLatin1String("mnuHelp"))) it.value()->setEnabled(false);
+    for (QAction* tool : std::as_const(m_tools)) tool->setEnabled(false);
+    for (QAction* tool : std::as_const(m_markTools)) tool->setEnabled(false);
+    if (m_toolBar)
+        for (QAction* hosted : m_toolBar->actions())
+            if (hosted->objectName() == QLatin1String("txtSearch")) hosted->setEnabled(false);
+    if (m_cboBatchListe) m_cboBatchListe->setEnabled(false);
+}
+
+void MainCommands::setLocked(bool locked) {
+    if (locked == m_locked) return;
+    if (locked) {
+        m_markToolsBeforeLock.clear();
+        for (QAction* tool : std::as_const(m_markTools)) m_markToolsBeforeLock.insert(tool, tool->isEnabled());
+    }
+    m_locked = locked;
+    if (locked) {
+        lockCommands();
+        return;
+    }
+    for (auto it = m_markToolsBeforeLock.cbegin(); it != m_markToolsBeforeLock.cend(); ++it)
+        it.key()->setEnabled(it.value());
+    m_markToolsBeforeLock.clear();
+    EnableToolbar();
 }
 
 namespace ModMain {

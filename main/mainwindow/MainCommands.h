@@ -79,6 +79,7 @@ struct MenuCommandPorts {
     std::function<void(bool busy)> setBusy;
     std::function<void()> preselection;
     std::function<void()> liveUpdate;
+    std::function<void()> translate;                // the mark bar's translation tool
     std::function<void()> quickSearch;
     // The live update wizard over the mark node selected in the tree (pop-up menu of a mark).
     std::function<void()> liveUpdateWizard;
@@ -154,6 +155,12 @@ public:
     QLineEdit* txtQuickSearch() const { return m_txtQuickSearch; }
     QLabel* lblQuickSearchMsg() const { return m_lblQuickSearchMsg; }
 
+    // While locked (an online update waits for the server) every command but the Help
+    // menu's is off, so nothing changes the result under the update; unlocking brings
+    // every command back as it was.
+    void setLocked(bool locked);
+    bool locked() const { return m_locked; }
+
     // True when the command behind a menu item or main-bar tool exists.
     bool commandAvailable(const QString& item) const;
     // The help pages the F1 key and the Help item open: the file of the help topic.
@@ -179,6 +186,7 @@ private:
     void setCaptions(bool withPopups);
     void expandRegisterLists(bool expand);
     void rebuildTree();
+    void lockCommands();
     void reportSetupError(const QString& modul, int number, const QString& description) const;
 
     // Menu commands of the File, Search and Help menus.
@@ -215,6 +223,8 @@ private:
     QLineEdit* m_txtQuickSearch = nullptr;
     QLabel* m_lblQuickSearchMsg = nullptr;
     QString m_helpFile;
+    bool m_locked = false;
+    QHash<QAction*, bool> m_markToolsBeforeLock;
     bool m_menusBuilt = false;
     bool m_toolsBuilt = false;
 };

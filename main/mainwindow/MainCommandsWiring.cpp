@@ -13,6 +13,7 @@
 #include "main/core/clsParam.h"
 #include "main/core/frmHinweis.h"
 #include "main/core/frmInfo.h"
+#include "main/mainwindow/MainOnline.h"
 #include "main/mainwindow/MainProgram.h"
 #include "main/mainwindow/TreeWidgetView.h"
 #include "main/mainwindow/frmMain.h"
@@ -48,37 +49,14 @@ struct ProcessEvents : EventPump {
     void pump() override { QCoreApplication::processEvents(); }
 };
 
-// The status bar's progress bar as the online operations see it.
-class StatusBarProgress : public Progress {
-public:
-    explicit StatusBarProgress(frmMain& window) : m_window(window) {}
-    void setValue(int value) override { m_window.Progressbar()->setValue(qBound(0, value, 100)); }
-    void setToolTip(const QString& text) override { m_window.Progressbar()->setToolTip(text); }
-    void setVisible(bool) override {}
-
-private:
-    frmMain& m_window;
-};
-
-// The progress bar in place of the version label (on) and back; the transfer display
-// reports into `bar` meanwhile.
-void showStatusProgress(MainProgram& program, Progress* bar, bool on) {
-    frmMain* window = program.window();
-    window->lblVersion()->setVisible(!on);
-    window->Progressbar()->setVisible(on);
-    TransferMonitor& monitor = *program.context().transfer;
-    monitor.Progressbar = on ? bar : nullptr;
-    monitor.ProgressbarVisible = on;
-}
-
 // The quick check's displays: the tool bar's message label and box, the status bar's bar.
 class MainQuickSearchView : public QuickSearchView {
 public:
     MainQuickSearchView(MainProgram& program, MainCommands& commands)
-        : m_program(program), m_commands(commands), m_bar(*program.window()) {}
+        : m_program(program), m_commands(commands), m_bar(program) {}
     void setMessage(const QString& text) override { m_commands.lblQuickSearchMsg()->setText(text); }
     void clearTerm() override { m_commands.txtQuickSearch()->clear(); }
-    void showProgress(bool on) override { showStatusProgress(m_program, &m_bar, on); }
+    void showProgress(bool on) override { m_bar.show(on); }
     Progress* progress() override { return &m_bar; }
     void buildTree(qint16 list) override {
         if (auto* b = browser::ResultBrowser::of(*m_program.window())) b->BuildTree(list);
@@ -199,9 +177,9 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     };
     if (mail)
         ports.preselection = [&program, &ctx, window, mail] {
-            StatusBarProgress bar(*window);
+            StatusBarProgress bar(program);
             PreselectionWindowView view(window, ctx.param.PgmSprache(), ctx.param.Kontoname(), &bar,
-                                        [&program, &bar](bool on) { showStatusProgress(program, &bar, on); });
+                                        [&bar](bool on) { bar.show(on); });
             PreselectionOrder order(ctx, mail->withSettings(ctx.param));
             order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); }, view,
                                       [&program] { program.CloseFile(0); });
@@ -209,12 +187,14 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     ports.showOptions = [&ctx, window] { options::ShowOptions(ctx, window); };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
     ports.formate = [] { return &clsFormate::Instance(); };
-    ports.showPrint = [&ctx, &tree, window](bool exportMode) {
+    ports.showPrint = [&program, &ctx, &tree, window](bool exportMode) {
         // The run walks a copy of the tree as it stands when the dialog opens.
         print::TreeWidgetPrintTree printTree(*window->Tree(), tree);
         CancelToken cancel;
         print::frmPrintKontext k(print::PrintContext(ctx.result, clsFormate::Instance(), ctx.param, printTree, cancel));
         k.run.bestaende = &clsResult::Bestaende();
+        // Flat-rate hits of the run fetch their full records from the vendor server.
+        if (MainOnline* updates = program.online()) k.run.vendor = &updates->printVendor();
         k.bExportMode = exportMode;
         // The dialog offers the printers and fonts the start found usable.
         k.PrinterList = ModMain::colPrinters();
@@ -263,6 +243,10 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     ports.liveUpdateWizard = [&ctx, &tree, window, rebuildWith] {
         frmLiveUpdate::Run(ctx, tree.selectedKey(), [rebuildWith] { rebuildWith(0); }, window);
     };
+    if (MainOnline* updates = program.online()) {
+        ports.liveUpdate = [updates] { updates->befehle().LiveUpdateMarken(); };
+        ports.translate = [updates] { updates->befehle().TranslateWaren(); };
+    }
     ports.showBatch = [&program, &ctx, window] {
         BatchWindowPorts batchPorts;
         batchPorts.fileDialog = [&program](const FileDialogRequest& request) {

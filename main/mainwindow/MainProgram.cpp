@@ -19,6 +19,7 @@
 #include "main/browser/ResultBrowser.h"
 #include "main/mainwindow/MainCommands.h"
 #include "main/mainwindow/MainCommandsWiring.h"
+#include "main/mainwindow/MainOnline.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/options/FileEdit.h"
@@ -190,10 +191,12 @@ void MainProgram::createWindow() {
     m_window = std::make_unique<frmMain>(&m_context);
     m_tree = std::make_unique<TreeWidgetSink>(m_window->Tree());
     m_window->setExitHandler([this] { return ProgrammBeenden(); });
+    m_online = MainOnline::create(*this, *m_tree);
     installMainCommands(*this, *m_tree);
     browser::BrowserPorts browserPorts;
     browserPorts.sink = m_tree.get();
     browserPorts.officeView = browser::MakeOfficeRegisterView(m_context.param);
+    if (m_online) browserPorts.vendor = m_online->markVendor();
     browser::ResultBrowser::install(*m_window, m_context, std::move(browserPorts));
 }
 

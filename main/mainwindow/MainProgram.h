@@ -21,6 +21,7 @@ class clsParam;
 class frmBatch;
 class frmMain;
 class frmSplash;
+class MainOnline;
 class TreeWidgetSink;
 
 class MainProgram {
@@ -41,6 +42,8 @@ public:
     ProgramContext& context() { return m_context; }
     // The main window; null before the start created it.
     frmMain* window() const { return m_window.get(); }
+    // The online commands and downloads; null without a live update server or window.
+    MainOnline* online() const { return m_online.get(); }
 
     // Asks the vendor server for the account's credit and shows it in the status bar;
     // only with a configured server and account, the check on and not on the first
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<frmMain> m_window;
     std::unique_ptr<frmBatch> m_batchWindow; // the batch start's window
     std::unique_ptr<TreeWidgetSink> m_tree;
+    std::unique_ptr<MainOnline> m_online; // refers to the window and the tree
     int m_windowState = 0;
     std::unique_ptr<QLocalServer> m_listener;
 };

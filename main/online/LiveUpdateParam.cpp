@@ -55,12 +55,16 @@ LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& p, qint32 standMo
     return s;
 }
 
-std::unique_ptr<clsLiveUpdate> MakeLiveUpdate(ProgramContext& context, std::shared_ptr<EventPump> pump) {
+std::unique_ptr<clsLiveUpdate> MakeLiveUpdate(ProgramContext& context, std::shared_ptr<EventPump> pump,
+                                              std::function<void(LiveUpdateSettings&)> adjust) {
     const std::shared_ptr<const clsBestaende> catalogue(&clsResult::Bestaende(), [](const clsBestaende*) {});
     clsParam& param = context.param;
     return std::make_unique<clsLiveUpdate>(
-        [&param, catalogue] {
-            return LiveUpdateSettingsFromParam(param, datenstand().AusgabeMonat, datenstand().AusgabeJahr, catalogue);
+        [&param, catalogue, adjust = std::move(adjust)] {
+            LiveUpdateSettings s =
+                LiveUpdateSettingsFromParam(param, datenstand().AusgabeMonat, datenstand().AusgabeJahr, catalogue);
+            if (adjust) adjust(s);
+            return s;
         },
         nullptr, context.transfer, std::move(pump));
 }

@@ -18,6 +18,9 @@ LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& param, qint32 sta
 // A client of the running program: the settings store read before every request, the data
 // stand of the edition in use, the program's register catalogue and transfer display, and
 // `pump` to keep the window alive while it waits.
-std::unique_ptr<clsLiveUpdate> MakeLiveUpdate(ProgramContext& context, std::shared_ptr<EventPump> pump);
+// `adjust` (may be empty) changes the settings after they are read, e.g. to hook the
+// credit display.
+std::unique_ptr<clsLiveUpdate> MakeLiveUpdate(ProgramContext& context, std::shared_ptr<EventPump> pump,
+                                              std::function<void(LiveUpdateSettings&)> adjust = {});
 
 } // namespace hvx

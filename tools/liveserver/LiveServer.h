@@ -59,6 +59,15 @@ struct LiveServerOptions {
     // Every order confirmation is refused with an error page: the records were delivered,
     // the order is not accepted and nothing is charged.
     bool refuseConfirmations = false;
+
+    // ---- the update of hits ----
+    // Records the server holds newer than the edition, by id: the status byte they carry
+    // now (50: refused). Every delivery of such a record carries it.
+    QHash<QString, int> changedStatus;
+    // Logos the server holds, by id, in place of the edition's (also for marks without one).
+    QHash<QString, QByteArray> logos;
+    // A translation request whose text contains one of these fails (status 500).
+    QStringList failTranslations;
 };
 
 class LiveServer : public QObject {

@@ -58,6 +58,18 @@ QByteArray logoRecord(const LiveServer::Edition::Mark& m) {
     return "LOGO|" + toAnsi(m.id) + '|' + QByteArray::number(m.image.size()) + '|' + m.image;
 }
 
+// What the server holds newer than the edition: changed status bytes and its own logos.
+void serverState(const LiveServerOptions& o, QList<LiveServer::Edition::Mark>& marks, bool withLogos) {
+    for (LiveServer::Edition::Mark& m : marks) {
+        if (const auto status = o.changedStatus.constFind(m.id); status != o.changedStatus.constEnd()) {
+            m.fix = m.fix.leftJustified(100, ' ', true);
+            m.fix[97] = char(*status);
+        }
+        if (const auto logo = o.logos.constFind(m.id); withLogos && logo != o.logos.constEnd())
+            m.image = *logo;
+    }
+}
+
 } // namespace
 
 LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& compressed) {
@@ -110,8 +122,13 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         return ok({});
     }
     if (flag("CANCEL")) return ok(head);
-    if (has("TRANS"))
-        return ok(head + toAnsi(QStringLiteral("[EN] ") + r.value(QStringLiteral("TRANS")).toUpper()));
+    if (has("TRANS")) {
+        const QString text = r.value(QStringLiteral("TRANS"));
+        for (const QString& failing : std::as_const(m_options.failTranslations))
+            if (text.contains(failing))
+                return Reply{500, "<html><body><h1>Translation failed</h1></body></html>", {}};
+        return ok(head + toAnsi(QStringLiteral("[EN] ") + text.toUpper()));
+    }
 
     QString error;
     QList<Edition::Mark> marks;
@@ -122,11 +139,13 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         const QString s = r.value(QStringLiteral("S"));
         const QString id = s.section(u'\'', 1, 1).trimmed();
         if (!m_edition->byIds({id}, true, marks, error)) return failed();
+        serverState(m_options, marks, true);
         const QByteArray image = marks.isEmpty() ? QByteArray() : marks.first().image;
         return ok(head + "1" + kCrLf + "LOGO|" + toAnsi(id) + '|' + QByteArray::number(image.size()) + '|' + image);
     }
     if (has("ID")) {
         if (!m_edition->byIds({r.value(QStringLiteral("ID"))}, true, marks, error)) return failed();
+        serverState(m_options, marks, true);
         if (marks.isEmpty()) return Reply{404, "<html><body><h1>Not Found</h1></body></html>", {}};
         return ok(lengthPrefixed(marks.first(), true));
     }
@@ -134,6 +153,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         const QString kind = sw.value(QStringLiteral("T")).toUpper();
         const QStringList ids = sw.value(QStringLiteral("ID")).split(u',', Qt::SkipEmptyParts);
         if (!m_edition->byIds(ids, kind != u"M", marks, error)) return failed();
+        serverState(m_options, marks, kind != u"M");
         if (kind == u"ZB") {
             QList<std::pair<QString, int>> counts;
             int total = 0;
@@ -178,6 +198,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         const qint16 code = m_edition->codeOf(sw.value(QStringLiteral("B")));
         if (!m_edition->search(QStringLiteral("REG = '%1'").arg(regNr), {code}, Edition::Level::Full, false, marks, error))
             return failed();
+        serverState(m_options, marks, false);
         compressed = true;
         if (marks.isEmpty()) return ok(mq::compress("0" + kCrLf));
         return ok(mq::compress("1" + kCrLf + lineRecord(marks.first())));
@@ -219,9 +240,19 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     const QStringList ignored = ignore.split(u',', Qt::SkipEmptyParts);
     const QStringList ignoredWords =
         expression.contains(QLatin1String("MAR ~"), Qt::CaseInsensitive) ? ignored : QStringList();
-    if (!m_edition->search(searchText(expression), codes, format == 1 ? Edition::Level::List : level,
-                           logos || format == 5, marks, error, ignoredWords))
+    // The update of hits asks for its hits by id: "ID = 'id1,id2,...'".
+    static const QRegularExpression byId(QStringLiteral("^ID = '([^']*)'$"));
+    if (const QRegularExpressionMatch m = byId.match(searchText(expression)); m.hasMatch()) {
+        if (!m_edition->byIds(m.captured(1).split(u',', Qt::SkipEmptyParts), logos || format == 5, marks, error))
+            return failed();
+        if (!codes.isEmpty())
+            marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const Edition::Mark& k) { return !codes.contains(k.code); }),
+                        marks.end());
+    } else if (!m_edition->search(searchText(expression), codes, format == 1 ? Edition::Level::List : level,
+                                  logos || format == 5, marks, error, ignoredWords)) {
         return failed();
+    }
+    serverState(m_options, marks, logos || format == 5);
     marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const Edition::Mark& m) { return ignored.contains(m.id); }),
                 marks.end());
 

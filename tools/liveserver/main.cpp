@@ -67,6 +67,17 @@ int main(int argc, char** argv) {
                                      QStringLiteral("Refuse every order confirmation with an error page."));
     p.addOptions({priceLogo, refuseConfirm});
 
+    // ---- the update of hits ----
+    // Records newer than the edition, the server's logos, failing translations.: records newer than the edition, the server's logos, failing translations.
+    QCommandLineOption changed(QStringLiteral("changed"),
+                               QStringLiteral("A record the server holds changed: ID=STATUS (status byte, e.g. 50)."),
+                               QStringLiteral("spec"));
+    QCommandLineOption logo(QStringLiteral("logo"), QStringLiteral("A logo the server delivers for a mark: ID=file."),
+                            QStringLiteral("spec"));
+    QCommandLineOption failTranslation(QStringLiteral("fail-translation"),
+                                       QStringLiteral("A translation request whose text contains this fails."),
+                                       QStringLiteral("text"));
+    p.addOptions({changed, logo, failTranslation});
     p.process(app);
     if (!p.isSet(edition)) {
         std::fprintf(stderr, "vtr-liveserver: --edition is required\n");
@@ -105,6 +116,24 @@ int main(int argc, char** argv) {
         }
         o.updateArchive = archive.readAll();
     }
+    for (const QString& spec : p.values(changed)) {
+        bool numeric = false;
+        const int status = spec.section(u'=', 1).toInt(&numeric);
+        if (!spec.contains(u'=') || !numeric || status < 0 || status > 255) {
+            std::fprintf(stderr, "vtr-liveserver: --changed wants ID=STATUS (0 to 255)\n");
+            return 2;
+        }
+        o.changedStatus.insert(spec.section(u'=', 0, 0), status);
+    }
+    for (const QString& spec : p.values(logo)) {
+        QFile file(spec.section(u'=', 1));
+        if (!spec.contains(u'=') || !file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "vtr-liveserver: --logo wants ID=file of a readable file\n");
+            return 2;
+        }
+        o.logos.insert(spec.section(u'=', 0, 0), file.readAll());
+    }
+    o.failTranslations = p.values(failTranslation);
     hvx::LiveServer server(o);
     if (p.isSet(record)) server.setRecordFile(p.value(record));
     for (const QString& name : p.values(fault)) {

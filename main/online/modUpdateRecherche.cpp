@@ -1,0 +1,412 @@
+#include "main/online/modUpdateRecherche.h"
+
+#include "common/ProgrammName.h"
+#include "common/ZlibString.h"
+#include "common/clsBestaende.h"
+#include "common/modVolltext.h"
+#include "main/core/ProgramContext.h"
+#include "main/core/clsParam.h"
+#include "main/core/modTexte.h"
+#include "main/online/PaymentPresenter.h"
+#include "online/clsLiveUpdate.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/Progress.h"
+#include "platform/RuntimeError.h"
+#include "platform/TreeSink.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "result/model/modVolltext.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace hvx::modUpdateRecherche {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kProgName = QStringLiteral("ZORBIN.EXE");
+const QString kUebersetzt = QStringLiteral("Waren und Dienstleistungen (automatische Übersetzung):");
+
+// One call's hold on the window: the result locked and the pointer as the steps want it,
+// both given back on every way out.
+class Sitzung {
+public:
+    explicit Sitzung(Umgebung& u) : m_u(u) {
+        if (m_u.lock) m_u.lock(true);
+    }
+    ~Sitzung() {
+        sanduhr(false);
+        if (m_u.lock) m_u.lock(false);
+    }
+    Sitzung(const Sitzung&) = delete;
+    Sitzung& operator=(const Sitzung&) = delete;
+    void sanduhr(bool on) {
+        if (on == m_sanduhr) return;
+        m_sanduhr = on;
+        if (m_u.hourglass) m_u.hourglass(on);
+    }
+
+private:
+    Umgebung& m_u;
+    bool m_sanduhr = false;
+};
+
+void hinweis(const QString& text) { errorPrompt().ask(Titel(), text, PromptButtons::OK, PromptIcon::Information); }
+
+void verbindungsfehler(const clsLiveUpdate& lu) {
+    errorPrompt().ask(Titel(),
+                      QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.") + kCrLf + kCrLf +
+                          lu.ErrorDescription(),
+                      PromptButtons::OK, PromptIcon::Critical);
+}
+
+// The hit list of slot `bdx` of list `ldx`, or null when the result has no such slot (any
+// more).
+std::shared_ptr<clsMarken> slotOf(clsResult& r, qint16 ldx, qint16 bdx) {
+    if (ldx < 1 || ldx > r.AnzListen() || bdx < 1) return nullptr;
+    try {
+        auto b = r.Bestand(ldx);
+        if (!b || bdx > b->AnzBestaende()) return nullptr;
+        return b->Marken(bdx);
+    } catch (const RuntimeError&) {
+        return nullptr;
+    }
+}
+
+// The hit number that holds `id` in slot `bdx` of list `ldx`: `mdx` while it still does,
+// else the first hit with that id; 0 when the hit is gone. What the user may have done
+// while the window waited (sorting, closing, merging) never sends data into another hit.
+qint32 wiederfinden(clsResult& r, qint16 ldx, qint16 bdx, qint32 mdx, const QString& id) {
+    const auto m = slotOf(r, ldx, bdx);
+    if (!m) return 0;
+    if (mdx >= 1 && mdx <= m->AnzMarken() && m->Id(mdx) == id) return mdx;
+    for (qint32 k = 1; k <= m->AnzMarken(); ++k)
+        if (m->Id(k) == id) return k;
+    return 0;
+}
+
+void hitGone() {
+    hinweis(QStringLiteral("Die Marke ist nicht mehr im Ergebnis. Die Aktualisierung wurde nicht bestätigt."));
+}
+
+QString feld(const QByteArray& var, const QByteArray& fix, qint32 nr) {
+    return modVolltext::FeldWert(mq::uncompressOrSame(var), fix, nr);
+}
+
+qint32 statusOf(const QByteArray& var, const QByteArray& fix) { return feld(var, fix, 129).toInt(); }
+
+void faerbe(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, qint32 status) {
+    if (!u.tree) return;
+    const QString key = NodeKey(ldx, bdx, mdx);
+    if (const auto colour = NodeColour(status, u.context.result.VantrelGo(ldx)); colour && u.tree->contains(key))
+        u.tree->setForeColor(key, *colour);
+}
+
+// Writes the client's current record into hit `mdx` in delivery format `format`.
+void schreibe(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, const clsLiveUpdate& lu, qint32 format, bool idImmer) {
+    clsMarken& m = *slotOf(u.context.result, ldx, bdx);
+    if (idImmer || format != Search_Format_LogoOnly) m.setId(mdx, lu.Id());
+    if (format != Search_Format_LogoOnly) {
+        m.setStringFix(mdx, lu.StringFix());
+        m.setStringVar(mdx, lu.StringVar());
+        m.setOnlineUpdate(mdx, true);
+        m.setStatus(mdx, hvx_Status(statusOf(lu.StringVar(), lu.StringFix())));
+        m.setFormat(mdx, hvx_Search_Format(format));
+    }
+    if (!lu.ImageData().isEmpty()) {
+        m.setImageData(mdx, lu.ImageData());
+        m.setOnlineLogo(mdx, true);
+    }
+    if (format != Search_Format_LogoOnly) faerbe(u, ldx, bdx, mdx, m.Status(mdx));
+}
+
+// Adds a paid order to the online statistics of list `ldx` and register slot `bdx`. The
+// 16-bit count stops at its largest value.
+void statistik(clsResult& r, qint16 ldx, qint16 bdx, qint32 anzahl, Currency preis) {
+    r.setOnlineRecherche(ldx, true);
+    r.setOnlineRechercheAnzahl(ldx, qint16(std::clamp(qint64(r.OnlineRechercheAnzahl(ldx)) + anzahl, qint64(-32768), qint64(32767))));
+    r.setOnlineRechercheKosten(ldx, r.OnlineRechercheKosten(ldx) + preis);
+    auto b = r.Bestand(ldx);
+    b->setPreis(bdx, b->Preis(bdx) + preis);
+}
+
+// The payment dialog in update mode; the chosen delivery format (2 to 5), or none when the
+// user cancelled.
+std::optional<qint32> bezahlen(Umgebung& u, Sitzung& s, const clsLiveUpdate& lu, const QString& header) {
+    PaymentPresenter dlg(u.context.param.PgmSprache(), u.product, u.context.param.Kontocode());
+    dlg.setHeader(header);
+    dlg.lAnzahl = lu.AnzMarken();
+    dlg.lAnzPay = lu.AnzPay();
+    dlg.iSearchTyp = 0;
+    dlg.setContingent(lu.Contingent());
+    dlg.setRechnung(Currency());
+    dlg.setPrice(PaymentPresenter::optList, lu.PreisList());
+    dlg.setPrice(PaymentPresenter::optShort, lu.PreisShort());
+    dlg.setPrice(PaymentPresenter::optFull, lu.PreisFull());
+    dlg.setPrice(PaymentPresenter::optLogo, lu.PreisLogo());
+    dlg.setChkAlleVisible(false);
+    s.sanduhr(false);
+    DecliningPaymentPort decline;
+    (u.payment ? *u.payment : static_cast<PaymentPort&>(decline)).Show(dlg);
+    if (dlg.bCancel) return std::nullopt;
+    return dlg.Lieferformat(0);
+}
+
+} // namespace
+
+QString Titel() { return QStringLiteral("Vantrel - LiveUpdate"); }
+
+QString NodeKey(qint16 ldx, qint16 bdx, qint32 mdx) {
+    return QStringLiteral("L%1B%2M%3").arg(ldx).arg(bdx).arg(mdx);
+}
+
+std::optional<qint32> NodeColour(qint32 status, bool vantrelGo) {
+    if (status >= 50) return 150;
+    if (!vantrelGo) return 9699328;
+    return std::nullopt;
+}
+
+bool IstUebersetzt(const QString& waren) {
+    return waren.contains(kUebersetzt) || waren.contains(vantrel::modTexte::FeldText(80, QStringLiteral("EN"))) ||
+           waren.contains(QStringLiteral("EN - "));
+}
+
+bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollformat) {
+    clsResult& r = u.context.result;
+    const auto marken = r.Bestand(ldx)->Marken(bdx);
+    const QString id = marken->Id(mdx);
+    const QString code = marken->Bestand(mdx).left(2);
+    const QString query = QStringLiteral("ID = '") + id + u'\'';
+    Sitzung s(u);
+    s.sanduhr(true);
+    const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
+    bool ok = lu->GetAuftragsNr(QString());
+    qint32 format = Search_Format_FullView;
+    if (!bVollformat && ok) {
+        ok = lu->Search(kProgName, query, QString(), code, nullptr, true, Search_Format_HitCount, true);
+        if (ok && lu->AnzMarken() < 1) {
+            s.sanduhr(false);
+            hinweis(QStringLiteral("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."));
+            return false;
+        }
+        if (ok) {
+            const std::optional<qint32> chosen = bezahlen(u, s, *lu, QString());
+            if (!chosen) return false;
+            format = *chosen;
+        }
+    }
+    s.sanduhr(true);
+    // Without an order number a paid request could never be confirmed: direct mode stops
+    // here too and reports the failure.
+    if (ok) ok = lu->Search(kProgName, query, QString(), code, nullptr, true, format, true);
+    if (ok && !lu->Eof()) {
+        const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
+        if (at == 0) {
+            s.sanduhr(false);
+            hitGone();
+            return false;
+        }
+        ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
+        if (ok) {
+            schreibe(u, ldx, bdx, at, *lu, format, true);
+            statistik(r, ldx, bdx, lu->AnzMarken(), lu->Preis());
+            r.setGeaendert(true);
+        }
+    }
+    s.sanduhr(false);
+    if (!ok) verbindungsfehler(*lu);
+    return ok;
+}
+
+bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
+    clsResult& r = u.context.result;
+    bool ok = false;
+    // Every run-time error is reported and the run goes on with its next step.
+    const auto step = [](auto&& fn) {
+        try {
+            fn();
+        } catch (const RuntimeError& e) {
+            errorPrompt().ask(ProgrammName(),
+                              QStringLiteral("Ein Fehler ist aufgetreten!\r\n\r\nModul:         "
+                                             "modUpdateRecherche.DownloadMarke3\r\nFehler:        %1\r\n"
+                                             "Beschreibung:  %2")
+                                  .arg(e.number())
+                                  .arg(e.description()),
+                              PromptButtons::OK, PromptIcon::Critical);
+        }
+    };
+    QString code, ids, name;
+    step([&] {
+        auto b = r.Bestand(ldx);
+        auto m = b->Marken(bdx);
+        if (!b->IsAktiv(bdx) || m->AnzJa() <= 0) return;
+        code = clsResult::Bestaende().ISOFromDBIndex(b->BestandsIndex(bdx));
+        QStringList list;
+        for (qint32 k = 1; k <= m->AnzMarken(); ++k)
+            if (m->Antwort(k) == hvx_antwort_Ja) list << m->Id(k);
+        ids = list.join(u',');
+    });
+    if (ids.isEmpty()) return false;
+    const QString query = QStringLiteral("ID = '") + ids + u'\'';
+    step([&] {
+        const clsBestaende& cat = clsResult::Bestaende();
+        name = u.context.param.PgmSprache() == u"DE" ? cat.DeutschFromISO(code) : cat.EnglischFromISO(code);
+    });
+    Sitzung s(u);
+    s.sanduhr(true);
+    const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
+    ok = lu->GetAuftragsNr(QString());
+    qint32 format = 0;
+    if (ok) ok = lu->Search(kProgName, query, QString(), code, u.progress, true, Search_Format_HitCount, true);
+    if (ok) {
+        if (lu->AnzMarken() > 0) {
+            const std::optional<qint32> chosen = bezahlen(u, s, *lu, name);
+            if (!chosen) return false;
+            format = *chosen;
+        } else {
+            s.sanduhr(false);
+            hinweis(QStringLiteral("Zur Zeit steht keine Aktualisierung für den Bestand \"") + name +
+                    QStringLiteral("\" zur Verfügung."));
+            return false;
+        }
+    }
+    s.sanduhr(true);
+    if (ok) ok = lu->Search(kProgName, query, QString(), code, u.progress, true, format, true);
+    if (ok && !lu->Eof()) {
+        // The slot is looked up again: the list may have gone while the window waited.
+        if (!slotOf(r, ldx, bdx)) {
+            s.sanduhr(false);
+            hitGone();
+            if (u.progress) u.progress->setValue(0);
+            return false;
+        }
+        ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
+        if (ok) {
+            while (!lu->Eof()) {
+                step([&] {
+                    const auto m = slotOf(r, ldx, bdx);
+                    for (qint32 k = 1; m && k <= m->AnzMarken(); ++k) {
+                        if (m->Id(k) != lu->Id()) continue;
+                        schreibe(u, ldx, bdx, k, *lu, format, false);
+                        break;
+                    }
+                });
+                lu->ReadNext();
+            }
+            step([&] { statistik(r, ldx, bdx, lu->AnzMarken(), lu->Preis()); });
+            r.setGeaendert(true);
+        }
+    }
+    if (!ok) verbindungsfehler(*lu);
+    s.sanduhr(false);
+    if (u.progress) u.progress->setValue(0);
+    return ok;
+}
+
+bool DownloadVollformat(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, QString* error) {
+    clsResult& r = u.context.result;
+    const QString id = r.Bestand(ldx)->Marken(bdx)->Id(mdx);
+    Sitzung s(u);
+    s.sanduhr(true);
+    const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
+    const bool ok = lu->GetTrademark(id);
+    if (!ok) {
+        s.sanduhr(false);
+        const QString reason = lu->ErrorDescription();
+        if (error) *error = reason;
+        else if (!reason.isEmpty())
+            errorPrompt().ask(Titel(), QStringLiteral("Es ist ein Fehler aufgetreten!") + kCrLf + kCrLf + reason,
+                              PromptButtons::OK, PromptIcon::Critical);
+        return false;
+    }
+    if (error) error->clear();
+    const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
+    if (at == 0) return false;
+    clsMarken& m = *slotOf(r, ldx, bdx);
+    const QByteArray fix = lu->StringFix(), var = lu->StringVar();
+    m.setId(at, lu->Id());
+    m.setStringFix(at, fix);
+    m.setStringVar(at, var);
+    m.setOnlineUpdate(at, true);
+    // A hit of the flat rate is no purchase: its list's statistics stay.
+    if (m.Format(at) != -1) statistik(r, ldx, bdx, lu->AnzMarken(), lu->Preis());
+    m.setStatus(at, hvx_Status(statusOf(var, fix)));
+    m.setFormat(at, Search_Format_FullView);
+    const auto flag = [&](qint32 nr) { return feld(var, fix, nr) == u"1"; };
+    const QString art = flag(126)   ? QStringLiteral("W")
+                        : flag(125) ? QStringLiteral("C")
+                        : flag(124) ? QStringLiteral("B")
+                                    : QString();
+    QString marke = feld(var, fix, 3);
+    m.setMarke(at, modVolltext::SetFigMarker(marke, art));
+    m.setFundstelle(at, feld(var, fix, 25));
+    faerbe(u, ldx, bdx, at, m.Status(at));
+    if (!lu->ImageData().isEmpty()) {
+        m.setImageData(at, lu->ImageData());
+        m.setOnlineLogo(at, true);
+    }
+    r.setGeaendert(true);
+    return true;
+}
+
+bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
+    clsResult& r = u.context.result;
+    const auto marken = r.Bestand(ldx)->Marken(bdx);
+    const QString id = marken->Id(mdx);
+    const QString waren = marken->GetField(mdx, hvx_FormatField_Waren);
+    if (waren.isEmpty()) {
+        hinweis(QStringLiteral("Die aktuelle Marke enthält keine Waren zum Übersetzen"));
+        return false;
+    }
+    if (IstUebersetzt(waren)) return true;
+    if (marken->Bestand(mdx).left(2) == u"CH" &&
+        (waren.contains(u'à') || waren.contains(u'ô') || waren.contains(u'é')))
+        return true;
+    Sitzung s(u);
+    s.sanduhr(true);
+    const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
+    bool ok = lu->GetAuftragsNr(QString());
+    QString uebersetzung;
+    // Every line is paid for: the run stops at the first line that fails, and a run with a
+    // failed line stores and confirms nothing.
+    for (const QString& line : waren.split(kCrLf)) {
+        if (!ok) break;
+        if (line.mid(2, 3) == u" - ") {
+            const QString t = lu->Translate(line.mid(5));
+            ok = lu->Status();
+            if (ok) uebersetzung += QStringLiteral("EN - ") + t + kCrLf;
+        } else if (!line.trimmed().isEmpty()) {
+            const QString t = lu->Translate(line);
+            ok = lu->Status();
+            if (ok) uebersetzung += t + kCrLf;
+        }
+    }
+    if (ok) {
+        const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
+        if (at == 0) {
+            s.sanduhr(false);
+            hitGone();
+            return false;
+        }
+        // The answer of the confirmation is not looked at: a failed one reports itself.
+        lu->SetSuccess(lu->AuftragsNr(), true, QString());
+        s.sanduhr(false);
+        if (uebersetzung.isEmpty()) {
+            hinweis(QStringLiteral("Zur Zeit steht keine Übersetzung für diese Marke zur Verfügung."));
+            return false;
+        }
+        while (uebersetzung.startsWith(kCrLf)) uebersetzung = uebersetzung.mid(2).trimmed();
+        while (uebersetzung.endsWith(kCrLf)) uebersetzung = uebersetzung.chopped(2).trimmed();
+        slotOf(r, ldx, bdx)->SetVolltextWaren(at, waren + kCrLf + kCrLf + kUebersetzt + kCrLf + uebersetzung);
+        r.setGeaendert(true);
+        return true;
+    }
+    s.sanduhr(false);
+    verbindungsfehler(*lu);
+    return true;
+}
+
+} // namespace hvx::modUpdateRecherche

@@ -1,0 +1,293 @@
+// The live update and translation commands of the running program, driven through its tool
+// bars against vtr-liveserver over a sample-edition result: questions, the payment dialog
+// in update mode, what the hits get and what the window shows meanwhile and afterwards.
+
+#include "UpdateFixture.h"
+
+#include "common/modSprache.h"
+#include "main/browser/ResultBrowser.h"
+#include "main/core/ProgramData.h"
+#include "main/mainwindow/MainCommands.h"
+#include "main/mainwindow/MainProgram.h"
+#include "main/mainwindow/frmMain.h"
+#include "main/online/LiveUpdateBefehle.h"
+#include "main/online/dlgPayment.h"
+#include "searchform/views/TreeWidgetSink.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using hvx::LiveUpdateBefehle;
+using hvx::PaymentPresenter;
+
+namespace {
+
+// The user at the real payment dialog: per showing, the option to take or Cancel.
+struct DialogUser {
+    struct Answer {
+        PaymentPresenter::Option option = PaymentPresenter::optFull;
+        bool cancel = false;
+        QString screenshot; // picture name; blank: none
+    };
+    std::vector<Answer> answers;
+    QStringList headers;
+    int shown = 0;
+    QWidget* last = nullptr; // the showing answered last
+    std::function<void()> onShow;
+    QTimer poll;
+    DialogUser() {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            if (!d) last = nullptr;
+            if (!d || !d->isVisible() || d == last) return;
+            last = d;
+            ++shown;
+            if (onShow) onShow();
+            headers << d->lblHeader()->text();
+            const Answer a = answers.empty() ? Answer{} : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            if (a.cancel) {
+                d->cmdCancel()->click();
+                return;
+            }
+            d->option(a.option)->click();
+            if (!a.screenshot.isEmpty()) testsupport::screenshot(d, a.screenshot);
+            d->cmdOK()->click();
+        });
+        poll.start();
+    }
+};
+
+class LiveUpdateWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(updatetest::sample() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        // The ids of the result are known before the server starts: a scratch fill.
+        auto scratch = std::make_shared<hvx::clsResult>();
+        hvx::clsBestaende catalogue;
+        catalogue.LoadFile(updatetest::sample() + "VTR00.HVX");
+        hvx::clsResult::LoadBestaende(catalogue.LoadedString());
+        ASSERT_NO_FATAL_FAILURE(updatetest::fillList(scratch));
+        changedId = scratch->Bestand(1)->Marken(15)->Id(1);
+        hvx::LiveServerOptions o;
+        o.edition = updatetest::sample();
+        o.certificate = updatetest::certs("server.pem");
+        o.privateKey = updatetest::certs("server.key");
+        o.changedStatus.insert(changedId, 50);
+        server = std::make_unique<hvx::LiveServer>(o);
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+
+        QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+        hvx::setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        hvx::modSprache::setProgrammSpracheQuelle([this] { return param.PgmSprache(); });
+        program = std::make_unique<hvx::MainProgram>(param);
+        // The first start asks for the language; the account comes with it.
+        program->startupPorts().chooseLanguage = [this] {
+            param.setPgmSprache("DE");
+            param.sethvxserver(server->baseUrl("/live"));
+            param.sethvxserver2(server->baseUrl("/ws"));
+            param.setCaFile(updatetest::certs("ca.pem"));
+            param.setKontoname("000123Kunde");
+            param.setKontocode("code");
+            param.setTimeout(20);
+        };
+        program->startupPorts().showReadme = [](const QString&) { return false; };
+        ASSERT_EQ(program->run(hvx::StartCommandLine::parse({"--edition", updatetest::sample()})),
+                  hvx::StartupSequence::Outcome::Started);
+        window = program->window();
+        commands = hvx::MainCommands::of(*window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto shared = std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {});
+        ASSERT_NO_FATAL_FAILURE(updatetest::fillList(shared));
+        ASSERT_EQ(result().Bestand(1)->Marken(15)->Id(1), changedId);
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window && w->isVisible()) w->close();
+        program.reset();
+        hvx::modSprache::setProgrammSpracheQuelle({});
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        hvx::setProgramDataFolder({});
+    }
+
+    hvx::clsResult& result() { return program->context().result; }
+    hvx::clsMarken& slot(qint16 bdx) { return *result().Bestand(1)->Marken(bdx); }
+    hvx::browser::ResultBrowser& browser() { return *hvx::browser::ResultBrowser::of(*window); }
+    // The tree as the program builds it, with `key` selected as the user clicks it.
+    void show(const QString& key) {
+        program->filePorts().buildTree();
+        QTreeWidgetItem* item = browser().node(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        window->Tree()->scrollToItem(item);
+        QTest::mouseClick(window->Tree()->viewport(), Qt::LeftButton, {}, window->Tree()->visualItemRect(item).center());
+        browser().timMarke_Timer();
+    }
+    int sent(const char* key) const {
+        int n = 0;
+        for (const auto& r : server->requests()) n += r.keys.contains(QLatin1String(key));
+        return n;
+    }
+    QStringList questions() const {
+        QStringList out;
+        for (const auto& r : prompts.prompt->requests()) out << r.title + u'|' + r.text;
+        return out;
+    }
+
+    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::TempDir config;
+    testsupport::PromptScope prompts;
+    hvx::clsParam param;
+    std::unique_ptr<hvx::LiveServer> server;
+    std::unique_ptr<hvx::MainProgram> program;
+    hvx::frmMain* window = nullptr;
+    hvx::MainCommands* commands = nullptr;
+    QString changedId;
+};
+
+} // namespace
+
+TEST_F(LiveUpdateWindow, MarkGoesThroughThePaymentDialogAndExitAsksToSave) {
+    slot(15).setAntwort(1, hvx::hvx_antwort_Ja);
+    ASSERT_NO_FATAL_FAILURE(show("L1B15M1"));
+    ASSERT_TRUE(commands->tool("liveupdate")->isEnabled());
+    ASSERT_TRUE(commands->markTool("liveupdate")->isEnabled());
+    ASSERT_TRUE(commands->markTool("translate")->isEnabled());
+    DialogUser user;
+    user.answers = {{PaymentPresenter::optFull, false, QStringLiteral("dlgPayment_update_de")}};
+    bool lockedMeanwhile = false;
+    user.onShow = [&] {
+        lockedMeanwhile = !commands->action("mnuFileClose")->isEnabled() && !commands->tool("search")->isEnabled() &&
+                          !window->Tree()->isEnabled() && program->context().OnlineUpdateLaeuft;
+    };
+    commands->markTool("liveupdate")->trigger();
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_TRUE(lockedMeanwhile) << "the result-changing commands are off while the update waits";
+    EXPECT_TRUE(commands->action("mnuFileClose")->isEnabled());
+    EXPECT_TRUE(window->Tree()->isEnabled());
+    hvx::clsMarken& m = slot(15);
+    EXPECT_EQ(m.Format(1), hvx::Search_Format_FullView);
+    EXPECT_EQ(int(m.Status(1)), 50);
+    EXPECT_EQ(browser().node("L1B15M1")->foreground(0).color(), QColor(150, 0, 0));
+    EXPECT_TRUE(result().OnlineRecherche(1));
+    EXPECT_EQ(result().OnlineRechercheAnzahl(1), 1);
+    EXPECT_EQ(result().OnlineRechercheKosten(1), hvx::Currency::fromDouble(1.0));
+    EXPECT_EQ(sent("CONFIRM"), 1);
+    EXPECT_TRUE(questions().isEmpty()) << "a mark asks nothing but the payment";
+    // The confirmation writes the new credit into the status bar.
+    EXPECT_EQ(window->lblGuthaben()->text(), QStringLiteral("Aktuelles Guthaben: 249,00 €"));
+    // The office page follows the full view of a German mark (when the program has one).
+    EXPECT_EQ(commands->markTool("patentamt")->isEnabled(), bool(browser().ports().officeView));
+
+    // Exit asks to save; Cancel keeps the program running.
+    prompts.prompt->queue(hvx::PromptAnswer::Cancel);
+    window->close();
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests().first().buttons, hvx::PromptButtons::YesNoCancel);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(LiveUpdateWindow, PaymentDialogInUpdateModeInEnglish) {
+    param.setPgmSprache("EN");
+    ASSERT_NO_FATAL_FAILURE(show("L1B45M2"));
+    DialogUser user;
+    user.answers = {{PaymentPresenter::optList, false, QStringLiteral("dlgPayment_update_en")}};
+    commands->tool("liveupdate")->trigger();
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_EQ(slot(45).Format(2), hvx::Search_Format_ListView);
+    EXPECT_EQ(browser().node("L1B45M2")->foreground(0).color(), QColor(0, 0, 148));
+    // Only German, international, Community and Swiss marks in the full view open the office page.
+    EXPECT_FALSE(commands->markTool("patentamt")->isEnabled());
+}
+
+TEST_F(LiveUpdateWindow, RegisterListAsksQ2AndUpdatesBothYesMarks) {
+    slot(45).setAntwort(1, hvx::hvx_antwort_Ja);
+    slot(45).setAntwort(2, hvx::hvx_antwort_Ja);
+    ASSERT_NO_FATAL_FAILURE(show("L1B45"));
+    DialogUser user;
+    user.answers = {{PaymentPresenter::optShort}};
+    prompts.prompt->queue(hvx::PromptAnswer::Yes);
+    commands->tool("liveupdate")->trigger();
+    const QString eu = hvx::clsResult::Bestaende().DeutschFromISO(QStringLiteral("EU"));
+    EXPECT_EQ(questions(), QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::Q2(eu)});
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_EQ(slot(45).Format(1), hvx::Search_Format_ShortView);
+    EXPECT_EQ(slot(45).Format(2), hvx::Search_Format_ShortView);
+    EXPECT_FALSE(slot(45).OnlineUpdate(3));
+    EXPECT_EQ(result().OnlineRechercheAnzahl(1), 2);
+}
+
+TEST_F(LiveUpdateWindow, ListAsksQ1CountingBothRegistersAndACancelStopsBeforeTheSecond) {
+    slot(15).setAntwort(1, hvx::hvx_antwort_Ja);
+    slot(45).setAntwort(1, hvx::hvx_antwort_Ja);
+    slot(45).setAntwort(2, hvx::hvx_antwort_Ja);
+    ASSERT_NO_FATAL_FAILURE(show("L1"));
+    DialogUser user;
+    user.answers = {{PaymentPresenter::optFull, true}};
+    prompts.prompt->queue(hvx::PromptAnswer::Yes);
+    commands->tool("liveupdate")->trigger();
+    EXPECT_EQ(questions(), QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::Q1(3, "Sonne")});
+    EXPECT_EQ(user.shown, 1) << "slot 45 is not offered after the cancel";
+    EXPECT_EQ(sent("CONFIRM"), 0);
+    EXPECT_EQ(sent("COUNT"), 1);
+    EXPECT_FALSE(result().Geaendert());
+}
+
+TEST_F(LiveUpdateWindow, MessagesWithoutYesAnswersAreGermanInBothLanguages) {
+    const QString eu = hvx::clsResult::Bestaende().DeutschFromISO(QStringLiteral("EU"));
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        param.setPgmSprache(language);
+        prompts.prompt->clear();
+        ASSERT_NO_FATAL_FAILURE(show("L1"));
+        commands->tool("liveupdate")->trigger();
+        ASSERT_NO_FATAL_FAILURE(show("L1B45"));
+        commands->tool("liveupdate")->trigger();
+        EXPECT_EQ(questions(), (QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::N1(),
+                                            "Marken aktualisieren|" + LiveUpdateBefehle::N2(eu)}));
+    }
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_TRUE(LiveUpdateBefehle::N2(eu).contains("\"" + eu + "\""));
+}
+
+TEST_F(LiveUpdateWindow, TranslationShowsTheWaitTextAndGivesTheCreditLabelBack) {
+    const QString goods = QStringLiteral("DE - Seife\r\nKleidung");
+    slot(15).SetVolltextWaren(2, goods);
+    ASSERT_NO_FATAL_FAILURE(show("L1B15M2"));
+    window->setGuthaben(QStringLiteral("Aktuelles Guthaben: 250,00 €"), false);
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString t = window->lblGuthaben()->text();
+        if (seen.isEmpty() || seen.last() != t) seen << t;
+    });
+    watch.start(1);
+    commands->markTool("translate")->trigger();
+    watch.stop();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Warten auf Übersetzung..."))) << seen.join('|').toStdString();
+    EXPECT_EQ(sent("TRANS"), 2);
+    EXPECT_TRUE(slot(15).GetField(2, hvx::hvx_FormatField_Waren).endsWith("EN - [EN] SEIFE\r\n[EN] KLEIDUNG"));
+    EXPECT_TRUE(result().Geaendert());
+    // The label is exactly as before, the version label back in place of the bar.
+    EXPECT_EQ(window->lblGuthaben()->text(), QStringLiteral("Aktuelles Guthaben: 250,00 €"));
+    EXPECT_TRUE(window->lblGuthaben()->isHidden());
+    EXPECT_FALSE(window->Progressbar()->isVisible());
+    EXPECT_TRUE(window->lblVersion()->isVisible());
+    // A list node: nothing happens.
+    ASSERT_NO_FATAL_FAILURE(show("L1"));
+    const qsizetype before = server->requests().size();
+    commands->markTool("translate")->trigger();
+    EXPECT_EQ(server->requests().size(), before);
+}
