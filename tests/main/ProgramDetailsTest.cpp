@@ -9,6 +9,9 @@
 #include "main/formats/frmFormatdefinition.h"
 #include "searchform/views/ctlSuchzeile2.h"
 #include "searchform/views/frmBild.h"
+#include "searchform/views/frmDatum.h"
+#include "searchform/views/frmKlassen.h"
+#include "searchform/views/frmLaender.h"
 #include "tests/support/Screenshot.h"
 
 #include <QComboBox>
@@ -60,6 +63,53 @@ TEST_F(ProgramDetails, ViennaPickerListsTheEditionsGroupsAndFindsStern) {
                                    << help->source().toString().toStdString();
                                help->close();
                            });
+    });
+    for (const PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
+}
+
+// The help page F1 opened over the picker, closed again; empty when none showed.
+QString takeHelpPage() {
+    QString page;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpWindow" && w->isVisible()) {
+            if (auto* help = qobject_cast<QTextBrowser*>(w)) page = help->source().toString();
+            w->close();
+        }
+    return page;
+}
+
+class PickerHelp : public programtest::RunningProgram {
+protected:
+    // Opens the picker of a professional row on `field` through its button and presses F1 in it.
+    template <class Picker>
+    static void expectPickerHelp(frmSearchDialog& d, const char* field, const char* buttonName, const char* page) {
+        SCOPED_TRACE(field);
+        d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(2);
+        RowModel* row = d.ctlSearch()->model().Eingabezeile(1);
+        ASSERT_NE(row, nullptr);
+        row->FieldKurzSet(QString::fromLatin1(field));
+        QCoreApplication::processEvents();
+        auto* button = d.ctlSearch()->Suchzeile(1)->findChild<QToolButton*>(QString::fromUtf8(buttonName));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QString opened;
+        withModal<Picker>([&] { QTest::mouseClick(button, Qt::LeftButton); QCoreApplication::processEvents(); },
+                          [&](Picker& picker) {
+                              QApplication::setActiveWindow(&picker);
+                              QWidget* focus = picker.focusWidget() ? picker.focusWidget() : &picker;
+                              QTest::keyClick(focus, Qt::Key_F1);
+                              QCoreApplication::processEvents();
+                              opened = takeHelpPage();
+                          });
+        EXPECT_TRUE(opened.endsWith(QLatin1String(page))) << opened.toStdString();
+    }
+};
+
+TEST_F(PickerHelp, F1InEachPickerOpensItsTopic) {
+    search([](frmSearchDialog& d) {
+        expectPickerHelp<frmKlassen>(d, "CLA", "cmdKlassen", "VantrelDE/Klassen.htm");
+        expectPickerHelp<frmDatum>(d, "ADA", "cmdMonthView", "VantrelDE/Datum.htm");
+        expectPickerHelp<frmLaender>(d, "CRY", "cmdLänder", "VantrelDE/Laender.htm");
     });
     for (const PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
 }
