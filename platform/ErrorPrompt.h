@@ -7,6 +7,7 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace hvx {
 
@@ -19,6 +20,8 @@ struct PromptRequest {
     QString text;
     PromptButtons buttons = PromptButtons::OK;
     PromptIcon icon = PromptIcon::None;
+    // The button Enter presses; unset: the box's first button.
+    std::optional<PromptAnswer> defaultButton;
 };
 
 class ErrorPrompt {
@@ -27,8 +30,8 @@ public:
     virtual PromptAnswer ask(const PromptRequest& request) = 0;
 
     PromptAnswer ask(const QString& title, const QString& text, PromptButtons buttons = PromptButtons::OK,
-                     PromptIcon icon = PromptIcon::None) {
-        return ask(PromptRequest{title, text, buttons, icon});
+                     PromptIcon icon = PromptIcon::None, std::optional<PromptAnswer> defaultButton = {}) {
+        return ask(PromptRequest{title, text, buttons, icon, defaultButton});
     }
 };
 

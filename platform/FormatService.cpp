@@ -15,6 +15,21 @@ const FormatService& FormatService::english() {
     return s;
 }
 
+const FormatService& FormatService::of(const QString& sprache) {
+    return sprache == QLatin1String("EN") ? english() : german();
+}
+
+QString FormatService::formatTime(const QTime& time) const {
+    if (!time.isValid()) return {};
+    return time.toString(m_region == Region::German ? QStringLiteral("HH:mm:ss") : QStringLiteral("h:mm:ss AP"));
+}
+
+QString FormatService::formatDateTime(const QDateTime& when, bool dropMidnight) const {
+    if (!when.isValid()) return {};
+    if (dropMidnight && when.time() == QTime(0, 0)) return formatDate(when.date());
+    return formatDate(when.date()) + u' ' + formatTime(when.time());
+}
+
 QString FormatService::formatDate(const QDate& date) const {
     if (!date.isValid()) return {};
     return date.toString(m_region == Region::German ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("MM/dd/yyyy"));

@@ -5,6 +5,7 @@
 // read the same on any other.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace hvx {
@@ -16,6 +17,8 @@ public:
     explicit FormatService(Region region) : m_region(region) {}
     static const FormatService& german();
     static const FormatService& english();
+    // The form of a program language: "EN" English, any other German.
+    static const FormatService& of(const QString& sprache);
 
     Region region() const { return m_region; }
 
@@ -24,6 +27,10 @@ public:
     // Reads the short date of this region; also accepts one-digit day and month and a
     // two-digit year (30–99 → 19xx, 00–29 → 20xx, as the run time's window). Invalid on failure.
     QDate parseDate(const QString& text) const;
+    // Long time: "09:30:15" (German), "9:30:15 AM" (English).
+    QString formatTime(const QTime& time) const;
+    // Short date, a blank and long time; with `dropMidnight` the date alone at 00:00:00.
+    QString formatDateTime(const QDateTime& when, bool dropMidnight = false) const;
 
     QChar decimalSeparator() const { return m_region == Region::German ? u',' : u'.'; }
     QChar groupSeparator() const { return m_region == Region::German ? u'.' : u','; }

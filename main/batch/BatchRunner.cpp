@@ -93,9 +93,7 @@ BatchRunner::BatchRunner(ProgramContext& context, BatchRunView& view, std::funct
 QString BatchRunner::text(int group, int nr) const { return modSprache::GetText(group, nr, m_ctx.param.PgmSprache()); }
 
 QString BatchRunner::stamp(const QDateTime& when) const {
-    const FormatService& f =
-        m_ctx.param.PgmSprache() == QLatin1String("EN") ? FormatService::english() : FormatService::german();
-    return f.formatDate(when.date()) + u' ' + when.time().toString(QStringLiteral("hh:mm:ss"));
+    return FormatService::of(m_ctx.param.PgmSprache()).formatDateTime(when);
 }
 
 void BatchRunner::saveProject() {
@@ -103,11 +101,20 @@ void BatchRunner::saveProject() {
     if (!m_batch.Save(&error, m_ctx.param.PgmSprache()) && m_saveError.isEmpty()) m_saveError = error;
 }
 
-QString BatchRunner::indexFolder() const {
-    const QString quelle = m_ctx.param.IndexQuelle();
+void BatchRunner::MarkOnlineRegisters(MaskModel& mask, const QString& folder) {
+    static const char* const kIndex[][2] = {
+        {"DE", "IDX15I0.HVX"}, {"IR", "IDX35I0.HVX"}, {"EU", "IDX45I0.HVX"}, {"CH", "IDX55I0.HVX"}};
+    for (const auto& r : kIndex) {
+        QString part = findFileNoCase(folder, QString::fromLatin1(r[1]));
+        mask.setBestandOnline(QString::fromLatin1(r[0]), !FileExists(part));
+    }
+}
+
+QString BatchRunner::IndexFolder(const ProgramContext& context) {
+    const QString quelle = context.param.IndexQuelle();
     if (quelle == QLatin1String("3")) return programFolder() + u'/';
-    if (!m_ctx.IndexPfad.isEmpty()) return m_ctx.IndexPfad;
-    return m_ctx.param.PfadIndex();
+    if (!context.IndexPfad.isEmpty()) return context.IndexPfad;
+    return context.param.PfadIndex();
 }
 
 void BatchRunner::Ausfuehren(qint32 n) {
@@ -210,12 +217,7 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     dialog.LastRun = toOleDate(m_batch.LastRun());
     MaskModel& mask = dialog.mask();
     mask.setLastdate(FormatService::german().formatDate(m_batch.LastRun()));
-    static const char* const kIndex[][2] = {
-        {"DE", "IDX15I0.HVX"}, {"IR", "IDX35I0.HVX"}, {"EU", "IDX45I0.HVX"}, {"CH", "IDX55I0.HVX"}};
-    for (const auto& r : kIndex) {
-        QString part = findFileNoCase(folder, QString::fromLatin1(r[1]));
-        mask.setBestandOnline(QString::fromLatin1(r[0]), !FileExists(part));
-    }
+    MarkOnlineRegisters(mask, folder);
     dialog.SetFields(job->Suchmaske_Savestring(), job->Bestand(), job->LiveUpdate());
     const QString bestand = UCase(job->Bestand());
     const clsBestaende& katalog = clsResult::Bestaende();

@@ -29,6 +29,7 @@ namespace hvx {
 
 class clsBatch;
 class clsBatchAuftrag;
+class MaskModel;
 struct ProgramContext;
 
 // What a run shows. Every member has a do-nothing default, so a test overrides only what
@@ -87,7 +88,13 @@ public:
     // " de,CH ,XX" -> "1555": the two-digit codes of DE, IR, EU and CH in list order.
     static QString SuchBestand(const QString& list);
     // The folder the job's search looks for the index files in.
-    QString indexFolder() const;
+    QString indexFolder() const { return IndexFolder(m_ctx); }
+    // That folder for the program `context`: the program's folder in the online edition,
+    // else the data folder of the start, else the one of the settings.
+    static QString IndexFolder(const ProgramContext& context);
+    // Offers each of DE, IR, EU and CH for the online search only when its main index
+    // file is not in `folder`.
+    static void MarkOnlineRegisters(MaskModel& mask, const QString& folder);
 
 private:
     void fail(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& text, qint32& errorNumber,

@@ -1,6 +1,8 @@
 #include "main/batch/frmBatch.h"
 
 #include "common/modSprache.h"
+#include "main/batch/frmBatchProjekt.h"
+#include "main/batch/frmSucheBatch.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
@@ -164,6 +166,17 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     m_jobBar = std::make_unique<BarProgress>(m_pbSuche);
 
     if (!ports.showInfo) ports.showInfo = [this] { frmBatchInfo(this).exec(); };
+    if (!ports.newProject)
+        ports.newProject = [this, &context, &prompt] {
+            frmBatchProjekt dialog(context, prompt, this);
+            dialog.exec();
+        };
+    if (!ports.editJob)
+        ports.editJob = [this, &context, &prompt](qint32 lfd) {
+            frmSucheBatch editor(context, prompt, [this] { m_presenter->FillLW(); }, this);
+            editor.open(lfd, lfd != 0 ? context.batch.Auftrag(lfd) : nullptr);
+            editor.exec();
+        };
     ports.close = [this] { close(); };
     ports.pump = [] { QApplication::processEvents(QEventLoop::AllEvents, 50); };
     ports.jobProgress = [this]() -> Progress& { return *m_jobBar; };

@@ -34,7 +34,8 @@ class frmBatch : public QDialog {
     Q_OBJECT
 public:
     // `context` and `prompt` must outlive the window. `ports.close` and `ports.pump` are
-    // the window's own; the others come from the caller.
+    // the window's own; the project dialog, the job editor and the about box are its own
+    // unless the caller gives others; the file dialog comes from the caller.
     frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPorts ports, QWidget* parent = nullptr,
              std::function<QDateTime()> now = {});
     ~frmBatch() override;

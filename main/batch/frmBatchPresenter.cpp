@@ -124,11 +124,7 @@ void frmBatchPresenter::Form_Load() {
 }
 
 QString frmBatchPresenter::RunTime(const QDateTime& when) const {
-    const FormatService& f =
-        m_ctx.param.PgmSprache() == QLatin1String("EN") ? FormatService::english() : FormatService::german();
-    QString t = f.formatDate(when.date());
-    if (when.time() != QTime(0, 0)) t += u' ' + when.time().toString(QStringLiteral("hh:mm:ss"));
-    return t;
+    return FormatService::of(m_ctx.param.PgmSprache()).formatDateTime(when, true);
 }
 
 void frmBatchPresenter::FillLW() {
@@ -317,7 +313,9 @@ void frmBatchPresenter::toggleActive(qint32 n) {
 
 void frmBatchPresenter::deleteJob(qint32 n) {
     const QString question = text(5).replace(QLatin1String("<Lfd>"), QString::number(n));
-    if (m_prompt.ask(ProgrammName(), question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) return;
+    if (m_prompt.ask(ProgrammName(), question, PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No) !=
+        PromptAnswer::Yes)
+        return;
     m_ctx.batch.RemoveAuftrag(n);
     if (m_selected >= n && m_selected > 1) --m_selected;
     FillLW();

@@ -26,6 +26,17 @@ PromptAnswer DialogPrompt::ask(const PromptRequest& request) {
     case PromptButtons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(buttons);
+    if (request.defaultButton) {
+        switch (*request.defaultButton) {
+        case PromptAnswer::OK: box.setDefaultButton(QMessageBox::Ok); break;
+        case PromptAnswer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case PromptAnswer::Abort: box.setDefaultButton(QMessageBox::Abort); break;
+        case PromptAnswer::Retry: box.setDefaultButton(QMessageBox::Retry); break;
+        case PromptAnswer::Ignore: box.setDefaultButton(QMessageBox::Ignore); break;
+        case PromptAnswer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case PromptAnswer::No: box.setDefaultButton(QMessageBox::No); break;
+        }
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return PromptAnswer::OK;
     case QMessageBox::Abort: return PromptAnswer::Abort;

@@ -138,8 +138,13 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
             return showFileDialog(m_batchWindow.get(), request);
         };
         m_batchWindow = std::make_unique<frmBatch>(m_context, errorPrompt(), std::move(ports));
-        // The main window stays hidden: closing the batch window ends the program.
-        m_batchWindow->onClosed = [] { QCoreApplication::exit(0); };
+        // The main window stays hidden: closing the batch window ends the program. The
+        // settings the batch window changed (the project folder) are kept.
+        m_batchWindow->onClosed = [this] {
+            m_context.ProgrammEndet = true;
+            m_context.param.Save();
+            QCoreApplication::exit(0);
+        };
         m_batchWindow->show();
     };
     m_startup.showReadme = [this](const QString& path) {

@@ -44,6 +44,8 @@ public:
     frmMain* window() const { return m_window.get(); }
     // The online commands and downloads; null without a live update server or window.
     MainOnline* online() const { return m_online.get(); }
+    // The batch window of a start with the batch switch; null otherwise.
+    frmBatch* batchWindow() const { return m_batchWindow.get(); }
 
     // Asks the vendor server for the account's credit and shows it in the status bar;
     // only with a configured server and account, the check on and not on the first

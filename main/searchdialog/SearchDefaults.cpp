@@ -3,8 +3,11 @@
 #include "common/ProgrammName.h"
 #include "main/core/clsParam.h"
 #include "platform/Ansi.h"
+#include "platform/BoundedRead.h"
+#include "result/model/clsResult.h"
 #include "platform/SpecialFolders.h"
 #include "searchform/MaskModel.h"
+#include "searchform/RowModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,18 +36,18 @@ const QStringList kPresetS{"|MAR|~|", "0|STS|=|1", "0|CRY|IN|", "0|CLA|IN|"};
 const QStringList kPresetP{"|MAR|=|",   "1|MAR|=|",   "0|INH|=|",  "0|VER|=|",  "0|ADA|=|", "0|EDA|=|",
                            "0|IMG|=|",  "0|WKL|=|",   "0|STS|=|1", "0|CRY|IN|", "0|CLA|IN|"};
 
-const QStringList& presets(qint32 typ) {
-    return typ == 2 ? kPresetS : typ == 3 ? kPresetP : kPresetI;
-}
-
 QString letterOf(qint32 typ) { return typ == 2 ? "S" : typ == 3 ? "P" : "I"; }
 
-// The lines of a file in the system code page; empty when it is missing or unreadable.
+// A default file holds a few dozen short lines.
+constexpr qint64 kMaxDefaultFile = 1 << 20;
+
+// The lines of a file in the system code page; `exists` false when it is missing, too
+// large or unreadable.
 QStringList readLines(const QString& path, bool* exists) {
-    QFile f(path);
-    *exists = f.exists();
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QString text = fromAnsi(f.read(1 << 20));
+    QByteArray bytes;
+    *exists = readFileBounded(path, kMaxDefaultFile, &bytes) == BoundedRead::Ok;
+    if (!*exists) return {};
+    QString text = fromAnsi(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -97,8 +100,7 @@ void loadFile(MaskModel& mask, qint32 typ, const QStringList& lines) {
 
 } // namespace
 
-QString DefaultINIFileName(const QString& letter) {
-    const QString name = QStringLiteral("hvxSearchform-") + letter + QStringLiteral(".ini");
+QString ConfigFileName(const QString& name) {
     const QString appData = appDataFolder();
     if (appData.isEmpty()) return QDir(programFolder()).filePath(name);
     const QString folder = appData + QStringLiteral("/h.v.x. - lumitor/") + ProgrammName();
@@ -106,27 +108,59 @@ QString DefaultINIFileName(const QString& letter) {
     return folder + u'/' + name;
 }
 
+QString DefaultINIFileName(const QString& letter) {
+    return ConfigFileName(QStringLiteral("hvxSearchform-") + letter + QStringLiteral(".ini"));
+}
+
+const QStringList& Presets(qint32 typ) { return typ == 2 ? kPresetS : typ == 3 ? kPresetP : kPresetI; }
+
+QString CatalogueString() {
+    const clsBestaende& cat = clsResult::Bestaende();
+    if (!cat.LoadedString().isEmpty()) return cat.LoadedString();
+    QStringList lines;
+    for (qint16 i = 1; i <= cat.Count(); ++i)
+        lines << QStringLiteral("%1|%2|%3|%4").arg(cat.DBIndex(i)).arg(cat.ISO(i), cat.Deutsch(i), cat.Englisch(i));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool LoadRemembered(MaskModel& mask, qint32 typ, const QString& file) {
+    if (typ < 1 || typ > 3) return false;
+    const QStringList* remembered = searchMemory().liste(typ);
+    if (remembered && !remembered->isEmpty()) {
+        for (int i = 1; i < remembered->size(); ++i) setRow(mask, i, remembered->at(i));
+        mask.SetSaveString(0, remembered->at(0));
+        return true;
+    }
+    bool exists = false;
+    const QStringList lines = readLines(file, &exists);
+    if (!exists) return false;
+    loadFile(mask, typ, lines);
+    return true;
+}
+
 void LoadSuchmaske(MaskModel& mask, qint32 typ, const clsParam& param) {
     if (typ == 0) typ = 1;
     if (typ < 1 || typ > 3) return;
     mask.BeginUpdate();
-    const QStringList* remembered = searchMemory().liste(typ);
-    bool exists = false;
-    QStringList lines;
-    if (remembered && !remembered->isEmpty()) {
-        for (int i = 1; i < remembered->size(); ++i) setRow(mask, i, remembered->at(i));
-        mask.SetSaveString(0, remembered->at(0));
-    } else if (lines = readLines(DefaultINIFileName(letterOf(typ)), &exists); exists) {
-        loadFile(mask, typ, lines);
-    } else {
+    if (!LoadRemembered(mask, typ, DefaultINIFileName(letterOf(typ)))) {
         mask.setBestand(QStringLiteral("DE"), param.SucheDE());
         mask.setBestand(QStringLiteral("EU"), param.SucheEU());
         mask.setBestand(QStringLiteral("IR"), param.SucheIRmS() || param.SucheIRoS());
         mask.setBestand(QStringLiteral("ONLINE"), param.SucheUpdate());
-        const QStringList& rows = presets(typ);
+        const QStringList& rows = Presets(typ);
         for (int i = 0; i < rows.size(); ++i) setRow(mask, i + 1, rows[i]);
     }
     mask.EndUpdate();
+}
+
+void ClearValues(MaskModel& mask) {
+    for (qint16 i = 1; i <= mask.Rows(); ++i) {
+        RowModel* row = mask.Eingabezeile(i);
+        if (!row) continue;
+        row->TextSet(QString());
+        const QString s = mask.GetSaveString(i);
+        if (!s.contains(QLatin1String("|STS|"))) mask.SetSaveString(i, s.left(s.lastIndexOf(u'|') + 1));
+    }
 }
 
 bool SaveAsDefault(const MaskModel& mask, qint32 tab) {
@@ -143,16 +177,17 @@ bool SaveAsDefault(const MaskModel& mask, qint32 tab) {
     return writeLines(DefaultINIFileName(QStringLiteral("T")), type) && ok;
 }
 
-qint16 ReadTypeFile() {
+qint16 ReadTypeFile(const QString& file) {
     bool exists = false;
-    for (const QString& line : readLines(DefaultINIFileName(QStringLiteral("T")), &exists)) {
+    qint16 typ = 0;
+    for (const QString& line : readLines(file.isEmpty() ? DefaultINIFileName(QStringLiteral("T")) : file, &exists)) {
         if (!line.startsWith(QLatin1String("002"))) continue;
         const QChar c = line.size() > 3 ? line.at(3) : QChar();
-        if (c == u'I') return 1;
-        if (c == u'S') return 2;
-        if (c == u'P') return 3;
+        if (c == u'I') typ = 1;
+        else if (c == u'S') typ = 2;
+        else if (c == u'P') typ = 3;
     }
-    return 0;
+    return typ;
 }
 
 } // namespace SearchDefaults

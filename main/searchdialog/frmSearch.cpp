@@ -39,16 +39,6 @@ const SuchTyp kTypen[4] = {{0, hvx_Suchmaske_Profi, 0, 0, 0},
                            {4, hvx_suchmaske_Aehnlich, 71, 101, 302},
                            {11, hvx_Suchmaske_Profi, 81, 0, 303}};
 
-// The register catalogue of the program in its string form.
-QString catalogueString() {
-    const clsBestaende& cat = clsResult::Bestaende();
-    if (!cat.LoadedString().isEmpty()) return cat.LoadedString();
-    QStringList lines;
-    for (qint16 i = 1; i <= cat.Count(); ++i)
-        lines << QStringLiteral("%1|%2|%3|%4").arg(cat.DBIndex(i)).arg(cat.ISO(i), cat.Deutsch(i), cat.Englisch(i));
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 } // namespace
 
 // The run's progress bar (pbSearch): shown through the view, and a moment for the window.
@@ -176,7 +166,7 @@ void frmSearch::Form_Load() {
 
     m.BeginUpdate();
     m.setVantrelGo(m_ctx.param.IndexQuelle().toInt() == 3);
-    m.SetBestaende(catalogueString());
+    m.SetBestaende(SearchDefaults::CatalogueString());
     static const char* const kLocal[][2] = {{"DE", "IDX15I0.HVX"}, {"IR", "IDX35I0.HVX"}, {"EU", "IDX45I0.HVX"},
                                             {"CH", "IDX55I0.HVX"}, {"AT", "IDX65I0.HVX"}};
     for (const auto& r : kLocal) {
@@ -325,15 +315,7 @@ void frmSearch::cmdCancel_Click() {
 
 void frmSearch::cmdClearAll_Click() {
     MaskModel& m = mask();
-    if (m_view.tab >= 1 && m_view.tab <= 3) {
-        for (qint16 i = 1; i <= m.Rows(); ++i) {
-            RowModel* row = m.Eingabezeile(i);
-            if (!row) continue;
-            row->TextSet(QString());
-            const QString s = m.GetSaveString(i);
-            if (!s.contains(QLatin1String("|STS|"))) m.SetSaveString(i, s.left(s.lastIndexOf(u'|') + 1));
-        }
-    }
+    if (m_view.tab >= 1 && m_view.tab <= 3) SearchDefaults::ClearValues(m);
     m_view.cmdWeiter = false;
     changed();
 }

@@ -7,6 +7,7 @@
 #include "main/batch/clsBatch.h"
 #include "main/batch/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
+#include "main/core/DialogPrompt.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,7 +18,10 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QToolBar>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace hvx;
 using searchtest::sample;
@@ -173,6 +177,8 @@ TEST_F(BatchWindow, PopupAndDeleteQuestion) {
     const PromptRequest& q = prompts.prompt->requests()[0];
     EXPECT_EQ(q.text, "Wollen Sie diese Suche (Lfd. 2) wirklich löschen?");
     EXPECT_EQ(q.buttons, PromptButtons::YesNo);
+    EXPECT_EQ(q.icon, PromptIcon::Question);
+    EXPECT_EQ(q.defaultButton, PromptAnswer::No);
     EXPECT_EQ(batch().Count(), 3);
     EXPECT_EQ(testsupport::readAll(results.file("wache.vtp")), before);
 
@@ -219,6 +225,25 @@ TEST_F(BatchWindow, RunAllAndStopAfterTheRunningJob) {
     w->tool("ID_VANTREL")->trigger();
     EXPECT_TRUE(w->presenter().ErgebnisseUebernehmen());
     EXPECT_FALSE(w->isVisible());
+}
+
+// The program's message box: Enter presses the button the request names as default.
+TEST(DialogPromptDefault, EnterPressesTheDefaultButton) {
+    for (PromptAnswer wanted : {PromptAnswer::No, PromptAnswer::Yes}) {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        poll.start();
+        DialogPrompt prompt;
+        EXPECT_EQ(prompt.ask("Vantrel", "Wollen Sie diese Suche (Lfd. 2) wirklich löschen?", PromptButtons::YesNo,
+                             PromptIcon::Question, wanted),
+                  wanted);
+    }
 }
 
 } // namespace

@@ -2,11 +2,9 @@
 // through the File menu, a mark selected, the language switched to English; pictures of
 // the window in both languages.
 
-#include "common/modSprache.h"
-#include "main/core/ProgramData.h"
-#include "main/core/clsParam.h"
+#include "StartFixture.h"
+
 #include "main/mainwindow/MainCommands.h"
-#include "main/mainwindow/MainProgram.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "result/model/clsBestand.h"
@@ -52,20 +50,12 @@ void writeResult(const QString& file) {
 }
 
 TEST(MainWindowCommands, OpenedResultInGermanThenEnglish) {
-    QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
-    setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    testsupport::TempDir config, dir;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    testsupport::PromptScope prompts;
-    // A settings store of its own, so that nothing of this run reaches later tests.
-    clsParam param;
-    modSprache::setProgrammSpracheQuelle([&param] { return param.PgmSprache(); });
-    MainProgram program(param);
-    program.startupPorts().chooseLanguage = [&] { param.setPgmSprache("DE"); };
-    program.startupPorts().showReadme = [](const QString&) { return false; };
-    ASSERT_EQ(program.run(StartCommandLine::parse({"--edition", QStringLiteral(VANTREL_BINARY_DIR "/edition/sample")})),
-              StartupSequence::Outcome::Started);
+    testsupport::TempDir dir;
+    starttest::ProgramStart start;
+    testsupport::PromptScope& prompts = start.prompts;
+    clsParam& param = start.param;
+    MainProgram& program = *start.program;
+    ASSERT_EQ(start.run(), StartupSequence::Outcome::Started);
     for (const PromptRequest& r : prompts.prompt->requests()) ADD_FAILURE() << r.text.toStdString();
     frmMain* window = program.window();
     MainCommands* commands = MainCommands::of(*window);
@@ -134,9 +124,6 @@ TEST(MainWindowCommands, OpenedResultInGermanThenEnglish) {
 
     // The program is not ended through its exit: that ends the event loops of the whole
     // test run.
-    modSprache::setProgrammSpracheQuelle({});
-    qputenv("XDG_CONFIG_HOME", savedConfig);
-    setProgramDataFolder({});
 }
 
 } // namespace

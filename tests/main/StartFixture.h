@@ -1,17 +1,21 @@
 #pragma once
 // A start run headless: its own settings folder, program data folder and data folder,
-// scripted prompts, and ports that record what the windows were asked to do.
+// scripted prompts, and ports that record what the windows were asked to do. Also the
+// whole program started with its real windows on the sample edition (ProgramStart).
 
 #include "common/ProgrammName.h"
 #include "common/ZlibString.h"
+#include "common/modSprache.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/ProgramData.h"
 #include "main/core/StartupSequence.h"
 #include "main/core/clsParam.h"
+#include "main/mainwindow/MainProgram.h"
 #include "platform/Ansi.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -89,6 +93,43 @@ struct StartFixture : ::testing::Test {
         shown.clear();
         caption.clear();
         prompts.prompt->clear();
+    }
+};
+
+// The whole program as a user starts it: the program's own data, a fresh settings folder,
+// German chosen at the first start, no read-me, scripted prompts. Everything is put back
+// when the object dies.
+struct ProgramStart {
+    testsupport::TempDir config;
+    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::PromptScope prompts;
+    // A settings store of its own, so that nothing of this run reaches later tests.
+    hvx::clsParam param;
+    std::unique_ptr<hvx::MainProgram> program;
+
+    static QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample"); }
+
+    ProgramStart() {
+        QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+        hvx::setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        hvx::modSprache::setProgrammSpracheQuelle([this] { return param.PgmSprache(); });
+        program = std::make_unique<hvx::MainProgram>(param);
+        program->startupPorts().chooseLanguage = [this] { param.setPgmSprache("DE"); };
+        program->startupPorts().showReadme = [](const QString&) { return false; };
+    }
+    ~ProgramStart() {
+        program.reset();
+        hvx::modSprache::setProgrammSpracheQuelle({});
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        hvx::setProgramDataFolder({});
+    }
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+
+    // Starts on the sample edition with the further arguments `more`.
+    hvx::StartupSequence::Outcome run(const QStringList& more = {}) {
+        return program->run(hvx::StartCommandLine::parse(QStringList{"--edition", sample()} + more));
     }
 };
 

@@ -1,0 +1,223 @@
+// The batch window as the program shows it, over the sample edition: started with the batch
+// switch, a user creates a project, composes three jobs, runs them, stops a second run and
+// closes the window, which ends the program; from the main window the results of a run are
+// taken over into the batch results combo.
+
+#include "StartFixture.h"
+
+#include "main/batch/clsBatch.h"
+#include "main/batch/clsBatchAuftrag.h"
+#include "main/batch/frmBatch.h"
+#include "main/batch/frmBatchProjekt.h"
+#include "main/batch/frmSucheBatch.h"
+#include "main/mainwindow/MainCommands.h"
+#include "main/mainwindow/frmMain.h"
+#include "main/options/FileEdit.h"
+#include "searchform/views/ctlSuchmaske2.h"
+#include "searchform/views/ctlSuchzeile2.h"
+#include "tests/support/Screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace hvx;
+
+namespace {
+
+// Scripts for the modal windows that a command opens one after another: each runs on the
+// next modal window once it shows, and must close it.
+class Modals {
+public:
+    template <class T>
+    Modals& then(std::function<void(T&)> script) {
+        m_scripts.push_back([script](QWidget* w) {
+            auto* t = dynamic_cast<T*>(w);
+            if (!t) return false;
+            script(*t);
+            return true;
+        });
+        return *this;
+    }
+    // Runs `open` (which opens the first window) and returns when every script has run.
+    void run(const std::function<void()>& open) {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == m_last || m_scripts.empty() || m_running) return;
+            m_running = true;
+            if (m_scripts.front()(w)) {
+                m_last = w;
+                m_scripts.erase(m_scripts.begin());
+            }
+            m_running = false;
+        });
+        poll.start();
+        open();
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_scripts.empty() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(m_scripts.empty()) << m_scripts.size() << " windows never showed";
+    }
+
+private:
+    std::vector<std::function<bool(QWidget*)>> m_scripts;
+    QPointer<QWidget> m_last;
+    bool m_running = false;
+};
+
+QPoint rowPoint(const frmBatch& w, int row) {
+    return w.lwSuche()->visualItemRect(w.lwSuche()->topLevelItem(row - 1)).center();
+}
+
+// One job in the open editor: the German register, `text` as the mark, then Add.
+void addJob(frmSucheBatch& e, const QString& text) {
+    MaskModel& m = e.ctlSearch()->model();
+    for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, QLatin1String(iso) == "DE");
+    QLineEdit* box = e.ctlSearch()->Suchzeile(1)->txtValue();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(e.cmdHinzufuegen()->isEnabled()) << e.lblSuche()->text().toStdString();
+    QTest::mouseClick(e.cmdHinzufuegen(), Qt::LeftButton);
+}
+
+// The searches and the hits they find in the sample edition's German register.
+const char* const kSuchen[] = {"ZUGE*", "ANGE*", "DURC*"};
+constexpr int kZwoelf = 1; // the job of 12 hits
+
+TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
+    testsupport::TempDir dir;
+    starttest::ProgramStart start;
+    if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+    ASSERT_EQ(start.run({"BATCH"}), StartupSequence::Outcome::Started);
+    MainProgram& program = *start.program;
+    frmBatch* w = program.batchWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(program.window() && program.window()->isVisible()) << "the main window stays hidden";
+    EXPECT_EQ(w->windowTitle(), "Vantrel Batch Verwaltung");
+    start.param.setPfadBatch(dir.path());
+
+    // A new project; the editor then opens by itself for the jobs.
+    Modals()
+        .then<frmBatchProjekt>([](frmBatchProjekt& d) {
+            d.txtName()->selectAll();
+            QTest::keyClicks(d.txtName(), "Wache");
+            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        })
+        .then<frmSucheBatch>([](frmSucheBatch& e) {
+            for (const char* s : kSuchen) addJob(e, QString::fromLatin1(s));
+            QTest::mouseClick(e.cmdWeiter(), Qt::LeftButton);
+        })
+        .run([w] { w->tool("ID_Neu")->trigger(); });
+    clsBatch& batch = program.context().batch;
+    EXPECT_EQ(batch.Name(), "Wache");
+    EXPECT_EQ(batch.FileName(), dir.file("Wache.vtp"));
+    ASSERT_EQ(batch.Count(), 3);
+    ASSERT_EQ(w->lwSuche()->topLevelItemCount(), 3);
+    EXPECT_EQ(w->findChild<QLabel*>("lblProjektname")->text(), "Wache");
+
+    // Run all.
+    w->tool("ID_Batchstarten")->trigger();
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(batch.Auftrag(k)->Erfolgreich()) << k << batch.Auftrag(k)->ErrorDescription().toStdString();
+    EXPECT_EQ(batch.Auftrag(kZwoelf)->AnzahlErgebnisse(), 12);
+    QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, kZwoelf));
+    EXPECT_TRUE(w->findChild<QLabel*>("lblStatus")->text().contains("Es wurden 12 Ergebnisse gefunden."))
+        << w->findChild<QLabel*>("lblStatus")->text().toStdString();
+    testsupport::screenshot(w, "batch_run_DE");
+
+    // A second run, stopped while its first job runs: the other result files stay away.
+    for (int k = 2; k <= 3; ++k) QFile::remove(batch.Auftrag(k)->FileName());
+    QFile::remove(batch.Auftrag(1)->FileName());
+    bool stopped = false, popupOff = false;
+    auto draw = w->presenter().changed;
+    w->presenter().changed = [&] {
+        draw();
+        if (stopped || !w->presenter().BatchRunning() || !w->stopButton()->isEnabled()) return;
+        stopped = true;
+        // The jobs cannot change under the running job.
+        w->preparePopup(rowPoint(*w, 2));
+        popupOff = true;
+        for (QAction* a : w->popup()->actions()) popupOff &= !a->isEnabled() || a->isSeparator();
+        w->stopButton()->click();
+    };
+    w->tool("ID_Batchstarten")->trigger();
+    w->presenter().changed = draw;
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(popupOff);
+    EXPECT_TRUE(QFile::exists(batch.Auftrag(1)->FileName()));
+    EXPECT_FALSE(QFile::exists(batch.Auftrag(2)->FileName())) << "the run ended after its first job";
+    EXPECT_FALSE(QFile::exists(batch.Auftrag(3)->FileName()));
+
+    // Closing the window ends the program: the running event loop returns.
+    QEventLoop loop;
+    QTimer::singleShot(0, w, [w] { w->close(); });
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_TRUE(program.context().ProgrammEndet);
+    clsBatch reread;
+    ASSERT_TRUE(reread.Load(dir.file("Wache.vtp")));
+    EXPECT_EQ(reread.Count(), 3);
+    clsParam stored;
+    stored.Load();
+    EXPECT_EQ(stored.PfadBatch(), dir.path()) << "the settings were kept";
+}
+
+TEST(BatchStart, ResultsTakenOverIntoTheMainWindow) {
+    testsupport::TempDir dir;
+    starttest::ProgramStart start;
+    if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+    clsBatch project;
+    project.Init();
+    project.setName("Wache");
+    project.setPfad(dir.file("Wache"));
+    project.setFileName(dir.file("Wache.vtp"));
+    const QString U = QString(QChar(0x00FA));
+    for (const char* s : kSuchen)
+        project.AddAuftrag("DE", false, QStringLiteral("MAR = '%1'").arg(QLatin1String(s)), QString::fromLatin1(s).left(4),
+                           "P" + U + "|MAR|=|" + QLatin1String(s));
+    ASSERT_TRUE(project.Save());
+    ASSERT_EQ(start.run({dir.file("Wache.vtp")}), StartupSequence::Outcome::Started);
+    MainProgram& program = *start.program;
+    MainCommands* commands = MainCommands::of(*program.window());
+    ASSERT_NE(commands, nullptr);
+    ASSERT_TRUE(commands->action("mnuSearchBatch")->isEnabled());
+
+    Modals()
+        .then<frmBatch>([](frmBatch& w) {
+            EXPECT_EQ(w.lwSuche()->topLevelItemCount(), 3);
+            w.tool("ID_Batchstarten")->trigger();
+            ASSERT_TRUE(w.tool("ID_VANTREL")->isEnabled());
+            EXPECT_EQ(w.tool("ID_VANTREL")->text(), "Ergebnisse in Vantrel anzeigen");
+            w.tool("ID_VANTREL")->trigger();
+        })
+        .run([commands] { commands->action("mnuSearchBatch")->trigger(); });
+    QComboBox* combo = commands->cboBatchListe();
+    ASSERT_EQ(combo->count(), 3);
+    const clsBatch& batch = program.context().batch;
+    EXPECT_EQ(combo->itemText(kZwoelf - 1),
+              QStringLiteral("%1. %2.vtr (12)").arg(kZwoelf).arg(QString::fromLatin1(kSuchen[kZwoelf - 1]).left(4)));
+    EXPECT_EQ(program.context().result.FileName(), batch.Auftrag(1)->FileName()) << "the first job's result opens";
+
+    // A pick of the third entry opens the third job's result.
+    combo->setFocus();
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_EQ(program.context().result.FileName(), batch.Auftrag(3)->FileName());
+    EXPECT_GT(program.window()->Tree()->topLevelItemCount(), 0);
+}
+
+} // namespace
