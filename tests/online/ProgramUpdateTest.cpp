@@ -38,6 +38,11 @@ QStringList downloadFiles() {
 class ProgramUpdateTest : public LiveServerFixture {
 protected:
     void SetUp() override {
+        // Downloads pass through the temp folder, which these tests list: a folder of their
+        // own, so that other tests downloading beside them leave no file of theirs in it.
+        hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
         LiveServerFixture::SetUp();
         if (IsSkipped()) return;
         ASSERT_TRUE(update::makeKeyPair(pub, sec));
@@ -71,8 +76,16 @@ protected:
         return out;
     }
 
+    void TearDown() override {
+        LiveServerFixture::TearDown();
+        hadTemp ? qputenv("TMPDIR", savedTemp) : qunsetenv("TMPDIR");
+    }
+
     QByteArray pub, sec;
     QTemporaryDir work;
+    QTemporaryDir temp;
+    bool hadTemp = false;
+    QByteArray savedTemp;
 };
 
 TEST_F(ProgramUpdateTest, CheckSendsTheVersionEncodedAndAnswersThePageTrimmed) {
