@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 
 #include <netdb.h>
@@ -52,13 +54,27 @@ QString GetUserDomain() {
 QString GetUserDnsDomain() {
     const QString v = env("USERDNSDOMAIN");
     if (!v.isEmpty()) return v;
-    QString name = GetMachineName();
-    addrinfo hints{};
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* info = nullptr;
-    if (!name.isEmpty() && getaddrinfo(name.toLocal8Bit().constData(), nullptr, &hints, &info) == 0 && info) {
-        if (info->ai_canonname) name = QString::fromLocal8Bit(info->ai_canonname);
-        freeaddrinfo(info);
+    const QString machine = GetMachineName();
+    // Every request to the vendor carries this name, and the lookup can go out to the
+    // network (a slow or unreachable resolver): it is asked once per machine name.
+    static QMutex lock;
+    static QString askedFor, canonical;
+    QString name;
+    {
+        const QMutexLocker locked(&lock);
+        if (machine != askedFor || canonical.isEmpty()) {
+            canonical = machine;
+            addrinfo hints{};
+            hints.ai_flags = AI_CANONNAME;
+            addrinfo* info = nullptr;
+            if (!machine.isEmpty() && getaddrinfo(machine.toLocal8Bit().constData(), nullptr, &hints, &info) == 0 &&
+                info) {
+                if (info->ai_canonname) canonical = QString::fromLocal8Bit(info->ai_canonname);
+                freeaddrinfo(info);
+            }
+            askedFor = machine;
+        }
+        name = canonical;
     }
     const qsizetype dot = name.indexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1);
