@@ -15,16 +15,6 @@ QString MemoryPrintTree::tag(const QString& key) const {
     return n ? n->value.toString() : QString();
 }
 
-bool NullVendorPort::DownloadVollformat(qint16, qint16, qint32, QString* error) {
-    if (error) error->clear();
-    return false;
-}
-
-QByteArray NullVendorPort::GetLogo4Free(const QString&, QString* error) {
-    if (error) error->clear();
-    return {};
-}
-
 namespace {
 
 class ResultRendering : public RecordRendering {

@@ -71,13 +71,6 @@ public:
     virtual void interrupt() {}
 };
 
-// No vendor client in this build: nothing is downloaded.
-class NullVendorPort : public VendorPort {
-public:
-    bool DownloadVollformat(qint16, qint16, qint32, QString* error) override;
-    QByteArray GetLogo4Free(const QString&, QString* error) override;
-};
-
 // The spreadsheet export's row writer: one call per mark of the run.
 class SpreadsheetRows {
 public:
