@@ -97,10 +97,10 @@ struct OnlineSearch : searchtest::SearchFixture {
         param->setKontocode("code&1");
         param->setTimeout(20);
     }
-    // The local data folder: the sample edition without the registers `codes` (the server
-    // keeps answering from the whole edition).
-    void localWithout(std::initializer_list<int> codes) {
-        const QDir from(searchtest::sample());
+    // The local data folder: an edition (the sample one unless told) without the registers
+    // `codes` (the server keeps answering from the whole edition).
+    void localWithout(std::initializer_list<int> codes, const QString& edition = searchtest::sample()) {
+        const QDir from(edition);
         for (const QString& name : from.entryList(QDir::Files)) {
             bool left = false;
             for (int code : codes) left = left || name.startsWith(QStringLiteral("IDX%1").arg(code), Qt::CaseInsensitive);

@@ -85,6 +85,16 @@ struct OnlineDialog : OnlineSearch {
     }
 };
 
+// Hands every event of the watched object to `seen`, and lets it through.
+struct EventWatch : QObject {
+    explicit EventWatch(std::function<void(QEvent*)> f) : seen(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        seen(e);
+        return false;
+    }
+    std::function<void(QEvent*)> seen;
+};
+
 QString plainText(const QString& rtf) {
     QTextDocument doc;
     hvx::RtfReader::read(rtf, doc);
@@ -201,9 +211,10 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
 TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut) {
     for (const char* language : {"DE", "EN"}) {
         SCOPED_TRACE(language);
-        // The program's clock stands still but for the test's steps: a quarter second every 10 ms.
+        // The program's clock moves only as the program reads it, a twentieth of a second a
+        // reading: the countdown steps the same way however fast the machine is.
         double now = 1000;
-        context->transfer = std::make_shared<hvx::TransferMonitor>([&now] { return now; });
+        context->transfer = std::make_shared<hvx::TransferMonitor>([&now] { return now += 0.05; });
         startServer();
         ASSERT_FALSE(HasFatalFailure());
         param->setPgmSprache(language);
@@ -213,27 +224,31 @@ TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut
         term("ROT*");
         // The count of the calculation run would come a minute late.
         server->scriptFault(hvx::LiveServer::Fault::Delay, 60000, 1);
+        // Every text the bar's tool tip takes, and whether the bar showed.
         auto* pbSearch = child<QProgressBar>("pbSearch");
         QStringList tips;
         bool barShown = false;
-        QTimer clock;
-        clock.setInterval(10);
-        QObject::connect(&clock, &QTimer::timeout, [&] {
-            if (tips.isEmpty() || tips.last() != pbSearch->toolTip()) tips << pbSearch->toolTip();
-            barShown = barShown || pbSearch->isVisible();
-            now += 0.25;
+        EventWatch watch([&](QEvent* e) {
+            if (e->type() == QEvent::ToolTipChange && (tips.isEmpty() || tips.last() != pbSearch->toolTip()))
+                tips << pbSearch->toolTip();
+            barShown = barShown || e->type() == QEvent::Show;
         });
-        clock.start();
+        pbSearch->installEventFilter(&watch);
         QElapsedTimer real;
         real.start();
         QTest::mouseClick(weiter(), Qt::LeftButton);
-        clock.stop();
+        pbSearch->removeEventFilter(&watch);
         frmSearch& p = dialog->presenter();
         EXPECT_LT(real.elapsed(), 30000) << "interrupted long before the reply";
         EXPECT_TRUE(barShown);
         EXPECT_TRUE(tips.contains(QString::fromUtf8(language) == "DE" ? "Timeout in 12 Sekunden erreicht"
                                                                        : "Timeout expired in 12 seconds"))
             << tips.join('|').toStdString();
+        // A second at a time, from the first tick to the last before the time-out.
+        QStringList countdown;
+        for (int left = 19; left >= 1; --left)
+            countdown << hvx::TransferMonitor::CountdownText(20 - left, 20, QString::fromUtf8(language));
+        EXPECT_EQ(tips.mid(tips.indexOf(countdown.first())), countdown) << tips.join('|').toStdString();
         // The calculation run failed with the client's text: the search stops there.
         EXPECT_EQ(p.lError, -1);
         EXPECT_TRUE(p.sError.startsWith("Timeout abgelaufen")) << p.sError.toStdString();
@@ -244,7 +259,124 @@ TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut
         if (QString::fromUtf8(language) == "DE") testsupport::screenshot(dialog.get(), "frmSearch_online_timeout_DE");
         dialog.reset();
         server.reset();
+        context->transfer = std::make_shared<hvx::TransferMonitor>(); // `now` ends with this round
     }
+}
+
+TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
+    localWithout({55});
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    // The server delivers the Swiss marks but fails their order's confirmation.
+    server->scriptFaultOn(hvx::LiveServer::Fault::Status500, "CONFIRM", "CH");
+    open();
+    frmSearch& p = dialog->presenter();
+    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+    registers({"DE", "CH"}, true);
+    term("ROT*");
+    whenPaymentShows([&](hvx::dlgPayment& d) {
+        QTest::mouseClick(d.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    });
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(p.Step, 3);
+    EXPECT_EQ(pathsWith("LIST"), (QStringList{"DE", "CH"})) << "both registers' marks were delivered";
+    EXPECT_EQ(pathsWith("CONFIRM"), (QStringList{"DE", "CH"}));
+
+    // The refusal's page is shown in a box, the Swiss row is marked failed, and the German
+    // row shows its local and its confirmed online hits.
+    const auto& boxes = prompts.prompt->requests();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().text.contains("Internal Server Error")) << boxes.first().text.toStdString();
+    const qint32 de = p.search().CountBestand(15);
+    const qint32 deOnline = qint32(p.onlineTreffer().size());
+    ASSERT_GT(de, 0);
+    ASSERT_GT(deOnline, 0);
+    const QStringList captions = rowTexts("lblSearch");
+    ASSERT_EQ(captions.size(), 2) << captions.join('|').toStdString();
+    EXPECT_EQ(captions[0], "Deutsche Marken");
+    EXPECT_TRUE(captions[1].startsWith("Schweizer Marken - ")) << captions[1].toStdString();
+    EXPECT_EQ(rowTexts("lblAnz"), (QStringList{QStringLiteral("%1 + %2").arg(de).arg(deOnline), "0"}));
+
+    // Finish: the list holds the German marks and not one Swiss mark, and the costs and
+    // the server's credit are those of the German order alone.
+    ASSERT_TRUE(weiter()->isEnabled());
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+    const qint16 l = p.iListe;
+    auto b = context->result.Bestand(l);
+    // Online marks of DE that the local search found too update those; the others join them.
+    const qint32 inList = b->Marken(15)->AnzMarken();
+    EXPECT_GE(inList, qMax(de, deOnline));
+    EXPECT_LE(inList, de + deOnline);
+    EXPECT_EQ(b->Marken(55)->AnzMarken(), 0);
+    EXPECT_FALSE(b->IsAktiv(55));
+    EXPECT_EQ(context->result.AnzMarken(l), inList);
+    EXPECT_EQ(context->result.OnlineRechercheAnzahl(l), deOnline);
+    const hvx::Currency paid = hvx::Currency::fromDouble(deOnline * 0.10); // the list format's price
+    EXPECT_EQ(context->result.OnlineRechercheKosten(l), paid);
+    EXPECT_NEAR(credit(), 250.0 - paid.toDouble(), 0.001);
+    QString sprache = "DE", font = "Arial";
+    const QString cover = plainText(context->result.BuildRTF(l, sprache, font));
+    EXPECT_FALSE(cover.contains("Schweizer Marken")) << cover.toStdString();
+}
+
+TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer) {
+    // The local folder: the wide edition, 33,500 marks in the German register (the server
+    // answers from the sample edition, so that its counts come quickly).
+    if (!QFile::exists(searchtest::wide() + "IDX15I0.HVX")) GTEST_SKIP() << "no wide edition";
+    hvx::clsBestaende catalogue;
+    catalogue.LoadFile(searchtest::wide() + "VTR00.HVX");
+    hvx::clsResult::LoadBestaende(catalogue.LoadedString());
+    localWithout({55}, searchtest::wide());
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    open();
+    frmSearch& p = dialog->presenter();
+    // Every German mark filed since 1980, searched locally and online.
+    p.bBatch = true;
+    p.SetFields("P" + QString(kSep) + "0|ADA|>=|01.01.1980", "DE", false);
+    p.bBatch = false;
+    // The online switch makes the ticked registers go online too; the local folder lacks
+    // the Swiss one, so that goes online only. (A register marked online only would skip
+    // its local search, and so the limit.)
+    registers({"DE", "CH"}, true);
+    const hvx::MaskModel& mask = dialog->ctlSearch()->model();
+    ASSERT_TRUE(mask.BestandOffline("DE") && mask.BestandOnline("DE"));
+    ASSERT_TRUE(mask.BestandOnline("CH") && !mask.BestandOffline("CH"));
+    ASSERT_EQ(p.Suchstring(), "ADA >= '01.01.1980'") << p.Suchstring().toStdString();
+
+    // The calculation run is priced before anything is searched: the user takes the list
+    // format for every register.
+    bool paymentShown = false;
+    whenPaymentShows([&](hvx::dlgPayment& d) {
+        paymentShown = true;
+        QTest::mouseClick(d.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    });
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(p.Step, 3);
+    ASSERT_TRUE(paymentShown);
+    ASSERT_EQ(p.search().CountBestand(15), 33500);
+
+    // After the local search the register's own online run did nothing: no order number,
+    // no count, no search, no confirmation; nothing paid, nothing to load.
+    QStringList sent;
+    for (const auto& r : server->requests()) sent << r.keys.join(',');
+    EXPECT_EQ(server->requests().size(), 2) << sent.join('\n').toStdString();
+    EXPECT_EQ(pathsWith("COUNT"), QStringList{"DE;CH"}) << "the calculation run's alone";
+    EXPECT_TRUE(pathsWith("LIST").isEmpty());
+    EXPECT_TRUE(pathsWith("CONFIRM").isEmpty());
+    EXPECT_NEAR(credit(), 250.0, 0.001);
+    EXPECT_TRUE(p.onlineTreffer().empty());
+    // The row shows the local hits alone, without a LiveUpdate step, and the user is told
+    // to narrow the search; Finish stays off.
+    EXPECT_EQ(rowTexts("lblSearch"), QStringList{"Deutsche Marken"});
+    EXPECT_EQ(rowTexts("lblAnz"), QStringList{"33500"});
+    EXPECT_TRUE(child<QLabel>("lblSuche")->text().startsWith("Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein."))
+        << child<QLabel>("lblSuche")->text().toStdString();
+    EXPECT_FALSE(weiter()->isEnabled());
+    EXPECT_EQ(p.lError, -1);
 }
 
 TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {

@@ -86,7 +86,11 @@ QString LiveServer::baseUrl(const QString& path) const {
     return QStringLiteral("https://127.0.0.1:") + QString::number(port()) + path;
 }
 
-void LiveServer::scriptFault(Fault fault, int delayMs, int skip) { m_faults.push_back({fault, delayMs, skip}); }
+void LiveServer::scriptFault(Fault fault, int delayMs, int skip) { m_faults.push_back({fault, delayMs, skip, {}, {}}); }
+
+void LiveServer::scriptFaultOn(Fault fault, const QString& flag, const QString& iso) {
+    m_faults.push_back({fault, 0, 0, flag, iso});
+}
 
 bool LiveServer::faultFromName(const QString& name, Fault& fault) {
     static const QHash<QString, Fault> names = {
@@ -165,7 +169,13 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
 
     std::optional<Scripted> fault;
     if (!m_faults.empty()) {
-        if (m_faults.front().skip > 0) {
+        const Scripted& next = m_faults.front();
+        if (!next.flag.isEmpty()) {
+            if (r.value(next.flag) == u"TRUE" && r.value(QStringLiteral("B")) == next.iso) {
+                fault = next;
+                m_faults.pop_front();
+            }
+        } else if (next.skip > 0) {
             --m_faults.front().skip;
         } else {
             fault = m_faults.front();

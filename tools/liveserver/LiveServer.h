@@ -105,6 +105,9 @@ public:
 
     // The request after the next `skip` requests gets `fault` (faults queue in order).
     void scriptFault(Fault fault, int delayMs = 0, int skip = 0);
+    // In the same queue: the next request that sets `flag` (e.g. "CONFIRM") to TRUE for the
+    // register `iso` (its "B" key) gets `fault`; the requests before it are answered.
+    void scriptFaultOn(Fault fault, const QString& flag, const QString& iso);
     const QList<Request>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
     QString credit() const { return m_credit; }
@@ -132,6 +135,7 @@ private:
         Fault fault;
         int delayMs;
         int skip;
+        QString flag, iso; // set: waits for the request they name instead of counting
     };
     void onConnection();
     void onReadable(QSslSocket* socket);
