@@ -15,7 +15,7 @@ namespace {
 
 // The numeric value of a text as the key reading takes it: blanks, an optional sign and
 // the digits that follow; no digits give 0. Too large a number gives nullopt.
-std::optional<qint64> numericValue(const QString& text) {
+std::optional<qint64> numericValue(QStringView text) {
     qsizetype i = 0;
     while (i < text.size() && text.at(i) == u' ') ++i;
     bool negative = false;
@@ -28,11 +28,12 @@ std::optional<qint64> numericValue(const QString& text) {
     return negative ? -value : value;
 }
 
+// Views into the key: a hit list reads the key of every row it shows.
 struct KeyParts {
-    QString l, b, m;
+    QStringView l, b, m;
 };
 
-KeyParts split(const QString& key) {
+KeyParts split(QStringView key) {
     KeyParts p;
     const qsizetype b = key.indexOf(u'B');
     const qsizetype m = key.indexOf(u'M');

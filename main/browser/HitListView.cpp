@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <array>
+
 namespace hvx::browser {
 
 namespace {
@@ -151,11 +153,29 @@ void HitListView::openRow(int row) {
     m_browser.Tree_NodeClick(target);
 }
 
+const HitListView::AnswerLook& HitListView::answerLook(qint32 antwort) const {
+    auto it = m_answerLooks.find(antwort);
+    if (it == m_answerLooks.end())
+        it = m_answerLooks.insert(antwort, {AnswerSortText(antwort), m_images.value(AnswerPicture(antwort))});
+    return *it;
+}
+
 void HitListView::setAnswer(int row, qint32 antwort) {
     QTableWidgetItem* pic = m_grid->item(row, 0);
-    if (!pic) m_grid->setItem(row, 0, pic = cell(QString()));
-    pic->setText(AnswerSortText(antwort));
-    pic->setIcon(m_images.value(AnswerPicture(antwort)));
+    if (!pic) {
+        m_grid->setItem(row, 0, answerCell(antwort));
+        return;
+    }
+    const AnswerLook& look = answerLook(antwort);
+    pic->setText(look.text);
+    pic->setIcon(look.icon);
+}
+
+QTableWidgetItem* HitListView::answerCell(qint32 antwort) const {
+    const AnswerLook& look = answerLook(antwort);
+    QTableWidgetItem* pic = cell(look.text);
+    pic->setIcon(look.icon);
+    return pic;
 }
 
 void HitListView::ShowListe(QTreeWidgetItem* node) {
@@ -247,26 +267,35 @@ void HitListView::ShowListe_Marken(QTreeWidgetItem* node, bool update) {
     const auto keepFilled = qScopeGuard([&] {
         if (filled < rows) m_grid->setRowCount(filled + 1 < rows ? filled + 1 : rows);
     });
+    // Each row's items are complete (text, picture, colour) before they enter the grid:
+    // a change to an item the grid holds makes its model report the change, cell by cell.
     for (int i = 0; i < rows; ++i) {
         const QString key = ResultBrowser::keyOf(node->child(i));
         const TreeKey k = ParseTreeKey(key);
-        clsMarken& m = *r.Bestand(k.ldx)->Marken(k.bdx);
-        const int row = i;
         filled = i;
-        setAnswer(row, m.Antwort(k.mdx));
-        const QString regNr = m.RegNr(k.mdx);
-        m_grid->setItem(row, 1, cell(regNr.isEmpty() ? QString() : m.Bestand(k.mdx) + u' ' + regNr));
-        m_grid->setItem(row, 2, cell(m.Treffer(k.mdx)));
-        m_grid->setItem(row, 3, cell(m.Marke(k.mdx)));
-        m_grid->setItem(row, 4, cell(m.Klassen(k.mdx)));
-        m_grid->setItem(row, 5, cell(r.Sortierung(k.ldx) == hvx_sortierung_Fundstelle ? m.Fundstelle(k.mdx)
-                                                                                       : m.InhaberName(k.mdx)));
-        m_grid->setItem(row, 6, cell(key));
-        if (m.OnlineUpdate(k.mdx)) {
-            const bool refused = m.Status(k.mdx) >= 50;
-            if (refused || !vantrelGo) {
-                const QColor color = refused ? QColor(150, 0, 0) : QColor(0, 0, 148);
-                for (int c = 0; c < 7; ++c) m_grid->item(row, c)->setForeground(color);
+        {
+            // Placed also when a value fails: the row keeps the cells made before it.
+            std::array<QTableWidgetItem*, 7> items{};
+            const auto place = qScopeGuard([&] {
+                for (int c = 0; c < 7; ++c)
+                    if (items[size_t(c)]) m_grid->setItem(i, c, items[size_t(c)]);
+            });
+            clsMarken& m = *r.Bestand(k.ldx)->Marken(k.bdx);
+            items[0] = answerCell(m.Antwort(k.mdx));
+            const QString regNr = m.RegNr(k.mdx);
+            items[1] = cell(regNr.isEmpty() ? QString() : m.Bestand(k.mdx) + u' ' + regNr);
+            items[2] = cell(m.Treffer(k.mdx));
+            items[3] = cell(m.Marke(k.mdx));
+            items[4] = cell(m.Klassen(k.mdx));
+            items[5] = cell(r.Sortierung(k.ldx) == hvx_sortierung_Fundstelle ? m.Fundstelle(k.mdx)
+                                                                              : m.InhaberName(k.mdx));
+            items[6] = cell(key);
+            if (m.OnlineUpdate(k.mdx)) {
+                const bool refused = m.Status(k.mdx) >= 50;
+                if (refused || !vantrelGo) {
+                    const QColor color = refused ? QColor(150, 0, 0) : QColor(0, 0, 148);
+                    for (QTableWidgetItem* item : items) item->setForeground(color);
+                }
             }
         }
         filled = i + 1;

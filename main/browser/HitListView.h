@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -49,6 +50,15 @@ private:
     void layout();
     void layoutBar();
     void setAnswer(int row, qint32 antwort);
+    // A new "pic" cell for `antwort`: its sort blanks and its picture.
+    QTableWidgetItem* answerCell(qint32 antwort) const;
+    // The sort blanks and picture of an answer, looked up once per answer value: a list
+    // shows thousands of rows with a handful of answers.
+    struct AnswerLook {
+        QString text;
+        QIcon icon;
+    };
+    const AnswerLook& answerLook(qint32 antwort) const;
     void refreshAnswers();
 
     ResultBrowser& m_browser;
@@ -62,6 +72,7 @@ private:
     QLabel* m_lblAlle3 = nullptr;
     QTableWidget* m_grid = nullptr;
     QHash<QString, QIcon> m_images;
+    mutable QHash<qint32, AnswerLook> m_answerLooks;
 };
 
 } // namespace hvx::browser

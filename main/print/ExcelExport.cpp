@@ -45,7 +45,23 @@ ExcelExport::~ExcelExport() {
     Schliessen(false);
 }
 
+namespace {
+// True when Zellwert has nothing to change: no CR, no two blanks in a row, short enough.
+// Most values are like this, and they go into their cell without a copy.
+bool plainCell(const QString& value) {
+    if (value.size() > ExcelExport::MaxZeichen) return false;
+    char16_t previous = 0;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || (u == u' ' && previous == u' ')) return false;
+        previous = u;
+    }
+    return true;
+}
+} // namespace
+
 QString ExcelExport::Zellwert(const QString& value) {
+    if (plainCell(value)) return value;
     QString s = value;
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     s.replace(u'\r', u' ');
@@ -98,12 +114,16 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
     reserve.close();
 
     m_book = std::make_unique<Workbook>();
-    m_book->book = workbook_new(QFile::encodeName(m_tempFile).constData());
-    if (!m_book->book) {
+    // Rows come in order, so each is written out as soon as the next begins, its texts in
+    // the row itself: no table of all texts to search for every cell and write at the end.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    m_book->book = workbook_new_opt(QFile::encodeName(m_tempFile).constData(), &options);
+    if (m_book->book) m_book->sheet = workbook_add_worksheet(m_book->book, nullptr);
+    if (!m_book->sheet) {
         fail(-1, QStringLiteral("%1: Die Arbeitsmappe kann nicht angelegt werden").arg(exportFile));
         return false;
     }
-    m_book->sheet = workbook_add_worksheet(m_book->book, nullptr);
     m_book->header = workbook_add_format(m_book->book);
     format_set_bold(m_book->header);
     m_book->wrap = workbook_add_format(m_book->book);

@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace hvx {
 namespace {
 
@@ -120,24 +122,33 @@ QString deliveryAddressFromOwners(const QString& var) {
 }
 
 // The decompressed parts of the mark this thread read last: an export asks for several
-// fields of one mark in a row. Keyed by the stored parts themselves: holding them keeps
+// fields of one mark in a row, so the variable part is decompressed and cut into its
+// fields once for all of them. Keyed by the stored parts themselves: holding them keeps
 // their buffers alive, so a part that was replaced or changed since can never show the
 // same address again, and nothing has to tell this cache about changes.
 struct DecodedParts {
     QByteArray varKey, fixKey;
     QString var;
     QByteArray fix;
+    // `var` cut, made when a field of the variable part is first asked for.
+    std::optional<modVolltext::CutRecord> cut;
+
+    const modVolltext::CutRecord& cutVar() {
+        if (!cut) cut.emplace(var);
+        return *cut;
+    }
 };
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
-const DecodedParts& decodedParts(const QByteArray& stringVar, const QByteArray& stringFix) {
+DecodedParts& decodedParts(const QByteArray& stringVar, const QByteArray& stringFix) {
     thread_local DecodedParts last;
     if (!sameBytes(last.varKey, stringVar)) {
         last.var = fromAnsi(resultfile::uncompressPartOrSame(stringVar));
         last.varKey = stringVar;
+        last.cut.reset();
     }
     if (!sameBytes(last.fixKey, stringFix)) {
         last.fix = resultfile::uncompressPartOrSame(stringFix);
@@ -150,10 +161,12 @@ const DecodedParts& decodedParts(const QByteArray& stringVar, const QByteArray& 
 
 QString clsMarken::GetField(qint32 mdx, hvx_Format_Fields Field) const {
     const Slot& s = slot(mdx);
-    const DecodedParts& parts = decodedParts(s.stringVar, s.stringFix);
+    DecodedParts& parts = decodedParts(s.stringVar, s.stringFix);
     const QString var = parts.var;
     const QByteArray fix = parts.fix;
-    auto feld = [&](qint32 n) { return modVolltext::FeldWert(var, fix, n); };
+    auto feld = [&](qint32 n) {
+        return n >= 100 ? modVolltext::FeldWert(QString(), fix, n) : modVolltext::FeldWert(parts.cutVar(), fix, n);
+    };
 
     switch (Field) {
     case hvx_FormatField_Treffer:

@@ -148,6 +148,18 @@ int unicodeTextFor(qint32 id) {
     }
 }
 
+// Unicode text `Nr` of a variable part cut into `sections`.
+QString unicodeText(const QStringList& sections, qint32 Nr) {
+    if (sections.size() <= L::SecUnicodeTexte) return {};
+    const QStringList fields = splitVb(sections.at(L::SecUnicodeTexte), L::kFieldSeparator);
+    if (Nr < 1 || Nr > fields.size()) return {};
+    try {
+        return lineBreaks(modUnicode::HexToUnicode(fields.at(Nr - 1)));
+    } catch (const RuntimeError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 qint16 detail::readCount(const QString& field) {
@@ -169,20 +181,24 @@ qint16 detail::readCount(const QString& field) {
     return number.isEmpty() ? qint16(0) : vb::CInt(number.toDouble());
 }
 
-QString FeldWert(const QString& StringVar, const QByteArray& StringFix, qint32 FieldId) {
+CutRecord::CutRecord(const QString& StringVar)
+    : text(StringVar), sections(detail::sections(StringVar)),
+      mainFields(splitVb(sections.value(L::SecMain), L::kFieldSeparator)) {}
+
+QString FeldWert(const CutRecord& StringVar, const QByteArray& StringFix, qint32 FieldId) {
     QString value;
     try {
-        if (FieldId >= 100 || StringVar.isEmpty()) {
+        if (FieldId >= 100 || StringVar.text.isEmpty()) {
             value = fixedField(StringFix, FieldId);
         } else {
-            const QStringList fields = splitVb(sections(StringVar).value(L::SecMain), L::kFieldSeparator);
+            const QStringList& fields = StringVar.mainFields;
             if (FieldId >= 1 && FieldId <= fields.size()) {
                 value = fields.at(FieldId - 1);
                 if (const int u = unicodeTextFor(FieldId)) {
-                    const QString text = GetTextUnicode(StringVar, u);
+                    const QString text = unicodeText(StringVar.sections, u);
                     if (!text.isEmpty()) value = text;
                 } else if (FieldId == 5) {
-                    if (AnzVertreterUnicode(StringVar) >= 1) value = GetVertreterUnicode(StringVar, 1, 0);
+                    if (AnzVertreterUnicode(StringVar.text) >= 1) value = GetVertreterUnicode(StringVar.text, 1, 0);
                 } else if (FieldId >= 11 && FieldId <= 13) {
                     value = vb::Trim(value.remove(QLatin1String(kNullDate)));
                 } else if (FieldId == 25 && value.isEmpty()) {
@@ -197,20 +213,18 @@ QString FeldWert(const QString& StringVar, const QByteArray& StringFix, qint32 F
     return lineBreaks(value);
 }
 
+QString FeldWert(const QString& StringVar, const QByteArray& StringFix, qint32 FieldId) {
+    // A fixed-part field needs no cutting of the variable part.
+    if (FieldId >= 100 || StringVar.isEmpty()) return FeldWert(CutRecord(QString()), StringFix, FieldId);
+    return FeldWert(CutRecord(StringVar), StringFix, FieldId);
+}
+
 QString FeldWert(const QByteArray& StringVar, const QByteArray& StringFix, qint32 FieldId) {
     return FeldWert(fromAnsi(StringVar), StringFix, FieldId);
 }
 
 QString GetTextUnicode(const QString& Text, qint32 Nr) {
-    const QStringList s = sections(Text);
-    if (s.size() <= L::SecUnicodeTexte) return {};
-    const QStringList fields = splitVb(s.at(L::SecUnicodeTexte), L::kFieldSeparator);
-    if (Nr < 1 || Nr > fields.size()) return {};
-    try {
-        return lineBreaks(modUnicode::HexToUnicode(fields.at(Nr - 1)));
-    } catch (const RuntimeError&) {
-        return {};
-    }
+    return unicodeText(sections(Text), Nr);
 }
 
 QString GetDatum(const QByteArray& Text) {

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace hvx::modVolltext {
@@ -31,6 +32,17 @@ namespace hvx::modVolltext {
 // absent fields and damaged input give the zero-length text.
 QString FeldWert(const QString& StringVar, const QByteArray& StringFix, qint32 FieldId);
 QString FeldWert(const QByteArray& StringVar, const QByteArray& StringFix, qint32 FieldId);
+
+// A variable part cut once into its sections and the fields of section 0, for a reader
+// that takes several fields of one record (an export row): FeldWert on it gives what
+// FeldWert gives on `text`, without cutting the record again for every field.
+struct CutRecord {
+    explicit CutRecord(const QString& StringVar);
+    QString text;
+    QStringList sections;
+    QStringList mainFields;
+};
+QString FeldWert(const CutRecord& StringVar, const QByteArray& StringFix, qint32 FieldId);
 
 // Unicode text `Nr` (1 mark text, 2 hvxMarke text, 3 goods and services, 4 description,
 // 5 colours) of section 5, decoded; zero-length when absent or unreadable.

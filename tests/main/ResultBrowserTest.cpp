@@ -4,6 +4,7 @@
 
 #include "ResultBrowserFixture.h"
 
+#include "main/browser/BrowserRules.h"
 #include "main/core/ModMain_Datei.h"
 #include "main/print/PrinterPort.h"
 
@@ -158,6 +159,43 @@ TEST_F(ResultBrowserTest, HitListSetsEachCellSoATabMovesNothing) {
     b.hitList().applyWidthSplit(1100);
     EXPECT_EQ(grid->columnWidth(col1), 315);
     EXPECT_EQ(grid->columnWidth(browser::HitListView::column(QStringLiteral("col3"))), 315);
+}
+
+// Each row is made whole before it enters the grid: the rows stand in the tree's order
+// whatever their answers, and every cell carries its text, picture and colour.
+TEST_F(ResultBrowserTest, HitListRowsFollowTheTreeWithTheirAnswersAndColours) {
+    clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n"));
+    context.result.setRecherchetyp(1, hvx_recherche_Aehnlich);
+    context.result.setName(1, QStringLiteral("Sonne"));
+    const hvx_Antwort answers[] = {hvx_antwort_Nein, hvx_antwort_Unbeantwortet, hvx_antwort_Ja, hvx_antwort_Hinweis,
+                                   hvx_antwort_Nein};
+    for (int k = 1; k <= 5; ++k) addMark(1, 15, QStringLiteral("MARKE %1 ☺").arg(k), k == 2 ? QString() : QString::number(300 + k));
+    clsMarken& m = *context.result.Bestand(1)->Marken(15);
+    for (int k = 1; k <= 5; ++k) m.setAntwort(k, answers[k - 1]);
+    m.setOnlineUpdate(3, true);
+    m.setStatus(3, hvx_Status(60)); // refused: dark red
+    m.setOnlineUpdate(4, true);     // brought up to date: dark blue
+    context.result.setGeaendert(false);
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    click(QStringLiteral("L1B15"));
+    timer->fire();
+
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    ASSERT_EQ(grid->rowCount(), 5);
+    const QString pictures[] = {"red", "white", "green", "yellow", "red"};
+    for (int row = 0; row < 5; ++row) {
+        const int k = row + 1;
+        EXPECT_EQ(b.hitList().rowKey(row), QStringLiteral("L1B15M%1").arg(k));
+        EXPECT_EQ(grid->item(row, 0)->text(), browser::AnswerSortText(answers[row]));
+        EXPECT_EQ(grid->item(row, 0)->icon().cacheKey(), b.hitList().ImageList1().value(pictures[row]).cacheKey());
+        EXPECT_EQ(grid->item(row, 1)->text(), k == 2 ? QString() : QStringLiteral("DE %1").arg(300 + k));
+        EXPECT_EQ(grid->item(row, 3)->text(), QStringLiteral("MARKE %1 ☺").arg(k));
+        const QColor colour = k == 3 ? QColor(150, 0, 0) : k == 4 ? QColor(0, 0, 148) : QColor();
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(grid->item(row, c)->foreground().color(), colour.isValid() ? colour : QBrush().color())
+                << row << "," << c;
+    }
 }
 
 TEST_F(ResultBrowserTest, RemovingAListClosesTheListOfTheSelectedBranch) {

@@ -233,3 +233,35 @@ TEST_F(GetFieldTest, SetVolltextWarenOnAMarkWithoutRecordStoresTheEmptyText) {
     EXPECT_EQ(m.GetField(2, hvx_FormatField_Waren), "");
     EXPECT_EQ(m.AnzMarken(), 2);
 }
+
+// An export reads the fields of one mark after the other from its record, decoded and cut
+// once per mark: what each mark shows must not depend on the mark read before it, in
+// either order, with and without Unicode texts, owners or a variable part.
+TEST_F(GetFieldTest, RecordFieldsOfManyMarksDoNotDependOnTheOrderOfReading) {
+    const QString unicodeTexts = QStringList{hexOf("München ☺"), hexOf("Zweite ☺"), hexOf("Zürich Ж")}.join(u'|');
+    m.setStringVar(2, mq::compress(toAnsi(QStringList{mainFields({}), "", "", "", "", unicodeTexts}.join(u'\t'))));
+    m.setStringVar(3, mq::compress(QByteArray()));
+    m.setMarke(4, "Ohne Record");
+    for (qint32 k = 2; k <= 4; ++k) m.setStringFix(k, fixedPart());
+    m.setMarke(2, "Gespeichert");
+    m.setMarke(3, "Leer");
+
+    const hvx_Format_Fields fields[] = {hvx_FormatField_Markentext, hvx_FormatField_hvxMarke,
+                                        hvx_FormatField_Waren,      hvx_FormatField_Vertreter,
+                                        hvx_FormatField_Land,       hvx_FormatField_Inhaber_Name,
+                                        hvx_FormatField_ADatum};
+    const QStringList expected[] = {
+        {"Marke\r\nText", "Stored Marke", "F7", "F5", "F10", "Erster", "15.03.2005"},
+        {"München ☺", "Zweite ☺", "Zürich Ж", "F5", "F10", "", "15.03.2005"},
+        {"", "Leer", "", "", "", "", "15.03.2005"},
+        {"", "Ohne Record", "", "", "", "", "15.03.2005"},
+    };
+    // Mark by mark, as an export row reads them.
+    for (qint32 k = 1; k <= 4; ++k)
+        for (size_t f = 0; f < std::size(fields); ++f)
+            EXPECT_EQ(m.GetField(k, fields[f]), expected[k - 1].at(qsizetype(f))) << "mark " << k << ", field " << f;
+    // Field by field, the marks alternating.
+    for (size_t f = 0; f < std::size(fields); ++f)
+        for (qint32 k = 4; k >= 1; --k)
+            EXPECT_EQ(m.GetField(k, fields[f]), expected[k - 1].at(qsizetype(f))) << "mark " << k << ", field " << f;
+}
