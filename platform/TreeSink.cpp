@@ -2,6 +2,17 @@
 
 namespace hvx {
 
+void TreeSink::removeChildren(const QString& key) {
+    for (const QString& child : childKeys(key)) remove(child);
+}
+
+QStringList TreeSink::expandedChildKeys(const QString& key) const {
+    QStringList out;
+    for (const QString& child : childKeys(key))
+        if (isExpanded(child)) out.append(child);
+    return out;
+}
+
 void MemoryTreeSink::beginUpdate() {
     ++m_updateDepth;
 }

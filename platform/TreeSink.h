@@ -45,8 +45,13 @@ public:
                      const QVariant& value) = 0;
     // Removes the node and everything below it.
     virtual void remove(const QString& key) = 0;
+    // Removes every child of the node and everything below them; the node stays. A front
+    // end may do it in one step where removing child by child costs more.
+    virtual void removeChildren(const QString& key);
 
     virtual bool contains(const QString& key) const = 0;
+    // How many nodes there are (without listing their keys).
+    virtual int count() const = 0;
     // Every key, parents before their children, siblings in order.
     virtual QStringList keys() const = 0;
     virtual int childCount(const QString& key) const = 0;
@@ -65,6 +70,8 @@ public:
     // Answers whether the node now has that state.
     virtual bool setExpanded(const QString& key, bool expanded) = 0;
     virtual bool isExpanded(const QString& key) const = 0;
+    // Keys of the node's expanded children, in order; empty for no such node.
+    virtual QStringList expandedChildKeys(const QString& key) const;
     // Makes the node the current one.
     virtual void select(const QString& key) = 0;
 };
@@ -117,7 +124,7 @@ public:
     // Keys of the top-level nodes, in order.
     QStringList topLevelKeys() const { return m_topLevel; }
     QStringList childKeys(const QString& key) const override;
-    int count() const { return int(m_nodes.size()); }
+    int count() const override { return int(m_nodes.size()); }
     QString selectedKey() const { return m_selected; }
     // Open begin/end pairs, and how many updates were ended.
     int updateDepth() const { return m_updateDepth; }

@@ -129,7 +129,8 @@ void browserRounds(const QString& path, int rounds) {
     bareGrid.resize(700, 600);
     bareGrid.show();
 
-    std::vector<double> ours, anchor, list, listAnchor, group, sort;
+    std::vector<double> ours, anchor, list, listAnchor, group, groupOwner, groupBack, sort;
+    int ownerGroups = 0;
     std::vector<QStringList> rows;
     QTableWidget* grid = b.hitList().ctlUniGrid();
     MainCommands& commands = *MainCommands::of(window);
@@ -149,19 +150,26 @@ void browserRounds(const QString& path, int rounds) {
         listAnchor.push_back(timed([&] { bareTable(bareGrid, rows); }));
         // Group and sort list 1 by the owner and back, its list node selected.
         b.selectNode(b.node(QStringLiteral("L1")));
-        group.push_back(timed([&] { commands.action(QStringLiteral("mnuGroupOwner"))->trigger(); }));
-        group.push_back(timed([&] { commands.action(QStringLiteral("mnuGroupFile"))->trigger(); }));
+        groupOwner.push_back(timed([&] { commands.action(QStringLiteral("mnuGroupOwner"))->trigger(); }));
+        ownerGroups = b.node(QStringLiteral("L1"))->childCount();
+        groupBack.push_back(timed([&] { commands.action(QStringLiteral("mnuGroupFile"))->trigger(); }));
+        group.push_back(groupOwner.back());
+        group.push_back(groupBack.back());
         sort.push_back(timed([&] { commands.action(QStringLiteral("mnuSortRegNo"))->trigger(); }));
         sort.push_back(timed([&] { commands.action(QStringLiteral("mnuSortDefault"))->trigger(); }));
     }
     std::printf("  tree rebuild (%d nodes): median %.0f ms (%s); bare QTreeWidget %.0f ms (%s): ratio %.2f\n",
-                int(b.sink().keys().size()), median(ours), qPrintable(spread(ours)), median(anchor),
+                b.sink().count(), median(ours), qPrintable(spread(ours)), median(anchor),
                 qPrintable(spread(anchor)), median(ours) / median(anchor));
+    std::printf("    (ours: the browser's whole rebuild, from the command until the widget holds every item and the\n"
+                "     selected list's cover sheet shows; the anchor: the same texts built into items, a parent's\n"
+                "     children in one call, into a cleared bare widget; both then let pending events run; goal <= 2)\n");
     std::printf("  hit list %s (%d rows): median %.0f ms (%s); bare QTableWidget %.0f ms (%s): ratio %.2f\n",
                 qPrintable(largest), largestRows, median(list), qPrintable(spread(list)), median(listAnchor),
                 qPrintable(spread(listAnchor)), median(list) / median(listAnchor));
-    std::printf("  group list 1 (owner, register): median %.0f ms (%s)\n", median(group), qPrintable(spread(group)));
-    std::printf("  sort list 1 (reg. no., default): median %.0f ms (%s)\n", median(sort), qPrintable(spread(sort)));
+    std::printf("  group list 1 (owner, register): median %.0f ms (%s); by owner %.0f ms (%d groups), back %.0f ms; goal <= 100 ms\n",
+                median(group), qPrintable(spread(group)), median(groupOwner), ownerGroups, median(groupBack));
+    std::printf("  sort list 1 (reg. no., default): median %.0f ms (%s); goal <= 100 ms\n", median(sort), qPrintable(spread(sort)));
     modSprache::setProgrammSpracheQuelle({});
 }
 

@@ -116,8 +116,6 @@ public:
 
     // Shows one of the three panels (pnlDeckblatt, pnlBestandInfo, pnlRTF).
     void showPanel(QWidget* panel);
-    // The list nodes and their children (the nodes whose expanded state a rebuild keeps).
-    void forEachUpperNode(const std::function<void(QTreeWidgetItem*)>& visit) const;
     // Reports a failure of a step through the program-wide error box when the error
     // report setting is on (the rebuild's and the hit list's style).
     void reportStepError(const QString& procedure, int number, const QString& description) const;

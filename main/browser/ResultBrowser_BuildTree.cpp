@@ -13,7 +13,6 @@
 #include "result/tree/TreeBuild.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QTreeWidget>
 
 namespace hvx::browser {
@@ -27,14 +26,6 @@ struct WaitCursor {
 };
 
 } // namespace
-
-void ResultBrowser::forEachUpperNode(const std::function<void(QTreeWidgetItem*)>& visit) const {
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* top = m_tree->topLevelItem(i);
-        visit(top);
-        for (int k = 0; k < top->childCount(); ++k) visit(top->child(k));
-    }
-}
 
 void ResultBrowser::BuildTree(qint16 ldx) {
     // Each step on its own: a failing one is reported (when the setting asks for it) and
@@ -68,12 +59,18 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     WaitCursor wait;
 
     QString wanted = ldx > 0 ? TreeBuild::listKey(ldx) : QString();
-    const int before = int(m_sink->keys().size());
+    const int before = m_sink->count();
     m_tree->hide();
     if (wanted.isEmpty() && selectedNode()) wanted = keyOf(selectedNode());
     if (wanted.isEmpty()) wanted = QStringLiteral("L1");
-    QHash<QString, bool> expanded;
-    forEachUpperNode([&](QTreeWidgetItem* item) { expanded.insert(keyOf(item), item->isExpanded()); });
+    // The expanded state of the list nodes and their children outlives the rebuild, which
+    // opens every list node and closes the nodes below.
+    QStringList collapsedLists, expandedChildren;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        const QString key = keyOf(m_tree->topLevelItem(i));
+        if (!m_tree->topLevelItem(i)->isExpanded()) collapsedLists << key;
+        expandedChildren += m_sink->expandedChildKeys(key);
+    }
     pump();
     m_sink->clear();
     for (qint16 i = 1; i <= r.AnzListen(); ++i) {
@@ -90,15 +87,13 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     pump();
     step([&] { r.BuildTree(*m_sink, p.PgmSprache(), hvx_Filterung(m_filterung), false); });
 
-    forEachUpperNode([&](QTreeWidgetItem* item) {
-        const QString key = keyOf(item);
-        item->setExpanded(expanded.contains(key) ? expanded.value(key) : !item->parent());
-    });
+    for (const QString& key : std::as_const(collapsedLists)) m_sink->setExpanded(key, false);
+    for (const QString& key : std::as_const(expandedChildren)) m_sink->setExpanded(key, true);
     const bool found = node(wanted) != nullptr;
     pump();
     if (!found) wanted = ldx > 0 ? TreeBuild::listKey(ldx) : QStringLiteral("L1");
 
-    const int after = int(m_sink->keys().size());
+    const int after = m_sink->count();
     if (after == 0) {
         // Only removed lists: nothing is left to show.
         m_window.showResultView(false);

@@ -25,7 +25,7 @@ public:
     // Brings the first node into view.
     virtual void scrollToTop() {}
 
-    int nodeCount() { return int(sink().keys().size()); }
+    int nodeCount() { return sink().count(); }
 };
 
 // Over a MemoryTreeSink it does not own.

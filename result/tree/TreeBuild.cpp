@@ -44,12 +44,47 @@ qint16 TreeBuild::registerCount(const clsMarken& marken) const {
     }
 }
 
+namespace {
+
+// A key of letters each followed by a number ("L2B3M17"), written into one buffer so that
+// a key costs one allocation: a build makes one for every mark.
+class KeyWriter {
+public:
+    KeyWriter& part(char16_t letter, qint32 number) {
+        *m_end++ = letter;
+        quint32 n = quint32(number);
+        if (number < 0) {
+            *m_end++ = u'-';
+            n = 0u - n;
+        }
+        char16_t digits[10];
+        int count = 0;
+        do {
+            digits[count++] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n);
+        while (count) *m_end++ = digits[--count];
+        return *this;
+    }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(m_buffer), m_end - m_buffer); }
+
+private:
+    char16_t m_buffer[3 * 12];
+    char16_t* m_end = m_buffer;
+};
+
+} // namespace
+
 QString TreeBuild::listKey(qint16 ldx) {
-    return u'L' + QString::number(ldx);
+    return KeyWriter().part(u'L', ldx).text();
+}
+
+QString TreeBuild::registerKey(qint16 ldx, qint16 bdx) {
+    return KeyWriter().part(u'L', ldx).part(u'B', bdx).text();
 }
 
 QString TreeBuild::markKey(qint16 ldx, qint16 bdx, qint32 mdx) {
-    return u'L' + QString::number(ldx) + u'B' + QString::number(bdx) + u'M' + QString::number(mdx);
+    return KeyWriter().part(u'L', ldx).part(u'B', bdx).part(u'M', mdx).text();
 }
 
 void TreeBuild::styleGroup(const QString& key, qint32 color) {

@@ -34,6 +34,7 @@ public:
 
     // "L2", "L2B3", "L2B3M17".
     static QString listKey(qint16 ldx);
+    static QString registerKey(qint16 ldx, qint16 bdx);
     static QString markKey(qint16 ldx, qint16 bdx, qint32 mdx);
 
     // A second-level node as every grouping shows it: folder images, the list's colour,

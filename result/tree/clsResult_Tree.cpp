@@ -72,9 +72,7 @@ void clsResult::buildTreeOnce(TreeBuild& build) {
     // Second-level nodes are the children of list nodes, and only a list the result still
     // holds can show one of them again.
     QStringList expanded;
-    for (qint16 ldx = 1; ldx <= AnzListen(); ++ldx)
-        for (const QString& key : tree.childKeys(TreeBuild::listKey(ldx)))
-            if (tree.isExpanded(key)) expanded.append(key);
+    for (qint16 ldx = 1; ldx <= AnzListen(); ++ldx) expanded += tree.expandedChildKeys(TreeBuild::listKey(ldx));
 
     build.yield();
     tree.clear();
@@ -142,11 +140,8 @@ void clsResult::BuildTreeList(TreeSink& Tree, qint16 ldx, const QString& Sprache
     const BuildingFlag building(m_treeBuilding);
     TreeBuild build(Tree, Sprache, Filterung, false, nullptr);
     Tree.beginUpdate();
-    QStringList expanded;
-    for (const QString& key : Tree.childKeys(listKey)) {
-        if (Tree.isExpanded(key)) expanded.append(key);
-        Tree.remove(key);
-    }
+    const QStringList expanded = Tree.expandedChildKeys(listKey);
+    Tree.removeChildren(listKey);
     try {
         buildListNodes(build, ldx);
     } catch (const std::exception&) {
@@ -168,7 +163,7 @@ void clsResult::BuildTree_Bestand(TreeBuild& build, qint16 ldx) {
         if (!bestand->IsAktiv(bdx)) continue;
         try {
             const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
-            const QString key = listKey + u'B' + QString::number(bdx);
+            const QString key = TreeBuild::registerKey(ldx, bdx);
             const QString text = QString::number(build.registerCount(*marken)) + QStringLiteral(" - ") +
                                  modTexte::BestandText(bestand->BestandsIndex(bdx), build.sprache);
             if (tree.add(listKey, key, text, QVariant(qint32(bdx)))) build.styleGroup(key, color);

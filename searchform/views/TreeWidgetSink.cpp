@@ -1,5 +1,6 @@
 #include "searchform/views/TreeWidgetSink.h"
 
+#include "searchform/views/TreeSinkItem.h"
 #include "searchform/views/Twips.h"
 
 #include <QApplication>
@@ -10,23 +11,12 @@
 namespace hvx {
 
 namespace {
-constexpr int kKeyRole = Qt::UserRole;
-constexpr int kValueRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;    // picture while collapsed
-constexpr int kExpandedRole = Qt::UserRole + 3; // picture while expanded
+using views::TreeSinkItem;
+constexpr int kKeyRole = TreeSinkItem::kKeyRole;
+constexpr int kValueRole = TreeSinkItem::kValueRole;
 } // namespace
 
-TreeWidgetSink::TreeWidgetSink(QTreeWidget& tree) : m_tree(tree) {
-    // The expanded picture follows the node's state.
-    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [](QTreeWidgetItem* i) {
-        const QVariant v = i->data(0, kExpandedRole);
-        if (v.isValid()) i->setIcon(0, v.value<QIcon>());
-    });
-    QObject::connect(&tree, &QTreeWidget::itemCollapsed, &tree, [](QTreeWidgetItem* i) {
-        const QVariant v = i->data(0, kImageRole);
-        if (v.isValid()) i->setIcon(0, v.value<QIcon>());
-    });
-}
+TreeWidgetSink::TreeWidgetSink(QTreeWidget& tree) : m_tree(tree) {}
 
 void TreeWidgetSink::setImages(const QHash<QString, QIcon>& named, const QHash<int, QIcon>& numbered) {
     m_named = named;
@@ -39,12 +29,8 @@ QIcon TreeWidgetSink::icon(const TreeImage& image) const {
 }
 
 void TreeWidgetSink::setImages(const QString& key, const TreeImage& image, const TreeImage& expandedImage) {
-    QTreeWidgetItem* item = m_items.value(key);
-    if (!item) return;
-    const QIcon closed = icon(image), open = icon(expandedImage);
-    item->setData(0, kImageRole, QVariant::fromValue(closed));
-    item->setData(0, kExpandedRole, QVariant::fromValue(open.isNull() ? closed : open));
-    item->setIcon(0, isExpanded(key) && !open.isNull() ? open : closed);
+    // The item shows the expanded picture while it is expanded, whoever expands it.
+    if (TreeSinkItem* item = TreeSinkItem::of(itemOf(key))) item->setPictures(icon(image), icon(expandedImage));
 }
 
 void TreeWidgetSink::beginUpdate() {
@@ -63,11 +49,8 @@ void TreeWidgetSink::endUpdate() {
     }
 }
 
-bool TreeWidgetSink::waiting(const QTreeWidgetItem* item) const {
-    if (!item || item->treeWidget()) return false;
-    // Outside the widget: its topmost ancestor waits, at the top or under a shown parent.
-    while (item->parent()) item = item->parent();
-    return m_waitingParentOf.contains(item) || m_waitingTop.contains(item);
+bool TreeWidgetSink::waiting(const QTreeWidgetItem* item) {
+    return item && !item->treeWidget();
 }
 
 void TreeWidgetSink::flush() {
@@ -76,15 +59,20 @@ void TreeWidgetSink::flush() {
         parent->addChildren(m_waitingChildren.value(parent));
     m_waitingChildren.clear();
     m_waitingParentOf.clear();
-    // Expanded states and the selection apply once the items are in the widget.
-    for (auto it = m_waitingExpanded.cbegin(); it != m_waitingExpanded.cend(); ++it) it.key()->setExpanded(it.value());
-    m_waitingExpanded.clear();
+    // Expanded states and the selection apply once the items are in the widget; new items
+    // enter collapsed.
+    for (QTreeWidgetItem* item : std::exchange(m_waitingExpanded, {})) item->setExpanded(true);
     if (!m_waitingSelect.isEmpty()) select(std::exchange(m_waitingSelect, {}));
 }
 
 void TreeWidgetSink::clear() {
     m_tree.clear();
-    m_items.clear();
+    // A rebuild usually brings as many nodes again: the map keeps its room.
+    if (const qsizetype had = m_items.size()) {
+        m_items.clear();
+        m_items.reserve(had);
+    }
+    forgetRecent();
     qDeleteAll(std::exchange(m_waitingTop, {}));
     for (const QList<QTreeWidgetItem*>& children : std::as_const(m_waitingChildren)) qDeleteAll(children);
     m_waitingChildren.clear();
@@ -94,18 +82,32 @@ void TreeWidgetSink::clear() {
     m_waitingSelect.clear();
 }
 
+QTreeWidgetItem* TreeWidgetSink::itemOf(const QString& key) const {
+    if (m_lastAdded && key == m_lastAddedKey) return m_lastAdded;
+    if (!m_lastFound || key != m_lastFoundKey) {
+        m_lastFound = m_items.value(key);
+        m_lastFoundKey = key;
+    }
+    return m_lastFound;
+}
+
+void TreeWidgetSink::forgetRecent() {
+    m_lastAdded = nullptr;
+    m_lastFound = nullptr;
+}
+
 bool TreeWidgetSink::add(const QString& parentKey, const QString& key, const QString& text, const QVariant& value) {
-    if (m_items.contains(key)) return false;
     QTreeWidgetItem* parent = nullptr;
     if (!parentKey.isEmpty()) {
-        parent = m_items.value(parentKey);
+        parent = itemOf(parentKey);
         if (!parent) return false;
     }
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
-    item->setData(0, kKeyRole, key);
-    item->setData(0, kValueRole, value);
-    m_items.insert(key, item);
+    QTreeWidgetItem*& slot = m_items[key];
+    if (slot) return false;
+    auto* item = new TreeSinkItem(key, text, value);
+    slot = item;
+    m_lastAdded = item;
+    m_lastAddedKey = key;
     if (parent && (!parent->treeWidget() || m_depth == 0)) {
         parent->addChild(item); // outside the widget this costs nothing
     } else if (!parent && m_depth == 0) {
@@ -125,6 +127,7 @@ bool TreeWidgetSink::add(const QString& parentKey, const QString& key, const QSt
 }
 
 void TreeWidgetSink::forget(QTreeWidgetItem* item) {
+    forgetRecent();
     for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));
     // Children waiting to join this item belong to nobody yet: they go with it.
     if (m_waitingChildren.contains(item)) {
@@ -152,6 +155,24 @@ void TreeWidgetSink::remove(const QString& key) {
     delete item;
 }
 
+void TreeWidgetSink::removeChildren(const QString& key) {
+    QTreeWidgetItem* item = m_items.value(key);
+    if (!item) return;
+    if (m_waitingChildren.contains(item)) {
+        m_waitingParents.removeOne(item);
+        for (QTreeWidgetItem* child : m_waitingChildren.take(item)) {
+            forget(child);
+            m_waitingParentOf.remove(child);
+            delete child;
+        }
+    }
+    // One removal for the widget, not one per child: each would move the rows after it.
+    for (QTreeWidgetItem* child : item->takeChildren()) {
+        forget(child);
+        delete child;
+    }
+}
+
 QStringList TreeWidgetSink::keys() const {
     QStringList out;
     out.reserve(m_items.size());
@@ -167,7 +188,7 @@ QStringList TreeWidgetSink::keys() const {
 }
 
 int TreeWidgetSink::childCount(const QString& key) const {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = itemOf(key);
     if (!item) return 0;
     const auto found = m_waitingChildren.constFind(item);
     return item->childCount() + (found == m_waitingChildren.cend() ? 0 : int(found->size()));
@@ -190,21 +211,21 @@ int TreeWidgetSink::level(const QString& key) const {
 }
 
 void TreeWidgetSink::setText(const QString& key, const QString& text) {
-    if (QTreeWidgetItem* item = m_items.value(key)) item->setText(0, text);
+    if (QTreeWidgetItem* item = itemOf(key)) item->setText(0, text);
 }
 
 void TreeWidgetSink::setForeColor(const QString& key, qint32 oleColor) {
-    if (QTreeWidgetItem* item = m_items.value(key))
+    if (QTreeWidgetItem* item = itemOf(key))
         item->setForeground(0, views::oleColor(quint32(oleColor), m_tree.palette().color(QPalette::Text)));
 }
 
 void TreeWidgetSink::setBackColor(const QString& key, qint32 oleColor) {
-    if (QTreeWidgetItem* item = m_items.value(key))
+    if (QTreeWidgetItem* item = itemOf(key))
         item->setBackground(0, views::oleColor(quint32(oleColor), m_tree.palette().color(QPalette::Base)));
 }
 
 void TreeWidgetSink::setBold(const QString& key, bool bold) {
-    if (QTreeWidgetItem* item = m_items.value(key)) {
+    if (QTreeWidgetItem* item = itemOf(key)) {
         QFont f = item->font(0);
         f.setBold(bold);
         item->setFont(0, f);
@@ -212,10 +233,13 @@ void TreeWidgetSink::setBold(const QString& key, bool bold) {
 }
 
 bool TreeWidgetSink::setExpanded(const QString& key, bool expanded) {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = itemOf(key);
     if (!item) return false;
     if (waiting(item)) {
-        m_waitingExpanded.insert(item, expanded);
+        if (expanded)
+            m_waitingExpanded.insert(item);
+        else
+            m_waitingExpanded.remove(item);
         return true;
     }
     item->setExpanded(expanded);
@@ -223,10 +247,35 @@ bool TreeWidgetSink::setExpanded(const QString& key, bool expanded) {
 }
 
 bool TreeWidgetSink::isExpanded(const QString& key) const {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = itemOf(key);
     if (!item) return false;
-    if (waiting(item)) return m_waitingExpanded.value(item, false);
+    if (waiting(item)) return m_waitingExpanded.contains(item);
     return item->isExpanded();
+}
+
+QStringList TreeWidgetSink::expandedChildKeys(const QString& key) const {
+    QTreeWidgetItem* item = m_items.value(key);
+    QStringList out;
+    if (!item) return out;
+    if (waiting(item)) {
+        for (int i = 0; i < item->childCount(); ++i)
+            if (m_waitingExpanded.contains(item->child(i))) out << keyOf(item->child(i));
+    } else {
+        // By row under the parent's index: asking each item finds its row by a search
+        // through its siblings, and a list has thousands of groups.
+        QList<int> rows;
+        for (const QTreeWidgetItem* i = item; i; i = i->parent())
+            rows.prepend(i->parent() ? i->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(i))
+                                     : m_tree.indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(i)));
+        const QAbstractItemModel* model = m_tree.model();
+        QModelIndex parent;
+        for (int row : rows) parent = model->index(row, 0, parent);
+        for (int row = 0; row < item->childCount(); ++row)
+            if (m_tree.isExpanded(model->index(row, 0, parent))) out << keyOf(item->child(row));
+    }
+    for (QTreeWidgetItem* child : m_waitingChildren.value(item))
+        if (m_waitingExpanded.contains(child)) out << keyOf(child);
+    return out;
 }
 
 void TreeWidgetSink::select(const QString& key) {
@@ -256,11 +305,13 @@ QString TreeWidgetSink::parentKey(const QString& key) const {
 }
 
 QVariant TreeWidgetSink::value(const QString& key) const {
-    const QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = m_items.value(key);
+    if (const TreeSinkItem* own = TreeSinkItem::of(item)) return own->value();
     return item ? item->data(0, kValueRole) : QVariant();
 }
 
 QString TreeWidgetSink::keyOf(const QTreeWidgetItem* item) {
+    if (const TreeSinkItem* own = TreeSinkItem::of(item)) return own->key();
     return item ? item->data(0, kKeyRole).toString() : QString();
 }
 

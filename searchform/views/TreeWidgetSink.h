@@ -1,19 +1,25 @@
 #pragma once
 // A TreeSink that builds into a QTreeWidget: each node one item, found again by its key
-// through a key-to-item map. The key is also kept on the item (column 0, Qt::UserRole).
-// Pictures named by key or number come from an image list the owner may fill; unknown
-// ones show nothing. OLE colours become the item's colours.
+// through a key-to-item map. The key is also kept on the item (column 0, Qt::UserRole)
+// and its value beside it (Qt::UserRole + 1). Pictures named by key or number come from
+// an image list the owner may fill; unknown ones show nothing. OLE colours become the
+// item's colours.
 //
 // Between beginUpdate and endUpdate new items are built outside the widget: a new item
 // under a new item is simply joined to it, and the items whose parent is already shown
 // (or which are top-level) enter the widget together at endUpdate, a parent's new
 // children in one call. Their expanded state and a selection among them are kept until
 // then. Every query answers for the tree as it will stand.
+//
+// The result tree holds a hundred thousand items, so an item carries its key, value and
+// pictures itself instead of in Qt's table of roles, and removing a node's children takes
+// them out of the widget in one step.
 
 #include "platform/TreeSink.h"
 
 #include <QHash>
 #include <QIcon>
+#include <QSet>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -34,7 +40,9 @@ public:
     void clear() override;
     bool add(const QString& parentKey, const QString& key, const QString& text, const QVariant& value) override;
     void remove(const QString& key) override;
+    void removeChildren(const QString& key) override;
     bool contains(const QString& key) const override { return m_items.contains(key); }
+    int count() const override { return int(m_items.size()); }
     QStringList keys() const override;
     int childCount(const QString& key) const override;
     QStringList childKeys(const QString& key) const override;
@@ -46,6 +54,7 @@ public:
     void setBold(const QString& key, bool bold) override;
     bool setExpanded(const QString& key, bool expanded) override;
     bool isExpanded(const QString& key) const override;
+    QStringList expandedChildKeys(const QString& key) const override;
     void select(const QString& key) override;
 
     // The selected node's key, a node's parent key and the value it carries; blank or
@@ -61,10 +70,16 @@ public:
     static QString keyOf(const QTreeWidgetItem* item);
 
 private:
+    // The item of a key, or null. The builders name a node several times in a row (add it,
+    // then its picture and colour) and add siblings one after another: the last item added
+    // and the last one looked up are kept.
+    QTreeWidgetItem* itemOf(const QString& key) const;
+    void forgetRecent();
     void forget(QTreeWidgetItem* item);
     QIcon icon(const TreeImage& image) const;
-    // True while the item is built outside the widget (it or an ancestor waits at endUpdate).
-    bool waiting(const QTreeWidgetItem* item) const;
+    // True while the item is built outside the widget (it or an ancestor waits at endUpdate):
+    // outside an update every item enters the widget at once.
+    static bool waiting(const QTreeWidgetItem* item);
     // The parent, also of an item that waits to join a parent in the widget.
     QTreeWidgetItem* parentOf(const QTreeWidgetItem* item) const;
     // Puts the waiting items into the widget and applies what waited with them.
@@ -81,8 +96,12 @@ private:
     QHash<QTreeWidgetItem*, QList<QTreeWidgetItem*>> m_waitingChildren;
     QList<QTreeWidgetItem*> m_waitingParents; // the keys of m_waitingChildren, in order
     QHash<const QTreeWidgetItem*, QTreeWidgetItem*> m_waitingParentOf;
-    QHash<QTreeWidgetItem*, bool> m_waitingExpanded;
+    QSet<QTreeWidgetItem*> m_waitingExpanded; // waiting items to expand once shown
     QString m_waitingSelect;
+    QString m_lastAddedKey;
+    QTreeWidgetItem* m_lastAdded = nullptr;
+    mutable QString m_lastFoundKey;
+    mutable QTreeWidgetItem* m_lastFound = nullptr;
 };
 
 } // namespace hvx

@@ -156,6 +156,35 @@ TEST_F(BrowserAnsweringTest, GroupAndSortRebuildOnlyTheirList) {
     EXPECT_EQ(whole, texts);
 }
 
+// A whole rebuild keeps what the user opened and closed and the selected node; the pictures
+// follow the states and the answers.
+TEST_F(BrowserAnsweringTest, AWholeRebuildKeepsOpenedAndClosedNodesAndTheirPictures) {
+    twoLists();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    commands().action(QStringLiteral("mnuGroupHit"))->trigger();
+    b.node(QStringLiteral("L2"))->setExpanded(false);
+    b.node(QStringLiteral("L1TABC"))->setExpanded(true);
+    click(QStringLiteral("L1B15M1"));
+    timer->fire();
+    context.result.Bestand(1)->Marken(15)->setAntwort(1, hvx_antwort_Ja);
+
+    b.BuildTree();
+    const auto picture = [&b](const char* key) { return b.node(QString::fromLatin1(key))->icon(0).pixmap(16).toImage(); };
+    EXPECT_TRUE(b.node(QStringLiteral("L1"))->isExpanded());
+    EXPECT_FALSE(b.node(QStringLiteral("L2"))->isExpanded());
+    EXPECT_TRUE(b.node(QStringLiteral("L1TABC"))->isExpanded());
+    EXPECT_FALSE(b.node(QStringLiteral("L1TXYZ ABC"))->isExpanded());
+    EXPECT_EQ(browser::ResultBrowser::keyOf(b.selectedNode()), QStringLiteral("L1B15M1"));
+    EXPECT_EQ(picture("L1TABC"), picture("L1"));        // open
+    EXPECT_EQ(picture("L1TXYZ ABC"), picture("L2"));    // closed
+    EXPECT_NE(picture("L1"), picture("L2"));
+    EXPECT_FALSE(b.node(QStringLiteral("L1B15M1"))->icon(0).isNull()); // answered
+    EXPECT_TRUE(b.node(QStringLiteral("L1B15M3"))->icon(0).isNull());
+    b.node(QStringLiteral("L1TABC"))->setExpanded(false);
+    EXPECT_EQ(picture("L1TABC"), picture("L2"));
+}
+
 TEST_F(BrowserAnsweringTest, TheListPopUpRemovesTheSelectedListThroughTheCloseCommand) {
     twoLists();
     browser::ResultBrowser& b = install();

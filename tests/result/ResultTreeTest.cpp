@@ -285,34 +285,50 @@ TEST_F(ResultTreeTest, ABuildAskedForFromAPumpedEventRunsAfterTheRunningOne) {
 } // namespace
 
 // One list built again after its grouping changed gives the nodes a whole build gives,
-// leaves the other lists alone and keeps expanded nodes.
+// under every answer filter, leaves the other lists alone and keeps expanded nodes.
 TEST_F(ResultTreeTest, OneListBuiltAgainMatchesAWholeBuild) {
     list(1, hvx::hvx_recherche_Aehnlich, QStringLiteral("Sonne"));
     list(2, hvx::hvx_recherche_Aehnlich, QStringLiteral("Mond"));
+    // Owners that fold to one group across registers, and groups whose marks one filter hides.
+    const QString owners[] = {QString::fromUtf8("Müller GmbH"), QStringLiteral("Other"), QStringLiteral("MUELLER GMBH"),
+                              QString(), QStringLiteral("Other"), QStringLiteral("Third")};
     for (int i = 0; i < 6; ++i) {
-        mark(1, i % 2 ? 15 : 45, MarkSpec(QStringLiteral("MARKE %1").arg(i), hvx::hvx_Antwort(i % 4), {},
-                                           i % 3 ? QStringLiteral("SONNE") : QStringLiteral("SOHN")));
+        const qint32 mdx = mark(1, i % 2 ? 15 : 45,
+                                MarkSpec(QStringLiteral("MARKE %1").arg(i), hvx::hvx_Antwort(i % 4), {},
+                                         i % 3 ? QStringLiteral("SONNE") : QStringLiteral("SOHN")));
+        result.Bestand(1)->Marken(i % 2 ? 15 : 45)->setStringVar(mdx, ownerRecord(owners[i]));
         mark(2, 15, MarkSpec(QStringLiteral("MOND %1").arg(i)));
     }
-    build();
-    tree.setExpanded(QStringLiteral("L2B15"), true);
-    for (hvx::hvxGruppierung g : {hvx::hvx_gruppierung_Treffer, hvx::hvx_gruppierung_Filter, hvx::hvx_gruppierung_Bestand}) {
-        result.setGruppierung(1, g);
-        result.BuildTreeList(tree, 1);
-        hvx::MemoryTreeSink whole;
-        whole.setExpanded(QStringLiteral("L1B15"), true);
-        result.BuildTree(whole);
-        ASSERT_EQ(tree.keys(), whole.keys()) << int(g);
-        for (const QString& key : whole.keys()) {
-            const auto* a = tree.node(key);
-            const auto* b = whole.node(key);
-            EXPECT_EQ(a->text, b->text) << key.toStdString();
-            EXPECT_EQ(a->image, b->image) << key.toStdString();
-            EXPECT_EQ(a->foreColor, b->foreColor) << key.toStdString();
-            EXPECT_EQ(a->bold, b->bold) << key.toStdString();
+    for (hvx::hvx_Filterung f : {hvx::hvx_Filterung_Ungefiltert, hvx::hvx_Filterung_Ja, hvx::hvx_Filterung_Unbeantwortet}) {
+        build(QStringLiteral("DE"), f);
+        tree.setExpanded(QStringLiteral("L2B15"), true);
+        for (hvx::hvxGruppierung g : {hvx::hvx_gruppierung_Treffer, hvx::hvx_gruppierung_Inhaber, hvx::hvx_gruppierung_Filter,
+                                      hvx::hvx_gruppierung_Bestand}) {
+            result.setGruppierung(1, g);
+            result.BuildTreeList(tree, 1, QStringLiteral("DE"), f);
+            hvx::MemoryTreeSink whole;
+            whole.setExpanded(QStringLiteral("L1B15"), true);
+            result.BuildTree(whole, QStringLiteral("DE"), f);
+            ASSERT_EQ(tree.keys(), whole.keys()) << int(g) << " " << int(f);
+            for (const QString& key : whole.keys()) {
+                const auto* a = tree.node(key);
+                const auto* b = whole.node(key);
+                EXPECT_EQ(a->text, b->text) << key.toStdString();
+                EXPECT_EQ(a->value, b->value) << key.toStdString();
+                EXPECT_EQ(a->image, b->image) << key.toStdString();
+                EXPECT_EQ(a->foreColor, b->foreColor) << key.toStdString();
+                EXPECT_EQ(a->bold, b->bold) << key.toStdString();
+            }
+            EXPECT_TRUE(tree.isExpanded(QStringLiteral("L2B15"))); // list 2 untouched
         }
-        EXPECT_TRUE(tree.isExpanded(QStringLiteral("L2B15"))); // list 2 untouched
     }
+    result.setGruppierung(1, hvx::hvx_gruppierung_Inhaber);
+    result.BuildTreeList(tree, 1);
+    // In the order each owner is first met, register 15 before 45.
+    EXPECT_EQ(tree.childKeys(QStringLiteral("L1")), QStringList({"L1IOTHER", "L1I ", "L1ITHIRD", "L1IMUELLER GMBH"}));
+    EXPECT_EQ(tree.childKeys(QStringLiteral("L1IOTHER")), QStringList({"L1B15M1", "L1B45M3"}));
+    result.setGruppierung(1, hvx::hvx_gruppierung_Bestand);
+    result.BuildTreeList(tree, 1);
     tree.setExpanded(QStringLiteral("L1B15"), true);
     result.BuildTreeList(tree, 1);
     EXPECT_TRUE(tree.isExpanded(QStringLiteral("L1B15"))); // kept through the rebuild

@@ -3,6 +3,8 @@
 // their expanded states and the selection at endUpdate.
 #include "searchform/views/TreeWidgetSink.h"
 
+#include <QPainter>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -102,6 +104,93 @@ TEST(TreeWidgetSink, ClearAndRemoveTakeWaitingItemsAlong) {
     EXPECT_TRUE(sink.keys().isEmpty());
     sink.endUpdate();
     EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+QIcon filled(const QColor& colour) {
+    QPixmap pm(16, 16);
+    pm.fill(colour);
+    return QIcon(pm);
+}
+
+QRgb pictureOf(const QTreeWidgetItem* item) {
+    const QIcon icon = item->icon(0);
+    return icon.isNull() ? 0 : icon.pixmap(16).toImage().pixel(8, 8);
+}
+
+// Items keep their pictures, colour, text, key and value themselves: what Qt's own item
+// shows and signals must be the same.
+TEST(TreeWidgetSink, ItemsShowPicturesByStateAndSignalEveryChange) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(tree);
+    sink.setImages({{"close", filled(Qt::red)}, {"open", filled(Qt::blue)}, {"green", filled(Qt::green)}}, {});
+    sink.beginUpdate();
+    sink.add({}, "L1", "Liste", 1);
+    sink.add("L1", "L1B15", "Register", 15);
+    sink.add("L1B15", "L1B15M1", "Sonne", 1);
+    sink.setImages("L1B15", TreeImage::named("close"), TreeImage::named("open"));
+    sink.setImages("L1B15M1", TreeImage::named("green"), TreeImage::none());
+    sink.setForeColor("L1B15", 0x0000FF); // OLE red
+    sink.setExpanded("L1", true);
+    sink.endUpdate();
+
+    QTreeWidgetItem* group = sink.item("L1B15");
+    EXPECT_EQ(pictureOf(group), QColor(Qt::red).rgb());
+    tree.expandItem(group);
+    EXPECT_EQ(pictureOf(group), QColor(Qt::blue).rgb());
+    tree.collapseItem(group);
+    EXPECT_EQ(pictureOf(group), QColor(Qt::red).rgb());
+    EXPECT_EQ(pictureOf(sink.item("L1B15M1")), QColor(Qt::green).rgb());
+    EXPECT_EQ(group->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_EQ(group->data(0, Qt::UserRole).toString(), "L1B15");
+    EXPECT_EQ(group->data(0, Qt::UserRole + 1), QVariant(15));
+
+    // Each change of a shown item reaches the view, over the item's row.
+    QSignalSpy changed(tree.model(), &QAbstractItemModel::dataChanged);
+    QTreeWidgetItem* mark = sink.item("L1B15M1");
+    sink.setText("L1B15M1", "Mond");
+    mark->setText(0, "Mond"); // unchanged: no signal
+    sink.setForeColor("L1B15M1", 0xFF0000);
+    sink.setImages("L1B15M1", TreeImage::none(), TreeImage::none());
+    mark->setIcon(0, filled(Qt::yellow)); // set on the item itself
+    ASSERT_EQ(changed.count(), 4);
+    for (const QList<QVariant>& signal : changed) {
+        EXPECT_EQ(signal.at(0).toModelIndex().row(), 0);
+        EXPECT_TRUE(signal.at(1).toModelIndex().isValid());
+    }
+    EXPECT_EQ(mark->text(0), "Mond");
+    EXPECT_EQ(mark->foreground(0).color(), QColor(0, 0, 255));
+    EXPECT_EQ(pictureOf(mark), QColor(Qt::yellow).rgb());
+}
+
+// A node's children leave the widget in one step, whatever waits or is expanded below them.
+TEST(TreeWidgetSink, ChildrenLeaveTogetherAndExpandedOnesAreNamed) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(tree);
+    sink.add({}, "L1", "Liste", 1);
+    for (const char* key : {"L1G1", "L1G2", "L1G3"}) {
+        sink.add("L1", key, key, {});
+        sink.add(key, QString::fromLatin1(key) + "M1", "m", {});
+    }
+    sink.add({}, "L2", "Liste 2", 2);
+    sink.setExpanded("L1", true);
+    sink.setExpanded("L1G2", true);
+    sink.setExpanded("L1G3", true);
+    sink.beginUpdate();
+    sink.add("L1", "L1G4", "waits", {});
+    sink.setExpanded("L1G4", true);
+    sink.setExpanded("L1G3", false);
+    EXPECT_EQ(sink.expandedChildKeys("L1"), QStringList({"L1G2", "L1G4"}));
+    QSignalSpy removed(tree.model(), &QAbstractItemModel::rowsRemoved);
+    sink.removeChildren("L1");
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(sink.childCount("L1"), 0);
+    EXPECT_EQ(sink.count(), 2);
+    EXPECT_FALSE(sink.contains("L1G2M1"));
+    sink.add("L1", "L1G2", "again", {});
+    sink.endUpdate();
+    EXPECT_EQ(widgetKeys(tree), QStringList({"L1", "L1G2", "L2"}));
+    EXPECT_FALSE(sink.item("L1G2")->isExpanded()); // a new node enters collapsed
+    EXPECT_EQ(sink.expandedChildKeys("L1"), QStringList());
 }
 
 } // namespace
