@@ -199,6 +199,30 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
                         << sa << " / " << sb << " at " << n;
         }
 
+        // The score from the pair's shape is the score, and so are its bounds, in both
+        // orders, with and without the matched letters, at every distance that matters
+        // (the head's steps change at 1, 4 and 50, the cap at 100 minus a share).
+        const ScoreShape shape = ShapeOf(a, b, n % 3 ? matched : -1);
+        for (bool penalty : {false, true}) {
+            for (int d : {0, 1, 2, 3, 4, 5, 6, 8, 10, 14, 20, 30, 45, 49, 50, 51, 60, 75, 99, distance, low, high, 1000}) {
+                ASSERT_EQ(ScoreFromShape(shape, d, penalty), EditScoreWithDistance(d, a, b, penalty))
+                    << sa << " / " << sb << " at " << d;
+                ASSERT_EQ(ScoreFromShape(shape, d, penalty, true), EditScoreWithDistance(d, b, a, penalty))
+                    << sb << " / " << sa << " at " << d;
+                ASSERT_EQ(ScoreLowerBoundFromShape(shape, d, penalty), EditScoreLowerBound(d, a, b, penalty));
+                ASSERT_EQ(ScoreLowerBoundFromShape(shape, d, penalty, true), EditScoreLowerBound(d, b, a, penalty));
+                ASSERT_EQ(ScoreUpperBoundFromShape(shape, d, penalty), EditScoreUpperBound(d, a, b, penalty));
+                ASSERT_EQ(ScoreUpperBoundFromShape(shape, d, penalty, true), EditScoreUpperBound(d, b, a, penalty));
+            }
+        }
+
+        // The pairs of equal groups of two bound the greedy counts of shared pairs.
+        const GramPairCounts grams = CountGramPairs(a, b);
+        ASSERT_LE(CountCommonGrams(a, b, 2), grams.q2) << sa << " / " << sb;
+        ASSERT_LE(CountCommonGrams(b, a, 2), grams.q2) << sa << " / " << sb;
+        ASSERT_LE(CountCommonGrams(a, b, 3), grams.q3) << sa << " / " << sb;
+        ASSERT_EQ(grams.q2, CountGramPairs(b, a).q2);
+
         // The trigram screen: no shared group of three means no shared gram of 3 to 5
         // and gram ratios of at most 0.
         PairMemo memo(a, b);
@@ -213,6 +237,18 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
     }
 }
 
+namespace {
+
+// Pairs of positions where x and y hold the same q characters, counted one by one.
+int pairsOfEqualGroups(const std::string& x, const std::string& y, size_t q) {
+    int n = 0;
+    for (size_t i = 0; i + q <= x.size(); ++i)
+        for (size_t j = 0; j + q <= y.size(); ++j) n += x.compare(i, q, y, j, q) == 0;
+    return n;
+}
+
+} // namespace
+
 TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
     std::mt19937 rng(5);
     for (int n = 0; n < 20000; ++n) {
@@ -224,6 +260,8 @@ TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
         ASSERT_EQ(counts.q3, swapped.q3);
         ASSERT_EQ(counts.q4, swapped.q4);
         ASSERT_EQ(counts.q5, swapped.q5);
+        ASSERT_EQ(counts.q2, pairsOfEqualGroups(sa, sb, 2)) << sa << " / " << sb;
+        ASSERT_EQ(counts.q3, pairsOfEqualGroups(sa, sb, 3)) << sa << " / " << sb;
         ASSERT_EQ(counts.prefix, swapped.prefix);
         ASSERT_EQ(all.q3, GramRatio(sa, sb, 3)) << sa << " / " << sb;
         ASSERT_EQ(all.q4, GramRatio(sa, sb, 4)) << sa << " / " << sb;
@@ -238,6 +276,8 @@ TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
         ASSERT_EQ(GramRatiosOf(sa, sb).q3, GramRatio(sa, sb, 3)) << sa << " / " << sb;
         ASSERT_EQ(GramRatiosOf(sb, sa).q4, GramRatio(sb, sa, 4)) << sa << " / " << sb;
         ASSERT_EQ(GramRatiosOf(sa, sb).q5, GramRatio(sa, sb, 5)) << sa << " / " << sb;
+        ASSERT_EQ(CountGramPairs(sa, sb).q2, pairsOfEqualGroups(sa, sb, 2)) << sa << " / " << sb;
+        ASSERT_EQ(CountGramPairs(sb, sa).q2, pairsOfEqualGroups(sa, sb, 2)) << sa << " / " << sb;
     }
     // Repeated letters: every pair of equal groups counts.
     const GramRatios345 repeated = GramRatiosOf("AAAAAAB", "AAAAAC");
