@@ -55,6 +55,35 @@ int CountCommonGrams(Text x, Text y, int q) {
     y = bounded(y);
     const int la = len(x), lb = len(y);
     if (q <= 0 || la < q || lb < q) return 0;
+    if (la <= 64 && lb <= 64) {
+        // The same greedy walk on bit sets: bit j of `equal` is set where y's group at j
+        // equals x's group at i, bit j of `blocked` where y's group at j holds a used
+        // character; the lowest j of the one and not the other is the one the walk
+        // below takes.
+        std::uint64_t eq[256];
+        const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+        for (char c : x) eq[byte(c)] = 0;
+        for (char c : y) eq[byte(c)] = 0;
+        for (int j = 0; j < lb; ++j) eq[byte(y[j])] |= std::uint64_t(1) << j;
+        const std::uint64_t group = (std::uint64_t(1) << q) - 1;
+        std::uint64_t usedX = 0, usedY = 0;
+        int count = 0;
+        for (int i = 0; i + q <= la; ++i) {
+            if ((usedX >> i) & group) continue;
+            std::uint64_t equal = eq[byte(x[i])];
+            for (int t = 1; t < q && equal != 0; ++t) equal &= eq[byte(x[i + t])] >> t;
+            if (equal == 0) continue;
+            std::uint64_t blocked = usedY;
+            for (int t = 1; t < q; ++t) blocked |= usedY >> t;
+            const std::uint64_t candidates = equal & ~blocked;
+            if (candidates == 0) continue;
+            const int j = std::countr_zero(candidates);
+            ++count;
+            usedX |= group << i;
+            usedY |= group << j;
+        }
+        return count;
+    }
     bool usedX[kMaxCode];
     bool usedY[kMaxCode];
     std::fill_n(usedX, la, false);

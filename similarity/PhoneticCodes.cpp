@@ -127,6 +127,15 @@ FinalStep finalStep(unsigned char code, unsigned char next) {
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// The characters the phonetic code treats on their own (the cases of its switch).
+constexpr std::array<bool, 256> buildSpecial() {
+    std::array<bool, 256> special{};
+    for (unsigned char c : {'C', 'H', 'I', 'P', 'Q', 'X', 'Y', 'J'}) special[c] = true;
+    return special;
+}
+
+constexpr std::array<bool, 256> kSpecial = buildSpecial();
+
 } // namespace
 
 void Simplify(Text word, CodeText& text) {
@@ -148,8 +157,15 @@ void PhoneticCode(Text s, CodeText& text) {
     int i = 0;
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        const unsigned char next = at(s, i + 1);
         const unsigned char code = (state < 128 && c < 128) ? kDigraphTable[state][c] : 0;
+        if (code == 0 && !kSpecial[c]) {
+            // Most characters: written unless they repeat the last one (digits always).
+            if (out.empty() || isDigit(c) || static_cast<unsigned char>(out.back()) != c) out.push(static_cast<char>(c));
+            state = c;
+            ++i;
+            continue;
+        }
+        const unsigned char next = at(s, i + 1);
         if (code != 0) {
             out.setBack(static_cast<char>(code));
             state = code;

@@ -247,7 +247,47 @@ int pairsOfEqualGroups(const std::string& x, const std::string& y, size_t q) {
     return n;
 }
 
+// Groups of q of x found in y, each character used once, walked position by position.
+int greedyCommonGrams(const std::string& x, const std::string& y, size_t q) {
+    std::vector<bool> usedX(x.size()), usedY(y.size());
+    const auto free = [q](const std::vector<bool>& used, size_t at) {
+        for (size_t k = at; k < at + q; ++k)
+            if (used[k]) return false;
+        return true;
+    };
+    int count = 0;
+    for (size_t i = 0; i + q <= x.size(); ++i) {
+        if (!free(usedX, i)) continue;
+        for (size_t j = 0; j + q <= y.size(); ++j) {
+            if (!free(usedY, j) || x.compare(i, q, y, j, q) != 0) continue;
+            ++count;
+            for (size_t k = 0; k < q; ++k) usedX[i + k] = usedY[j + k] = true;
+            break;
+        }
+    }
+    return count;
+}
+
 } // namespace
+
+TEST(FilterShortcuts, CommonGramsAreTheGreedyCount) {
+    std::mt19937 rng(17);
+    for (int n = 0; n < 20000; ++n) {
+        const QString qa = randomWord(rng);
+        const QString qb = n % 2 ? relativeOf(qa, rng) : randomWord(rng);
+        const std::string sa = qa.toLatin1().toStdString(), sb = qb.toLatin1().toStdString();
+        for (size_t q : {2, 3, 4}) {
+            ASSERT_EQ(CountCommonGrams(sa, sb, int(q)), greedyCommonGrams(sa, sb, q)) << sa << " / " << sb << " " << q;
+            ASSERT_EQ(CountCommonGrams(sb, sa, int(q)), greedyCommonGrams(sb, sa, q)) << sa << " / " << sb << " " << q;
+        }
+    }
+    // Repeated letters use each character once; 64 letters and more on either side.
+    EXPECT_EQ(CountCommonGrams("AAAA", "AAAAAA", 2), 2);
+    const std::string longA(70, 'A'), longB = std::string(63, 'B') + "AB";
+    for (const auto& [x, y] : {std::pair(longA, longB), std::pair(longB, longA), std::pair(longB, longB),
+                               std::pair(longB.substr(0, 64), longB.substr(1, 64))})
+        for (size_t q : {2, 3, 4}) EXPECT_EQ(CountCommonGrams(x, y, int(q)), greedyCommonGrams(x, y, q)) << q;
+}
 
 TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
     std::mt19937 rng(5);
