@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace hvx::sim {
 namespace {
@@ -217,6 +220,59 @@ int scoreUpperBound(int high, Text x, Text y, bool lengthPenalty) {
     return adjustTail(head, x, y, lengthPenalty, Variant::Written, Reductions::UpToOne);
 }
 
+// Steps 3 to 9 of the written edit score from the shape (as adjustHead).
+int headFromShape(const ScoreShape& s, int n) {
+    const int li = s.inner;
+    if (((li > 2 && n > 4) || (li > 3 && n > 1)) && s.contained) {
+        if (li > 2 && n > 4) n = 4;
+        if (li > 3 && n > 1) n = 1;
+    }
+    n += 2 * std::abs(s.la - s.lb);
+    if (n > 1) n = std::max(n - s.front, 1);
+    if (n > 1) n = std::max(n - s.back, 1);
+    n = n > s.inPlace ? n - s.inPlace : 1;
+    int pct = s.share * s.inPlace;
+    n = n > s.inPlaceFromEnd ? n - s.inPlaceFromEnd : 1;
+    if (s.la != s.lb) pct += s.share * s.inPlaceFromEnd;
+    if (n < 50) pct += 50 - n;
+    if (pct > 99) pct = 99;
+    if (pct > 25 && n > 100 - pct) n = 100 - pct;
+    return n;
+}
+
+// Steps 10 to 16 of the written edit score from the shape (as adjustTail).
+int tailFromShape(const ScoreShape& s, int n, bool lengthPenalty, Reductions mode, bool swapped) {
+    const auto reduce = [mode](int& n, int c) {
+        if (mode == Reductions::Always || (mode == Reductions::AsWritten && n > 1))
+            n -= c;
+        else if (mode == Reductions::UpToOne)
+            n = std::max(n - c, 1);
+    };
+    static constexpr int ladder[] = {3, 4, 4, 4};
+    if (s.firstAgree) {
+        reduce(n, 2);
+        if (!(swapped ? s.ySch : s.xSch))
+            for (int k = 0; k < s.firstRun; ++k) reduce(n, ladder[k]);
+    } else {
+        ++n;
+    }
+    if (s.lastAgree) {
+        reduce(n, 2);
+        for (int k = 0; k < s.lastRun; ++k) reduce(n, ladder[k]);
+    } else {
+        ++n;
+    }
+    n += s.tailAdds;
+    if (lengthPenalty) n += s.penaltyAdds;
+    return std::max(n, 1);
+}
+
+int scoreFromShape(const ScoreShape& s, int n, bool lengthPenalty, Reductions mode, bool swapped) {
+    if (s.plainDistance) return n;
+    if (s.bothEmpty) return kNoDistance;
+    return tailFromShape(s, headFromShape(s, n), lengthPenalty, mode, swapped);
+}
+
 } // namespace
 
 int SubstitutionCost(unsigned char a, unsigned char b) { return substitutionCost(a, b); }
@@ -309,6 +365,96 @@ int SoundEditScore(Text x, Text y) {
 
 int SoundEditScoreWithCodes(Text x, Text y, Text soundCodeX, Text soundCodeY) {
     return adjustScore(WeightedDistance(x, y), soundCodeX, soundCodeY, false, Variant::Sound);
+}
+
+} // namespace hvx::sim
+
+namespace hvx::sim {
+
+ScoreShape ShapeOf(Text x, Text y, int matched) {
+    ScoreShape s;
+    const int la = len(x), lb = len(y);
+    s.la = la;
+    s.lb = lb;
+    s.plainDistance = (la > 5 && lb < 4) || (lb > 5 && la < 4);
+    s.bothEmpty = la == 0 && lb == 0;
+    const int shorter = std::min(la, lb), longer = std::max(la, lb), d = longer - shorter;
+    s.inner = shorter;
+    // Containment matters only for a shorter text of three or more letters (the head's
+    // steps) or for two texts of four or more (the tail's); it needs every letter of
+    // the shorter text among the longer's.
+    if (shorter > 2 && (matched < 0 || matched >= shorter)) {
+        if (la == lb)
+            s.contained = x == y;
+        else
+            s.contained = la > lb ? contains(x, y) : contains(y, x);
+    }
+    // Eight positions at a time from each end, then one at a time: the agreeing bytes of
+    // two words read as numbers are the zero bytes of their difference (exclusive or).
+    static_assert(std::endian::native == std::endian::little, "the byte order of the loads");
+    const auto load = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const auto zeroBytes = [](std::uint64_t v) { return ~(((v & kLow7) + kLow7) | v | kLow7); };
+    const auto countBytes = [](std::uint64_t highBits) {
+        return static_cast<int>(((highBits >> 7) * 0x0101010101010101ULL) >> 56);
+    };
+    bool frontOpen = true, backOpen = true;
+    int k = 0;
+    for (; k + 8 <= shorter; k += 8) {
+        const std::uint64_t f = load(x.data() + k) ^ load(y.data() + k);
+        const std::uint64_t b = load(x.data() + la - 8 - k) ^ load(y.data() + lb - 8 - k);
+        s.inPlace += countBytes(zeroBytes(f));
+        s.inPlaceFromEnd += countBytes(zeroBytes(b));
+        if (frontOpen) {
+            s.front += f == 0 ? 8 : std::countr_zero(f) / 8;
+            frontOpen = f == 0;
+        }
+        if (backOpen) {
+            // The byte nearest the end is the most significant.
+            s.back += b == 0 ? 8 : std::countl_zero(b) / 8;
+            backOpen = b == 0;
+        }
+    }
+    for (; k < shorter; ++k) {
+        const bool f = x[k] == y[k], b = x[la - 1 - k] == y[lb - 1 - k];
+        s.inPlace += f;
+        s.inPlaceFromEnd += b;
+        frontOpen = frontOpen && f;
+        backOpen = backOpen && b;
+        s.front += frontOpen;
+        s.back += backOpen;
+    }
+    s.share = longer > 0 ? 100 / longer : 0;
+    s.firstAgree = at(x, 0) == at(y, 0);
+    s.lastAgree = la > 0 && lb > 0 && x[la - 1] == y[lb - 1];
+    // The ladders run while the letters after the first (before the last) agree: as far
+    // as the agreement from the front (the back) reaches, at most four steps.
+    s.firstRun = s.firstAgree ? std::clamp(s.front - 1, 0, 4) : 0;
+    s.lastRun = s.lastAgree ? std::clamp(s.back - 1, 0, 4) : 0;
+    s.xSch = beginsWithSch(x);
+    s.ySch = beginsWithSch(y);
+    if (la == lb) s.tailAdds -= (la > 3 ? 2 : 0) + (la > 5 ? 1 : 0) + (la > 8 ? 1 : 0);
+    s.tailAdds += (d > 5 ? 2 : 0) + (d > 8 ? 1 : 0);
+    // x holds y and y holds x: both at equal lengths (equal texts), else the longer one.
+    if (s.contained && la > 3 && lb > 3) s.tailAdds -= la == lb ? 10 : 5;
+    s.penaltyAdds = 2 * d + (d > 2 ? 2 : 0) + (d > 4 ? 1 : 0);
+    return s;
+}
+
+int ScoreFromShape(const ScoreShape& shape, int n, bool lengthPenalty, bool swapped) {
+    return scoreFromShape(shape, n, lengthPenalty, Reductions::AsWritten, swapped);
+}
+
+int ScoreLowerBoundFromShape(const ScoreShape& shape, int distanceLowerBound, bool lengthPenalty, bool swapped) {
+    return scoreFromShape(shape, distanceLowerBound, lengthPenalty, Reductions::Always, swapped);
+}
+
+int ScoreUpperBoundFromShape(const ScoreShape& shape, int distanceUpperBound, bool lengthPenalty, bool swapped) {
+    return scoreFromShape(shape, distanceUpperBound, lengthPenalty, Reductions::UpToOne, swapped);
 }
 
 } // namespace hvx::sim

@@ -62,6 +62,42 @@ int WeightedDistanceUpperBound(Text x, Text y);
 // at or below `distanceUpperBound` (the proof is at its definition).
 int EditScoreUpperBound(int distanceUpperBound, Text x, Text y, bool lengthPenalty);
 
+// What the written edit score reads of two texts besides their distance, worked out
+// once for a pair: the lengths, the letters that agree from the front, from the back and
+// in place, whether the shorter text occurs in the longer, and how far the agreement of
+// the first and the last letters runs. From it the score, and its bounds, for any
+// distance take a few additions instead of walks over the texts. The shape of (x, y)
+// serves (y, x) as well: every feature is the same in both orders except whether the
+// text named first begins with "SCH", which is kept for each.
+struct ScoreShape {
+    int la = 0, lb = 0;
+    bool plainDistance = false; // a long text against one of at most three letters
+    bool bothEmpty = false;
+    int inner = 0;              // length of the shorter text
+    bool contained = false;     // the shorter text occurs in the longer (equal lengths: equal texts)
+    int front = 0, back = 0;    // agreeing letters from the front and from the back
+    int inPlace = 0, inPlaceFromEnd = 0; // agreeing positions, fronts and ends aligned
+    int share = 0;              // 100 / the longer length (percent per letter)
+    bool firstAgree = false, lastAgree = false;
+    int firstRun = 0, lastRun = 0; // steps of the ladders after agreeing first and last letters
+    bool xSch = false, ySch = false;
+    int tailAdds = 0;           // the tail's steps that depend on the lengths and containment only
+    int penaltyAdds = 0;        // and those of the length penalty
+};
+
+// The shape of x and y. `matched` is MatchedLetters(x, y) when known, else -1: fewer
+// matched letters than the shorter text holds rule out containment without a search.
+ScoreShape ShapeOf(Text x, Text y, int matched = -1);
+
+// EditScoreWithDistance(n, x, y, lengthPenalty) from the shape of (x, y); with `swapped`
+// the same of (y, x).
+int ScoreFromShape(const ScoreShape& shape, int n, bool lengthPenalty, bool swapped = false);
+// EditScoreLowerBound and EditScoreUpperBound from the shape (the same values).
+int ScoreLowerBoundFromShape(const ScoreShape& shape, int distanceLowerBound, bool lengthPenalty,
+                             bool swapped = false);
+int ScoreUpperBoundFromShape(const ScoreShape& shape, int distanceUpperBound, bool lengthPenalty,
+                             bool swapped = false);
+
 // The score of the type-8 chain: the weighted distance of the texts, adjusted as by
 // EditScore over their sound codes (see the definition for the differences).
 int SoundEditScore(Text x, Text y);

@@ -51,6 +51,12 @@ public:
             push(c);
     }
     Text view() const { return Text(m_data, static_cast<size_t>(m_size)); }
+    static constexpr int capacity() { return Capacity; }
+    // For writers that keep the size in a local variable while they append (a byte
+    // stored through a char pointer may alias m_size, so each push would reload it):
+    // write through data(), then set the size with resize.
+    char* data() { return m_data; }
+    void resize(int size) { m_size = size < 0 ? 0 : size > Capacity ? Capacity : size; }
     operator Text() const { return view(); }
 
 private:

@@ -55,24 +55,35 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
             bool fires;
             if (symmetric && memo->writtenScoreRule >= 0) {
                 fires = memo->writtenScoreRule == 1;
-            } else {
-                // The weighted distance is the costliest measure here: first a bound of
-                // the score from the letters the words share, which most unrelated words
-                // miss.
-                const bool reachable =
-                    !memo || EditScoreLowerBound(WeightedDistanceLowerBound(X, Y, memo->matchedLetters()), X, Y,
-                                                 false) + charge <= 8;
-                // Near words are found without it as well: a bound of the score from
-                // one edit of the words that costs no less than the distance.
-                const bool surely =
-                    reachable && memo &&
-                    EditScoreUpperBound(WeightedDistanceUpperBound(X, Y), X, Y, false) + charge <= 8;
-                const int s = !reachable ? 9
-                              : surely   ? 8
-                              : memo     ? EditScoreWithDistance(memo->writtenDistance(), X, Y, false) + charge
-                                         : EditScore(X, Y, false) + charge;
-                fires = s <= 8;
+            } else if (memo) {
+                // The weighted distance is the costliest measure here; bounds of the score
+                // decide most pairs without it: one from the letters the words share,
+                // which unrelated words miss, and one from an edit of the words that costs
+                // no less than the distance, which near words meet. Words that begin alike
+                // (as neighbours in a word list do) try the second first and seldom need
+                // the matched letters; for the others those come first and spare the
+                // score's shape a search for containment.
+                const bool alike = X[0] == Y[0] && X[1] == Y[1];
+                if (!alike) memo->matchedLetters();
+                const ScoreShape& shape = memo->writtenShape();
+                const bool swapped = !memo->isFirst(X);
+                const auto surely = [&] {
+                    return ScoreUpperBoundFromShape(shape, WeightedDistanceUpperBound(X, Y), false, swapped) + charge <= 8;
+                };
+                const auto reachable = [&] {
+                    const int low = WeightedDistanceLowerBound(X, Y, memo->matchedLetters());
+                    return ScoreLowerBoundFromShape(shape, low, false, swapped) + charge <= 8;
+                };
+                const auto exact = [&] {
+                    return ScoreFromShape(shape, memo->writtenDistance(), false, swapped) + charge <= 8;
+                };
+                if (alike)
+                    fires = surely() || (reachable() && exact());
+                else
+                    fires = reachable() && (surely() || exact());
                 if (symmetric) memo->writtenScoreRule = fires ? 1 : 0;
+            } else {
+                fires = EditScore(X, Y, false) + charge <= 8;
             }
             if (fires) {
                 result = 21;
@@ -210,7 +221,10 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     const auto reachable = [&](int threshold) {
         return !memo || commonLetterScoreBound(memo->matchedLetters(), X, Y) >= threshold;
     };
-    if (groupsPossible && manyGroups(X, Y)) {
+    // The group-count rule needs b2 + b3 - b4 >= 3, with each greedy count at most the
+    // pairs of equal groups of its size (GramPairCounts).
+    const bool manyGroupsPossible = !memo || (groupsPossible && memo->gramCounts().q2 + memo->gramCounts().q3 >= 3);
+    if (manyGroupsPossible && manyGroups(X, Y)) {
         result = 28;
         return false;
     }
@@ -233,7 +247,8 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     if (result != 0) return false;
     if (groupsPossible) sharedGroups(X, Y, d, result, memo);
     if (result != 0) return false;
-    if (lx <= 8 && ly <= 8) {
+    // Shared letter pairs: the greedy count is at most the pairs of equal groups of two.
+    if (lx <= 8 && ly <= 8 && (!memo || memo->gramCounts().q2 >= 2)) {
         const int pairs = CountCommonGrams(X, Y, 2);
         if ((lx <= 6 && ly <= 6 && pairs >= 2) || pairs >= 3) {
             result = 30;

@@ -55,6 +55,35 @@ int CountCommonGrams(Text x, Text y, int q) {
     y = bounded(y);
     const int la = len(x), lb = len(y);
     if (q <= 0 || la < q || lb < q) return 0;
+    if (la <= 64 && lb <= 64) {
+        // The same greedy walk on bit sets: bit j of `equal` is set where y's group at j
+        // equals x's group at i, bit j of `blocked` where y's group at j holds a used
+        // character; the lowest j of the one and not the other is the one the walk
+        // below takes.
+        std::uint64_t eq[256];
+        const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+        for (char c : x) eq[byte(c)] = 0;
+        for (char c : y) eq[byte(c)] = 0;
+        for (int j = 0; j < lb; ++j) eq[byte(y[j])] |= std::uint64_t(1) << j;
+        const std::uint64_t group = (std::uint64_t(1) << q) - 1;
+        std::uint64_t usedX = 0, usedY = 0;
+        int count = 0;
+        for (int i = 0; i + q <= la; ++i) {
+            if ((usedX >> i) & group) continue;
+            std::uint64_t equal = eq[byte(x[i])];
+            for (int t = 1; t < q && equal != 0; ++t) equal &= eq[byte(x[i + t])] >> t;
+            if (equal == 0) continue;
+            std::uint64_t blocked = usedY;
+            for (int t = 1; t < q; ++t) blocked |= usedY >> t;
+            const std::uint64_t candidates = equal & ~blocked;
+            if (candidates == 0) continue;
+            const int j = std::countr_zero(candidates);
+            ++count;
+            usedX |= group << i;
+            usedY |= group << j;
+        }
+        return count;
+    }
     bool usedX[kMaxCode];
     bool usedY[kMaxCode];
     std::fill_n(usedX, la, false);
@@ -134,30 +163,33 @@ GramPairCounts CountGramPairs(Text x, Text y) {
         // Bit j of eq(c) is set where y holds c. Bit j of eq(x[i]) & eq(x[i+1]) >> 1 &
         // eq(x[i+2]) >> 2 is then set exactly where the groups of three at i and j are
         // equal (no bit beyond y's end is set), and one more character per step gives
-        // the groups of four and five.
-        std::uint64_t present[4] = {};
-        std::uint64_t masks[256];
-        for (int j = 0; j < lb; ++j) {
-            const unsigned char c = static_cast<unsigned char>(y[j]);
-            if (!((present[c >> 6] >> (c & 63)) & 1)) {
-                present[c >> 6] |= std::uint64_t(1) << (c & 63);
-                masks[c] = 0;
-            }
-            masks[c] |= std::uint64_t(1) << j;
-        }
-        const auto eq = [&](int i) {
-            const unsigned char c = static_cast<unsigned char>(x[i]);
-            return ((present[c >> 6] >> (c & 63)) & 1) ? masks[c] : std::uint64_t(0);
+        // the groups of four and five. Only the entries of bytes that occur in x or y
+        // are read, so only they are cleared.
+        std::uint64_t eq[256];
+        const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+        for (char c : x) eq[byte(c)] = 0;
+        for (char c : y) eq[byte(c)] = 0;
+        for (int j = 0; j < lb; ++j) eq[byte(y[j])] |= std::uint64_t(1) << j;
+        // Few bits are set: clearing the lowest one at a time beats a library call on
+        // processors without a bit-count instruction.
+        const auto bits = [](std::uint64_t m) {
+            int n = 0;
+            for (; m != 0; m &= m - 1) ++n;
+            return n;
         };
-        for (int i = 0; i + 3 <= la; ++i) {
-            const std::uint64_t m3 = eq(i) & (eq(i + 1) >> 1) & (eq(i + 2) >> 2);
+        for (int i = 0; i + 2 <= la; ++i) {
+            const std::uint64_t m2 = eq[byte(x[i])] & (eq[byte(x[i + 1])] >> 1);
+            if (m2 == 0) continue;
+            counts.q2 += bits(m2);
+            if (i + 3 > la) continue;
+            const std::uint64_t m3 = m2 & (eq[byte(x[i + 2])] >> 2);
             if (m3 == 0) continue;
-            counts.q3 += std::popcount(m3);
+            counts.q3 += bits(m3);
             if (i + 4 > la) continue;
-            const std::uint64_t m4 = m3 & (eq(i + 3) >> 3);
-            counts.q4 += std::popcount(m4);
+            const std::uint64_t m4 = m3 & (eq[byte(x[i + 3])] >> 3);
+            counts.q4 += bits(m4);
             if (i + 5 > la) continue;
-            counts.q5 += std::popcount(m4 & (eq(i + 4) >> 4));
+            counts.q5 += bits(m4 & (eq[byte(x[i + 4])] >> 4));
         }
         return counts;
     }
@@ -165,6 +197,7 @@ GramPairCounts CountGramPairs(Text x, Text y) {
     // characters along the diagonal through (i, j), read forwards, is at least q long. A
     // maximal run of r equal characters holds max(0, r - q + 1) of them.
     const auto close = [&counts](int run) {
+        counts.q2 += std::max(0, run - 1);
         counts.q3 += std::max(0, run - 2);
         counts.q4 += std::max(0, run - 3);
         counts.q5 += std::max(0, run - 4);
@@ -176,11 +209,11 @@ GramPairCounts CountGramPairs(Text x, Text y) {
             if (x[i] == y[i - offset]) {
                 ++run;
             } else if (run != 0) {
-                if (run >= 3) close(run);
+                if (run >= 2) close(run);
                 run = 0;
             }
         }
-        if (run >= 3) close(run);
+        if (run >= 2) close(run);
     }
     return counts;
 }

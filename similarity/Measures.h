@@ -34,9 +34,11 @@ GramRatios345 GramRatiosOf(Text x, Text y);
 
 // What those ratios count: pairs of equal groups of 3, 4 and 5 consecutive characters
 // at any positions of x and y, and the length of the texts' common beginning. The same
-// for the texts in either order.
+// for the texts in either order. q2 counts the pairs of equal groups of two: no greedy
+// count of shared groups (CountCommonGrams) exceeds the pairs of its group size, since
+// each group it counts pairs a position of x with one of y where the groups are equal.
 struct GramPairCounts {
-    int q3 = 0, q4 = 0, q5 = 0;
+    int q2 = 0, q3 = 0, q4 = 0, q5 = 0;
     int prefix = 0;
 };
 GramPairCounts CountGramPairs(Text x, Text y);

@@ -42,7 +42,7 @@ thread_local KeptForms keptForms[2];
 } // namespace
 
 const WordForms& PairMemo::forms(Text X) {
-    if (X.data() == m_a.data() && X.size() == m_a.size()) {
+    if (isFirst(X)) {
         if (!m_formsA) m_formsA = &keptForms[0].of(m_a);
         return *m_formsA;
     }
@@ -58,6 +58,22 @@ int PairMemo::writtenDistance() {
 int PairMemo::codeDistance() {
     if (m_codeDistance < 0) m_codeDistance = WeightedDistance(forms(m_a).code, forms(m_b).code);
     return m_codeDistance;
+}
+
+const ScoreShape& PairMemo::writtenShape() {
+    if (!m_writtenShapeKnown) {
+        m_writtenShape = ShapeOf(m_a, m_b, m_matched);
+        m_writtenShapeKnown = true;
+    }
+    return m_writtenShape;
+}
+
+const ScoreShape& PairMemo::codeShape() {
+    if (!m_codeShapeKnown) {
+        m_codeShape = ShapeOf(forms(m_a).code, forms(m_b).code, m_matchedCode);
+        m_codeShapeKnown = true;
+    }
+    return m_codeShape;
 }
 
 bool PairMemo::sharesTrigram() {

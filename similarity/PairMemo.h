@@ -6,6 +6,7 @@
 // changes a result: every value is the one the rule would compute itself, or a bound
 // that only skips a rule which provably cannot fire.
 
+#include "similarity/EditScores.h"
 #include "similarity/FixedText.h"
 #include "similarity/Measures.h"
 
@@ -35,6 +36,14 @@ public:
     int writtenDistance();
     int codeDistance();
 
+    // Whether X is the pair's first word A (else it is B).
+    bool isFirst(Text X) const { return X.data() == m_a.data() && X.size() == m_a.size(); }
+
+    // The shapes of the edit score (ShapeOf) of the words and of their phonetic codes, in
+    // the order A, B; `swapped` of ScoreFromShape gives the order B, A.
+    const ScoreShape& writtenShape();
+    const ScoreShape& codeShape();
+
     // Whether some group of three consecutive characters occurs in both words.
     bool sharesTrigram();
     // CountGramPairs of the words (the same in either order).
@@ -63,6 +72,8 @@ private:
     int m_trigram = -1, m_matched = -1, m_matchedCode = -1, m_matchedPrefix = -1;
     GramPairCounts m_gramCounts;
     bool m_gramCountsKnown = false;
+    ScoreShape m_writtenShape, m_codeShape;
+    bool m_writtenShapeKnown = false, m_codeShapeKnown = false;
 };
 
 // An upper bound of CommonLetterScore(x, y) and CommonLetterScore(y, x) from

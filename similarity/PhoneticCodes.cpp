@@ -57,68 +57,123 @@ constexpr DigraphTable buildDigraphTable() {
 
 constexpr DigraphTable kDigraphTable = buildDigraphTable();
 
+// Appends to a CodeText with the size in a local variable (see FixedText::data), with
+// the same dropping of bytes beyond the capacity; the text gets its size back at the end.
+class Writer {
+public:
+    explicit Writer(CodeText& text) : m_text(text), m_data(text.data()), m_size(text.size()) {}
+    ~Writer() { m_text.resize(m_size); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void push(char c) {
+        if (m_size < CodeText::capacity()) m_data[m_size++] = c;
+    }
+    void pop() {
+        if (m_size > 0) --m_size;
+    }
+    bool empty() const { return m_size == 0; }
+    char back() const { return m_size > 0 ? m_data[m_size - 1] : '\0'; }
+    void setBack(char c) {
+        if (m_size > 0)
+            m_data[m_size - 1] = c;
+        else
+            push(c);
+    }
+
+private:
+    CodeText& m_text;
+    char* m_data;
+    int m_size;
+};
+
 // Resolves an intermediate code in the last output position. `next` is the input
 // character after the one that produced the code; the groups that may still grow
 // (AE→AER/AEU, AI→AIR, EA→EAU, OU→OUI, SC→SCH, TS→TSC/TSH, TSC→TSCH, EAU→EAUX) stay
 // unresolved while that continuation follows.
-void applyFinalStep(unsigned char code, unsigned char next, CodeText& out) {
-    auto one = [&](char c) { out.setBack(c); };
-    auto two = [&](char c1, char c2) {
-        out.setBack(c1);
-        out.push(c2);
-    };
+// The characters that replace the last output character: none (first is 0), one, or
+// two. Returned rather than written so that the writer stays a local of its loop.
+struct FinalStep {
+    char first = '\0', second = '\0';
+};
+
+FinalStep finalStep(unsigned char code, unsigned char next) {
+    const auto one = [](char c) { return FinalStep{c, '\0'}; };
+    const auto two = [](char c1, char c2) { return FinalStep{c1, c2}; };
     switch (code) {
-    case 'b': if (next != 'R' && next != 'U') one('E'); break;
-    case 'u': if (next != 'R') one('c'); break;
-    case 'g': if (next != 'U') two('E', 'A'); break;
-    case 's': if (next != 'I') one('U'); break;
+    case 'b': if (next != 'R' && next != 'U') return one('E'); break;
+    case 'u': if (next != 'R') return one('c'); break;
+    case 'g': if (next != 'U') return two('E', 'A'); break;
+    case 's': if (next != 'I') return one('U'); break;
     case 'z':
-    case '{': one('F'); break;
-    case 'i': two('K', 'F'); break;
-    case 'j': if (next != 'H') one('Z'); break;
-    case 'k': if (next != 'C' && next != 'H') one('Z'); break;
-    case 'v': two('E', 'R'); break;
-    case 'x': one('d'); break;
-    case 'o': one('e'); break;
-    case 'n': if (next != 'X') one('O'); break;
-    case '|': two('K', 'L'); break;
-    case 'y': two('K', 'R'); break;
-    case '}': two('K', 'S'); break;
-    case 'm': if (next != 'H') one('Z'); break;
-    case 'q': one('O'); break;
-    case 't': two('U', 'I'); break;
+    case '{': return one('F');
+    case 'i': return two('K', 'F');
+    case 'j': if (next != 'H') return one('Z'); break;
+    case 'k': if (next != 'C' && next != 'H') return one('Z'); break;
+    case 'v': return two('E', 'R');
+    case 'x': return one('d');
+    case 'o': return one('e');
+    case 'n': if (next != 'X') return one('O'); break;
+    case '|': return two('K', 'L');
+    case 'y': return two('K', 'R');
+    case '}': return two('K', 'S');
+    case 'm': if (next != 'H') return one('Z'); break;
+    case 'q': return one('O');
+    case 't': return two('U', 'I');
     default: break;
     }
+    return {};
 }
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// The characters the phonetic code treats on their own (the cases of its switch).
+constexpr std::array<bool, 256> buildSpecial() {
+    std::array<bool, 256> special{};
+    for (unsigned char c : {'C', 'H', 'I', 'P', 'Q', 'X', 'Y', 'J'}) special[c] = true;
+    return special;
+}
+
+constexpr std::array<bool, 256> kSpecial = buildSpecial();
+
 } // namespace
 
-void Simplify(Text word, CodeText& out) {
+void Simplify(Text word, CodeText& text) {
+    Writer out(text);
     const int n = len(word);
     int i = 0;
     while (i < n && word[i] == ' ') ++i;
     for (; i < n; ++i) {
         // Compared before mapping, so "DT" keeps both letters and becomes "TT".
         if (i + 1 < n && word[i] == word[i + 1]) continue;
-        out.push(static_cast<char>(kSimplifyMap[at(word, i)]));
+        out.push(static_cast<char>(kSimplifyMap[static_cast<unsigned char>(word[i])]));
     }
 }
 
-void PhoneticCode(Text s, CodeText& out) {
+void PhoneticCode(Text s, CodeText& text) {
+    Writer out(text);
     const int n = len(s);
     unsigned char state = 0;
     int i = 0;
     while (i < n) {
-        const unsigned char c = at(s, i);
-        const unsigned char next = at(s, i + 1);
-        const unsigned char after = at(s, i + 2);
+        const unsigned char c = static_cast<unsigned char>(s[i]);
         const unsigned char code = (state < 128 && c < 128) ? kDigraphTable[state][c] : 0;
+        if (code == 0 && !kSpecial[c]) {
+            // Most characters: written unless they repeat the last one (digits always).
+            if (out.empty() || isDigit(c) || static_cast<unsigned char>(out.back()) != c) out.push(static_cast<char>(c));
+            state = c;
+            ++i;
+            continue;
+        }
+        const unsigned char next = at(s, i + 1);
         if (code != 0) {
             out.setBack(static_cast<char>(code));
             state = code;
-            applyFinalStep(code, next, out);
+            const FinalStep step = finalStep(code, next);
+            if (step.first != '\0') {
+                out.setBack(step.first);
+                if (step.second != '\0') out.push(step.second);
+            }
             ++i;
             continue;
         }
@@ -130,7 +185,7 @@ void PhoneticCode(Text s, CodeText& out) {
             if (i == 0) out.push('H');
             break;
         case 'I':
-            if (next == 'C' && after == 'E') {
+            if (next == 'C' && at(s, i + 2) == 'E') {
                 out.push('c');
                 out.push('S');
                 state = c;
@@ -167,7 +222,8 @@ void PhoneticCode(Text s, CodeText& out) {
     }
 }
 
-void SoundCode(Text s, CodeText& out) {
+void SoundCode(Text s, CodeText& text) {
+    Writer out(text);
     const int n = len(s);
     for (int i = 0; i < n; ++i) {
         const unsigned char c = at(s, i);

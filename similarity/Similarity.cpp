@@ -6,6 +6,10 @@
 #include "similarity/SoundVeto.h"
 #include "similarity/StandardChain.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace hvx::sim {
 namespace {
 
@@ -14,7 +18,20 @@ Text toBytes(const QString& word, char (&buffer)[kMaxWord]) {
     const QChar* units = word.constData();
     const qsizetype n = qMin<qsizetype>(word.size(), kMaxWord);
     int size = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    // Four units at a time while none has a zero low byte: a low byte of 1 to 255 plus
+    // 255 carries into its unit's ninth bit, a zero one does not (no carry leaves a unit).
+    static_assert(std::endian::native == std::endian::little, "the byte order of the loads");
+    constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFULL, kNinthBits = 0x0100010001000100ULL;
+    for (; size + 4 <= n; size += 4) {
+        std::uint64_t v;
+        std::memcpy(&v, units + size, sizeof v);
+        const std::uint64_t low = v & kLowBytes;
+        if (((low + kLowBytes) & kNinthBits) != kNinthBits) break;
+        const std::uint32_t packed = std::uint32_t((low & 0xFF) | ((low >> 8) & 0xFF00) | ((low >> 16) & 0xFF0000) |
+                                                   ((low >> 24) & 0xFF000000));
+        std::memcpy(buffer + size, &packed, sizeof packed);
+    }
+    for (qsizetype i = size; i < n; ++i) {
         const char byte = static_cast<char>(units[i].unicode() & 0xFF);
         if (byte == '\0') break;
         buffer[size++] = byte;

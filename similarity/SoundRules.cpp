@@ -78,13 +78,22 @@ void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result, Pai
             // Neither order can score 1 or less when a bound from the codes' common
             // letters (WeightedDistanceLowerBound, EditScoreLowerBound) says so.
             // Where the score is the same in both orders (EditScoreSymmetric), one serves.
-            const bool oneOrder = memo && EditScoreSymmetric(f.cX, f.cY);
-            const int low = memo ? WeightedDistanceLowerBound(f.cX, f.cY, memo->matchedCodeLetters()) : 0;
-            const bool possible = !memo || EditScoreLowerBound(low, f.cX, f.cY, true) <= 1 ||
-                                  (!oneOrder && EditScoreLowerBound(low, f.cY, f.cX, true) <= 1);
-            const int distance = !possible ? 0 : memo ? memo->codeDistance() : WeightedDistance(f.cX, f.cY);
-            const bool near = possible && (EditScoreWithDistance(distance, f.cX, f.cY, true) <= 1 ||
-                                           (!oneOrder && EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1));
+            bool near;
+            if (memo) {
+                const int low = WeightedDistanceLowerBound(f.cX, f.cY, memo->matchedCodeLetters());
+                const ScoreShape& shape = memo->codeShape();
+                const bool swapped = !memo->isFirst(X); // the shape's order is A, B
+                const bool oneOrder = shape.xSch == shape.ySch;
+                const bool possible = ScoreLowerBoundFromShape(shape, low, true, swapped) <= 1 ||
+                                      (!oneOrder && ScoreLowerBoundFromShape(shape, low, true, !swapped) <= 1);
+                const int distance = possible ? memo->codeDistance() : 0;
+                near = possible && (ScoreFromShape(shape, distance, true, swapped) <= 1 ||
+                                    (!oneOrder && ScoreFromShape(shape, distance, true, !swapped) <= 1));
+            } else {
+                const int distance = WeightedDistance(f.cX, f.cY);
+                near = EditScoreWithDistance(distance, f.cX, f.cY, true) <= 1 ||
+                       EditScoreWithDistance(distance, f.cY, f.cX, true) <= 1;
+            }
             if (memo) memo->nearCode = near ? 1 : 0;
             if (near) result = 42;
         }

@@ -7,60 +7,76 @@ namespace hvx::sim {
 namespace {
 
 bool isVowel(char c) {
-    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y';
+    // A, E, I, O, U and Y as bits over the letters from A.
+    constexpr unsigned kVowels = (1u << 0) | (1u << 4) | (1u << 8) | (1u << 14) | (1u << 20) | (1u << 24);
+    const unsigned k = static_cast<unsigned char>(c) - unsigned('A');
+    return k < 25 && ((kVowels >> k) & 1u);
 }
 
-// "V" is spoken VAU, so a letter name has at most three characters.
-constexpr int kMaxNames = 3 * kMaxWord;
-
-// The parts of a word the veto compares.
+// The parts of a word the veto compares: its vowel groups in order (Y written as I) and
+// everything else, repeats dropped. Held in plain arrays with local counts: both are at
+// most as long as the word part that is read (kMaxWord).
 struct Frame {
-    FixedText<kMaxWord> vowels;     // vowel groups in order, Y written as I
-    FixedText<kMaxWord> consonants; // everything else, repeats dropped
-    FixedText<kMaxNames> names;     // the word spelt out in letter names
+    char vowels[kMaxWord];
+    char consonants[kMaxWord];
+    int vowelCount = 0, consonantCount = 0;
     bool startsWithVowel = false;
+    Text word;
 
-    explicit Frame(Text word) {
+    explicit Frame(Text w) : word(w.substr(0, kMaxWord)) {
         startsWithVowel = !word.empty() && isVowel(word[0]);
+        int nv = 0, nc = 0;
         char p = '\0';
-        for (int i = 0; i < len(word) && i < kMaxWord; ++i) {
-            const char c = word[i];
+        for (char c : word) {
             // "IE" is one sound: the E counts as a repeat of the I.
             const bool repeat = c == p || (p == 'I' && c == 'E');
             if (!repeat) {
                 if (isVowel(c))
-                    vowels.push(c == 'Y' ? 'I' : c);
+                    vowels[nv++] = c == 'Y' ? 'I' : c;
                 else
-                    consonants.push(c);
+                    consonants[nc++] = c;
             }
-            appendName(c);
             p = c;
         }
+        vowelCount = nv;
+        consonantCount = nc;
     }
+    Text V() const { return Text(vowels, size_t(vowelCount)); }
+    Text C() const { return Text(consonants, size_t(consonantCount)); }
 
-    void appendName(char c) {
-        if (c < 'A' || c > 'Z' || c == 'J') return;
-        names.push(c);
-        if (isVowel(c)) return;
-        switch (c) {
-        case 'H':
-        case 'K': names.push('A'); break;
-        case 'Q': names.push('U'); break;
-        case 'V': names.push('A'); names.push('U'); break;
-        case 'X': names.push('I'); break;
-        default: names.push('E'); break;
+    // The vowels heard when the word is spelt letter by letter: the word written out in
+    // letter names (A to Z; a vowel is itself, H and K add A, Q adds U, V adds AU, X adds
+    // I, J has no name, every other letter adds E), each name character equal to the one
+    // before it skipped, the vowels of the rest with Y as I. Written to `out`, which holds
+    // three characters per character of the word; returns the count.
+    int spokenVowels(char* out) const {
+        int count = 0;
+        char before = '\0';
+        bool any = false;
+        const auto name = [&](char ch) {
+            if (!(any && ch == before) && isVowel(ch)) out[count++] = ch == 'Y' ? 'I' : ch;
+            any = true;
+            before = ch;
+        };
+        for (char c : word) {
+            if (c < 'A' || c > 'Z' || c == 'J') continue;
+            name(c);
+            if (isVowel(c)) continue;
+            switch (c) {
+            case 'H':
+            case 'K': name('A'); break;
+            case 'Q': name('U'); break;
+            case 'V': name('A'); name('U'); break;
+            case 'X': name('I'); break;
+            default: name('E'); break;
+            }
         }
-    }
-
-    // The vowels heard when the word is spelt letter by letter.
-    void spokenVowels(FixedText<kMaxNames>& out) const {
-        const Text n = names.view();
-        for (int i = 0; i < len(n); ++i) {
-            if (i > 0 && n[i] == n[i - 1]) continue;
-            if (isVowel(n[i])) out.push(n[i] == 'Y' ? 'I' : n[i]);
-        }
+        return count;
     }
 };
+
+// "V" is spoken VAU, so a letter name has at most three characters.
+constexpr int kMaxNames = 3 * kMaxWord;
 
 bool sameStart(Text a, Text b, int k) { return a.substr(0, k) == b.substr(0, k); }
 bool sameEnd(Text a, Text b, int k) {
@@ -72,6 +88,10 @@ bool sameEnd(Text a, Text b, int k) {
 // mean equal words), and every later test compares the two sides alike.
 bool keepsBySound(Text L, Text R) {
     const int ll = len(L), lr = len(R);
+    // Every test before the last two only keeps; the order among them does not change
+    // the outcome. The cheap one on the words' first and last four letters goes first,
+    // before the search for containment and the frames.
+    if (ll > 3 && lr > 3 && (sameStart(L, R, 4) || sameEnd(L, R, 4))) return true;
     if (ll >= lr ? contains(L, R) : contains(R, L)) return true;
 
     const int shorter = std::min(ll, lr);
@@ -83,8 +103,8 @@ bool keepsBySound(Text L, Text R) {
     }
 
     const Frame fl(L), fr(R);
-    const Text vl = fl.vowels, vr = fr.vowels;
-    const Text cl = fl.consonants, cr = fr.consonants;
+    const Text vl = fl.V(), vr = fr.V();
+    const Text cl = fl.C(), cr = fr.C();
     const int nvl = len(vl), nvr = len(vr), ncl = len(cl), ncr = len(cr);
 
     if (nvl > 3 && nvr > 3) return true;
@@ -92,13 +112,11 @@ bool keepsBySound(Text L, Text R) {
     if (ncl >= 3 && ncr >= 3 && (ncl == 3 || ncr == 3) && (sameStart(cl, cr, 3) || sameEnd(cl, cr, 3)))
         return true;
     if (ncl > 3 && ncr > 3 && (sameStart(cl, cr, 4) || sameEnd(cl, cr, 4))) return true;
-    if (ll > 3 && lr > 3 && (sameStart(L, R, 4) || sameEnd(L, R, 4))) return true;
     if (ncl > 2 && ncr > 2 && (cl.front() == cr.front() || cl.back() == cr.back())) return true;
 
-    FixedText<kMaxNames> sl, sr;
-    fl.spokenVowels(sl);
-    fr.spokenVowels(sr);
-    if (sl.view() == sr.view()) return true;
+    char sl[kMaxNames], sr[kMaxNames];
+    const int nsl = fl.spokenVowels(sl), nsr = fr.spokenVowels(sr);
+    if (Text(sl, size_t(nsl)) == Text(sr, size_t(nsr))) return true;
 
     if (nvl > 2 && nvr > 2) {
         if (nvl >= nvr ? contains(vl, vr) : contains(vr, vl)) return true;

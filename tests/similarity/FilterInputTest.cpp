@@ -31,6 +31,16 @@ TEST(FilterInput, UnitsKeepTheirLowByte) {
     EXPECT_EQ(rate(QString(), QStringLiteral(u"\u0100")), 10);
     // No case folding: lower case is another text.
     EXPECT_NE(rate(QStringLiteral(u"abc"), QStringLiteral(u"ABC")), 10);
+    // Units are taken four at a time where they can be: the word ends at a zero low byte
+    // in any place of a group, and high bytes are dropped in every place.
+    const QString letters = QStringLiteral(u"ABCDEFGHIJ");
+    for (int cut = 0; cut < int(letters.size()); ++cut) {
+        QString word = letters;
+        word[cut] = QChar(u'\u0300');
+        EXPECT_EQ(rate(word, letters.left(cut)), 10) << cut;
+    }
+    EXPECT_EQ(rate(QStringLiteral(u"\u0141\u0142\u0143\u0144\u0145\u0146\u0147\u0148\u0149"),
+                   QStringLiteral(u"ABCDEFGHI")), 10);
 }
 
 TEST(FilterInput, TypesOutsideTheTableRunTheChainAlone) {

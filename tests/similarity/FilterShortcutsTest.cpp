@@ -199,6 +199,30 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
                         << sa << " / " << sb << " at " << n;
         }
 
+        // The score from the pair's shape is the score, and so are its bounds, in both
+        // orders, with and without the matched letters, at every distance that matters
+        // (the head's steps change at 1, 4 and 50, the cap at 100 minus a share).
+        const ScoreShape shape = ShapeOf(a, b, n % 3 ? matched : -1);
+        for (bool penalty : {false, true}) {
+            for (int d : {0, 1, 2, 3, 4, 5, 6, 8, 10, 14, 20, 30, 45, 49, 50, 51, 60, 75, 99, distance, low, high, 1000}) {
+                ASSERT_EQ(ScoreFromShape(shape, d, penalty), EditScoreWithDistance(d, a, b, penalty))
+                    << sa << " / " << sb << " at " << d;
+                ASSERT_EQ(ScoreFromShape(shape, d, penalty, true), EditScoreWithDistance(d, b, a, penalty))
+                    << sb << " / " << sa << " at " << d;
+                ASSERT_EQ(ScoreLowerBoundFromShape(shape, d, penalty), EditScoreLowerBound(d, a, b, penalty));
+                ASSERT_EQ(ScoreLowerBoundFromShape(shape, d, penalty, true), EditScoreLowerBound(d, b, a, penalty));
+                ASSERT_EQ(ScoreUpperBoundFromShape(shape, d, penalty), EditScoreUpperBound(d, a, b, penalty));
+                ASSERT_EQ(ScoreUpperBoundFromShape(shape, d, penalty, true), EditScoreUpperBound(d, b, a, penalty));
+            }
+        }
+
+        // The pairs of equal groups of two bound the greedy counts of shared pairs.
+        const GramPairCounts grams = CountGramPairs(a, b);
+        ASSERT_LE(CountCommonGrams(a, b, 2), grams.q2) << sa << " / " << sb;
+        ASSERT_LE(CountCommonGrams(b, a, 2), grams.q2) << sa << " / " << sb;
+        ASSERT_LE(CountCommonGrams(a, b, 3), grams.q3) << sa << " / " << sb;
+        ASSERT_EQ(grams.q2, CountGramPairs(b, a).q2);
+
         // The trigram screen: no shared group of three means no shared gram of 3 to 5
         // and gram ratios of at most 0.
         PairMemo memo(a, b);
@@ -213,6 +237,58 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
     }
 }
 
+namespace {
+
+// Pairs of positions where x and y hold the same q characters, counted one by one.
+int pairsOfEqualGroups(const std::string& x, const std::string& y, size_t q) {
+    int n = 0;
+    for (size_t i = 0; i + q <= x.size(); ++i)
+        for (size_t j = 0; j + q <= y.size(); ++j) n += x.compare(i, q, y, j, q) == 0;
+    return n;
+}
+
+// Groups of q of x found in y, each character used once, walked position by position.
+int greedyCommonGrams(const std::string& x, const std::string& y, size_t q) {
+    std::vector<bool> usedX(x.size()), usedY(y.size());
+    const auto free = [q](const std::vector<bool>& used, size_t at) {
+        for (size_t k = at; k < at + q; ++k)
+            if (used[k]) return false;
+        return true;
+    };
+    int count = 0;
+    for (size_t i = 0; i + q <= x.size(); ++i) {
+        if (!free(usedX, i)) continue;
+        for (size_t j = 0; j + q <= y.size(); ++j) {
+            if (!free(usedY, j) || x.compare(i, q, y, j, q) != 0) continue;
+            ++count;
+            for (size_t k = 0; k < q; ++k) usedX[i + k] = usedY[j + k] = true;
+            break;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(FilterShortcuts, CommonGramsAreTheGreedyCount) {
+    std::mt19937 rng(17);
+    for (int n = 0; n < 20000; ++n) {
+        const QString qa = randomWord(rng);
+        const QString qb = n % 2 ? relativeOf(qa, rng) : randomWord(rng);
+        const std::string sa = qa.toLatin1().toStdString(), sb = qb.toLatin1().toStdString();
+        for (size_t q : {2, 3, 4}) {
+            ASSERT_EQ(CountCommonGrams(sa, sb, int(q)), greedyCommonGrams(sa, sb, q)) << sa << " / " << sb << " " << q;
+            ASSERT_EQ(CountCommonGrams(sb, sa, int(q)), greedyCommonGrams(sb, sa, q)) << sa << " / " << sb << " " << q;
+        }
+    }
+    // Repeated letters use each character once; 64 letters and more on either side.
+    EXPECT_EQ(CountCommonGrams("AAAA", "AAAAAA", 2), 2);
+    const std::string longA(70, 'A'), longB = std::string(63, 'B') + "AB";
+    for (const auto& [x, y] : {std::pair(longA, longB), std::pair(longB, longA), std::pair(longB, longB),
+                               std::pair(longB.substr(0, 64), longB.substr(1, 64))})
+        for (size_t q : {2, 3, 4}) EXPECT_EQ(CountCommonGrams(x, y, int(q)), greedyCommonGrams(x, y, q)) << q;
+}
+
 TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
     std::mt19937 rng(5);
     for (int n = 0; n < 20000; ++n) {
@@ -224,6 +300,8 @@ TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
         ASSERT_EQ(counts.q3, swapped.q3);
         ASSERT_EQ(counts.q4, swapped.q4);
         ASSERT_EQ(counts.q5, swapped.q5);
+        ASSERT_EQ(counts.q2, pairsOfEqualGroups(sa, sb, 2)) << sa << " / " << sb;
+        ASSERT_EQ(counts.q3, pairsOfEqualGroups(sa, sb, 3)) << sa << " / " << sb;
         ASSERT_EQ(counts.prefix, swapped.prefix);
         ASSERT_EQ(all.q3, GramRatio(sa, sb, 3)) << sa << " / " << sb;
         ASSERT_EQ(all.q4, GramRatio(sa, sb, 4)) << sa << " / " << sb;
@@ -238,6 +316,8 @@ TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
         ASSERT_EQ(GramRatiosOf(sa, sb).q3, GramRatio(sa, sb, 3)) << sa << " / " << sb;
         ASSERT_EQ(GramRatiosOf(sb, sa).q4, GramRatio(sb, sa, 4)) << sa << " / " << sb;
         ASSERT_EQ(GramRatiosOf(sa, sb).q5, GramRatio(sa, sb, 5)) << sa << " / " << sb;
+        ASSERT_EQ(CountGramPairs(sa, sb).q2, pairsOfEqualGroups(sa, sb, 2)) << sa << " / " << sb;
+        ASSERT_EQ(CountGramPairs(sb, sa).q2, pairsOfEqualGroups(sa, sb, 2)) << sa << " / " << sb;
     }
     // Repeated letters: every pair of equal groups counts.
     const GramRatios345 repeated = GramRatiosOf("AAAAAAB", "AAAAAC");

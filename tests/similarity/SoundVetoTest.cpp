@@ -34,6 +34,20 @@ TEST(SoundVeto, KeepsOrClears) {
         EXPECT_EQ(veto(c.left, c.right, c.code), c.expected) << c.left << "/" << c.right << " " << c.code;
 }
 
+// Words whose vowel groups differ in number but sound alike when spelt letter by letter.
+TEST(SoundVeto, KeepsWordsThatSoundAlikeSpelt) {
+    const VetoCase cases[] = {
+        {"P", "TE", 21, 21},  // PE against TEE: the repeated E is heard once
+        {"P", "TA", 21, 0},   // PE against TEA
+        {"V", "AU", 21, 21},  // VAU against AU
+        {"QV", "UAU", 21, 21},
+        {"HK", "AA", 21, 0},  // HAKA against AA: the repeat is only next to itself
+        {"J", "E", 21, 0},    // J has no name here
+    };
+    for (const VetoCase& c : cases)
+        EXPECT_EQ(veto(c.left, c.right, c.code), c.expected) << c.left << "/" << c.right << " " << c.code;
+}
+
 TEST(SoundVeto, PassesCodesBelow20AndTheLetterCodes) {
     for (int code : {0, 10, 13, 15, 17, 18, 19, 28, 29, 31, 32, 33, 45, 47, 48}) {
         EXPECT_EQ(veto("AI", "AZ", code), code);
