@@ -77,6 +77,13 @@ public:
         return true;
     }
 
+    // The helpers that watch for a round after the last one go to sleep at once.
+    void rest() {
+        if (m_taken.exchange(true, std::memory_order_acquire)) return; // a round is on: it decides
+        m_restAfter.store(m_round, std::memory_order_release);
+        m_taken.store(false, std::memory_order_release);
+    }
+
 private:
     // m_state: the round number above kRoundShift, the places of the round not yet taken
     // below it. A helper takes a place by lowering the count of the round it saw, so a
@@ -107,7 +114,8 @@ private:
         std::uint64_t seen = 0; // the last round looked at
         for (;;) {
             const auto next = [&] { return (m_state.load(std::memory_order_acquire) >> kRoundShift) != seen; };
-            if (!watch(next)) {
+            const auto resting = [&] { return m_restAfter.load(std::memory_order_acquire) == seen; };
+            if (!watch([&] { return next() || resting(); }) || !next()) {
                 std::unique_lock<std::mutex> lock(m_sleep);
                 m_sleepers.fetch_add(1, std::memory_order_acq_rel);
                 m_wake.wait(lock, next);
@@ -137,6 +145,8 @@ private:
     std::atomic<std::uint64_t> m_state{0};
     const std::function<void()>* m_job = nullptr; // published by m_state
     std::atomic<std::size_t> m_remaining{0};
+    // The round after which the caller said no other follows soon (none: the largest value).
+    std::atomic<std::uint64_t> m_restAfter{~std::uint64_t(0)};
     std::atomic<int> m_sleepers{0};
     std::mutex m_sleep;
     std::condition_variable m_wake;
@@ -170,6 +180,8 @@ void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(s
     if (chunks == 1 || crew.helpers() == 0 || !crew.run(chunks - 1, job)) job();
     if (failure) std::rethrow_exception(failure);
 }
+
+void restCores() { Crew::instance().rest(); }
 
 void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work) {
     parallelChunks(n, 1, [&](std::size_t begin, std::size_t end) {

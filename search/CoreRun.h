@@ -20,4 +20,9 @@ void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(s
 // work(0) … work(n - 1), as parallelChunks with chunks of one.
 void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work);
 
+// Says that the rounds of a burst are over (the last round of a search): the helpers go to
+// sleep now instead of watching for a round that will not come soon, which only burns
+// processor time other programs on a busy machine could use.
+void restCores();
+
 } // namespace hvx

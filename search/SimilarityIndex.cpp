@@ -119,9 +119,17 @@ LoadedPart loadPart(const QString& statement, const IndexPartSource& source,
         if (colId < 0 || colWord < 0) return out;
         TextPool ids;
         std::vector<std::uint32_t> rowMark;
+        // A mark's rows mostly follow one another: its id is looked up once for them.
+        QString lastId;
+        std::uint32_t lastMark = 0;
         for (; !rs.eof(); rs.moveNext()) {
             if (stop && stop->isCancelled()) return out;
-            rowMark.push_back(ids.intern(readText(rs, colId)));
+            QString id = readText(rs, colId);
+            if (rowMark.empty() || id != lastId) {
+                lastMark = ids.intern(id);
+                lastId = std::move(id);
+            }
+            rowMark.push_back(lastMark);
             out.rowWord.push_back(out.words.intern(readText(rs, colWord)));
         }
         // Each id behind its length; an id too long for that leaves the part to the statement.
@@ -233,9 +241,11 @@ std::shared_ptr<SimilarityIndex> SimilarityIndex::build(const QString& statement
     words = TextPool();
     for (LoadedPart& p : loaded)
         for (std::uint32_t& w : p.rowWord) w = rank[w];
+    index->m_wordParts.assign(wordTotal, 0);
     for (std::size_t k = 0; k < loaded.size(); ++k) {
         // Rows grouped by word, each group ascending (a counting sort).
         Part& part = index->m_parts[k];
+        part.bit = k < 16 ? std::uint16_t(1u << k) : std::uint16_t(0xFFFF);
         const std::vector<std::uint32_t>& rowWord = loaded[k].rowWord;
         part.wordRowStart.assign(wordTotal + 1, 0);
         for (std::uint32_t w : rowWord) ++part.wordRowStart[w + 1];
@@ -243,6 +253,7 @@ std::shared_ptr<SimilarityIndex> SimilarityIndex::build(const QString& statement
         std::vector<std::uint32_t> fill(part.wordRowStart.begin(), part.wordRowStart.end() - 1);
         part.wordRows.resize(rowWord.size());
         for (std::uint32_t r = 0; r < rowWord.size(); ++r) part.wordRows[fill[rowWord[r]]++] = r;
+        for (std::uint32_t w : rowWord) index->m_wordParts[w] |= part.bit;
         loaded[k].rowWord = {};
     }
     index->m_wordText.squeeze();

@@ -56,6 +56,8 @@ public:
         // the rows of the words it found, not every row.
         std::vector<std::uint32_t> wordRowStart; // word w: wordRows[wordRowStart[w], wordRowStart[w + 1])
         std::vector<std::uint32_t> wordRows;
+        // The part's bit in wordParts() (every bit beyond 16 parts).
+        std::uint16_t bit = 0xFFFF;
         // The id that starts at `at` (a value of rowId).
         QStringView idAt(std::uint32_t at) const {
             return QStringView(idText).mid(qsizetype(at) + 1, qsizetype(idText.at(qsizetype(at)).unicode()));
@@ -92,6 +94,10 @@ public:
         return m_wordText.mid(qsizetype(m_wordStart[w]), qsizetype(m_wordStart[w + 1] - m_wordStart[w]));
     }
     const Part* part(int number) const;
+    // Per word, the bits of the parts that have rows of it: most words of a search's hits
+    // lie in one or two parts, and a part that looked at each of them in its own row
+    // table would wait for memory ten times as often.
+    const std::vector<std::uint16_t>& wordParts() const { return m_wordParts; }
     // Word w as the server compares it (the low byte of each unit, up to a 0 byte).
     std::string_view bytes(std::size_t w) const {
         return std::string_view(m_wordBytes).substr(m_byteStart[w], m_byteStart[w + 1] - m_byteStart[w]);
@@ -116,6 +122,7 @@ private:
     std::string m_wordBytes; // each word as the server compares it (low bytes)
     std::vector<std::uint32_t> m_byteStart;
     std::vector<sim::ScreenKey> m_keys; // per word, for the screen in front of the server
+    std::vector<std::uint16_t> m_wordParts;
     std::vector<Part> m_parts;
 };
 

@@ -62,6 +62,12 @@ struct SimilarityState {
     // Stop request of the passes in `ahead`, apart from the user's cancel: a run that ends
     // early (an error box answered Abort) leaves passes nobody will take.
     std::shared_ptr<CancelToken> aheadStop;
+    // The thread that rates the words of the register's index and files every part's rows
+    // (the results go to `ahead`, part 0 included).
+    std::future<void> aheadTask;
+    // The pass key of part 0 when the passes were started before the parts' identical
+    // searches; the call for part 0 then takes them instead of starting its own.
+    QString startedKey;
     bool speedUps = true; // off: every row asks the server, parts run one after another
 
     SimilarityState() = default;
@@ -74,7 +80,10 @@ struct SimilarityState {
     void dropAhead() {
         if (aheadStop) aheadStop->requestCancel();
         ahead.clear();
+        if (aheadTask.valid()) aheadTask.wait();
+        aheadTask = {};
         aheadStop.reset();
+        startedKey.clear();
     }
 };
 

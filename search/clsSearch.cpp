@@ -3,6 +3,7 @@
 #include "common/clsKlassen.h"
 #include "common/modUmwandlung.h"
 #include "search/ConnectionString.h"
+#include "search/SimilarityState.h"
 #include "search/SqlGuard.h"
 #include "platform/Ansi.h"
 #include "platform/Database.h"
@@ -40,6 +41,8 @@ QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLi
 clsSearch::clsSearch() { Init(); }
 
 clsSearch::~clsSearch() {
+    // Passes still running read this object's cancel request: they end first.
+    if (m_SimilarityState) m_SimilarityState->dropAhead();
     // The result object first, then the similarity server, as callers may rely on.
     m_result.reset();
     m_SimilarityServer.reset();

@@ -410,6 +410,15 @@ private:
     // Similarity search of the statement's word terms in slot Bestand + Teil (the word
     // tables of one index part); traps its errors with the library's error box.
     void SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& SQL, bool Einschraenken, bool Append);
+    // Starts the similarity passes of every part of the register for the statement (as the
+    // call for part 0 would), so that the parts' identical searches run meanwhile; true
+    // only when they come from the register's index. endSimilarityAhead after the parts:
+    // later calls for part 0 start their own passes again.
+    bool startSimilarityAhead(qint32 Bestand, const QString& SQL);
+    void endSimilarityAhead();
+    // SearchSQLSimilarity, or with `startOnly` startSimilarityAhead.
+    bool similarityPart(qint32 Bestand, qint16 Teil, const QString& SQL, bool Einschraenken, bool Append,
+                        bool startOnly);
     // Similarity search over the register's word database; hits go to the list of the
     // register code. Traps its errors; a cancel ends it after the current word.
     void SearchSimilaritySimple(qint32 Bestand, const QString& Wort, const QString& Klassen, const QString& Status,

@@ -201,6 +201,26 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                         if (current == hvx_recherche_None || current == hvx_recherche_Identisch)
                             m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));
                     }
+                    if (similarityGroup && startSimilarityAhead(i, statement)) {
+                        // The similarity passes of every part run on the other cores from
+                        // the register's index: meanwhile this thread runs the parts'
+                        // identical searches. Each part's hits keep their order (the
+                        // identical ones first), as each part has its own list.
+                        for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+                            if (m_Abbruch.isCancelled() || m_OhneIdentisch) continue;
+                            SearchSQL(i, qint16(p), identical, false, false, vowelGroup, QString(), QString());
+                            DoEvents();
+                        }
+                        for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+                            progressStep((p + 1) * 10);
+                            if (m_Abbruch.isCancelled()) continue;
+                            SearchSQLSimilarity(i, qint16(p), statement, false, m_OhneIdentisch ? g > 0 : true);
+                            DoEvents();
+                        }
+                        endSimilarityAhead();
+                        m_RawStatement = false;
+                        continue;
+                    }
                     for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
                         progressStep((p + 1) * 10);
                         if (m_Abbruch.isCancelled()) continue;

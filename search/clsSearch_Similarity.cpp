@@ -25,6 +25,8 @@
 
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -131,6 +133,25 @@ bool openPart(const RowPass& in, db::Connection& connection, const Guard& guard)
     });
 }
 
+// Puts (row, position) pairs in the order of their rows, each row there once (a row holds
+// one word): a radix sort, as the rows of a word with thousands of marks are many.
+void sortByRow(std::vector<std::pair<std::uint32_t, std::uint32_t>>& rows, std::size_t rowCount) {
+    if (rows.size() < 512) {
+        std::sort(rows.begin(), rows.end());
+        return;
+    }
+    constexpr int kBits = 11;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> other(rows.size());
+    const int width = std::bit_width(rowCount);
+    for (int shift = 0; shift < width; shift += kBits) {
+        std::array<std::uint32_t, (1u << kBits) + 1> start{};
+        for (const auto& r : rows) ++start[((r.first >> shift) & ((1u << kBits) - 1)) + 1];
+        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const auto& r : rows) other[start[(r.first >> shift) & ((1u << kBits) - 1)]++] = r;
+        rows.swap(other);
+    }
+}
+
 // The rows of the part from the index: what the statement's batch would file, in its
 // order, with each distinct word rated once beforehand.
 void indexedRows(const RowPass& in, SimilarityRows& out) {
@@ -140,10 +161,13 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
     // The rows of the words found, in the order of the statement.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> rows; // row, position in `found`
     const std::vector<std::uint32_t>& found = term.rating.found;
-    for (std::uint32_t f = 0; f < found.size(); ++f)
+    const std::vector<std::uint16_t>& wordParts = term.index->wordParts();
+    for (std::uint32_t f = 0; f < found.size(); ++f) {
+        if (!(wordParts[found[f]] & part->bit)) continue;
         for (std::uint32_t i = part->wordRowStart[found[f]]; i < part->wordRowStart[found[f] + 1]; ++i)
             rows.emplace_back(part->wordRows[i], f);
-    std::sort(rows.begin(), rows.end());
+    }
+    sortByRow(rows, part->rowId.size());
     // The hits lie scattered over the part's arrays, and each read would wait for memory
     // in turn: the reads are asked for a few hits ahead, so that they overlap.
     constexpr std::size_t kAhead = 16;
@@ -351,6 +375,23 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
     checkIdentical(in, connection, out);
 }
 
+// A row pass on a thread of its own: an error leaves the part Failed (it runs again on
+// the search's thread, which shows the error).
+std::shared_ptr<SimilarityRows> quietRun(const RowPass& pass) {
+    auto r = std::make_shared<SimilarityRows>();
+    const Guard quiet = [&r](const std::function<void()>& step) {
+        try {
+            step();
+            return true;
+        } catch (const RuntimeError&) {
+            r->state = SimilarityRows::State::Failed;
+            return false;
+        }
+    };
+    runRows(pass, *r, quiet);
+    return r;
+}
+
 } // namespace
 
 QStringList restrictionBatches(const clsCollection& earlier) {
@@ -411,17 +452,33 @@ void clsSearch::setSimilaritySpeedUps(bool on) { similarityState().speedUps = on
 }
 
 void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& SQL, bool Einschraenken, bool Append) {
+    similarityPart(Bestand, Teil, SQL, Einschraenken, Append, false);
+}
+
+bool clsSearch::startSimilarityAhead(qint32 Bestand, const QString& SQL) {
+    return similarityPart(Bestand, 0, SQL, false, true, true);
+}
+
+void clsSearch::endSimilarityAhead() {
+    if (m_SimilarityState) m_SimilarityState->startedKey.clear();
+}
+
+bool clsSearch::similarityPart(qint32 Bestand, qint16 Teil, const QString& SQL, bool Einschraenken, bool Append,
+                               bool startOnly) {
     const int slot = Bestand + Teil;
-    if (slot < 0 || slot > kMaxBestand) return;
+    if (slot < 0 || slot > kMaxBestand) return false;
     clsCollection earlier;
-    if (Einschraenken) {
-        std::swap(earlier, Ergebnis(slot));
-        Ergebnis(slot).Clear();
+    if (!startOnly) {
+        if (Einschraenken) {
+            std::swap(earlier, Ergebnis(slot));
+            Ergebnis(slot).Clear();
+        }
+        if (!Append) Ergebnis(slot).Clear();
     }
-    if (!Append) Ergebnis(slot).Clear();
-    if (!searchrun::isMainRegister(Bestand)) return;
+    if (!searchrun::isMainRegister(Bestand)) return false;
 
     SimilarityState& state = similarityState();
+    if (startOnly && !state.speedUps) return false;
     RowPass in;
     in.connectionString = ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false);
     in.sql = SQL;
@@ -461,79 +518,101 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
                (in.aehnlichBit ? u'1' : u'0') + (in.wortLayout ? u'1' : u'0') + QString::number(in.simTyp);
     };
 
-    std::shared_ptr<SimilarityRows> rows;
-    if (state.speedUps && !Einschraenken) {
-        if (Teil == 0) {
-            // Passes left over from an earlier run are not taken: stop them and drop them.
-            state.dropAhead();
-            state.aheadStop = std::make_shared<CancelToken>();
-            std::vector<RowPass> passes{in};
-            for (int part = 1; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part) {
-                RowPass other = in;
-                other.part = part;
-                other.connectionString =
-                    ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), qint16(part), false, QString(), false);
-                other.pump = nullptr;
-                other.stop = state.aheadStop;
-                passes.push_back(std::move(other));
-            }
-            // A term of one word over the similarity table, read from files: every part's
-            // rows come from the register's index, and each distinct word is rated once.
-            if (!m_ServerDB && in.fromAehnlich && !in.several && !in.hasPresearch && !in.termWord.isEmpty()) {
-                std::vector<IndexPartSource> sources;
-                for (const RowPass& pass : passes)
-                    sources.push_back({pass.part, pass.connectionString, partFile(Bestand, qint16(pass.part))});
-                auto index = SimilarityIndex::obtain(in.sql, sources, in.guard, state.aheadStop, [this] { DoEvents(); });
-                if (m_Abbruch.isCancelled()) return;
-                if (index) {
-                    auto term = std::make_shared<IndexedTerm>();
-                    term->index = std::move(index);
-                    const auto cancelled = [this] { return m_Abbruch.isCancelled(); };
-                    const QString& termWord = in.termWord;
-                    const auto entry = [&termWord](const QString& word, SimilarityIndex::Kind kind, std::uint8_t code) {
-                        const QString hit = searchrun::hitText(word);
-                        switch (kind) {
-                        case SimilarityIndex::Kind::Identical: return entryTail(hit, hit, 10);
-                        case SimilarityIndex::Kind::Contains: return entryTail(hit, termWord, 17);
-                        default: return entryTail(hit, termWord, code);
-                        }
-                    };
-                    if (!term->index->rate(in.termWord, in.simTyp, *in.server, cancelled, term->rating, entry)) return;
-                    in.indexed = std::move(term);
-                    for (RowPass& pass : passes) pass.indexed = in.indexed;
-                }
-            }
-            const auto quietRun = [](const RowPass& pass) {
-                auto r = std::make_shared<SimilarityRows>();
-                const Guard quiet = [&r](const std::function<void()>& step) {
+    // Starts the row passes of the other parts on their own threads; from the register's
+    // index (a term of one word over the similarity table, read from files) those of every
+    // part, part 0 included, on the cores. Without the index and `indexedOnly`, starts
+    // nothing. False when nothing was started for part 0.
+    const auto startAhead = [&](bool indexedOnly) {
+        // Passes left over from an earlier run are not taken: stop them and drop them.
+        state.dropAhead();
+        state.aheadStop = std::make_shared<CancelToken>();
+        std::vector<RowPass> passes{in};
+        passes.front().stop = state.aheadStop;
+        for (int part = 1; part <= m_MaxIndexTeil && Bestand + part <= kMaxBestand; ++part) {
+            RowPass other = in;
+            other.part = part;
+            other.connectionString =
+                ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), qint16(part), false, QString(), false);
+            other.pump = nullptr;
+            other.stop = state.aheadStop;
+            passes.push_back(std::move(other));
+        }
+        std::shared_ptr<const SimilarityIndex> index;
+        if (!m_ServerDB && in.fromAehnlich && !in.several && !in.hasPresearch && !in.termWord.isEmpty()) {
+            std::vector<IndexPartSource> sources;
+            for (const RowPass& pass : passes)
+                sources.push_back({pass.part, pass.connectionString, partFile(Bestand, qint16(pass.part))});
+            index = SimilarityIndex::obtain(in.sql, sources, in.guard, state.aheadStop, [this] { DoEvents(); });
+            if (m_Abbruch.isCancelled()) return false;
+        }
+        if (!index) {
+            if (indexedOnly) return false;
+            for (std::size_t k = 1; k < passes.size(); ++k)
+                state.ahead[aheadKey(passes[k].part)] =
+                    std::async(std::launch::async, [pass = passes[k]]() { return quietRun(pass); });
+            return false;
+        }
+        // Every distinct word is rated once, then the parts only walk arrays: all of it on
+        // the cores, while this thread goes on with what does not need the ratings (the
+        // identical searches of the parts, when they were started ahead of those).
+        using Promises = std::vector<std::promise<std::shared_ptr<SimilarityRows>>>;
+        auto promises = std::make_shared<Promises>(passes.size());
+        for (std::size_t k = 0; k < passes.size(); ++k) state.ahead[aheadKey(passes[k].part)] = (*promises)[k].get_future();
+        state.aheadTask = std::async(std::launch::async, [passes = std::move(passes), promises, index = std::move(index)]() mutable {
+            const auto failAll = [&](SimilarityRows::State why) {
+                for (auto& p : *promises) {
+                    auto r = std::make_shared<SimilarityRows>();
+                    r->state = why;
                     try {
-                        step();
-                        return true;
-                    } catch (const RuntimeError&) {
-                        r->state = SimilarityRows::State::Failed;
-                        return false;
+                        p.set_value(std::move(r));
+                    } catch (const std::future_error&) {
+                        // Given already.
                     }
-                };
-                runRows(pass, *r, quiet);
-                return r;
-            };
-            if (in.indexed) {
-                // From the index the passes only walk arrays: all parts at once, now.
-                std::vector<std::shared_ptr<SimilarityRows>> done(passes.size());
-                forEachOnCores(passes.size(), [&](std::size_t k) { done[k] = quietRun(passes[k]); });
-                for (std::size_t k = 1; k < passes.size(); ++k) {
-                    std::promise<std::shared_ptr<SimilarityRows>> ready;
-                    ready.set_value(std::move(done[k]));
-                    state.ahead[aheadKey(passes[k].part)] = ready.get_future();
                 }
-                // A part that failed to open runs again below, where its error can be shown.
-                if (done[0]->state != SimilarityRows::State::Failed) rows = std::move(done[0]);
-            } else {
-                for (std::size_t k = 1; k < passes.size(); ++k)
-                    state.ahead[aheadKey(passes[k].part)] =
-                        std::async(std::launch::async, [quietRun, pass = passes[k]]() { return quietRun(pass); });
+            };
+            const RowPass& first = passes.front();
+            auto term = std::make_shared<IndexedTerm>();
+            term->index = std::move(index);
+            const QString& termWord = first.termWord;
+            const auto entry = [&termWord](const QString& word, SimilarityIndex::Kind kind, std::uint8_t code) {
+                const QString hit = searchrun::hitText(word);
+                switch (kind) {
+                case SimilarityIndex::Kind::Identical: return entryTail(hit, hit, 10);
+                case SimilarityIndex::Kind::Contains: return entryTail(hit, termWord, 17);
+                default: return entryTail(hit, termWord, code);
+                }
+            };
+            try {
+                if (!term->index->rate(termWord, first.simTyp, *first.server, [&first] { return first.cancelled(); },
+                                       term->rating, entry)) {
+                    failAll(SimilarityRows::State::Cancelled);
+                    return;
+                }
+                for (RowPass& pass : passes) pass.indexed = term;
+                forEachOnCores(passes.size(), [&](std::size_t k) { (*promises)[k].set_value(quietRun(passes[k])); });
+            } catch (...) {
+                // A part left without rows runs again on the search's thread, which shows
+                // the error.
+                failAll(SimilarityRows::State::Failed);
             }
-        } else if (auto it = state.ahead.find(aheadKey(Teil)); it != state.ahead.end()) {
+            restCores();
+        });
+        return true;
+    };
+
+    std::shared_ptr<SimilarityRows> rows;
+    if (startOnly) {
+        if (Einschraenken || !startAhead(true)) return false;
+        state.startedKey = aheadKey(0);
+        return true;
+    }
+    if (state.speedUps && !Einschraenken) {
+        if (Teil == 0 && (state.startedKey.isEmpty() || state.startedKey != aheadKey(0))) {
+            startAhead(false);
+            if (m_Abbruch.isCancelled()) return false;
+        }
+        state.startedKey.clear();
+        if (auto it = state.ahead.find(aheadKey(Teil)); it != state.ahead.end()) {
             auto future = std::move(it->second);
             state.ahead.erase(it);
             while (future.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) DoEvents();
@@ -547,11 +626,11 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
         in.pump = [this] { DoEvents(); };
         runRows(in, *rows, trapped);
     }
-    if (rows->state != SimilarityRows::State::Done) return;
+    if (rows->state != SimilarityRows::State::Done) return false;
     if (rows->checkIdentical && rows->identical.Count() > 0) {
         db::Connection fresh;
         db::Connection* part = partConnection(proc, Bestand, Teil, fresh);
-        if (!part) return;
+        if (!part) return false;
         checkIdentical(in, *part, *rows);
     }
 
@@ -576,6 +655,7 @@ void clsSearch::SearchSQLSimilarity(qint32 Bestand, qint16 Teil, const QString& 
         const QStringList f = rows->firstWord.Value(k).split(u'|');
         target.Add(f.value(0) + u'|' + f.value(1) + QStringLiteral("|20"), rows->firstWord.Key(k));
     }
+    return true;
 }
 
 } // namespace hvx

@@ -36,6 +36,13 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Processor time of all the process's threads so far, in milliseconds.
+double processorMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 long peakKiB() {
     QFile f(QStringLiteral("/proc/self/status"));
     if (f.open(QIODevice::ReadOnly))
@@ -113,6 +120,7 @@ int main(int argc, char** argv) {
     };
     std::printf("  before: peak %.1f MiB\n", double(peakKiB()) / 1024.0);
     std::vector<double> ours;
+    double oursProcessor = 0; // over the searches in `ours`
     double first = 0;
     long firstPeak = 0;
     QList<QStringList> fastHits;
@@ -121,14 +129,17 @@ int main(int argc, char** argv) {
         for (int r = 0; r < runCount; ++r)
             for (const QString& w : searchWords) {
                 QElapsedTimer t;
+                const double processorBefore = processorMs();
                 t.start();
                 search(s, QStringLiteral("MAR ~ '") + w + u'\'', true);
                 const double ms = double(t.nsecsElapsed()) / 1e6;
                 if (r == 0 && fastHits.isEmpty()) {
                     first = ms; // reads the index parts
                     firstPeak = peakKiB();
+                } else {
+                    ours.push_back(ms);
+                    oursProcessor += processorMs() - processorBefore;
                 }
-                else ours.push_back(ms);
                 if (r == 0) {
                     fastHits << hitList(s);
                     std::printf("  %-14s %8.1f ms  %lld marks  error %d\n", qPrintable(w), ms,
@@ -139,6 +150,7 @@ int main(int argc, char** argv) {
     const long peak = peakKiB();
     std::printf("Vantrel similarity search (MAR ~ 'word', register 15): median %.1f ms over %zu searches, peak memory %.1f MiB\n",
                 median(ours), ours.size(), double(peak) / 1024.0);
+    std::printf("  processor time of all threads: %.1f ms a search (mean)\n", oursProcessor / double(std::max<size_t>(1, ours.size())));
     std::printf("  first search, which reads the register's rows into memory: %.1f ms, peak memory after it %.1f MiB\n", first,
                 double(firstPeak) / 1024.0);
 

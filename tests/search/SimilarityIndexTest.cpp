@@ -72,6 +72,28 @@ TEST_F(SimilarityIndexTest, FindsWhatTheStraightforwardRunFinds) {
     EXPECT_GT(search(QStringLiteral("BLAU"), true).size(), 3);
 }
 
+// One search object for one word after another, with identical searches between: the
+// passes started ahead of the parts' identical searches serve their own search only.
+TEST_F(SimilarityIndexTest, OneSearchObjectFindsForEachWordWhatAFreshRunFinds) {
+    clsSearch s;
+    const auto run = [&](const QString& expression) {
+        s.Init();
+        s.setIndexpath(folder());
+        s.FileSet(QStringLiteral("15"));
+        s.ExecuteJoin(1, expression);
+        QStringList out;
+        const hvx::clsCollection& list = Probe::slot(s, 15);
+        for (qint32 k = 1; k <= list.Count(); ++k) out << list.Key(k) + u'=' + list.Value(k);
+        out << QStringLiteral("error %1, boxes 0").arg(s.ErrorCode());
+        return out;
+    };
+    for (const char* word : {"BANANE", "BLAU", "BANANE", "ROT", "BLAU"}) {
+        const QString w = QString::fromUtf8(word);
+        EXPECT_EQ(run(QStringLiteral("MAR ~ '") + w + u'\''), search(w, false)) << word;
+        run(QStringLiteral("MAR = '") + w + u'\'');
+    }
+}
+
 TEST_F(SimilarityIndexTest, APartChangedSinceItsRowsWereReadIsReadAgain) {
     const QStringList before = search(QStringLiteral("BANANE"), true);
     // Rows the first search could not have seen: an identical word and a similar one.
