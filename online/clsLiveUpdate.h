@@ -197,6 +197,8 @@ private:
     QString account() const; // "?Username=" + name + "&Password=" + code, encoded
     QString machineKeys() const;
     QString failureText(const Reply& r, const QString& reason) const;
+    // A confirmation the server did not accept: its reason in a box and in ErrorDescription.
+    bool refused(const QString& statusLine, const QString& reply);
     void writeDebugLog(const QByteArray& text) const;
     void setReply(const QByteArray& payload, bool zeilensaetze);
     bool logoOrder(const QString& serverParameter, const QString& auftragsNr, int ordered, int* files);

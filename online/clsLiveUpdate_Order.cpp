@@ -232,14 +232,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     const int code = liveupdate::StatusCode(r.statusLine);
     const bool arrived = r.sent && r.error == 0 && code >= 200 && code <= 299;
     const bool accepted = arrived && (neu ? !reply.isEmpty() && Val(reply) == double(pid) : reply.isEmpty());
-    if (!accepted) {
-        const QString title = modSprache::GetText(13, 33);
-        if (IsServerError(r.statusLine, reply))
-            errorPrompt().ask(title, HtmlToText(r.statusLine, reply), PromptButtons::OK, PromptIcon::Critical);
-        else
-            errorPrompt().ask(title, modSprache::GetText(13, 45), PromptButtons::OK, PromptIcon::Exclamation);
-        return false;
-    }
+    if (!accepted) return refused(r.statusLine, reply);
     const Currency credit = modUmwandlung::StrToCur(m_contingent);
     if (!vb::Trim(m_contingent).isEmpty() && credit >= Currency()) {
         const Currency rest = credit - modUmwandlung::StrToCur(m_preis);
@@ -271,11 +264,20 @@ bool clsLiveUpdate::SetSuccessZorbin(const QString& auftragsNr) {
     const QString reply = r.text();
     const int code = liveupdate::StatusCode(r.statusLine);
     if (r.sent && r.error == 0 && code >= 200 && code <= 299 && reply.isEmpty()) return true;
+    return refused(r.statusLine, reply);
+}
+
+bool clsLiveUpdate::refused(const QString& statusLine, const QString& reply) {
+    // The reason is kept too: a caller that shows the failed order names this one, not
+    // the last failure of an earlier request.
     const QString title = modSprache::GetText(13, 33);
-    if (IsServerError(r.statusLine, reply))
-        errorPrompt().ask(title, HtmlToText(r.statusLine, reply), PromptButtons::OK, PromptIcon::Critical);
-    else
-        errorPrompt().ask(title, modSprache::GetText(13, 45), PromptButtons::OK, PromptIcon::Exclamation);
+    if (IsServerError(statusLine, reply)) {
+        m_errorDescription = HtmlToText(statusLine, reply);
+        errorPrompt().ask(title, m_errorDescription, PromptButtons::OK, PromptIcon::Critical);
+    } else {
+        m_errorDescription = modSprache::GetText(13, 45);
+        errorPrompt().ask(title, m_errorDescription, PromptButtons::OK, PromptIcon::Exclamation);
+    }
     return false;
 }
 

@@ -96,8 +96,8 @@ dlgPayment::dlgPayment(PaymentPresenter& presenter, std::function<void(const QSt
         if (m_openUrl && !m_p.url().isEmpty()) m_openUrl(m_p.url());
     });
     m_priceContingentNeu = label(m_fraContingent2, "lblPriceContingentNeu", Qt::AlignRight | Qt::AlignVCenter);
-    at(m_lblContingentNeu, 0, 0, 2600, 315);
-    at(m_link, 2600, 0, 4300, 315);
+    at(m_lblContingentNeu, 0, 0, 2900, 315);
+    at(m_link, 2900, 0, 4000, 315);
     at(m_priceContingentNeu, kTotalLeft, 0, kPriceWidth, 315);
 
     m_fraRechnung = frame(this, "fraRechnung");
@@ -120,9 +120,10 @@ dlgPayment::dlgPayment(PaymentPresenter& presenter, std::function<void(const QSt
     at(m_lblRechnung, 0, 0, 5000, 315);
     at(m_priceRechnung, kTotalLeft, 0, kPriceWidth, 315);
     at(line, 0, 360, kFrameWidth, 30);
-    at(m_chkAlle, 0, 480, 5200, 375);
-    at(m_cancel, 5600, 480, 1400, 375);
-    at(m_ok, 7100, 480, 1400, 375);
+    // The check box's text is long in German: the buttons leave it the room it needs.
+    at(m_chkAlle, 0, 480, 6100, 375);
+    at(m_cancel, kFrameWidth - 2 * 1200 - 100, 480, 1200, 375);
+    at(m_ok, kFrameWidth - 1200, 480, 1200, 375);
 
     connect(m_chkAlle, &QCheckBox::toggled, this, [this](bool on) { m_p.setChkAlle(on); });
     connect(m_ok, &QPushButton::clicked, this, [this] {
@@ -147,7 +148,8 @@ void dlgPayment::buildRow(QFrame* parent, Option o, int top, const char* name) {
     m_desc[o] = label(parent, "", Qt::AlignLeft | Qt::AlignTop);
     m_desc[o]->setObjectName(QStringLiteral("lbl") + n);
     m_desc[o]->setWordWrap(true);
-    // Two lines of description fit between one option and the next.
+    // Two lines of description fit between one option and the next; below the prices the
+    // description has the frame's whole width, which the longest text needs for two lines.
     QFont small = m_desc[o]->font();
     small.setPointSizeF(small.pointSizeF() - 1);
     m_desc[o]->setFont(small);
@@ -157,7 +159,7 @@ void dlgPayment::buildRow(QFrame* parent, Option o, int top, const char* name) {
     at(opt, 0, top, 5200, 300);
     at(m_unit[o], kUnitLeft, top, kPriceWidth, 300);
     at(m_total[o], kTotalLeft, top, kPriceWidth, 300);
-    at(m_desc[o], 300, top + 300, 5000, 375);
+    at(m_desc[o], 300, top + 270, kFrameWidth - 300, 405);
     connect(opt, &QRadioButton::clicked, this, [this, o] {
         m_p.Click(o);
         refresh();

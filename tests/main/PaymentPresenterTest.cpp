@@ -221,6 +221,15 @@ TEST(PaymentDialogTest, TheUserChoosesAFormatAndConfirms) {
                 EXPECT_FALSE(d.vbwGuthaben()->isVisible());
                 EXPECT_EQ(d.height(), 343);
             }
+            // Every text shows whole: a line fits its control, a wrapped text its height.
+            for (QWidget* w : d.findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(&d)) continue;
+                const auto* l = qobject_cast<QLabel*>(w);
+                const bool fits = l && l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                                                     : w->sizeHint().width() <= w->width();
+                if (l || qobject_cast<QAbstractButton*>(w))
+                    EXPECT_TRUE(fits) << w->objectName().toStdString();
+            }
             testsupport::screenshot(&d, QStringLiteral("dlgPayment_%1_%2").arg(QString::fromLatin1(language),
                                                                                 credit > 0 ? "normal" : "compact"));
             QTest::mouseClick(d.cmdOK(), Qt::LeftButton);

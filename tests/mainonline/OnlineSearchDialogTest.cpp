@@ -295,8 +295,9 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     const QStringList captions = rowTexts("lblSearch");
     ASSERT_EQ(captions.size(), 2) << captions.join('|').toStdString();
     EXPECT_EQ(captions[0], "Deutsche Marken");
-    EXPECT_TRUE(captions[1].startsWith("Schweizer Marken - ")) << captions[1].toStdString();
+    EXPECT_EQ(captions[1], "Schweizer Marken - " + boxes.first().text) << "the reason of this refusal";
     EXPECT_EQ(rowTexts("lblAnz"), (QStringList{QStringLiteral("%1 + %2").arg(de).arg(deOnline), "0"}));
+    testsupport::screenshot(dialog.get(), "frmSearch_online_confirmation_failed_DE");
 
     // Finish: the list holds the German marks and not one Swiss mark, and the costs and
     // the server's credit are those of the German order alone.

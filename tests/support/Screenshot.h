@@ -7,7 +7,7 @@ class QWidget;
 
 namespace testsupport {
 
-// Grabs the widget as it is drawn now and writes <build folder>/screenshots/<name>.png.
+// Grabs the widget as it is drawn now (pending layouts done) and writes <build folder>/screenshots/<name>.png.
 // Returns the path written, or an empty string when the picture could not be saved.
 QString screenshot(QWidget* widget, const QString& name);
 
