@@ -43,6 +43,14 @@ public:
     // False, without running anything, when the crew is taken (another caller, or a call
     // from inside a job).
     bool run(std::size_t wanted, const std::function<void()>& job) {
+        if (!begin(wanted, job)) return false;
+        end(job);
+        return true;
+    }
+
+    // The first half of run: the helpers start on `job` (which must stay until end), the
+    // caller returns at once and keeps the crew. False as run says.
+    bool begin(std::size_t wanted, const std::function<void()>& job) {
         if (t_inJob || m_taken.exchange(true, std::memory_order_acquire)) return false;
         wanted = std::min(wanted, m_helpers);
         m_job = &job;
@@ -53,6 +61,12 @@ public:
             m_state.store((m_round << kRoundShift) | wanted, std::memory_order_release);
         }
         if (m_sleepers.load(std::memory_order_acquire) > 0) m_wake.notify_all();
+        return true;
+    }
+
+    // The second half, on the thread that began: runs `job` there too and returns once no
+    // helper is in it any more; the crew is free again.
+    void end(const std::function<void()>& job) {
         t_inJob = true;
         job();
         t_inJob = false;
@@ -74,7 +88,6 @@ public:
             m_done.wait(lock, finished);
         }
         m_taken.store(false, std::memory_order_release);
-        return true;
     }
 
     // The helpers that watch for a round after the last one go to sleep at once.
@@ -159,26 +172,61 @@ thread_local bool Crew::t_inJob = false;
 
 } // namespace
 
-void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& work) {
-    if (chunk == 0) chunk = 1;
-    const std::size_t chunks = (n + chunk - 1) / chunk;
-    if (chunks == 0) return;
+struct StartedChunks::Run {
+    std::size_t n = 0, chunk = 1, chunks = 0;
+    std::function<void(std::size_t, std::size_t)> work;
     std::atomic<std::size_t> next{0};
     std::mutex failureMutex;
     std::exception_ptr failure; // the first, raised on the caller's thread
-    const std::function<void()> job = [&] {
+    std::function<void()> job;
+    bool onCrew = false; // the helpers were started and the crew is held until join
+    bool joined = false;
+};
+
+StartedChunks::StartedChunks(std::size_t n, std::size_t chunk, std::function<void(std::size_t, std::size_t)> work)
+    : m_run(std::make_unique<Run>()) {
+    Run& r = *m_run;
+    r.n = n;
+    r.chunk = chunk == 0 ? 1 : chunk;
+    r.chunks = (n + r.chunk - 1) / r.chunk;
+    r.work = std::move(work);
+    r.job = [&r] {
         try {
-            for (std::size_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
-                work(c * chunk, std::min(n, (c + 1) * chunk));
+            for (std::size_t c; (c = r.next.fetch_add(1, std::memory_order_relaxed)) < r.chunks;)
+                r.work(c * r.chunk, std::min(r.n, (c + 1) * r.chunk));
         } catch (...) {
-            next.store(chunks, std::memory_order_relaxed); // no further chunks
-            std::lock_guard<std::mutex> lock(failureMutex);
-            if (!failure) failure = std::current_exception();
+            r.next.store(r.chunks, std::memory_order_relaxed); // no further chunks
+            std::lock_guard<std::mutex> lock(r.failureMutex);
+            if (!r.failure) r.failure = std::current_exception();
         }
     };
     Crew& crew = Crew::instance();
-    if (chunks == 1 || crew.helpers() == 0 || !crew.run(chunks - 1, job)) job();
-    if (failure) std::rethrow_exception(failure);
+    r.onCrew = r.chunks > 1 && crew.helpers() > 0 && crew.begin(r.chunks - 1, r.job);
+}
+
+StartedChunks::~StartedChunks() {
+    if (!m_run->joined) {
+        m_run->next.store(m_run->chunks, std::memory_order_relaxed); // not wanted any more
+        try {
+            join();
+        } catch (...) {
+            // Nobody asks for the work's failure.
+        }
+    }
+}
+
+void StartedChunks::join() {
+    Run& r = *m_run;
+    if (r.joined) return;
+    r.joined = true;
+    if (r.onCrew) Crew::instance().end(r.job);
+    else r.job();
+    if (r.failure) std::rethrow_exception(r.failure);
+}
+
+void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& work) {
+    StartedChunks started(n, chunk, work);
+    started.join();
 }
 
 void restCores() { Crew::instance().rest(); }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace hvx {
 
@@ -16,6 +17,26 @@ namespace hvx {
 // chunks not yet started then do not run. Calls from inside a chunk, or while another
 // thread's call holds the crew, run their chunks on the calling thread alone.
 void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& work);
+
+// parallelChunks in two halves: the helpers start on the chunks at once, and the thread
+// that made the object joins them later (join, or the destructor, which drops the chunks
+// not started yet), after work of its own: the helpers' waking and their first chunks
+// overlap that work. While it is not joined, other calls run their chunks on their own
+// thread alone.
+class StartedChunks {
+public:
+    StartedChunks(std::size_t n, std::size_t chunk, std::function<void(std::size_t, std::size_t)> work);
+    ~StartedChunks();
+    StartedChunks(const StartedChunks&) = delete;
+    StartedChunks& operator=(const StartedChunks&) = delete;
+    // Runs the chunks left on the calling thread and returns when all are done; raises the
+    // first exception a chunk raised.
+    void join();
+
+private:
+    struct Run;
+    std::unique_ptr<Run> m_run;
+};
 
 // work(0) … work(n - 1), as parallelChunks with chunks of one.
 void forEachOnCores(std::size_t n, const std::function<void(std::size_t)>& work);

@@ -288,46 +288,49 @@ const SimilarityIndex::Part* SimilarityIndex::part(int number) const {
     return nullptr;
 }
 
-bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& server,
-                           const std::function<bool()>& cancelled, Rating& out, const Describe& describe) const {
-    const std::size_t n = wordCount();
-    const ::Similarity::Prepared prepared = ::Similarity::prepare(term, Typ);
-    const sim::ScreenQuery screen(prepared.bytes(), Typ);
-    const std::uint32_t termLength = std::uint32_t(term.size());
-    // The term as the server compares it; whole unless cut at a 0 byte (or at its limit).
-    const std::string_view termBytes = prepared.bytes();
-    const bool termBytesWhole = termBytes.size() == termLength;
-    constexpr std::size_t kChunk = 4096;
+struct SimilarityIndex::Rater::Run {
     struct Found {
         std::uint32_t word;
         Kind kind;
         std::uint8_t code;
         QString text;
     };
-    // Each chunk keeps what it found; joined in chunk order, the words stay ascending.
-    std::vector<std::vector<Found>> chunks((n + kChunk - 1) / kChunk);
-    std::atomic<bool> stopped{false};
-    parallelChunks(n, kChunk, [&](std::size_t begin, std::size_t end) {
+    static constexpr std::size_t kChunk = 4096;
+
+    Run(const SimilarityIndex& index, const QString& term, qint32 Typ, const ::Similarity& server,
+        std::function<bool()> cancelled, Describe describe)
+        : index(index), term(term), server(server), prepared(::Similarity::prepare(term, Typ)),
+          screen(prepared.bytes(), Typ), cancelled(std::move(cancelled)), describe(std::move(describe)),
+          chunks((index.wordCount() + kChunk - 1) / kChunk) {}
+
+    // The words of [begin, end) against the term, into their chunk's list.
+    void rateChunk(std::size_t begin, std::size_t end) {
         if (stopped.load(std::memory_order_relaxed)) return;
         if (cancelled && cancelled()) {
             stopped = true;
             return;
         }
+        const std::uint32_t termLength = std::uint32_t(term.size());
+        // The term as the server compares it; whole unless cut at a 0 byte (or at its limit).
+        const std::string_view termBytes = prepared.bytes();
+        const bool termBytesWhole = termBytes.size() == termLength;
         std::vector<Found>& found = chunks[begin / kChunk];
         const auto add = [&](std::size_t k, Kind kind, std::uint8_t code) {
-            found.push_back({std::uint32_t(k), kind, code, describe ? describe(word(std::uint32_t(k)), kind, code) : QString()});
+            found.push_back({std::uint32_t(k), kind, code,
+                             describe ? describe(index.word(std::uint32_t(k)), kind, code) : QString()});
         };
         for (std::size_t k = begin; k < end; ++k) {
-            const std::uint32_t length = m_wordStart[k + 1] - m_wordStart[k];
+            const std::uint32_t length = index.m_wordStart[k + 1] - index.m_wordStart[k];
             if (length == 0) continue;
             // The order of the row pass: identical, holding the term, then the server.
             if (length >= termLength && length <= 2 * termLength) {
                 // A text that holds the term holds its low bytes too; where neither was cut
                 // at a 0 byte, the byte search (much the faster) rules most words out.
-                const std::string_view b = bytes(k);
+                const std::string_view b = index.bytes(k);
                 const bool plain = termBytesWhole && b.size() == length;
-                if (!plain || (screen.mayHoldTerm(m_keys[k]) && b.find(termBytes) != std::string_view::npos)) {
-                    const QStringView w = QStringView(m_wordText).mid(qsizetype(m_wordStart[k]), qsizetype(length));
+                if (!plain || (screen.mayHoldTerm(index.m_keys[k]) && b.find(termBytes) != std::string_view::npos)) {
+                    const QStringView w =
+                        QStringView(index.m_wordText).mid(qsizetype(index.m_wordStart[k]), qsizetype(length));
                     if (length == termLength && w == term) {
                         add(k, Kind::Identical, 0);
                         continue;
@@ -338,23 +341,56 @@ bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& 
                     }
                 }
             }
-            if (!screen.mayBeSimilar(m_keys[k])) continue;
-            const qint32 code = server.Filter(bytes(k), prepared);
+            if (!screen.mayBeSimilar(index.m_keys[k])) continue;
+            const qint32 code = server.Filter(index.bytes(k), prepared);
             if (code > 0) add(k, Kind::Similar, std::uint8_t(code));
         }
-    });
+    }
+
+    const SimilarityIndex& index;
+    const QString term;
+    const ::Similarity& server;
+    const ::Similarity::Prepared prepared;
+    const sim::ScreenQuery screen;
+    const std::function<bool()> cancelled;
+    const Describe describe;
+    // Each chunk keeps what it found; joined in chunk order, the words stay ascending.
+    std::vector<std::vector<Found>> chunks;
+    std::atomic<bool> stopped{false};
+    std::unique_ptr<StartedChunks> started; // last: joined before the rest goes
+};
+
+SimilarityIndex::Rater::Rater(const SimilarityIndex& index, const QString& term, qint32 Typ,
+                              const ::Similarity& server, std::function<bool()> cancelled, Describe describe)
+    : m_run(std::make_unique<Run>(index, term, Typ, server, std::move(cancelled), std::move(describe))) {
+    Run& r = *m_run;
+    r.started = std::make_unique<StartedChunks>(index.wordCount(), Run::kChunk,
+                                                [&r](std::size_t begin, std::size_t end) { r.rateChunk(begin, end); });
+}
+
+SimilarityIndex::Rater::~Rater() = default;
+
+bool SimilarityIndex::Rater::finish(Rating& out) {
+    Run& r = *m_run;
+    r.started->join();
     out.found.clear();
     out.kind.clear();
     out.code.clear();
     out.text.clear();
-    for (std::vector<Found>& chunk : chunks)
-        for (Found& f : chunk) {
+    for (std::vector<Run::Found>& chunk : r.chunks)
+        for (Run::Found& f : chunk) {
             out.found.push_back(f.word);
             out.kind.push_back(f.kind);
             out.code.push_back(f.code);
             out.text.push_back(std::move(f.text));
         }
-    return !stopped;
+    return !r.stopped;
+}
+
+bool SimilarityIndex::rate(const QString& term, qint32 Typ, const ::Similarity& server,
+                           const std::function<bool()>& cancelled, Rating& out, const Describe& describe) const {
+    Rater rater(*this, term, Typ, server, cancelled, describe);
+    return rater.finish(out);
 }
 
 } // namespace hvx

@@ -110,6 +110,22 @@ public:
     bool rate(const QString& term, qint32 Typ, const ::Similarity& server, const std::function<bool()>& cancelled,
               Rating& out, const Describe& describe = nullptr) const;
 
+    // rate in two halves: the rating starts on the helper threads at once, and the thread
+    // that made the object finishes it later, after work of its own. The index, the server
+    // and what `cancelled` and `describe` read must stay until then.
+    class Rater {
+    public:
+        Rater(const SimilarityIndex& index, const QString& term, qint32 Typ, const ::Similarity& server,
+              std::function<bool()> cancelled, Describe describe);
+        ~Rater();
+        // Joins the rating and fills `out`; false as rate says.
+        bool finish(Rating& out);
+
+    private:
+        struct Run;
+        std::unique_ptr<Run> m_run;
+    };
+
 private:
     // Reads the parts and builds the index; null as obtain() says.
     static std::shared_ptr<SimilarityIndex> build(const QString& statement, const std::vector<IndexPartSource>& parts,

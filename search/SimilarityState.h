@@ -21,6 +21,8 @@ class Similarity;
 
 namespace hvx {
 
+struct PendingPasses;
+
 // Codes of Filter(Wort1, Wort2, Typ), shared by the threads of a search. Bounded: a shard
 // is emptied when it grows past its share of kMaxEntries, which changes no result.
 class FilterCache {
@@ -62,9 +64,8 @@ struct SimilarityState {
     // Stop request of the passes in `ahead`, apart from the user's cancel: a run that ends
     // early (an error box answered Abort) leaves passes nobody will take.
     std::shared_ptr<CancelToken> aheadStop;
-    // The thread that rates the words of the register's index and files every part's rows
-    // (the results go to `ahead`, part 0 included).
-    std::future<void> aheadTask;
+    // The passes from the register's index while their rating runs on the cores.
+    std::shared_ptr<PendingPasses> pending;
     // The pass key of part 0 when the passes were started before the parts' identical
     // searches; the call for part 0 then takes them instead of starting its own.
     QString startedKey;
@@ -80,8 +81,7 @@ struct SimilarityState {
     void dropAhead() {
         if (aheadStop) aheadStop->requestCancel();
         ahead.clear();
-        if (aheadTask.valid()) aheadTask.wait();
-        aheadTask = {};
+        pending.reset();
         aheadStop.reset();
         startedKey.clear();
     }

@@ -394,6 +394,15 @@ std::shared_ptr<SimilarityRows> quietRun(const RowPass& pass) {
 
 } // namespace
 
+// The passes of a register's parts whose rating of the index's words runs on the cores
+// until the call for part 0 finishes it.
+struct PendingPasses {
+    QString termWord;
+    std::vector<RowPass> passes;
+    std::shared_ptr<IndexedTerm> term;
+    std::unique_ptr<SimilarityIndex::Rater> rater; // last: ends before what it reads
+};
+
 QStringList restrictionBatches(const clsCollection& earlier) {
     QStringList out;
     const qint32 count = earlier.Count();
@@ -552,51 +561,26 @@ bool clsSearch::similarityPart(qint32 Bestand, qint16 Teil, const QString& SQL, 
                     std::async(std::launch::async, [pass = passes[k]]() { return quietRun(pass); });
             return false;
         }
-        // Every distinct word is rated once, then the parts only walk arrays: all of it on
-        // the cores, while this thread goes on with what does not need the ratings (the
-        // identical searches of the parts, when they were started ahead of those).
-        using Promises = std::vector<std::promise<std::shared_ptr<SimilarityRows>>>;
-        auto promises = std::make_shared<Promises>(passes.size());
-        for (std::size_t k = 0; k < passes.size(); ++k) state.ahead[aheadKey(passes[k].part)] = (*promises)[k].get_future();
-        state.aheadTask = std::async(std::launch::async, [passes = std::move(passes), promises, index = std::move(index)]() mutable {
-            const auto failAll = [&](SimilarityRows::State why) {
-                for (auto& p : *promises) {
-                    auto r = std::make_shared<SimilarityRows>();
-                    r->state = why;
-                    try {
-                        p.set_value(std::move(r));
-                    } catch (const std::future_error&) {
-                        // Given already.
-                    }
-                }
-            };
-            const RowPass& first = passes.front();
-            auto term = std::make_shared<IndexedTerm>();
-            term->index = std::move(index);
-            const QString& termWord = first.termWord;
-            const auto entry = [&termWord](const QString& word, SimilarityIndex::Kind kind, std::uint8_t code) {
-                const QString hit = searchrun::hitText(word);
-                switch (kind) {
-                case SimilarityIndex::Kind::Identical: return entryTail(hit, hit, 10);
-                case SimilarityIndex::Kind::Contains: return entryTail(hit, termWord, 17);
-                default: return entryTail(hit, termWord, code);
-                }
-            };
-            try {
-                if (!term->index->rate(termWord, first.simTyp, *first.server, [&first] { return first.cancelled(); },
-                                       term->rating, entry)) {
-                    failAll(SimilarityRows::State::Cancelled);
-                    return;
-                }
-                for (RowPass& pass : passes) pass.indexed = term;
-                forEachOnCores(passes.size(), [&](std::size_t k) { (*promises)[k].set_value(quietRun(passes[k])); });
-            } catch (...) {
-                // A part left without rows runs again on the search's thread, which shows
-                // the error.
-                failAll(SimilarityRows::State::Failed);
+        // Every distinct word is rated once, then the parts only walk arrays. The rating
+        // starts on the other cores now; the call for part 0 joins it (after the parts'
+        // identical searches, when the passes were started ahead of those).
+        auto pending = std::make_shared<PendingPasses>();
+        PendingPasses* p = pending.get();
+        p->termWord = in.termWord;
+        p->passes = std::move(passes);
+        p->term = std::make_shared<IndexedTerm>();
+        p->term->index = std::move(index);
+        const auto entry = [p](const QString& word, SimilarityIndex::Kind kind, std::uint8_t code) {
+            const QString hit = searchrun::hitText(word);
+            switch (kind) {
+            case SimilarityIndex::Kind::Identical: return entryTail(hit, hit, 10);
+            case SimilarityIndex::Kind::Contains: return entryTail(hit, p->termWord, 17);
+            default: return entryTail(hit, p->termWord, code);
             }
-            restCores();
-        });
+        };
+        p->rater = std::make_unique<SimilarityIndex::Rater>(*p->term->index, p->termWord, in.simTyp, *in.server,
+                                                            [p] { return p->passes.front().cancelled(); }, entry);
+        state.pending = std::move(pending);
         return true;
     };
 
@@ -612,7 +596,25 @@ bool clsSearch::similarityPart(qint32 Bestand, qint16 Teil, const QString& SQL, 
             if (m_Abbruch.isCancelled()) return false;
         }
         state.startedKey.clear();
-        if (auto it = state.ahead.find(aheadKey(Teil)); it != state.ahead.end()) {
+        if (Teil == 0 && state.pending) {
+            const std::shared_ptr<PendingPasses> pending = std::move(state.pending);
+            if (!pending->rater->finish(pending->term->rating)) return false;
+            pending->rater.reset();
+            std::vector<RowPass>& passes = pending->passes;
+            for (RowPass& pass : passes) pass.indexed = pending->term;
+            in.indexed = pending->term;
+            // From the index the passes only walk arrays: all parts at once, now.
+            std::vector<std::shared_ptr<SimilarityRows>> done(passes.size());
+            forEachOnCores(passes.size(), [&](std::size_t k) { done[k] = quietRun(passes[k]); });
+            restCores();
+            for (std::size_t k = 1; k < passes.size(); ++k) {
+                std::promise<std::shared_ptr<SimilarityRows>> ready;
+                ready.set_value(std::move(done[k]));
+                state.ahead[aheadKey(passes[k].part)] = ready.get_future();
+            }
+            // A part that failed to open runs again below, where its error can be shown.
+            if (done[0]->state != SimilarityRows::State::Failed) rows = std::move(done[0]);
+        } else if (auto it = state.ahead.find(aheadKey(Teil)); it != state.ahead.end()) {
             auto future = std::move(it->second);
             state.ahead.erase(it);
             while (future.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) DoEvents();

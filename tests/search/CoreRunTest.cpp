@@ -84,3 +84,32 @@ TEST(CoreRun, AFailureReachesTheCallerOnceAllWorkHasEnded) {
 }
 
 } // namespace
+
+namespace {
+
+// A round started ahead: its chunks run once whether the caller joins it after work of its
+// own, calls other rounds meanwhile (they run on its thread) or drops it unjoined; the
+// helpers go to sleep after a search's last round and come back for the next.
+TEST(CoreRun, AStartedRoundRunsEveryChunkOnceAndCanBeDropped) {
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::atomic<int>> seen(5000);
+        hvx::StartedChunks started(seen.size(), 64, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) ++seen[k];
+        });
+        if (round % 2) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::atomic<int> inner{0};
+        hvx::forEachOnCores(8, [&](std::size_t) { ++inner; });
+        EXPECT_EQ(inner.load(), 8);
+        started.join();
+        for (auto& s : seen) ASSERT_EQ(s.load(), 1) << "round " << round;
+        if (round % 3 == 0) hvx::restCores();
+    }
+    std::atomic<int> ran{0};
+    {
+        hvx::StartedChunks dropped(1000, 1, [&](std::size_t, std::size_t) { ++ran; });
+    }
+    EXPECT_LE(ran.load(), 1000);
+    EXPECT_EQ(visits(100, 3), std::vector<int>(100, 1));
+}
+
+} // namespace
