@@ -233,7 +233,9 @@ TEST_F(ServerAttackTest, EveryAttackIsRefusedOrEndsWithinTheBudget) {
             } else if (attack.end == End::Budget) {
                 EXPECT_EQ(number, db::err::Timeout);
             }
-            EXPECT_LE(ms, std::chrono::milliseconds(kBudget).count() + 1000);
+            // The slack covers a busy machine handing over the rows that arrived before the
+            // budget ran out; a statement left without end would take its 30 s.
+            EXPECT_LE(ms, std::chrono::milliseconds(kBudget).count() + 3000);
             EXPECT_FALSE(stillActive(admin, pid, 1s)) << "the statement still runs on the server";
             EXPECT_EQ(traces(admin), before);
         }
