@@ -83,6 +83,14 @@ struct OnlineDialog : OnlineSearch {
         });
         poll->start();
     }
+    // The user at the next payment dialog takes the list format for every register.
+    void takeListFormat(bool* shown = nullptr) {
+        whenPaymentShows([shown](hvx::dlgPayment& d) {
+            if (shown) *shown = true;
+            QTest::mouseClick(d.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        });
+    }
 };
 
 // Hands every event of the watched object to `seen`, and lets it through.
@@ -274,10 +282,7 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
     registers({"DE", "CH"}, true);
     term("ROT*");
-    whenPaymentShows([&](hvx::dlgPayment& d) {
-        QTest::mouseClick(d.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
-        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
-    });
+    takeListFormat();
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(p.Step, 3);
     EXPECT_EQ(pathsWith("LIST"), (QStringList{"DE", "CH"})) << "both registers' marks were delivered";
@@ -350,11 +355,7 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
     // The calculation run is priced before anything is searched: the user takes the list
     // format for every register.
     bool paymentShown = false;
-    whenPaymentShows([&](hvx::dlgPayment& d) {
-        paymentShown = true;
-        QTest::mouseClick(d.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
-        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
-    });
+    takeListFormat(&paymentShown);
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(p.Step, 3);
     ASSERT_TRUE(paymentShown);

@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using hvx::QuickSearch;
@@ -47,7 +50,11 @@ struct View : hvx::QuickSearchView {
     }
     hvx::Progress* progress() override { return &bar; }
     void buildTree(qint16 list) override { tree = list; }
-    void pump() override { QCoreApplication::processEvents(); }
+    std::function<void()> whilePumping; // what the user does while the run waits
+    void pump() override {
+        QCoreApplication::processEvents();
+        if (whilePumping) std::exchange(whilePumping, nullptr)();
+    }
 };
 
 struct QuickCheck : ::testing::Test {
@@ -160,6 +167,46 @@ TEST_F(QuickCheck, FailuresAreReportedAndChangeNothing) {
     EXPECT_EQ(q.Run("   ", view), 0);
     EXPECT_EQ(view.progressShown, 0);
     EXPECT_EQ(server->requests().size(), before);
+}
+
+TEST_F(QuickCheck, ASecondStartWhileOneRunsIsRefused) {
+    start();
+    QuickSearch q = quick();
+    View view;
+    qint16 second = -1;
+    View other;
+    view.whilePumping = [&] { second = q.Run("Sonne", other); };
+    EXPECT_EQ(q.Run("weltberühmt", view), 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(other.progressShown, 0) << "the second start showed nothing";
+    EXPECT_EQ(context.result.AnzListen(), 1);
+    int orders = 0;
+    for (const auto& r : server->requests()) orders += r.value("GetAuftragsNr") == "TRUE";
+    EXPECT_EQ(orders, 1);
+    // Once the first has ended, the next start runs.
+    EXPECT_EQ(q.Run("Sonne", other), 2);
+}
+
+TEST_F(QuickCheck, AHitOfARegisterTheCatalogueLacksIsLeftOut) {
+    // The program's catalogue without the international register; the server still has it.
+    hvx::clsBestaende full;
+    full.LoadFile(sample() + "VTR00.HVX");
+    QStringList lines = full.LoadedString().split("\r\n");
+    ASSERT_EQ(lines.removeIf([](const QString& l) { return l.startsWith("35|IR|"); }), 1);
+    hvx::clsResult::LoadBestaende(lines.join("\r\n"));
+    ASSERT_EQ(hvx::clsResult::Bestaende().DBIndexFromISO("IR"), 0);
+    start();
+    View view;
+    QuickSearch q = quick();
+    const qint16 l = q.Run("weltberühmt", view);
+    ASSERT_EQ(l, 1);
+    auto b = context.result.Bestand(l);
+    EXPECT_EQ(b->Marken(35)->AnzMarken(), 0);
+    EXPECT_FALSE(b->IsAktiv(35));
+    qint32 total = 0;
+    for (qint16 code = 1; code <= b->AnzBestaende(); ++code) total += b->Marken(code)->AnzMarken();
+    EXPECT_GT(total, 0) << "the other registers' hits are there";
+    EXPECT_EQ(context.result.AnzMarken(l), total);
 }
 
 } // namespace
