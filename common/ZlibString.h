@@ -57,10 +57,12 @@ public:
     enum class State {
         // zlib's default window and memory level: the bytes of compress().
         Standard,
-        // A 4 KB window and a small hash table, for many texts of a few hundred bytes:
-        // resetting the standard state clears a 64 KB table for each text, which costs
-        // more than deflating it. The stream is standard zlib that every inflater reads;
-        // only matches further back than the window are not found.
+        // For many texts of a few hundred bytes: a 4 KB window, a small hash table and
+        // the fixed Huffman codes of the deflate format. Resetting the standard state
+        // clears a 64 KB table for each text, which costs more than deflating it, and a
+        // short text gains little from codes of its own while every reader has to build
+        // their tables again. The stream is standard zlib that every inflater reads; only
+        // matches further back than the window are not found.
         SmallTexts,
     };
     explicit Compressor(State state = State::Standard);
@@ -68,11 +70,17 @@ public:
     Compressor(const Compressor&) = delete;
     Compressor& operator=(const Compressor&) = delete;
     QByteArray compress(QByteArrayView plain, int* error = nullptr);
+    // The same text, with the bytes [storedFrom, storedTo) put into the stream as they are
+    // (deflate's stored blocks) and the rest deflated: for a text that carries data which
+    // is compressed already, where a second deflate costs time and gains nothing. Still
+    // one standard zlib stream of the whole text; an empty range deflates everything.
+    QByteArray compress(QByteArrayView plain, qsizetype storedFrom, qsizetype storedTo, int* error = nullptr);
 
 private:
     std::unique_ptr<z_stream_s> m_zs;
     State m_state;
     bool m_ready = false;
+    bool m_storing = false; // the state was last set to store (level 0)
 };
 
 // The inflate state for many texts, as Compressor for reading: same results as uncompress().
@@ -83,10 +91,18 @@ public:
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
     int uncompress(QByteArrayView source, QByteArray& plain, qsizetype maxLength = kMaxPlainLength);
+    // The same, without a text of its own: on Ok `plain` shows the plain bytes inside this
+    // object, valid until its next call. For a reader that only converts them.
+    int uncompressView(QByteArrayView source, QByteArrayView& plain, qsizetype maxLength = kMaxPlainLength);
 
 private:
+    // Inflates into `out` (at least the stated length plus kSlack bytes); `produced` gets
+    // the plain length on Ok.
+    int inflateInto(QByteArrayView source, char* out, qsizetype room, qsizetype length, qsizetype start,
+                    qsizetype& produced);
     std::unique_ptr<z_stream_s> m_zs;
     bool m_ready = false;
+    QByteArray m_scratch; // the plain bytes of short texts, reused
 };
 
 } // namespace mq

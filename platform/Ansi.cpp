@@ -1,6 +1,7 @@
 #include "platform/Ansi.h"
 
 #include <array>
+#include <cstring>
 
 namespace hvx {
 namespace {
@@ -29,9 +30,23 @@ char toAnsiChar(QChar c) {
 }
 
 QString fromAnsi(const char* data, qsizetype size) {
+    // Record texts run to megabytes per result file: a plain widening loop (which the
+    // compiler vectorises), then the bytes in which the code page differs from Latin-1,
+    // looked for eight at a time.
     QString out(size, Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < size; ++i) dst[i] = fromAnsiChar(static_cast<unsigned char>(data[i]));
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const auto* src = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i < size; ++i) dst[i] = char16_t(src[i]);
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, src + i, 8);
+        if ((word & 0x8080808080808080ull) == 0) continue;
+        for (qsizetype k = i; k < i + 8; ++k)
+            if ((src[k] & 0xE0) == 0x80) dst[k] = kHigh[src[k] - 0x80];
+    }
+    for (; i < size; ++i)
+        if ((src[i] & 0xE0) == 0x80) dst[i] = kHigh[src[i] - 0x80];
     return out;
 }
 
@@ -41,7 +56,10 @@ QByteArray toAnsi(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     char* dst = out.data();
     const QChar* src = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) dst[i] = toAnsiChar(src[i]);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = src[i].unicode();
+        dst[i] = u < 0x80 ? char(u) : toAnsiChar(src[i]);
+    }
     return out;
 }
 

@@ -33,6 +33,12 @@ double processorMs() {
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
+// Processor time of the calling thread alone, in ms: the part of a step no other core can take.
+double threadMs() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 } // namespace
 
 void fileRounds(const QString& path, int rounds) {
@@ -76,6 +82,30 @@ void fileRounds(const QString& path, int rounds) {
     std::printf("  content hash: read %s, saved and read back %s: %s\n", loadedHash.constData(), savedHash.constData(),
                 loadedHash == savedHash ? "identical" : "DIFFERENT");
     if (loadedHash != savedHash) std::exit(1);
+}
+
+void stepRounds(const QString& path, int rounds, const QString& step) {
+    QTemporaryDir dir;
+    const QString copy = dir.path() + QStringLiteral("/saved.vtr");
+    const bool saving = step == u"save";
+    clsResult loaded;
+    RecordingProgress bar;
+    if (saving && !loaded.LoadFromFile(path, {}, &bar)) fail("loading the large result");
+    std::vector<double> wall, cpu, own;
+    for (int round = 0; round < rounds; ++round) {
+        clsResult r;
+        QElapsedTimer t;
+        t.start();
+        const double before = processorMs(), ownBefore = threadMs();
+        if (!(saving ? loaded.SaveToFile(copy, {}, &bar) : r.LoadFromFile(path, {}, &bar)))
+            fail(saving ? "saving the large result" : "loading the large result");
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(processorMs() - before);
+        own.push_back(threadMs() - ownBefore);
+    }
+    std::printf("  %s alone: median %.0f ms (%s); processor time %.0f ms (%s), of it the calling thread %.0f ms\n",
+                qPrintable(step), median(wall), qPrintable(spread(wall)), median(cpu), qPrintable(spread(cpu)),
+                median(own));
 }
 
 namespace {

@@ -9,6 +9,8 @@ namespace largeresult {
 // Load and save of the result file, alternately, `rounds` times; the memory after a load
 // and the content hash before and after a save.
 void fileRounds(const QString& path, int rounds);
+// One step alone, `rounds` times, for a profiler: "load" loads, "save" loads once and saves.
+void stepRounds(const QString& path, int rounds, const QString& step);
 // The spreadsheet export of the first `rows` marks, `rounds` times; writes export.xlsx
 // and the cells it must hold (cells.tsv) into `outFolder` for the openpyxl side.
 void exportRounds(const QString& path, int rounds, int rows, const QString& outFolder);

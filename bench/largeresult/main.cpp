@@ -5,6 +5,8 @@
 //
 //   largeresult_bench --edition <folder> [--words A,B,C,D] [--rounds 5]
 //                     [--parts file,xlsx,browser] [--xlsx-rows 10000] [--out <folder>]
+//
+// The parts "load" and "save" run that step of the file part alone, for a profiler.
 
 #include "LargeResult.h"
 #include "Parts.h"
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     const int n = std::max(1, p.value(rounds).toInt());
     const QStringList chosen = p.value(parts).split(u',');
     if (chosen.contains(QStringLiteral("file"))) largeresult::fileRounds(file, n);
+    for (const QString step : {QStringLiteral("load"), QStringLiteral("save")})
+        if (chosen.contains(step)) largeresult::stepRounds(file, n, step);
     if (chosen.contains(QStringLiteral("xlsx"))) largeresult::exportRounds(file, n, p.value(xlsxRows).toInt(), p.value(out));
     if (chosen.contains(QStringLiteral("browser"))) largeresult::browserRounds(file, n);
     return 0;

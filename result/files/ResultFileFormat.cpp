@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace hvx::resultfile {
 namespace {
@@ -101,27 +102,85 @@ QByteArray encodeFieldPart(const QStringList& fields) {
     return out;
 }
 
+void FieldPartWriter::separate() {
+    if (!m_first) m_out += '|';
+    m_first = false;
+}
+
+void FieldPartWriter::text(const QString& value) {
+    separate();
+    const qsizetype n = value.size();
+    if (n == 0) return;
+    const qsizetype at = m_out.size();
+    m_out.resize(at + n);
+    char* dst = m_out.data() + at;
+    const QChar* src = value.constData();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t u = src[k].unicode();
+        if (u == u'|') {
+            *dst++ = char(0xA6); // the look-alike "¦"
+        } else if (u == u'\r') {
+            *dst++ = '^';
+            if (k + 1 < n && src[k + 1] == u'\n') ++k; // CR LF is one break
+        } else if (u == u'\n') {
+            *dst++ = '^';
+        } else {
+            *dst++ = u < 0x80 ? char(u) : toAnsiChar(src[k]);
+        }
+    }
+    m_out.truncate(dst - m_out.constData());
+    m_end = m_out.size();
+}
+
+void FieldPartWriter::number(qint64 value) {
+    separate();
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = '-';
+    m_out.append(p, end - p);
+    m_end = m_out.size();
+}
+
+QByteArray FieldPartWriter::finish() {
+    m_out.truncate(m_end);
+    m_first = true;
+    m_end = 0;
+    return std::exchange(m_out, {});
+}
+
 QStringList decodeFieldPart(const QByteArray& fieldPart) {
     // One pass over the bytes: "|" and "^" are ASCII, so cutting before the conversion
     // gives the fields that converting and then splitting gives.
     const char* data = fieldPart.constData();
     const qsizetype size = fieldPart.size();
+    // Room for the fields of a mark record; longer records grow the list.
     QStringList fields;
-    fields.reserve(fieldPart.count('|') + 1);
+    fields.reserve(kMarkFields15 + 1);
+    const bool breaks = fieldPart.contains('^');
     qsizetype start = 0;
     for (;;) {
         const void* bar = std::memchr(data + start, '|', size_t(size - start));
         const qsizetype end = bar ? static_cast<const char*>(bar) - data : size;
         QString value = fromAnsi(data + start, end - start);
-        if (value.contains(u'^')) value.replace(u'^', QStringLiteral("\r\n"));
+        if (breaks && std::memchr(data + start, '^', size_t(end - start)))
+            value.replace(u'^', QStringLiteral("\r\n"));
         fields.append(std::move(value));
         if (!bar) return fields;
         start = end + 1;
     }
 }
 
-QString field(const QStringList& fields, int n) {
-    if (n < 1 || n > fields.size()) return {};
+QString field(const QStringList& fields, int n) { return fieldRef(fields, n); }
+
+const QString& fieldRef(const QStringList& fields, int n) {
+    static const QString none;
+    if (n < 1 || n > fields.size()) return none;
     return fields.at(n - 1);
 }
 
@@ -229,9 +288,9 @@ QByteArray compressBlock(const QByteArray& plain) {
     return compressBlock(plain, compressor);
 }
 
-QByteArray compressBlock(QByteArrayView plain, mq::Compressor& compressor) {
+QByteArray compressBlock(QByteArrayView plain, mq::Compressor& compressor, qsizetype storedFrom, qsizetype storedTo) {
     int error = mq::Ok;
-    QByteArray block = compressor.compress(plain, &error);
+    QByteArray block = compressor.compress(plain, storedFrom, storedTo, &error);
     if (error != mq::Ok || block.isEmpty())
         throw CompressFailure(error == mq::Ok ? int(mq::Other) : error,
                            QStringLiteral("Komprimieren fehlgeschlagen (Fehler %1)").arg(error));
@@ -255,8 +314,8 @@ QByteArray frameRecord(const QByteArray& recordText) {
     return frameRecord(recordText, compressor);
 }
 
-QByteArray frameRecord(QByteArrayView recordText, mq::Compressor& compressor) {
-    const QByteArray block = compressBlock(recordText, compressor);
+QByteArray frameRecord(QByteArrayView recordText, mq::Compressor& compressor, qsizetype storedFrom, qsizetype storedTo) {
+    const QByteArray block = compressBlock(recordText, compressor, storedFrom, storedTo);
     if (block.size() > qsizetype(0xFFFFFFFFu)) throw RuntimeError(err::Overflow);
     QByteArray frame = longToBytes(quint32(block.size()));
     frame += block;

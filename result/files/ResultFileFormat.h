@@ -69,10 +69,30 @@ QByteArray uncompressPartOrSame(const QByteArray& part);
 // The field part of a record: fields joined by "|", trailing empty fields dropped, then
 // CR LF, lone CR and lone LF each written as "^", in Windows-1252.
 QByteArray encodeFieldPart(const QStringList& fields);
+// A field part written field by field, without a list of texts in between: the bytes
+// encodeFieldPart gives for the fields as the writer forms them (textValue, intValue,
+// flagValue). For the many records of a result file.
+class FieldPartWriter {
+public:
+    void text(const QString& value); // textValue(value)
+    void number(qint64 value);        // intValue(value)
+    void flag(bool value) { number(value ? 1 : 0); }
+    // The field part, trailing empty fields dropped.
+    QByteArray finish();
+
+private:
+    void separate();
+    QByteArray m_out;
+    qsizetype m_end = 0; // the end of the last field that is not empty
+    bool m_first = true;
+};
+
 // The fields of a field part: "^" read back as CR LF, split at every "|".
 QStringList decodeFieldPart(const QByteArray& fieldPart);
 // Field n (from 1) of split fields; empty when missing.
 QString field(const QStringList& fields, int n);
+// The same without a copy: valid as long as `fields`.
+const QString& fieldRef(const QStringList& fields, int n);
 
 // A text value for a field. "|" has no escape in the format, so it is written as the
 // look-alike "¦" to keep the field positions intact.
@@ -117,14 +137,18 @@ public:
 // The "MQ" block of a text; throws CompressFailure when compression fails, so that a
 // failed block is never written.
 QByteArray compressBlock(const QByteArray& plain);
-QByteArray compressBlock(QByteArrayView plain, mq::Compressor& compressor);
+// `storedFrom` to `storedTo`: bytes that are compressed already, put in as they are (see
+// mq::Compressor).
+QByteArray compressBlock(QByteArrayView plain, mq::Compressor& compressor, qsizetype storedFrom = 0,
+                         qsizetype storedTo = 0);
 // The plain text of a block, bounded by maxPlainLength(block.size()); throws RuntimeError
 // with a description of what is wrong (no marker, damaged data, stated length too large).
 QByteArray uncompressBlock(const QByteArray& block);
 QByteArray uncompressBlock(QByteArrayView block, mq::Decompressor& decompressor);
 // A 1.5 frame: the block's length, big-endian, then the block.
 QByteArray frameRecord(const QByteArray& recordText);
-QByteArray frameRecord(QByteArrayView recordText, mq::Compressor& compressor);
+QByteArray frameRecord(QByteArrayView recordText, mq::Compressor& compressor, qsizetype storedFrom = 0,
+                       qsizetype storedTo = 0);
 
 // The German description of a damaged block's error (the compression control's number).
 QString blockErrorDescription(int mqError);

@@ -35,9 +35,9 @@ struct Aborted {};
 // text and the owner's name. The part's stated length is bounded by its size before
 // anything is allocated; a part that does not decompress is read as it stands.
 void prepareMark(ParsedRecord& rec, mq::Decompressor& decompressor) {
-    QByteArray plain;
-    if (decompressor.uncompress(rec.var, plain, maxPlainLength(rec.var.size())) != mq::Ok) plain = rec.var;
-    QString text = fromAnsi(plain);
+    QByteArrayView plain;
+    if (decompressor.uncompressView(rec.var, plain, maxPlainLength(rec.var.size())) != mq::Ok) plain = rec.var;
+    QString text = fromAnsi(plain.data(), plain.size());
     rec.unicodeMarke = modVolltext::GetTextUnicode(text, 1);
     rec.inhaberName = clsMarken::InhaberNameOf(std::move(text));
     rec.prepared = true;
@@ -84,7 +84,9 @@ private:
     // the marks read so far would allocate storage for every number in between; sound files
     // number their marks 1, 2, 3 ..., so the growth is bounded by the size of the data.
     qint64 m_markBudget = 0;
-    QString m_record; // start of the record being stored, for the message
+    // The field part of the record being stored, for the message; the record outlives
+    // its storing.
+    QByteArrayView m_record;
     mq::Decompressor m_decompressor; // for the mark texts of the variable parts
 };
 
@@ -121,7 +123,7 @@ PromptAnswer Loader::askAboutFailure(int number, const QString& description) {
     const QStringList lines{QStringLiteral("Fehler beim Laden der Datei ") + m_fileName,
                             QStringLiteral("Fehler Nummer: ") + QString::number(number),
                             QStringLiteral("Beschreibung: ") + description,
-                            QStringLiteral("Zeile: ") + m_record.left(10)};
+                            QStringLiteral("Zeile: ") + fromAnsi(m_record.data(), std::min<qsizetype>(m_record.size(), 10))};
     const PromptAnswer answer = errorPrompt().ask(QStringLiteral("clsResult.LoadFromFile"),
                                                   lines.join(QStringLiteral("\r\n")),
                                                   PromptButtons::AbortRetryIgnore, PromptIcon::Critical);
@@ -194,15 +196,15 @@ bool Loader::run(const QByteArray* bytes) {
         while (!parser.atEnd()) {
             if (m_window && wait.bCancel()) r.setCancelRequested(true);
             if (r.cancelRequested()) break;
-            ParsedRecord rec;
-            m_record.clear();
-            if (!step([&] { rec = parser.next(); })) {
+            const ParsedRecord* rec = nullptr;
+            m_record = {};
+            if (!step([&] { rec = &parser.next(); })) {
                 parser.skipDamage();
                 continue;
             }
-            m_record = fromAnsi(rec.fieldPart.left(10));
+            m_record = rec->fieldPart;
             m_target->setValue(parser.percent());
-            storeRecord(rec);
+            storeRecord(*rec);
             frmWaitPresenter::pumpEvents();
         }
     } catch (const Aborted&) {
@@ -343,30 +345,30 @@ void Loader::storeMark(const ParsedRecord& rec, qint16 bdx, qint32 k) {
         return;
     step([&] { list().anzMarken = vb::addInt(list().anzMarken, 1); });
     step([&] { m->setAnzMarken(qint16(k)); });
-    step([&] { m->setAntwort(k, hvx_Antwort(readLong(field(f, 4)))); });
-    step([&] { m->setBestand(k, field(f, 5)); });
-    step([&] { m->setRegNr(k, field(f, 6)); });
-    step([&] { m->setTreffer(k, field(f, 7)); });
-    step([&] { m->setMarke(k, field(f, 8)); });
-    step([&] { m->setKlassen(k, field(f, 9)); });
-    step([&] { m->setPage(k, readInt(field(f, 10))); });
-    step([&] { m->setAnzahlTreffer(k, readInt(field(f, 11))); });
-    step([&] { m->setWeitereTreffer(k, field(f, 12)); });
-    step([&] { m->setFundstelle(k, field(f, 13)); });
-    step([&] { m->setStand(k, field(f, 14)); });
+    step([&] { m->setAntwort(k, hvx_Antwort(readLong(fieldRef(f, 4)))); });
+    step([&] { m->setBestand(k, fieldRef(f, 5)); });
+    step([&] { m->setRegNr(k, fieldRef(f, 6)); });
+    step([&] { m->setTreffer(k, fieldRef(f, 7)); });
+    step([&] { m->setMarke(k, fieldRef(f, 8)); });
+    step([&] { m->setKlassen(k, fieldRef(f, 9)); });
+    step([&] { m->setPage(k, readInt(fieldRef(f, 10))); });
+    step([&] { m->setAnzahlTreffer(k, readInt(fieldRef(f, 11))); });
+    step([&] { m->setWeitereTreffer(k, fieldRef(f, 12)); });
+    step([&] { m->setFundstelle(k, fieldRef(f, 13)); });
+    step([&] { m->setStand(k, fieldRef(f, 14)); });
     step([&] {
-        const QString id = field(f, 15);
+        const QString& id = fieldRef(f, 15);
         if (!id.isEmpty()) m->setId(k, id);
         else m->setId(k, bdx == 75 ? m->Bestand(k) : m->Bestand(k) + m->RegNr(k));
     });
     if (rec.rawPartError) step([&] { throw *rec.rawPartError; });
-    step([&] { m->setFilter(k, readLeadingInt(field(f, 19))); });
-    step([&] { m->setStatus(k, hvx_Status(readLeadingLong(field(f, 20)))); });
-    step([&] { m->setOnlineUpdate(k, readFlag(field(f, 21))); });
-    step([&] { m->setOnlineLogo(k, readFlag(field(f, 22))); });
-    step([&] { m->setTextRTF(k, field(f, 23)); });
+    step([&] { m->setFilter(k, readLeadingInt(fieldRef(f, 19))); });
+    step([&] { m->setStatus(k, hvx_Status(readLeadingLong(fieldRef(f, 20)))); });
+    step([&] { m->setOnlineUpdate(k, readFlag(fieldRef(f, 21))); });
+    step([&] { m->setOnlineLogo(k, readFlag(fieldRef(f, 22))); });
+    step([&] { m->setTextRTF(k, fieldRef(f, 23)); });
     step([&] {
-        const QString v = field(f, 24);
+        const QString& v = fieldRef(f, 24);
         m->setFormat(k, v.isEmpty() ? Search_Format_FullView : hvx_Search_Format(readLeadingLong(v)));
     });
 

@@ -6,6 +6,7 @@
 #include "platform/Vb.h"
 
 #include <cmath>
+#include <memory>
 #include <system_error>
 
 namespace hvx::resultfile {
@@ -30,7 +31,7 @@ bool isMarkRecord(const QStringList& fields) {
     return k != 0 && !std::isnan(k);
 }
 
-void takeRawParts(ParsedRecord& record, const QByteArray& source, qsizetype* pos) {
+void takeRawParts(ParsedRecord& record, QByteArrayView source, qsizetype* pos) {
     QByteArray* parts[] = {&record.fix, &record.var, &record.image};
     const int lengthFields[] = {kFieldFixLength, kFieldVarLength, kFieldImageLength};
     for (int i = 0; i < 3; ++i) {
@@ -45,7 +46,7 @@ void takeRawParts(ParsedRecord& record, const QByteArray& source, qsizetype* pos
         }
         const qsizetype want = qsizetype(vb::roundHalfEven(n));
         const qsizetype take = std::min<qsizetype>(want, source.size() - *pos);
-        if (take > 0) *parts[i] = source.mid(*pos, take);
+        if (take > 0) *parts[i] = source.sliced(*pos, take).toByteArray();
         *pos += std::max<qsizetype>(take, 0);
     }
 }
@@ -96,25 +97,24 @@ int ResultFileParser::percent() const {
     return int(std::lround(100.0 * double(std::min(m_pos, m_data.size())) / double(m_data.size())));
 }
 
-ParsedRecord ResultFileParser::next() { return m_v10 ? nextLine() : nextFrame(); }
+const ParsedRecord& ResultFileParser::next() { return m_v10 ? nextLine() : nextFrame(); }
 
-ParsedRecord recordOfFrameText(const QByteArray& text) {
+ParsedRecord recordOfFrameText(QByteArrayView text) {
     ParsedRecord r;
     const qsizetype lf = text.indexOf('\n');
-    r.fieldPart = lf < 0 ? text : text.left(lf);
+    r.fieldPart = (lf < 0 ? text : text.first(lf)).toByteArray();
     r.fields = decodeFieldPart(r.fieldPart);
     if (lf >= 0 && isMarkRecord(r.fields)) {
-        const QByteArray tail = text.mid(lf + 1);
         qsizetype pos = 0;
-        takeRawParts(r, tail, &pos);
+        takeRawParts(r, text.sliced(lf + 1), &pos);
     }
     return r;
 }
 
-ParsedRecord ResultFileParser::nextFrame() {
+const ParsedRecord& ResultFileParser::nextFrame() {
     m_resume = -1;
     if (m_aheadNext >= m_ahead.size()) takeBatch();
-    Ahead& a = m_ahead[m_aheadNext];
+    const Ahead& a = m_ahead[m_aheadNext];
     if (a.error) {
         // The parser stays where it was: calling again fails again.
         m_resume = a.resume;
@@ -122,7 +122,7 @@ ParsedRecord ResultFileParser::nextFrame() {
     }
     m_pos = a.end;
     ++m_aheadNext;
-    return std::move(a.record);
+    return a.record;
 }
 
 ResultFileParser::~ResultFileParser() { waitForNextBatch(); }
@@ -133,6 +133,11 @@ void ResultFileParser::waitForNextBatch() {
 
 void ResultFileParser::takeBatch() {
     m_aheadNext = 0;
+    // The batch stored last goes with the next decoding, which frees it first: its texts
+    // were allocated there, and freeing them on the caller's thread would contend for
+    // those threads' heaps while they decode.
+    auto done = std::make_shared<std::vector<Ahead>>(std::move(m_ahead));
+    m_ahead.clear();
     if (m_nextBatch.valid() && m_nextFrom == m_pos) {
         m_ahead = m_nextBatch.get();
     } else {
@@ -145,7 +150,10 @@ void ResultFileParser::takeBatch() {
     if (!last.error && last.end < m_data.size()) {
         m_nextFrom = last.end;
         try {
-            m_nextBatch = std::async(std::launch::async, [this, from = last.end] { return decodeBatch(from); });
+            m_nextBatch = std::async(std::launch::async, [this, from = last.end, done] {
+                done->clear();
+                return decodeBatch(from);
+            });
         } catch (const std::system_error&) {
             m_nextBatch = {}; // no thread to be had: decoded when it is needed
         }
@@ -185,7 +193,10 @@ std::vector<ResultFileParser::Ahead> ResultFileParser::decodeBatch(qsizetype fro
             const qsizetype start = (i == 0 ? from : batch[i - 1].end) + kFrameLengthSize;
             try {
                 const QByteArrayView block = QByteArrayView(m_data).sliced(start, a.end - start);
-                a.record = recordOfFrameText(uncompressBlock(block, decompressor));
+                QByteArrayView text;
+                const int rc = decompressor.uncompressView(block, text, maxPlainLength(block.size()));
+                if (rc != mq::Ok) throw RuntimeError(rc, blockErrorDescription(rc));
+                a.record = recordOfFrameText(text);
             } catch (const RuntimeError& e) {
                 a.error = e;
                 a.resume = a.end; // a damaged block still has a sound frame
@@ -207,13 +218,14 @@ std::vector<ResultFileParser::Ahead> ResultFileParser::decodeBatch(qsizetype fro
     return batch;
 }
 
-ParsedRecord ResultFileParser::nextLine() {
+const ParsedRecord& ResultFileParser::nextLine() {
     const qsizetype lf = m_data.indexOf('\n', m_pos);
     m_resume = -1;
     if (lf < 0) {
         throw RuntimeError(err::InputPastEndOfFile, QStringLiteral("Datensatz ohne Zeilenende"));
     }
-    ParsedRecord r;
+    ParsedRecord& r = m_line;
+    r = ParsedRecord();
     r.fieldPart = m_data.mid(m_pos, lf - m_pos);
     m_pos = lf + 1;
     r.fields = decodeFieldPart(r.fieldPart);

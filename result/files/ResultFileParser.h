@@ -57,10 +57,12 @@ public:
 
     bool atEnd() const;
 
-    // The next record. Throws RuntimeError for damaged data: a frame that runs past the
-    // end, a block that does not decompress, a last line without line end. After a throw
-    // the parser stays where it was (calling again fails again) until skipDamage().
-    ParsedRecord next();
+    // The next record, valid until the next call. Throws RuntimeError for damaged data: a
+    // frame that runs past the end, a block that does not decompress, a last line without
+    // line end. After a throw the parser stays where it was (calling again fails again)
+    // until skipDamage(). Records stay with the parser so that their memory is given back
+    // on the decoding threads that allocated it, not on the caller's.
+    const ParsedRecord& next();
     // Goes on behind the damage that the last throw reported: past a damaged frame, or to
     // the end where nothing further can be found (also after a failed open()).
     void skipDamage();
@@ -84,8 +86,8 @@ private:
         qsizetype resume = -1; // for a failure: where skipDamage() goes; -1: to the end
     };
 
-    ParsedRecord nextFrame();
-    ParsedRecord nextLine();
+    const ParsedRecord& nextFrame();
+    const ParsedRecord& nextLine();
     // Makes the batch of frames from m_pos on the current one (decoded ahead or now) and
     // starts decoding the batch after it.
     void takeBatch();
@@ -104,13 +106,14 @@ private:
     size_t m_aheadNext = 0; // the entry of m_ahead that stands at m_pos
     std::future<std::vector<Ahead>> m_nextBatch; // the batch behind m_ahead, decoding
     qsizetype m_nextFrom = -1;                   // where that batch starts
+    ParsedRecord m_line;                         // the record nextLine() read last
 };
 
 // The record of a frame's decoded text (the field part, and for a mark record its raw parts).
-ParsedRecord recordOfFrameText(const QByteArray& text);
+ParsedRecord recordOfFrameText(QByteArrayView text);
 
 // Takes the raw parts of a mark record from `source` starting at `*pos` and advances it.
-void takeRawParts(ParsedRecord& record, const QByteArray& source, qsizetype* pos);
+void takeRawParts(ParsedRecord& record, QByteArrayView source, qsizetype* pos);
 // True when fields 2 and 3 make the record a mark record (field 3 not 0).
 bool isMarkRecord(const QStringList& fields);
 

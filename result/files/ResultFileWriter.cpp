@@ -20,6 +20,10 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <future>
+#include <memory>
+#include <system_error>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -117,57 +121,95 @@ qint16 percentOf(qint32 done, qint32 total) {
 QString joined(const QStringList& fields) { return fromAnsi(encodeFieldPart(fields)); }
 
 // The records of a 1.5 file, deflated in batches on several threads and written in their
-// order. Each record is a stream of its own, deflated from a reset state, so the bytes
-// are those of deflating the records one after another.
+// order. Each record is a stream of its own, deflated from a reset state. While one batch
+// is deflated the caller builds the next one.
 class FrameBatch {
 public:
-    explicit FrameBatch(QIODevice& dev) : m_dev(dev) {}
-
-    // `record` holds the record's field text, for the message should it fail; a failure
-    // sets it to the failing record's text and throws as deflating that one alone would.
-    void add(QByteArray text, QString& record) {
-        m_bytes += text.size();
-        m_texts.push_back(std::move(text));
-        m_records.push_back(record.left(10));
-        if (m_texts.size() >= kMaxRecords || m_bytes >= kMaxBytes) flush(record);
+    // `lastText` always holds the text of the record added last, or of the record whose
+    // deflate failed, for the message.
+    FrameBatch(QIODevice& dev, QByteArray& lastText) : m_dev(dev), m_lastText(lastText) {}
+    ~FrameBatch() {
+        if (m_running.valid()) m_running.wait();
     }
 
-    // Deflates and writes what is pending.
-    void flush(QString& record) {
-        const size_t n = m_texts.size();
-        if (n == 0) return;
-        std::vector<QByteArray> frames(n);
-        std::vector<std::exception_ptr> errors(n);
+    // A record's text; the bytes from `storedFrom` to `storedTo` are compressed already.
+    void add(QByteArray text, qsizetype storedFrom = 0, qsizetype storedTo = 0) {
+        m_bytes += text.size();
+        m_lastText = text;
+        m_pending.push_back(Pending{std::move(text), storedFrom, storedTo});
+        if (m_pending.size() >= kMaxRecords || m_bytes >= kMaxBytes) flush(false);
+    }
+
+    // Hands what is pending to the deflating threads and writes the batch before it; with
+    // `last`, waits for everything and writes it. A failure throws as deflating the failing
+    // record alone would.
+    void flush(bool last) {
+        std::vector<Pending> batch;
+        batch.swap(m_pending);
+        m_bytes = 0;
+        finishRunning();
+        if (!batch.empty()) {
+            auto texts = std::make_shared<std::vector<Pending>>(std::move(batch));
+            const auto job = [texts] { return deflateAll(std::move(*texts)); };
+            try {
+                m_running = std::async(std::launch::async, job);
+            } catch (const std::system_error&) {
+                m_running = std::async(std::launch::deferred, job); // no thread: when waited for
+            }
+        }
+        if (last) finishRunning();
+    }
+
+private:
+    struct Pending {
+        QByteArray text;
+        qsizetype storedFrom = 0, storedTo = 0;
+    };
+    struct Deflated {
+        std::vector<QByteArray> frames;
+        std::vector<std::exception_ptr> errors;
+        std::vector<Pending> texts; // kept for the message of a failure
+    };
+
+    static Deflated deflateAll(std::vector<Pending> texts) {
+        const size_t n = texts.size();
+        Deflated out{std::vector<QByteArray>(n), std::vector<std::exception_ptr>(n), {}};
         runInChunks(n, [&](size_t from, size_t to) {
             mq::Compressor compressor(mq::Compressor::State::SmallTexts);
             for (size_t i = from; i < to; ++i) {
                 try {
-                    frames[i] = frameRecord(m_texts[i], compressor);
+                    const Pending& p = texts[i];
+                    out.frames[i] = frameRecord(p.text, compressor, p.storedFrom, p.storedTo);
                 } catch (...) {
-                    errors[i] = std::current_exception();
+                    out.errors[i] = std::current_exception();
                     return;
                 }
             }
         });
-        for (size_t i = 0; i < n; ++i) {
-            if (errors[i]) {
-                record = m_records[i];
-                std::rethrow_exception(errors[i]);
-            }
-            put(m_dev, frames[i]);
-        }
-        m_texts.clear();
-        m_records.clear();
-        m_bytes = 0;
+        out.texts = std::move(texts);
+        return out;
     }
 
-private:
+    // Waits for the batch being deflated and writes it.
+    void finishRunning() {
+        if (!m_running.valid()) return;
+        Deflated done = m_running.get();
+        for (size_t i = 0; i < done.frames.size(); ++i) {
+            if (done.errors[i]) {
+                m_lastText = done.texts[i].text;
+                std::rethrow_exception(done.errors[i]);
+            }
+            put(m_dev, done.frames[i]);
+        }
+    }
+
     static constexpr size_t kMaxRecords = 8192;
     static constexpr qsizetype kMaxBytes = qsizetype(16) << 20;
     QIODevice& m_dev;
-    std::vector<QByteArray> m_texts;
-    std::vector<QString> m_records;
+    QByteArray& m_lastText;
+    std::vector<Pending> m_pending;
     qsizetype m_bytes = 0;
+    std::future<Deflated> m_running;
 };
 
 } // namespace
@@ -223,14 +265,50 @@ QStringList markRecordFields(clsMarken& m, qint16 ldx, qint16 bdx, qint32 mdx, q
     return f;
 }
 
+QByteArray markRecordFieldPart(clsMarken& m, qint16 ldx, qint16 bdx, qint32 mdx, qint32 number, Version version) {
+    // Field for field as markRecordFields.
+    FieldPartWriter w;
+    w.number(ldx);
+    w.number(bdx);
+    w.number(number);
+    w.number(m.Antwort(mdx));
+    w.text(m.Bestand(mdx));
+    w.text(m.RegNr(mdx));
+    w.text(m.Treffer(mdx));
+    w.text(m.Marke(mdx));
+    w.text(m.Klassen(mdx));
+    w.number(m.Page(mdx));
+    w.number(m.AnzahlTreffer(mdx));
+    w.text(m.WeitereTreffer(mdx));
+    w.text(m.Fundstelle(mdx));
+    w.text(m.Stand(mdx));
+    w.text(m.Id(mdx));
+    w.number(m.StringFix(mdx).size());
+    w.number(m.StringVar(mdx).size());
+    w.number(m.ImageData(mdx).size());
+    w.number(m.Filter(mdx));
+    w.number(m.Status(mdx));
+    w.flag(m.OnlineUpdate(mdx));
+    w.flag(m.OnlineLogo(mdx)); // 22
+    if (version == Version::V15) {
+        w.text(m.TextRTF(mdx));
+        w.number(m.Format(mdx));
+    }
+    return w.finish();
+}
+
 namespace {
 
-// A mark's record text from its encoded field part.
-QByteArray markRecordTextOf(clsMarken& m, QByteArray text, qint32 mdx) {
+// A mark's record text from its encoded field part. `stored` (if given) gets the range
+// of the variable part when that is compressed already (it normally is).
+QByteArray markRecordTextOf(clsMarken& m, QByteArray text, qint32 mdx, std::pair<qsizetype, qsizetype>* stored = nullptr) {
+    const QByteArray fix = m.StringFix(mdx), var = m.StringVar(mdx), image = m.ImageData(mdx);
+    text.reserve(text.size() + 1 + fix.size() + var.size() + image.size());
     text += '\n';
-    text += m.StringFix(mdx);
-    text += m.StringVar(mdx);
-    text += m.ImageData(mdx);
+    text += fix;
+    if (stored && mq::hasMarker(var)) *stored = {text.size(), text.size() + var.size()};
+    text += var;
+    text += image;
     return text;
 }
 
@@ -247,7 +325,7 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
     const bool inHouse = UCase(vb::Right(sFileName, 3)) == u"VTR" && modInHouse::isInHouseMachine();
     frmWaitPresenter& wait = frmWaitPresenter::instance();
     Target target;
-    QString record; // the record being built, for the error message
+    QByteArray lastText; // the text of the record being built, for the error message
     try {
         target = openTarget(options, sFileName, true);
         const bool polling = target.window;
@@ -267,13 +345,12 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
             sFileName,
             [&](QIODevice& dev) {
                 put(dev, QByteArray(kHeader15));
-                FrameBatch frames(dev);
+                FrameBatch frames(dev, lastText);
                 for (qint16 ldx = 1; ldx <= result.AnzListen(); ++ldx) {
                     if (cancelled()) break;
                     if (result.storedList(ldx).recherchetyp == hvx_recherche_None) continue;
                     QStringList fields = listRecordFields(result, ldx, Version::V15);
-                    record = joined(fields);
-                    frames.add(encodeFieldPart(fields), record);
+                    frames.add(encodeFieldPart(fields));
                     const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
                     for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
                         if (cancelled()) break;
@@ -302,8 +379,7 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
                             fields[11] = intValue(counts[hvx_antwort_Ja]);
                             fields[12] = intValue(counts[hvx_antwort_Nein]);
                         }
-                        record = joined(fields);
-                        frames.add(encodeFieldPart(fields), record);
+                        frames.add(encodeFieldPart(fields));
                         qint32 number = 0;
                         for (qint32 mdx = 1; mdx <= count; ++mdx) {
                             ++done;
@@ -315,19 +391,18 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
                                 ++number;
                                 if (inHouse && marken->StringVar(mdx).isEmpty())
                                     marken->setStringVar(mdx, toAnsi(result.GetInhaberAdresse(marken->Id(mdx))));
-                                fields = markRecordFields(*marken, ldx, bdx, mdx, number, Version::V15);
-                                // The field part is encoded once; a message shows only
-                                // the record's first ten characters.
-                                QByteArray part = encodeFieldPart(fields);
-                                record = fromAnsi(part.left(10));
-                                frames.add(markRecordTextOf(*marken, std::move(part), mdx), record);
+                                std::pair<qsizetype, qsizetype> stored{0, 0};
+                                QByteArray text = markRecordTextOf(
+                                    *marken, markRecordFieldPart(*marken, ldx, bdx, mdx, number, Version::V15), mdx,
+                                    &stored);
+                                frames.add(std::move(text), stored.first, stored.second);
                             }
                             frmWaitPresenter::pumpEvents();
                         }
                     }
                 }
                 if (result.cancelRequested()) return false;
-                frames.flush(record);
+                frames.flush(true);
                 return true;
             },
             &wasCancelled);
@@ -339,13 +414,13 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
         return !wasCancelled;
     } catch (const CompressFailure& e) {
         if (target.window) wait.hide();
-        reportFailure(sFileName, e, record, true);
+        reportFailure(sFileName, e, fromAnsi(lastText.left(10)), true);
     } catch (const RuntimeError& e) {
         if (target.window) wait.hide();
-        reportFailure(sFileName, e, record, false);
+        reportFailure(sFileName, e, fromAnsi(lastText.left(10)), false);
     } catch (const std::bad_alloc&) {
         if (target.window) wait.hide();
-        reportFailure(sFileName, RuntimeError(err::OutOfMemory), record, false);
+        reportFailure(sFileName, RuntimeError(err::OutOfMemory), fromAnsi(lastText.left(10)), false);
     }
     result.setProzent(100);
     target.setValue(100);

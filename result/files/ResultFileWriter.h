@@ -25,6 +25,9 @@ QStringList registerRecordFields(clsBestand& bestand, qint16 ldx, qint16 bdx, Ve
 // `number` goes into field 3: the mark's running number among the written marks.
 QStringList markRecordFields(clsMarken& marken, qint16 ldx, qint16 bdx, qint32 mdx, qint32 number,
                              Version version);
+// The encoded field part of markRecordFields, written without the list.
+QByteArray markRecordFieldPart(clsMarken& marken, qint16 ldx, qint16 bdx, qint32 mdx, qint32 number,
+                               Version version);
 // Field part, line feed and the three raw parts of a mark.
 QByteArray markRecordText(clsMarken& marken, const QStringList& fields, qint32 mdx);
 

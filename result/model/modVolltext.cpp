@@ -148,16 +148,21 @@ int unicodeTextFor(qint32 id) {
     }
 }
 
-// Unicode text `Nr` of a variable part cut into `sections`.
-QString unicodeText(const QStringList& sections, qint32 Nr) {
-    if (sections.size() <= L::SecUnicodeTexte) return {};
-    const QStringList fields = splitVb(sections.at(L::SecUnicodeTexte), L::kFieldSeparator);
+// Unicode text `Nr` of the Unicode texts' section.
+QString unicodeField(const QString& section, qint32 Nr) {
+    const QStringList fields = splitVb(section, L::kFieldSeparator);
     if (Nr < 1 || Nr > fields.size()) return {};
     try {
         return lineBreaks(modUnicode::HexToUnicode(fields.at(Nr - 1)));
     } catch (const RuntimeError&) {
         return {};
     }
+}
+
+// Unicode text `Nr` of a variable part cut into `sections`.
+QString unicodeText(const QStringList& sections, qint32 Nr) {
+    if (sections.size() <= L::SecUnicodeTexte) return {};
+    return unicodeField(sections.at(L::SecUnicodeTexte), Nr);
 }
 
 } // namespace
@@ -224,7 +229,10 @@ QString FeldWert(const QByteArray& StringVar, const QByteArray& StringFix, qint3
 }
 
 QString GetTextUnicode(const QString& Text, qint32 Nr) {
-    return unicodeText(sections(Text), Nr);
+    // Only the one section is cut out: a result file's loader asks this of every mark.
+    QString section;
+    if (!detail::section(Text, L::SecUnicodeTexte, &section)) return {};
+    return unicodeField(section, Nr);
 }
 
 QString GetDatum(const QByteArray& Text) {

@@ -48,14 +48,77 @@ TEST(Mq, ErrorNumbers) {
         {"comma as the 50th character after the marker", "MQ" + QByteArray(48, '0') + "6," + stream, mq::Ok},
         {"comma as the 51st character after the marker", "MQ" + QByteArray(49, '0') + "6," + stream, mq::Other},
         {"not a number", "MQx," + stream, mq::Other},
+        {"one byte longer than stated", "MQ5," + stream, mq::TooLong},
+        {"far longer than stated", "MQ3," + zlibOf(QByteArray(5000, 'x')), mq::TooLong},
+        {"truncated behind the stated length", "MQ3," + zlibOf(QByteArray(5000, 'x')).left(19), mq::TooLong},
+        {"truncated short of the stated length", "MQ5000," + zlibOf(QByteArray(5000, 'x')).left(19), mq::Corrupt},
     };
+    mq::Decompressor kept;
     for (const Case& c : cases) {
         QByteArray out = "untouched";
         EXPECT_EQ(mq::uncompress(c.data, out), c.error) << c.name;
         if (c.error != mq::Ok) {
             EXPECT_EQ(out, "untouched") << c.name;
         }
+        // The view of a kept state says the same and shows the same text.
+        QByteArrayView view;
+        EXPECT_EQ(kept.uncompressView(c.data, view), c.error) << c.name;
+        if (c.error == mq::Ok) {
+            EXPECT_EQ(view, out) << c.name;
+        }
     }
+}
+
+// Parts stored as they are (compressed data inside a record) still make one standard zlib
+// stream of the whole text, wherever the part lies, however long, one text after another.
+TEST(Mq, StoredPartsMakeStandardStreams) {
+    QByteArray noise;
+    quint32 x = 12345;
+    for (int i = 0; i < 70000; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise += char(x >> 24);
+    }
+    const QByteArray text = QByteArray("DE|123|Muster^Marke|") + QByteArray(100, '\0') + noise.left(300) + "logo";
+    struct Range {
+        const char* name;
+        QByteArray plain;
+        qsizetype from, to;
+    };
+    const Range ranges[] = {
+        {"a part in the middle", text, 120, 420},
+        {"the part at the end", text, 120, text.size()},
+        {"the part at the start", text, 0, 300},
+        {"all of it", text, 0, text.size()},
+        {"nothing", text, 50, 50},
+        {"beyond the end", text, text.size() - 10, text.size() + 99},
+        {"a part over several stored blocks", noise + text, 1000, 69000},
+        {"an empty text", {}, 0, 0},
+    };
+    for (auto state : {mq::Compressor::State::Standard, mq::Compressor::State::SmallTexts}) {
+        mq::Compressor compressor(state);
+        for (int round = 0; round < 2; ++round) {
+            for (const Range& r : ranges) {
+                int error = -1;
+                const QByteArray packed = compressor.compress(r.plain, r.from, r.to, &error);
+                ASSERT_EQ(error, mq::Ok) << r.name;
+                ASSERT_TRUE(packed.startsWith("MQ" + QByteArray::number(r.plain.size()) + ',')) << r.name;
+                QByteArray back;
+                ASSERT_EQ(mq::uncompress(packed, back), mq::Ok) << r.name;
+                EXPECT_EQ(back, r.plain) << r.name;
+                // zlib itself reads the stream, checksum and all.
+                const QByteArray stream = packed.mid(packed.indexOf(',') + 1);
+                uLongf n = uLongf(r.plain.size());
+                QByteArray raw(qMax<qsizetype>(r.plain.size(), 1), '\0');
+                EXPECT_EQ(::uncompress(reinterpret_cast<Bytef*>(raw.data()), &n,
+                                       reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size())),
+                          Z_OK)
+                    << r.name;
+            }
+        }
+    }
+    // Stored noise costs a few bytes, where deflating it again makes it longer still.
+    mq::Compressor small(mq::Compressor::State::SmallTexts);
+    EXPECT_LE(small.compress(text, 120, 420).size(), small.compress(text).size());
 }
 
 TEST(Mq, ShorterThanStatedIsTheActualText) {

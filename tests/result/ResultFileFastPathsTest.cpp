@@ -4,6 +4,7 @@
 // standard deflate state per record) load as before.
 #include "result/files/ResultFileFormat.h"
 #include "result/files/ResultFileParser.h"
+#include "result/files/ResultFileWriter.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
@@ -178,6 +179,59 @@ TEST_F(ResultFileFastPaths, ADamagedFrameAmongManyIsReportedInItsTurn) {
     EXPECT_TRUE(m.RegNr(150).isEmpty());
     EXPECT_EQ(m.RegNr(151), QStringLiteral("1151"));
     EXPECT_EQ(m.RegNr(300), QStringLiteral("1300"));
+}
+
+// A mark's field part written field by field is the encoding of its list of fields, for
+// texts with the field separator, every kind of line break, characters beyond the code
+// page, empty fields inside and at the end, negative numbers.
+TEST(ResultFileRecords, FieldPartsWrittenDirectlyMatchTheListOfFields) {
+    struct MarkCase {
+        const char* name;
+        QString text;  // Marke, Klassen, WeitereTreffer, Stand, TextRTF
+        QString id;
+        qint16 page;
+        hvx_Antwort antwort;
+        QByteArray var;
+    };
+    const MarkCase cases[] = {
+        {"plain", QStringLiteral("Sonne"), QStringLiteral("DE1"), 3, hvx_antwort_Ja, mq::compress("x")},
+        {"separators", QStringLiteral("A|B||C|"), QStringLiteral("DE2"), 0, hvx_antwort_Nein, {}},
+        {"line breaks", QStringLiteral("a\r\nb\rc\nd\n\re\r\n"), QStringLiteral("DE3"), -7, hvx_antwort_Hinweis, {}},
+        {"beyond the code page", QStringLiteral(u"München € ☺ \u0153 ß"), QStringLiteral("DE4"), 32767,
+         hvx_antwort_Unbeantwortet, "raw"},
+        {"empty texts", QString(), QString(), 0, hvx_antwort_Unbeantwortet, {}},
+    };
+    clsMarken m;
+    qint32 k = 0;
+    for (const MarkCase& c : cases) {
+        ++k;
+        m.setBestand(k, QStringLiteral("DE"));
+        m.setRegNr(k, c.text.isEmpty() ? QString() : QStringLiteral("30 2|1"));
+        m.setTreffer(k, c.text);
+        m.setMarke(k, c.text);
+        m.setKlassen(k, c.text);
+        m.setPage(k, c.page);
+        m.setAnzahlTreffer(k, qint16(-c.page));
+        m.setWeitereTreffer(k, c.text);
+        m.setFundstelle(k, c.text.isEmpty() ? QStringLiteral("0/0000") : c.text);
+        m.setStand(k, c.text);
+        m.setId(k, c.id);
+        m.setAntwort(k, c.antwort);
+        if (!c.var.isEmpty()) m.setStringVar(k, c.var);
+        m.setStringFix(k, QByteArray(k * 10, 'f'));
+        m.setFilter(k, qint16(k - 3));
+        m.setTextRTF(k, c.text);
+        m.setOnlineLogo(k, k % 2);
+    }
+    k = 0;
+    for (const MarkCase& c : cases) {
+        ++k;
+        for (Version v : {Version::V15, Version::V10}) {
+            EXPECT_EQ(markRecordFieldPart(m, 2, 15, k, 40000 + k, v),
+                      encodeFieldPart(markRecordFields(m, 2, 15, k, 40000 + k, v)))
+                << c.name << (v == Version::V15 ? " 1.5" : " 1.0");
+        }
+    }
 }
 
 // Fields read from the record are the same whether a mark is read field after field or
