@@ -419,6 +419,19 @@ ScoreShape ShapeOf(Text x, Text y, int matched) {
             backOpen = b == 0;
         }
     }
+    if (k < shorter && shorter >= 8) {
+        // The last r positions from one more load per end that overlaps the ones before:
+        // from the front they are its r high bytes, from the back its r low bytes.
+        const int r = shorter - k, shift = 8 * (8 - r);
+        const std::uint64_t f = (load(x.data() + shorter - 8) ^ load(y.data() + shorter - 8)) >> shift;
+        const std::uint64_t b = (load(x.data() + la - shorter) ^ load(y.data() + lb - shorter)) << shift;
+        const std::uint64_t lowR = ~std::uint64_t(0) >> shift;
+        s.inPlace += countBytes(zeroBytes(f) & lowR);
+        s.inPlaceFromEnd += countBytes(zeroBytes(b) & ~(~std::uint64_t(0) >> (64 - shift)));
+        if (frontOpen) s.front += f == 0 ? r : std::countr_zero(f) / 8;
+        if (backOpen) s.back += b == 0 ? r : std::countl_zero(b) / 8;
+        k = shorter;
+    }
     for (; k < shorter; ++k) {
         const bool f = x[k] == y[k], b = x[la - 1 - k] == y[lb - 1 - k];
         s.inPlace += f;

@@ -156,10 +156,24 @@ constexpr std::array<bool, 256> kSpecial = buildSpecial();
 } // namespace
 
 void Simplify(Text word, CodeText& text) {
-    Writer out(text);
     const int n = len(word);
     int i = 0;
     while (i < n && word[i] == ' ') ++i;
+    if (text.size() + (n - i) <= CodeText::capacity()) {
+        // Room for every character: each is written, and the place moves on unless the
+        // next character repeats it (the repeat then overwrites it), without a branch.
+        char* out = text.data();
+        int size = text.size();
+        for (; i + 1 < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(word[i]);
+            out[size] = static_cast<char>(kSimplifyMap[c]);
+            size += c != static_cast<unsigned char>(word[i + 1]);
+        }
+        if (i < n) out[size++] = static_cast<char>(kSimplifyMap[static_cast<unsigned char>(word[i])]);
+        text.resize(size);
+        return;
+    }
+    Writer out(text);
     for (; i < n; ++i) {
         // Compared before mapping, so "DT" keeps both letters and becomes "TT".
         if (i + 1 < n && word[i] == word[i + 1]) continue;
