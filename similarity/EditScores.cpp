@@ -117,33 +117,35 @@ int adjustHead(int n, Text x, Text y, Variant variant) {
 // lower start, and rising with n).
 enum class Reductions { AsWritten, Always, UpToOne };
 
+// One reduction "if n > 1, take c off" in the given mode.
+void reduce(int& n, int c, Reductions mode) {
+    if (mode == Reductions::Always || (mode == Reductions::AsWritten && n > 1))
+        n -= c;
+    else if (mode == Reductions::UpToOne)
+        n = std::max(n - c, 1);
+}
+
 // Steps 10 to 16: agreeing first and last letters, lengths and containment.
 int adjustTail(int n, Text x, Text y, bool lengthPenalty, Variant variant, Reductions mode) {
     const int la = len(x), lb = len(y);
-    const auto reduce = [mode](int& n, int c) {
-        if (mode == Reductions::Always || (mode == Reductions::AsWritten && n > 1))
-            n -= c;
-        else if (mode == Reductions::UpToOne)
-            n = std::max(n - c, 1);
-    };
     // Agreeing first letters weigh more the further the agreement runs.
     static constexpr int ladder[] = {3, 4, 4, 4};
     if (at(x, 0) == at(y, 0)) {
-        reduce(n, 2);
+        reduce(n, 2, mode);
         if (!beginsWithSch(x)) {
             for (int k = 1; k <= 4; ++k) {
                 if (!(la > k && lb > k && x[k] == y[k])) break;
-                reduce(n, ladder[k - 1]);
+                reduce(n, ladder[k - 1], mode);
             }
         }
     } else {
         ++n;
     }
     if (at(x, la - 1) == at(y, lb - 1) && la > 0 && lb > 0) {
-        reduce(n, 2);
+        reduce(n, 2, mode);
         for (int k = 1; k <= 4; ++k) {
             if (!(la > k && lb > k && x[la - 1 - k] == y[lb - 1 - k])) break;
-            reduce(n, ladder[k - 1]);
+            reduce(n, ladder[k - 1], mode);
         }
     } else {
         ++n;
@@ -242,23 +244,17 @@ int headFromShape(const ScoreShape& s, int n) {
 
 // Steps 10 to 16 of the written edit score from the shape (as adjustTail).
 int tailFromShape(const ScoreShape& s, int n, bool lengthPenalty, Reductions mode, bool swapped) {
-    const auto reduce = [mode](int& n, int c) {
-        if (mode == Reductions::Always || (mode == Reductions::AsWritten && n > 1))
-            n -= c;
-        else if (mode == Reductions::UpToOne)
-            n = std::max(n - c, 1);
-    };
     static constexpr int ladder[] = {3, 4, 4, 4};
     if (s.firstAgree) {
-        reduce(n, 2);
+        reduce(n, 2, mode);
         if (!(swapped ? s.ySch : s.xSch))
-            for (int k = 0; k < s.firstRun; ++k) reduce(n, ladder[k]);
+            for (int k = 0; k < s.firstRun; ++k) reduce(n, ladder[k], mode);
     } else {
         ++n;
     }
     if (s.lastAgree) {
-        reduce(n, 2);
-        for (int k = 0; k < s.lastRun; ++k) reduce(n, ladder[k]);
+        reduce(n, 2, mode);
+        for (int k = 0; k < s.lastRun; ++k) reduce(n, ladder[k], mode);
     } else {
         ++n;
     }
