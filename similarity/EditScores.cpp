@@ -117,33 +117,35 @@ int adjustHead(int n, Text x, Text y, Variant variant) {
 // lower start, and rising with n).
 enum class Reductions { AsWritten, Always, UpToOne };
 
+// One reduction "if n > 1, take c off" in the given mode.
+void reduce(int& n, int c, Reductions mode) {
+    if (mode == Reductions::Always || (mode == Reductions::AsWritten && n > 1))
+        n -= c;
+    else if (mode == Reductions::UpToOne)
+        n = std::max(n - c, 1);
+}
+
 // Steps 10 to 16: agreeing first and last letters, lengths and containment.
 int adjustTail(int n, Text x, Text y, bool lengthPenalty, Variant variant, Reductions mode) {
     const int la = len(x), lb = len(y);
-    const auto reduce = [mode](int& n, int c) {
-        if (mode == Reductions::Always || (mode == Reductions::AsWritten && n > 1))
-            n -= c;
-        else if (mode == Reductions::UpToOne)
-            n = std::max(n - c, 1);
-    };
     // Agreeing first letters weigh more the further the agreement runs.
     static constexpr int ladder[] = {3, 4, 4, 4};
     if (at(x, 0) == at(y, 0)) {
-        reduce(n, 2);
+        reduce(n, 2, mode);
         if (!beginsWithSch(x)) {
             for (int k = 1; k <= 4; ++k) {
                 if (!(la > k && lb > k && x[k] == y[k])) break;
-                reduce(n, ladder[k - 1]);
+                reduce(n, ladder[k - 1], mode);
             }
         }
     } else {
         ++n;
     }
     if (at(x, la - 1) == at(y, lb - 1) && la > 0 && lb > 0) {
-        reduce(n, 2);
+        reduce(n, 2, mode);
         for (int k = 1; k <= 4; ++k) {
             if (!(la > k && lb > k && x[la - 1 - k] == y[lb - 1 - k])) break;
-            reduce(n, ladder[k - 1]);
+            reduce(n, ladder[k - 1], mode);
         }
     } else {
         ++n;
@@ -242,23 +244,17 @@ int headFromShape(const ScoreShape& s, int n) {
 
 // Steps 10 to 16 of the written edit score from the shape (as adjustTail).
 int tailFromShape(const ScoreShape& s, int n, bool lengthPenalty, Reductions mode, bool swapped) {
-    const auto reduce = [mode](int& n, int c) {
-        if (mode == Reductions::Always || (mode == Reductions::AsWritten && n > 1))
-            n -= c;
-        else if (mode == Reductions::UpToOne)
-            n = std::max(n - c, 1);
-    };
     static constexpr int ladder[] = {3, 4, 4, 4};
     if (s.firstAgree) {
-        reduce(n, 2);
+        reduce(n, 2, mode);
         if (!(swapped ? s.ySch : s.xSch))
-            for (int k = 0; k < s.firstRun; ++k) reduce(n, ladder[k]);
+            for (int k = 0; k < s.firstRun; ++k) reduce(n, ladder[k], mode);
     } else {
         ++n;
     }
     if (s.lastAgree) {
-        reduce(n, 2);
-        for (int k = 0; k < s.lastRun; ++k) reduce(n, ladder[k]);
+        reduce(n, 2, mode);
+        for (int k = 0; k < s.lastRun; ++k) reduce(n, ladder[k], mode);
     } else {
         ++n;
     }
@@ -418,6 +414,19 @@ ScoreShape ShapeOf(Text x, Text y, int matched) {
             s.back += b == 0 ? 8 : std::countl_zero(b) / 8;
             backOpen = b == 0;
         }
+    }
+    if (k < shorter && shorter >= 8) {
+        // The last r positions from one more load per end that overlaps the ones before:
+        // from the front they are its r high bytes, from the back its r low bytes.
+        const int r = shorter - k, shift = 8 * (8 - r);
+        const std::uint64_t f = (load(x.data() + shorter - 8) ^ load(y.data() + shorter - 8)) >> shift;
+        const std::uint64_t b = (load(x.data() + la - shorter) ^ load(y.data() + lb - shorter)) << shift;
+        const std::uint64_t lowR = ~std::uint64_t(0) >> shift;
+        s.inPlace += countBytes(zeroBytes(f) & lowR);
+        s.inPlaceFromEnd += countBytes(zeroBytes(b) & ~(~std::uint64_t(0) >> (64 - shift)));
+        if (frontOpen) s.front += f == 0 ? r : std::countr_zero(f) / 8;
+        if (backOpen) s.back += b == 0 ? r : std::countl_zero(b) / 8;
+        k = shorter;
     }
     for (; k < shorter; ++k) {
         const bool f = x[k] == y[k], b = x[la - 1 - k] == y[lb - 1 - k];

@@ -258,15 +258,17 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     // BestAlignment counts letters in place at one shift: equal characters at distinct
     // positions of both words, so at most the matched letters, plus 1 for the first.
     const int needed = alignmentNeeded(m, d);
-    if (needed > 0 && (!memo || memo->matchedLetters() + 1 >= needed) && BestAlignment(X, Y) >= needed) {
+    if (needed > 0 && (!memo || memo->matchedLetters() + 1 >= needed) &&
+        (memo ? memo->alignment() : BestAlignment(X, Y)) >= needed) {
         result = 28;
         return false;
     }
-    if (between(m, 4, 5) && d == 0 && reachable(m + 2) && CommonLetterScore(X, Y) >= m + 2) {
+    const auto commonScore = [&] { return memo ? memo->commonScore(X) : CommonLetterScore(X, Y); };
+    if (between(m, 4, 5) && d == 0 && reachable(m + 2) && commonScore() >= m + 2) {
         result = 29;
         return false;
     }
-    if (m >= 6 && d <= 2 && reachable((3 * m) / 2 - 1) && CommonLetterScore(X, Y) >= (3 * m) / 2 - 1) result = 39;
+    if (m >= 6 && d <= 2 && reachable((3 * m) / 2 - 1) && commonScore() >= (3 * m) / 2 - 1) result = 39;
     return false;
 }
 

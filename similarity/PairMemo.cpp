@@ -76,6 +76,31 @@ const ScoreShape& PairMemo::codeShape() {
     return m_codeShape;
 }
 
+int PairMemo::alignment() {
+    if (m_alignment < 0) m_alignment = BestAlignment(m_a, m_b);
+    return m_alignment;
+}
+
+int PairMemo::codeAlignment() {
+    if (m_codeAlignment < 0) m_codeAlignment = BestAlignment(forms(m_a).code, forms(m_b).code);
+    return m_codeAlignment;
+}
+
+int PairMemo::commonScore(Text X) {
+    const bool first = isFirst(X);
+    int& known = m_commonScore[m_a.size() == m_b.size() && !first ? 1 : 0];
+    if (known < 0) known = first ? CommonLetterScore(m_a, m_b) : CommonLetterScore(m_b, m_a);
+    return known;
+}
+
+int PairMemo::codeCommonScore(Text X) {
+    const bool first = isFirst(X);
+    const Text ca = forms(m_a).code, cb = forms(m_b).code;
+    int& known = m_codeCommonScore[ca.size() == cb.size() && !first ? 1 : 0];
+    if (known < 0) known = first ? CommonLetterScore(ca, cb) : CommonLetterScore(cb, ca);
+    return known;
+}
+
 bool PairMemo::sharesTrigram() {
     // A shared group of three is a pair of equal groups of three.
     if (m_trigram < 0) m_trigram = gramCounts().q3 > 0 ? 1 : 0;

@@ -56,6 +56,17 @@ public:
     // MatchedLetters of the first five characters of each word (same in either order).
     int matchedPrefixLetters();
 
+    // BestAlignment of the words and of their codes. The same in either order: the
+    // shorter text slides along the longer whichever is named first, and at equal lengths
+    // only the one shift counts, position by position, as does the first-letter bonus.
+    int alignment();
+    int codeAlignment();
+    // CommonLetterScore of the words, and of their codes, with X's (one of the pair's
+    // words) named first. The score walks the shorter text along the longer whichever is
+    // named first, so only at equal lengths does the order tell two values apart.
+    int commonScore(Text X);
+    int codeCommonScore(Text X);
+
     // The outcome of the near-code rule, which tests both orders itself; -1 unknown.
     int nearCode = -1;
     // Whether the written edit-score rule of the letter stage fired for the pair; kept
@@ -72,6 +83,8 @@ private:
     int m_trigram = -1, m_matched = -1, m_matchedCode = -1, m_matchedPrefix = -1;
     GramPairCounts m_gramCounts;
     bool m_gramCountsKnown = false;
+    int m_alignment = -1, m_codeAlignment = -1;
+    int m_commonScore[2] = {-1, -1}, m_codeCommonScore[2] = {-1, -1};
     ScoreShape m_writtenShape, m_codeShape;
     bool m_writtenShapeKnown = false, m_codeShapeKnown = false;
 };

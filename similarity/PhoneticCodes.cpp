@@ -45,17 +45,34 @@ constexpr Digraph kDigraphs[] = {
 };
 static_assert(std::size(kDigraphs) == 49);
 
-using DigraphTable = std::array<std::array<unsigned char, 128>, 128>;
+// Every state of the table lies in 64 to 127 and every current character in 64 to 95
+// ("A" to "Z"), so the table holds that corner only: 2 KB that stay in the cache.
+constexpr unsigned kStateBase = 64, kStates = 64, kCurrentBase = 64, kCurrents = 32;
+using DigraphTable = std::array<std::array<unsigned char, kCurrents>, kStates>;
 
 constexpr DigraphTable buildDigraphTable() {
     DigraphTable table{};
     for (const Digraph& d : kDigraphs)
-        table[static_cast<unsigned char>(d.state)][static_cast<unsigned char>(d.current)] =
+        table[static_cast<unsigned char>(d.state) - kStateBase][static_cast<unsigned char>(d.current) - kCurrentBase] =
             static_cast<unsigned char>(d.code);
     return table;
 }
 
+static_assert([] {
+    for (const Digraph& d : kDigraphs) {
+        const unsigned state = static_cast<unsigned char>(d.state), current = static_cast<unsigned char>(d.current);
+        if (state - kStateBase >= kStates || current - kCurrentBase >= kCurrents) return false;
+    }
+    return true;
+}(), "every digraph lies in the corner the table holds");
+
 constexpr DigraphTable kDigraphTable = buildDigraphTable();
+
+// The code of the pair (state, current), 0 where there is none.
+unsigned char digraph(unsigned state, unsigned current) {
+    const unsigned row = state - kStateBase, column = current - kCurrentBase;
+    return (row < kStates && column < kCurrents) ? kDigraphTable[row][column] : 0;
+}
 
 // Appends to a CodeText with the size in a local variable (see FixedText::data), with
 // the same dropping of bytes beyond the capacity; the text gets its size back at the end.
@@ -139,10 +156,24 @@ constexpr std::array<bool, 256> kSpecial = buildSpecial();
 } // namespace
 
 void Simplify(Text word, CodeText& text) {
-    Writer out(text);
     const int n = len(word);
     int i = 0;
     while (i < n && word[i] == ' ') ++i;
+    if (text.size() + (n - i) <= CodeText::capacity()) {
+        // Room for every character: each is written, and the place moves on unless the
+        // next character repeats it (the repeat then overwrites it), without a branch.
+        char* out = text.data();
+        int size = text.size();
+        for (; i + 1 < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(word[i]);
+            out[size] = static_cast<char>(kSimplifyMap[c]);
+            size += c != static_cast<unsigned char>(word[i + 1]);
+        }
+        if (i < n) out[size++] = static_cast<char>(kSimplifyMap[static_cast<unsigned char>(word[i])]);
+        text.resize(size);
+        return;
+    }
+    Writer out(text);
     for (; i < n; ++i) {
         // Compared before mapping, so "DT" keeps both letters and becomes "TT".
         if (i + 1 < n && word[i] == word[i + 1]) continue;
@@ -157,7 +188,7 @@ void PhoneticCode(Text s, CodeText& text) {
     int i = 0;
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        const unsigned char code = (state < 128 && c < 128) ? kDigraphTable[state][c] : 0;
+        const unsigned char code = digraph(state, c);
         if (code == 0 && !kSpecial[c]) {
             // Most characters: written unless they repeat the last one (digits always).
             if (out.empty() || isDigit(c) || static_cast<unsigned char>(out.back()) != c) out.push(static_cast<char>(c));

@@ -122,6 +122,9 @@ qint32 Rate(Text A, Text B, qint32 Typ, bool shortcuts, const WordForms* formsA 
 
 qint32 Similarity::Filter(const QString& Wort1, const QString& Wort2, qint32 Typ) const {
     using namespace hvx::sim;
+    // The second word's text is asked for before the first one is read, so that two
+    // reads from memory overlap instead of one waiting for the other.
+    __builtin_prefetch(Wort2.constData());
     char bufferA[kMaxWord], bufferB[kMaxWord];
     return Rate(toBytes(Wort1, bufferA), toBytes(Wort2, bufferB), Typ, true);
 }

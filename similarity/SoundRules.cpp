@@ -37,7 +37,7 @@ void codeRules(Text X, Text Y, const SoundForms& f, int& result, PairMemo* memo)
         const int needed = m == 2 ? 3 : between(m, 3, 4) ? 4 : m >= 5 ? m : 0;
         // No more letters in place than matched letters plus the first (as in stage B).
         if (relaxed && needed > 0 && (!memo || memo->matchedCodeLetters() + 1 >= needed) &&
-            BestAlignment(cX, cY) >= needed) {
+            (memo ? memo->codeAlignment() : BestAlignment(cX, cY)) >= needed) {
             result = code;
             return;
         }
@@ -47,15 +47,17 @@ void codeRules(Text X, Text Y, const SoundForms& f, int& result, PairMemo* memo)
     const auto reachable = [&](int threshold) {
         return !memo || commonLetterScoreBound(memo->matchedCodeLetters(), cX, cY) >= threshold;
     };
-    if (m >= 5 && cd <= 3 && reachable(2 * m - 1) &&
-        (CommonLetterScore(cX, cY) >= 2 * m - 1 || CommonLetterScore(cY, cX) >= 2 * m - 1)) {
+    // Both orders of the code's common-letter score, the same pair of values in both passes.
+    const auto scoreXY = [&] { return memo ? memo->codeCommonScore(X) : CommonLetterScore(cX, cY); };
+    const auto scoreYX = [&] { return memo ? memo->codeCommonScore(Y) : CommonLetterScore(cY, cX); };
+    if (m >= 5 && cd <= 3 && reachable(2 * m - 1) && (scoreXY() >= 2 * m - 1 || scoreYX() >= 2 * m - 1)) {
         result = 45;
         return;
     }
 
     if (m >= 4 && cd <= 1) {
         const int t = sameFirstOrLast(cX, cY) ? (3 * m) / 2 : (3 * m + 2) / 2;
-        if (reachable(t) && (CommonLetterScore(cX, cY) >= t || CommonLetterScore(cY, cX) >= t)) result = 46;
+        if (reachable(t) && (scoreXY() >= t || scoreYX() >= t)) result = 46;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -260,6 +261,33 @@ void BM_Levenshtein(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pairs.size());
 }
 BENCHMARK(BM_Levenshtein)->Unit(benchmark::kMillisecond);
+
+// Filter type 0 and the Levenshtein anchor over the same pairs, one after the other in
+// each round, so that both meet the same load of the machine: the figure of the goal
+// (Filter at least as many pairs per second as Levenshtein) as one ratio.
+void BM_FilterBesideLevenshtein(benchmark::State& state) {
+    const QList<WordPair>& pairs = wordPairs();
+    const Similarity server;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration filterTime{}, levenshteinTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (const WordPair& p : pairs) benchmark::DoNotOptimize(server.Filter(p.first, p.second, 0));
+        const Clock::time_point middle = Clock::now();
+        for (const WordPair& p : pairs) benchmark::DoNotOptimize(levenshtein(p.first, p.second));
+        const Clock::time_point end = Clock::now();
+        filterTime += middle - start;
+        levenshteinTime += end - middle;
+    }
+    const double pairCount = double(state.iterations()) * double(pairs.size());
+    const double filterSeconds = std::chrono::duration<double>(filterTime).count();
+    const double levenshteinSeconds = std::chrono::duration<double>(levenshteinTime).count();
+    state.SetItemsProcessed(state.iterations() * pairs.size());
+    state.counters["filter_per_s"] = pairCount / filterSeconds;
+    state.counters["levenshtein_per_s"] = pairCount / levenshteinSeconds;
+    state.counters["filter_vs_levenshtein"] = levenshteinSeconds / filterSeconds;
+}
+BENCHMARK(BM_FilterBesideLevenshtein)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
