@@ -2,13 +2,16 @@
 #include "LargeResult.h"
 #include "Parts.h"
 
+#include "main/core/clsParam.h"
 #include "main/formats/clsFormate.h"
 #include "main/print/ExcelExport.h"
+#include "main/print/frmPreviewPresenter.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 
 #include "platform/Progress.h"
+#include "platform/TreeSink.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -159,6 +162,59 @@ void exportRounds(const QString& path, int rounds, int rows, const QString& outF
     }
     std::printf("  xlsx of %zu rows x %zu columns: median %.0f ms (%s)\n", marks.size(), std::size(kColumns),
                 median(times), qPrintable(spread(times)));
+
+    // The export as the user starts it from the print dialog: the run walks the tree of a
+    // whole list, picks its marks by answer and hands them to the export one by one. Beside
+    // it the same marks straight to the export, as above: the difference is the walk.
+    {
+        qint16 list = 1;
+        for (qint16 ldx = 2; ldx <= r.AnzListen(); ++ldx)
+            if (r.AnzMarken(ldx) < r.AnzMarken(list)) list = ldx;
+        MemoryTreeSink sink;
+        r.BuildTree(sink);
+        print::MemoryPrintTree tree{sink};
+        clsParam param;
+        CancelToken cancel;
+        print::PrintContext ctx(r, formate, param, tree, cancel);
+        ctx.bestaende = &clsResult::Bestaende();
+        print::PrintJob job;
+        job.sFormat = QStringLiteral("Liste2.0");
+        job.FirstNode = QStringLiteral("L%1").arg(list);
+        job.Ja = job.Nein = job.Unsicher = job.Unbeantwortete = true;
+        job.DruckSprache = QStringLiteral("Deutsch");
+        job.ExportFormat = print::ExportExcel;
+        job.ExportFile = outFolder + QStringLiteral("/run.xlsx");
+        std::vector<Mark> listMarks;
+        for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx)
+            if (r.Bestand(list)->IsAktiv(bdx))
+                for (qint32 k = 1; k <= r.Bestand(list)->AnzMarken(bdx); ++k) listMarks.push_back({list, bdx, k});
+        std::vector<double> run, straight;
+        qint32 runRows = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer t;
+            t.start();
+            print::ExcelExport excel(r, formate, cancel, nullptr);
+            ctx.spreadsheet = &excel;
+            if (!excel.Oeffnen(job.ExportFile, QStringLiteral("DE"))) fail("opening the workbook of the print run");
+            print::frmPreviewPresenter presenter(ctx);
+            presenter.Drucken(job);
+            if (!excel.Schliessen(!presenter.outcome().cancelled && !presenter.outcome().aborted))
+                fail("writing the workbook of the print run");
+            run.push_back(double(t.nsecsElapsed()) / 1e6);
+            runRows = excel.rowsWritten();
+            t.restart();
+            CancelToken straightCancel;
+            print::ExcelExport direct(r, formate, straightCancel, nullptr);
+            if (!direct.Oeffnen(job.ExportFile, QStringLiteral("DE"))) fail("opening the workbook");
+            for (const Mark& m : listMarks) direct.ExcelErstellen(m.ldx, m.bdx, m.mdx);
+            if (!direct.Schliessen(true)) fail("writing the workbook");
+            straight.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("  xlsx through the print run of list %d (%d rows): median %.0f ms (%s); the same marks straight "
+                    "to the export %.0f ms (%s)\n",
+                    int(list), int(runRows), median(run), qPrintable(spread(run)), median(straight),
+                    qPrintable(spread(straight)));
+    }
 
     // The cells as the export means them, field by field down the columns (so no mark is
     // read twice in a row): what the file must read back as, and what openpyxl writes.

@@ -230,18 +230,22 @@ void HitListView::ShowListe_Marken(QTreeWidgetItem* node, bool update) {
     const qint16 ldx = ResultBrowser::listOf(node);
     const qint16 bdx = node->childCount() > 0 ? ParseTreeKey(ResultBrowser::keyOf(node->child(0))).bdx : 0;
     m_grid->setUpdatesEnabled(false);
-    m_grid->setSortingEnabled(false);
-    const auto done = qScopeGuard([this] {
-        m_grid->setSortingEnabled(true);
-        m_grid->setUpdatesEnabled(true);
-    });
+    const auto done = qScopeGuard([this] { m_grid->setUpdatesEnabled(true); });
     if (update) {
+        // The rows keep the order a header click gave them.
+        m_grid->setSortingEnabled(false);
+        const auto sorted = qScopeGuard([this] { m_grid->setSortingEnabled(true); });
         refreshAnswers();
         return;
     }
     m_grid->clear();
     m_grid->setRowCount(0);
     m_grid->setColumnCount(7);
+    // A new list stands in the tree's order until the user clicks a header. Without a sort
+    // column the grid, sortable from here on, puts each row where it is set: nothing is
+    // sorted during the fill or after it.
+    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_grid->setSortingEnabled(true);
     const int W = m_grid->viewport()->width();
     const bool fundstelle = r.Sortierung(ldx) == hvx_sortierung_Fundstelle;
     const bool hits = r.Bestand(ldx)->Marken(bdx)->TrefferVorhanden();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,25 @@ TEST_F(ResultBrowserTest, HitListRowsFollowTheTreeWithTheirAnswersAndColours) {
             EXPECT_EQ(grid->item(row, c)->foreground().color(), colour.isValid() ? colour : QBrush().color())
                 << row << "," << c;
     }
+
+    // A header sort stays through the answer refresh; a new build stands in the tree's order.
+    const auto keys = [&] {
+        QStringList out;
+        for (int row = 0; row < grid->rowCount(); ++row) out << b.hitList().rowKey(row).mid(5);
+        return out;
+    };
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+    const QStringList sorted = keys();
+    EXPECT_NE(sorted, (QStringList{"M1", "M2", "M3", "M4", "M5"}));
+    m.setAntwort(2, hvx_antwort_Ja);
+    b.ShowListe(b.node(QStringLiteral("L1B15")));
+    EXPECT_EQ(keys(), sorted);
+    EXPECT_EQ(grid->item(sorted.indexOf("M2"), 0)->text(), browser::AnswerSortText(hvx_antwort_Ja));
+    b.setListeKey(QString());
+    b.ShowListe(b.node(QStringLiteral("L1B15")));
+    EXPECT_EQ(keys(), (QStringList{"M1", "M2", "M3", "M4", "M5"}));
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), -1);
 }
 
 TEST_F(ResultBrowserTest, RemovingAListClosesTheListOfTheSelectedBranch) {
