@@ -31,6 +31,22 @@ public:
 
     const QString& key() const { return m_key; }
     const QVariant& value() const { return m_value; }
+
+    // A removed item kept for a node of the same key that an update adds again: it costs
+    // nothing to make again and its key stays in the sink's map. Only an item that never
+    // had a role kept by QTreeWidgetItem itself (none set while shown) is taken again, so
+    // the new node starts from nothing but its text and value.
+    bool parked() const { return m_parked; }
+    bool reusable() const { return columnCount() == 0; }
+    void park() { m_parked = true; }
+    void unpark(const QString& text, const QVariant& value) {
+        m_parked = false;
+        m_text = text;
+        m_value = value;
+        m_foreground = QVariant();
+        m_closed = m_open = QIcon();
+        m_pictures = false;
+    }
     // The picture while collapsed and, unless null, the one while expanded.
     void setPictures(const QIcon& closed, const QIcon& open) {
         m_closed = closed;
@@ -100,6 +116,7 @@ private:
     QVariant m_foreground;
     QIcon m_closed, m_open;
     bool m_pictures = false;
+    bool m_parked = false;
 };
 
 } // namespace hvx::views

@@ -59,6 +59,13 @@ void TreeWidgetSink::flush() {
         parent->addChildren(m_waitingChildren.value(parent));
     m_waitingChildren.clear();
     m_waitingParentOf.clear();
+    // Parked items not taken again go now.
+    for (TreeSinkItem* item : std::exchange(m_parked, {})) {
+        if (!item->parked()) continue;
+        m_items.remove(item->key());
+        delete item;
+    }
+    m_parkedCount = 0;
     // Expanded states and the selection apply once the items are in the widget; new items
     // enter collapsed.
     for (QTreeWidgetItem* item : std::exchange(m_waitingExpanded, {})) item->setExpanded(true);
@@ -73,6 +80,8 @@ void TreeWidgetSink::clear() {
         m_items.reserve(had);
     }
     forgetRecent();
+    qDeleteAll(std::exchange(m_parked, {}));
+    m_parkedCount = 0;
     qDeleteAll(std::exchange(m_waitingTop, {}));
     for (const QList<QTreeWidgetItem*>& children : std::as_const(m_waitingChildren)) qDeleteAll(children);
     m_waitingChildren.clear();
@@ -82,10 +91,16 @@ void TreeWidgetSink::clear() {
     m_waitingSelect.clear();
 }
 
+QTreeWidgetItem* TreeWidgetSink::live(const QString& key) const {
+    QTreeWidgetItem* item = m_items.value(key);
+    const TreeSinkItem* own = TreeSinkItem::of(item);
+    return own && own->parked() ? nullptr : item;
+}
+
 QTreeWidgetItem* TreeWidgetSink::itemOf(const QString& key) const {
     if (m_lastAdded && key == m_lastAddedKey) return m_lastAdded;
     if (!m_lastFound || key != m_lastFoundKey) {
-        m_lastFound = m_items.value(key);
+        m_lastFound = live(key);
         m_lastFoundKey = key;
     }
     return m_lastFound;
@@ -103,9 +118,16 @@ bool TreeWidgetSink::add(const QString& parentKey, const QString& key, const QSt
         if (!parent) return false;
     }
     QTreeWidgetItem*& slot = m_items[key];
-    if (slot) return false;
-    auto* item = new TreeSinkItem(key, text, value);
-    slot = item;
+    TreeSinkItem* item = TreeSinkItem::of(slot);
+    if (item && item->parked()) {
+        item->unpark(text, value);
+        --m_parkedCount;
+    } else if (slot) {
+        return false;
+    } else {
+        item = new TreeSinkItem(key, text, value);
+        slot = item;
+    }
     m_lastAdded = item;
     m_lastAddedKey = key;
     if (parent && (!parent->treeWidget() || m_depth == 0)) {
@@ -146,7 +168,7 @@ void TreeWidgetSink::forget(QTreeWidgetItem* item) {
 }
 
 void TreeWidgetSink::remove(const QString& key) {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = live(key);
     if (!item) return;
     forget(item);
     // An item still waiting leaves the lists it waits in.
@@ -156,7 +178,7 @@ void TreeWidgetSink::remove(const QString& key) {
 }
 
 void TreeWidgetSink::removeChildren(const QString& key) {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = live(key);
     if (!item) return;
     if (m_waitingChildren.contains(item)) {
         m_waitingParents.removeOne(item);
@@ -167,10 +189,33 @@ void TreeWidgetSink::removeChildren(const QString& key) {
         }
     }
     // One removal for the widget, not one per child: each would move the rows after it.
-    for (QTreeWidgetItem* child : item->takeChildren()) {
-        forget(child);
-        delete child;
+    for (QTreeWidgetItem* child : item->takeChildren()) discard(child);
+}
+
+void TreeWidgetSink::discard(QTreeWidgetItem* item) {
+    forgetRecent();
+    for (QTreeWidgetItem* child : item->takeChildren()) discard(child);
+    if (m_waitingChildren.contains(item)) {
+        m_waitingParents.removeOne(item);
+        for (QTreeWidgetItem* child : m_waitingChildren.take(item)) {
+            m_waitingParentOf.remove(child);
+            discard(child);
+        }
     }
+    m_waitingExpanded.remove(item);
+    const QString& key = keyOf(item);
+    if (key == m_waitingSelect) m_waitingSelect.clear();
+    // Within an update the nodes of a list are mostly added again (its marks under other
+    // groups): their items wait for that until the update ends.
+    TreeSinkItem* own = TreeSinkItem::of(item);
+    if (m_depth > 0 && own && own->reusable()) {
+        own->park();
+        m_parked.push_back(own);
+        ++m_parkedCount;
+        return;
+    }
+    m_items.remove(key);
+    delete item;
 }
 
 QStringList TreeWidgetSink::keys() const {
@@ -195,7 +240,7 @@ int TreeWidgetSink::childCount(const QString& key) const {
 }
 
 QStringList TreeWidgetSink::childKeys(const QString& key) const {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = live(key);
     QStringList out;
     if (!item) return out;
     for (int i = 0; i < item->childCount(); ++i) out << keyOf(item->child(i));
@@ -204,7 +249,7 @@ QStringList TreeWidgetSink::childKeys(const QString& key) const {
 }
 
 int TreeWidgetSink::level(const QString& key) const {
-    const QTreeWidgetItem* item = m_items.value(key);
+    const QTreeWidgetItem* item = live(key);
     int n = 0;
     for (; item; item = parentOf(item)) ++n;
     return n;
@@ -254,7 +299,7 @@ bool TreeWidgetSink::isExpanded(const QString& key) const {
 }
 
 QStringList TreeWidgetSink::expandedChildKeys(const QString& key) const {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = live(key);
     QStringList out;
     if (!item) return out;
     if (waiting(item)) {
@@ -279,7 +324,7 @@ QStringList TreeWidgetSink::expandedChildKeys(const QString& key) const {
 }
 
 void TreeWidgetSink::select(const QString& key) {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = live(key);
     if (!item) return;
     if (waiting(item)) {
         m_waitingSelect = key;
@@ -300,12 +345,12 @@ QTreeWidgetItem* TreeWidgetSink::parentOf(const QTreeWidgetItem* item) const {
 }
 
 QString TreeWidgetSink::parentKey(const QString& key) const {
-    const QTreeWidgetItem* item = m_items.value(key);
+    const QTreeWidgetItem* item = live(key);
     return item ? keyOf(parentOf(item)) : QString();
 }
 
 QVariant TreeWidgetSink::value(const QString& key) const {
-    QTreeWidgetItem* item = m_items.value(key);
+    QTreeWidgetItem* item = live(key);
     if (const TreeSinkItem* own = TreeSinkItem::of(item)) return own->value();
     return item ? item->data(0, kValueRole) : QVariant();
 }

@@ -20,11 +20,16 @@
 #include <QHash>
 #include <QIcon>
 #include <QSet>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace hvx {
+
+namespace views {
+class TreeSinkItem;
+}
 
 class TreeWidgetSink : public TreeSink {
 public:
@@ -41,8 +46,8 @@ public:
     bool add(const QString& parentKey, const QString& key, const QString& text, const QVariant& value) override;
     void remove(const QString& key) override;
     void removeChildren(const QString& key) override;
-    bool contains(const QString& key) const override { return m_items.contains(key); }
-    int count() const override { return int(m_items.size()); }
+    bool contains(const QString& key) const override { return live(key) != nullptr; }
+    int count() const override { return int(m_items.size() - m_parkedCount); }
     QStringList keys() const override;
     int childCount(const QString& key) const override;
     QStringList childKeys(const QString& key) const override;
@@ -64,7 +69,7 @@ public:
     QVariant value(const QString& key) const;
 
     // The item of a node (waiting ones included), or null.
-    QTreeWidgetItem* item(const QString& key) const { return m_items.value(key); }
+    QTreeWidgetItem* item(const QString& key) const { return live(key); }
 
     // The key of an item of the tree; empty for null or an item this sink did not add.
     static QString keyOf(const QTreeWidgetItem* item);
@@ -74,6 +79,11 @@ private:
     // then its picture and colour) and add siblings one after another: the last item added
     // and the last one looked up are kept.
     QTreeWidgetItem* itemOf(const QString& key) const;
+    // The item of a node, or null (also for a parked item).
+    QTreeWidgetItem* live(const QString& key) const;
+    // Forgets an item taken out of the tree with everything below it: parked for reuse
+    // within an update, else deleted.
+    void discard(QTreeWidgetItem* item);
     void forgetRecent();
     void forget(QTreeWidgetItem* item);
     QIcon icon(const TreeImage& image) const;
@@ -102,6 +112,10 @@ private:
     QTreeWidgetItem* m_lastAdded = nullptr;
     mutable QString m_lastFoundKey;
     mutable QTreeWidgetItem* m_lastFound = nullptr;
+    // Items removed during the update, kept until its end for nodes added again; they stay
+    // in m_items, so the count leaves them out.
+    std::vector<views::TreeSinkItem*> m_parked;
+    qsizetype m_parkedCount = 0;
 };
 
 } // namespace hvx

@@ -193,4 +193,52 @@ TEST(TreeWidgetSink, ChildrenLeaveTogetherAndExpandedOnesAreNamed) {
     EXPECT_EQ(sink.expandedChildKeys("L1"), QStringList());
 }
 
+// Nodes removed and added again within one update (a list regrouped) come back as new
+// nodes: their new text and value, nothing of what the old ones showed; the ones not
+// added again are gone once the update ends.
+TEST(TreeWidgetSink, NodesAddedAgainInAnUpdateStartAfresh) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(tree);
+    sink.setImages({{"green", filled(Qt::green)}, {"close", filled(Qt::red)}}, {});
+    sink.beginUpdate();
+    sink.add({}, "L1", "Liste", 1);
+    sink.add("L1", "L1B15", "Register", 15);
+    for (const char* key : {"L1B15M1", "L1B15M2", "L1B15M3"}) sink.add("L1B15", key, key, 1);
+    sink.setForeColor("L1B15M1", 0x0000FF);
+    sink.setImages("L1B15", TreeImage::named("close"), TreeImage::none());
+    sink.setExpanded("L1", true);
+    sink.setExpanded("L1B15", true);
+    sink.endUpdate();
+    sink.setImages("L1B15M2", TreeImage::named("green"), TreeImage::none()); // answered while shown
+
+    sink.beginUpdate();
+    sink.removeChildren("L1");
+    EXPECT_FALSE(sink.contains("L1B15M1"));
+    EXPECT_EQ(sink.item("L1B15M1"), nullptr);
+    EXPECT_EQ(sink.count(), 1);
+    EXPECT_FALSE(sink.setExpanded("L1B15M1", true));
+    ASSERT_TRUE(sink.add("L1", "L1IA", "Gruppe", "A"));
+    ASSERT_TRUE(sink.add("L1IA", "L1B15M2", "zwei", 2));
+    ASSERT_TRUE(sink.add("L1IA", "L1B15M1", "eins", 1));
+    EXPECT_FALSE(sink.add("L1IA", "L1B15M1", "twice", 1));
+    EXPECT_EQ(sink.count(), 4);
+    sink.endUpdate();
+
+    EXPECT_EQ(widgetKeys(tree), QStringList({"L1", "L1IA", "L1B15M2", "L1B15M1"}));
+    EXPECT_EQ(sink.keys(), widgetKeys(tree));
+    EXPECT_EQ(sink.count(), 4);
+    EXPECT_FALSE(sink.contains("L1B15"));
+    EXPECT_FALSE(sink.contains("L1B15M3"));
+    for (const char* key : {"L1B15M1", "L1B15M2"}) {
+        QTreeWidgetItem* item = sink.item(key);
+        EXPECT_TRUE(item->icon(0).isNull()) << key;
+        EXPECT_EQ(item->foreground(0), QBrush()) << key;
+        EXPECT_FALSE(item->isExpanded()) << key;
+        EXPECT_EQ(TreeWidgetSink::keyOf(item), key);
+    }
+    EXPECT_EQ(sink.item("L1B15M1")->text(0), "eins");
+    EXPECT_EQ(sink.value("L1B15M2"), QVariant(2));
+    EXPECT_EQ(sink.parentKey("L1B15M1"), "L1IA");
+}
+
 } // namespace
