@@ -66,6 +66,7 @@ void clsResult::buildTextGroups(TreeBuild& build, qint16 ldx, bool byOwner) {
             registers[size_t(bdx)] = bestand->Marken(bdx);
             clsMarken& marken = *registers[size_t(bdx)];
             const qint16 anz = marken.AnzMarken();
+            groupOf.reserve(groupOf.size() + anz); // owners are mostly one mark each
             for (qint32 mdx = 1; mdx <= anz; ++mdx) {
                 try {
                     const QString groupText =

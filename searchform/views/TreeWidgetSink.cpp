@@ -148,44 +148,31 @@ bool TreeWidgetSink::add(const QString& parentKey, const QString& key, const QSt
     return true;
 }
 
-void TreeWidgetSink::forget(QTreeWidgetItem* item) {
-    forgetRecent();
-    for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));
-    // Children waiting to join this item belong to nobody yet: they go with it.
-    if (m_waitingChildren.contains(item)) {
-        const QList<QTreeWidgetItem*> children = m_waitingChildren.take(item);
-        m_waitingParents.removeOne(item);
-        for (QTreeWidgetItem* child : children) {
-            forget(child);
-            m_waitingParentOf.remove(child);
-            delete child;
-        }
-    }
-    m_waitingExpanded.remove(item);
-    const QString key = keyOf(item);
-    if (key == m_waitingSelect) m_waitingSelect.clear();
-    m_items.remove(key);
-}
-
 void TreeWidgetSink::remove(const QString& key) {
     QTreeWidgetItem* item = live(key);
     if (!item) return;
-    forget(item);
-    // An item still waiting leaves the lists it waits in.
-    m_waitingTop.removeOne(item);
-    if (QTreeWidgetItem* parent = m_waitingParentOf.take(item)) m_waitingChildren[parent].removeOne(item);
-    delete item;
+    // Out of the widget or the lists it waits in first, then away with everything below it.
+    if (QTreeWidgetItem* parent = m_waitingParentOf.take(item))
+        m_waitingChildren[parent].removeOne(item);
+    else if (QTreeWidgetItem* parent = item->parent())
+        parent->removeChild(item);
+    else if (item->treeWidget())
+        m_tree.takeTopLevelItem(m_tree.indexOfTopLevelItem(item));
+    else
+        m_waitingTop.removeOne(item);
+    discard(item);
 }
 
 void TreeWidgetSink::removeChildren(const QString& key) {
-    QTreeWidgetItem* item = live(key);
-    if (!item) return;
+    if (QTreeWidgetItem* item = live(key)) discardChildren(item);
+}
+
+void TreeWidgetSink::discardChildren(QTreeWidgetItem* item) {
     if (m_waitingChildren.contains(item)) {
         m_waitingParents.removeOne(item);
         for (QTreeWidgetItem* child : m_waitingChildren.take(item)) {
-            forget(child);
             m_waitingParentOf.remove(child);
-            delete child;
+            discard(child);
         }
     }
     // One removal for the widget, not one per child: each would move the rows after it.
@@ -194,14 +181,7 @@ void TreeWidgetSink::removeChildren(const QString& key) {
 
 void TreeWidgetSink::discard(QTreeWidgetItem* item) {
     forgetRecent();
-    for (QTreeWidgetItem* child : item->takeChildren()) discard(child);
-    if (m_waitingChildren.contains(item)) {
-        m_waitingParents.removeOne(item);
-        for (QTreeWidgetItem* child : m_waitingChildren.take(item)) {
-            m_waitingParentOf.remove(child);
-            discard(child);
-        }
-    }
+    discardChildren(item);
     m_waitingExpanded.remove(item);
     const QString& key = keyOf(item);
     if (key == m_waitingSelect) m_waitingSelect.clear();

@@ -84,8 +84,8 @@ private:
     // Forgets an item taken out of the tree with everything below it: parked for reuse
     // within an update, else deleted.
     void discard(QTreeWidgetItem* item);
+    void discardChildren(QTreeWidgetItem* item);
     void forgetRecent();
-    void forget(QTreeWidgetItem* item);
     QIcon icon(const TreeImage& image) const;
     // True while the item is built outside the widget (it or an ancestor waits at endUpdate):
     // outside an update every item enters the widget at once.
