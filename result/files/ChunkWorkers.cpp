@@ -6,26 +6,14 @@
 #include <thread>
 #include <vector>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
 namespace hvx::resultfile {
-
-size_t usableCores() {
-#ifdef __linux__
-    // The cores this process may run on (taskset, a container's limit), not all the
-    // machine has: more threads than those only take turns.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return size_t(std::max(CPU_COUNT(&set), 1));
-#endif
-    return std::max<size_t>(std::thread::hardware_concurrency(), 1);
-}
 
 void runInChunks(size_t n, const std::function<void(size_t from, size_t to)>& work) {
     if (n == 0) return;
-    const size_t workers = std::clamp<size_t>(usableCores(), 1, 8);
+    // One run per core the machine has, not only those the process may use: where fewer
+    // are allowed (taskset, a container), the shorter runs share out better among the
+    // threads left than one long run each (measured with two allowed cores).
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     const size_t chunk = (n + workers - 1) / workers;
     std::vector<std::future<void>> running;
     for (size_t from = chunk; from < n; from += chunk) {

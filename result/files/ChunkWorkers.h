@@ -11,7 +11,4 @@ namespace hvx::resultfile {
 
 void runInChunks(size_t n, const std::function<void(size_t from, size_t to)>& work);
 
-// The cores the process may run on.
-size_t usableCores();
-
 } // namespace hvx::resultfile
