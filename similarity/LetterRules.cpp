@@ -155,6 +155,26 @@ bool manyGroups(Text X, Text Y) {
            (s >= 6 && (lx <= 11 || ly <= 11) && lx <= 14 && ly <= 14);
 }
 
+// Whether manyGroups can hold for words of these lengths with `counts` of their equal
+// groups, in either order. Its sum b2 + b3 - b4 is at most b2 + b3; each greedy count is
+// at most the pairs of equal groups of its size (GramPairCounts), and its groups do not
+// overlap within the shorter word, so b2 <= m / 2 and b3 <= m / 3. The sum must reach the
+// least threshold among the clauses whose lengths fit (none fits: the rule never fires).
+bool manyGroupsReachable(int lx, int ly, const GramPairCounts& counts) {
+    if (!between(lx, 5, 12) || !between(ly, 5, 12) || counts.q3 == 0) return false;
+    const int m = std::min(lx, ly), longest = std::max(lx, ly);
+    const int needed = (m <= 5 && longest <= 9) ? 3 : (m <= 7 && longest <= 10) ? 4 : m <= 9 ? 5 : m <= 11 ? 6 : 0;
+    return needed > 0 && std::min(counts.q2, m / 2) + std::min(counts.q3, m / 3) >= needed;
+}
+
+// manyGroups, kept per order in the memo when there is one.
+bool manyGroupsOf(Text X, Text Y, PairMemo* memo) {
+    if (!memo) return manyGroups(X, Y);
+    int& known = memo->manyGroups[memo->isFirst(X) ? 0 : 1];
+    if (known < 0) known = manyGroups(X, Y) ? 1 : 0;
+    return known == 1;
+}
+
 bool threeInsideFiveOrSix(Text shortWord, Text longWord) {
     if (len(shortWord) != 3 || (len(longWord) != 5 && len(longWord) != 6)) return false;
     for (int k = 0; k + 3 <= len(longWord); ++k)
@@ -223,8 +243,8 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     };
     // The group-count rule needs b2 + b3 - b4 >= 3, with each greedy count at most the
     // pairs of equal groups of its size (GramPairCounts).
-    const bool manyGroupsPossible = !memo || (groupsPossible && memo->gramCounts().q2 + memo->gramCounts().q3 >= 3);
-    if (manyGroupsPossible && manyGroups(X, Y)) {
+    const bool manyGroupsPossible = !memo || (groupsPossible && manyGroupsReachable(lx, ly, memo->gramCounts()));
+    if (manyGroupsPossible && manyGroupsOf(X, Y, memo)) {
         result = 28;
         return false;
     }
@@ -273,6 +293,41 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
 }
 
 } // namespace
+
+bool LetterRulesMirrored(Text A, Text B, PairMemo& memo) {
+    const int la = len(A), lb = len(B), d = std::abs(la - lb), m = std::min(la, lb);
+    // Words of four or more letters: the rules for three letters and less, the letter
+    // names and the triple letters (which also end the chain) do not apply in either
+    // order, and both orders take the same branch of stage A.
+    if (m < 4) return false;
+    // Stage A: the written edit-score rule is the only one that reads the words in an
+    // order-dependent way (the other rules compare positions pairwise or count letters
+    // common to both); its score is the same in both orders where EditScoreSymmetric.
+    if (m > 4 && !EditScoreSymmetric(A, B)) return false;
+    // Stage B: the greedy counts of shared groups (CountCommonGrams) may differ with the
+    // order. Where a bound from the pairs of equal groups lets the group-count rule or
+    // the letter-pair rule fire, both orders are tried. The common-letter score differs
+    // with the order only at equal lengths, and only where its bound reaches the rule's
+    // threshold are both orders compared. Every other rule of stage B compares the two
+    // words alike: letters in common, the prefix, the last letters as a set, the ratios of
+    // shared groups (their one order-dependent term, the discount of a text beginning
+    // with "SCH", needs equal first groups of three, so both or neither begin so), and
+    // letters in place at the best shift.
+    const GramPairCounts& counts = memo.gramCounts();
+    if (manyGroupsReachable(la, lb, counts) && manyGroupsOf(A, B, &memo) != manyGroupsOf(B, A, &memo))
+        return false;
+    if (la <= 8 && lb <= 8 && counts.q2 >= 2) {
+        const auto fires = [&](int pairs) { return (la <= 6 && lb <= 6 && pairs >= 2) || pairs >= 3; };
+        if (fires(CountCommonGrams(A, B, 2)) != fires(CountCommonGrams(B, A, 2))) return false;
+    }
+    if (d == 0) {
+        const int threshold = between(m, 4, 5) ? m + 2 : m >= 6 ? (3 * m) / 2 - 1 : 0;
+        if (commonLetterScoreBound(memo.matchedLetters(), A, B) >= threshold &&
+            (memo.commonScore(A) >= threshold) != (memo.commonScore(B) >= threshold))
+            return false;
+    }
+    return true;
+}
 
 int alignmentNeeded(int m, int d) {
     if (between(m, 4, 5) && d <= 1) return 5;

@@ -14,6 +14,12 @@ namespace hvx::sim {
 // With `memo` the shared measures come from it and rules that cannot fire are skipped.
 bool LetterRules(Text X, Text Y, int& result, PairMemo* memo = nullptr);
 
+// Whether LetterRules(A, B, ...) comes to the same outcome as LetterRules(B, A, ...), for
+// a pair of words A and B with `memo` built for them: the order-dependent measures of
+// the rules are compared (or ruled out by bounds), so a true answer is proved for the
+// pair, not guessed. False may also mean "not known".
+bool LetterRulesMirrored(Text A, Text B, PairMemo& memo);
+
 // The letters in place (BestAlignment) that the alignment rule (28) needs for the shorter
 // length m and the length difference d; 0 when it cannot fire at all. The length bands
 // do not overlap, so at most one condition applies.

@@ -14,6 +14,13 @@ void WordForms::build(Text word) {
     simplified.clear();
     code.clear();
     Simplify(word, simplified);
+    PhoneticCodeWithRoom(simplified, code);
+}
+
+void WordForms::buildPlain(Text word) {
+    simplified.clear();
+    code.clear();
+    Simplify(word, simplified);
     PhoneticCode(simplified, code);
 }
 

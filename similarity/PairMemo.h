@@ -17,6 +17,8 @@ struct WordForms {
     CodeText simplified;
     CodeText code;
     void build(Text word);
+    // The same forms by the straightforward writers (the reference chain's).
+    void buildPlain(Text word);
 };
 
 class PairMemo {
@@ -74,6 +76,9 @@ public:
     int writtenScoreRule = -1;
     // The sound veto's decision from the words alone (see SoundVeto); -1 unknown.
     int vetoBySound = -1;
+    // The group-count rule of the letter stage with A, and with B, named first (its
+    // greedy counts may differ with the order); -1 unknown.
+    int manyGroups[2] = {-1, -1};
 
 private:
     Text m_a, m_b;

@@ -153,6 +153,44 @@ constexpr std::array<bool, 256> buildSpecial() {
 
 constexpr std::array<bool, 256> kSpecial = buildSpecial();
 
+// One look-up per character for the code built with room to spare: per state, for the
+// characters "@" to "_", the digraph's code, or kSpecialStep for a character of the
+// switch without a digraph in that state, or 0 (written as it stands). Row 0 serves every
+// state outside the digraph table's corner; no character outside "@" to "_" has a
+// digraph or is special.
+constexpr unsigned char kSpecialStep = 1;
+static_assert([] {
+    for (const Digraph& d : kDigraphs)
+        if (static_cast<unsigned char>(d.code) <= kSpecialStep) return false;
+    for (int c = 0; c < 256; ++c)
+        if (kSpecial[c] && (c < int(kCurrentBase) || c >= int(kCurrentBase + kCurrents))) return false;
+    return true;
+}(), "codes are told apart from the special step, and every special character has a column");
+
+using StepTable = std::array<std::array<unsigned char, kCurrents>, kStates + 1>;
+
+constexpr StepTable buildStepTable() {
+    StepTable table{};
+    for (unsigned row = 0; row <= kStates; ++row)
+        for (unsigned column = 0; column < kCurrents; ++column) {
+            const unsigned current = column + kCurrentBase;
+            const unsigned char code = row == 0 ? 0 : kDigraphTable[row - 1][column];
+            table[row][column] = code != 0 ? code : kSpecial[current] ? kSpecialStep : 0;
+        }
+    return table;
+}
+
+constexpr StepTable kStepTable = buildStepTable();
+
+constexpr std::array<unsigned char, 256> buildRowOf() {
+    std::array<unsigned char, 256> rows{};
+    for (unsigned state = 0; state < 256; ++state)
+        rows[state] = (state - kStateBase < kStates) ? static_cast<unsigned char>(state - kStateBase + 1) : 0;
+    return rows;
+}
+
+constexpr std::array<unsigned char, 256> kRowOf = buildRowOf();
+
 } // namespace
 
 void Simplify(Text word, CodeText& text) {
@@ -297,6 +335,94 @@ void SoundCode(Text s, CodeText& text) {
         default: pushUnless(static_cast<char>(c)); break;
         }
     }
+}
+
+} // namespace hvx::sim
+
+namespace hvx::sim {
+
+void PhoneticCodeWithRoom(Text s, CodeText& text) {
+    const int n = len(s);
+    // Each character read writes at most two: X writes two, a final step of a digraph
+    // rewrites the last character and appends at most one, "ICE" writes two for three.
+    if (text.size() + 2 * n > CodeText::capacity()) {
+        PhoneticCode(s, text);
+        return;
+    }
+    char* out = text.data();
+    int size = text.size();
+    const auto push = [&](char c) { out[size++] = c; };
+    const auto setBack = [&](char c) {
+        if (size > 0)
+            out[size - 1] = c;
+        else
+            out[size++] = c;
+    };
+    unsigned char state = 0;
+    const unsigned char* row = kStepTable[0].data();
+    int i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const unsigned column = c - kCurrentBase;
+        const unsigned char step = column < kCurrents ? row[column] : 0;
+        if (step == 0) {
+            if (size == 0 || isDigit(c) || static_cast<unsigned char>(out[size - 1]) != c) push(static_cast<char>(c));
+            state = c;
+            row = kStepTable[kRowOf[state]].data();
+            ++i;
+            continue;
+        }
+        const unsigned char next = at(s, i + 1);
+        if (step != kSpecialStep) {
+            setBack(static_cast<char>(step));
+            state = step;
+            row = kStepTable[kRowOf[state]].data();
+            const FinalStep final = finalStep(step, next);
+            if (final.first != '\0') {
+                out[size - 1] = final.first;
+                if (final.second != '\0') push(final.second);
+            }
+            ++i;
+            continue;
+        }
+        switch (c) {
+        case 'C':
+            push(next == 'E' || next == 'I' ? 'Z' : next == 'H' ? 'C' : 'K');
+            break;
+        case 'H':
+            if (i == 0) push('H');
+            break;
+        case 'I':
+            if (next == 'C' && at(s, i + 2) == 'E') {
+                push('c');
+                push('S');
+                state = c;
+                row = kStepTable[kRowOf[state]].data();
+                i += 3;
+                continue;
+            }
+            push('I');
+            break;
+        case 'P':
+            push(next == 'F' || next == 'H' ? 'P' : 'B');
+            break;
+        case 'Q':
+            push(next == 'U' ? 'Q' : 'K');
+            break;
+        case 'X':
+            push('K');
+            push('S');
+            break;
+        default: // 'Y' and 'J'
+            push('I');
+            break;
+        }
+        if ((c == 'P' || c == 'Q' || c == 'X') && next == c && size > 0) --size;
+        state = c;
+        row = kStepTable[kRowOf[state]].data();
+        ++i;
+    }
+    text.resize(size);
 }
 
 } // namespace hvx::sim

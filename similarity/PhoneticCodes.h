@@ -18,6 +18,11 @@ void Simplify(Text word, CodeText& out);
 // upper-case letters, digits and blanks). At most twice as long as the input.
 void PhoneticCode(Text simplified, CodeText& out);
 
+// The same code, written by a loop that takes one table look-up for most characters and
+// leaves out the checks for room where the text has room for twice the input; where it
+// has not, PhoneticCode itself writes it.
+void PhoneticCodeWithRoom(Text simplified, CodeText& out);
+
 // The second code, used only by the chain of type 8; it reads the word itself.
 void SoundCode(Text word, CodeText& out);
 

@@ -1,6 +1,7 @@
 #include "similarity/Similarity.h"
 
 #include "similarity/ChainOfType8.h"
+#include "similarity/LetterRules.h"
 #include "similarity/PhoneticCodes.h"
 #include "similarity/SoundRules.h"
 #include "similarity/SoundVeto.h"
@@ -111,6 +112,12 @@ qint32 Rate(Text A, Text B, qint32 Typ, bool shortcuts, const WordForms* formsA 
     if (result == 0) Pass(B, A, options, result, shared);
     if (options.veto && result != 0) SoundVeto(A, B, result, shared ? &shared->vetoBySound : nullptr);
     if (result != 0) return result;
+    // The other direction comes to the same 0 when the letter stage reads the pair alike
+    // in both orders: the sound stage (the near code tested in both orders, the codes'
+    // ends, alignment and both orders of their common letters), the group rule, the
+    // letter agreement and letter set rules and the sound veto all compare the two words
+    // or their forms symmetrically, so every step of the second pass repeats the first.
+    if (shared && LetterRulesMirrored(A, B, memo)) return result;
 
     Pass(A, B, options, result, shared);
     if (options.veto && result != 0) SoundVeto(B, A, result, shared ? &shared->vetoBySound : nullptr);

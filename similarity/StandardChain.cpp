@@ -17,9 +17,9 @@ void StandardChain(Text X, Text Y, ChainOptions options, int& result, PairMemo* 
         if (options.veto) SoundVeto(X, Y, kept, &memo->vetoBySound);
         if (kept != 0) return;
     }
-    WordForms ownX, ownY; // without a memo each direction builds its own forms
-    const WordForms& fx = memo ? memo->forms(X) : (ownX.build(X), ownX);
-    const WordForms& fy = memo ? memo->forms(Y) : (ownY.build(Y), ownY);
+    WordForms ownX, ownY; // without a memo each direction builds its own forms, plainly
+    const WordForms& fx = memo ? memo->forms(X) : (ownX.buildPlain(X), ownX);
+    const WordForms& fy = memo ? memo->forms(Y) : (ownY.buildPlain(Y), ownY);
     const SoundForms forms(fx, fy);
     SoundRules(X, Y, forms, options.veto, result, memo);
     if (options.groupRule && result == 0) GroupRule(forms.sX, forms.sY, result);

@@ -324,3 +324,34 @@ TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
     EXPECT_EQ(repeated.q3, GramRatio("AAAAAAB", "AAAAAC", 3));
     EXPECT_EQ(repeated.q5, GramRatio("AAAAAAB", "AAAAAC", 5));
 }
+
+// Pairs where one direction may rate differently from the other, each in both orders and
+// for every type: the second direction is skipped only where it provably repeats the
+// first. Greedy group counts that differ with the order, one word beginning with "SCH",
+// equal lengths (common-letter scores differ by order), three and two letters, one
+// letter, the empty word, umlauts, ß and digits.
+TEST(FilterShortcuts, SecondDirectionSkippedOnlyWhereItRepeatsTheFirst) {
+    const Similarity server;
+    const char* const pairs[][2] = {
+        {"AAABAA", "BAAAAA"},       {"AAAABA", "ABAAAA"},     {"AABAXY", "BAAAXY"},   {"ABBBQRS", "BBABQRS"},
+        {"AABAAB", "BAAAAB"},       {"SCHNEIDER", "SNEIDER"}, {"SCHMIDT", "SMIDT"},   {"SCHULZ", "CHULZE"},
+        {"SCHAEFER", "SCHEFER"},    {"MEIER", "MAIER"},       {"MAIER", "REIMA"},    {"ABCD", "DCBA"},
+        {"ABCDEF", "FABCDE"},       {"ABCDEFGH", "HGFEDCBA"}, {"ROSE", "EROS"},      {"LAMPE", "PALME"},
+        {"ABC", "AB"},              {"ABC", "BC"},            {"AB", "ABC"},         {"BC", "ABC"},
+        {"ABC", "ABD"},             {"ABC", "CBA"},           {"AAA", "A"},          {"A", "AAA"},
+        {"B", "BE"},                {"BE", "B"},              {"A", "B"},            {"A", ""},
+        {"", ""},                   {"", "ABCD"},             {"M\xC4RZ", "MERZ"},   {"STRA\xDF" "E", "STRASSE"},
+        {"\xD6L", "OEL"},           {"K\xDCHL", "KUEHL"},     {"4711", "4712"},      {"A1B2C3", "A1B2C4"},
+        {"12345678", "87654321"},   {"ANNA", "NANA"},         {"OTTO", "TOTO"},      {"ABAB", "BABA"},
+        {"ENTEN", "NENTE"},         {"ERERER", "RERERE"},     {"ABCABC", "CABCAB"},  {"ANANAS", "BANANA"},
+    };
+    for (const auto& pair : pairs) {
+        const QString a = QString::fromLatin1(pair[0]), b = QString::fromLatin1(pair[1]);
+        for (qint32 typ : {0, 1, 2, 3, 4, 5, 8}) {
+            EXPECT_EQ(server.Filter(a, b, typ), server.FilterReference(a, b, typ))
+                << "type " << typ << ": '" << pair[0] << "' / '" << pair[1] << "'";
+            EXPECT_EQ(server.Filter(b, a, typ), server.FilterReference(b, a, typ))
+                << "type " << typ << ": '" << pair[1] << "' / '" << pair[0] << "'";
+        }
+    }
+}

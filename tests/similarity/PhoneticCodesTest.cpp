@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
 #include <string>
 
 using namespace hvx::sim;
@@ -88,3 +90,49 @@ TEST(PhoneticCodes, FormsStayBounded) {
 }
 
 } // namespace
+
+// The code written with room to spare is the plain writer's, character for character:
+// every text up to four characters over the letters of the digraphs and the special
+// cases (with a digit, a blank and a letter of neither), every text of five over the
+// letters that start or continue the longest groups, each simplified word of the word
+// list, after text already in the buffer, and where the buffer has no room for twice the
+// input (the plain writer takes over).
+TEST(PhoneticCodes, CodeWithRoomIsThePlainCode) {
+    const auto check = [](const std::string& s, const std::string& before) {
+        CodeText plain, withRoom;
+        for (char c : before) {
+            plain.push(c);
+            withRoom.push(c);
+        }
+        PhoneticCode(s, plain);
+        PhoneticCodeWithRoom(s, withRoom);
+        ASSERT_EQ(withRoom.view(), plain.view()) << "'" << s << "' after " << before.size() << " characters";
+    };
+    const std::string wide = "ACEHIKLOPQRSTUXYZJFB1 M";
+    const std::string narrow = "AEIOUCHSTZRXPQ";
+    std::string s;
+    const auto all = [&](const std::string& letters, int length, auto&& self) -> void {
+        check(s, "");
+        if (int(s.size()) == length) return;
+        for (char c : letters) {
+            s.push_back(c);
+            self(letters, length, self);
+            s.pop_back();
+        }
+    };
+    all(wide, 4, all);
+    all(narrow, 5, all);
+    // The word list's lines as bytes (UTF-8 included), letters upper-cased.
+    std::ifstream list(VANTREL_WORD_LIST, std::ios::binary);
+    for (std::string line; std::getline(list, line);) {
+        for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        check(simplify(line), "");
+    }
+    for (const char* word : {"SCHOENBERGER", "TSCHECHIEN", "QUELLE", "EAUX", "NOTICEIS", "PHILIPP", "AEUSSERST"}) {
+        const std::string w = simplify(word);
+        check(w, "");
+        check(w, "AB");
+        check(w, std::string(CodeText::capacity() - 2 * w.size() + 1, 'K'));
+        check(w, std::string(CodeText::capacity() - 2, 'K'));
+    }
+}
