@@ -1,13 +1,16 @@
 #include "result/files/ResultFileParser.h"
 
-#include "result/files/ChunkWorkers.h"
 #include "result/files/ResultFileFormat.h"
 
 #include "platform/Vb.h"
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace hvx::resultfile {
 
@@ -19,12 +22,192 @@ bool ParsedRecord::isBlank() const {
 
 namespace {
 
-// A batch of frames decoded ahead: bounded in records and in compressed bytes, so that
-// memory stays small next to the file while every core gets enough to do.
-constexpr size_t kAheadRecords = 8192;
-constexpr qsizetype kAheadBytes = qsizetype(8) << 20;
+// Runs of consecutive frames, the unit a decoding thread takes: the first short, so that
+// the caller has records to store at once, then long enough that taking one costs little
+// beside its decoding, and short enough that the threads share the work evenly.
+constexpr size_t kFirstRunRecords = 32;
+constexpr size_t kRunRecords = 256;
+constexpr qsizetype kRunBytes = qsizetype(256) << 10;
+// Runs decoded ahead of the caller at most: memory stays small next to the file (about
+// 12,000 records) while every core has work.
+constexpr size_t kRunsAhead = 48;
 
 } // namespace
+
+// Decodes the frames from a start on, in runs taken by as many threads as the machine has
+// cores (the caller takes one too when it would otherwise wait), and hands the runs out in
+// their order. A run's records are freed by the thread that takes its place in the ring:
+// they were allocated on the decoding threads, and freeing them on the caller's thread
+// would contend for those threads' heaps.
+class ResultFileParser::Decoder {
+public:
+    Decoder(const QByteArray& data, qsizetype from, const RecordPreparation& prepare)
+        : m_data(data), m_prepare(prepare), m_ring(kRunsAhead), m_scan(from), m_scanEnd(from >= data.size()) {
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        m_threads.reserve(threads);
+        for (size_t i = 0; i < threads; ++i) {
+            try {
+                m_threads.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break; // the caller decodes what no thread takes
+            }
+        }
+    }
+
+    ~Decoder() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_room.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+
+    // Run `n` (from 0) decoded, waited for; the runs before it are given back. Null when
+    // there is no run `n`.
+    const std::vector<Ahead>* run(size_t n) {
+        std::unique_lock lock(m_mutex);
+        if (n > m_released) {
+            m_released = n;
+            m_room.notify_one();
+        }
+        for (;;) {
+            if (n < m_claimed) {
+                Run& r = m_ring[n % kRunsAhead];
+                if (r.ready) return &r.frames;
+                m_ready.wait(lock);
+                continue;
+            }
+            if (m_scanEnd) return nullptr;
+            // No thread has taken it yet: decoded here rather than waited for.
+            decodeNext(lock, m_decompressor);
+        }
+    }
+
+private:
+    struct Run {
+        std::vector<Ahead> frames;
+        qsizetype from = 0;
+        bool ready = false;
+    };
+
+    void work() {
+        mq::Decompressor decompressor;
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            if (!m_scanEnd && m_claimed < m_released + kRunsAhead) {
+                decodeNext(lock, decompressor);
+                continue;
+            }
+            if (m_scanEnd) {
+                // Nothing left to decode: free the runs the caller is done with.
+                m_freed = std::max(m_freed, m_claimed > kRunsAhead ? m_claimed - kRunsAhead : 0);
+                if (m_freed < m_released) {
+                    std::vector<Ahead> done = std::move(m_ring[m_freed++ % kRunsAhead].frames);
+                    lock.unlock();
+                    done = {};
+                    lock.lock();
+                    continue;
+                }
+            }
+            m_room.wait(lock);
+        }
+    }
+
+    // Takes the next run (finding its frames, which chain by their lengths), decodes it
+    // with the lock released and marks it ready.
+    void decodeNext(std::unique_lock<std::mutex>& lock, mq::Decompressor& decompressor) {
+        const size_t n = m_claimed++;
+        Run& r = m_ring[n % kRunsAhead];
+        std::vector<Ahead> done = std::move(r.frames); // run n - kRunsAhead, given back
+        r.frames = {};
+        r.ready = false;
+        r.from = m_scan;
+        findFrames(r.frames, n == 0 ? kFirstRunRecords : kRunRecords);
+        lock.unlock();
+        done = {};
+        decode(r, decompressor);
+        lock.lock();
+        r.ready = true;
+        m_ready.notify_all();
+    }
+
+    // The frames of a run from m_scan on; a frame that runs past the end ends the data as
+    // its failure.
+    void findFrames(std::vector<Ahead>& frames, size_t most) {
+        frames.reserve(most);
+        qsizetype pos = m_scan, bytes = 0;
+        do {
+            Ahead a;
+            const qsizetype left = m_data.size() - pos;
+            if (left < kFrameLengthSize) {
+                a.error = RuntimeError(err::InputPastEndOfFile, QStringLiteral("Unvollständiger Datensatz am Dateiende"));
+                frames.push_back(std::move(a));
+                m_scanEnd = true;
+                break;
+            }
+            const qsizetype n = qsizetype(bytesToLong(m_data.constData() + pos));
+            if (n > left - kFrameLengthSize) {
+                a.error = RuntimeError(err::InputPastEndOfFile,
+                                       QStringLiteral("Datensatzlänge %1 über das Dateiende hinaus").arg(n));
+                frames.push_back(std::move(a));
+                m_scanEnd = true;
+                break;
+            }
+            pos += kFrameLengthSize + n;
+            bytes += n;
+            a.end = pos;
+            frames.push_back(std::move(a));
+        } while (pos < m_data.size() && frames.size() < most && bytes < kRunBytes);
+        if (pos >= m_data.size()) m_scanEnd = true;
+        m_scan = pos;
+    }
+
+    void decode(Run& r, mq::Decompressor& decompressor) const {
+        for (size_t i = 0; i < r.frames.size(); ++i) {
+            Ahead& a = r.frames[i];
+            if (a.error) continue;
+            const qsizetype start = (i == 0 ? r.from : r.frames[i - 1].end) + kFrameLengthSize;
+            try {
+                const QByteArrayView block = QByteArrayView(m_data).sliced(start, a.end - start);
+                QByteArrayView text;
+                const int rc = decompressor.uncompressView(block, text, maxPlainLength(block.size()));
+                if (rc != mq::Ok) throw RuntimeError(rc, blockErrorDescription(rc));
+                a.record = recordOfFrameText(text);
+            } catch (const RuntimeError& e) {
+                a.error = e;
+                a.resume = a.end; // a damaged block still has a sound frame
+                continue;
+            } catch (const std::bad_alloc&) {
+                a.error = RuntimeError(err::OutOfMemory);
+                a.resume = a.end;
+                continue;
+            }
+            if (!m_prepare || a.record.var.isEmpty()) continue;
+            try {
+                m_prepare(a.record, decompressor);
+            } catch (...) {
+                // A preparation is a saving only: the loader does the work itself then.
+                a.record.prepared = false;
+            }
+        }
+    }
+
+    const QByteArray& m_data;
+    const RecordPreparation& m_prepare;
+    mq::Decompressor m_decompressor; // the caller's, for a run it decodes itself
+    std::mutex m_mutex;
+    std::condition_variable m_ready; // a run is decoded
+    std::condition_variable m_room;  // the caller gave a run back, or the end
+    std::vector<Run> m_ring;         // run n at n % kRunsAhead
+    size_t m_claimed = 0;            // runs taken (decoding or decoded)
+    size_t m_released = 0;           // runs the caller is done with
+    size_t m_freed = 0;              // runs given back whose records are freed (after the last run)
+    qsizetype m_scan;                // where the frames of the next run start
+    bool m_scanEnd;                  // no frame behind m_scan
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
 
 bool isMarkRecord(const QStringList& fields) {
     const double k = vb::Val(field(fields, 3));
@@ -75,16 +258,13 @@ void ResultFileParser::open() {
 
 void ResultFileParser::skipDamage() {
     if (m_resume < 0) {
-        waitForNextBatch(); // it reads the data
-        m_nextBatch = {};
+        stopDecoding(); // it reads the data
         m_data.clear();
         m_pos = 0;
-        m_ahead.clear();
-        m_aheadNext = 0;
     } else {
         m_pos = m_resume;
         // The damaged frame decoded ahead is behind us now.
-        if (m_aheadNext < m_ahead.size() && m_ahead[m_aheadNext].error) ++m_aheadNext;
+        if (m_run && m_inRun < m_run->size() && (*m_run)[m_inRun].error) ++m_inRun;
     }
     m_resume = -1;
 }
@@ -113,109 +293,35 @@ ParsedRecord recordOfFrameText(QByteArrayView text) {
 
 const ParsedRecord& ResultFileParser::nextFrame() {
     m_resume = -1;
-    if (m_aheadNext >= m_ahead.size()) takeBatch();
-    const Ahead& a = m_ahead[m_aheadNext];
+    if (!m_decoder) {
+        m_decoder = std::make_unique<Decoder>(m_data, m_pos, m_prepare);
+        m_runNext = 0;
+        m_run = nullptr;
+    }
+    while (!m_run || m_inRun >= m_run->size()) {
+        m_run = m_decoder->run(m_runNext++);
+        m_inRun = 0;
+        if (!m_run) {
+            // Cannot be: the frames chain to the end or stop at a failure.
+            throw RuntimeError(err::InputPastEndOfFile, QStringLiteral("Unvollständiger Datensatz am Dateiende"));
+        }
+    }
+    const Ahead& a = (*m_run)[m_inRun];
     if (a.error) {
         // The parser stays where it was: calling again fails again.
         m_resume = a.resume;
         throw *a.error;
     }
     m_pos = a.end;
-    ++m_aheadNext;
+    ++m_inRun;
     return a.record;
 }
 
-ResultFileParser::~ResultFileParser() { waitForNextBatch(); }
+ResultFileParser::~ResultFileParser() { stopDecoding(); }
 
-void ResultFileParser::waitForNextBatch() {
-    if (m_nextBatch.valid()) m_nextBatch.wait();
-}
-
-void ResultFileParser::takeBatch() {
-    m_aheadNext = 0;
-    // The batch stored last goes with the next decoding, which frees it first: its texts
-    // were allocated there, and freeing them on the caller's thread would contend for
-    // those threads' heaps while they decode.
-    auto done = std::make_shared<std::vector<Ahead>>(std::move(m_ahead));
-    m_ahead.clear();
-    if (m_nextBatch.valid() && m_nextFrom == m_pos) {
-        m_ahead = m_nextBatch.get();
-    } else {
-        waitForNextBatch();
-        m_nextBatch = {};
-        m_ahead = decodeBatch(m_pos);
-    }
-    // The batch after this one is decoded while the caller stores this one.
-    const Ahead& last = m_ahead.back();
-    if (!last.error && last.end < m_data.size()) {
-        m_nextFrom = last.end;
-        try {
-            m_nextBatch = std::async(std::launch::async, [this, from = last.end, done] {
-                done->clear();
-                return decodeBatch(from);
-            });
-        } catch (const std::system_error&) {
-            m_nextBatch = {}; // no thread to be had: decoded when it is needed
-        }
-    }
-}
-
-std::vector<ResultFileParser::Ahead> ResultFileParser::decodeBatch(qsizetype from) const {
-    std::vector<Ahead> batch;
-    // Find the frames first (their lengths chain them); a frame that runs past the end
-    // ends the batch as its failure.
-    qsizetype pos = from, bytes = 0;
-    do {
-        Ahead a;
-        const qsizetype left = m_data.size() - pos;
-        if (left < kFrameLengthSize) {
-            a.error = RuntimeError(err::InputPastEndOfFile, QStringLiteral("Unvollständiger Datensatz am Dateiende"));
-            batch.push_back(std::move(a));
-            break;
-        }
-        const qsizetype n = qsizetype(bytesToLong(m_data.constData() + pos));
-        if (n > left - kFrameLengthSize) {
-            a.error = RuntimeError(err::InputPastEndOfFile,
-                                   QStringLiteral("Datensatzlänge %1 über das Dateiende hinaus").arg(n));
-            batch.push_back(std::move(a));
-            break;
-        }
-        pos += kFrameLengthSize + n;
-        bytes += n;
-        a.end = pos;
-        batch.push_back(std::move(a));
-    } while (pos < m_data.size() && batch.size() < kAheadRecords && bytes < kAheadBytes);
-    runInChunks(batch.size(), [&](size_t first, size_t last) {
-        mq::Decompressor decompressor;
-        for (size_t i = first; i < last; ++i) {
-            Ahead& a = batch[i];
-            if (a.error) continue;
-            const qsizetype start = (i == 0 ? from : batch[i - 1].end) + kFrameLengthSize;
-            try {
-                const QByteArrayView block = QByteArrayView(m_data).sliced(start, a.end - start);
-                QByteArrayView text;
-                const int rc = decompressor.uncompressView(block, text, maxPlainLength(block.size()));
-                if (rc != mq::Ok) throw RuntimeError(rc, blockErrorDescription(rc));
-                a.record = recordOfFrameText(text);
-            } catch (const RuntimeError& e) {
-                a.error = e;
-                a.resume = a.end; // a damaged block still has a sound frame
-                continue;
-            } catch (const std::bad_alloc&) {
-                a.error = RuntimeError(err::OutOfMemory);
-                a.resume = a.end;
-                continue;
-            }
-            if (!m_prepare || a.record.var.isEmpty()) continue;
-            try {
-                m_prepare(a.record, decompressor);
-            } catch (...) {
-                // A preparation is a saving only: the loader does the work itself then.
-                a.record.prepared = false;
-            }
-        }
-    });
-    return batch;
+void ResultFileParser::stopDecoding() {
+    m_run = nullptr;
+    m_decoder.reset();
 }
 
 const ParsedRecord& ResultFileParser::nextLine() {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -68,8 +68,9 @@ public:
     void skipDamage();
 
     // Runs `prepare` on every mark record of a version 1.5 file before next() hands it out.
-    // Records of 1.5 files are decoded ahead in batches on several threads; a record whose
-    // decoding failed is reported by next() in its turn, as if it had been decoded then.
+    // Records of 1.5 files are decoded ahead on several threads, in runs of consecutive
+    // frames taken as threads come free; a record whose decoding failed is reported by
+    // next() in its turn, as if it had been decoded then. Set before the first next().
     void setPreparation(RecordPreparation prepare) { m_prepare = std::move(prepare); }
 
     // Progress through the data, 0..100.
@@ -85,28 +86,24 @@ private:
         qsizetype end = 0;     // where the data goes on behind the frame
         qsizetype resume = -1; // for a failure: where skipDamage() goes; -1: to the end
     };
+    class Decoder; // the decoding threads and the runs of frames they decoded
 
     const ParsedRecord& nextFrame();
     const ParsedRecord& nextLine();
-    // Makes the batch of frames from m_pos on the current one (decoded ahead or now) and
-    // starts decoding the batch after it.
-    void takeBatch();
-    // The frames from `from` on, a batch of them, decoded on the cores.
-    std::vector<Ahead> decodeBatch(qsizetype from) const;
-    void waitForNextBatch();
+    void stopDecoding();
 
     QByteArray m_data;
     qsizetype m_pos = 0;
     qsizetype m_resume = -1; // where skipDamage() goes; -1: to the end
     QString m_version;
     bool m_v10 = false;
-    mq::Decompressor m_decompressor; // one inflate state for every record
+    mq::Decompressor m_decompressor; // for a version 1.0 file's one block
     RecordPreparation m_prepare;
-    std::vector<Ahead> m_ahead;
-    size_t m_aheadNext = 0; // the entry of m_ahead that stands at m_pos
-    std::future<std::vector<Ahead>> m_nextBatch; // the batch behind m_ahead, decoding
-    qsizetype m_nextFrom = -1;                   // where that batch starts
-    ParsedRecord m_line;                         // the record nextLine() read last
+    std::unique_ptr<Decoder> m_decoder;
+    const std::vector<Ahead>* m_run = nullptr; // the run of decoded frames next() reads from
+    size_t m_inRun = 0;                        // the entry of m_run that stands at m_pos
+    size_t m_runNext = 0;                      // the run after m_run
+    ParsedRecord m_line; // the record nextLine() read last
 };
 
 // The record of a frame's decoded text (the field part, and for a mark record its raw parts).

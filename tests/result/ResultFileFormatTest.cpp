@@ -230,3 +230,63 @@ TEST(ResultFileParser, HeaderNamingVersion10CarriesPlainText) {
     EXPECT_TRUE(p.isVersion10());
     EXPECT_EQ(field(p.next().fields, 5), "L");
 }
+
+// Many frames, decoded ahead on several threads in runs: every record comes in the file's
+// order with its own preparation, a damaged block is reported in its turn wherever it
+// stands (first record, at the edges of the first runs, after the decoded runs' memory was
+// used again, last record) and the next record follows it; a truncated last frame ends
+// the data. A parser left halfway stops its threads.
+TEST(ResultFileParser, ManyFramesComeInOrderWithTheirDamage) {
+    constexpr int kFrames = 15000;
+    const QList<int> damaged{1, 32, 33, 34, 289, 290, 12500, 14999};
+    QByteArray file = kHeader15;
+    for (int i = 1; i <= kFrames; ++i) {
+        const QByteArray var = "V" + QByteArray::number(i);
+        QByteArray frame = frameRecord(markText(markLine("1|15|" + QByteArray::number(i) + "|0|DE|" + QByteArray::number(i), 0,
+                                                         int(var.size()), 0),
+                                                var));
+        if (damaged.contains(i)) frame[frame.size() - 2] = char(frame[frame.size() - 2] ^ 0x55);
+        file += frame;
+    }
+    const QByteArray truncated = frameRecord(markText(markLine("1|15|15001|0|DE|15001", 0, 0, 0), ""));
+    const QByteArray whole = file;
+    file += truncated.left(truncated.size() - 3);
+
+    ResultFileParser p(file);
+    p.setPreparation([](ParsedRecord& r, mq::Decompressor&) {
+        r.unicodeMarke = QString::fromLatin1(r.var);
+        r.prepared = true;
+    });
+    p.open();
+    QList<int> seen, failed;
+    int expected = 1;
+    while (!p.atEnd()) {
+        try {
+            const ParsedRecord& r = p.next();
+            const int k = field(r.fields, 3).toInt();
+            seen << k;
+            EXPECT_EQ(k, expected);
+            EXPECT_EQ(field(r.fields, 6), QString::number(k));
+            EXPECT_TRUE(r.prepared);
+            EXPECT_EQ(r.unicodeMarke, QStringLiteral("V%1").arg(k));
+        } catch (const RuntimeError&) {
+            failed << expected;
+            EXPECT_THROW(p.next(), RuntimeError); // stays put until told to skip
+            p.skipDamage();
+        }
+        ++expected;
+    }
+    EXPECT_EQ(failed, damaged + QList<int>{15001});
+    EXPECT_EQ(seen.size(), kFrames - damaged.size());
+
+    ResultFileParser halfway(whole);
+    halfway.open();
+    for (int i = 0; i < 500; ++i) {
+        try {
+            halfway.next();
+        } catch (const RuntimeError&) {
+            halfway.skipDamage();
+        }
+    }
+    EXPECT_FALSE(halfway.atEnd());
+}
