@@ -302,6 +302,7 @@ private:
     std::array<QString, 201> m_sStand;
     QStringList m_runRegisters;
     bool m_bGekappt = false;     // a register of the run has more hits than a hit list holds
+    bool m_bRegisterFehler = false; // a register of the run failed (its row says why)
     qint16 m_listenVorher = -1;  // lists of the result before this dialog's first run; -1 none
     bool m_geaendertVorher = false;
     QList<QMetaObject::Connection> m_connections;

@@ -99,6 +99,7 @@ void frmSearch::onlineRowFailure(RunRow& row, const QString& caption) {
     m_sLetzterSuchstring.clear();
     m_sLetzteBestaende.clear();
     m_view.inUseRow = 0;
+    m_bRegisterFehler = true;
     row.ok = false;
     row.error = true;
     row.caption = caption;

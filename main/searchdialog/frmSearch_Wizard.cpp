@@ -198,7 +198,9 @@ void frmSearch::Step3Overview() {
     } else {
         m_view.cmdWeiter = true;
         m_view.cmdWeiterDefault = true;
-        m_view.lblSuche = text(22, 22);
+        // What the other registers found can still be loaded, but a run in which a register
+        // failed is no success.
+        m_view.lblSuche = text(22, m_bRegisterFehler ? 21 : 22);
     }
     noteCappedList();
     if (m_runStart.isValid()) {
@@ -241,7 +243,7 @@ void frmSearch::resetRunPage() {
     m_runRegisters.clear();
     m_view.lblGesamt = text(22, 12);
     m_view.lblAnzGesamt.clear();
-    m_bGekappt = false;
+    m_bGekappt = m_bRegisterFehler = false;
     m_iZeile = 70;
     m_view.page = PageRun;
     m_view.pbVisible = false;
@@ -406,6 +408,7 @@ bool frmSearch::RunRegisters() {
             row.caption = name + QStringLiteral(": ") + text(22, 20);
             row.error = true;
             row.red = true;
+            m_bRegisterFehler = true;
             // A batch job has no one to read the row: the register it could not search fails it.
             if (bBatch && lError == 0) {
                 lError = -1;

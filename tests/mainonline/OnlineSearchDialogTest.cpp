@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 
 #include <map>
+#include <optional>
 
 using namespace onlinetest;
 using hvx::frmSearchDialog;
@@ -325,6 +326,56 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     QString sprache = "DE", font = "Arial";
     const QString cover = plainText(context->result.BuildRTF(l, sprache, font));
     EXPECT_FALSE(cover.contains("Schweizer Marken")) << cover.toStdString();
+}
+
+TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
+    const std::string success = "Suche erfolgreich abgeschlossen. Wählen Sie 'Fertigstellen' um das Ergebnis zu laden.";
+    const std::string withErrors = "Suche mit Fehlern abgeschlossen.";
+    using Fault = hvx::LiveServer::Fault;
+    const struct {
+        const char* name;
+        bool server;                // false: no server configured, the Swiss register cannot be searched
+        std::optional<Fault> fault; // what the Swiss register's request flagged `request` gets
+        const char* request;
+        int confirmations;
+        std::string status;
+    } cases[] = {
+        {"every order confirmed", true, std::nullopt, "", 2, success},
+        {"the confirmation fails", true, Fault::Status500, "CONFIRM", 2, withErrors},
+        {"the confirmation is refused with a page", true, Fault::HtmlPage, "CONFIRM", 2, withErrors},
+        {"the search request fails", true, Fault::Status500, "LIST", 1, withErrors},
+        {"no server", false, std::nullopt, "", 0, withErrors},
+    };
+    localWithout({55});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startServer();
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.fault) server->scriptFaultOn(*c.fault, c.request, "CH");
+        if (!c.server) param->sethvxserver(QString());
+        open();
+        frmSearch& p = dialog->presenter();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        registers({"DE", "CH"}, true);
+        term("ROT*");
+        takeListFormat();
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_EQ(p.Step, 3);
+        EXPECT_EQ(pathsWith("CONFIRM").size(), c.confirmations);
+        const auto& rows = p.view().rows;
+        EXPECT_EQ(rows[2].error, c.fault.has_value() || !c.server) << rows[2].caption.toStdString();
+        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), c.status);
+        // What the German register found can still be loaded.
+        EXPECT_TRUE(weiter()->isEnabled());
+
+        // Back and on again with the same query shows the run's overview once more.
+        QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_EQ(p.Step, 3);
+        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), c.status);
+        dialog.reset();
+        prompts.prompt->clear();
+    }
 }
 
 TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer) {
