@@ -86,7 +86,7 @@ void fuelle(QTreeWidget* liste, const QVector<QStringList>& zeilen, int auswahl)
         for (int k = 0; k < zeilen[i].size(); ++k) {
             if (item->text(k) != zeilen[i][k])
                 item->setText(k, zeilen[i][k]);
-            item->setTextAlignment(k, liste->headerItem()->textAlignment(k));
+            item->setTextAlignment(k, Qt::Alignment(liste->headerItem()->textAlignment(k)));
         }
     }
     if (auswahl >= 1 && auswahl <= zeilen.size()) {

@@ -50,9 +50,9 @@ struct MainCommandsContext {
     qint32& anzeigeformat;             // gAnzeigeformat
     std::function<QStringList()> fonts; // the program's font list, read at set-up
     bool tallvue = false;              // report-viewer edition
-    std::function<qint32()> filterung; // the view filter of the result browser; empty: 0
-    QString programDataFolder;         // help pages and terms of use
-    WebAddresses web;
+    std::function<qint32()> filterung{}; // the view filter of the result browser; empty: 0
+    QString programDataFolder{};         // help pages and terms of use
+    WebAddresses web{};
 };
 
 // The commands the menus and tools hand over to. Empty: that command is not there.

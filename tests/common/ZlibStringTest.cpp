@@ -180,7 +180,7 @@ TEST(Mq, SmallStateTextsReadBackThroughTheOrdinaryReader) {
     QByteArray big;
     for (int i = 0; i < 70000; ++i) big += char('A' + (i * 7919) % 23);
     QByteArray repeated;
-    for (int i = 0; i < 300; ++i) repeated += "Musterstra\xdfe " + QByteArray::number(i % 17) + '|';
+    for (int i = 0; i < 300; ++i) repeated += "Musterstra\xdf" "e " + QByteArray::number(i % 17) + '|';
     const QByteArray texts[] = {"Hallo Welt", {}, big, repeated, big.left(5000), QByteArray(9000, '\0'), "x"};
     for (int round = 0; round < 2; ++round) {
         for (const QByteArray& plain : texts) {

@@ -143,7 +143,9 @@ TEST_F(LoaderDecisions, Table) {
         }
         EXPECT_EQ(splashShown, !row.status.isEmpty());
         EXPECT_EQ(statuses.value(0), row.status);
-        if (row.outcome == LoaderOutcome::RaisedProgram) EXPECT_EQ(received, ProgramLink::kRaise);
+        if (row.outcome == LoaderOutcome::RaisedProgram) {
+            EXPECT_EQ(received, ProgramLink::kRaise);
+        }
         if (row.installs) {
             EXPECT_TRUE(current().endsWith(QStringLiteral("/versions/4.16.0")));
             EXPECT_FALSE(QFileInfo::exists(env.updateFolder));

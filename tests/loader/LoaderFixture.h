@@ -86,9 +86,10 @@ public:
         const QString v = root + QStringLiteral("/versions/") + version;
         ASSERT_TRUE(writeFile(v + QStringLiteral("/bin/Vantrel"), standIn(version, record), true));
         ASSERT_TRUE(writeFile(v + QStringLiteral("/share/vantrel/liesmich.rtf"), "{\\rtf1 alt}"));
-        if (withKey)
+        if (withKey) {
             ASSERT_TRUE(writeFile(v + QStringLiteral("/share/vantrel/") + hvx::update::kPublicKeyName,
                                   hvx::update::base64Line(pub)));
+        }
     }
     void writeSettings(const QByteArray& ini, bool inAppData = true) {
         const QString path = inAppData ? env.appDataFolder + QStringLiteral("/h.v.x. - lumitor/Vantrel/Vantrel.ini")

@@ -54,8 +54,8 @@ protected:
 };
 
 TEST(BatchListeText, EntryTexts) {
-    EXPECT_EQ(BatchListe::EntryText(3, {"/daten/Muster.vtr", true, 12}), "3. Muster.vtr (12)");
-    EXPECT_EQ(BatchListe::EntryText(1, {"C:\\Recherchen\\Alt.vtr", false, 12}), "1. Alt.vtr");
+    EXPECT_EQ(BatchListe::EntryText(3, {"/daten/Muster.vtr", true, 12, 0, {}, {}}), "3. Muster.vtr (12)");
+    EXPECT_EQ(BatchListe::EntryText(1, {"C:\\Recherchen\\Alt.vtr", false, 12, 0, {}, {}}), "1. Alt.vtr");
 }
 
 TEST_F(BatchListeTest, FillingListsTheJobsAndOpensTheFirst) {

@@ -254,9 +254,11 @@ TEST_F(BatchRun, ThreeJobsShowAThirdEachAndAnEmptyProjectMovesTheDate) {
 TEST_F(BatchRun, ARegisterWithoutLocalIndexFailsItsJobUntilItCanBeSearchedOnline) {
     // The edition without the first index part of the Community marks.
     testsupport::TempDir edition;
-    for (const QFileInfo& f : QDir(sample()).entryInfoList(QDir::Files))
-        if (f.fileName().compare("IDX45I0.HVX", Qt::CaseInsensitive) != 0)
+    for (const QFileInfo& f : QDir(sample()).entryInfoList(QDir::Files)) {
+        if (f.fileName().compare("IDX45I0.HVX", Qt::CaseInsensitive) != 0) {
             ASSERT_TRUE(QFile::link(f.absoluteFilePath(), edition.file(f.fileName())));
+        }
+    }
     context->IndexPfad = edition.path() + '/';
     add("Eu", "ROT*", "EU");
     add("De", "ROT*", "DE");

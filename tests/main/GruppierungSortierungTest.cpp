@@ -15,7 +15,7 @@ struct Recorder {
     int blanks = 0;
     QHash<QString, bool> checks;
     Ports ports() {
-        return {[this] { ++builds; }, [this] { ++blanks; }, [this](const QString& item, bool on) { checks[item] = on; }};
+        return {[this] { ++builds; }, [this] { ++blanks; }, [this](const QString& item, bool on) { checks[item] = on; }, {}};
     }
     QStringList checked() const {
         QStringList out;

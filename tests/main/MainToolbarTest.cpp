@@ -60,9 +60,11 @@ TEST_F(MainCommandsFixture, BarsHoldTheirItemsInOrder) {
     EXPECT_EQ(itemKeys(c.ctlToolBarMarke()),
               QStringList({"back", "|", "cboSprache", "cboAnsicht", "|", "cboFontname", "cboFontsize", "|", "print",
                            "|", "liveupdate", "patentamt", "translate"}));
-    for (QAction* a : c.ctlToolBar()->actions())
-        if (!a->isSeparator() && !a->objectName().isEmpty() && !qobject_cast<QWidgetAction*>(a))
+    for (QAction* a : c.ctlToolBar()->actions()) {
+        if (!a->isSeparator() && !a->objectName().isEmpty() && !qobject_cast<QWidgetAction*>(a)) {
             EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(c.lblQuickSearchMsg()->text(), "");
 }
 

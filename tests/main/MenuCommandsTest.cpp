@@ -90,7 +90,7 @@ TEST_F(MainCommandsFixture, TermsOfUseInTheProgramLanguageOnly) {
 }
 
 TEST_F(MainCommandsFixture, AccountPageCarriesNameAndCodeEncoded) {
-    MainCommands& c = start(recordingPorts(), WebAddresses{"https://shop.example", "https://maker.example", {}});
+    MainCommands& c = start(recordingPorts(), WebAddresses{"https://shop.example", "https://maker.example", {}, {}});
     param.setKontoname("Müller & Partner");
     param.setKontocode("a+b=c?#");
     c.action("mnuHelpSelfcare")->trigger();

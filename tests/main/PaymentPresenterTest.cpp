@@ -135,7 +135,9 @@ TEST(PaymentPresenterTest, Headers) {
         p.Form_Activate();
         EXPECT_EQ(p.view().header, QString::fromUtf8(c.header));
         EXPECT_EQ(p.view().aehnlich, c.typ == 2);
-        if (c.typ == 2) EXPECT_EQ(p.view().rows[P::optAehnlich].option, QString::fromUtf8(c.aehnlichOption));
+        if (c.typ == 2) {
+            EXPECT_EQ(p.view().rows[P::optAehnlich].option, QString::fromUtf8(c.aehnlichOption));
+        }
     }
     // The update of hits prefixes the caller's header once.
     P u(QStringLiteral("DE"), QString(), QString());
@@ -227,8 +229,9 @@ TEST(PaymentDialogTest, TheUserChoosesAFormatAndConfirms) {
                 const auto* l = qobject_cast<QLabel*>(w);
                 const bool fits = l && l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
                                                      : w->sizeHint().width() <= w->width();
-                if (l || qobject_cast<QAbstractButton*>(w))
+                if (l || qobject_cast<QAbstractButton*>(w)) {
                     EXPECT_TRUE(fits) << w->objectName().toStdString();
+                }
             }
             testsupport::screenshot(&d, QStringLiteral("dlgPayment_%1_%2").arg(QString::fromLatin1(language),
                                                                                 credit > 0 ? "normal" : "compact"));

@@ -146,7 +146,9 @@ TEST(SendMail, RefusedConnectionFailedLoginPlainServerAndUntrustedCertificateSho
         EXPECT_EQ(s.status.shown.value(0), QStringLiteral("Sending message..."));
         EXPECT_EQ(s.status.caption, QStringLiteral("Guthaben: 12,00 €"));
         EXPECT_TRUE(s.status.versionVisible);
-        if (c.store) EXPECT_EQ(c.store->mailCount(), 0);
+        if (c.store) {
+            EXPECT_EQ(c.store->mailCount(), 0);
+        }
     }
 }
 

@@ -37,7 +37,7 @@ struct DialogUser {
     struct Answer {
         PaymentPresenter::Option option = PaymentPresenter::optFull;
         bool cancel = false;
-        QString screenshot; // picture name; blank: none
+        QString screenshot{}; // picture name; blank: none
     };
     std::vector<Answer> answers;
     QStringList headers;

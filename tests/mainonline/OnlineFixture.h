@@ -49,7 +49,7 @@ struct ScriptedPayment : hvx::PaymentPort {
         PaymentPresenter::Option option = PaymentPresenter::optList;
         bool tickAll = false; // show the dialog again for every register
         bool cancel = false;
-        std::function<void()> also;
+        std::function<void()> also{};
     };
     std::vector<Answer> answers;
     QStringList headers, lands;
@@ -104,7 +104,9 @@ struct OnlineSearch : searchtest::SearchFixture {
         for (const QString& name : from.entryList(QDir::Files)) {
             bool left = false;
             for (int code : codes) left = left || name.startsWith(QStringLiteral("IDX%1").arg(code), Qt::CaseInsensitive);
-            if (!left) ASSERT_TRUE(QFile::link(from.filePath(name), local.file(name))) << name.toStdString();
+            if (!left) {
+                ASSERT_TRUE(QFile::link(from.filePath(name), local.file(name))) << name.toStdString();
+            }
         }
         context->IndexPfad = local.path() + "/";
     }

@@ -167,7 +167,9 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     for (const auto& r : server->requests()) {
         if (r.keys.contains("COUNT")) counted << r.value("B");
         if (r.keys.contains("LIST")) searched << r.value("B");
-        if (r.keys.contains("S")) EXPECT_EQ(r.value("I"), ignored.join(',')) << r.value("B").toStdString();
+        if (r.keys.contains("S")) {
+            EXPECT_EQ(r.value("I"), ignored.join(',')) << r.value("B").toStdString();
+        }
     }
     EXPECT_EQ(counted, (QStringList{"DE;CH", "DE", "CH"}));
     EXPECT_EQ(searched, (QStringList{"DE", "CH"})) << "the similarity delivery is requested as a list";

@@ -41,7 +41,7 @@ struct ScriptedPayment : hvx::PaymentPort {
     struct Answer {
         hvx::PaymentPresenter::Option option = hvx::PaymentPresenter::optList;
         bool cancel = false;
-        std::function<void()> also; // runs while the dialog shows
+        std::function<void()> also{}; // runs while the dialog shows
     };
     std::vector<Answer> answers;
     QStringList headers;

@@ -182,7 +182,9 @@ TEST(modVolltextMalformed, SectionsAsTheCutGivesThem) {
             QString piece = QStringLiteral("unset");
             const bool found = modVolltext::detail::section(text, n, &piece);
             EXPECT_EQ(found, n >= 0 && n < cut.size()) << text.toStdString() << " " << n;
-            if (found) EXPECT_EQ(piece, cut.at(n)) << text.toStdString() << " " << n;
+            if (found) {
+                EXPECT_EQ(piece, cut.at(n)) << text.toStdString() << " " << n;
+            }
         }
     }
 }

@@ -14,7 +14,7 @@ struct Page {
     int status = 200;
     QByteArray body;
     int delayMs = 0;  // the answer waits this long
-    QString location; // for a redirect
+    QString location{}; // for a redirect
 };
 
 struct Request {

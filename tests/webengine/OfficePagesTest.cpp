@@ -89,10 +89,14 @@ TEST_P(OfficeSequence, RunsToTheMarkPage) {
     tmb->ShowTrademark(QString::fromUtf8(c.id), QString::fromLatin1(c.language));
     ASSERT_TRUE(settled()) << "step " << tmb->intStep();
     EXPECT_EQ(panel()->isHidden(), c.found);
-    if (!c.found) EXPECT_EQ(panel()->Caption(), tmb->strNoResults());
+    if (!c.found) {
+        EXPECT_EQ(panel()->Caption(), tmb->strNoResults());
+    }
     for (const QString& id : c.hiddenIds) EXPECT_EQ(webtest::displays(web(), {id}), "none") << id.toStdString();
     for (const QString& id : c.shownIds) EXPECT_NE(webtest::displays(web(), {id}), "none") << id.toStdString();
-    if (c.posted[0]) EXPECT_TRUE(postedBody().contains(c.posted)) << postedBody().toStdString();
+    if (c.posted[0]) {
+        EXPECT_TRUE(postedBody().contains(c.posted)) << postedBody().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
