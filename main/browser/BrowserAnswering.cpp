@@ -19,9 +19,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace hvx::BrowserAnswering {
 
@@ -162,7 +165,15 @@ bool ShowListe_Arten(browser::ResultBrowser& b, QTableWidget* grid, QTreeWidgetI
                                  spalten[2].width, spalten[4].width);
     grid->setColumnWidth(3, share);
     grid->setColumnWidth(5, share);
+    // A new list stands in the tree's order until the user clicks a header: without a sort
+    // column the grid, sortable from here on, sorts nothing during the fill or after it.
+    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grid->setSortingEnabled(true);
     const QHash<QString, QIcon> images = b.hitList().ImageList1();
+    // Each row is made whole (texts and picture) before it enters the grid; an entry that
+    // fails leaves no row.
+    std::vector<std::array<QTableWidgetItem*, 7>> made;
+    made.reserve(size_t(node->childCount()));
     for (int i = 0; i < node->childCount(); ++i) {
         const QString key = browser::ResultBrowser::keyOf(node->child(i));
         try {
@@ -170,14 +181,22 @@ bool ShowListe_Arten(browser::ResultBrowser& b, QTableWidget* grid, QTreeWidgetI
             qint32 mdx = 0;
             if (!ParseKey(key, l, bdx, mdx)) continue;
             const Zeile z = ZeileFor(*art, *r.Bestand(l)->Marken(bdx), mdx, key);
-            const int row = grid->rowCount();
-            grid->insertRow(row);
-            for (int c = 0; c < z.cells.size(); ++c) grid->setItem(row, c, new QTableWidgetItem(z.cells[c]));
-            grid->item(row, 0)->setIcon(images.value(z.pictureKey));
+            std::array<QTableWidgetItem*, 7>& items = made.emplace_back();
+            for (int c = 0; c < 7; ++c) items[size_t(c)] = new QTableWidgetItem(z.cells.value(c));
+            items[0]->setIcon(images.value(z.pictureKey));
         } catch (const std::exception&) {
         }
     }
-    grid->setSortingEnabled(true);
+    const int rows = int(made.size());
+    grid->setRowCount(rows);
+    {
+        // The model would report each cell on its own; the rows are new, so one report after
+        // the fill serves the view.
+        const QSignalBlocker quiet(grid->model());
+        for (int row = 0; row < rows; ++row)
+            for (int c = 0; c < 7; ++c) grid->setItem(row, c, made[size_t(row)][size_t(c)]);
+    }
+    if (rows > 0) emit grid->model()->dataChanged(grid->model()->index(0, 0), grid->model()->index(rows - 1, 6));
     grid->setUpdatesEnabled(true);
     if (grid->rowCount() > 0) {
         grid->setCurrentCell(0, 0);

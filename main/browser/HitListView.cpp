@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -218,7 +219,15 @@ void HitListView::ShowListe(QTreeWidgetItem* node) {
 
 void HitListView::refreshAnswers() {
     clsResult& r = m_browser.result();
-    for (int row = 0; row < m_grid->rowCount(); ++row) {
+    const int rows = m_grid->rowCount();
+    // Two reports per row (text and picture) would each reach the view; one for the answer
+    // column, also when a mark fails, tells it the same.
+    const auto reported = qScopeGuard([this, rows] {
+        if (rows > 0)
+            emit m_grid->model()->dataChanged(m_grid->model()->index(0, 0), m_grid->model()->index(rows - 1, 0));
+    });
+    const QSignalBlocker quiet(m_grid->model());
+    for (int row = 0; row < rows; ++row) {
         const TreeKey k = ParseTreeKey(rowKey(row));
         setAnswer(row, r.Bestand(k.ldx)->Marken(k.bdx)->Antwort(k.mdx));
     }
@@ -271,6 +280,16 @@ void HitListView::ShowListe_Marken(QTreeWidgetItem* node, bool update) {
     const auto keepFilled = qScopeGuard([&] {
         if (filled < rows) m_grid->setRowCount(filled + 1 < rows ? filled + 1 : rows);
     });
+    // The grid's model reports every cell set on its own, and the view and the table widget
+    // answer each report; the rows are new and nothing shows before updates are back on, so
+    // the model stays quiet during the fill and one report covers all rows (also those filled
+    // before a failing mark). Declared after keepFilled: the report comes before the grid is
+    // cut back.
+    const auto reported = qScopeGuard([this, rows] {
+        if (rows > 0)
+            emit m_grid->model()->dataChanged(m_grid->model()->index(0, 0), m_grid->model()->index(rows - 1, 6));
+    });
+    const QSignalBlocker quiet(m_grid->model());
     // Each row's items are complete (text, picture, colour) before they enter the grid:
     // a change to an item the grid holds makes its model report the change, cell by cell.
     for (int i = 0; i < rows; ++i) {

@@ -7,6 +7,7 @@
 #include "support/Screenshot.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -219,6 +220,50 @@ TEST_F(BrowserAnsweringTest, AListOfFirmsShowsItsOwnColumns) {
     EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("50667 Köln"));
     EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("L1B75M1"));
     testsupport::screenshot(&window, QStringLiteral("BrowserFirmen"));
+}
+
+// A list of firms stands in the tree's order whatever its answers, also on a fresh grid and
+// after a header sort of a list of marks; every row carries its answer's text and picture.
+TEST_F(BrowserAnsweringTest, AListOfFirmsStandsInTheTreesOrder) {
+    twoLists(hvx_recherche_Firmen);
+    clsMarken& firms = *context.result.Bestand(1)->Marken(75);
+    const hvx_Antwort answers[] = {hvx_antwort_Nein, hvx_antwort_Unbeantwortet, hvx_antwort_Ja};
+    for (int k = 1; k <= 3; ++k) firms.setAntwort(k, answers[k - 1]);
+    addMark(2, 15, QStringLiteral("MONDSCHEIN"));
+    context.result.Bestand(2)->Marken(15)->setAntwort(2, hvx_antwort_Ja);
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    const auto rows = [&] {
+        QStringList out;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            out << grid->item(row, 6)->text() + u'|' + QString::number(grid->item(row, 0)->text().size()) + u'|' +
+                       QString::number(grid->item(row, 0)->icon().cacheKey() ==
+                                       b.hitList().ImageList1().value(QStringLiteral("white")).cacheKey());
+        return out;
+    };
+    const QStringList inTreeOrder{QStringLiteral("L1B75M1|3|0"), QStringLiteral("L1B75M2|4|1"),
+                                  QStringLiteral("L1B75M3|1|0")};
+    for (const bool afterASortedList : {false, true}) {
+        SCOPED_TRACE(afterASortedList);
+        if (afterASortedList) {
+            click(QStringLiteral("L2B15"));
+            timer->fire();
+            ASSERT_EQ(grid->rowCount(), 2);
+            for (const int section : {0, 0}) // twice: ascending, then descending
+                QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                                  QPoint(grid->horizontalHeader()->sectionViewportPosition(section) + 5, 5));
+            ASSERT_EQ(grid->item(0, 6)->text(), QStringLiteral("L2B15M1")); // unanswered first
+        }
+        click(QStringLiteral("L1B75"));
+        timer->fire();
+        EXPECT_EQ(rows(), inTreeOrder);
+        EXPECT_EQ(grid->currentRow(), 0);
+    }
+    // A header click still sorts the list of firms by that column.
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("L1B75M3"));
 }
 
 } // namespace

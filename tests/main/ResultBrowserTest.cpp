@@ -212,6 +212,8 @@ TEST_F(ResultBrowserTest, HitListRowsFollowTheTreeWithTheirAnswersAndColours) {
     b.ShowListe(b.node(QStringLiteral("L1B15")));
     EXPECT_EQ(keys(), sorted);
     EXPECT_EQ(grid->item(sorted.indexOf("M2"), 0)->text(), browser::AnswerSortText(hvx_antwort_Ja));
+    EXPECT_EQ(grid->item(sorted.indexOf("M2"), 0)->icon().cacheKey(),
+              b.hitList().ImageList1().value(QStringLiteral("green")).cacheKey());
     b.setListeKey(QString());
     b.ShowListe(b.node(QStringLiteral("L1B15")));
     EXPECT_EQ(keys(), (QStringList{"M1", "M2", "M3", "M4", "M5"}));
