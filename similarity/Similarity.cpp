@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hvx::sim {
 namespace {
 
@@ -18,6 +22,24 @@ namespace {
 Text toBytes(const QString& word, char (&buffer)[kMaxWord]) {
     const QChar* units = word.constData();
     const qsizetype n = qMin<qsizetype>(word.size(), kMaxWord);
+#if defined(__SSE2__)
+    if (n >= 8) {
+        // Eight units at a time, the last eight overlapping the ones before (which held
+        // no zero, so the first zero found is the word's first): the low bytes packed
+        // into eight, their zero bytes as a mask.
+        const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+        for (qsizetype at = 0;;) {
+            const qsizetype from = qMin(at, n - 8);
+            const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from)), lowBytes);
+            const __m128i packed = _mm_packus_epi16(v, v);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(buffer + from), packed);
+            const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_setzero_si128()))) & 0xFFu;
+            if (zeros != 0) return Text(buffer, static_cast<size_t>(from + std::countr_zero(zeros)));
+            at = from + 8;
+            if (at >= n) return Text(buffer, static_cast<size_t>(n));
+        }
+    }
+#endif
     int size = 0;
     // Four units at a time while none has a zero low byte: a low byte of 1 to 255 plus
     // 255 carries into its unit's ninth bit, a zero one does not (no carry leaves a unit).

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,26 @@ TEST(FilterInput, UnitsKeepTheirLowByte) {
     }
     EXPECT_EQ(rate(QStringLiteral(u"\u0141\u0142\u0143\u0144\u0145\u0146\u0147\u0148\u0149"),
                    QStringLiteral(u"ABCDEFGHI")), 10);
+}
+
+// The prepared word holds the bytes Filter compares: for every length up to 40 and a
+// unit with a zero low byte in every place (or none), the low bytes up to that place,
+// whichever group of eight or four the place falls in.
+TEST(FilterInput, BytesEndAtTheFirstZeroLowByteInAnyPlace) {
+    for (int length = 0; length <= 40; ++length) {
+        for (int cut = 0; cut <= length; ++cut) {
+            QString word;
+            std::string expected;
+            for (int k = 0; k < length; ++k) {
+                // Letters with high bytes now and then, a unit with a zero low byte at `cut`.
+                const char16_t low = char16_t('A' + (k * 7) % 26);
+                const char16_t unit = k == cut ? char16_t(0x0100 * (1 + k % 3)) : char16_t(low + (k % 5 == 0 ? 0x0400 : 0));
+                word.append(QChar(unit));
+                if (k < cut) expected.push_back(char(low));
+            }
+            EXPECT_EQ(Similarity::prepare(word, 0).bytes(), expected) << length << " " << cut;
+        }
+    }
 }
 
 TEST(FilterInput, TypesOutsideTheTableRunTheChainAlone) {
