@@ -2,7 +2,6 @@
 // The search dialog over the sample edition: its own settings, cache and presearch
 // folders, the edition's register catalogue, scripted prompts.
 
-#include "common/clsBestaende.h"
 #include "main/core/ModMain_CheckDatenstand.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
@@ -11,6 +10,7 @@
 #include "main/searchdialog/modDatabaseCopy.h"
 #include "result/model/clsResult.h"
 #include "tests/support/PromptScope.h"
+#include "tests/support/SampleEdition.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -19,7 +19,7 @@
 
 namespace searchtest {
 
-inline QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
+inline QString sample() { return testsupport::sampleEdition(); }
 // An edition with more hits in register 15 than a hit list holds (33,500 marks).
 inline QString wide() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/wide/"); }
 
@@ -38,9 +38,7 @@ struct SearchFixture : ::testing::Test {
         param->setPreSearch(true);
         param->setIndexQuelle("2");
         param->setSucheUpdate(false);
-        hvx::clsBestaende catalogue;
-        catalogue.LoadFile(sample() + "VTR00.HVX");
-        hvx::clsResult::LoadBestaende(catalogue.LoadedString());
+        testsupport::loadCatalogue();
         context->IndexPfad = sample();
         hvx::datenstand().AusgabeJahr = 2010;
         hvx::datenstand().AusgabeMonat = 3;

@@ -72,18 +72,13 @@ struct DialogUser {
 class LiveUpdateWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(updatetest::sample() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        if (!QFile::exists(testsupport::sampleEdition() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
         // The ids of the result are known before the server starts: a scratch fill.
         auto scratch = std::make_shared<hvx::clsResult>();
-        hvx::clsBestaende catalogue;
-        catalogue.LoadFile(updatetest::sample() + "VTR00.HVX");
-        hvx::clsResult::LoadBestaende(catalogue.LoadedString());
+        testsupport::loadCatalogue();
         ASSERT_NO_FATAL_FAILURE(updatetest::fillList(scratch));
         changedId = scratch->Bestand(1)->Marken(15)->Id(1);
-        hvx::LiveServerOptions o;
-        o.edition = updatetest::sample();
-        o.certificate = updatetest::certs("server.pem");
-        o.privateKey = updatetest::certs("server.key");
+        hvx::LiveServerOptions o = livetest::serverOptions();
         o.changedStatus.insert(changedId, 50);
         server = std::make_unique<hvx::LiveServer>(o);
         QString error;
@@ -97,15 +92,10 @@ protected:
         // The first start asks for the language; the account comes with it.
         program->startupPorts().chooseLanguage = [this] {
             param.setPgmSprache("DE");
-            param.sethvxserver(server->baseUrl("/live"));
-            param.sethvxserver2(server->baseUrl("/ws"));
-            param.setCaFile(updatetest::certs("ca.pem"));
-            param.setKontoname("000123Kunde");
-            param.setKontocode("code");
-            param.setTimeout(20);
+            livetest::pointAt(param, *server);
         };
         program->startupPorts().showReadme = [](const QString&) { return false; };
-        ASSERT_EQ(program->run(hvx::StartCommandLine::parse({"--edition", updatetest::sample()})),
+        ASSERT_EQ(program->run(hvx::StartCommandLine::parse({"--edition", testsupport::sampleEdition()})),
                   hvx::StartupSequence::Outcome::Started);
         window = program->window();
         commands = hvx::MainCommands::of(*window);

@@ -4,7 +4,7 @@
 
 #include "../main/ProgramFixture.h"
 
-#include "LiveServer.h"
+#include "LiveServerSetup.h"
 #include "WizardResult.h"
 
 #include "main/core/ProgramContext.h"
@@ -48,7 +48,7 @@ TEST_F(WizardInProgram, MarkMenuRunsTheWizardOverTheSelectedMark) {
     commands->EnableToolbar();
     EXPECT_FALSE(item->isEnabled()) << "no live update server yet";
 
-    server = wizardtest::startServer(wizardtest::serverOptions(), param);
+    server = livetest::startServer(livetest::serverOptions(), param);
     ASSERT_NE(server, nullptr);
     commands->EnableToolbar();
     EXPECT_TRUE(item->isEnabled());

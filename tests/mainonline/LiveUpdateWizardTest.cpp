@@ -3,7 +3,7 @@
 // payment box, the download with its confirmations, and what reaches the result — also
 // after Back, Next and Cancel, and not after a refused confirmation.
 
-#include "LiveServer.h"
+#include "LiveServerSetup.h"
 #include "WizardResult.h"
 
 #include "common/clsBestaende.h"
@@ -33,7 +33,7 @@
 using hvx::frmLiveUpdate;
 using hvx::frmLiveUpdatePresenter;
 using wizardtest::Mark;
-using wizardtest::sample;
+using testsupport::sampleEdition;
 
 namespace {
 
@@ -45,15 +45,15 @@ struct Wizard : ::testing::Test {
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::ProgramContext context{param};
-    hvx::LiveServerOptions options = wizardtest::serverOptions();
+    hvx::LiveServerOptions options = livetest::serverOptions();
     std::unique_ptr<hvx::LiveServer> server;
     QHash<QString, Mark> served; // the server's records, by id
     int treeBuilds = 0;
 
     void SetUp() override {
-        if (!QFile::exists(sample() + "VTR00.HVX")) GTEST_SKIP() << "no sample edition";
+        if (!QFile::exists(sampleEdition() + "VTR00.HVX")) GTEST_SKIP() << "no sample edition";
         auto catalogue = std::make_shared<hvx::clsBestaende>();
-        catalogue->LoadFile(sample() + "VTR00.HVX");
+        catalogue->LoadFile(sampleEdition() + "VTR00.HVX");
         hvx::clsResult::LoadBestaende(catalogue->LoadedString());
         param.setPgmSprache("DE");
         ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
@@ -61,7 +61,7 @@ struct Wizard : ::testing::Test {
     }
 
     void start() {
-        server = wizardtest::startServer(options, param);
+        server = livetest::startServer(options, param);
         ASSERT_NE(server, nullptr);
     }
 

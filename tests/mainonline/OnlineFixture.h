@@ -5,7 +5,7 @@
 
 #include "../main/SearchFixture.h"
 
-#include "LiveServer.h"
+#include "LiveServerSetup.h"
 
 #include "main/online/LiveUpdateParam.h"
 #include "main/online/PaymentPresenter.h"
@@ -26,7 +26,6 @@ using hvx::PaymentPresenter;
 using hvx::frmSearch;
 
 inline const QChar kSep(250);
-inline QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
 
 // A window stand-in that lets the server in this thread answer, and remembers every row
 // caption and status line it was asked to show.
@@ -74,28 +73,15 @@ struct OnlineSearch : searchtest::SearchFixture {
     std::unique_ptr<frmSearch> s;
     std::unique_ptr<hvx::LiveServer> server;
     std::shared_ptr<ScriptedPayment> payment = std::make_shared<ScriptedPayment>();
-    hvx::LiveServerOptions options;
+    hvx::LiveServerOptions options = livetest::serverOptions();
     hvx::RecordingProgress bar; // the run's overall bar, from step 3 to step 4
     testsupport::TempDir local;
 
-    void SetUp() override {
-        SearchFixture::SetUp();
-        if (IsSkipped()) return;
-        options.edition = searchtest::sample();
-        options.certificate = certs("server.pem");
-        options.privateKey = certs("server.key");
-    }
     // The server, and the settings that point the program at it.
     void startServer() {
-        server = std::make_unique<hvx::LiveServer>(options);
-        QString error;
-        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
-        param->sethvxserver(server->baseUrl("/live"));
-        param->sethvxserver2(server->baseUrl("/ws"));
-        param->setCaFile(certs("ca.pem"));
-        param->setKontoname("000123Kunde");
+        server = livetest::startServer(options, *param);
+        ASSERT_NE(server, nullptr);
         param->setKontocode("code&1");
-        param->setTimeout(20);
     }
     // The local data folder: an edition (the sample one unless told) without the registers
     // `codes` (the server keeps answering from the whole edition).

@@ -46,6 +46,14 @@ struct OnlineDialog : OnlineSearch {
         dialog->show();
         QCoreApplication::processEvents();
     }
+    // Opens the dialog on the identity search for `word` over the German register and the
+    // Swiss one, which goes online only where the local folder lacks it.
+    void openIdentity(const QString& word) {
+        open();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        registers({"DE", "CH"}, true);
+        term(word);
+    }
     template <class T> T* child(const char* name) { return dialog->findChild<T*>(QString::fromUtf8(name)); }
     QPushButton* weiter() { return child<QPushButton>("cmdWeiter"); }
     // Ticks the registers and the online switch as the user does in the register list.
@@ -229,10 +237,7 @@ TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut
         startServer();
         ASSERT_FALSE(HasFatalFailure());
         param->setPgmSprache(language);
-        open();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
-        registers({"DE", "CH"}, true);
-        term("ROT*");
+        openIdentity("ROT*");
         // The count of the calculation run would come a minute late.
         server->scriptFault(hvx::LiveServer::Fault::Delay, 60000, 1);
         // Every text the bar's tool tip takes, and whether the bar showed.
@@ -280,11 +285,8 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     ASSERT_FALSE(HasFatalFailure());
     // The server delivers the Swiss marks but fails their order's confirmation.
     server->scriptFaultOn(hvx::LiveServer::Fault::Status500, "CONFIRM", "CH");
-    open();
+    openIdentity("ROT*");
     frmSearch& p = dialog->presenter();
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
-    registers({"DE", "CH"}, true);
-    term("ROT*");
     takeListFormat();
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(p.Step, 3);
@@ -355,11 +357,8 @@ TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
         ASSERT_FALSE(HasFatalFailure());
         if (c.fault) server->scriptFaultOn(*c.fault, c.request, "CH");
         if (!c.server) param->sethvxserver(QString());
-        open();
+        openIdentity("ROT*");
         frmSearch& p = dialog->presenter();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
-        registers({"DE", "CH"}, true);
-        term("ROT*");
         takeListFormat();
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_EQ(p.Step, 3);
@@ -384,9 +383,7 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
     // The local folder: the wide edition, 33,500 marks in the German register (the server
     // answers from the sample edition, so that its counts come quickly).
     if (!QFile::exists(searchtest::wide() + "IDX15I0.HVX")) GTEST_SKIP() << "no wide edition";
-    hvx::clsBestaende catalogue;
-    catalogue.LoadFile(searchtest::wide() + "VTR00.HVX");
-    hvx::clsResult::LoadBestaende(catalogue.LoadedString());
+    testsupport::loadCatalogue(searchtest::wide());
     localWithout({55}, searchtest::wide());
     startServer();
     ASSERT_FALSE(HasFatalFailure());
@@ -438,10 +435,7 @@ TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
     startServer();
     ASSERT_FALSE(HasFatalFailure());
     server.reset(); // the port is closed now
-    open();
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
-    registers({"DE", "CH"}, true);
-    term("ROT*");
+    openIdentity("ROT*");
     frmSearch& p = dialog->presenter();
     for (int search = 1; search <= 2; ++search) {
         SCOPED_TRACE(search);

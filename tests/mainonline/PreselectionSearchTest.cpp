@@ -4,7 +4,7 @@
 
 #include "../main/SearchFixture.h"
 
-#include "LiveServer.h"
+#include "LiveServerSetup.h"
 
 #include "main/online/PreselectionOrder.h"
 #include "main/online/SendMail.h"
@@ -21,7 +21,7 @@ using testsupport::SmtpTestServer;
 
 namespace {
 
-QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+using livetest::certs;
 
 struct DialogView : HeadlessSearchView {
     bool unloaded = false;
@@ -84,21 +84,14 @@ struct PreselectionSearch : searchtest::SearchFixture {
         context->IndexPfad = big.path() + u'/';
 
         ASSERT_TRUE(smtp.ready());
-        LiveServerOptions o;
-        o.edition = searchtest::sample();
-        o.certificate = certs("server.pem");
-        o.privateKey = certs("server.key");
+        LiveServerOptions o = livetest::serverOptions(searchtest::sample());
         o.preselectionPrice = QStringLiteral("1234,50");
         o.mailServer = smtp.server();
         o.mailUser = SmtpTestServer::user();
         o.mailPassword = SmtpTestServer::password();
         o.orderAddress = QStringLiteral("auftrag@vantrel.example");
-        server = std::make_unique<LiveServer>(o);
-        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
-        param->sethvxserver(server->baseUrl("/live"));
-        param->setCaFile(certs("ca.pem"));
-        param->setKontoname("000123Kunde");
-        param->setTimeout(20);
+        server = livetest::startServer(o, *param);
+        ASSERT_NE(server, nullptr);
     }
     void TearDown() override {
         qputenv("TMPDIR", savedTmp);

@@ -4,7 +4,7 @@
 
 #include "../main/ProgramFixture.h"
 
-#include "LiveServer.h"
+#include "LiveServerSetup.h"
 
 #include "main/online/PreselectionOrder.h"
 #include "main/online/dlgPreSelection.h"
@@ -30,7 +30,7 @@ using testsupport::SmtpTestServer;
 
 namespace {
 
-QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+using livetest::certs;
 
 const QString kOrderAddress = QStringLiteral("auftrag@vantrel.example");
 const QString kSuccessDE = QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
@@ -67,9 +67,6 @@ protected:
         if (!QFile::exists(programtest::sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
         qputenv("TMPDIR", tmp.path().toUtf8());
         ASSERT_TRUE(smtp.ready());
-        options.edition = programtest::sample() + u'/';
-        options.certificate = certs("server.pem");
-        options.privateKey = certs("server.key");
         options.preselectionPrice = QStringLiteral("1234,50");
         options.mailServer = smtp.server();
         options.mailUser = SmtpTestServer::user();
@@ -169,7 +166,7 @@ protected:
     QByteArray savedTmp = qgetenv("TMPDIR");
     testsupport::TempDir tmp;
     SmtpTestServer smtp;
-    LiveServerOptions options;
+    LiveServerOptions options = livetest::serverOptions(programtest::sample() + u'/');
     std::unique_ptr<LiveServer> server;
     QStringList formCaptions, creditTexts;
 };

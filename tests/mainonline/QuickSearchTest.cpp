@@ -1,6 +1,6 @@
 // The quick check of the main tool bar against vtr-liveserver over the sample edition.
 
-#include "LiveServer.h"
+#include "LiveServerSetup.h"
 
 #include "common/clsBestaende.h"
 #include "main/core/ProgramContext.h"
@@ -25,8 +25,7 @@ using hvx::QuickSearch;
 
 namespace {
 
-QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
-QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+using testsupport::sampleEdition;
 
 struct Pump : hvx::EventPump {
     void pump() override { QCoreApplication::processEvents(); }
@@ -61,29 +60,18 @@ struct QuickCheck : ::testing::Test {
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::ProgramContext context{param};
-    hvx::LiveServerOptions options;
+    hvx::LiveServerOptions options = livetest::serverOptions();
     std::unique_ptr<hvx::LiveServer> server;
 
     void SetUp() override {
-        if (!QFile::exists(sample() + "VTR00.HVX")) GTEST_SKIP() << "no sample edition";
-        hvx::clsBestaende catalogue;
-        catalogue.LoadFile(sample() + "VTR00.HVX");
-        hvx::clsResult::LoadBestaende(catalogue.LoadedString());
+        if (!QFile::exists(sampleEdition() + "VTR00.HVX")) GTEST_SKIP() << "no sample edition";
+        testsupport::loadCatalogue();
         param.setPgmSprache("DE");
-        options.edition = sample();
-        options.certificate = certs("server.pem");
-        options.privateKey = certs("server.key");
         options.flatRate = {"IR"};
     }
     void start() {
-        server = std::make_unique<hvx::LiveServer>(options);
-        QString error;
-        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
-        param.sethvxserver(server->baseUrl("/live"));
-        param.setCaFile(certs("ca.pem"));
-        param.setKontoname("000123Kunde");
-        param.setKontocode("code");
-        param.setTimeout(20);
+        server = livetest::startServer(options, param);
+        ASSERT_NE(server, nullptr);
     }
     QuickSearch quick() {
         return QuickSearch(context, [this] { return hvx::MakeLiveUpdate(context, std::make_shared<Pump>()); });
@@ -190,7 +178,7 @@ TEST_F(QuickCheck, ASecondStartWhileOneRunsIsRefused) {
 TEST_F(QuickCheck, AHitOfARegisterTheCatalogueLacksIsLeftOut) {
     // The program's catalogue without the international register; the server still has it.
     hvx::clsBestaende full;
-    full.LoadFile(sample() + "VTR00.HVX");
+    full.LoadFile(sampleEdition() + "VTR00.HVX");
     QStringList lines = full.LoadedString().split("\r\n");
     ASSERT_EQ(lines.removeIf([](const QString& l) { return l.startsWith("35|IR|"); }), 1);
     hvx::clsResult::LoadBestaende(lines.join("\r\n"));

@@ -3,9 +3,8 @@
 // with hits of the German (slot 15) and Community (slot 45) registers, its tree in memory,
 // a payment dialog answered by script and every message recorded.
 
-#include "LiveServer.h"
+#include "LiveServerSetup.h"
 
-#include "common/clsBestaende.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/online/LiveUpdateParam.h"
@@ -29,8 +28,7 @@
 
 namespace updatetest {
 
-inline QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
-inline QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+using testsupport::sampleEdition;
 
 struct Pump : hvx::EventPump {
     void pump() override { QCoreApplication::processEvents(); }
@@ -67,8 +65,8 @@ inline void fillList(const std::shared_ptr<hvx::clsResult>& result, int atLeast 
     for (const QChar letter : QStringLiteral("SABEMKLTRWGHPFDNO")) {
         result->Init();
         hvx::clsSearch s;
-        s.setIndexpath(sample());
-        s.setImagePath(sample());
+        s.setIndexpath(sampleEdition());
+        s.setImagePath(sampleEdition());
         s.setResult(result);
         s.FileSet(QStringLiteral("1545"));
         s.setActivateLogo(15, true);
@@ -90,14 +88,9 @@ inline void fillList(const std::shared_ptr<hvx::clsResult>& result, int atLeast 
 class UpdateFixture : public ::testing::Test {
 public:
     void SetUp() override {
-        if (!QFile::exists(sample() + "VTR00.HVX")) GTEST_SKIP() << "no sample edition";
-        hvx::clsBestaende catalogue;
-        catalogue.LoadFile(sample() + "VTR00.HVX");
-        hvx::clsResult::LoadBestaende(catalogue.LoadedString());
+        if (!QFile::exists(sampleEdition() + "VTR00.HVX")) GTEST_SKIP() << "no sample edition";
+        testsupport::loadCatalogue();
         param.setPgmSprache("DE");
-        options.edition = sample();
-        options.certificate = certs("server.pem");
-        options.privateKey = certs("server.key");
         auto shared = std::shared_ptr<hvx::clsResult>(&context.result, [](hvx::clsResult*) {});
         ASSERT_NO_FATAL_FAILURE(fillList(shared));
         u.makeClient = [this] { return hvx::MakeLiveUpdate(context, std::make_shared<Pump>()); };
@@ -111,15 +104,8 @@ public:
     }
     // Starts the server with the options as they are now.
     void start() {
-        server = std::make_unique<hvx::LiveServer>(options);
-        QString error;
-        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
-        param.sethvxserver(server->baseUrl("/live"));
-        param.sethvxserver2(server->baseUrl("/ws"));
-        param.setCaFile(certs("ca.pem"));
-        param.setKontoname("000123Kunde");
-        param.setKontocode("code");
-        param.setTimeout(20);
+        server = livetest::startServer(options, param);
+        ASSERT_NE(server, nullptr);
     }
 
     hvx::clsMarken& slot(qint16 bdx) { return *context.result.Bestand(1)->Marken(bdx); }
@@ -142,7 +128,7 @@ public:
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::ProgramContext context{param};
-    hvx::LiveServerOptions options;
+    hvx::LiveServerOptions options = livetest::serverOptions();
     std::unique_ptr<hvx::LiveServer> server;
     ScriptedPayment payment;
     hvx::MemoryTreeSink tree;

@@ -10,6 +10,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "tests/support/SampleEdition.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -17,35 +18,6 @@
 namespace wizardtest {
 
 using Mark = hvx::LiveServer::Edition::Mark;
-
-inline QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
-inline QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
-
-// The server's options over the sample edition with the test certificates.
-inline hvx::LiveServerOptions serverOptions() {
-    hvx::LiveServerOptions o;
-    o.edition = sample();
-    o.certificate = certs("server.pem");
-    o.privateKey = certs("server.key");
-    return o;
-}
-
-// A server listening with `options`, and `param` set up to reach it; null (with a
-// failure added) when it cannot listen.
-inline std::unique_ptr<hvx::LiveServer> startServer(const hvx::LiveServerOptions& options, hvx::clsParam& param) {
-    auto server = std::make_unique<hvx::LiveServer>(options);
-    QString error;
-    if (!server->listen(&error)) {
-        ADD_FAILURE() << error.toStdString();
-        return nullptr;
-    }
-    param.sethvxserver(server->baseUrl("/live"));
-    param.setCaFile(certs("ca.pem"));
-    param.setKontoname("000123Kunde");
-    param.setKontocode("code");
-    param.setTimeout(20);
-    return server;
-}
 
 // List 1 holds three German marks and one international mark answered "Ja" beside
 // unanswered ones; list 2 two German slots and a register without letters, all "Ja".
@@ -67,7 +39,7 @@ inline void readServed(const std::shared_ptr<const hvx::clsBestaende>& catalogue
     QStringList ids;
     for (const Placed& p : kMarks) ids << QString::fromLatin1(p.id);
     ids.removeDuplicates();
-    hvx::LiveServer::Edition edition(sample(), catalogue);
+    hvx::LiveServer::Edition edition(testsupport::sampleEdition(), catalogue);
     QList<Mark> marks;
     QString error;
     ASSERT_TRUE(edition.byIds(ids, true, marks, error)) << error.toStdString();

@@ -1,0 +1,53 @@
+#pragma once
+// vtr-liveserver as the online tests run it: on loopback with the test certificates, over
+// an edition, and the program's settings pointed at it with the tests' customer account.
+
+#include "LiveServer.h"
+
+#include "main/core/clsParam.h"
+#include "tests/support/SampleEdition.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace livetest {
+
+// A file of the test certificates: "server.pem", "server.key", "ca.pem".
+inline QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
+
+// The server's options over `edition` (with a closing "/") with the test certificates.
+inline hvx::LiveServerOptions serverOptions(const QString& edition = testsupport::sampleEdition()) {
+    hvx::LiveServerOptions o;
+    o.edition = edition;
+    o.certificate = certs("server.pem");
+    o.privateKey = certs("server.key");
+    return o;
+}
+
+// Points `param` at `server`: both of its addresses, the tests' certificate authority, the
+// account "000123Kunde" with the code "code", a time-out of 20 seconds.
+inline void pointAt(hvx::clsParam& param, const hvx::LiveServer& server) {
+    param.sethvxserver(server.baseUrl("/live"));
+    param.sethvxserver2(server.baseUrl("/ws"));
+    param.setCaFile(certs("ca.pem"));
+    param.setKontoname("000123Kunde");
+    param.setKontocode("code");
+    param.setTimeout(20);
+}
+
+// A server listening with `options`, and `param` pointed at it; null (with a failure
+// added) when it cannot listen.
+inline std::unique_ptr<hvx::LiveServer> startServer(const hvx::LiveServerOptions& options, hvx::clsParam& param) {
+    auto server = std::make_unique<hvx::LiveServer>(options);
+    QString error;
+    if (!server->listen(&error)) {
+        ADD_FAILURE() << error.toStdString();
+        return nullptr;
+    }
+    pointAt(param, *server);
+    return server;
+}
+
+} // namespace livetest
