@@ -338,6 +338,15 @@ int EditScoreLowerBound(int distanceLowerBound, Text x, Text y, bool lengthPenal
     return scoreLowerBound(distanceLowerBound, x, y, lengthPenalty);
 }
 
+int EditScoreFloor(Text x, Text y, int matched, bool lengthPenalty) {
+    const int la = len(x), lb = len(y), d = std::abs(la - lb);
+    if (la < 4 || lb < 4 || d == 0 || x.front() == y.front() || x.back() == y.back() || matched >= std::min(la, lb))
+        return 1;
+    int floor = 1 + 2 + (d > 5 ? 2 : 0) + (d > 8 ? 1 : 0);
+    if (lengthPenalty) floor += 2 * d + (d > 2 ? 2 : 0) + (d > 4 ? 1 : 0);
+    return floor;
+}
+
 bool EditScoreSymmetric(Text x, Text y) { return beginsWithSch(x) == beginsWithSch(y); }
 
 int EditScore(Text x, Text y, bool lengthPenalty) {

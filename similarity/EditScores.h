@@ -62,6 +62,18 @@ int WeightedDistanceUpperBound(Text x, Text y);
 // at or below `distanceUpperBound` (the proof is at its definition).
 int EditScoreUpperBound(int distanceUpperBound, Text x, Text y, bool lengthPenalty);
 
+// A lower bound of EditScore(x, y, lengthPenalty) and of EditScore(y, x, lengthPenalty)
+// from the texts' lengths and ends, with `matched` = MatchedLetters(x, y); 1 where it
+// knows no more. For texts of four characters or more and different lengths whose first
+// characters differ and whose last characters differ, and of which the shorter has a
+// character the longer lacks (so neither holds the other), the score is its tail's:
+// every step of the head leaves at least 1 (the length difference adds 2 or more first,
+// the steps for letters in place end no lower than 1, the cap no lower than 1), and the
+// tail then only adds: 1 for the first and 1 for the last characters, the steps of the
+// length difference and, with `lengthPenalty`, its penalty (the reductions all follow
+// agreeing first or last characters, the containment steps a contained text).
+int EditScoreFloor(Text x, Text y, int matched, bool lengthPenalty);
+
 // What the written edit score reads of two texts besides their distance, worked out
 // once for a pair: the lengths, the letters that agree from the front, from the back and
 // in place, whether the shorter text occurs in the longer, and how far the agreement of

@@ -53,7 +53,11 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
             // EditScoreSymmetric holds, and then the other direction's outcome serves.
             const bool symmetric = memo && EditScoreSymmetric(X, Y);
             bool fires;
-            if (symmetric && memo->writtenScoreRule >= 0) {
+            if (memo && charge >= 8) {
+                // The edit score of two words of five letters or more is at least 1 (the
+                // last step of its tail), so a charge of 8 or more leaves nothing to reach.
+                fires = false;
+            } else if (symmetric && memo->writtenScoreRule >= 0) {
                 fires = memo->writtenScoreRule == 1;
             } else if (memo) {
                 // The weighted distance is the costliest measure here; bounds of the score
@@ -64,23 +68,28 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
                 // the matched letters; for the others those come first and spare the
                 // score's shape a search for containment.
                 const bool alike = X[0] == Y[0] && X[1] == Y[1];
-                if (!alike) memo->matchedLetters();
-                const ScoreShape& shape = memo->writtenShape();
-                const bool swapped = !memo->isFirst(X);
-                const auto surely = [&] {
-                    return ScoreUpperBoundFromShape(shape, WeightedDistanceUpperBound(X, Y), false, swapped) + charge <= 8;
-                };
-                const auto reachable = [&] {
-                    const int low = WeightedDistanceLowerBound(X, Y, memo->matchedLetters());
-                    return ScoreLowerBoundFromShape(shape, low, false, swapped) + charge <= 8;
-                };
-                const auto exact = [&] {
-                    return ScoreFromShape(shape, memo->writtenDistance(), false, swapped) + charge <= 8;
-                };
-                if (alike)
-                    fires = surely() || (reachable() && exact());
-                else
-                    fires = reachable() && (surely() || exact());
+                if (!alike && EditScoreFloor(X, Y, memo->matchedLetters(), false) + charge > 8) {
+                    // Words that share neither end nor all their letters: the floor of the
+                    // score decides without its shape.
+                    fires = false;
+                } else {
+                    const ScoreShape& shape = memo->writtenShape();
+                    const bool swapped = !memo->isFirst(X);
+                    const auto surely = [&] {
+                        return ScoreUpperBoundFromShape(shape, WeightedDistanceUpperBound(X, Y), false, swapped) + charge <= 8;
+                    };
+                    const auto reachable = [&] {
+                        const int low = WeightedDistanceLowerBound(X, Y, memo->matchedLetters());
+                        return ScoreLowerBoundFromShape(shape, low, false, swapped) + charge <= 8;
+                    };
+                    const auto exact = [&] {
+                        return ScoreFromShape(shape, memo->writtenDistance(), false, swapped) + charge <= 8;
+                    };
+                    if (alike)
+                        fires = surely() || (reachable() && exact());
+                    else
+                        fires = reachable() && (surely() || exact());
+                }
                 if (symmetric) memo->writtenScoreRule = fires ? 1 : 0;
             } else {
                 fires = EditScore(X, Y, false) + charge <= 8;

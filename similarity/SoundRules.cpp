@@ -81,7 +81,11 @@ void SoundRules(Text X, Text Y, const SoundForms& f, bool veto, int& result, Pai
             // letters (WeightedDistanceLowerBound, EditScoreLowerBound) says so.
             // Where the score is the same in both orders (EditScoreSymmetric), one serves.
             bool near;
-            if (memo) {
+            if (memo && EditScoreFloor(f.cX, f.cY, memo->matchedCodeLetters(), true) > 1) {
+                // Codes that share neither end nor all their characters, of different
+                // lengths: the floor of the score (the same in both orders) rules it out.
+                near = false;
+            } else if (memo) {
                 const int low = WeightedDistanceLowerBound(f.cX, f.cY, memo->matchedCodeLetters());
                 const ScoreShape& shape = memo->codeShape();
                 const bool swapped = !memo->isFirst(X); // the shape's order is A, B

@@ -191,6 +191,15 @@ TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
             ASSERT_GE(scoreHigh, EditScoreWithDistance(distance, a, b, penalty)) << sa << " / " << sb;
         }
 
+        // The floor from the ends and lengths holds in both orders, with and without the
+        // length penalty.
+        for (bool penalty : {false, true}) {
+            const int floor = EditScoreFloor(a, b, matched, penalty);
+            ASSERT_EQ(floor, EditScoreFloor(b, a, matched, penalty));
+            ASSERT_LE(floor, EditScore(a, b, penalty)) << sa << " / " << sb;
+            ASSERT_LE(floor, EditScore(b, a, penalty)) << sa << " / " << sb;
+        }
+
         // Where the edit score is said to be symmetric, it is, at any distance.
         if (EditScoreSymmetric(a, b)) {
             for (bool penalty : {false, true})
@@ -344,6 +353,10 @@ TEST(FilterShortcuts, SecondDirectionSkippedOnlyWhereItRepeatsTheFirst) {
         {"\xD6L", "OEL"},           {"K\xDCHL", "KUEHL"},     {"4711", "4712"},      {"A1B2C3", "A1B2C4"},
         {"12345678", "87654321"},   {"ANNA", "NANA"},         {"OTTO", "TOTO"},      {"ABAB", "BABA"},
         {"ENTEN", "NENTE"},         {"ERERER", "RERERE"},     {"ABCABC", "CABCAB"},  {"ANANAS", "BANANA"},
+        // Different ends and lengths (the score's floor), one letter short of holding
+        // the other, and all letters shared in another order.
+        {"XBALKON", "BALKONY"},     {"BALKONE", "XALKON"},    {"MANTEL", "AMANTELS"}, {"ANTEL", "MANTELS"},
+        {"KLEID", "SKLEIDE"},       {"RSTUVW", "WVUTSRQ"},    {"ABCDEFGHIJ", "ZBCDEFGHIJKLMNOY"},
     };
     for (const auto& pair : pairs) {
         const QString a = QString::fromLatin1(pair[0]), b = QString::fromLatin1(pair[1]);
