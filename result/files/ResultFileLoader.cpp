@@ -9,8 +9,10 @@
 #include "result/model/clsResult.h"
 #include "result/model/modString.h"
 #include "result/model/modVolltext.h"
+#include "result/model/modVolltext_Detail.h"
 
 #include "common/ZlibString.h"
+#include "common/modUnicode.h"
 #include "platform/Ansi.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
@@ -31,15 +33,30 @@ constexpr qint64 kMarkBudgetBase = 4096;
 
 struct Aborted {};
 
+// Unicode text 1 of a variable part given as its bytes: what modVolltext::GetTextUnicode
+// gives for the part as text, with only the one field converted.
+QString unicodeMarkeAnsi(QByteArrayView plain) {
+    QByteArrayView section;
+    if (!modVolltext::detail::sectionAnsi(plain, modVolltext::layout::SecUnicodeTexte, &section) || section.isEmpty())
+        return {};
+    const qsizetype bar = section.indexOf('|');
+    const QByteArrayView hex = bar < 0 ? section : section.first(bar);
+    try {
+        return modVolltext::detail::lineBreaks(modUnicode::HexToUnicode(fromAnsi(hex.data(), hex.size())));
+    } catch (const RuntimeError&) {
+        return {};
+    }
+}
+
 // The variable part's values the lists show, from one decompression: the Unicode mark
-// text and the owner's name. The part's stated length is bounded by its size before
-// anything is allocated; a part that does not decompress is read as it stands.
+// text and the owner's name, read from the bytes. The part's stated length is bounded by
+// its size before anything is allocated; a part that does not decompress is read as it
+// stands.
 void prepareMark(ParsedRecord& rec, mq::Decompressor& decompressor) {
     QByteArrayView plain;
     if (decompressor.uncompressView(rec.var, plain, maxPlainLength(rec.var.size())) != mq::Ok) plain = rec.var;
-    QString text = fromAnsi(plain.data(), plain.size());
-    rec.unicodeMarke = modVolltext::GetTextUnicode(text, 1);
-    rec.inhaberName = clsMarken::InhaberNameOf(std::move(text));
+    rec.unicodeMarke = unicodeMarkeAnsi(plain);
+    rec.inhaberName = clsMarken::InhaberNameOfAnsi(plain);
     rec.prepared = true;
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace hvx::resultfile {
 
@@ -36,18 +37,19 @@ constexpr size_t kRunsAhead = 48;
 
 // Decodes the frames from a start on, in runs taken by as many threads as the machine has
 // cores (the caller takes one too when it would otherwise wait), and hands the runs out in
-// their order. A run's records are freed by the thread that takes its place in the ring:
-// they were allocated on the decoding threads, and freeing them on the caller's thread
-// would contend for those threads' heaps.
+// their order. A run's records are freed by the thread that decoded them, once the caller
+// is done with them: freeing them on another thread would contend for the decoding
+// threads' heaps.
 class ResultFileParser::Decoder {
 public:
     Decoder(const QByteArray& data, qsizetype from, const RecordPreparation& prepare)
         : m_data(data), m_prepare(prepare), m_ring(kRunsAhead), m_scan(from), m_scanEnd(from >= data.size()) {
         const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        m_done.resize(threads + 1); // the last for the caller
         m_threads.reserve(threads);
         for (size_t i = 0; i < threads; ++i) {
             try {
-                m_threads.emplace_back([this] { work(); });
+                m_threads.emplace_back([this, i] { work(i); });
             } catch (const std::system_error&) {
                 break; // the caller decodes what no thread takes
             }
@@ -57,6 +59,7 @@ public:
     ~Decoder() {
         {
             std::lock_guard lock(m_mutex);
+            for (size_t n = m_released; n < m_claimed; ++n) giveBack(n);
             m_stop = true;
         }
         m_room.notify_all();
@@ -66,21 +69,24 @@ public:
     // Run `n` (from 0) decoded, waited for; the runs before it are given back. Null when
     // there is no run `n`.
     const std::vector<Ahead>* run(size_t n) {
+        std::vector<std::unique_ptr<Run>> mine; // freed here, after the lock is let go
         std::unique_lock lock(m_mutex);
         if (n > m_released) {
+            for (size_t k = m_released; k < n && k < m_claimed; ++k) giveBack(k);
             m_released = n;
+            mine = std::exchange(m_done.back(), {});
             m_room.notify_one();
         }
         for (;;) {
             if (n < m_claimed) {
-                Run& r = m_ring[n % kRunsAhead];
+                const Run& r = *m_ring[n % kRunsAhead];
                 if (r.ready) return &r.frames;
                 m_ready.wait(lock);
                 continue;
             }
             if (m_scanEnd) return nullptr;
             // No thread has taken it yet: decoded here rather than waited for.
-            decodeNext(lock, m_decompressor);
+            decodeNext(lock, m_decompressor, m_done.size() - 1);
         }
     }
 
@@ -88,27 +94,33 @@ private:
     struct Run {
         std::vector<Ahead> frames;
         qsizetype from = 0;
+        size_t owner = 0; // the thread that decodes it
         bool ready = false;
     };
 
-    void work() {
+    // Run n leaves the ring for its owner to free.
+    void giveBack(size_t n) {
+        std::unique_ptr<Run>& r = m_ring[n % kRunsAhead];
+        if (!r) return;
+        const size_t owner = r->owner;
+        m_done[owner].push_back(std::move(r));
+    }
+
+    void work(size_t self) {
         mq::Decompressor decompressor;
         std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            if (!m_scanEnd && m_claimed < m_released + kRunsAhead) {
-                decodeNext(lock, decompressor);
+        for (;;) {
+            if (!m_done[self].empty()) {
+                std::vector<std::unique_ptr<Run>> done = std::exchange(m_done[self], {});
+                lock.unlock();
+                done.clear();
+                lock.lock();
                 continue;
             }
-            if (m_scanEnd) {
-                // Nothing left to decode: free the runs the caller is done with.
-                m_freed = std::max(m_freed, m_claimed > kRunsAhead ? m_claimed - kRunsAhead : 0);
-                if (m_freed < m_released) {
-                    std::vector<Ahead> done = std::move(m_ring[m_freed++ % kRunsAhead].frames);
-                    lock.unlock();
-                    done = {};
-                    lock.lock();
-                    continue;
-                }
+            if (m_stop) return;
+            if (!m_scanEnd && m_claimed < m_released + kRunsAhead) {
+                decodeNext(lock, decompressor, self);
+                continue;
             }
             m_room.wait(lock);
         }
@@ -116,16 +128,15 @@ private:
 
     // Takes the next run (finding its frames, which chain by their lengths), decodes it
     // with the lock released and marks it ready.
-    void decodeNext(std::unique_lock<std::mutex>& lock, mq::Decompressor& decompressor) {
+    void decodeNext(std::unique_lock<std::mutex>& lock, mq::Decompressor& decompressor, size_t self) {
         const size_t n = m_claimed++;
-        Run& r = m_ring[n % kRunsAhead];
-        std::vector<Ahead> done = std::move(r.frames); // run n - kRunsAhead, given back
-        r.frames = {};
-        r.ready = false;
+        std::unique_ptr<Run>& slot = m_ring[n % kRunsAhead]; // run n - kRunsAhead left it
+        slot = std::make_unique<Run>();
+        Run& r = *slot;
+        r.owner = self;
         r.from = m_scan;
         findFrames(r.frames, n == 0 ? kFirstRunRecords : kRunRecords);
         lock.unlock();
-        done = {};
         decode(r, decompressor);
         lock.lock();
         r.ready = true;
@@ -199,10 +210,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready; // a run is decoded
     std::condition_variable m_room;  // the caller gave a run back, or the end
-    std::vector<Run> m_ring;         // run n at n % kRunsAhead
-    size_t m_claimed = 0;            // runs taken (decoding or decoded)
-    size_t m_released = 0;           // runs the caller is done with
-    size_t m_freed = 0;              // runs given back whose records are freed (after the last run)
+    std::vector<std::unique_ptr<Run>> m_ring; // run n at n % kRunsAhead until given back
+    // Per thread (the caller last), the runs given back that it decoded, to be freed.
+    std::vector<std::vector<std::unique_ptr<Run>>> m_done;
+    size_t m_claimed = 0;  // runs taken (decoding or decoded)
+    size_t m_released = 0; // runs the caller is done with
     qsizetype m_scan;                // where the frames of the next run start
     bool m_scanEnd;                  // no frame behind m_scan
     bool m_stop = false;

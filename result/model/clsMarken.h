@@ -18,6 +18,7 @@
 #include "result/model/clsDefinitionen.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -126,6 +127,9 @@ public:
     // What InhaberName gives for a variable part, given decompressed as text (one
     // character per Windows-1252 byte).
     static QString InhaberNameOf(QString plainVar);
+    // The same for the part given as its Windows-1252 bytes, mostly read without
+    // converting the whole part.
+    static QString InhaberNameOfAnsi(QByteArrayView plainVar);
 
     // Company, title and slogan registers reuse the mark arrays under their own names;
     // a value written under one name reads back under every name of the same array.

@@ -60,6 +60,67 @@ QString clsMarken::InhaberNameOf(QString plainVar) {
     return name;
 }
 
+namespace {
+
+// Whether SplitZustellanschrift may change the text of these bytes: false only where it
+// certainly leaves them as they are (no German record, no owner section, a plain count of
+// owners none of whose names but the last starts with the delivery-address marker).
+bool mayHoldZustellanschrift(QByteArrayView text) {
+    if (!text.startsWith("DE")) return false;
+    qsizetype start = 0;
+    for (qsizetype s = 0; s < kOwnerSection; ++s) {
+        const qsizetype tab = text.indexOf('\t', start);
+        if (tab < 0) return false;
+        start = tab + 1;
+    }
+    qsizetype end = text.indexOf('\t', start);
+    if (end < 0) end = text.size();
+    const QByteArrayView section = text.sliced(start, end - start);
+    qsizetype bar = section.indexOf('|');
+    const QByteArrayView countField = bar < 0 ? section : section.first(bar);
+    // Plain digits only; any other count is left to the text path.
+    if (countField.isEmpty() || countField.size() > 5) return true;
+    int n = 0;
+    for (char c : countField) {
+        if (c < '0' || c > '9') return true;
+        n = n * 10 + (c - '0');
+    }
+    if (n > 32767) return false;
+    static constexpr char kMarker[] = "ZUSTELLANSCHRIFT:";
+    constexpr qsizetype kMarkerSize = sizeof kMarker - 1;
+    // Fields from 1 on; owner k's name is field 4k-3, for k below n.
+    qsizetype field = 0, at = bar;
+    for (int k = 1; k < n; ++k) {
+        const qsizetype nameField = 4 * qsizetype(k) - 3;
+        while (field < nameField) {
+            if (at < 0) return false; // a short section is left as it is
+            const qsizetype from = at + 1;
+            at = section.indexOf('|', from);
+            if (++field == nameField) {
+                const QByteArrayView name = section.sliced(from, (at < 0 ? section.size() : at) - from);
+                if (name.size() < kMarkerSize) break;
+                bool same = true;
+                for (qsizetype i = 0; i < kMarkerSize && same; ++i) {
+                    const char c = name[i];
+                    same = (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) == kMarker[i];
+                }
+                if (same) return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString clsMarken::InhaberNameOfAnsi(QByteArrayView plainVar) {
+    QString name;
+    if (mayHoldZustellanschrift(plainVar) || !modVolltext::GetErsterInhaberAnsi(plainVar, &name))
+        return InhaberNameOf(fromAnsi(plainVar.data(), plainVar.size()));
+    name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return name;
+}
+
 QString clsMarken::InhaberName(qint32 mdx) {
     Slot& s = slot(mdx);
     if (s.inhaberKnown || !s.inhaberCache.isEmpty()) return s.inhaberCache;

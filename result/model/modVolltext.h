@@ -17,6 +17,7 @@
 //   relies on that to leave a field empty.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,10 @@ qint16 AnzInhaber(const QString& Text);
 // 1 name, 2 town, 3 postcode, 4 street, 5 country. Reads the Unicode owners whenever the
 // record has any; plain owners resolve back references and the "Z: " and "V:^" markers.
 QString GetInhaber(const QString& Text, qint16 Nr, qint32 Teil);
+// GetInhaber(fromAnsi(Text), 1, 1) read straight from a variable part's Windows-1252
+// bytes, for the owner name of every mark a result file loads. False, with nothing read,
+// where only the text path can tell (Unicode owners, a count with a fraction).
+bool GetErsterInhaberAnsi(QByteArrayView Text, QString* name);
 qint16 AnzInhaberUnicode(const QString& Text);
 QString GetInhaberUnicode(const QString& Text, qint16 Nr, qint32 Teil);
 // Number of fields of section 4 (0 when it has no text or is absent).

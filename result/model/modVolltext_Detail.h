@@ -10,8 +10,10 @@
 #include "result/model/VolltextLayout.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 
 namespace hvx::modVolltext::detail {
 
@@ -41,6 +43,26 @@ inline bool section(const QString& text, int n, QString* out) {
     qsizetype end = text.indexOf(sep, start);
     if (end < 0) end = text.size();
     *out = text.mid(start, end - start);
+    return true;
+}
+
+// section() over a variable part given as its Windows-1252 bytes: the bytes of the piece
+// section(fromAnsi(text), n) gives, without converting the record (the separators are
+// single bytes in the code page).
+inline bool sectionAnsi(QByteArrayView text, int n, QByteArrayView* out) {
+    if (n < 0 || text.isEmpty()) return false;
+    const char* data = text.data();
+    const size_t size = size_t(text.size());
+    const char sep = std::memchr(data, '\t', size) ? '\t' : char(layout::kSectionOrdinal.unicode());
+    size_t start = 0;
+    for (int k = 0; k < n; ++k) {
+        const void* at = std::memchr(data + start, sep, size - start);
+        if (!at) return false;
+        start = size_t(static_cast<const char*>(at) - data) + 1;
+    }
+    const void* at = std::memchr(data + start, sep, size - start);
+    const size_t end = at ? size_t(static_cast<const char*>(at) - data) : size;
+    *out = text.sliced(qsizetype(start), qsizetype(end - start));
     return true;
 }
 

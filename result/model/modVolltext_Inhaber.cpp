@@ -1,10 +1,12 @@
 // Owners, representatives and the procedure history of a full-text record.
 
 #include "common/modUnicode.h"
+#include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "result/model/modVolltext.h"
 #include "result/model/modVolltext_Detail.h"
 
+#include <algorithm>
 #include <array>
 
 namespace hvx::modVolltext {
@@ -115,7 +117,59 @@ QString unicodeEntry(const QStringList& f, qint64 width, qint16 Nr, qint32 Teil)
     return adressblock(hex(f, first), hex(f, first + 1), hex(f, first + 2), hex(f, first + 3));
 }
 
+// readCount over a field's bytes. False where the field has a fraction, which only the
+// text reader rounds as it must.
+bool readCountAnsi(QByteArrayView field, qint16* count) {
+    const qsizetype n = field.size();
+    qsizetype i = 0;
+    while (i < n && field[i] == ' ') ++i;
+    qsizetype start = i;
+    while (i < n && field[i] >= '0' && field[i] <= '9') ++i;
+    if (i < n && field[i] == '.') return false;
+    while (i - start > 1 && field[start] == '0') ++start;
+    if (i - start > 5) throw RuntimeError(err::Overflow);
+    int value = 0;
+    for (qsizetype k = start; k < i; ++k) value = value * 10 + (field[k] - '0');
+    *count = start == i ? qint16(0) : vb::CInt(double(value));
+    return true;
+}
+
+// The first field of a section's bytes.
+QByteArrayView firstField(QByteArrayView s) {
+    const qsizetype bar = s.indexOf('|');
+    return bar < 0 ? s : s.first(bar);
+}
+
 } // namespace
+
+bool GetErsterInhaberAnsi(QByteArrayView Text, QString* name) {
+    // As AnzInhaberUnicode: a count of 1 or more sends the reading to the Unicode owners.
+    QByteArrayView s;
+    if (sectionAnsi(Text, L::SecInhaberUnicode, &s) && !s.isEmpty()) {
+        qint16 unicode = 0;
+        try {
+            if (!readCountAnsi(firstField(s), &unicode)) return false;
+        } catch (const RuntimeError&) {
+            unicode = 0;
+        }
+        if (unicode >= 1) return false;
+    }
+    *name = QString();
+    if (!sectionAnsi(Text, L::SecInhaber, &s) || s.isEmpty()) return true;
+    const QByteArrayView countField = firstField(s);
+    qint16 count = 0;
+    try {
+        if (!readCountAnsi(countField, &count)) return false;
+    } catch (const RuntimeError&) {
+        return true; // trapped: nothing read
+    }
+    const QByteArrayView rest = s.sliced(std::min(s.size(), countField.size() + 1));
+    if (countField.size() == s.size()) return true; // no name field
+    // The fields after the count must cover one owner's name (the guard of GetInhaber).
+    if (count != 0 && std::count(s.begin(), s.end(), '|') < count) return true;
+    *name = lineBreaks(inhaberName(fromAnsi(firstField(rest).data(), firstField(rest).size())));
+    return true;
+}
 
 qint16 AnzInhaberUnicode(const QString& Text) {
     return countOf(Text, L::SecInhaberUnicode);

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace hvx;
 using namespace hvx::resultfile;
 
@@ -54,6 +56,52 @@ QList<VarCase> varCases() {
         {"damaged stream", "MQ40,\x78\x9c garbage that is no deflate stream"},
         {"empty plain text", mq::compress({})},
     };
+}
+
+// Variable parts made of the pieces the owner and Unicode readers look at: German and other
+// records, TAB and "º" sections, owner counts plain, padded, with fractions, too large or
+// no number, names with the delivery-address and previous-owner markers in any case, line
+// breaks, Unicode owners and texts with good and bad hexadecimal.
+QByteArray randomVar(std::mt19937& rng) {
+    auto pick = [&](std::initializer_list<const char*> list) {
+        return QByteArray(list.begin()[std::uniform_int_distribution<size_t>(0, list.size() - 1)(rng)]);
+    };
+    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+    auto name = [&] {
+        QByteArray n = pick({"Alpha AG", "M\xFCller^GmbH", "Z: Kanzlei", "V:^Alt", "ZUSTELLANSCHRIFT: B\xFCro",
+                             "Zustellanschrift:x", "zustellanschrift: klein", "ZUSTELLANSCHRIF", "12", "1", "",
+                             "a\r\nb", "x^^y", "\x80uro", " Leer "});
+        if (chance(10)) n += pick({"|", "^", "\r", "\n"});
+        return n;
+    };
+    const QByteArray sep = chance(75) ? "\t" : "\xBA";
+    QList<QByteArray> sections;
+    const int count = std::uniform_int_distribution<int>(0, 8)(rng);
+    for (int sec = 0; sec < count; ++sec) {
+        QByteArray text;
+        switch (sec) {
+        case 3:
+        case 6: {
+            const int owners = std::uniform_int_distribution<int>(0, 4)(rng);
+            text = pick({"0", "1", "2", "3", "02", " 2", "2.5", "1.5", "0.5", "x", "", "32768", "123456", "4", "+1", "1e1"});
+            if (chance(20)) text = QByteArray::number(owners);
+            const int fields = owners * (sec == 3 ? 4 : 6) - (chance(20) ? 2 : 0);
+            for (int f = 0; f < fields; ++f)
+                text += "|" + (sec == 6 ? pick({"0041", "004D00FC", "263A", "1", "0", "zz", ""}) : name());
+            break;
+        }
+        case 5:
+            text = pick({"004D00FC006E0063006800650020263A", "0041|0042", "", "|0041", "00G1", "005E0041", "041"});
+            break;
+        default:
+            text = pick({"DE|Sonne|x", "1", "", "a|b", "Waren^Dienste"});
+        }
+        sections << text;
+    }
+    QByteArray var;
+    for (int sec = 0; sec < sections.size(); ++sec) var += (sec ? (chance(5) ? QByteArray("\t") : sep) : QByteArray()) + sections[sec];
+    if (chance(60)) var.prepend(pick({"DE", "DE|", "EM", "de"}));
+    return var;
 }
 
 // What the plain paths give for a stored variable part: a fresh list that holds only it.
@@ -120,6 +168,37 @@ TEST_F(ResultFileFastPaths, LoadedMarksShowWhatThePlainPathsGive) {
     }
     EXPECT_GE(owners, kMarks * 3 / 8); // the table means something
     EXPECT_GT(unicode, kMarks / 4);
+}
+
+// Random variable parts, compressed and as they stand, load with the mark text and owner
+// that the plain paths read from them.
+TEST_F(ResultFileFastPaths, RandomVariablePartsLoadAsThePlainPathsReadThem) {
+    std::mt19937 rng(4646);
+    constexpr qint32 kMarks = 1500;
+    QList<QByteArray> vars;
+    fill(kMarks);
+    clsMarken& filled = *r.Bestand(1)->Marken(15);
+    for (qint32 k = 1; k <= kMarks; ++k) {
+        const QByteArray plain = randomVar(rng);
+        vars << (k % 3 ? mq::compress(plain) : plain);
+        filled.setStringVar(k, vars.last());
+    }
+    const QString path = dir.file("random.vtr");
+    ASSERT_TRUE(r.SaveToFile(path, {}));
+    clsResult back;
+    ASSERT_TRUE(back.LoadFromFile(path, {}));
+    clsMarken& m = *back.Bestand(1)->Marken(15);
+    ASSERT_EQ(m.AnzMarken(), kMarks);
+    int unicode = 0;
+    for (qint32 k = 1; k <= kMarks; ++k) {
+        const QByteArray& var = vars.at(k - 1);
+        if (var.isEmpty()) continue;
+        const Expected want = plainPath(var, QStringLiteral("Marke %1").arg(k));
+        ASSERT_EQ(m.Marke(k), want.marke) << var.toHex().constData();
+        ASSERT_EQ(m.InhaberName(k), want.owner) << var.toHex().constData();
+        unicode += want.marke != QStringLiteral("Marke %1").arg(k);
+    }
+    EXPECT_GT(unicode, 100);
 }
 
 // A file whose records were each deflated by a standard state (as every earlier version
@@ -264,6 +343,20 @@ TEST(ClsMarkenFields, RecordFieldsFollowTheMarkAndItsParts) {
     EXPECT_EQ(m.GetField(3, hvx_FormatField_Waren), QStringLiteral("alt"));
     m.SetVolltextWaren(3, QStringLiteral("Waren"));
     EXPECT_EQ(m.GetField(3, hvx_FormatField_Waren), QStringLiteral("Waren"));
+}
+
+// The owner name read from a part's bytes is the one read from its text, for parts of every
+// shape the owner readers know.
+TEST(ClsMarkenFields, OwnerNamesFromBytesAreThoseFromText) {
+    std::mt19937 rng(46);
+    int names = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray var = randomVar(rng);
+        const QString want = clsMarken::InhaberNameOf(fromAnsi(var));
+        ASSERT_EQ(clsMarken::InhaberNameOfAnsi(var), want) << var.toHex().constData();
+        names += !want.isEmpty();
+    }
+    EXPECT_GT(names, 2000); // the cases mean something
 }
 
 // The owner name handed over by a reader is what InhaberName gives; an empty one is
