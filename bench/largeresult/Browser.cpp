@@ -111,16 +111,24 @@ void browserRounds(const QString& path, int rounds) {
     // The largest register list: the node with the most children below a list node.
     QTreeWidget* tree = window.Tree();
     b.BuildTree(0);
-    QString largest;
-    int largestRows = 0;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        for (int k = 0; k < tree->topLevelItem(i)->childCount(); ++k) {
-            QTreeWidgetItem* group = tree->topLevelItem(i)->child(k);
-            if (group->childCount() > largestRows) {
-                largestRows = group->childCount();
-                largest = browser::ResultBrowser::keyOf(group);
+    // The next largest of another list: shown before the largest, it leaves the grid holding
+    // other texts and fewer rows.
+    QString largest, other;
+    int largestRows = 0, otherRows = 0;
+    for (const bool first : {true, false})
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int k = 0; k < tree->topLevelItem(i)->childCount(); ++k) {
+                QTreeWidgetItem* group = tree->topLevelItem(i)->child(k);
+                if (first && group->childCount() > largestRows) {
+                    largestRows = group->childCount();
+                    largest = browser::ResultBrowser::keyOf(group);
+                }
+                if (!first && group->childCount() > otherRows &&
+                    browser::ResultBrowser::listOf(group) != browser::ResultBrowser::listOf(b.node(largest))) {
+                    otherRows = group->childCount();
+                    other = browser::ResultBrowser::keyOf(group);
+                }
             }
-        }
     const Texts texts = treeTexts(tree);
     QTreeWidget bare;
     QTableWidget bareGrid;
@@ -129,9 +137,18 @@ void browserRounds(const QString& path, int rounds) {
     bareGrid.resize(700, 600);
     bareGrid.show();
 
-    std::vector<double> ours, anchor, list, listAnchor, group, groupOwner, groupBack, sort;
+    std::vector<double> ours, anchor, list, listAnchor, listAfter, listAfterAnchor, group, groupOwner, groupBack, sort;
     int ownerGroups = 0;
-    std::vector<QStringList> rows;
+    std::vector<QStringList> rows, rowsOther;
+    const auto cellsOf = [](QTableWidget* g) {
+        std::vector<QStringList> out;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < g->columnCount(); ++col) cells << (g->item(r, col) ? g->item(r, col)->text() : QString());
+            out.push_back(cells);
+        }
+        return out;
+    };
     QTableWidget* grid = b.hitList().ctlUniGrid();
     MainCommands& commands = *MainCommands::of(window);
     for (int round = 0; round < rounds; ++round) {
@@ -139,15 +156,16 @@ void browserRounds(const QString& path, int rounds) {
         ours.push_back(timed([&] { b.BuildTree(0); }));
         QTreeWidgetItem* node = b.node(largest);
         list.push_back(timed([&] { b.ShowListe(node); }));
-        if (rows.empty()) {
-            for (int r = 0; r < grid->rowCount(); ++r) {
-                QStringList cells;
-                for (int col = 0; col < grid->columnCount(); ++col)
-                    cells << (grid->item(r, col) ? grid->item(r, col)->text() : QString());
-                rows.push_back(cells);
-            }
-        }
+        if (rows.empty()) rows = cellsOf(grid);
         listAnchor.push_back(timed([&] { bareTable(bareGrid, rows); }));
+        // The same list again, with another list shown in between on both sides.
+        b.ShowListe(b.node(other));
+        QApplication::processEvents();
+        if (rowsOther.empty()) rowsOther = cellsOf(grid);
+        listAfter.push_back(timed([&] { b.ShowListe(b.node(largest)); }));
+        bareTable(bareGrid, rowsOther);
+        QApplication::processEvents();
+        listAfterAnchor.push_back(timed([&] { bareTable(bareGrid, rows); }));
         // Group and sort list 1 by the owner and back, its list node selected.
         b.selectNode(b.node(QStringLiteral("L1")));
         groupOwner.push_back(timed([&] { commands.action(QStringLiteral("mnuGroupOwner"))->trigger(); }));
@@ -167,6 +185,9 @@ void browserRounds(const QString& path, int rounds) {
     std::printf("  hit list %s (%d rows): median %.0f ms (%s); bare QTableWidget %.0f ms (%s): ratio %.2f\n",
                 qPrintable(largest), largestRows, median(list), qPrintable(spread(list)), median(listAnchor),
                 qPrintable(spread(listAnchor)), median(list) / median(listAnchor));
+    std::printf("  the same after %s (%d rows): median %.0f ms (%s); bare QTableWidget after the same %.0f ms (%s): ratio %.2f\n",
+                qPrintable(other), otherRows, median(listAfter), qPrintable(spread(listAfter)),
+                median(listAfterAnchor), qPrintable(spread(listAfterAnchor)), median(listAfter) / median(listAfterAnchor));
     std::printf("  group list 1 (owner, register): median %.0f ms (%s); by owner %.0f ms (%d groups), back %.0f ms; goal <= 100 ms\n",
                 median(group), qPrintable(spread(group)), median(groupOwner), ownerGroups, median(groupBack));
     std::printf("  sort list 1 (reg. no., default): median %.0f ms (%s); goal <= 100 ms\n", median(sort), qPrintable(spread(sort)));

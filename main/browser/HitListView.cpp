@@ -44,9 +44,11 @@ QIcon answerIcon(const QColor& fill) {
     return QIcon(pm);
 }
 
+constexpr Qt::ItemFlags kCellFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setFlags(kCellFlags);
     return item;
 }
 
@@ -172,6 +174,25 @@ void HitListView::setAnswer(int row, qint32 antwort) {
     pic->setIcon(look.icon);
 }
 
+void HitListView::putCell(int row, int column, const QString& text, const QIcon* icon, const QColor& color) {
+    QTableWidgetItem* item = m_grid->item(row, column);
+    if (!item) {
+        item = cell(text);
+        if (icon) item->setIcon(*icon);
+        if (color.isValid()) item->setForeground(color);
+        m_grid->setItem(row, column, item);
+        return;
+    }
+    // An item of an earlier list: every value a cell of the hit list can carry is set again
+    // or taken away (an unchanged text is left as it is by the item itself).
+    item->setText(text);
+    if (item->flags() != kCellFlags) item->setFlags(kCellFlags);
+    if (icon) item->setIcon(*icon);
+    else if (item->data(Qt::DecorationRole).isValid()) item->setData(Qt::DecorationRole, QVariant());
+    if (color.isValid()) item->setForeground(color);
+    else if (item->data(Qt::ForegroundRole).isValid()) item->setData(Qt::ForegroundRole, QVariant());
+}
+
 QTableWidgetItem* HitListView::answerCell(qint32 antwort) const {
     const AnswerLook& look = answerLook(antwort);
     QTableWidgetItem* pic = cell(look.text);
@@ -247,20 +268,26 @@ void HitListView::ShowListe_Marken(QTreeWidgetItem* node, bool update) {
         refreshAnswers();
         return;
     }
-    m_grid->clear();
-    m_grid->setRowCount(0);
+    // The items of the list shown before take the new texts: deleting a hundred thousand items
+    // and making as many again costs more than the fill. The selection and the current cell
+    // go without a report, as a cleared grid loses them.
+    m_grid->selectionModel()->reset();
     m_grid->setColumnCount(7);
+    QHeaderView* header = m_grid->horizontalHeader();
     // A new list stands in the tree's order until the user clicks a header. Without a sort
     // column the grid, sortable from here on, puts each row where it is set: nothing is
-    // sorted during the fill or after it.
-    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_grid->setSortingEnabled(true);
+    // sorted during the fill or after it. A grid already so needs nothing; one a header click
+    // sorted is told once (with rows there, a sort that moves nothing).
+    if (!m_grid->isSortingEnabled() || header->sortIndicatorSection() != -1) {
+        m_grid->setSortingEnabled(false);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        m_grid->setSortingEnabled(true);
+    }
     const int W = m_grid->viewport()->width();
     const bool fundstelle = r.Sortierung(ldx) == hvx_sortierung_Fundstelle;
     const bool hits = r.Bestand(ldx)->Marken(bdx)->TrefferVorhanden();
     const int headers[] = {0, 20, 21, 22, 23, fundstelle ? 24 : 26, 0};
     const int widths[] = {20, 100, hits ? 100 : 0, 100, 250, 200, 0};
-    QHeaderView* header = m_grid->horizontalHeader();
     for (int c = 0; c < 7; ++c) {
         auto* h = new QTableWidgetItem(headers[c] ? modSprache::GetText(1, headers[c]) : QString());
         h->setTextAlignment(c == 0 || widths[c] == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
@@ -281,44 +308,50 @@ void HitListView::ShowListe_Marken(QTreeWidgetItem* node, bool update) {
         if (filled < rows) m_grid->setRowCount(filled + 1 < rows ? filled + 1 : rows);
     });
     // The grid's model reports every cell set on its own, and the view and the table widget
-    // answer each report; the rows are new and nothing shows before updates are back on, so
-    // the model stays quiet during the fill and one report covers all rows (also those filled
-    // before a failing mark). Declared after keepFilled: the report comes before the grid is
-    // cut back.
+    // answer each report; nothing shows before updates are back on, so the model stays quiet
+    // during the fill and one report covers all rows (also those filled before a failing
+    // mark). Declared after keepFilled: the report comes before the grid is cut back.
     const auto reported = qScopeGuard([this, rows] {
         if (rows > 0)
             emit m_grid->model()->dataChanged(m_grid->model()->index(0, 0), m_grid->model()->index(rows - 1, 6));
     });
     const QSignalBlocker quiet(m_grid->model());
-    // Each row's items are complete (text, picture, colour) before they enter the grid:
-    // a change to an item the grid holds makes its model report the change, cell by cell.
     for (int i = 0; i < rows; ++i) {
         const QString key = ResultBrowser::keyOf(node->child(i));
         const TreeKey k = ParseTreeKey(key);
         filled = i;
         {
-            // Placed also when a value fails: the row keeps the cells made before it.
-            std::array<QTableWidgetItem*, 7> items{};
+            // Placed also when a value fails: the row keeps the cells made before it and
+            // nothing of the list before in the others.
+            std::array<QString, 7> texts;
+            int made = 0;
+            const AnswerLook* look = nullptr;
+            QColor color;
             const auto place = qScopeGuard([&] {
-                for (int c = 0; c < 7; ++c)
-                    if (items[size_t(c)]) m_grid->setItem(i, c, items[size_t(c)]);
+                for (int c = 0; c < 7; ++c) {
+                    if (c < made) putCell(i, c, texts[size_t(c)], c == 0 ? &look->icon : nullptr, color);
+                    else delete m_grid->takeItem(i, c);
+                }
             });
             clsMarken& m = *r.Bestand(k.ldx)->Marken(k.bdx);
-            items[0] = answerCell(m.Antwort(k.mdx));
+            look = &answerLook(m.Antwort(k.mdx));
+            texts[0] = look->text;
+            made = 1;
             const QString regNr = m.RegNr(k.mdx);
-            items[1] = cell(regNr.isEmpty() ? QString() : m.Bestand(k.mdx) + u' ' + regNr);
-            items[2] = cell(m.Treffer(k.mdx));
-            items[3] = cell(m.Marke(k.mdx));
-            items[4] = cell(m.Klassen(k.mdx));
-            items[5] = cell(r.Sortierung(k.ldx) == hvx_sortierung_Fundstelle ? m.Fundstelle(k.mdx)
-                                                                              : m.InhaberName(k.mdx));
-            items[6] = cell(key);
+            texts[1] = regNr.isEmpty() ? QString() : m.Bestand(k.mdx) + u' ' + regNr;
+            made = 2;
+            texts[2] = m.Treffer(k.mdx);
+            made = 3;
+            texts[3] = m.Marke(k.mdx);
+            made = 4;
+            texts[4] = m.Klassen(k.mdx);
+            made = 5;
+            texts[5] = r.Sortierung(k.ldx) == hvx_sortierung_Fundstelle ? m.Fundstelle(k.mdx) : m.InhaberName(k.mdx);
+            texts[6] = key;
+            made = 7;
             if (m.OnlineUpdate(k.mdx)) {
                 const bool refused = m.Status(k.mdx) >= 50;
-                if (refused || !vantrelGo) {
-                    const QColor color = refused ? QColor(150, 0, 0) : QColor(0, 0, 148);
-                    for (QTableWidgetItem* item : items) item->setForeground(color);
-                }
+                if (refused || !vantrelGo) color = refused ? QColor(150, 0, 0) : QColor(0, 0, 148);
             }
         }
         filled = i + 1;

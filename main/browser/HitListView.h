@@ -4,6 +4,7 @@
 // node. Every cell is set on its own, so no text of a mark can move another cell; the
 // node key of the row's mark stands in the hidden column "key".
 
+#include <QColor>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -52,6 +53,9 @@ private:
     void setAnswer(int row, qint32 antwort);
     // A new "pic" cell for `antwort`: its sort blanks and its picture.
     QTableWidgetItem* answerCell(qint32 antwort) const;
+    // Cell (row, column) with this text, picture (none: nullptr) and text colour (invalid:
+    // the grid's own): a new item in an empty cell, else the item there takes them.
+    void putCell(int row, int column, const QString& text, const QIcon* icon, const QColor& color);
     // The sort blanks and picture of an answer, looked up once per answer value: a list
     // shows thousands of rows with a handful of answers.
     struct AnswerLook {

@@ -220,6 +220,106 @@ TEST_F(ResultBrowserTest, HitListRowsFollowTheTreeWithTheirAnswersAndColours) {
     EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), -1);
 }
 
+// A list shown after another takes the grid's items of the earlier one: whatever came
+// before (more or fewer rows, colours, pictures, a list of firms, a header sort), every cell,
+// the current row and the answer bar are what the same list shows in an empty grid.
+TEST_F(ResultBrowserTest, AListShownAfterAnotherIsWhatAnEmptyGridShows) {
+    clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n75|FI|Firmen|Firms\r\n"));
+    const hvxRecherchetyp kinds[] = {hvx_recherche_Aehnlich, hvx_recherche_Aehnlich, hvx_recherche_Firmen};
+    for (qint16 ldx = 1; ldx <= 3; ++ldx) {
+        context.result.setRecherchetyp(ldx, kinds[ldx - 1]);
+        context.result.setName(ldx, QStringLiteral("Liste %1").arg(ldx));
+    }
+    const hvx_Antwort answers[] = {hvx_antwort_Nein, hvx_antwort_Unbeantwortet, hvx_antwort_Ja, hvx_antwort_Hinweis,
+                                   hvx_antwort_Nein};
+    for (int k = 1; k <= 5; ++k) {
+        addMark(1, 15, QStringLiteral("SONNE %1").arg(k), k == 2 ? QString() : QString::number(300 + k));
+        context.result.Bestand(1)->Marken(15)->setAntwort(k, answers[k - 1]);
+        context.result.Bestand(1)->Marken(15)->setTreffer(k, k % 2 ? QStringLiteral("SONNE") : QStringLiteral("SONNIG"));
+    }
+    context.result.Bestand(1)->Marken(15)->setOnlineUpdate(1, true);
+    context.result.Bestand(1)->Marken(15)->setStatus(1, hvx_Status(60));
+    context.result.Bestand(1)->Marken(15)->setOnlineUpdate(4, true);
+    for (int k = 1; k <= 3; ++k) {
+        addMark(2, 15, QStringLiteral("MOND %1").arg(k), QString::number(400 + k));
+        context.result.Bestand(2)->Marken(15)->setTreffer(k, QStringLiteral("MOND"));
+        addMark(3, 75, QStringLiteral("FIRMA %1").arg(k), QString::number(500 + k));
+    }
+    context.result.Bestand(2)->Marken(15)->setAntwort(2, hvx_antwort_Ja);
+    context.result.Bestand(3)->Marken(75)->setAntwort(3, hvx_antwort_Hinweis);
+    context.result.setGeaendert(false);
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    // A mark that fails at its first value: its row stays without cells.
+    (new QTreeWidgetItem(b.node(QStringLiteral("L2B15"))))->setData(0, Qt::UserRole, QStringLiteral("L2B15M99"));
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    auto* txt = window.findChild<QLineEdit*>(QStringLiteral("txtAlle"));
+    ASSERT_NE(txt, nullptr);
+    const auto shown = [&] {
+        QStringList out;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QTableWidgetItem* item = grid->item(row, c);
+                if (!item) {
+                    out << QStringLiteral("none");
+                    continue;
+                }
+                const QVariant picture = item->data(Qt::DecorationRole);
+                const QVariant colour = item->data(Qt::ForegroundRole);
+                out << QStringLiteral("%1|%2|%3|%4")
+                           .arg(item->text())
+                           .arg(picture.isValid() ? qvariant_cast<QIcon>(picture).cacheKey() : 0)
+                           .arg(colour.isValid() ? qvariant_cast<QBrush>(colour).color().name() : QStringLiteral("-"))
+                           .arg(int(item->flags()));
+            }
+        out << QStringLiteral("current %1 %2, sorted by %3, bar %4")
+                   .arg(grid->currentRow())
+                   .arg(grid->selectionModel()->selectedRows().size())
+                   .arg(grid->horizontalHeader()->sortIndicatorSection())
+                   .arg(txt->text());
+        return out;
+    };
+    const auto show = [&](const QString& key) {
+        b.setListeKey(QString());
+        b.ShowListe(b.node(key));
+    };
+    const auto inAnEmptyGrid = [&](const QString& key) {
+        grid->setRowCount(0);
+        grid->setColumnCount(0);
+        txt->clear();
+        show(key);
+        return shown();
+    };
+    const QStringList keys[] = {{"L1B15", "L2B15", "L1B15"}, {"L2B15", "L1B15"}, {"L1B15", "L3B75", "L1B15"},
+                                {"L3B75", "L2B15"}, {"L1B15", "L2B15"}, {"L1B15", "L1B15"}};
+    for (const QStringList& sequence : keys) {
+        SCOPED_TRACE(sequence.join(u' ').toStdString());
+        for (const QString& key : sequence) {
+            show(key);
+            // The user sorts the earlier list by its hit word, downwards.
+            for (int i = 0; i < 2; ++i)
+                QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                                  QPoint(grid->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+        }
+        txt->clear();
+        show(sequence.last());
+        const QStringList after = shown();
+        EXPECT_EQ(after, inAnEmptyGrid(sequence.last()));
+        EXPECT_TRUE(after.last().contains(QStringLiteral("sorted by -1")));
+        // List 2 stops at its failing mark before a current row is set.
+        if (sequence.last() != QStringLiteral("L2B15"))
+            EXPECT_TRUE(after.last().startsWith(QStringLiteral("current 0 1, sorted by -1, bar SONNE")));
+    }
+    // The colours and pictures of list 1 are really there to be carried over.
+    show(QStringLiteral("L1B15"));
+    EXPECT_EQ(grid->item(0, 3)->foreground().color(), QColor(150, 0, 0));
+    EXPECT_EQ(txt->text(), QStringLiteral("SONNE"));
+    show(QStringLiteral("L2B15"));
+    EXPECT_EQ(grid->item(0, 3)->data(Qt::ForegroundRole), QVariant());
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->item(3, 0), nullptr);
+}
+
 TEST_F(ResultBrowserTest, RemovingAListClosesTheListOfTheSelectedBranch) {
     smallResult();
     browser::ResultBrowser& b = install();
