@@ -295,7 +295,10 @@ struct SimilarityIndex::Rater::Run {
         std::uint8_t code;
         QString text;
     };
-    static constexpr std::size_t kChunk = 4096;
+    // The words are in order of length, and a chunk of words about as long as the term
+    // costs the screen several times one of other lengths: with chunks of 4096 the last
+    // thread to finish still had a long chunk to go while the others waited.
+    static constexpr std::size_t kChunk = 1024;
 
     Run(const SimilarityIndex& index, const QString& term, qint32 Typ, const ::Similarity& server,
         std::function<bool()> cancelled, Describe describe)

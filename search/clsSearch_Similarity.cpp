@@ -153,8 +153,11 @@ void sortByRow(std::vector<std::pair<std::uint32_t, std::uint32_t>>& rows, std::
 }
 
 // The rows of the part from the index: what the statement's batch would file, in its
-// order, with each distinct word rated once beforehand.
-void indexedRows(const RowPass& in, SimilarityRows& out) {
+// order, with each distinct word rated once beforehand; into `out.similar` the rows of the
+// words rated similar (`similar`), else into `out.identical` those of the words identical
+// to the term or holding it. Each list gets its rows in the statement's order, as when
+// both are filed in one pass.
+void indexedRows(const RowPass& in, SimilarityRows& out, bool similar) {
     const IndexedTerm& term = *in.indexed;
     const SimilarityIndex::Part* part = term.index->part(in.part);
     if (!part) return;
@@ -163,6 +166,7 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
     const std::vector<std::uint32_t>& found = term.rating.found;
     const std::vector<std::uint16_t>& wordParts = term.index->wordParts();
     for (std::uint32_t f = 0; f < found.size(); ++f) {
+        if ((term.rating.kind[f] == SimilarityIndex::Kind::Similar) != similar) continue;
         if (!(wordParts[found[f]] & part->bit)) continue;
         for (std::uint32_t i = part->wordRowStart[found[f]]; i < part->wordRowStart[found[f] + 1]; ++i)
             rows.emplace_back(part->wordRows[i], f);
@@ -177,7 +181,8 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
         if (i + kAhead < n) part->prefetchRow(rows[i + kAhead].first);
         idAt[i] = part->rowId[rows[i].first];
     }
-    out.similar.reserve(qsizetype(n));
+    clsCollection& list = similar ? out.similar : out.identical;
+    list.reserve(qsizetype(n));
     for (std::size_t i = 0; i < n; ++i) {
         if ((i & 0xFFF) == 0 && in.cancelled()) {
             out.state = SimilarityRows::State::Cancelled;
@@ -186,7 +191,6 @@ void indexedRows(const RowPass& in, SimilarityRows& out) {
         if (i + kAhead < n) part->prefetchId(idAt[i + kAhead]);
         const std::uint32_t f = rows[i].second;
         const QStringView id = part->idAt(idAt[i]);
-        clsCollection& list = term.rating.kind[f] == SimilarityIndex::Kind::Similar ? out.similar : out.identical;
         // The entry made at its size at once: appending the text to a copy of the id
         // would move the whole entry again.
         const QString& tail = term.rating.text[f];
@@ -289,7 +293,8 @@ void runRows(const RowPass& in, SimilarityRows& out, const Guard& guard) {
     // From the index the identical hits are checked on the caller's thread, through the
     // part connection the search keeps open.
     if (in.indexed) {
-        indexedRows(in, out);
+        indexedRows(in, out, false);
+        indexedRows(in, out, true);
         out.checkIdentical = true;
         return;
     }
@@ -603,9 +608,37 @@ bool clsSearch::similarityPart(qint32 Bestand, qint16 Teil, const QString& SQL, 
             std::vector<RowPass>& passes = pending->passes;
             for (RowPass& pass : passes) pass.indexed = pending->term;
             in.indexed = pending->term;
-            // From the index the passes only walk arrays: all parts at once, now.
+            // From the index the passes only walk arrays: all parts at once, now. The few
+            // identical hits first, on this thread; then the similar ones on the cores
+            // while this thread checks the identical hits of each part whose connection
+            // it can have without an error (those of the parts' identical searches, kept
+            // open). The check of any other part stays with that part's call, which shows
+            // the error; a check that cannot run counts as no rows either way.
             std::vector<std::shared_ptr<SimilarityRows>> done(passes.size());
-            forEachOnCores(passes.size(), [&](std::size_t k) { done[k] = quietRun(passes[k]); });
+            for (std::size_t k = 0; k < passes.size(); ++k) {
+                done[k] = std::make_shared<SimilarityRows>();
+                done[k]->checkIdentical = true;
+                indexedRows(passes[k], *done[k], false);
+            }
+            {
+                // Read before the cores start: a pass stopped there sets its state.
+                std::vector<char> toCheck(passes.size());
+                for (std::size_t k = 0; k < passes.size(); ++k)
+                    toCheck[k] = done[k]->identical.Count() > 0 && done[k]->state == SimilarityRows::State::Done;
+                StartedChunks similar(passes.size(), 1, [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t k = begin; k < end; ++k) indexedRows(passes[k], *done[k], true);
+                });
+                for (std::size_t k = 0; k < passes.size(); ++k) {
+                    if (!toCheck[k]) continue;
+                    SimilarityRows& part = *done[k];
+                    db::Connection fresh;
+                    if (db::Connection* connection = partConnection(QString(), Bestand, qint16(passes[k].part), fresh, false)) {
+                        checkIdentical(passes[k], *connection, part);
+                        part.checkIdentical = false;
+                    }
+                }
+                similar.join();
+            }
             restCores();
             for (std::size_t k = 1; k < passes.size(); ++k) {
                 std::promise<std::shared_ptr<SimilarityRows>> ready;

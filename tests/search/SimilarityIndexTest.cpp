@@ -166,6 +166,29 @@ TEST_F(SimilarityIndexTest, AMarkHoldingTheTermItselfShowsTheTerm) {
     }
 }
 
+// The identical hits of every part are checked in one search, while the similar hits are
+// filed: each mark shows what the straightforward run shows, whichever part holds it and
+// whichever of its rows comes first.
+TEST_F(SimilarityIndexTest, EveryPartsIdenticalHitsAreChecked) {
+    struct Case {
+        int part;
+        QList<QPair<QString, QString>> rows;
+        const char* entry;
+    };
+    const QList<Case> cases = {
+        {0, {{"DE7101", "ZANDERS"}, {"DE7101", "ZANDER"}}, "DE7101=DE7101|ZANDER\tZANDER|"},
+        {4, {{"DE7102", "ZANDER"}, {"DE7102", "ZANDERS"}}, "DE7102=DE7102|ZANDER\tZANDER|"},
+        {7, {{"DE7103", "ZANDERS"}}, "DE7103=DE7103|ZANDERS\tZANDER|17"},
+        {9, {{"DE7104", "ZANDERN"}, {"DE7104", "ZANDERS"}, {"DE7104", "ZANDER"}}, "DE7104=DE7104|ZANDER\tZANDER|"},
+        {9, {{"DE7105", "ZANDERN"}}, "DE7105=DE7105|ZANDERN\tZANDER|17"},
+    };
+    for (const Case& c : cases) addRows(c.part, c.rows);
+    const QStringList fast = search(QStringLiteral("ZANDER"), true);
+    EXPECT_EQ(fast, search(QStringLiteral("ZANDER"), false));
+    const QString hits = fast.join(u'\n');
+    for (const Case& c : cases) EXPECT_TRUE(hits.contains(QString::fromUtf8(c.entry))) << c.entry << "\n" << hits.toStdString();
+}
+
 // The search keeps its part connections open between searches; a part file replaced in
 // between (as an update does it: a new file renamed over the old) is opened again.
 TEST_F(SimilarityIndexTest, AKeptPartConnectionSeesAReplacedFile) {
