@@ -154,6 +154,35 @@ QByteArray FieldPartWriter::finish() {
     return std::exchange(m_out, {});
 }
 
+namespace {
+
+// The texts "0" to "999", three characters each, left-aligned.
+struct SmallNumbers {
+    char16_t digits[1000][3] = {};
+    constexpr SmallNumbers() {
+        for (int v = 0; v < 1000; ++v) {
+            int n = v < 10 ? 1 : v < 100 ? 2 : 3;
+            for (int k = n - 1, rest = v; k >= 0; --k, rest /= 10) digits[v][k] = char16_t(u'0' + rest % 10);
+        }
+    }
+};
+constexpr SmallNumbers kSmallNumbers;
+
+// A field of one to three digits without a leading zero, as a text over static data: most
+// fields of a record are such numbers, and they cost no allocation then.
+bool smallNumber(const char* data, qsizetype size, QString* out) {
+    if (size < 1 || size > 3 || (size > 1 && data[0] == '0')) return false;
+    int v = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] < '0' || data[i] > '9') return false;
+        v = v * 10 + (data[i] - '0');
+    }
+    *out = QString::fromRawData(reinterpret_cast<const QChar*>(kSmallNumbers.digits[v]), size);
+    return true;
+}
+
+} // namespace
+
 QStringList decodeFieldPart(const QByteArray& fieldPart) {
     // One pass over the bytes: "|" and "^" are ASCII, so cutting before the conversion
     // gives the fields that converting and then splitting gives.
@@ -167,7 +196,8 @@ QStringList decodeFieldPart(const QByteArray& fieldPart) {
     for (;;) {
         const void* bar = std::memchr(data + start, '|', size_t(size - start));
         const qsizetype end = bar ? static_cast<const char*>(bar) - data : size;
-        QString value = fromAnsi(data + start, end - start);
+        QString value;
+        if (!smallNumber(data + start, end - start, &value)) value = fromAnsi(data + start, end - start);
         if (breaks && std::memchr(data + start, '^', size_t(end - start)))
             value.replace(u'^', QStringLiteral("\r\n"));
         fields.append(std::move(value));
