@@ -385,15 +385,6 @@ ScoreShape ShapeOf(Text x, Text y, int matched) {
     s.bothEmpty = la == 0 && lb == 0;
     const int shorter = std::min(la, lb), longer = std::max(la, lb), d = longer - shorter;
     s.inner = shorter;
-    // Containment matters only for a shorter text of three or more letters (the head's
-    // steps) or for two texts of four or more (the tail's); it needs every letter of
-    // the shorter text among the longer's.
-    if (shorter > 2 && (matched < 0 || matched >= shorter)) {
-        if (la == lb)
-            s.contained = x == y;
-        else
-            s.contained = la > lb ? contains(x, y) : contains(y, x);
-    }
     // Eight positions at a time from each end, then one at a time: the agreeing bytes of
     // two words read as numbers are the zero bytes of their difference (exclusive or).
     static_assert(std::endian::native == std::endian::little, "the byte order of the loads");
@@ -445,6 +436,18 @@ ScoreShape ShapeOf(Text x, Text y, int matched) {
         backOpen = backOpen && b;
         s.front += frontOpen;
         s.back += backOpen;
+    }
+    // Containment matters only for a shorter text of three or more letters (the head's
+    // steps) or for two texts of four or more (the tail's); it needs every letter of
+    // the shorter text among the longer's. The shorter text sits at the longer's front
+    // where the front agreement covers it, at its end where the back agreement does
+    // (equal lengths: equal texts), and otherwise only at a place strictly between.
+    if (shorter > 2 && (matched < 0 || matched >= shorter)) {
+        s.contained = s.front == shorter || s.back == shorter;
+        if (!s.contained && d > 1) {
+            const Text outer = la > lb ? x : y, inner = la > lb ? y : x;
+            s.contained = contains(outer.substr(1, size_t(longer - 2)), inner);
+        }
     }
     s.share = longer > 0 ? 100 / longer : 0;
     s.firstAgree = at(x, 0) == at(y, 0);

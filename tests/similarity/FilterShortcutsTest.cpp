@@ -368,3 +368,28 @@ TEST(FilterShortcuts, SecondDirectionSkippedOnlyWhereItRepeatsTheFirst) {
         }
     }
 }
+
+// The shape finds the shorter text at the longer's front, at its end and at every place
+// between, and knows it absent where it is not there (its letters all present or not).
+TEST(FilterShortcuts, ShapeFindsTheShorterTextAnywhereInTheLonger) {
+    const char* const pairs[][2] = {
+        {"ABCD", "ABCD"},   {"ABCD", "ABCDE"},   {"ABCD", "XABCD"},    {"ABCD", "XABCDY"},   {"ABCD", "XYABCDZW"},
+        {"ABCD", "ABDCX"},  {"ABCD", "DCBAXY"},  {"ABC", "XXABCXX"},   {"AAAA", "AAAAA"},    {"ABAB", "XABABABY"},
+        {"SCHULE", "XSCHULEY"}, {"ABCDEFGHIJKL", "XYZABCDEFGHIJKLW"}, {"ABCDEFGHIJKL", "ABCDEFGHIJKM"},
+        {"AB", "XABY"},     {"ABCDEFGHIJ", "QABCDEFGHIJ"}, {"ABCDEFGHI", "XABCDEFGHIZ"},
+    };
+    for (const auto& pair : pairs) {
+        const Text a(pair[0]), b(pair[1]);
+        const int matched = MatchedLetters(a, b);
+        for (int known : {matched, -1}) {
+            const ScoreShape shape = ShapeOf(a, b, known), swapped = ShapeOf(b, a, known);
+            for (bool penalty : {false, true}) {
+                for (int d : {0, 1, 2, 4, 5, 10, 30, 60}) {
+                    EXPECT_EQ(ScoreFromShape(shape, d, penalty), EditScoreWithDistance(d, a, b, penalty)) << pair[0] << " / " << pair[1];
+                    EXPECT_EQ(ScoreFromShape(shape, d, penalty, true), EditScoreWithDistance(d, b, a, penalty));
+                    EXPECT_EQ(ScoreFromShape(swapped, d, penalty), EditScoreWithDistance(d, b, a, penalty)) << pair[1] << " / " << pair[0];
+                }
+            }
+        }
+    }
+}
