@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cstdio>
 #include <limits>
@@ -58,6 +58,24 @@ bool plainCell(const QString& value) {
     }
     return true;
 }
+
+// A new, empty file of a free name beside `target`, or the empty text with `reason` set.
+// It is created as any new file is (read and write for all, less the umask) and keeps
+// that mode through the writing and the rename: the export is meant to be handed on, and
+// a temporary file's owner-only mode would lock everyone else out of it.
+QString reserveBeside(const QFileInfo& target, QString* reason) {
+    const QString stem = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = stem + QString::number(QRandomGenerator::global()->generate(), 36);
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+        *reason = file.errorString();
+        // Only a name already taken is worth another try.
+        if (!QFileInfo::exists(name)) return {};
+    }
+    return {};
+}
+
 } // namespace
 
 QString ExcelExport::Zellwert(const QString& value) {
@@ -102,16 +120,12 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
     }
 
     // Reserve a name beside the export file; the workbook is written there at the end.
-    const QFileInfo target(exportFile);
-    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                           QStringLiteral(".XXXXXX"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
-        fail(-1, QStringLiteral("%1: %2").arg(exportFile, reserve.errorString()));
+    QString reason;
+    m_tempFile = reserveBeside(QFileInfo(exportFile), &reason);
+    if (m_tempFile.isEmpty()) {
+        fail(-1, QStringLiteral("%1: %2").arg(exportFile, reason));
         return false;
     }
-    m_tempFile = reserve.fileName();
-    reserve.close();
 
     m_book = std::make_unique<Workbook>();
     // Rows come in order, so each is written out as soon as the next begins, its texts in

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/stat.h>
+
 namespace printtest {
 namespace {
 
@@ -166,6 +168,30 @@ TEST_F(ExcelExportTest, CancelledRunLeavesNoFileAndKeepsAnExistingOne) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("alt"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
+}
+
+// The export is meant to be handed on: it gets the mode of any newly made file (the umask
+// decides), also where it replaces an earlier export, and the building name is gone.
+TEST_F(ExcelExportTest, ExportFileGetsTheModeTheUmaskGives) {
+    mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    };
+    const Case cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {002, 0664}};
+    const mode_t saved = ::umask(022);
+    for (const Case& c : cases) {
+        ::umask(c.umask);
+        const bool ok = exportRun(excelJob());
+        ::umask(022);
+        ASSERT_TRUE(ok) << excelError.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << "umask " << std::oct << c.umask;
+        EXPECT_EQ(readXlsx(file).rows.size(), 2);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
+    }
+    ::umask(saved);
 }
 
 TEST_F(ExcelExportTest, WorkbookThatCannotBeMadeFailsWithItsReason) {
