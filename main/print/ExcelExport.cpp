@@ -14,8 +14,12 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
+#include <future>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <xlsxwriter.h>
 
 namespace hvx::print {
@@ -26,6 +30,44 @@ namespace {
 constexpr int kLogoPixels = 64;
 
 } // namespace
+
+// What a column holds: its lines' field identifiers, read once per run.
+struct ExcelExport::Column {
+    std::vector<qint32> fields;
+    bool logo = false;
+};
+
+// One mark's row: taken by ExcelErstellen, its cells filled on a worker thread, written
+// here in order.
+struct ExcelExport::Row {
+    const clsMarken* marken = nullptr;
+    qint32 mdx = 0;
+    // The running number of the row's first running-number field.
+    qint32 number = 0;
+    struct Cell {
+        // Nothing to write (only logos or no lines).
+        bool empty = true;
+        // A lone running number, written as a number cell.
+        bool isNumber = false;
+        // Several lines, written with line breaks shown.
+        bool wrap = false;
+        double value = 0;
+        // Where the cell's text starts in `texts`.
+        qsizetype at = 0;
+    };
+    std::vector<Cell> cells;
+    // The texts of all cells of the row in UTF-8, each ended by a NUL: one block to free.
+    QByteArray texts;
+    // A failure in reading the mark: written rows stop there.
+    int errorNumber = 0;
+    QString error;
+};
+
+// A batch of rows whose cells are being filled on a worker thread.
+struct ExcelExport::Batch {
+    std::vector<Row> rows;
+    std::future<void> filled;
+};
 
 struct ExcelExport::Workbook {
     lxw_workbook* book = nullptr;
@@ -38,8 +80,17 @@ struct ExcelExport::Workbook {
     }
 };
 
+namespace {
+
+// Rows per batch handed to a worker thread: enough to be worth a thread, few enough that
+// a failure stops the walk soon.
+constexpr size_t kBatchRows = 256;
+
+} // namespace
+
 ExcelExport::ExcelExport(clsResult& result, clsFormate& formate, CancelToken& cancel, VendorPort* vendor)
-    : m_result(result), m_formate(formate), m_cancel(cancel), m_vendor(vendor) {}
+    : m_result(result), m_formate(formate), m_cancel(cancel), m_vendor(vendor),
+      m_inFlight(std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 5) - 1) {}
 
 ExcelExport::~ExcelExport() {
     Schliessen(false);
@@ -112,6 +163,8 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
     m_error.clear();
     m_rowNumber = 0;
     m_rows = 0;
+    m_columns.clear();
+    m_numbersPerRow = 0;
     m_exportFile = exportFile;
     m_format = m_formate.Current() >= 1 ? m_formate.Current() : 0;
     if (m_format < 1 || m_format > m_formate.Anzahl()) {
@@ -147,9 +200,16 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
     clsFormatFields& fields = m_formate.Fields(m_format);
     for (qint16 c = 1; c <= fields.Anzahl(); ++c) {
         QString header = fields.Header(c, printLanguage);
-        bool logo = false;
+        Column column;
         const qint16 lines = qMin<qint16>(fields.Lines(c), clsFormatFields::MaxLines);
-        for (qint16 l = 1; l <= lines; ++l) logo = logo || fields.Field(c, l) == hvx_FormatField_Logo;
+        for (qint16 l = 1; l <= lines; ++l) {
+            const qint32 id = fields.Field(c, l);
+            column.fields.push_back(id);
+            column.logo = column.logo || id == hvx_FormatField_Logo;
+            if (id == hvx_FormatField_Lfd) ++m_numbersPerRow;
+        }
+        const bool logo = column.logo;
+        m_columns.push_back(std::move(column));
         if (header.trimmed().isEmpty() && logo) header = QStringLiteral("Logo");
         if (!check(worksheet_write_string(m_book->sheet, 0, lxw_col_t(c - 1), Zellwert(header).toUtf8().constData(),
                                           m_book->header)))
@@ -158,6 +218,48 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
                                               nullptr);
     }
     return true;
+}
+
+// The cells of one row, on a worker thread: each column's lines read from the mark
+// (logos left to the writer), folded as a cell holds them, in UTF-8.
+void ExcelExport::fillRow(Row& row, const std::vector<Column>& columns) {
+    try {
+        qint32 number = row.number;
+        row.cells.resize(columns.size());
+        row.texts.reserve(512);
+        QStringList texts;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            texts.clear();
+            bool isNumber = false;
+            double value = 0;
+            for (const qint32 id : columns[c].fields) {
+                if (id == hvx_FormatField_Lfd) {
+                    texts << QString::number(number);
+                    isNumber = true;
+                    value = number;
+                    ++number;
+                } else if (id != hvx_FormatField_Logo) {
+                    texts << Zellwert(row.marken->GetField(row.mdx, hvx_Format_Fields(id)));
+                }
+            }
+            Row::Cell& cell = row.cells[c];
+            if (texts.isEmpty()) continue;
+            cell.empty = false;
+            if (isNumber && texts.size() == 1) {
+                cell.isNumber = true;
+                cell.value = value;
+            } else {
+                cell.wrap = texts.size() > 1;
+                cell.at = row.texts.size();
+                // A lone value is folded a second time, as the joined lines are.
+                row.texts += Zellwert(texts.size() == 1 ? texts.front() : texts.join(u'\n')).toUtf8();
+                row.texts += '\0';
+            }
+        }
+    } catch (const RuntimeError& e) {
+        row.errorNumber = e.number() == 0 ? -1 : e.number();
+        row.error = e.description();
+    }
 }
 
 void ExcelExport::ExcelErstellen(qint16 ldx, qint16 bdx, qint32 mdx) {
@@ -170,29 +272,71 @@ void ExcelExport::ExcelErstellen(qint16 ldx, qint16 bdx, qint32 mdx) {
             marken.setImageData(mdx, logo);
         }
         if (m_cancel.isCancelled()) return;
+        if (m_numbersPerRow > std::numeric_limits<qint32>::max() - m_rowNumber) {
+            fail(-1, QStringLiteral("Laufende Nummer zu groß"));
+            return;
+        }
+        Row row;
+        row.marken = &marken;
+        row.mdx = mdx;
+        row.number = m_rowNumber + 1;
+        m_rowNumber += m_numbersPerRow;
+        m_pending.push_back(std::move(row));
+        if (m_pending.size() >= kBatchRows) flush(false);
+    } catch (const RuntimeError& e) {
+        fail(e.number(), e.description());
+    }
+}
 
-        const lxw_row_t row = lxw_row_t(m_rows + 1);
-        clsFormatFields& fields = m_formate.Fields(m_format);
+void ExcelExport::flush(bool last) {
+    if (!m_pending.empty() && !failed()) {
+        auto batch = std::make_unique<Batch>();
+        batch->rows.swap(m_pending);
+        // One thread per batch, several batches at a time: no batch waits for another's
+        // slowest row, and this thread writes the oldest while the others are read.
+        const auto job = [rows = &batch->rows, &columns = m_columns] {
+            for (Row& row : *rows) fillRow(row, columns);
+        };
+        try {
+            batch->filled = std::async(std::launch::async, job);
+        } catch (const std::system_error&) {
+            batch->filled = std::async(std::launch::deferred, job); // no thread: when waited for
+        }
+        m_running.push_back(std::move(batch));
+    }
+    m_pending.clear();
+    while (m_running.size() > (last ? 0 : m_inFlight)) {
+        const std::unique_ptr<Batch> batch = std::move(m_running.front());
+        m_running.pop_front();
+        batch->filled.get();
+        for (const Row& row : batch->rows) {
+            if (failed() || m_cancel.isCancelled()) break;
+            writeRow(row);
+        }
+    }
+}
+
+void ExcelExport::waitForReaders() {
+    // The worker threads read the marks and the columns: they end before anything goes.
+    for (const auto& batch : m_running) batch->filled.wait();
+    m_running.clear();
+    m_pending.clear();
+}
+
+void ExcelExport::writeRow(const Row& row) {
+    if (row.errorNumber != 0) {
+        fail(row.errorNumber, row.error);
+        return;
+    }
+    try {
+        const lxw_row_t r = lxw_row_t(m_rows + 1);
         bool rowHasLogo = false;
-        for (qint16 c = 1; c <= fields.Anzahl(); ++c) {
-            const lxw_col_t col = lxw_col_t(c - 1);
-            const qint16 lines = qMin<qint16>(fields.Lines(c), clsFormatFields::MaxLines);
-            QStringList texts;
-            bool number = false;
-            double lfd = 0;
-            for (qint16 l = 1; l <= lines; ++l) {
-                const qint32 id = fields.Field(c, l);
-                if (id == hvx_FormatField_Lfd) {
-                    if (m_rowNumber == std::numeric_limits<qint32>::max()) {
-                        fail(-1, QStringLiteral("Laufende Nummer zu groß"));
-                        return;
-                    }
-                    ++m_rowNumber;
-                    texts << QString::number(m_rowNumber);
-                    number = true;
-                    lfd = m_rowNumber;
-                } else if (id == hvx_FormatField_Logo) {
-                    const QImage picture = marken.Picture(mdx);
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            const lxw_col_t col = lxw_col_t(c);
+            if (m_columns[c].logo) {
+                for (const qint32 id : m_columns[c].fields) {
+                    if (id != hvx_FormatField_Logo) continue;
+                    const QImage picture = row.marken->Picture(row.mdx);
                     if (picture.isNull()) continue;
                     QByteArray png;
                     QBuffer buffer(&png);
@@ -208,26 +352,21 @@ void ExcelExport::ExcelErstellen(qint16 ldx, qint16 bdx, qint32 mdx) {
                     options.y_offset = 4;
                     options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
                     if (!check(worksheet_insert_image_buffer_opt(
-                            m_book->sheet, row, col, reinterpret_cast<const unsigned char*>(m_pictures.back().constData()),
+                            m_book->sheet, r, col, reinterpret_cast<const unsigned char*>(m_pictures.back().constData()),
                             size_t(m_pictures.back().size()), &options)))
                         return;
                     rowHasLogo = true;
-                } else {
-                    texts << Zellwert(marken.GetField(mdx, hvx_Format_Fields(id)));
                 }
             }
-            if (texts.isEmpty()) continue;
-            lxw_error err;
-            if (number && texts.size() == 1) {
-                err = worksheet_write_number(m_book->sheet, row, col, lfd, nullptr);
-            } else {
-                const QString cell = Zellwert(texts.join(u'\n'));
-                err = worksheet_write_string(m_book->sheet, row, col, cell.toUtf8().constData(),
-                                             texts.size() > 1 ? m_book->wrap : nullptr);
-            }
+            const Row::Cell& cell = row.cells[c];
+            if (cell.empty) continue;
+            const lxw_error err =
+                cell.isNumber ? worksheet_write_number(m_book->sheet, r, col, cell.value, nullptr)
+                              : worksheet_write_string(m_book->sheet, r, col, row.texts.constData() + cell.at,
+                                                       cell.wrap ? m_book->wrap : nullptr);
             if (!check(err)) return;
         }
-        if (rowHasLogo && !check(worksheet_set_row_pixels(m_book->sheet, row, kLogoPixels + 8, nullptr))) return;
+        if (rowHasLogo && !check(worksheet_set_row_pixels(m_book->sheet, r, kLogoPixels + 8, nullptr))) return;
         ++m_rows;
     } catch (const RuntimeError& e) {
         fail(e.number(), e.description());
@@ -236,6 +375,15 @@ void ExcelExport::ExcelErstellen(qint16 ldx, qint16 bdx, qint32 mdx) {
 
 bool ExcelExport::Schliessen(bool keep) {
     if (!m_book) return false;
+    if (keep && !failed()) {
+        try {
+            flush(true);
+        } catch (...) {
+            waitForReaders();
+            throw;
+        }
+    }
+    waitForReaders();
     std::unique_ptr<Workbook> book = std::move(m_book);
     bool written = false;
     if (keep && !failed()) {

@@ -13,6 +13,11 @@
 // The workbook is built in a temporary file beside the export file and renamed over it
 // only by Schliessen(true) after a complete run; a cancelled or failed export leaves no
 // file and an existing file of that name untouched.
+//
+// Rows are taken in batches: the cell texts of a batch are read from the marks on a worker
+// thread, several batches at a time, while this thread writes the oldest, in order. The
+// marks of a run must therefore not change between ExcelErstellen and Schliessen, apart
+// from the logo data ExcelErstellen itself fetches for its mark.
 
 #include "main/print/PrintPorts.h"
 
@@ -20,6 +25,7 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace hvx {
 class CancelToken;
@@ -49,7 +55,8 @@ public:
     // Appends the row of mark mdx of register slot bdx of list ldx. A mark whose logo
     // data is "#" gets its logo from the vendor first (kept in the result). Writes nothing
     // once the run is cancelled or the export has failed; the first failure cancels the
-    // run, so that the walk stops too.
+    // run, so that the walk stops too (a failure in reading a mark shows when its batch
+    // is written, some batches of rows later).
     void ExcelErstellen(qint16 ldx, qint16 bdx, qint32 mdx) override;
 
     // Ends the workbook. With `keep` (the run went through) it is written and renamed
@@ -73,8 +80,18 @@ public:
 
 private:
     struct Workbook;
+    struct Column;
+    struct Row;
+    struct Batch;
     void fail(int number, const QString& description);
     bool check(int lxwError);
+    // Hands the rows taken so far to a worker thread and writes the oldest batches while
+    // more than m_inFlight are being read; with `last`, waits for all and writes them.
+    void flush(bool last);
+    // Waits for the worker threads and drops what they read.
+    void waitForReaders();
+    void writeRow(const Row& row);
+    static void fillRow(Row& row, const std::vector<Column>& columns);
 
     clsResult& m_result;
     clsFormate& m_formate;
@@ -84,6 +101,13 @@ private:
     QString m_exportFile;
     QString m_tempFile;
     qint16 m_format = 0;
+    // The current format's columns, read once per run.
+    std::vector<Column> m_columns;
+    qint32 m_numbersPerRow = 0;
+    // Rows taken and not yet handed on; batches being read, oldest first.
+    std::vector<Row> m_pending;
+    std::deque<std::unique_ptr<Batch>> m_running;
+    size_t m_inFlight;
     // 32 bits: a run may hold more marks than a 16-bit counter numbers.
     qint32 m_rowNumber = 0;
     qint32 m_rows = 0;

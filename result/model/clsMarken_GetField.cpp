@@ -111,7 +111,7 @@ qint32 recordField(hvx_Format_Fields field) {
 
 // The delivery address from the owners: the last of two or more owners when it is one,
 // else the first owner's address block.
-QString deliveryAddressFromOwners(const QString& var) {
+QString deliveryAddressFromOwners(const modVolltext::CutRecord& var) {
     const qint16 owners = modVolltext::AnzInhaber(var);
     if (owners >= 2) {
         const QString block = modVolltext::GetInhaber(var, owners, 0);
@@ -185,7 +185,7 @@ QString clsMarken::GetField(qint32 mdx, hvx_Format_Fields Field) const {
         return s.fundstelle;
     case hvx_FormatField_Zustellanschrift: {
         const QString field = feld(27);
-        return field.isEmpty() ? deliveryAddressFromOwners(var) : field;
+        return field.isEmpty() ? deliveryAddressFromOwners(parts.cutVar()) : field;
     }
     case hvx_FormatField_Klassen:
         return s.klassen;
@@ -194,17 +194,17 @@ QString clsMarken::GetField(qint32 mdx, hvx_Format_Fields Field) const {
     case hvx_FormatField_Historie:
         return modVolltext::GetHistorie(var, 1, 6);
     case hvx_FormatField_Inhaber:
-        return modVolltext::GetInhaber(var, 1, 0);
+        return modVolltext::GetInhaber(parts.cutVar(), 1, 0);
     case hvx_FormatField_Inhaber_Name:
-        return modVolltext::GetInhaber(var, 1, 1);
+        return modVolltext::GetInhaber(parts.cutVar(), 1, 1);
     case hvx_FormatField_Inhaber_Ort:
-        return modVolltext::GetInhaber(var, 1, 2);
+        return modVolltext::GetInhaber(parts.cutVar(), 1, 2);
     case hvx_FormatField_Inhaber_PLZ:
-        return modVolltext::GetInhaber(var, 1, 3);
+        return modVolltext::GetInhaber(parts.cutVar(), 1, 3);
     case hvx_FormatField_Inhaber_Strasse:
-        return modVolltext::GetInhaber(var, 1, 4);
+        return modVolltext::GetInhaber(parts.cutVar(), 1, 4);
     case hvx_FormatField_Inhaber_Land:
-        return modVolltext::GetInhaber(var, 1, 5);
+        return modVolltext::GetInhaber(parts.cutVar(), 1, 5);
     case hvx_FormatField_Markenart:
         return s.markenart;
     case hvx_FormatField_Antwort:

@@ -85,6 +85,9 @@ qint16 AnzInhaber(const QString& Text);
 // 1 name, 2 town, 3 postcode, 4 street, 5 country. Reads the Unicode owners whenever the
 // record has any; plain owners resolve back references and the "Z: " and "V:^" markers.
 QString GetInhaber(const QString& Text, qint16 Nr, qint32 Teil);
+// The same on a record cut once (CutRecord), for a reader of several owner fields.
+qint16 AnzInhaber(const CutRecord& Text);
+QString GetInhaber(const CutRecord& Text, qint16 Nr, qint32 Teil);
 // GetInhaber(fromAnsi(Text), 1, 1) read straight from a variable part's Windows-1252
 // bytes, for the owner name of every mark a result file loads. False, with nothing read,
 // where only the text path can tell (Unicode owners, a count with a fraction).

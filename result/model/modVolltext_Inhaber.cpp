@@ -55,16 +55,35 @@ constexpr std::array<const char16_t*, 29> kMarkenblattRubriken = {
     u"9b) Inanspruchnahme des Zeitranges einer internationalen Marke für eine Gemeinschaftsmarke",
 };
 
+// A record as the readers take it: the whole text, each section found anew, or a record
+// cut once for all the fields of an export row.
+class Record {
+public:
+    Record(const QString& text) : m_text(&text) {}
+    Record(const CutRecord& cut) : m_cut(&cut) {}
+    // The same piece `section` gives on the whole text.
+    bool section(int n, QString* out) const {
+        if (!m_cut) return detail::section(*m_text, n, out);
+        if (n < 0 || n >= m_cut->sections.size()) return false;
+        *out = m_cut->sections.at(n);
+        return true;
+    }
+
+private:
+    const QString* m_text = nullptr;
+    const CutRecord* m_cut = nullptr;
+};
+
 // The fields of section `n` cut at "|"; false when the record does not reach it.
-bool sectionFields(const QString& text, int n, QStringList* fields) {
+bool sectionFields(const Record& text, int n, QStringList* fields) {
     QString s;
-    if (!section(text, n, &s)) return false;
+    if (!text.section(n, &s)) return false;
     *fields = splitVb(s, L::kFieldSeparator);
     return true;
 }
 
 // The count in the first field of section `n`; 0 when absent or unreadable.
-qint16 countOf(const QString& text, int n) {
+qint16 countOf(const Record& text, int n) {
     try {
         QStringList f;
         if (!sectionFields(text, n, &f)) return 0;
@@ -179,29 +198,35 @@ qint16 AnzVertreterUnicode(const QString& Text) {
     return countOf(Text, L::SecVertreterUnicode);
 }
 
-qint16 AnzInhaber(const QString& Text) {
-    const qint16 unicode = AnzInhaberUnicode(Text);
-    return unicode > 0 ? unicode : countOf(Text, L::SecInhaber);
+namespace {
+
+qint16 anzInhaber(const Record& text) {
+    const qint16 unicode = countOf(text, L::SecInhaberUnicode);
+    return unicode > 0 ? unicode : countOf(text, L::SecInhaber);
 }
 
-qint16 AnzVertreter(const QString& Text) {
-    QStringList f;
-    if (!sectionFields(Text, L::SecVertreter, &f)) return 0;
-    return qint16(qMin<qsizetype>(f.size(), 32767));
-}
-
-qint16 AnzHistorien(const QString& Text) {
+QString inhaberUnicode(const Record& Text, qint16 Nr, qint32 Teil) {
+    QString value;
     try {
-        QString s;
-        if (!section(Text, L::SecHistorienAnzahl, &s)) return 0;
-        return readCount(s);
+        QStringList f;
+        if (!sectionFields(Text, L::SecInhaberUnicode, &f) || Nr < 1) return {};
+        constexpr int kWidth = L::kInhaberUnicodeFields;
+        if (Teil == 1 && f.size() >= 7) {
+            // The entry's last field marks the delivery address.
+            const QString name = unicodeEntry(f, kWidth, Nr, 1);
+            const bool zustellung = unicodeEntry(f, kWidth, Nr, kWidth) == u"1";
+            value = zustellung ? QStringLiteral("Zustellanschrift: ") + name : name;
+        } else {
+            value = unicodeEntry(f, kWidth, Nr, Teil);
+        }
     } catch (const RuntimeError&) {
-        return 0;
+        // Trapped as the original did: what was read so far stands.
     }
+    return lineBreaks(value);
 }
 
-QString GetInhaber(const QString& Text, qint16 Nr, qint32 Teil) {
-    if (AnzInhaberUnicode(Text) >= 1) return GetInhaberUnicode(Text, Nr, Teil);
+QString inhaber(const Record& Text, qint16 Nr, qint32 Teil) {
+    if (countOf(Text, L::SecInhaberUnicode) >= 1) return inhaberUnicode(Text, Nr, Teil);
     QString value;
     try {
         QStringList f;
@@ -223,24 +248,42 @@ QString GetInhaber(const QString& Text, qint16 Nr, qint32 Teil) {
     return lineBreaks(value);
 }
 
-QString GetInhaberUnicode(const QString& Text, qint16 Nr, qint32 Teil) {
-    QString value;
+} // namespace
+
+qint16 AnzInhaber(const QString& Text) {
+    return anzInhaber(Text);
+}
+
+qint16 AnzInhaber(const CutRecord& Text) {
+    return anzInhaber(Text);
+}
+
+qint16 AnzVertreter(const QString& Text) {
+    QStringList f;
+    if (!sectionFields(Text, L::SecVertreter, &f)) return 0;
+    return qint16(qMin<qsizetype>(f.size(), 32767));
+}
+
+qint16 AnzHistorien(const QString& Text) {
     try {
-        QStringList f;
-        if (!sectionFields(Text, L::SecInhaberUnicode, &f) || Nr < 1) return {};
-        constexpr int kWidth = L::kInhaberUnicodeFields;
-        if (Teil == 1 && f.size() >= 7) {
-            // The entry's last field marks the delivery address.
-            const QString name = unicodeEntry(f, kWidth, Nr, 1);
-            const bool zustellung = unicodeEntry(f, kWidth, Nr, kWidth) == u"1";
-            value = zustellung ? QStringLiteral("Zustellanschrift: ") + name : name;
-        } else {
-            value = unicodeEntry(f, kWidth, Nr, Teil);
-        }
+        QString s;
+        if (!section(Text, L::SecHistorienAnzahl, &s)) return 0;
+        return readCount(s);
     } catch (const RuntimeError&) {
-        // Trapped as the original did: what was read so far stands.
+        return 0;
     }
-    return lineBreaks(value);
+}
+
+QString GetInhaber(const QString& Text, qint16 Nr, qint32 Teil) {
+    return inhaber(Text, Nr, Teil);
+}
+
+QString GetInhaber(const CutRecord& Text, qint16 Nr, qint32 Teil) {
+    return inhaber(Text, Nr, Teil);
+}
+
+QString GetInhaberUnicode(const QString& Text, qint16 Nr, qint32 Teil) {
+    return inhaberUnicode(Text, Nr, Teil);
 }
 
 QString GetVertreterUnicode(const QString& Text, qint16 Nr, qint32 Teil) {

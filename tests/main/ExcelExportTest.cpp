@@ -1,7 +1,9 @@
 // The spreadsheet export through the run's list layout, read back from the written file.
 #include "PrintFixture.h"
 #include "XlsxReader.h"
+#include "common/ZlibString.h"
 #include "main/print/ExcelExport.h"
+#include "platform/Ansi.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -168,6 +170,46 @@ TEST_F(ExcelExportTest, CancelledRunLeavesNoFileAndKeepsAnExistingOne) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("alt"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
+}
+
+// Rows are read from the marks on worker threads a batch at a time: a run of many marks
+// over several batches writes every row once, in order, numbered on, each with its own
+// mark's values (owners read from the record on some, Unicode text, no record on others).
+TEST_F(ExcelExportTest, ManyRowsOverSeveralBatchesKeepTheirOrderAndValues) {
+    clsFormatFields& f = formate.Fields(1);
+    f.setField(6, 1, hvx_FormatField_Inhaber_Name);
+    f.setLines(6, 1);
+    f.setField(7, 1, hvx_FormatField_Inhaber_Ort);
+    f.setLines(7, 1);
+    constexpr int kMarks = 1300;
+    QStringList names, owners, towns;
+    for (int i = 1; i <= kMarks; ++i) {
+        names << QStringLiteral("Zürich ☺ %1").arg(i);
+        const qint32 mdx = mark(15, names.back(), hvx_antwort_Ja);
+        const bool withOwner = i % 3 != 0;
+        owners << (withOwner ? QStringLiteral("Müller %1").arg(i) : QString());
+        towns << (withOwner ? QStringLiteral("Köln") : QString());
+        if (withOwner)
+            result.Bestand(1)->Marken(15)->setStringVar(
+                mdx, mq::compress(toAnsi(QStringLiteral("DE\t1\t\t1|%1|Köln|50667|Domplatz 1").arg(owners.back()))));
+    }
+    ExcelExport excel(result, formate, cancel, nullptr);
+    ASSERT_TRUE(excel.Oeffnen(file, QStringLiteral("DE")));
+    for (qint32 mdx = 1; mdx <= kMarks; ++mdx) excel.ExcelErstellen(1, 15, mdx);
+    ASSERT_TRUE(excel.Schliessen(true)) << excel.error().toStdString();
+    EXPECT_EQ(excel.rowsWritten(), kMarks);
+    EXPECT_EQ(excel.RowNumber(), kMarks);
+
+    const XlsxSheet sheet = readXlsx(file);
+    ASSERT_TRUE(sheet.ok);
+    ASSERT_EQ(sheet.rows.size(), kMarks + 1);
+    for (int r = 1; r <= kMarks; ++r) {
+        EXPECT_EQ(sheet.cell(r, 0), QString::number(r));
+        EXPECT_EQ(sheet.cell(r, 1), names.at(r - 1)) << r;
+        EXPECT_EQ(sheet.cell(r, 2), QStringLiteral("30%1\n9, 42").arg(r)) << r;
+        EXPECT_EQ(sheet.cell(r, 5), owners.at(r - 1)) << r;
+        EXPECT_EQ(sheet.cell(r, 6), towns.at(r - 1)) << r;
+    }
 }
 
 // The export is meant to be handed on: it gets the mode of any newly made file (the umask

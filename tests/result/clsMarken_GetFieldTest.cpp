@@ -245,23 +245,36 @@ TEST_F(GetFieldTest, RecordFieldsOfManyMarksDoNotDependOnTheOrderOfReading) {
     for (qint32 k = 2; k <= 4; ++k) m.setStringFix(k, fixedPart());
     m.setMarke(2, "Gespeichert");
     m.setMarke(3, "Leer");
+    // Unicode owners (the first the delivery address) beside plain ones, no delivery field.
+    const QString unicodeOwners = QStringList{"1", hexOf("Łódź AG"), hexOf("Łódź"), hexOf("90-001"),
+                                              hexOf("ul. 1"), hexOf("PL"), hexOf("1")}.join(u'|');
+    m.setStringVar(5, mq::compress(toAnsi(
+                          QStringList{mainFields({{27, ""}, {32, ""}}), "1", "", kOwners, "", "", unicodeOwners}.join(u'\t'))));
+    m.setStringFix(5, fixedPart());
+    m.setMarke(5, "Unicode-Inhaber");
 
-    const hvx_Format_Fields fields[] = {hvx_FormatField_Markentext, hvx_FormatField_hvxMarke,
-                                        hvx_FormatField_Waren,      hvx_FormatField_Vertreter,
-                                        hvx_FormatField_Land,       hvx_FormatField_Inhaber_Name,
-                                        hvx_FormatField_ADatum};
+    const hvx_Format_Fields fields[] = {hvx_FormatField_Markentext,   hvx_FormatField_hvxMarke,
+                                        hvx_FormatField_Waren,        hvx_FormatField_Vertreter,
+                                        hvx_FormatField_Land,         hvx_FormatField_Inhaber_Name,
+                                        hvx_FormatField_ADatum,       hvx_FormatField_Inhaber_Ort,
+                                        hvx_FormatField_Inhaber,      hvx_FormatField_Zustellanschrift,
+                                        hvx_FormatField_Inhaber_Land};
+    const QString firstOwner = "Erster\r\nStr1\r\nPLZ1 Ort1";
     const QStringList expected[] = {
-        {"Marke\r\nText", "Stored Marke", "F7", "F5", "F10", "Erster", "15.03.2005"},
-        {"München ☺", "Zweite ☺", "Zürich Ж", "F5", "F10", "", "15.03.2005"},
-        {"", "Leer", "", "", "", "", "15.03.2005"},
-        {"", "Ohne Record", "", "", "", "", "15.03.2005"},
+        {"Marke\r\nText", "Stored Marke", "F7", "F5", "F10", "Erster", "15.03.2005", "Ort1", firstOwner,
+         "Zustell\r\nStrZ\r\nPLZZ OrtZ", ""},
+        {"München ☺", "Zweite ☺", "Zürich Ж", "F5", "F10", "", "15.03.2005", "", "", "F27", ""},
+        {"", "Leer", "", "", "", "", "15.03.2005", "", "", "", ""},
+        {"", "Ohne Record", "", "", "", "", "15.03.2005", "", "", "", ""},
+        {"F3", "Unicode-Inhaber", "F7", "F5", "F10", "Zustellanschrift: Łódź AG", "15.03.2005", "Łódź",
+         "Łódź AG\r\nul. 1\r\n90-001 Łódź", "Łódź AG\r\nul. 1\r\n90-001 Łódź", "PL"},
     };
     // Mark by mark, as an export row reads them.
-    for (qint32 k = 1; k <= 4; ++k)
+    for (qint32 k = 1; k <= 5; ++k)
         for (size_t f = 0; f < std::size(fields); ++f)
             EXPECT_EQ(m.GetField(k, fields[f]), expected[k - 1].at(qsizetype(f))) << "mark " << k << ", field " << f;
     // Field by field, the marks alternating.
     for (size_t f = 0; f < std::size(fields); ++f)
-        for (qint32 k = 4; k >= 1; --k)
+        for (qint32 k = 5; k >= 1; --k)
             EXPECT_EQ(m.GetField(k, fields[f]), expected[k - 1].at(qsizetype(f))) << "mark " << k << ", field " << f;
 }

@@ -193,3 +193,28 @@ TEST(modVolltextHistorie, MissingOrZeroCountReadsTheFieldDirectly) {
     v.section(1, "abc");
     EXPECT_EQ(GetHistorie(v.text(), 1, 2), "Kopf");
 }
+
+// An export row reads its owner fields from the record cut once: the same values as from
+// the whole text, for plain and Unicode owners, none, an empty record and the "º" form.
+TEST(modVolltextInhaber, RecordCutOnceReadsTheSameOwners) {
+    VariablePart unicode = zweiInhaber();
+    unicode.inhaberUnicode(QStringLiteral("Łódź Sp. z o.o."), QStringLiteral("Łódź"), "90-001", "ul. Piotrkowska 1",
+                           "PL", true);
+    VariablePart zeroUnicode = zweiInhaber();
+    zeroUnicode.section(6, "0");
+    VariablePart previous;
+    previous.inhaber("V:^Alt AG", "Wien", "1010", "Ring 1").inhaber("Neu AG", "1", "2", "3");
+    VariablePart none;
+    none.field(1, "DE").field(3, QStringLiteral("Marke ☺"));
+    const QString ordinal = zweiInhaber().text().replace(u'\t', QChar(0x00BA));
+    const QString texts[] = {zweiInhaber().text(), unicode.text(), zeroUnicode.text(), previous.text(),
+                             none.text(),          QString(),      ordinal};
+    for (const QString& text : texts) {
+        const CutRecord cut(text);
+        EXPECT_EQ(AnzInhaber(cut), AnzInhaber(text)) << text.toStdString();
+        for (qint16 nr = -1; nr <= 3; ++nr)
+            for (qint32 teil = -1; teil <= 7; ++teil)
+                EXPECT_EQ(GetInhaber(cut, nr, teil), GetInhaber(text, nr, teil))
+                    << text.toStdString() << " owner " << nr << " part " << teil;
+    }
+}

@@ -38,6 +38,9 @@ int decodeEverything(const QString& var, const QByteArray& fix) {
     for (qint32 n : {std::numeric_limits<qint32>::min(), 0, 1, 5, 6})
         EXPECT_NO_THROW(GetTextUnicode(var, n));
     EXPECT_NO_THROW(AnzInhaber(var));
+    // The owner readers on the record cut once read what they read on the whole text.
+    const CutRecord cut(var);
+    EXPECT_EQ(AnzInhaber(cut), AnzInhaber(var));
     EXPECT_NO_THROW(AnzInhaberUnicode(var));
     EXPECT_NO_THROW(AnzVertreter(var));
     EXPECT_NO_THROW(AnzVertreterUnicode(var));
@@ -46,6 +49,7 @@ int decodeEverything(const QString& var, const QByteArray& fix) {
         EXPECT_NO_THROW(GetVertreter(var, nr));
         for (qint32 teil : kTeile) {
             EXPECT_NO_THROW(GetInhaber(var, nr, teil));
+            EXPECT_EQ(GetInhaber(cut, nr, teil), GetInhaber(var, nr, teil)) << nr << " " << teil;
             EXPECT_NO_THROW(GetInhaberUnicode(var, nr, teil));
             EXPECT_NO_THROW(GetVertreterUnicode(var, nr, teil));
             EXPECT_NO_THROW(GetHistorie(var, nr, teil));
