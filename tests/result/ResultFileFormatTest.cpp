@@ -29,6 +29,20 @@ TEST(ResultFileFormat, FieldPartReadsCaretAsCrLf) {
     EXPECT_EQ(field(f, 0), QString());
 }
 
+// Fields that are small numbers (read without an allocation) are the texts any field gives.
+TEST(ResultFileFormat, NumberFieldsReadAsTheirTexts) {
+    const QByteArray part = "0|7|42|999|1000|007|00|-1|1.5|12a|^|9^9|\xB9|";
+    const QStringList f = decodeFieldPart(part);
+    const QStringList want{"0", "7", "42", "999", "1000", "007", "00", "-1", "1.5", "12a", "\r\n", "9\r\n9",
+                           QString::fromUtf8("¹"), ""};
+    ASSERT_EQ(f, want);
+    QString changed = f.at(2);
+    changed += u'!';
+    EXPECT_EQ(changed, "42!");
+    EXPECT_EQ(decodeFieldPart(part).at(2), "42"); // the shared text stays as it was
+    EXPECT_EQ(f.at(3).toInt(), 999);
+}
+
 TEST(ResultFileFormat, PipesInValuesKeepFieldPositions) {
     EXPECT_EQ(textValue("a|b"), QString::fromUtf8("a¦b"));
     EXPECT_EQ(standValue("01.2005|02"), "01.2005#02");
