@@ -15,9 +15,10 @@
 // file and an existing file of that name untouched.
 //
 // Rows are taken in batches: the cell texts of a batch are read from the marks on a worker
-// thread, several batches at a time, while this thread writes the oldest, in order. The
-// marks of a run must therefore not change between ExcelErstellen and Schliessen, apart
-// from the logo data ExcelErstellen itself fetches for its mark.
+// thread, several batches at a time, while this thread writes the oldest, in order. A mark
+// handed to ExcelErstellen must therefore not change until Schliessen (the logo data
+// ExcelErstellen itself fetches for it aside); marks not yet handed on may, as the run
+// fetches their records.
 
 #include "main/print/PrintPorts.h"
 
