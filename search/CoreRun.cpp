@@ -49,13 +49,15 @@ public:
     }
 
     // The first half of run: the helpers start on `job` (which must stay until end), the
-    // caller returns at once and keeps the crew. False as run says.
-    bool begin(std::size_t wanted, const std::function<void()>& job) {
+    // caller returns at once and keeps the crew. With `last`, the helpers rest after it.
+    // False as run says.
+    bool begin(std::size_t wanted, const std::function<void()>& job, bool last = false) {
         if (t_inJob || m_taken.exchange(true, std::memory_order_acquire)) return false;
         wanted = std::min(wanted, m_helpers);
         m_job = &job;
         m_remaining.store(wanted, std::memory_order_relaxed);
         ++m_round;
+        if (last) m_restAfter.store(m_round, std::memory_order_release);
         {
             std::lock_guard<std::mutex> lock(m_sleep);
             m_state.store((m_round << kRoundShift) | wanted, std::memory_order_release);
@@ -183,7 +185,8 @@ struct StartedChunks::Run {
     bool joined = false;
 };
 
-StartedChunks::StartedChunks(std::size_t n, std::size_t chunk, std::function<void(std::size_t, std::size_t)> work)
+StartedChunks::StartedChunks(std::size_t n, std::size_t chunk, std::function<void(std::size_t, std::size_t)> work,
+                             bool lastOfBurst)
     : m_run(std::make_unique<Run>()) {
     Run& r = *m_run;
     r.n = n;
@@ -201,7 +204,7 @@ StartedChunks::StartedChunks(std::size_t n, std::size_t chunk, std::function<voi
         }
     };
     Crew& crew = Crew::instance();
-    r.onCrew = r.chunks > 1 && crew.helpers() > 0 && crew.begin(r.chunks - 1, r.job);
+    r.onCrew = r.chunks > 1 && crew.helpers() > 0 && crew.begin(r.chunks - 1, r.job, lastOfBurst);
 }
 
 StartedChunks::~StartedChunks() {

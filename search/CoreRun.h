@@ -22,10 +22,13 @@ void parallelChunks(std::size_t n, std::size_t chunk, const std::function<void(s
 // that made the object joins them later (join, or the destructor, which drops the chunks
 // not started yet), after work of its own: the helpers' waking and their first chunks
 // overlap that work. While it is not joined, other calls run their chunks on their own
-// thread alone.
+// thread alone. `lastOfBurst`: no round follows soon (as restCores says), so a helper
+// that runs out of chunks goes to sleep at once instead of watching while the caller
+// still works.
 class StartedChunks {
 public:
-    StartedChunks(std::size_t n, std::size_t chunk, std::function<void(std::size_t, std::size_t)> work);
+    StartedChunks(std::size_t n, std::size_t chunk, std::function<void(std::size_t, std::size_t)> work,
+                  bool lastOfBurst = false);
     ~StartedChunks();
     StartedChunks(const StartedChunks&) = delete;
     StartedChunks& operator=(const StartedChunks&) = delete;

@@ -625,9 +625,14 @@ bool clsSearch::similarityPart(qint32 Bestand, qint16 Teil, const QString& SQL, 
                 std::vector<char> toCheck(passes.size());
                 for (std::size_t k = 0; k < passes.size(); ++k)
                     toCheck[k] = done[k]->identical.Count() > 0 && done[k]->state == SimilarityRows::State::Done;
-                StartedChunks similar(passes.size(), 1, [&](std::size_t begin, std::size_t end) {
-                    for (std::size_t k = begin; k < end; ++k) indexedRows(passes[k], *done[k], true);
-                });
+                // The search's last round: the helpers sleep when they run out of parts,
+                // instead of watching while this thread still checks.
+                StartedChunks similar(
+                    passes.size(), 1,
+                    [&](std::size_t begin, std::size_t end) {
+                        for (std::size_t k = begin; k < end; ++k) indexedRows(passes[k], *done[k], true);
+                    },
+                    true);
                 for (std::size_t k = 0; k < passes.size(); ++k) {
                     if (!toCheck[k]) continue;
                     SimilarityRows& part = *done[k];

@@ -89,13 +89,17 @@ namespace {
 
 // A round started ahead: its chunks run once whether the caller joins it after work of its
 // own, calls other rounds meanwhile (they run on its thread) or drops it unjoined; the
-// helpers go to sleep after a search's last round and come back for the next.
+// helpers go to sleep after a search's last round (said after it, or with the round
+// itself) and come back for the next.
 TEST(CoreRun, AStartedRoundRunsEveryChunkOnceAndCanBeDropped) {
     for (int round = 0; round < 200; ++round) {
         std::vector<std::atomic<int>> seen(5000);
-        hvx::StartedChunks started(seen.size(), 64, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k) ++seen[k];
-        });
+        hvx::StartedChunks started(
+            seen.size(), 64,
+            [&](std::size_t begin, std::size_t end) {
+                for (std::size_t k = begin; k < end; ++k) ++seen[k];
+            },
+            round % 5 == 4);
         if (round % 2) std::this_thread::sleep_for(std::chrono::microseconds(200));
         std::atomic<int> inner{0};
         hvx::forEachOnCores(8, [&](std::size_t) { ++inner; });
