@@ -240,8 +240,8 @@ void Loader::storeRecord(const ParsedRecord& rec) {
     qint16 bdx = 0;
     qint32 k = 0;
     if (!step([&] {
-            bdx = readLeadingInt(field(f, 2));
-            k = readLeadingLong(field(f, 3));
+            bdx = readLeadingInt(fieldRef(f, 2));
+            k = readLeadingLong(fieldRef(f, 3));
         }))
         return;
     if (bdx == 0 && k == 0) {

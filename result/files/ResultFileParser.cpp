@@ -35,8 +35,8 @@ constexpr size_t kRunsAhead = 48;
 
 } // namespace
 
-// Decodes the frames from a start on, in runs taken by as many threads as the machine has
-// cores (the caller takes one too when it would otherwise wait), and hands the runs out in
+// Decodes the frames from a start on, in runs taken by one thread fewer than the machine
+// has cores (the caller takes one too when it would otherwise wait), and hands the runs out in
 // their order. A run's records are freed by the thread that decoded them, once the caller
 // is done with them: freeing them on another thread would contend for the decoding
 // threads' heaps.
@@ -44,7 +44,9 @@ class ResultFileParser::Decoder {
 public:
     Decoder(const QByteArray& data, qsizetype from, const RecordPreparation& prepare)
         : m_data(data), m_prepare(prepare), m_ring(kRunsAhead), m_scan(from), m_scanEnd(from >= data.size()) {
-        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        // One thread fewer than the machine has cores (not only those the process may use):
+        // the caller stores the records and decodes a run itself when none is ready.
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 9) - 1;
         m_done.resize(threads + 1); // the last for the caller
         m_threads.reserve(threads);
         for (size_t i = 0; i < threads; ++i) {
