@@ -19,12 +19,18 @@ constexpr int kValueRole = TreeSinkItem::kValueRole;
 TreeWidgetSink::TreeWidgetSink(QTreeWidget& tree) : m_tree(tree) {}
 
 void TreeWidgetSink::setImages(const QHash<QString, QIcon>& named, const QHash<int, QIcon>& numbered) {
-    m_named = named;
+    m_named.clear();
+    m_named.reserve(size_t(named.size()));
+    for (auto it = named.cbegin(); it != named.cend(); ++it) m_named.emplace_back(it.key(), it.value());
     m_numbered = numbered;
 }
 
 QIcon TreeWidgetSink::icon(const TreeImage& image) const {
-    if (!image.key.isEmpty()) return m_named.value(image.key);
+    if (!image.key.isEmpty()) {
+        for (const auto& [name, picture] : m_named)
+            if (name == image.key) return picture;
+        return QIcon();
+    }
     return m_numbered.value(image.index);
 }
 
@@ -99,23 +105,37 @@ QTreeWidgetItem* TreeWidgetSink::live(const QString& key) const {
 
 QTreeWidgetItem* TreeWidgetSink::itemOf(const QString& key) const {
     if (m_lastAdded && key == m_lastAddedKey) return m_lastAdded;
-    if (!m_lastFound || key != m_lastFoundKey) {
-        m_lastFound = live(key);
-        m_lastFoundKey = key;
+    if (m_found[0] && key == m_foundKey[0]) return m_found[0];
+    if (m_found[1] && key == m_foundKey[1]) {
+        std::swap(m_found[0], m_found[1]);
+        m_foundKey[0].swap(m_foundKey[1]);
+        return m_found[0];
     }
-    return m_lastFound;
+    QTreeWidgetItem* item = live(key);
+    if (item) keepFound(key, item);
+    return item;
+}
+
+void TreeWidgetSink::keepFound(const QString& key, QTreeWidgetItem* item) const {
+    m_found[1] = m_found[0];
+    m_foundKey[1].swap(m_foundKey[0]);
+    m_found[0] = item;
+    m_foundKey[0] = key;
 }
 
 void TreeWidgetSink::forgetRecent() {
     m_lastAdded = nullptr;
-    m_lastFound = nullptr;
+    m_found[0] = m_found[1] = nullptr;
 }
 
 bool TreeWidgetSink::add(const QString& parentKey, const QString& key, const QString& text, const QVariant& value) {
     QTreeWidgetItem* parent = nullptr;
     if (!parentKey.isEmpty()) {
+        // A node added just before that now gets children is asked for again once they are in.
+        const bool previous = m_lastAdded && parentKey == m_lastAddedKey;
         parent = itemOf(parentKey);
         if (!parent) return false;
+        if (previous && m_found[0] != parent) keepFound(parentKey, parent);
     }
     QTreeWidgetItem*& slot = m_items[key];
     TreeSinkItem* item = TreeSinkItem::of(slot);
@@ -239,14 +259,20 @@ void TreeWidgetSink::setText(const QString& key, const QString& text) {
     if (QTreeWidgetItem* item = itemOf(key)) item->setText(0, text);
 }
 
+QColor TreeWidgetSink::systemColor(qint32 oleColor, QPalette::ColorRole role) const {
+    // Asking the widget for its palette costs more than the rest of colouring a node, and
+    // only the system colours need it.
+    return quint32(oleColor) & 0x80000000u ? m_tree.palette().color(role) : QColor();
+}
+
 void TreeWidgetSink::setForeColor(const QString& key, qint32 oleColor) {
     if (QTreeWidgetItem* item = itemOf(key))
-        item->setForeground(0, views::oleColor(quint32(oleColor), m_tree.palette().color(QPalette::Text)));
+        item->setForeground(0, views::oleColor(quint32(oleColor), systemColor(oleColor, QPalette::Text)));
 }
 
 void TreeWidgetSink::setBackColor(const QString& key, qint32 oleColor) {
     if (QTreeWidgetItem* item = itemOf(key))
-        item->setBackground(0, views::oleColor(quint32(oleColor), m_tree.palette().color(QPalette::Base)));
+        item->setBackground(0, views::oleColor(quint32(oleColor), systemColor(oleColor, QPalette::Base)));
 }
 
 void TreeWidgetSink::setBold(const QString& key, bool bold) {

@@ -19,7 +19,9 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QPalette>
 #include <QSet>
+#include <utility>
 #include <vector>
 
 class QTreeWidget;
@@ -76,9 +78,11 @@ public:
 
 private:
     // The item of a key, or null. The builders name a node several times in a row (add it,
-    // then its picture and colour) and add siblings one after another: the last item added
-    // and the last one looked up are kept.
+    // then its picture and colour) and add siblings one after another, going back and forth
+    // between a list and its groups: the last item added and the last two looked up are kept.
     QTreeWidgetItem* itemOf(const QString& key) const;
+    // Keeps an item just found as the most recent of the two looked up.
+    void keepFound(const QString& key, QTreeWidgetItem* item) const;
     // The item of a node, or null (also for a parked item).
     QTreeWidgetItem* live(const QString& key) const;
     // Forgets an item taken out of the tree with everything below it: parked for reuse
@@ -87,6 +91,8 @@ private:
     void discardChildren(QTreeWidgetItem* item);
     void forgetRecent();
     QIcon icon(const TreeImage& image) const;
+    // The widget's colour of the role for a system colour, else nothing.
+    QColor systemColor(qint32 oleColor, QPalette::ColorRole role) const;
     // True while the item is built outside the widget (it or an ancestor waits at endUpdate):
     // outside an update every item enters the widget at once.
     static bool waiting(const QTreeWidgetItem* item);
@@ -97,7 +103,9 @@ private:
 
     QTreeWidget& m_tree;
     QHash<QString, QTreeWidgetItem*> m_items;
-    QHash<QString, QIcon> m_named;
+    // Few pictures have names, and every node asks for one or two: a short list compared in
+    // turn costs less than hashing the name each time.
+    std::vector<std::pair<QString, QIcon>> m_named;
     QHash<int, QIcon> m_numbered;
     int m_depth = 0;
     // Items that wait at endUpdate: new top-level items, and the new children of items
@@ -110,8 +118,8 @@ private:
     QString m_waitingSelect;
     QString m_lastAddedKey;
     QTreeWidgetItem* m_lastAdded = nullptr;
-    mutable QString m_lastFoundKey;
-    mutable QTreeWidgetItem* m_lastFound = nullptr;
+    mutable QString m_foundKey[2];
+    mutable QTreeWidgetItem* m_found[2] = {nullptr, nullptr};
     // Items removed during the update, kept until its end for nodes added again; they stay
     // in m_items, so the count leaves them out.
     std::vector<views::TreeSinkItem*> m_parked;

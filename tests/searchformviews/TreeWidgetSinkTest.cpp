@@ -241,4 +241,44 @@ TEST(TreeWidgetSink, NodesAddedAgainInAnUpdateStartAfresh) {
     EXPECT_EQ(sink.parentKey("L1B15M1"), "L1IA");
 }
 
+// The builders go back and forth between a list and its groups, and name a group again
+// after its marks: every call reaches the node it names, also after nodes went away.
+TEST(TreeWidgetSink, NodesNamedBackAndForthAreFoundAgain) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(tree);
+    sink.setImages({{"close", filled(Qt::red)}, {"open", filled(Qt::blue)}, {"green", filled(Qt::green)}}, {});
+    sink.add({}, "L1", "Liste", 1);
+    sink.add({}, "L2", "Liste", 2);
+    sink.beginUpdate();
+    const QList<QStringList> groups = {{"L1IA", "L1B15M1"}, {"L1IB", "L1B15M2", "L1B15M3"}, {"L1IC", "L1B15M4"}};
+    for (const QStringList& group : groups) {
+        ASSERT_TRUE(sink.add("L1", group[0], "Gruppe", group[0]));
+        sink.setImages(group[0], TreeImage::named("close"), TreeImage::named("open"));
+        for (qsizetype i = 1; i < group.size(); ++i) {
+            ASSERT_TRUE(sink.add(group[0], group[i], group[i], int(i)));
+            sink.setImages(group[i], TreeImage::named("green"), TreeImage::none());
+        }
+        sink.setText(group[0], QString::number(sink.childCount(group[0])) + " - " + group[0]);
+        sink.setForeColor(group[0], 0x0000FF);
+    }
+    sink.remove("L1IB");
+    ASSERT_TRUE(sink.add("L2", "L2IB", "Gruppe", 2));
+    ASSERT_TRUE(sink.add("L2IB", "L1B15M2", "zwei", 2));
+    ASSERT_TRUE(sink.add("L1IA", "L1B15M5", "fuenf", 5));
+    EXPECT_FALSE(sink.add("L1IB", "L1B15M6", "gone", 6));
+    sink.setText("L1IA", "2 - L1IA");
+    sink.setForeColor("L1IC", qint32(0x80000008)); // the system's text colour
+    sink.endUpdate();
+
+    EXPECT_EQ(widgetKeys(tree), QStringList({"L1", "L1IA", "L1B15M1", "L1B15M5", "L1IC", "L1B15M4", "L2", "L2IB", "L1B15M2"}));
+    EXPECT_EQ(sink.item("L1IA")->text(0), "2 - L1IA");
+    EXPECT_EQ(sink.item("L1IC")->text(0), "1 - L1IC");
+    EXPECT_EQ(sink.item("L1IA")->foreground(0), QBrush(QColor(255, 0, 0)));
+    EXPECT_EQ(sink.item("L1IC")->foreground(0), QBrush(tree.palette().color(QPalette::Text)));
+    EXPECT_EQ(pictureOf(sink.item("L1IA")), QColor(Qt::red).rgb());
+    EXPECT_EQ(pictureOf(sink.item("L1B15M4")), QColor(Qt::green).rgb());
+    EXPECT_EQ(sink.parentKey("L1B15M2"), "L2IB");
+    EXPECT_EQ(sink.childCount("L1IA"), 2);
+}
+
 } // namespace
