@@ -307,8 +307,9 @@ TEST_F(ResultBrowserTest, AListShownAfterAnotherIsWhatAnEmptyGridShows) {
         EXPECT_EQ(after, inAnEmptyGrid(sequence.last()));
         EXPECT_TRUE(after.last().contains(QStringLiteral("sorted by -1")));
         // List 2 stops at its failing mark before a current row is set.
-        if (sequence.last() != QStringLiteral("L2B15"))
+        if (sequence.last() != QStringLiteral("L2B15")) {
             EXPECT_TRUE(after.last().startsWith(QStringLiteral("current 0 1, sorted by -1, bar SONNE")));
+        }
     }
     // The colours and pictures of list 1 are really there to be carried over.
     show(QStringLiteral("L1B15"));
