@@ -10,7 +10,9 @@
 #include "result/tree/TreeBuild.h"
 
 #include <QHash>
+#include <QStringBuilder>
 #include <algorithm>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -53,10 +55,19 @@ void clsResult::buildTextGroups(TreeBuild& build, qint16 ldx, bool byOwner) {
         QString key;
         QString value;   // the text of the group's first mark
         QString caption; // the text of its last mark
-        std::vector<std::pair<qint16, qint32>> marks; // the marks the answer filter shows
+        qsizetype shown = 0; // how many of its marks the answer filter shows
+        qsizetype first = 0; // where they start in `ordered` below
     };
     std::vector<Group> groups; // in the order their first mark is met
     QHash<QString, size_t> groupOf;
+    // The marks the answer filter shows, in the order met; a group of its own each would
+    // cost an allocation per group, and most groups have one mark.
+    struct Shown {
+        size_t group;
+        qint16 bdx;
+        qint32 mdx;
+    };
+    std::vector<Shown> shown;
     const qint16 anzBestaende = bestand->AnzBestaende();
     std::vector<std::shared_ptr<clsMarken>> registers(size_t(std::max<qint16>(anzBestaende, 0)) + 1);
 
@@ -71,16 +82,20 @@ void clsResult::buildTextGroups(TreeBuild& build, qint16 ldx, bool byOwner) {
                 try {
                     const QString groupText =
                         byOwner ? ownerGroupText(marken.InhaberName(mdx)) : marken.Treffer(mdx);
-                    const QString groupKey =
-                        groupPrefix + (byOwner ? modString::SortKey(groupText) : groupText);
-                    auto found = groupOf.constFind(groupKey);
+                    // Every group key has the same prefix: the map does without it, and the
+                    // whole key is made once per group.
+                    const QString foldedText = byOwner ? modString::SortKey(groupText) : groupText;
+                    auto found = groupOf.constFind(foldedText);
                     if (found == groupOf.cend()) {
-                        found = groupOf.insert(groupKey, groups.size());
-                        groups.push_back({groupKey, groupText, {}, {}});
+                        found = groupOf.insert(foldedText, groups.size());
+                        groups.push_back({groupPrefix + foldedText, groupText, {}, {}});
                     }
                     Group& group = groups[*found];
                     group.caption = groupText;
-                    if (build.passes(marken.Antwort(mdx))) group.marks.emplace_back(bdx, mdx);
+                    if (build.passes(marken.Antwort(mdx))) {
+                        shown.push_back({*found, bdx, mdx});
+                        ++group.shown;
+                    }
                 } catch (const std::exception&) {
                     // A mark that cannot be read is left out.
                 }
@@ -92,16 +107,44 @@ void clsResult::buildTextGroups(TreeBuild& build, qint16 ldx, bool byOwner) {
         build.yield();
     }
 
+    // Each group's marks side by side, in the order met.
+    qsizetype next = 0;
+    for (Group& group : groups) {
+        group.first = next;
+        next += group.shown;
+    }
+    std::vector<std::pair<qint16, qint32>> ordered(shown.size());
+    {
+        std::vector<qsizetype> fill(groups.size());
+        for (size_t g = 0; g < groups.size(); ++g) fill[g] = groups[g].first;
+        for (const Shown& m : shown) ordered[size_t(fill[m.group]++)] = {m.bdx, m.mdx};
+    }
+
+    // The caption counts the marks that enter the group, made in one piece.
+    const auto captionOf = [byOwner](qsizetype count, const QString& caption) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+        const QLatin1StringView number(digits, end - digits);
+        if (!byOwner && caption.isEmpty()) return QString(number % QLatin1StringView(" - ohne Treffer -"));
+        return QString(number % QLatin1StringView(" - ") % caption);
+    };
+
     // A group whose marks the answer filter hides all is not shown. The group keys carry
     // this list's key, so no other node has them.
     for (const Group& group : groups) {
-        if (group.marks.empty()) continue;
-        if (tree.add(listKey, group.key, group.caption, QVariant(group.value))) build.styleGroup(group.key, color);
-        for (const auto& [bdx, mdx] : group.marks) {
+        if (group.shown == 0) continue;
+        // The group is added with the caption of all its marks; it is set again only when
+        // some did not enter.
+        const bool added = tree.add(listKey, group.key, captionOf(group.shown, group.caption), QVariant(group.value));
+        if (added) build.styleGroup(group.key, color);
+        qsizetype entered = 0;
+        for (qsizetype i = group.first; i < group.first + group.shown; ++i) {
+            const auto [bdx, mdx] = ordered[size_t(i)];
             try {
                 const clsMarken& marken = *registers[size_t(bdx)];
                 const QString markKey = TreeBuild::markKey(ldx, bdx, mdx);
                 if (tree.add(group.key, markKey, marken.Marke(mdx), QVariant(mdx))) {
+                    ++entered;
                     build.markImage(markKey, marken.Antwort(mdx));
                     build.onlineColor(markKey, marken, mdx, vantrelGo);
                 }
@@ -109,11 +152,9 @@ void clsResult::buildTextGroups(TreeBuild& build, qint16 ldx, bool byOwner) {
                 // A mark that cannot be read is left out.
             }
         }
-        const QString count = QString::number(tree.childCount(group.key));
-        if (!byOwner && group.caption.isEmpty())
-            tree.setText(group.key, count + QStringLiteral(" - ohne Treffer -"));
-        else
-            tree.setText(group.key, count + QStringLiteral(" - ") + group.caption);
+        // A group just added has no children but the marks that entered it now.
+        const qsizetype count = added ? entered : tree.childCount(group.key);
+        if (!added || count != group.shown) tree.setText(group.key, captionOf(count, group.caption));
         build.yield();
     }
 }

@@ -228,6 +228,35 @@ TEST_F(ResultTreeTest, HitWordGroupsAndMarksWithoutHitWord) {
     }
 }
 
+// A group's caption counts the marks that entered it, also when the tree refused one.
+class RefusingSink : public MemoryTreeSink {
+public:
+    bool add(const QString& parentKey, const QString& key, const QString& text, const QVariant& value) override {
+        return key != refused && MemoryTreeSink::add(parentKey, key, text, value);
+    }
+    QString refused;
+};
+
+TEST_F(ResultTreeTest, GroupCaptionsCountOnlyTheMarksThatEntered) {
+    list(2, hvx_recherche_Aehnlich, "Sonne");
+    for (const char* word : {"SONNE", "SONNE", "MOND"}) {
+        const qint32 mdx = mark(2, 15, {"m", hvx_antwort_Unbeantwortet, {}, word});
+        result.Bestand(2)->Marken(15)->setStringVar(mdx, ownerRecord(QString::fromLatin1(word)));
+    }
+    for (const hvxGruppierung g : {hvx_gruppierung_Inhaber, hvx_gruppierung_Treffer}) {
+        result.setGruppierung(2, g);
+        for (const QString& refused : {QStringLiteral("L2B15M2"), QStringLiteral("L2B15M3")}) {
+            RefusingSink sink;
+            sink.refused = refused;
+            result.BuildTree(sink, "DE", hvx_Filterung_Ungefiltert, false);
+            const QString prefix = g == hvx_gruppierung_Inhaber ? "L2I" : "L2T";
+            const bool second = refused.endsWith('2');
+            EXPECT_EQ(sink.node(prefix + "SONNE")->text, second ? "1 - SONNE" : "2 - SONNE");
+            EXPECT_EQ(sink.node(prefix + "MOND")->text, second ? "1 - MOND" : "0 - MOND");
+        }
+    }
+}
+
 TEST_F(ResultTreeTest, BuildingAListNeverRemovesNodesOfAnother) {
     list(1, hvx_recherche_Aehnlich, "by register");
     mark(1, 15, {"a"});
