@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -15,6 +16,73 @@ using views::TreeSinkItem;
 constexpr int kKeyRole = TreeSinkItem::kKeyRole;
 constexpr int kValueRole = TreeSinkItem::kValueRole;
 } // namespace
+
+size_t TreeSinkKeyTable::hashOf(const QString& key) {
+    return qHash(key);
+}
+
+TreeSinkItem* TreeSinkKeyTable::find(const QString& key) const {
+    if (m_size == 0) return nullptr;
+    const size_t hash = hashOf(key);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (!slot.item) return nullptr;
+        if (slot.hash == hash && slot.item->key() == key) return slot.item;
+    }
+}
+
+std::pair<TreeSinkKeyTable::Slot*, bool> TreeSinkKeyTable::tryEmplace(const QString& key) {
+    if (size_t(m_size + 1) * 2 > m_slots.size()) grow();
+    const size_t hash = hashOf(key);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (!slot.item) {
+            slot.hash = hash;
+            ++m_size;
+            return {&slot, true};
+        }
+        if (slot.hash == hash && slot.item->key() == key) return {&slot, false};
+    }
+}
+
+void TreeSinkKeyTable::remove(const TreeSinkItem* item) {
+    if (m_size == 0) return;
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hashOf(item->key()) & mask;
+    for (;; i = (i + 1) & mask) {
+        if (!m_slots[i].item) return;
+        if (m_slots[i].item == item) break;
+    }
+    // Slots after the hole that would no longer be found past it move into it.
+    for (size_t j = (i + 1) & mask; m_slots[j].item; j = (j + 1) & mask) {
+        const size_t home = m_slots[j].hash & mask;
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (between) continue;
+        m_slots[i] = m_slots[j];
+        i = j;
+    }
+    m_slots[i] = Slot();
+    --m_size;
+}
+
+void TreeSinkKeyTable::clearKeepingRoom() {
+    std::fill(m_slots.begin(), m_slots.end(), Slot());
+    m_size = 0;
+}
+
+void TreeSinkKeyTable::grow() {
+    const size_t room = std::max<size_t>(16, m_slots.size() * 2);
+    const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(room));
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.item) continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].item) i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
 
 TreeWidgetSink::TreeWidgetSink(QTreeWidget& tree) : m_tree(tree) {}
 
@@ -68,7 +136,7 @@ void TreeWidgetSink::flush() {
     // Parked items not taken again go now.
     for (TreeSinkItem* item : std::exchange(m_parked, {})) {
         if (!item->parked()) continue;
-        m_items.remove(item->key());
+        m_items.remove(item);
         delete item;
     }
     m_parkedCount = 0;
@@ -81,10 +149,7 @@ void TreeWidgetSink::flush() {
 void TreeWidgetSink::clear() {
     m_tree.clear();
     // A rebuild usually brings as many nodes again: the map keeps its room.
-    if (const qsizetype had = m_items.size()) {
-        m_items.clear();
-        m_items.reserve(had);
-    }
+    m_items.clearKeepingRoom();
     forgetRecent();
     qDeleteAll(std::exchange(m_parked, {}));
     m_parkedCount = 0;
@@ -98,9 +163,8 @@ void TreeWidgetSink::clear() {
 }
 
 QTreeWidgetItem* TreeWidgetSink::live(const QString& key) const {
-    QTreeWidgetItem* item = m_items.value(key);
-    const TreeSinkItem* own = TreeSinkItem::of(item);
-    return own && own->parked() ? nullptr : item;
+    TreeSinkItem* item = m_items.find(key);
+    return item && item->parked() ? nullptr : item;
 }
 
 QTreeWidgetItem* TreeWidgetSink::itemOf(const QString& key) const {
@@ -137,16 +201,16 @@ bool TreeWidgetSink::add(const QString& parentKey, const QString& key, const QSt
         if (!parent) return false;
         if (previous && m_found[0] != parent) keepFound(parentKey, parent);
     }
-    QTreeWidgetItem*& slot = m_items[key];
-    TreeSinkItem* item = TreeSinkItem::of(slot);
-    if (item && item->parked()) {
+    const auto [slot, isNew] = m_items.tryEmplace(key);
+    TreeSinkItem* item = slot->item;
+    if (isNew) {
+        item = new TreeSinkItem(key, text, value);
+        slot->item = item;
+    } else if (item->parked()) {
         item->unpark(text, value);
         --m_parkedCount;
-    } else if (slot) {
-        return false;
     } else {
-        item = new TreeSinkItem(key, text, value);
-        slot = item;
+        return false;
     }
     m_lastAdded = item;
     m_lastAddedKey = key;
@@ -214,7 +278,7 @@ void TreeWidgetSink::discard(QTreeWidgetItem* item) {
         ++m_parkedCount;
         return;
     }
-    m_items.remove(key);
+    if (own) m_items.remove(own);
     delete item;
 }
 

@@ -33,6 +33,32 @@ namespace views {
 class TreeSinkItem;
 }
 
+// The sink's items by key. Each slot keeps the key's hash beside the item, and the item keeps
+// its key: a probe compares hashes and reads a key only when they match, where a map of
+// strings reads each key it passes (a memory miss per node for a hundred thousand nodes).
+// Open addressing, at most half full; removal moves the following slots back.
+class TreeSinkKeyTable {
+public:
+    struct Slot {
+        size_t hash = 0;
+        views::TreeSinkItem* item = nullptr;
+    };
+    views::TreeSinkItem* find(const QString& key) const;
+    // The slot of the key: its item's, or a new one holding the key's hash, whose item the
+    // caller must set (second is then true).
+    std::pair<Slot*, bool> tryEmplace(const QString& key);
+    void remove(const views::TreeSinkItem* item);
+    // Empty, keeping room for as many as it held.
+    void clearKeepingRoom();
+    qsizetype size() const { return m_size; }
+
+private:
+    static size_t hashOf(const QString& key);
+    void grow();
+    std::vector<Slot> m_slots;
+    qsizetype m_size = 0;
+};
+
 class TreeWidgetSink : public TreeSink {
 public:
     // The widget must outlive the sink; nothing else may add or remove its items.
@@ -102,7 +128,7 @@ private:
     void flush();
 
     QTreeWidget& m_tree;
-    QHash<QString, QTreeWidgetItem*> m_items;
+    TreeSinkKeyTable m_items;
     // Few pictures have names, and every node asks for one or two: a short list compared in
     // turn costs less than hashing the name each time.
     std::vector<std::pair<QString, QIcon>> m_named;

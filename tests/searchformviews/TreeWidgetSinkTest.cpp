@@ -4,6 +4,7 @@
 #include "searchform/views/TreeWidgetSink.h"
 
 #include <QPainter>
+#include <functional>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -279,6 +280,52 @@ TEST(TreeWidgetSink, NodesNamedBackAndForthAreFoundAgain) {
     EXPECT_EQ(pictureOf(sink.item("L1B15M4")), QColor(Qt::green).rgb());
     EXPECT_EQ(sink.parentKey("L1B15M2"), "L2IB");
     EXPECT_EQ(sink.childCount("L1IA"), 2);
+}
+
+// Thousands of keys make the key map grow and share slots; removing some moves others back,
+// and each must still be found, once, until it goes.
+TEST(TreeWidgetSink, ManyKeysRemovedAddedAgainAndParkedAreFoundByKey) {
+    QTreeWidget tree;
+    TreeWidgetSink sink(tree);
+    const int n = 3000;
+    const auto key = [](int i) { return QStringLiteral("L1IM%1").arg(i); };
+    const auto check = [&](const std::function<bool(int)>& present, const char* step) {
+        int expected = 1;
+        for (int i = 0; i < n; ++i) {
+            const bool there = present(i);
+            expected += there;
+            ASSERT_EQ(sink.contains(key(i)), there) << step << " " << i;
+            if (there) {
+                ASSERT_EQ(TreeWidgetSink::keyOf(sink.item(key(i))), key(i)) << step;
+                ASSERT_EQ(sink.value(key(i)).toInt(), i) << step;
+            }
+        }
+        EXPECT_EQ(sink.count(), expected) << step;
+    };
+    ASSERT_TRUE(sink.add({}, "L1", "Liste", 1));
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(sink.add("L1", key(i), key(i), i));
+    check([](int) { return true; }, "added");
+    for (int i = 0; i < n; i += 3) sink.remove(key(i));
+    check([](int i) { return i % 3 != 0; }, "every third removed");
+    for (int i = 0; i < n; i += 3) ASSERT_TRUE(sink.add("L1", key(i), key(i), i));
+    for (int i = 0; i < n; ++i) EXPECT_FALSE(sink.add("L1", key(i), "twice", -1));
+    check([](int) { return true; }, "added again");
+
+    sink.beginUpdate();
+    sink.removeChildren("L1");
+    check([](int) { return false; }, "parked");
+    for (int i = 0; i < n; i += 2) ASSERT_TRUE(sink.add("L1", key(i), key(i), i));
+    check([](int i) { return i % 2 == 0; }, "half taken during the update");
+    sink.endUpdate();
+    check([](int i) { return i % 2 == 0; }, "half taken after the update");
+    EXPECT_EQ(sink.keys().size(), n / 2 + 1);
+
+    sink.clear();
+    EXPECT_FALSE(sink.contains("L1"));
+    EXPECT_EQ(sink.count(), 0);
+    ASSERT_TRUE(sink.add({}, "L1", "Liste", 1));
+    for (int i = 0; i < n; i += 5) ASSERT_TRUE(sink.add("L1", key(i), key(i), i));
+    check([](int i) { return i % 5 == 0; }, "after clear");
 }
 
 } // namespace
