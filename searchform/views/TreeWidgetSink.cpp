@@ -323,20 +323,19 @@ void TreeWidgetSink::setText(const QString& key, const QString& text) {
     if (QTreeWidgetItem* item = itemOf(key)) item->setText(0, text);
 }
 
-QColor TreeWidgetSink::systemColor(qint32 oleColor, QPalette::ColorRole role) const {
+QColor TreeWidgetSink::colorOf(qint32 oleColor, QPalette::ColorRole role) const {
     // Asking the widget for its palette costs more than the rest of colouring a node, and
     // only the system colours need it.
-    return quint32(oleColor) & 0x80000000u ? m_tree.palette().color(role) : QColor();
+    if (views::isSystemColor(quint32(oleColor))) return m_tree.palette().color(role);
+    return views::oleColor(quint32(oleColor), QColor());
 }
 
 void TreeWidgetSink::setForeColor(const QString& key, qint32 oleColor) {
-    if (QTreeWidgetItem* item = itemOf(key))
-        item->setForeground(0, views::oleColor(quint32(oleColor), systemColor(oleColor, QPalette::Text)));
+    if (QTreeWidgetItem* item = itemOf(key)) item->setForeground(0, colorOf(oleColor, QPalette::Text));
 }
 
 void TreeWidgetSink::setBackColor(const QString& key, qint32 oleColor) {
-    if (QTreeWidgetItem* item = itemOf(key))
-        item->setBackground(0, views::oleColor(quint32(oleColor), systemColor(oleColor, QPalette::Base)));
+    if (QTreeWidgetItem* item = itemOf(key)) item->setBackground(0, colorOf(oleColor, QPalette::Base));
 }
 
 void TreeWidgetSink::setBold(const QString& key, bool bold) {

@@ -117,8 +117,8 @@ private:
     void discardChildren(QTreeWidgetItem* item);
     void forgetRecent();
     QIcon icon(const TreeImage& image) const;
-    // The widget's colour of the role for a system colour, else nothing.
-    QColor systemColor(qint32 oleColor, QPalette::ColorRole role) const;
+    // An OLE colour as the node shows it: a system colour in the widget's colour of the role.
+    QColor colorOf(qint32 oleColor, QPalette::ColorRole role) const;
     // True while the item is built outside the widget (it or an ancestor waits at endUpdate):
     // outside an update every item enters the widget at once.
     static bool waiting(const QTreeWidgetItem* item);
