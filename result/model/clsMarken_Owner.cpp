@@ -16,20 +16,30 @@ namespace hvx {
 namespace {
 constexpr qsizetype kOwnerSection = 3;
 const QString kZustellanschrift = QStringLiteral("ZUSTELLANSCHRIFT:");
+
+// Where the owner section of a record, as text or as bytes, begins and ends, found without
+// cutting the whole record (run for every mark a result file loads); false when the record
+// does not reach it.
+template <class Text, class Char>
+bool ownerSection(const Text& text, Char tab, qsizetype* start, qsizetype* end) {
+    qsizetype at = 0;
+    for (qsizetype s = 0; s < kOwnerSection; ++s) {
+        const qsizetype found = text.indexOf(tab, at);
+        if (found < 0) return false;
+        at = found + 1;
+    }
+    *start = at;
+    *end = text.indexOf(tab, at);
+    if (*end < 0) *end = text.size();
+    return true;
+}
 } // namespace
 
 void clsMarken::SplitZustellanschrift(QString& text) {
     if (!text.startsWith(QStringLiteral("DE"))) return;
-    // Only the owner section is read, found without cutting the whole record (run for
-    // every mark a result file loads); the text is rebuilt only when the section changes.
-    qsizetype start = 0;
-    for (qsizetype s = 0; s < kOwnerSection; ++s) {
-        const qsizetype tab = text.indexOf(u'\t', start);
-        if (tab < 0) return;
-        start = tab + 1;
-    }
-    qsizetype end = text.indexOf(u'\t', start);
-    if (end < 0) end = text.size();
+    // Only the owner section is read; the text is rebuilt only when the section changes.
+    qsizetype start = 0, end = 0;
+    if (!ownerSection(text, u'\t', &start, &end)) return;
     const QStringList fields = text.mid(start, end - start).split(u'|');
     bool ok = false;
     const double count = vb::Trim(fields.at(0)).toDouble(&ok);
@@ -67,14 +77,8 @@ namespace {
 // owners none of whose names but the last starts with the delivery-address marker).
 bool mayHoldZustellanschrift(QByteArrayView text) {
     if (!text.startsWith("DE")) return false;
-    qsizetype start = 0;
-    for (qsizetype s = 0; s < kOwnerSection; ++s) {
-        const qsizetype tab = text.indexOf('\t', start);
-        if (tab < 0) return false;
-        start = tab + 1;
-    }
-    qsizetype end = text.indexOf('\t', start);
-    if (end < 0) end = text.size();
+    qsizetype start = 0, end = 0;
+    if (!ownerSection(text, '\t', &start, &end)) return false;
     const QByteArrayView section = text.sliced(start, end - start);
     qsizetype bar = section.indexOf('|');
     const QByteArrayView countField = bar < 0 ? section : section.first(bar);
