@@ -1,6 +1,7 @@
 #include "similarity/EditScores.h"
 
 #include "similarity/PhoneticCodes.h"
+#include "similarity/ShortText.h"
 
 #include <algorithm>
 #include <array>
@@ -305,6 +306,21 @@ int WeightedDistanceLowerBound(Text x, Text y, int matched) {
     return 4 * (longer - common) + 6 * (longer - shorter);
 }
 
+namespace {
+
+// The rest of WeightedDistanceUpperBound once the common beginning and end are taken off.
+int upperBoundOfMiddle(Text a, Text b) {
+    const int na = len(a), nb = len(b), common = std::min(na, nb);
+    int fromFront = 0, fromBack = 0;
+    for (int k = 0; k < common; ++k) {
+        fromFront += substitutionCost(static_cast<unsigned char>(a[k]), static_cast<unsigned char>(b[k]));
+        fromBack += substitutionCost(static_cast<unsigned char>(a[na - 1 - k]), static_cast<unsigned char>(b[nb - 1 - k]));
+    }
+    return std::min(fromFront, fromBack) + 10 * std::abs(na - nb);
+}
+
+} // namespace
+
 int WeightedDistanceUpperBound(Text x, Text y) {
     if (x.empty() || y.empty()) return kNoDistance;
     Text a = x.substr(0, kDistanceSpan), b = y.substr(0, kDistanceSpan);
@@ -316,13 +332,19 @@ int WeightedDistanceUpperBound(Text x, Text y) {
         a.remove_suffix(1);
         b.remove_suffix(1);
     }
-    const int na = len(a), nb = len(b), common = std::min(na, nb);
-    int fromFront = 0, fromBack = 0;
-    for (int k = 0; k < common; ++k) {
-        fromFront += substitutionCost(static_cast<unsigned char>(a[k]), static_cast<unsigned char>(b[k]));
-        fromBack += substitutionCost(static_cast<unsigned char>(a[na - 1 - k]), static_cast<unsigned char>(b[nb - 1 - k]));
-    }
-    return std::min(fromFront, fromBack) + 10 * std::abs(na - nb);
+    return upperBoundOfMiddle(a, b);
+}
+
+int WeightedDistanceUpperBound(Text x, Text y, const ScoreShape& shape) {
+    const int la = len(x), lb = len(y);
+    if (la > kDistanceSpan || lb > kDistanceSpan) return WeightedDistanceUpperBound(x, y);
+    if (la == 0 || lb == 0) return kNoDistance;
+    // Texts within the measured span: the common beginning is the shape's agreement from
+    // the front, and the common end of what is left its agreement from the back, up to the
+    // letters the front leaves of the shorter text (the ends stay the texts' own ends).
+    const int front = shape.front, back = std::min(shape.back, std::min(la, lb) - front);
+    return upperBoundOfMiddle(x.substr(size_t(front), size_t(la - front - back)),
+                              y.substr(size_t(front), size_t(lb - front - back)));
 }
 
 int EditScoreUpperBound(int distanceUpperBound, Text x, Text y, bool lengthPenalty) {
@@ -340,8 +362,11 @@ int EditScoreLowerBound(int distanceLowerBound, Text x, Text y, bool lengthPenal
 
 int EditScoreFloor(Text x, Text y, int matched, bool lengthPenalty) {
     const int la = len(x), lb = len(y), d = std::abs(la - lb);
-    if (la < 4 || lb < 4 || d == 0 || x.front() == y.front() || x.back() == y.back() || matched >= std::min(la, lb))
-        return 1;
+    // One branch each for the lengths and for the rest: pairs pass or fail these tests in
+    // no order a predictor could follow, and every test is cheap once both texts have
+    // letters.
+    if ((la < 4) | (lb < 4)) return 1;
+    if ((d == 0) | (x.front() == y.front()) | (x.back() == y.back()) | (matched >= std::min(la, lb))) return 1;
     int floor = 1 + 2 + (d > 5 ? 2 : 0) + (d > 8 ? 1 : 0);
     if (lengthPenalty) floor += 2 * d + (d > 2 ? 2 : 0) + (d > 4 ? 1 : 0);
     return floor;
@@ -400,6 +425,23 @@ ScoreShape ShapeOf(Text x, Text y, int matched) {
     };
     bool frontOpen = true, backOpen = true;
     int k = 0;
+#if defined(__SSE2__)
+    if (longer <= kShortText) {
+        // Both texts in one register each, once with their fronts and once with their ends
+        // aligned: one comparison per end gives the agreeing places (a bit per lane), the
+        // lanes of the shorter text's length count, and the first disagreeing one ends the
+        // agreement from that end.
+        const unsigned fromFront = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(loadShort(x), loadShort(y))));
+        const unsigned fromBack = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(loadShortBack(x), loadShortBack(y))));
+        const unsigned frontLanes = (1u << shorter) - 1u, backLanes = frontLanes << (16 - shorter);
+        s.inPlace = bitCount16(fromFront & frontLanes);
+        s.inPlaceFromEnd = bitCount16(fromBack & backLanes);
+        s.front = std::min(std::countr_zero(~fromFront), shorter);
+        // Lane 15 holds the last letters: the run of set bits from bit 15 down.
+        s.back = std::min(std::countl_zero(~(fromBack << 16)), shorter);
+        k = shorter;
+    }
+#endif
     for (; k + 8 <= shorter; k += 8) {
         const std::uint64_t f = load(x.data() + k) ^ load(y.data() + k);
         const std::uint64_t b = load(x.data() + la - 8 - k) ^ load(y.data() + lb - 8 - k);
@@ -442,27 +484,29 @@ ScoreShape ShapeOf(Text x, Text y, int matched) {
     // the shorter text among the longer's. The shorter text sits at the longer's front
     // where the front agreement covers it, at its end where the back agreement does
     // (equal lengths: equal texts), and otherwise only at a place strictly between.
-    if (shorter > 2 && (matched < 0 || matched >= shorter)) {
-        s.contained = s.front == shorter || s.back == shorter;
-        if (!s.contained && d > 1) {
+    if ((shorter > 2) & ((matched < 0) | (matched >= shorter))) {
+        s.contained = (s.front == shorter) | (s.back == shorter);
+        if (!s.contained & (d > 1)) {
             const Text outer = la > lb ? x : y, inner = la > lb ? y : x;
             s.contained = contains(outer.substr(1, size_t(longer - 2)), inner);
         }
     }
     s.share = longer > 0 ? 100 / longer : 0;
     s.firstAgree = at(x, 0) == at(y, 0);
-    s.lastAgree = la > 0 && lb > 0 && x[la - 1] == y[lb - 1];
+    s.lastAgree = ((la > 0) & (lb > 0)) && x[la - 1] == y[lb - 1];
     // The ladders run while the letters after the first (before the last) agree: as far
     // as the agreement from the front (the back) reaches, at most four steps.
     s.firstRun = s.firstAgree ? std::clamp(s.front - 1, 0, 4) : 0;
     s.lastRun = s.lastAgree ? std::clamp(s.back - 1, 0, 4) : 0;
     s.xSch = beginsWithSch(x);
     s.ySch = beginsWithSch(y);
-    if (la == lb) s.tailAdds -= (la > 3 ? 2 : 0) + (la > 5 ? 1 : 0) + (la > 8 ? 1 : 0);
-    s.tailAdds += (d > 5 ? 2 : 0) + (d > 8 ? 1 : 0);
+    // The steps as sums of comparisons rather than branches (the lengths of successive
+    // pairs follow no pattern).
+    const int equalLengths = la == lb;
+    s.tailAdds = -equalLengths * (2 * (la > 3) + (la > 5) + (la > 8)) + 2 * (d > 5) + (d > 8);
     // x holds y and y holds x: both at equal lengths (equal texts), else the longer one.
-    if (s.contained && la > 3 && lb > 3) s.tailAdds -= la == lb ? 10 : 5;
-    s.penaltyAdds = 2 * d + (d > 2 ? 2 : 0) + (d > 4 ? 1 : 0);
+    s.tailAdds -= int(s.contained & (la > 3) & (lb > 3)) * (5 + 5 * equalLengths);
+    s.penaltyAdds = 2 * d + 2 * (d > 2) + (d > 4);
     return s;
 }
 

@@ -101,6 +101,11 @@ struct ScoreShape {
 // matched letters than the shorter text holds rule out containment without a search.
 ScoreShape ShapeOf(Text x, Text y, int matched = -1);
 
+// WeightedDistanceUpperBound(x, y) with the shape of (x, y) or (y, x) known: its
+// agreement from the front and from the back stand for the letter-by-letter search of the
+// common beginning and end (texts of at most 25 characters; longer ones are searched).
+int WeightedDistanceUpperBound(Text x, Text y, const ScoreShape& shape);
+
 // EditScoreWithDistance(n, x, y, lengthPenalty) from the shape of (x, y); with `swapped`
 // the same of (y, x).
 int ScoreFromShape(const ScoreShape& shape, int n, bool lengthPenalty, bool swapped = false);

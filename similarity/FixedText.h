@@ -24,7 +24,7 @@ inline unsigned char at(Text s, int k) {
 // Whether `part` occurs in `whole`. A zero-length part occurs everywhere, as with strstr.
 inline bool contains(Text whole, Text part) { return whole.find(part) != Text::npos; }
 
-inline bool beginsWithSch(Text s) { return s.substr(0, 3) == "SCH"; }
+inline bool beginsWithSch(Text s) { return s.size() >= 3 && ((s[0] == 'S') & (s[1] == 'C') & (s[2] == 'H')); }
 
 // A text built up character by character in a fixed buffer. Writes beyond the capacity
 // are dropped; no caller comes near it (the forms are bounded by their input), but a

@@ -27,7 +27,13 @@ bool lettersIn(Text a, Text b) {
     return true;
 }
 
-bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+// One comparison: v - lo wraps to a large value below lo.
+bool between(int v, int lo, int hi) { return unsigned(v - lo) <= unsigned(hi - lo); }
+
+// Both lengths in [lo, hi]. The tests on lengths here are combined with & rather than &&
+// where both sides are cheap and safe to evaluate: the lengths of successive pairs follow
+// no pattern, so each short-circuit branch would be mispredicted about as often as taken.
+bool bothBetween(int a, int b, int lo, int hi) { return between(a, lo, hi) & between(b, lo, hi); }
 
 // Letters the first five characters of the words have in common (the same either way).
 int prefixLetters(Text X, Text Y, PairMemo* memo) {
@@ -42,13 +48,8 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
 
     if (lx > 2) {
         if (lx > 4 && ly > 4) {
-            int charge = 0;
-            if (d >= 3) charge += 3;
-            if (d >= 4) charge += 2;
-            if (d >= 5) charge += 2;
-            if (d >= 6) charge += 1;
-            if (lx <= 5 && ly > 6) charge += 3;
-            if (ly <= 5 && lx > 6) charge += 3;
+            const int charge = 3 * (d >= 3) + 2 * (d >= 4) + 2 * (d >= 5) + (d >= 6) +
+                               3 * ((lx <= 5) & (ly > 6)) + 3 * ((ly <= 5) & (lx > 6));
             // The charge is the same in both orders; so is the score where
             // EditScoreSymmetric holds, and then the other direction's outcome serves.
             const bool symmetric = memo && EditScoreSymmetric(X, Y);
@@ -67,7 +68,7 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
                 // (as neighbours in a word list do) try the second first and seldom need
                 // the matched letters; for the others those come first and spare the
                 // score's shape a search for containment.
-                const bool alike = X[0] == Y[0] && X[1] == Y[1];
+                const bool alike = (X[0] == Y[0]) & (X[1] == Y[1]);
                 if (!alike && EditScoreFloor(X, Y, memo->matchedLetters(), false) + charge > 8) {
                     // Words that share neither end nor all their letters: the floor of the
                     // score decides without its shape.
@@ -76,7 +77,7 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
                     const ScoreShape& shape = memo->writtenShape();
                     const bool swapped = !memo->isFirst(X);
                     const auto surely = [&] {
-                        return ScoreUpperBoundFromShape(shape, WeightedDistanceUpperBound(X, Y), false, swapped) + charge <= 8;
+                        return ScoreUpperBoundFromShape(shape, WeightedDistanceUpperBound(X, Y, shape), false, swapped) + charge <= 8;
                     };
                     const auto reachable = [&] {
                         const int low = WeightedDistanceLowerBound(X, Y, memo->matchedLetters());
@@ -99,16 +100,15 @@ bool stageA(Text X, Text Y, int& result, PairMemo* memo) {
                 skipToNames = true;
             }
         }
-        if (!skipToNames && between(lx, 4, 6) && between(ly, 4, 6) && samePositions(X, Y, 4) >= 3) {
+        if ((!skipToNames & bothBetween(lx, ly, 4, 6)) && samePositions(X, Y, 4) >= 3) {
             result = sameLength;
             skipToNames = true;
         }
-        if (!skipToNames && between(lx, 6, 10) && between(ly, 6, 10) && samePositions(X, Y, 6) >= 4) {
+        if ((!skipToNames & bothBetween(lx, ly, 6, 10)) && samePositions(X, Y, 6) >= 4) {
             result = sameLength;
             skipToNames = true;
         }
-        if (!skipToNames && between(lx, 5, 10) && between(ly, 5, 10) &&
-            prefixLetters(X, Y, memo) == 5) {
+        if ((!skipToNames & bothBetween(lx, ly, 5, 10)) && prefixLetters(X, Y, memo) == 5) {
             result = sameLength;
             skipToNames = true;
         }
@@ -170,7 +170,7 @@ bool manyGroups(Text X, Text Y) {
 // overlap within the shorter word, so b2 <= m / 2 and b3 <= m / 3. The sum must reach the
 // least threshold among the clauses whose lengths fit (none fits: the rule never fires).
 bool manyGroupsReachable(int lx, int ly, const GramPairCounts& counts) {
-    if (!between(lx, 5, 12) || !between(ly, 5, 12) || counts.q3 == 0) return false;
+    if (!(bothBetween(lx, ly, 5, 12) & (counts.q3 != 0))) return false;
     const int m = std::min(lx, ly), longest = std::max(lx, ly);
     const int needed = (m <= 5 && longest <= 9) ? 3 : (m <= 7 && longest <= 10) ? 4 : m <= 9 ? 5 : m <= 11 ? 6 : 0;
     return needed > 0 && std::min(counts.q2, m / 2) + std::min(counts.q3, m / 3) >= needed;
@@ -194,7 +194,7 @@ bool threeInsideFiveOrSix(Text shortWord, Text longWord) {
 // Short words of the same letters; sets 27 or leaves 0. Returns true when the chain ends.
 bool sameShortLetters(Text X, Text Y, int& result) {
     const int lx = len(X), ly = len(Y);
-    if (!between(lx, 1, 3) || !between(ly, 1, 3) || std::abs(lx - ly) > 1) return false;
+    if (!(bothBetween(lx, ly, 1, 3) & (std::abs(lx - ly) <= 1))) return false;
     result = 27;
     // A triple or double letter needs its letter at least twice in the other word.
     if ((allTriple(X) && countOf(Y, X[0]) < 2) || (allTriple(Y) && countOf(X, Y[0]) < 2) ||
@@ -257,14 +257,16 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
         result = 28;
         return false;
     }
-    if ((lx == 3 && ly == 4 && MatchedLetters(X, Y) == 3) ||
-        (lx == 4 && ly == 3 && MatchedLetters(Y, X) == 3) || threeInsideFiveOrSix(X, Y) ||
-        threeInsideFiveOrSix(Y, X)) {
+    // Only a word of three letters against one of four, five or six can fire these.
+    const bool threeAndMore = ((lx == 3) & bothBetween(ly, ly, 4, 6)) | ((ly == 3) & bothBetween(lx, lx, 4, 6));
+    if (threeAndMore && ((lx == 3 && ly == 4 && MatchedLetters(X, Y) == 3) ||
+                         (lx == 4 && ly == 3 && MatchedLetters(Y, X) == 3) || threeInsideFiveOrSix(X, Y) ||
+                         threeInsideFiveOrSix(Y, X))) {
         result = 27;
         return false;
     }
-    if (lx >= 5 && ly >= 5 && X[0] == Y[0] && (lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10 &&
-        prefixLetters(X, Y, memo) == 5) {
+    if (((lx >= 5) & (ly >= 5)) &&
+        ((X[0] == Y[0]) & ((lx <= 8) | (ly <= 8)) & (lx <= 10) & (ly <= 10)) && prefixLetters(X, Y, memo) == 5) {
         result = 33;
         return false;
     }
@@ -277,7 +279,7 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
     if (groupsPossible) sharedGroups(X, Y, d, result, memo);
     if (result != 0) return false;
     // Shared letter pairs: the greedy count is at most the pairs of equal groups of two.
-    if (lx <= 8 && ly <= 8 && (!memo || memo->gramCounts().q2 >= 2)) {
+    if (((lx <= 8) & (ly <= 8)) && (!memo || memo->gramCounts().q2 >= 2)) {
         const int pairs = CountCommonGrams(X, Y, 2);
         if ((lx <= 6 && ly <= 6 && pairs >= 2) || pairs >= 3) {
             result = 30;
@@ -293,11 +295,11 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
         return false;
     }
     const auto commonScore = [&] { return memo ? memo->commonScore(X) : CommonLetterScore(X, Y); };
-    if (between(m, 4, 5) && d == 0 && reachable(m + 2) && commonScore() >= m + 2) {
+    if ((between(m, 4, 5) & (d == 0)) && reachable(m + 2) && commonScore() >= m + 2) {
         result = 29;
         return false;
     }
-    if (m >= 6 && d <= 2 && reachable((3 * m) / 2 - 1) && commonScore() >= (3 * m) / 2 - 1) result = 39;
+    if (((m >= 6) & (d <= 2)) && reachable((3 * m) / 2 - 1) && commonScore() >= (3 * m) / 2 - 1) result = 39;
     return false;
 }
 
@@ -325,7 +327,7 @@ bool LetterRulesMirrored(Text A, Text B, PairMemo& memo) {
     const GramPairCounts& counts = memo.gramCounts();
     if (manyGroupsReachable(la, lb, counts) && manyGroupsOf(A, B, &memo) != manyGroupsOf(B, A, &memo))
         return false;
-    if (la <= 8 && lb <= 8 && counts.q2 >= 2) {
+    if ((la <= 8) & (lb <= 8) & (counts.q2 >= 2)) {
         const auto fires = [&](int pairs) { return (la <= 6 && lb <= 6 && pairs >= 2) || pairs >= 3; };
         if (fires(CountCommonGrams(A, B, 2)) != fires(CountCommonGrams(B, A, 2))) return false;
     }
@@ -339,21 +341,24 @@ bool LetterRulesMirrored(Text A, Text B, PairMemo& memo) {
 }
 
 int alignmentNeeded(int m, int d) {
-    if (between(m, 4, 5) && d <= 1) return 5;
-    if (between(m, 6, 7) && d <= 1) return 5;
-    if (between(m, 8, 10) && d <= 2) return 7;
-    if (between(m, 11, 12) && d <= 3) return 8;
-    if (between(m, 13, 15) && d <= 4) return 9;
-    if (between(m, 16, 20) && d <= 5) return 10;
-    return 0;
+    // Per shorter length, the letters needed and the largest length difference allowed:
+    // 4 to 7 letters 5 (difference at most 1), 8 to 10 letters 7 (2), 11 and 12 letters
+    // 8 (3), 13 to 15 letters 9 (4), 16 to 20 letters 10 (5); none below 4 or above 20.
+    struct Band {
+        unsigned char needed, maxDifference;
+    };
+    static constexpr Band kBands[21] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {5, 1}, {5, 1}, {5, 1},
+                                        {5, 1}, {7, 2}, {7, 2}, {7, 2}, {8, 3}, {8, 3}, {9, 4},
+                                        {9, 4}, {9, 4}, {10, 5}, {10, 5}, {10, 5}, {10, 5}, {10, 5}};
+    if (!between(m, 0, 20)) return 0;
+    return d <= kBands[m].maxDifference ? kBands[m].needed : 0;
 }
 
 bool lastLettersAsSet(Text X, Text Y) {
     const int lx = len(X), ly = len(Y);
-    if (lx < 5 || ly < 5 || !((lx <= 8 || ly <= 8) && lx <= 10 && ly <= 10)) return false;
+    if (!(bothBetween(lx, ly, 5, 10) & ((lx <= 8) | (ly <= 8)))) return false;
     const bool xs = X.back() == 'S', ys = Y.back() == 'S';
-    const bool endsAgree = X.back() == Y.back() || (xs && X[lx - 2] == Y.back()) ||
-                           (ys && X.back() == Y[ly - 2]);
+    const bool endsAgree = (X.back() == Y.back()) | (xs & (X[lx - 2] == Y.back())) | (ys & (X.back() == Y[ly - 2]));
     if (!endsAgree) return false;
     // A word of five letters ending in "S" has no sixth letter to give: all five.
     const Text tx = X.substr(lx - std::min(lx, xs ? 6 : 5));

@@ -1,5 +1,7 @@
 #include "similarity/Measures.h"
 
+#include "similarity/ShortText.h"
+
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -129,6 +131,29 @@ int CommonLetterScore(Text x, Text y) {
     const Text s = len(x) <= len(y) ? x : y;
     const Text l = len(x) <= len(y) ? y : x;
     const int ls = len(s), ll = len(l), d = ll - ls;
+#if defined(__SSE2__)
+    if (ll <= kShortText) {
+        // The longer text in one register: the positions holding c, less the used ones,
+        // come from one comparison, and the first of them is the partner the search below
+        // finds, without a loop whose length varies with the letters.
+        const __m128i vl = loadShort(l);
+        unsigned unused = (1u << ll) - 1u;
+        int score = 0;
+        for (int i = 0; i < ls; ++i) {
+            const char c = s[i];
+            const unsigned holding = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(vl, _mm_set1_epi8(c)))) & unused;
+            if (holding == 0) continue;
+            const int j = std::countr_zero(holding);
+            // at() reads 0 outside s, and each such read is paired with the test that keeps it
+            // from counting.
+            const bool matchingPlace = (j == i) | (j == i + d) | ((j < ls) & (at(s, j) == static_cast<unsigned char>(c))) |
+                                       ((j < ls) & (j >= d) & (at(s, j - d) == static_cast<unsigned char>(c)));
+            score += 1 + int(matchingPlace);
+            unused &= ~(1u << j);
+        }
+        return score + int(ls == ll);
+    }
+#endif
     bool used[kMaxCode];
     std::fill_n(used, ll, false);
     int score = 0;
@@ -150,7 +175,80 @@ double GramRatio(Text x, Text y, int q) { return gramRatio(x, y, q, true); }
 
 double GramRatioPlain(Text x, Text y, int q) { return gramRatio(x, y, q, false); }
 
+#if defined(__SSE2__)
+namespace {
+
+// CountGramPairs of two texts of at most 16 bytes, one 16-byte register each, without a
+// branch that depends on the letters: most words are that short, and the walk below
+// takes one hard-to-predict branch per place of x (whether any group starts there).
+//
+// Lane i of e(j) is set where x[i] equals y[j] (lanes at and past x's end are cleared,
+// so a zero byte of y's padding never matches). Lane i of e(j) & e(j + 1) >> 1 is then
+// set exactly where the groups of two at i and j are equal, one more e(j + t) >> t per
+// character gives the groups of three, four and five, and e(j) for j at or past y's end
+// is zero, so no group runs over either end. Each set lane (all ones, -1 as a byte) is
+// added to a per-lane tally by subtraction; a lane gathers at most 16 counts, which a
+// byte holds, and the sum of absolute differences adds the 16 tallies up.
+int laneSum(__m128i tally) {
+    const __m128i halves = _mm_sad_epu8(tally, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(halves) + _mm_extract_epi16(halves, 4);
+}
+
+// e(j) as above.
+__m128i placesOf(__m128i vx, __m128i inX, char c) { return _mm_and_si128(_mm_cmpeq_epi8(vx, _mm_set1_epi8(c)), inX); }
+
+GramPairCounts countGramPairsShort(Text x, Text y) {
+    GramPairCounts counts;
+    const int la = len(x), lb = len(y);
+    const __m128i vx = loadShort(x), vy = loadShort(y);
+    const __m128i inX = lanesBelow(la);
+    // The common beginning: the first differing lane, at most the shorter length (the
+    // zero padding of both agrees).
+    const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(vx, vy)));
+    counts.prefix = std::min(std::countr_zero(~same), std::min(la, lb));
+    const __m128i zero = _mm_setzero_si128();
+    // Groups of two and three first: most pairs share no group of three, and then none of
+    // four or five either, so those are counted in a second walk only where needed.
+    __m128i e1 = zero, e2 = zero; // e(j + 1), e(j + 2)
+    __m128i t2 = zero, t3 = zero;
+    for (int j = lb - 1; j >= 0; --j) {
+        const __m128i e0 = placesOf(vx, inX, y[j]);
+        const __m128i m2 = _mm_and_si128(e0, _mm_srli_si128(e1, 1));
+        t2 = _mm_sub_epi8(t2, m2);
+        t3 = _mm_sub_epi8(t3, _mm_and_si128(m2, _mm_srli_si128(e2, 2)));
+        e2 = e1;
+        e1 = e0;
+    }
+    counts.q2 = laneSum(t2);
+    counts.q3 = laneSum(t3);
+    if (counts.q3 == 0) return counts;
+    __m128i e3 = zero, e4 = zero;
+    e1 = e2 = zero;
+    __m128i t4 = zero, t5 = zero;
+    for (int j = lb - 1; j >= 0; --j) {
+        const __m128i e0 = placesOf(vx, inX, y[j]);
+        const __m128i m3 =
+            _mm_and_si128(_mm_and_si128(e0, _mm_srli_si128(e1, 1)), _mm_srli_si128(e2, 2));
+        const __m128i m4 = _mm_and_si128(m3, _mm_srli_si128(e3, 3));
+        t4 = _mm_sub_epi8(t4, m4);
+        t5 = _mm_sub_epi8(t5, _mm_and_si128(m4, _mm_srli_si128(e4, 4)));
+        e4 = e3;
+        e3 = e2;
+        e2 = e1;
+        e1 = e0;
+    }
+    counts.q4 = laneSum(t4);
+    counts.q5 = laneSum(t5);
+    return counts;
+}
+
+} // namespace
+#endif
+
 GramPairCounts CountGramPairs(Text x, Text y) {
+#if defined(__SSE2__)
+    if (x.size() <= kShortText && y.size() <= kShortText) return countGramPairsShort(x, y);
+#endif
     GramPairCounts counts;
     int la = len(x), lb = len(y);
     while (counts.prefix < la && counts.prefix < lb && x[counts.prefix] == y[counts.prefix]) ++counts.prefix;

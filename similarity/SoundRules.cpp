@@ -11,7 +11,8 @@
 namespace hvx::sim {
 namespace {
 
-bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+// One comparison: v - lo wraps to a large value below lo.
+bool between(int v, int lo, int hi) { return unsigned(v - lo) <= unsigned(hi - lo); }
 
 bool sameFirstOrLast(Text a, Text b) {
     return !a.empty() && !b.empty() && (a.front() == b.front() || a.back() == b.back());
@@ -24,7 +25,9 @@ void codeRules(Text X, Text Y, const SoundForms& f, int& result, PairMemo* memo)
     const int an = len(cX), ao = len(cY), cd = std::abs(an - ao);
     const int m = std::min(an, ao);
 
-    if (an > 4 && an < 12 && ao > 4 && ao < 12 &&
+    // Tests of lengths combined with & (one branch: the lengths of successive pairs follow
+    // no pattern a predictor could learn), the texts compared only where they fit.
+    if ((between(an, 5, 11) & between(ao, 5, 11)) &&
         (cX.substr(0, 5) == cY.substr(0, 5) || cX.substr(an - 5) == cY.substr(ao - 5))) {
         result = 47;
         return;
@@ -55,7 +58,7 @@ void codeRules(Text X, Text Y, const SoundForms& f, int& result, PairMemo* memo)
         return;
     }
 
-    if (m >= 4 && cd <= 1) {
+    if ((m >= 4) & (cd <= 1)) {
         const int t = sameFirstOrLast(cX, cY) ? (3 * m) / 2 : (3 * m + 2) / 2;
         if (reachable(t) && (scoreXY() >= t || scoreYX() >= t)) result = 46;
     }
@@ -151,10 +154,10 @@ void LetterAgreementRule(Text X, Text Y, int& result) {
 
 void LetterSetRule(Text X, Text Y, int& result, PairMemo* memo) {
     const int lx = len(X), ly = len(Y), d = std::abs(lx - ly);
-    if (d > 2 || lx <= 3 || ly <= 3) return;
+    if ((d > 2) | (lx <= 3) | (ly <= 3)) return;
     const int e = memo ? memo->matchedLetters() : MatchedLetters(X, Y); // the same in either order
     const int m = std::min(lx, ly);
-    if (d <= 1 && (e == lx || e == ly))
+    if ((d <= 1) & ((e == lx) | (e == ly)))
         result = 34;
     else if (e == m && m >= 5)
         result = 34;
