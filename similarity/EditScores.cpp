@@ -224,28 +224,42 @@ int scoreUpperBound(int high, Text x, Text y, bool lengthPenalty) {
 }
 
 // Steps 3 to 9 of the written edit score from the shape (as adjustHead).
+// Written as selects rather than branches where that is plain: these steps run for most
+// pairs, whose values follow no pattern a predictor could learn.
 int headFromShape(const ScoreShape& s, int n) {
     const int li = s.inner;
-    if (((li > 2 && n > 4) || (li > 3 && n > 1)) && s.contained) {
+    if (s.contained & (((li > 2) & (n > 4)) | ((li > 3) & (n > 1)))) {
         if (li > 2 && n > 4) n = 4;
         if (li > 3 && n > 1) n = 1;
     }
     n += 2 * std::abs(s.la - s.lb);
-    if (n > 1) n = std::max(n - s.front, 1);
-    if (n > 1) n = std::max(n - s.back, 1);
+    n = n > 1 ? std::max(n - s.front, 1) : n;
+    n = n > 1 ? std::max(n - s.back, 1) : n;
     n = n > s.inPlace ? n - s.inPlace : 1;
     int pct = s.share * s.inPlace;
     n = n > s.inPlaceFromEnd ? n - s.inPlaceFromEnd : 1;
-    if (s.la != s.lb) pct += s.share * s.inPlaceFromEnd;
-    if (n < 50) pct += 50 - n;
-    if (pct > 99) pct = 99;
-    if (pct > 25 && n > 100 - pct) n = 100 - pct;
-    return n;
+    pct += s.la != s.lb ? s.share * s.inPlaceFromEnd : 0;
+    pct += std::max(50 - n, 0);
+    pct = std::min(pct, 99);
+    return ((pct > 25) & (n > 100 - pct)) ? 100 - pct : n;
 }
 
 // Steps 10 to 16 of the written edit score from the shape (as adjustTail).
 int tailFromShape(const ScoreShape& s, int n, bool lengthPenalty, Reductions mode, bool swapped) {
     static constexpr int ladder[] = {3, 4, 4, 4};
+    if (mode != Reductions::AsWritten) {
+        // The envelopes in closed form, one select per end instead of a loop: taking c1
+        // and then c2 off is taking c1 + c2 off, and max(max(n - c1, 1) - c2, 1) is
+        // max(n - c1 - c2, 1).
+        static constexpr int kLadderSums[] = {0, 3, 7, 11, 15};
+        const bool upToOne = mode == Reductions::UpToOne;
+        const auto take = [upToOne](int v, int c) { return upToOne ? std::max(v - c, 1) : v - c; };
+        const bool sch = swapped ? s.ySch : s.xSch;
+        n = s.firstAgree ? take(n, 2 + kLadderSums[sch ? 0 : s.firstRun]) : n + 1;
+        n = s.lastAgree ? take(n, 2 + kLadderSums[s.lastRun]) : n + 1;
+        n += s.tailAdds + (lengthPenalty ? s.penaltyAdds : 0);
+        return std::max(n, 1);
+    }
     if (s.firstAgree) {
         reduce(n, 2, mode);
         if (!(swapped ? s.ySch : s.xSch))

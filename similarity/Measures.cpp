@@ -340,8 +340,22 @@ GramRatios345 GramRatiosOf(Text x, Text y, const GramPairCounts& counts) {
 int MatchedLetters(Text a, Text b) {
     // Each character of a takes an unused equal character of b; equal characters are
     // interchangeable, so the count is the size of the common multiset: per character,
-    // the smaller of its counts in a and b. Byte counters suffice for b up to 255
-    // characters (all words in practice); clearing 256 of them is a few stores.
+    // the smaller of its counts in a and b.
+#if defined(__SSE2__)
+    if (a.size() <= size_t(kShortText) && b.size() <= size_t(kShortText)) {
+        // The same size taken from b's side: each character of b takes the first untaken
+        // equal character of a, found by one comparison with all of a at once.
+        const __m128i va = loadShort(a);
+        unsigned untaken = (1u << a.size()) - 1u;
+        for (char c : b) {
+            const unsigned holding = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(va, _mm_set1_epi8(c)))) & untaken;
+            untaken &= ~(holding & (0u - holding));
+        }
+        return len(a) - bitCount16(untaken);
+    }
+#endif
+    // Byte counters suffice for b up to 255 characters (all words in practice); clearing
+    // 256 of them is a few stores.
     if (b.size() <= 255) {
         unsigned char available[256] = {};
         for (char c : b) ++available[static_cast<unsigned char>(c)];
