@@ -28,6 +28,18 @@ Text toBytes(const QString& word, char (&buffer)[kMaxWord]) {
         // no zero, so the first zero found is the word's first): the low bytes packed
         // into eight, their zero bytes as a mask.
         const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+        const auto lowEight = [&](qsizetype from) {
+            const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from)), lowBytes);
+            const __m128i packed = _mm_packus_epi16(v, v);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(buffer + from), packed);
+            return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_setzero_si128()))) & 0xFFu;
+        };
+        if (n <= 16) {
+            // Most words: the first and the last eight units, without a loop whose count
+            // depends on the word (the places they share give the same bits).
+            const unsigned zeros = lowEight(0) | (lowEight(n - 8) << (n - 8));
+            return Text(buffer, static_cast<size_t>(zeros != 0 ? std::countr_zero(zeros) : int(n)));
+        }
         for (qsizetype at = 0;;) {
             const qsizetype from = qMin(at, n - 8);
             const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from)), lowBytes);
