@@ -114,7 +114,7 @@ struct FinalStep {
     char first = '\0', second = '\0';
 };
 
-FinalStep finalStep(unsigned char code, unsigned char next) {
+constexpr FinalStep finalStep(unsigned char code, unsigned char next) {
     const auto one = [](char c) { return FinalStep{c, '\0'}; };
     const auto two = [](char c1, char c2) { return FinalStep{c1, c2}; };
     switch (code) {
@@ -144,6 +144,116 @@ FinalStep finalStep(unsigned char code, unsigned char next) {
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// finalStep as a table for the code built with room to spare: a switch over the code
+// jumps through a table of addresses, and the target changes with every digraph. The
+// final step reads the next character only as R, U, I, H, C, X or another one (its class
+// here); the codes lie in "@" to DEL.
+constexpr unsigned char kFinalNext[] = {'\0', 'R', 'U', 'I', 'H', 'C', 'X'};
+constexpr int kFinalClasses = int(std::size(kFinalNext));
+
+constexpr std::array<unsigned char, 256> buildFinalClass() {
+    std::array<unsigned char, 256> classes{};
+    for (int k = 1; k < kFinalClasses; ++k) classes[kFinalNext[k]] = static_cast<unsigned char>(k);
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kFinalClass = buildFinalClass();
+constexpr unsigned kCodeBase = 64, kCodes = 64;
+
+using FinalTable = std::array<std::array<FinalStep, kFinalClasses>, kCodes>;
+
+constexpr FinalTable buildFinalTable() {
+    FinalTable table{};
+    for (unsigned code = 0; code < kCodes; ++code)
+        for (int k = 0; k < kFinalClasses; ++k) table[code][k] = finalStep(static_cast<unsigned char>(code + kCodeBase), kFinalNext[k]);
+    return table;
+}
+
+constexpr FinalTable kFinalTable = buildFinalTable();
+
+static_assert([] {
+    for (const Digraph& d : kDigraphs)
+        if (static_cast<unsigned char>(d.code) - kCodeBase >= kCodes) return false;
+    for (unsigned code = 0; code < kCodes; ++code)
+        for (int next = 0; next < 256; ++next) {
+            const FinalStep a = finalStep(static_cast<unsigned char>(code + kCodeBase), static_cast<unsigned char>(next));
+            const FinalStep& b = kFinalTable[code][kFinalClass[next]];
+            if (a.first != b.first || a.second != b.second) return false;
+        }
+    return true;
+}(), "every digraph code has a row, and the classes of the next character lose nothing");
+
+// The letters of PhoneticCode's switch as a table as well, for the same reason: what
+// each writes (`count` of `first` and `second`, less one for a doubled P, Q or X, whose
+// second letter takes the place of the first), by the letter and the class of the next
+// character. H writes only as the first character; I before C may begin "ICE".
+struct LetterStep {
+    char first = '\0', second = '\0';
+    unsigned char count = 0;
+    bool atStartOnly = false, maybeIce = false;
+};
+
+constexpr unsigned char kLetterNext[] = {'\0', 'E', 'I', 'H', 'C', 'F', 'P', 'U', 'Q', 'X'};
+constexpr int kLetterClasses = int(std::size(kLetterNext));
+constexpr unsigned char kSwitchLetters[] = {'C', 'H', 'I', 'P', 'Q', 'X', 'Y', 'J'};
+
+constexpr std::array<unsigned char, 256> buildLetterClass() {
+    std::array<unsigned char, 256> classes{};
+    for (int k = 1; k < kLetterClasses; ++k) classes[kLetterNext[k]] = static_cast<unsigned char>(k);
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kLetterClass = buildLetterClass();
+
+constexpr std::array<unsigned char, 256> buildLetterIndex() {
+    std::array<unsigned char, 256> index{};
+    for (int k = 0; k < int(std::size(kSwitchLetters)); ++k) index[kSwitchLetters[k]] = static_cast<unsigned char>(k);
+    return index;
+}
+
+constexpr std::array<unsigned char, 256> kLetterIndex = buildLetterIndex();
+
+// What PhoneticCode's switch writes for c before next.
+constexpr LetterStep letterStep(unsigned char c, unsigned char next) {
+    LetterStep step;
+    step.count = 1;
+    switch (c) {
+    case 'C': step.first = next == 'E' || next == 'I' ? 'Z' : next == 'H' ? 'C' : 'K'; break;
+    case 'H':
+        step.first = 'H';
+        step.count = 0;
+        step.atStartOnly = true;
+        break;
+    case 'I':
+        step.first = 'I';
+        step.maybeIce = next == 'C';
+        break;
+    case 'P': step.first = next == 'F' || next == 'H' ? 'P' : 'B'; break;
+    case 'Q': step.first = next == 'U' ? 'Q' : 'K'; break;
+    case 'X':
+        step.first = 'K';
+        step.second = 'S';
+        step.count = 2;
+        break;
+    default: step.first = 'I'; break; // Y and J
+    }
+    if ((c == 'P' || c == 'Q' || c == 'X') && next == c) --step.count;
+    return step;
+}
+
+using LetterTable = std::array<std::array<LetterStep, kLetterClasses>, std::size(kSwitchLetters)>;
+
+constexpr LetterTable buildLetterTable() {
+    LetterTable table{};
+    for (int k = 0; k < int(std::size(kSwitchLetters)); ++k)
+        for (int n = 0; n < kLetterClasses; ++n) table[k][n] = letterStep(kSwitchLetters[k], kLetterNext[n]);
+    return table;
+}
+
+constexpr LetterTable kLetterTable = buildLetterTable();
+
+
+
 // The characters the phonetic code treats on their own (the cases of its switch).
 constexpr std::array<bool, 256> buildSpecial() {
     std::array<bool, 256> special{};
@@ -152,6 +262,23 @@ constexpr std::array<bool, 256> buildSpecial() {
 }
 
 constexpr std::array<bool, 256> kSpecial = buildSpecial();
+
+static_assert([] {
+    for (int c = 0; c < 256; ++c) {
+        bool listed = false;
+        for (unsigned char letter : kSwitchLetters) listed = listed || letter == c;
+        if (listed != kSpecial[c]) return false;
+    }
+    for (unsigned char c : kSwitchLetters)
+        for (int next = 0; next < 256; ++next) {
+            const LetterStep a = letterStep(c, static_cast<unsigned char>(next));
+            const LetterStep& b = kLetterTable[kLetterIndex[c]][kLetterClass[next]];
+            if (a.first != b.first || a.second != b.second || a.count != b.count || a.atStartOnly != b.atStartOnly ||
+                a.maybeIce != b.maybeIce)
+                return false;
+        }
+    return true;
+}(), "the switch letters are the special characters, and the classes of the next character lose nothing");
 
 // One look-up per character for the code built with room to spare: per state, for the
 // characters "@" to "_", the digraph's code, or kSpecialStep for a character of the
@@ -374,50 +501,32 @@ void PhoneticCodeWithRoom(Text s, CodeText& text) {
         }
         const unsigned char next = at(s, i + 1);
         if (step != kSpecialStep) {
-            setBack(static_cast<char>(step));
+            // The code, or the final step's first character in its place, and the final
+            // step's second one written after it and kept only where there is one (there
+            // is room for it: see above).
+            const FinalStep& final = kFinalTable[step - kCodeBase][kFinalClass[next]];
+            setBack(final.first != '\0' ? final.first : static_cast<char>(step));
+            out[size] = final.second;
+            size += final.second != '\0';
             state = step;
             row = kStepTable[kRowOf[state]].data();
-            const FinalStep final = finalStep(step, next);
-            if (final.first != '\0') {
-                out[size - 1] = final.first;
-                if (final.second != '\0') push(final.second);
-            }
             ++i;
             continue;
         }
-        switch (c) {
-        case 'C':
-            push(next == 'E' || next == 'I' ? 'Z' : next == 'H' ? 'C' : 'K');
-            break;
-        case 'H':
-            if (i == 0) push('H');
-            break;
-        case 'I':
-            if (next == 'C' && at(s, i + 2) == 'E') {
-                push('c');
-                push('S');
-                state = c;
-                row = kStepTable[kRowOf[state]].data();
-                i += 3;
-                continue;
-            }
-            push('I');
-            break;
-        case 'P':
-            push(next == 'F' || next == 'H' ? 'P' : 'B');
-            break;
-        case 'Q':
-            push(next == 'U' ? 'Q' : 'K');
-            break;
-        case 'X':
-            push('K');
+        const LetterStep& letter = kLetterTable[kLetterIndex[c]][kLetterClass[next]];
+        if (letter.maybeIce && at(s, i + 2) == 'E') {
+            push('c');
             push('S');
-            break;
-        default: // 'Y' and 'J'
-            push('I');
-            break;
+            state = c;
+            row = kStepTable[kRowOf[state]].data();
+            i += 3;
+            continue;
         }
-        if ((c == 'P' || c == 'Q' || c == 'X') && next == c && size > 0) --size;
+        // Both characters written, `count` of them kept (a doubled P, Q or X keeps one
+        // less: there is always one to take back, the one just written).
+        out[size] = letter.first;
+        out[size + 1] = letter.second;
+        size += letter.count + (letter.atStartOnly & (i == 0));
         state = c;
         row = kStepTable[kRowOf[state]].data();
         ++i;
