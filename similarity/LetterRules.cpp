@@ -258,7 +258,7 @@ bool stageB(Text X, Text Y, int& result, PairMemo* memo) {
         return false;
     }
     // Only a word of three letters against one of four, five or six can fire these.
-    const bool threeAndMore = ((lx == 3) & bothBetween(ly, ly, 4, 6)) | ((ly == 3) & bothBetween(lx, lx, 4, 6));
+    const bool threeAndMore = ((lx == 3) & between(ly, 4, 6)) | ((ly == 3) & between(lx, 4, 6));
     if (threeAndMore && ((lx == 3 && ly == 4 && MatchedLetters(X, Y) == 3) ||
                          (lx == 4 && ly == 3 && MatchedLetters(Y, X) == 3) || threeInsideFiveOrSix(X, Y) ||
                          threeInsideFiveOrSix(Y, X))) {

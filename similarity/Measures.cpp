@@ -179,8 +179,8 @@ double GramRatioPlain(Text x, Text y, int q) { return gramRatio(x, y, q, false);
 namespace {
 
 // CountGramPairs of two texts of at most 16 bytes, one 16-byte register each, without a
-// branch that depends on the letters: most words are that short, and the walk below
-// takes one hard-to-predict branch per place of x (whether any group starts there).
+// branch per place: most words are that short, and the walk below takes one
+// hard-to-predict branch per place of x (whether any group starts there).
 //
 // Lane i of e(j) is set where x[i] equals y[j] (lanes at and past x's end are cleared,
 // so a zero byte of y's padding never matches). Lane i of e(j) & e(j + 1) >> 1 is then
