@@ -1,5 +1,7 @@
 #include "similarity/PhoneticCodes.h"
 
+#include "similarity/ShortText.h"
+
 #include <array>
 
 namespace hvx::sim {
@@ -281,14 +283,14 @@ static_assert([] {
 }(), "the switch letters are the special characters, and the classes of the next character lose nothing");
 
 // One look-up per character for the code built with room to spare: per state, for the
-// characters "@" to "_", the digraph's code, or kSpecialStep for a character of the
-// switch without a digraph in that state, or 0 (written as it stands). Row 0 serves every
+// characters "@" to "_", the digraph's code, or kSwitchStepBase + the index of a character
+// of the switch without a digraph in that state, or 0 (written as it stands). Row 0 serves every
 // state outside the digraph table's corner; no character outside "@" to "_" has a
 // digraph or is special.
-constexpr unsigned char kSpecialStep = 1;
+constexpr unsigned char kSwitchStepBase = 1;
 static_assert([] {
     for (const Digraph& d : kDigraphs)
-        if (static_cast<unsigned char>(d.code) <= kSpecialStep) return false;
+        if (static_cast<unsigned char>(d.code) < kSwitchStepBase + std::size(kSwitchLetters)) return false;
     for (int c = 0; c < 256; ++c)
         if (kSpecial[c] && (c < int(kCurrentBase) || c >= int(kCurrentBase + kCurrents))) return false;
     return true;
@@ -302,7 +304,9 @@ constexpr StepTable buildStepTable() {
         for (unsigned column = 0; column < kCurrents; ++column) {
             const unsigned current = column + kCurrentBase;
             const unsigned char code = row == 0 ? 0 : kDigraphTable[row - 1][column];
-            table[row][column] = code != 0 ? code : kSpecial[current] ? kSpecialStep : 0;
+            table[row][column] = code != 0            ? code
+                                 : kSpecial[current] ? static_cast<unsigned char>(kSwitchStepBase + kLetterIndex[current])
+                                                     : 0;
         }
     return table;
 }
@@ -318,12 +322,98 @@ constexpr std::array<unsigned char, 256> buildRowOf() {
 
 constexpr std::array<unsigned char, 256> kRowOf = buildRowOf();
 
+// What a digraph or a letter of the switch writes, by its step and the class of the next
+// character, in one table: which of the two a character is changes from letter to letter,
+// and as a branch it was mispredicted about once in three such characters. Both write two
+// characters at a place and keep `count` of them (plus one for H at the start).
+struct Action {
+    char first = '\0', second = '\0';
+    unsigned char count = 0;
+    bool replaceLast = false; // a digraph: the place is the last character's (as setBack)
+    bool atStartOnly = false, maybeIce = false;
+};
+
+// The next characters either the final steps or the switch tell apart.
+constexpr unsigned char kActionNext[] = {'\0', 'R', 'U', 'I', 'H', 'C', 'X', 'E', 'F', 'P', 'Q'};
+constexpr int kActionClasses = int(std::size(kActionNext));
+
+constexpr std::array<unsigned char, 256> buildActionClass() {
+    std::array<unsigned char, 256> classes{};
+    for (int k = 1; k < kActionClasses; ++k) classes[kActionNext[k]] = static_cast<unsigned char>(k);
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kActionClass = buildActionClass();
+
+using ActionTable = std::array<std::array<Action, kActionClasses>, kCodeBase + kCodes>;
+
+constexpr ActionTable buildActionTable() {
+    ActionTable table{};
+    for (int k = 0; k < kActionClasses; ++k) {
+        for (int letter = 0; letter < int(std::size(kSwitchLetters)); ++letter) {
+            const LetterStep step = letterStep(kSwitchLetters[letter], kActionNext[k]);
+            table[kSwitchStepBase + letter][k] = Action{step.first, step.second, step.count, false, step.atStartOnly, step.maybeIce};
+        }
+        for (unsigned code = kCodeBase; code < kCodeBase + kCodes; ++code) {
+            const FinalStep step = finalStep(static_cast<unsigned char>(code), kActionNext[k]);
+            table[code][k] = Action{step.first != '\0' ? step.first : static_cast<char>(code), step.second,
+                                    static_cast<unsigned char>(1 + (step.second != '\0')), true, false, false};
+        }
+    }
+    return table;
+}
+
+constexpr ActionTable kActionTable = buildActionTable();
+
+static_assert([] {
+    if (kSwitchStepBase + std::size(kSwitchLetters) > kCodeBase) return false;
+    for (int next = 0; next < 256; ++next) {
+        const unsigned char cls = kActionNext[kActionClass[next]];
+        for (unsigned code = kCodeBase; code < kCodeBase + kCodes; ++code) {
+            const FinalStep a = finalStep(static_cast<unsigned char>(code), static_cast<unsigned char>(next));
+            const FinalStep b = finalStep(static_cast<unsigned char>(code), cls);
+            if (a.first != b.first || a.second != b.second) return false;
+        }
+        for (unsigned char c : kSwitchLetters) {
+            const LetterStep a = letterStep(c, static_cast<unsigned char>(next));
+            const LetterStep b = letterStep(c, cls);
+            if (a.first != b.first || a.second != b.second || a.count != b.count || a.atStartOnly != b.atStartOnly ||
+                a.maybeIce != b.maybeIce)
+                return false;
+        }
+    }
+    return true;
+}(), "switch steps lie below the codes, and the classes of the next character lose nothing");
+
 } // namespace
 
 void Simplify(Text word, CodeText& text) {
     const int n = len(word);
     int i = 0;
     while (i < n && word[i] == ' ') ++i;
+#if defined(__SSE2__)
+    if (n - i <= kShortText && text.size() + kShortText <= CodeText::capacity()) {
+        // Most words: all sixteen places, without a loop whose count depends on the word
+        // (its end was mispredicted once a word). Each place is written and the size
+        // moves on where the character is kept: it is one of the word's, and the next
+        // one differs or it is the last (the repeat's copy overwrites it otherwise).
+        // The places past the word write beyond the size, within the room.
+        const int m = n - i;
+        const __m128i v = loadShort(word.substr(static_cast<size_t>(i)));
+        alignas(16) unsigned char bytes[kShortText];
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes), v);
+        const unsigned differs = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_srli_si128(v, 1))));
+        const unsigned keep = (differs | (1u << m >> 1)) & ((1u << m) - 1u);
+        char* out = text.data();
+        int size = text.size();
+        for (int k = 0; k < kShortText; ++k) {
+            out[size] = static_cast<char>(kSimplifyMap[bytes[k]]);
+            size += int((keep >> k) & 1u);
+        }
+        text.resize(size);
+        return;
+    }
+#endif
     if (text.size() + (n - i) <= CodeText::capacity()) {
         // Room for every character: each is written, and the place moves on unless the
         // next character repeats it (the repeat then overwrites it), without a branch.
@@ -479,13 +569,6 @@ void PhoneticCodeWithRoom(Text s, CodeText& text) {
     char* out = text.data();
     int size = text.size();
     const auto push = [&](char c) { out[size++] = c; };
-    const auto setBack = [&](char c) {
-        if (size > 0)
-            out[size - 1] = c;
-        else
-            out[size++] = c;
-    };
-    unsigned char state = 0;
     const unsigned char* row = kStepTable[0].data();
     int i = 0;
     while (i < n) {
@@ -494,40 +577,30 @@ void PhoneticCodeWithRoom(Text s, CodeText& text) {
         const unsigned char step = column < kCurrents ? row[column] : 0;
         if (step == 0) {
             if (size == 0 || isDigit(c) || static_cast<unsigned char>(out[size - 1]) != c) push(static_cast<char>(c));
-            state = c;
-            row = kStepTable[kRowOf[state]].data();
+            row = kStepTable[kRowOf[c]].data();
             ++i;
             continue;
         }
         const unsigned char next = at(s, i + 1);
-        if (step != kSpecialStep) {
-            // The code, or the final step's first character in its place, and the final
-            // step's second one written after it and kept only where there is one (there
-            // is room for it: see above).
-            const FinalStep& final = kFinalTable[step - kCodeBase][kFinalClass[next]];
-            setBack(final.first != '\0' ? final.first : static_cast<char>(step));
-            out[size] = final.second;
-            size += final.second != '\0';
-            state = step;
-            row = kStepTable[kRowOf[state]].data();
-            ++i;
-            continue;
-        }
-        const LetterStep& letter = kLetterTable[kLetterIndex[c]][kLetterClass[next]];
-        if (letter.maybeIce && at(s, i + 2) == 'E') {
+        const Action& action = kActionTable[step][kActionClass[next]];
+        if (action.maybeIce && at(s, i + 2) == 'E') {
             push('c');
             push('S');
-            state = c;
-            row = kStepTable[kRowOf[state]].data();
+            row = kStepTable[kRowOf[c]].data();
             i += 3;
             continue;
         }
-        // Both characters written, `count` of them kept (a doubled P, Q or X keeps one
-        // less: there is always one to take back, the one just written).
-        out[size] = letter.first;
-        out[size + 1] = letter.second;
-        size += letter.count + (letter.atStartOnly & (i == 0));
-        state = c;
+        // Both characters written at the place, `count` of them kept: a digraph's code
+        // (or its final step's first character) in the last place and the final step's
+        // second one after it where there is one; a switch letter's one or two, a doubled
+        // P, Q or X one less (the next one takes its place). There is room for both (see
+        // above). A digraph at the start is appended, as setBack does.
+        const int place = size - (action.replaceLast & (size > 0));
+        out[place] = action.first;
+        out[place + 1] = action.second;
+        size = place + action.count + (action.atStartOnly & (i == 0));
+        // The state is the code after a digraph, the character after a switch letter.
+        const unsigned char state = step >= kCodeBase ? step : c;
         row = kStepTable[kRowOf[state]].data();
         ++i;
     }
