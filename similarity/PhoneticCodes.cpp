@@ -146,66 +146,25 @@ constexpr FinalStep finalStep(unsigned char code, unsigned char next) {
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// finalStep as a table for the code built with room to spare: a switch over the code
-// jumps through a table of addresses, and the target changes with every digraph. The
-// final step reads the next character only as R, U, I, H, C, X or another one (its class
-// here); the codes lie in "@" to DEL.
-constexpr unsigned char kFinalNext[] = {'\0', 'R', 'U', 'I', 'H', 'C', 'X'};
-constexpr int kFinalClasses = int(std::size(kFinalNext));
-
-constexpr std::array<unsigned char, 256> buildFinalClass() {
-    std::array<unsigned char, 256> classes{};
-    for (int k = 1; k < kFinalClasses; ++k) classes[kFinalNext[k]] = static_cast<unsigned char>(k);
-    return classes;
-}
-
-constexpr std::array<unsigned char, 256> kFinalClass = buildFinalClass();
+// The codes of the digraphs lie in "@" to DEL: the action table below has a row for each.
 constexpr unsigned kCodeBase = 64, kCodes = 64;
-
-using FinalTable = std::array<std::array<FinalStep, kFinalClasses>, kCodes>;
-
-constexpr FinalTable buildFinalTable() {
-    FinalTable table{};
-    for (unsigned code = 0; code < kCodes; ++code)
-        for (int k = 0; k < kFinalClasses; ++k) table[code][k] = finalStep(static_cast<unsigned char>(code + kCodeBase), kFinalNext[k]);
-    return table;
-}
-
-constexpr FinalTable kFinalTable = buildFinalTable();
 
 static_assert([] {
     for (const Digraph& d : kDigraphs)
         if (static_cast<unsigned char>(d.code) - kCodeBase >= kCodes) return false;
-    for (unsigned code = 0; code < kCodes; ++code)
-        for (int next = 0; next < 256; ++next) {
-            const FinalStep a = finalStep(static_cast<unsigned char>(code + kCodeBase), static_cast<unsigned char>(next));
-            const FinalStep& b = kFinalTable[code][kFinalClass[next]];
-            if (a.first != b.first || a.second != b.second) return false;
-        }
     return true;
-}(), "every digraph code has a row, and the classes of the next character lose nothing");
+}(), "every digraph code has a row");
 
-// The letters of PhoneticCode's switch as a table as well, for the same reason: what
-// each writes (`count` of `first` and `second`, less one for a doubled P, Q or X, whose
-// second letter takes the place of the first), by the letter and the class of the next
-// character. H writes only as the first character; I before C may begin "ICE".
+// What each letter of PhoneticCode's switch writes: `count` of `first` and `second`, less
+// one for a doubled P, Q or X, whose second letter takes the place of the first. H writes
+// only as the first character; I before C may begin "ICE".
 struct LetterStep {
     char first = '\0', second = '\0';
     unsigned char count = 0;
     bool atStartOnly = false, maybeIce = false;
 };
 
-constexpr unsigned char kLetterNext[] = {'\0', 'E', 'I', 'H', 'C', 'F', 'P', 'U', 'Q', 'X'};
-constexpr int kLetterClasses = int(std::size(kLetterNext));
 constexpr unsigned char kSwitchLetters[] = {'C', 'H', 'I', 'P', 'Q', 'X', 'Y', 'J'};
-
-constexpr std::array<unsigned char, 256> buildLetterClass() {
-    std::array<unsigned char, 256> classes{};
-    for (int k = 1; k < kLetterClasses; ++k) classes[kLetterNext[k]] = static_cast<unsigned char>(k);
-    return classes;
-}
-
-constexpr std::array<unsigned char, 256> kLetterClass = buildLetterClass();
 
 constexpr std::array<unsigned char, 256> buildLetterIndex() {
     std::array<unsigned char, 256> index{};
@@ -243,19 +202,6 @@ constexpr LetterStep letterStep(unsigned char c, unsigned char next) {
     return step;
 }
 
-using LetterTable = std::array<std::array<LetterStep, kLetterClasses>, std::size(kSwitchLetters)>;
-
-constexpr LetterTable buildLetterTable() {
-    LetterTable table{};
-    for (int k = 0; k < int(std::size(kSwitchLetters)); ++k)
-        for (int n = 0; n < kLetterClasses; ++n) table[k][n] = letterStep(kSwitchLetters[k], kLetterNext[n]);
-    return table;
-}
-
-constexpr LetterTable kLetterTable = buildLetterTable();
-
-
-
 // The characters the phonetic code treats on their own (the cases of its switch).
 constexpr std::array<bool, 256> buildSpecial() {
     std::array<bool, 256> special{};
@@ -271,16 +217,8 @@ static_assert([] {
         for (unsigned char letter : kSwitchLetters) listed = listed || letter == c;
         if (listed != kSpecial[c]) return false;
     }
-    for (unsigned char c : kSwitchLetters)
-        for (int next = 0; next < 256; ++next) {
-            const LetterStep a = letterStep(c, static_cast<unsigned char>(next));
-            const LetterStep& b = kLetterTable[kLetterIndex[c]][kLetterClass[next]];
-            if (a.first != b.first || a.second != b.second || a.count != b.count || a.atStartOnly != b.atStartOnly ||
-                a.maybeIce != b.maybeIce)
-                return false;
-        }
     return true;
-}(), "the switch letters are the special characters, and the classes of the next character lose nothing");
+}(), "the switch letters are the special characters");
 
 // One look-up per character for the code built with room to spare: per state, for the
 // characters "@" to "_", the digraph's code, or kSwitchStepBase + the index of a character
