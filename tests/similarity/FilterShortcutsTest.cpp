@@ -10,7 +10,11 @@
 
 #include <QString>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <iterator>
 #include <random>
@@ -145,6 +149,41 @@ TEST(FilterShortcuts, PreparedWordServesManyCandidatesAndThreads) {
     // The empty prepared word is the empty text of type 0.
     EXPECT_EQ(server.Filter(QStringLiteral("BERGER"), Similarity::Prepared()),
               server.FilterReference(QStringLiteral("BERGER"), QString(), 0));
+}
+
+// Words held as bytes right at the edge of readable memory: short words are read a
+// register at a time, which may reach past their ends only within their own page. With
+// the pages on either side unreadable, any read across the edge ends the test.
+TEST(FilterShortcuts, WordsAtTheEdgeOfReadableMemory) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* const guardBefore = static_cast<char*>(mapped);
+    char* const data = guardBefore + page;
+    ASSERT_EQ(mprotect(guardBefore, page, PROT_NONE), 0);
+    ASSERT_EQ(mprotect(data + page, page, PROT_NONE), 0);
+
+    const Similarity server;
+    std::mt19937 rng(9151);
+    for (int n = 0; n < 4000; ++n) {
+        const QString a = randomWord(rng);
+        const QString b = n % 2 ? relativeOf(a, rng) : randomWord(rng);
+        const QByteArray bytesA = a.toLatin1(), bytesB = b.toLatin1();
+        const auto sizeA = size_t(bytesA.size()), sizeB = size_t(bytesB.size());
+        // a ends where its page ends, b begins where its page begins.
+        char* const atEnd = data + page - sizeA;
+        std::memcpy(atEnd, bytesA.constData(), sizeA);
+        std::memcpy(data, bytesB.constData(), sizeB);
+        const std::string_view viewA(atEnd, sizeA), viewB(data, sizeB);
+        for (qint32 typ : {0, 2, 8}) {
+            const qint32 reference = server.FilterReference(a, b, typ);
+            ASSERT_EQ(server.Filter(viewA, Similarity::prepare(b, typ)), reference)
+                << "type " << typ << ": '" << a.toStdString() << "' / '" << b.toStdString() << "'";
+            ASSERT_EQ(server.Filter(Similarity::prepare(a, typ), viewB), reference)
+                << "type " << typ << ": '" << a.toStdString() << "' / '" << b.toStdString() << "'";
+        }
+    }
+    munmap(mapped, 3 * page);
 }
 
 TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
