@@ -24,6 +24,10 @@ inline unsigned char at(Text s, int k) {
 // Whether `part` occurs in `whole`. A zero-length part occurs everywhere, as with strstr.
 inline bool contains(Text whole, Text part) { return whole.find(part) != Text::npos; }
 
+// Whether lo <= v <= hi, in one comparison (v - lo wraps to a large value below lo): the
+// rules test lengths against ranges for most pairs, in no order a predictor could learn.
+inline bool between(int v, int lo, int hi) { return unsigned(v - lo) <= unsigned(hi - lo); }
+
 inline bool beginsWithSch(Text s) { return s.size() >= 3 && ((s[0] == 'S') & (s[1] == 'C') & (s[2] == 'H')); }
 
 // A text built up character by character in a fixed buffer. Writes beyond the capacity

@@ -27,9 +27,6 @@ bool lettersIn(Text a, Text b) {
     return true;
 }
 
-// One comparison: v - lo wraps to a large value below lo.
-bool between(int v, int lo, int hi) { return unsigned(v - lo) <= unsigned(hi - lo); }
-
 // Both lengths in [lo, hi]. The tests on lengths here are combined with & rather than &&
 // where both sides are cheap and safe to evaluate: the lengths of successive pairs follow
 // no pattern, so each short-circuit branch would be mispredicted about as often as taken.

@@ -205,20 +205,11 @@ constexpr LetterStep letterStep(unsigned char c, unsigned char next) {
 // The characters the phonetic code treats on their own (the cases of its switch).
 constexpr std::array<bool, 256> buildSpecial() {
     std::array<bool, 256> special{};
-    for (unsigned char c : {'C', 'H', 'I', 'P', 'Q', 'X', 'Y', 'J'}) special[c] = true;
+    for (unsigned char c : kSwitchLetters) special[c] = true;
     return special;
 }
 
 constexpr std::array<bool, 256> kSpecial = buildSpecial();
-
-static_assert([] {
-    for (int c = 0; c < 256; ++c) {
-        bool listed = false;
-        for (unsigned char letter : kSwitchLetters) listed = listed || letter == c;
-        if (listed != kSpecial[c]) return false;
-    }
-    return true;
-}(), "the switch letters are the special characters");
 
 // One look-up per character for the code built with room to spare: per state, for the
 // characters "@" to "_", the digraph's code, or kSwitchStepBase + the index of a character

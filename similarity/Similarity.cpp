@@ -42,10 +42,7 @@ Text toBytes(const QString& word, char (&buffer)[kMaxWord]) {
         }
         for (qsizetype at = 0;;) {
             const qsizetype from = qMin(at, n - 8);
-            const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from)), lowBytes);
-            const __m128i packed = _mm_packus_epi16(v, v);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(buffer + from), packed);
-            const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_setzero_si128()))) & 0xFFu;
+            const unsigned zeros = lowEight(from);
             if (zeros != 0) return Text(buffer, static_cast<size_t>(from + std::countr_zero(zeros)));
             at = from + 8;
             if (at >= n) return Text(buffer, static_cast<size_t>(n));

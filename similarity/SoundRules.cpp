@@ -11,9 +11,6 @@
 namespace hvx::sim {
 namespace {
 
-// One comparison: v - lo wraps to a large value below lo.
-bool between(int v, int lo, int hi) { return unsigned(v - lo) <= unsigned(hi - lo); }
-
 bool sameFirstOrLast(Text a, Text b) {
     return !a.empty() && !b.empty() && (a.front() == b.front() || a.back() == b.back());
 }
