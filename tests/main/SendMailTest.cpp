@@ -3,11 +3,18 @@
 
 #include "main/online/SendMail.h"
 
+#include "main/core/DialogPrompt.h"
+
 #include "platform/ErrorPrompt.h"
+#include "support/Screenshot.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QFile>
 #include <QJsonArray>
 
@@ -335,4 +342,41 @@ TEST(SendMail, ALongSubjectIsFoldedAndArrivesWhole) {
         EXPECT_EQ(server.mail(n)["subject"].toString().trimmed(), c.subject.trimmed());
         for (const QByteArray& line : server.raw(n).split('\n')) EXPECT_LE(line.size(), 998);
     }
+}
+
+TEST(SendMail, TheErrorBoxSaysWhatFailedAndWhatToDoInTheProgramLanguageBeforeCurlsWords) {
+    SmtpTestServer server;
+    ASSERT_TRUE(server.ready());
+    for (const QString& language : {QStringLiteral("DE"), QStringLiteral("EN")}) {
+        SCOPED_TRACE(language.toStdString());
+        std::unique_ptr<MailPort> port = makeMailPort();
+        RecordingStatus status;
+        DialogPrompt prompt; // the program's own box, closed below
+        SendMail send(*port, status, prompt);
+        SendMailSettings settings;
+        settings.PgmSprache = language;
+        settings.CaFile = SmtpTestServer::caFile();
+        send.setSettings(settings);
+        QString shown;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                shown = box->text();
+                testsupport::screenshot(box, QStringLiteral("sendmail-login-refused-") + language.toLower());
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        poll.start();
+        EXPECT_FALSE(send(QStringLiteral("auftrag@example.de"), QStringLiteral("Manuelle Vorauswahl"), QStringLiteral("x"),
+                          SmtpTestServer::user(), QStringLiteral("falsch"), server.server(), QString(), QString(),
+                          QString()));
+        EXPECT_TRUE(shown.startsWith(language == u"DE"
+                                         ? QStringLiteral("Error: Der Mailserver hat die Anmeldung abgelehnt: Bitte prüfen")
+                                         : QStringLiteral("Error: The mail server refused the login: please check")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\n\n"))) << shown.toStdString();
+    }
+    EXPECT_EQ(server.mailCount(), 0);
 }
