@@ -9,7 +9,9 @@
 namespace hvx::ProgramLink {
 
 // The per-user runtime folder: $XDG_RUNTIME_DIR when it is a folder of the user's that
-// only the user can enter, else the Vantrel temp folder. Empty when neither is safe.
+// only the user can enter, else the Vantrel temp folder, else (when another user made that
+// one first) "Vantrel-run" in the user's cache folder, else a fresh folder of the process's
+// own. Empty only when none of them can be made.
 QString runtimeFolder();
 // "<runtime folder>/Vantrel.sock"; empty when the runtime folder cannot be made safe.
 QString socketPath();

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <memory>
 
 namespace hvx {
@@ -38,6 +39,7 @@ LoaderPorts systemLoaderPorts() {
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString::fromLocal8Bit(p.readAllStandardOutput())
                                                                             : QString();
     };
+    ports.log = [](const QString& line) { std::fprintf(stderr, "vtrLoad: %s\n", qPrintable(line)); };
     ports.refreshFonts = [](const QString& folder) {
         const QString fcCache = QStandardPaths::findExecutable(QStringLiteral("fc-cache"));
         if (!fcCache.isEmpty()) QProcess::startDetached(fcCache, {folder});

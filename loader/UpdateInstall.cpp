@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <unistd.h>
@@ -18,36 +19,82 @@ namespace {
 
 using update::Fault;
 
-// Copies the folder `from` into the existing folder `to`: folders, files with their
-// permissions, and links as links.
-bool copyTree(const QString& from, const QString& to) {
+using FolderModes = QList<std::pair<QString, QFile::Permissions>>;
+
+// Copies the version in use into the existing, empty folder `to` as plain files and
+// folders; files get the mode of their original at once, folders (in `modes`) only once
+// everything is written into them. A symbolic link is never copied as a link:
+// the update's files would then be written through it into whatever it names (a shared
+// file, a file outside the installation). A link to a file becomes a copy of that file; a
+// link to a folder, a link that leads nowhere, or anything but files and folders makes
+// the copy fail, and the update is refused with the version in use as it was.
+bool copyTree(const QString& from, const QString& to, FolderModes& modes) {
     QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         const QString target = to + u'/' + QDir(from).relativeFilePath(info.filePath());
         if (info.isSymLink()) {
-            // A link keeps its own text (a relative one stays relative).
-            char buffer[4096];
-            const ssize_t n = ::readlink(QFile::encodeName(info.filePath()).constData(), buffer, sizeof buffer);
-            if (n < 0 || n == ssize_t(sizeof buffer) ||
-                ::symlink(QByteArray(buffer, n).constData(), QFile::encodeName(target).constData()) != 0)
+            const QFileInfo resolved(info.canonicalFilePath());
+            if (info.canonicalFilePath().isEmpty() || !resolved.isFile() || !QFile::copy(resolved.filePath(), target) ||
+                !QFile::setPermissions(target, resolved.permissions()))
                 return false;
         } else if (info.isDir()) {
             if (!QDir().mkpath(target)) return false;
-        } else if (!QFile::copy(info.filePath(), target)) {
+            modes.append({target, info.permissions()});
+        } else if (!info.isFile() || !QFile::copy(info.filePath(), target) ||
+                   !QFile::setPermissions(target, info.permissions())) {
             return false;
         }
     }
     return true;
 }
 
-bool placeFile(const QString& source, const QString& target, QFile::Permissions permissions) {
-    QFile in(source);
+// The bytes of the update's file `name` when they are the bytes the manifest signed;
+// empty otherwise. The file is read once, and only what was checked is ever written: a
+// file swapped in the update folder during the install changes nothing.
+bool readSigned(const QString& source, const update::FileEntry& e, QByteArray& bytes) {
+    QFile in(source + u'/' + e.name);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
-    if (!writeFileAtomically(target, in.readAll())) return false;
-    return QFile::setPermissions(target, permissions);
+    bytes = in.read(e.size + 1);
+    return bytes.size() == e.size && update::sha256(bytes) == e.sha256;
+}
+
+enum class Placed { Yes, NotWritten, Changed };
+
+// Writes `bytes` as the plain file `target`: a new file in the target's folder renamed
+// over it, so that a link found at `target` is replaced, never written through. The
+// written file is read back and must hash as signed; one that does not is removed.
+Placed placeFile(const QByteArray& bytes, const QByteArray& sha256, const QString& target,
+                 QFile::Permissions permissions) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder)) return Placed::NotWritten;
+    QTemporaryFile file(folder + QStringLiteral("/.vtr-update-XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0 ||
+        !file.setPermissions(permissions))
+        return Placed::NotWritten;
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return Placed::NotWritten;
+    file.setAutoRemove(false);
+    if (update::sha256OfFile(target) == sha256) return Placed::Yes;
+    QFile::remove(target);
+    return Placed::Changed;
+}
+
+// What an install that was killed left behind: its staging folders (a whole copy of a
+// version each) and the link it was about to rename over "current". Only one loader
+// installs at a time, so none of them belongs to a running install.
+void removeLeftovers(const InstallationTree& tree) {
+    const QString versions = tree.root() + QStringLiteral("/versions");
+    const auto filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : QDir(versions).entryList({QStringLiteral(".staging-*")}, filters)) {
+        const QString path = versions + u'/' + name;
+        if (QFileInfo(path).isSymLink() || !QFileInfo(path).isDir()) QFile::remove(path);
+        else QDir(path).removeRecursively();
+    }
+    for (const QString& name : QDir(tree.root()).entryList({QStringLiteral(".current-*")}, filters))
+        if (QFileInfo(tree.root() + u'/' + name).isSymLink()) QFile::remove(tree.root() + u'/' + name);
 }
 
 const QFile::Permissions kProgram = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -63,8 +110,10 @@ InstallOutcome installUpdate(const InstallationTree& tree, const QString& source
         if (ports.status) ports.status(text);
         if (ports.pump) ports.pump();
     };
+    if (!tree.isValid()) return out;
+    removeLeftovers(tree);
     const QFileInfo sourceInfo(source);
-    if (!tree.isValid() || source.isEmpty() || sourceInfo.isSymLink() || !sourceInfo.isDir() ||
+    if ( source.isEmpty() || sourceInfo.isSymLink() || !sourceInfo.isDir() ||
         QDir(source).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         return out;
     const QByteArray key = tree.publicKey();
@@ -78,17 +127,18 @@ InstallOutcome installUpdate(const InstallationTree& tree, const QString& source
         return out;
     }
 
-    // The new version folder is made under a name no start looks at, then renamed.
+    // The new version folder is made under a name no start looks at, then renamed; it
+    // gets the mode of the version in use.
     const QString versions = tree.root() + QStringLiteral("/versions");
     QTemporaryDir staging(versions + QStringLiteral("/.staging-XXXXXX"));
     auto fail = [&](Fault f) {
         out.fault = f;
         return out;
     };
-    if (!staging.isValid() || !copyTree(tree.versionFolder(), staging.path())) return fail(Fault::WriteFailed);
+    FolderModes modes{{staging.path(), QFileInfo(tree.versionFolder()).permissions()}};
+    if (!staging.isValid() || !copyTree(tree.versionFolder(), staging.path(), modes)) return fail(Fault::WriteFailed);
     QList<const update::FileEntry*> fonts;
     for (const update::FileEntry& e : manifest.files) {
-        const QString from = source + u'/' + e.name;
         QString target;
         switch (e.place) {
         case update::Place::Program: target = staging.path() + QStringLiteral("/bin/") + e.name; break;
@@ -97,15 +147,37 @@ InstallOutcome installUpdate(const InstallationTree& tree, const QString& source
         }
         status(tree.versionFolder(manifest.version) + target.mid(staging.path().size()) + QStringLiteral("..."));
         // The file is checked again as it is read: the folder is the user's, not ours.
-        if (!placeFile(from, target, e.place == update::Place::Program ? kProgram : kData) ||
-            update::sha256OfFile(target) != e.sha256)
+        QByteArray bytes;
+        if (!readSigned(source, e, bytes) ||
+            placeFile(bytes, e.sha256, target, e.place == update::Place::Program ? kProgram : kData) != Placed::Yes)
             return fail(Fault::WriteFailed);
     }
     const QString program = staging.path() + QStringLiteral("/bin/Vantrel");
     if (!ports.programVersion || ports.programVersion(program).trimmed().isEmpty()) return fail(Fault::ProgramCheck);
 
+    // Fonts are the user's, outside the tree, and are placed before the switch so that one
+    // that was changed stops the update as any other file does. A font folder that cannot
+    // be written costs the program nothing but the fonts.
+    bool fontsPlaced = false;
+    if (!fontsFolder.isEmpty()) {
+        for (const update::FileEntry* e : fonts) {
+            const QString target = fontsFolder + u'/' + e->name;
+            status(target + QStringLiteral("..."));
+            QByteArray bytes;
+            if (!readSigned(source, *e, bytes)) return fail(Fault::WriteFailed);
+            const Placed placed = placeFile(bytes, e->sha256, target, kData);
+            if (placed == Placed::Changed) return fail(Fault::WriteFailed);
+            fontsPlaced = fontsPlaced || placed == Placed::Yes;
+        }
+    }
+
+    for (const auto& [folder, mode] : modes)
+        if (!QFile::setPermissions(folder, mode)) return fail(Fault::WriteFailed);
     const QString final = tree.versionFolder(manifest.version);
-    if (QFileInfo::exists(final) && !QDir(final).removeRecursively()) return fail(Fault::WriteFailed);
+    // A link in the way is removed itself; what it names is never emptied.
+    if (QFileInfo(final).isSymLink() ? !QFile::remove(final)
+                                     : QFileInfo::exists(final) && !QDir(final).removeRecursively())
+        return fail(Fault::WriteFailed);
     if (!QDir().rename(staging.path(), final)) return fail(Fault::WriteFailed);
     staging.setAutoRemove(false);
     // The switch: a new link renamed over "current" in one step.
@@ -120,17 +192,7 @@ InstallOutcome installUpdate(const InstallationTree& tree, const QString& source
     }
     out.installed = true;
     out.version = manifest.version;
-
-    // Fonts are the user's, outside the tree; a font that cannot be placed costs the
-    // program nothing but that font.
-    if (!fonts.isEmpty() && !fontsFolder.isEmpty()) {
-        for (const update::FileEntry* e : fonts) {
-            const QString target = fontsFolder + u'/' + e->name;
-            status(target + QStringLiteral("..."));
-            placeFile(source + u'/' + e->name, target, kData);
-        }
-        if (ports.refreshFonts) ports.refreshFonts(fontsFolder);
-    }
+    if (fontsPlaced && ports.refreshFonts) ports.refreshFonts(fontsFolder);
     out.discarded = QDir(source).removeRecursively();
     return out;
 }

@@ -2,7 +2,9 @@
 // Installs a staged program update into an installation tree: a new version folder is
 // made beside the one in use (a copy of it with the update's files laid over), its program
 // must answer for its version, and only then does one rename of "current" switch to it.
-// Whatever fails before that rename leaves the tree as it was.
+// Whatever fails before that rename leaves the tree as it was. Every file the update brings
+// is read once, checked against the manifest, written as a new plain file (never through a
+// link) and checked again where it lies; the new version holds no links.
 
 #include "common/UpdatePackage.h"
 
@@ -33,7 +35,8 @@ struct InstallOutcome {
 // Installs what `source` holds into `tree` (which must be valid and writable); fonts go
 // to `fontsFolder`. A source that is missing or empty, or a tree without a key, installs
 // nothing and reports nothing. An update that cannot verify, or is not newer, is
-// discarded; one that failed while being written stays for the next start.
+// discarded; one that failed while being written stays for the next start. What an install
+// that was killed left in the tree (staging folders) is removed first.
 InstallOutcome installUpdate(const InstallationTree& tree, const QString& source, const QString& fontsFolder,
                              const InstallPorts& ports);
 

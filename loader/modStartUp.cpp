@@ -3,7 +3,6 @@
 #include "common/InstallationTree.h"
 #include "common/ProgramLink.h"
 #include "platform/ErrorPrompt.h"
-#include "platform/FileLock.h"
 #include "platform/ProfileFile.h"
 #include "platform/SpecialFolders.h"
 
@@ -69,10 +68,22 @@ QString CheckingText(const QString& language) {
 }
 
 LoaderOutcome Main(const QStringList& words, const LoaderEnvironment& env, LoaderPorts& ports) {
-    // One loader at a time; one that finds the lock taken ends without a word.
-    if (env.lockPath.isEmpty()) return LoaderOutcome::AnotherLoader;
-    const std::unique_ptr<QLockFile> lock = lockBeside(env.lockPath, nullptr, 0);
-    if (!lock) return LoaderOutcome::AnotherLoader;
+    // One loader at a time; one that finds the lock taken ends without a word. A lock that
+    // cannot be had at all (no safe folder for it, a folder another user made) must not
+    // keep the program from starting: it starts, nothing is installed (another loader may
+    // be installing), and the log says why.
+    std::unique_ptr<QLockFile> lock;
+    if (!env.lockPath.isEmpty()) {
+        lock = std::make_unique<QLockFile>(env.lockPath + QStringLiteral(".lock"));
+        lock->setStaleLockTime(10000);
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError) return LoaderOutcome::AnotherLoader;
+            lock.reset();
+        }
+    }
+    if (!lock && ports.log)
+        ports.log(QStringLiteral("no lock for the loader at \"%1\": the program is started without installing updates")
+                      .arg(env.lockPath.isEmpty() ? QStringLiteral("(no safe folder)") : env.lockPath + QStringLiteral(".lock")));
 
     QLocalSocket program;
     const bool running = connectToProgram(env.socketPath, program);
@@ -95,7 +106,7 @@ LoaderOutcome Main(const QStringList& words, const LoaderEnvironment& env, Loade
 
     // Updates only while no program runs, and only into a tree the user can write.
     const InstallationTree tree = InstallationTree::locate(env.programFolder);
-    if (!running && tree.isValid() && tree.writable()) {
+    if (lock && !running && tree.isValid() && tree.writable()) {
         const InstallOutcome o = installUpdate(tree, env.updateFolder, env.fontsFolder, ports);
         if (o.fault != update::Fault::None) {
             ErrorPrompt& prompt = ports.prompt ? *ports.prompt : errorPrompt();

@@ -33,6 +33,8 @@ struct LoaderPorts : InstallPorts {
     // Starts `program` with `arguments` and does not wait for it; false when it cannot.
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
     ErrorPrompt* prompt = nullptr; // the process-wide prompt when null
+    // A line for the log (standard error): why the start went on in a way of its own.
+    std::function<void(const QString& line)> log;
 };
 
 // The real ports: the splash window, detached program starts, `--version` runs and

@@ -1,6 +1,7 @@
 #include "online/MailTransport.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,7 +11,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace hvx {
 
@@ -18,13 +27,54 @@ namespace {
 
 bool hasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
 
-// A header value: plain ASCII as it is, anything else as one RFC 2047 encoded word.
-QByteArray headerText(const QString& s) {
+// Encoded words (RFC 2047) of at most 75 characters each, never splitting a character,
+// one per folded line: a reader joins adjacent encoded words without the blanks between.
+QByteArray encodedWords(const QString& s) {
+    const QByteArray utf8 = s.toUtf8();
+    QByteArray out;
+    qsizetype at = 0;
+    while (at < utf8.size()) {
+        qsizetype end = std::min<qsizetype>(at + 45, utf8.size()); // 45 bytes: 60 in base64, 72 with the frame
+        while (end < utf8.size() && end > at + 1 && (uchar(utf8[end]) & 0xc0) == 0x80) --end;
+        if (!out.isEmpty()) out += "\r\n ";
+        out += "=?UTF-8?B?" + utf8.mid(at, end - at).toBase64() + "?=";
+        at = end;
+    }
+    return out;
+}
+
+// The Subject header line without its line end, folded (RFC 5322): plain ASCII breaks
+// before blanks so that lines stay within 78 characters where words allow and never
+// exceed 998; what cannot be broken that way, or is beyond ASCII, goes as encoded words.
+QByteArray subjectHeader(const QString& s) {
+    const QByteArray name = "Subject: ";
     bool ascii = true;
     for (QChar c : s)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e) ascii = false;
-    if (ascii) return s.toLatin1();
-    return "=?UTF-8?B?" + s.toUtf8().toBase64() + "?=";
+    if (ascii && !s.contains(QLatin1String("=?"))) {
+        const QByteArray text = s.toLatin1();
+        QByteArray out = name;
+        qsizetype lineStart = 0, at = 0;
+        bool fits = true;
+        while (at < text.size()) {
+            // The next word with the blanks before it.
+            qsizetype end = at;
+            while (end < text.size() && text[end] == ' ') ++end;
+            while (end < text.size() && text[end] != ' ') ++end;
+            const QByteArray piece = text.mid(at, end - at);
+            // A fold goes before a blank, and never leaves a line of blanks only.
+            if (out.size() - lineStart + piece.size() > 78 && at > 0 && piece.startsWith(' ') &&
+                !piece.trimmed().isEmpty()) {
+                out += "\r\n";
+                lineStart = out.size();
+            }
+            out += piece;
+            fits = fits && out.size() - lineStart <= 998;
+            at = end;
+        }
+        if (fits) return out;
+    }
+    return name + encodedWords(s);
 }
 
 QByteArray base64Lines(const QByteArray& data) {
@@ -71,15 +121,129 @@ public:
     MailOutcome handToMailProgram(const MailMessage& message) override;
 };
 
+// Ends the exchange once its time is up or the user cancelled. curl's own time-outs do
+// not cover everything: after a reply that never came it still says QUIT and waits for
+// the answer with a time-out of its own. So a watchdog beside curl_easy_perform shuts the
+// connection down at the deadline or at the user's cancel, which ends any wait at once,
+// and the progress callback (called at least once a second) makes curl give up.
+class Watch {
+public:
+    Watch(int seconds, const CancelToken* cancel) : m_deadline(std::chrono::seconds(seconds)), m_cancel(cancel) {
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~Watch() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    bool cancelled() const { return m_cancelled; }
+    bool expired() const { return m_expired; }
+    void install(CURL* h) {
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &Watch::open);
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &Watch::close);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Watch::progress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    }
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_finished) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(50));
+            if (m_finished) break;
+            if (m_cancel && m_cancel->isCancelled()) m_cancelled = true;
+            if (m_deadline.hasExpired()) m_expired = true;
+            // The sockets stay open (and their numbers ours) until close() below has run.
+            if (m_cancelled || m_expired)
+                for (curl_socket_t s : m_sockets) ::shutdown(s, SHUT_RDWR);
+        }
+    }
+    static curl_socket_t open(void* user, curlsocktype, curl_sockaddr* a) {
+        auto* w = static_cast<Watch*>(user);
+        const curl_socket_t s = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+        if (s != CURL_SOCKET_BAD) {
+            const std::lock_guard<std::mutex> lock(w->m_mutex);
+            w->m_sockets.push_back(s);
+        }
+        return s;
+    }
+    static int close(void* user, curl_socket_t s) {
+        auto* w = static_cast<Watch*>(user);
+        const std::lock_guard<std::mutex> lock(w->m_mutex);
+        w->m_sockets.erase(std::remove(w->m_sockets.begin(), w->m_sockets.end(), s), w->m_sockets.end());
+        return ::close(s);
+    }
+    static int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* w = static_cast<Watch*>(user);
+        return w->m_cancelled || w->m_expired || (w->m_cancel && w->m_cancel->isCancelled()) ||
+                       w->m_deadline.hasExpired()
+                   ? 1
+                   : 0;
+    }
+
+    const QDeadlineTimer m_deadline;
+    const CancelToken* const m_cancel;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<curl_socket_t> m_sockets;
+    bool m_finished = false;
+    std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_expired{false};
+    std::thread m_thread;
+};
+
+MailFault faultOf(CURLcode rc) {
+    switch (rc) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return MailFault::BadServer;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT: return MailFault::Unreachable;
+    case CURLE_USE_SSL_FAILED: return MailFault::NoTls;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return MailFault::Certificate;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR: return MailFault::Login;
+    case CURLE_OPERATION_TIMEDOUT: return MailFault::TimedOut;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_PARTIAL_FILE: return MailFault::Broken;
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_REMOTE_ACCESS_DENIED: return MailFault::Rejected;
+    default: return MailFault::Other;
+    }
+}
+
 MailOutcome DefaultMailPort::sendSmtp(const MailMessage& message, const SmtpSettings& s) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     MailOutcome out;
     out.errorText = CheckMailHeaders(message);
-    if (!out.errorText.isEmpty()) return out;
+    if (!out.errorText.isEmpty()) {
+        out.fault = MailFault::BadHeader;
+        return out;
+    }
     Upload upload;
     upload.data = BuildMimeMessage(message, &out.errorText);
-    if (upload.data.isEmpty()) return out;
+    if (upload.data.isEmpty()) {
+        out.fault = MailFault::Attachment;
+        return out;
+    }
 
     QString server = s.server.trimmed();
     const bool smtps = server.startsWith(QStringLiteral("smtps://"), Qt::CaseInsensitive);
@@ -87,9 +251,12 @@ MailOutcome DefaultMailPort::sendSmtp(const MailMessage& message, const SmtpSett
     else if (server.startsWith(QStringLiteral("smtp://"), Qt::CaseInsensitive)) server = server.mid(7);
     const QUrl url((smtps ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + server);
     if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || hasLineBreak(server)) {
-        out.errorText = QStringLiteral("Ungültiger Mailserver: ") + s.server;
+        out.fault = MailFault::BadServer;
+        out.errorText = s.server;
         return out;
     }
+
+    const long timeout = s.timeoutSeconds > 0 ? s.timeoutSeconds : 60;
 
     CURL* h = curl_easy_init();
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -101,9 +268,17 @@ MailOutcome DefaultMailPort::sendSmtp(const MailMessage& message, const SmtpSett
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!s.caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, s.caFile.toLocal8Bit().constData());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    const long timeout = s.timeoutSeconds > 0 ? s.timeoutSeconds : 60;
+    // Every phase within the one time-out: connecting, each reply (also to QUIT), any
+    // stretch without a byte moving, and the whole. The connection is closed before
+    // curl_easy_perform returns, so that no QUIT waits in the clean-up, outside the watch.
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, timeout * 2);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, timeout);
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    Watch watch(int(timeout), s.cancel);
+    watch.install(h);
     if (!s.user.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, s.user.toUtf8().constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, s.password.toUtf8().constData());
@@ -132,10 +307,10 @@ MailOutcome DefaultMailPort::sendSmtp(const MailMessage& message, const SmtpSett
     const CURLcode rc = curl_easy_perform(h);
     if (rc == CURLE_OK) {
         out.sent = true;
-    } else if (rc == CURLE_USE_SSL_FAILED) {
-        out.errorText = QStringLiteral("Der Mailserver bietet keine verschlüsselte Verbindung (STARTTLS) an; "
-                                       "die Nachricht wurde nicht gesendet.");
+    } else if (watch.cancelled()) {
+        out.cancelled = true;
     } else {
+        out.fault = watch.expired() ? MailFault::TimedOut : faultOf(rc);
         out.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
     }
     curl_slist_free_all(rcpt);
@@ -146,7 +321,11 @@ MailOutcome DefaultMailPort::sendSmtp(const MailMessage& message, const SmtpSett
 MailOutcome DefaultMailPort::handToMailProgram(const MailMessage& message) {
     MailOutcome out;
     out.errorText = CheckMailHeaders(message);
-    if (!out.errorText.isEmpty()) return out;
+    if (!out.errorText.isEmpty()) {
+        out.fault = MailFault::BadHeader;
+        return out;
+    }
+    out.fault = MailFault::MailProgram;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty()) {
         out.errorText = QStringLiteral("Kein Mailprogramm gefunden (xdg-email fehlt).");
@@ -161,6 +340,7 @@ MailOutcome DefaultMailPort::handToMailProgram(const MailMessage& message) {
     }
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
         out.sent = true;
+        out.fault = MailFault::None;
     } else {
         out.errorText = QStringLiteral("Das Mailprogramm hat die Nachricht nicht übernommen (xdg-email: %1).")
                             .arg(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1);
@@ -195,7 +375,7 @@ QByteArray BuildMimeMessage(const MailMessage& m, QString* error) {
     out += "From: " + m.from.trimmed().toUtf8() + "\r\n";
     out += "To: " + m.to.trimmed().toUtf8() + "\r\n";
     if (!m.cc.trimmed().isEmpty()) out += "Cc: " + m.cc.trimmed().toUtf8() + "\r\n";
-    out += "Subject: " + headerText(m.subject) + "\r\n";
+    out += subjectHeader(m.subject) + "\r\n";
     const QByteArray host = m.from.section(u'@', -1).trimmed().toUtf8();
     out += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' +
            (host.isEmpty() ? QByteArray("localhost") : host) + ">\r\n";

@@ -8,6 +8,7 @@
 // sent (it could add headers or recipients of its own).
 
 #include "online/HttpTransport.h"
+#include "platform/Progress.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,13 +40,34 @@ struct SmtpSettings {
     qint32 firewallPort = 1080;
     QString firewallUser;
     QString firewallPassword;
+    // The bound of the whole exchange, QUIT included: connecting, every reply awaited and
+    // every stretch without progress end within it.
     int timeoutSeconds = 60;
+    const CancelToken* cancel = nullptr; // tested at least once a second while the mail goes
+};
+
+// What kept a mail from going, for the user's message.
+enum class MailFault {
+    None,
+    BadHeader,   // a line break in an address or the subject, an address read as an option
+    Attachment,  // the attachment cannot be read
+    BadServer,   // the server's name cannot be used
+    Unreachable, // no connection to the server (name unknown, refused)
+    NoTls,       // the server offers no STARTTLS
+    Certificate, // the server's certificate or name does not verify
+    Login,       // the server refused the login
+    TimedOut,    // no answer within the time-out
+    Broken,      // the connection broke off
+    Rejected,    // the server did not take the sender, a recipient or the message
+    MailProgram, // no mail program, or it did not take the mail
+    Other,
 };
 
 struct MailOutcome {
     bool sent = false;      // handed over
-    bool cancelled = false; // the user cancelled in the mail program: no message
-    QString errorText;      // why not, when not sent and not cancelled
+    bool cancelled = false; // the user cancelled (in the mail program, or while it went): no message
+    MailFault fault = MailFault::None;
+    QString errorText;      // why not, when not sent and not cancelled: the detail (curl's own text)
 };
 
 // Blank when the message may go; else why not (a line break in an address or the subject,
@@ -53,7 +75,8 @@ struct MailOutcome {
 QString CheckMailHeaders(const MailMessage& message);
 
 // The message as MIME text with CR LF line ends: UTF-8 text, the attachment in base64
-// under its file name. Fails (blank result, `error` set) when the attachment is unreadable.
+// under its file name; a long subject is folded so that no header line exceeds 78
+// characters where it can break (RFC 5322), text beyond ASCII as encoded words (RFC 2047). Fails (blank result, `error` set) when the attachment is unreadable.
 QByteArray BuildMimeMessage(const MailMessage& message, QString* error);
 
 // The mail port: the SMTP path and the hand-over to the mail program. Both block.

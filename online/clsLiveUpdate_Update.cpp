@@ -127,8 +127,14 @@ bool clsLiveUpdate::Pullversion() {
         if (first < 0 || second < 0 || qint64(liveupdate::Val(QString::fromLatin1(body.left(first)))) != pid) {
             fault = update::Fault::WrongReply;
         } else {
-            mon.lDownloadSize = qint32(liveupdate::Val(QString::fromLatin1(body.mid(first + 2, second - first - 2))));
+            const QByteArray sizeLine = body.mid(first + 2, second - first - 2);
+            mon.lDownloadSize = qint32(liveupdate::Val(QString::fromLatin1(sizeLine)));
             body = body.mid(second + 2);
+            // What arrived must be what was announced: an archive cut short can still
+            // hold a readable manifest and files of an update that is not whole.
+            bool sized = false;
+            const qint64 announced = sizeLine.trimmed().toLongLong(&sized);
+            if (!sized || announced != qint64(body.size())) fault = update::Fault::ShortDownload;
         }
     }
     if (fault == update::Fault::None) {

@@ -39,7 +39,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 
 namespace hvx {
 
@@ -88,10 +91,22 @@ public:
         m_window.lblGuthaben()->setText(caption);
         m_window.lblGuthaben()->setVisible(visible);
     }
+    // A button beside the credit label for the time a mail goes.
+    CancelToken* showCancel(const QString& caption) override {
+        m_cancelButton = new QPushButton(caption);
+        m_cancelButton->setObjectName(QStringLiteral("cmdMailCancel"));
+        m_cancelButton->setCursor(Qt::ArrowCursor);
+        QObject::connect(m_cancelButton, &QPushButton::clicked, [this] { m_cancel.requestCancel(); });
+        m_window.statusBar()->addPermanentWidget(m_cancelButton);
+        return &m_cancel;
+    }
+    void hideCancel() override { delete m_cancelButton.data(); }
 
 private:
     frmMain& m_window;
     bool m_busy = false;
+    CancelToken m_cancel;
+    QPointer<QPushButton> m_cancelButton;
 };
 
 // The program's prompt of the moment (tests and the start replace it).

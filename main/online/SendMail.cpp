@@ -4,13 +4,83 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/ProfileFile.h"
 
-#include <QFileInfo>
 #include "platform/Progress.h"
+
+#include <QFileInfo>
+
+#include <future>
 
 namespace hvx {
 
 namespace {
+
 const QString kDefaultSender = QStringLiteral("vorauswahl@vantrel.de");
+
+struct FaultSentence {
+    MailFault fault;
+    const char* de;
+    const char* en;
+};
+
+// What failed and what to do, one sentence each way; "%1" is the time-out in seconds.
+const FaultSentence kSentences[] = {
+    {MailFault::BadHeader,
+     "Ungültige Empfängeradresse oder ungültiger Betreff: Die Nachricht wurde nicht gesendet; bitte prüfen Sie die Angaben.",
+     "Invalid recipient address or subject: the message was not sent; please check what you entered."},
+    {MailFault::Attachment,
+     "Der Anhang kann nicht gelesen werden: Die Nachricht wurde nicht gesendet; bitte prüfen Sie, ob die Datei noch vorhanden ist.",
+     "The attachment cannot be read: the message was not sent; please check that the file still exists."},
+    {MailFault::BadServer,
+     "Der Name des Mailservers ist ungültig: Bitte prüfen Sie den Mailserver in den Einstellungen.",
+     "The mail server's name is not valid: please check the mail server in the settings."},
+    {MailFault::Unreachable,
+     "Der Mailserver ist nicht erreichbar: Bitte prüfen Sie den Mailserver in den Einstellungen und Ihre Netzwerkverbindung.",
+     "The mail server cannot be reached: please check the mail server in the settings and your network connection."},
+    {MailFault::NoTls,
+     "Der Mailserver bietet keine verschlüsselte Verbindung (STARTTLS) an: Die Nachricht wurde nicht gesendet; "
+     "bitte geben Sie einen Mailserver mit Verschlüsselung an.",
+     "The mail server offers no encrypted connection (STARTTLS): the message was not sent; please give a mail server "
+     "that encrypts."},
+    {MailFault::Certificate,
+     "Das Zertifikat des Mailservers ist nicht vertrauenswürdig: Die Nachricht wurde nicht gesendet; bitte prüfen Sie den "
+     "Namen des Mailservers oder fragen Sie Ihren Administrator.",
+     "The mail server's certificate is not trusted: the message was not sent; please check the mail server's name or ask "
+     "your administrator."},
+    {MailFault::Login,
+     "Der Mailserver hat die Anmeldung abgelehnt: Bitte prüfen Sie Benutzername und Kennwort in den Einstellungen.",
+     "The mail server refused the login: please check the user name and password in the settings."},
+    {MailFault::TimedOut,
+     "Der Mailserver hat nicht innerhalb von %1 Sekunden geantwortet: Die Nachricht ist möglicherweise nicht angekommen; "
+     "bitte versuchen Sie es später noch einmal.",
+     "The mail server did not answer within %1 seconds: the message may not have arrived; please try again later."},
+    {MailFault::Broken,
+     "Die Verbindung zum Mailserver ist abgebrochen: Die Nachricht ist möglicherweise nicht angekommen; bitte versuchen "
+     "Sie es noch einmal.",
+     "The connection to the mail server broke off: the message may not have arrived; please try again."},
+    {MailFault::Rejected,
+     "Der Mailserver hat die Nachricht nicht angenommen: Bitte prüfen Sie die Empfängeradressen oder fragen Sie Ihren "
+     "Administrator.",
+     "The mail server did not accept the message: please check the recipient addresses or ask your administrator."},
+    {MailFault::MailProgram,
+     "Die Nachricht konnte nicht an Ihr Mailprogramm übergeben werden: Bitte prüfen Sie, ob ein Mailprogramm "
+     "eingerichtet ist.",
+     "The message could not be handed to your mail program: please check that a mail program is set up."},
+    {MailFault::Other,
+     "Die Nachricht konnte nicht gesendet werden: Bitte prüfen Sie die Einstellungen des Mailservers und versuchen Sie es "
+     "noch einmal.",
+     "The message could not be sent: please check the mail server settings and try again."},
+};
+
+} // namespace
+
+QString SendMail::ErrorText(const MailOutcome& outcome, const QString& language, int timeoutSeconds) {
+    const MailFault fault = outcome.fault == MailFault::None ? MailFault::Other : outcome.fault;
+    QString sentence;
+    for (const FaultSentence& f : kSentences)
+        if (f.fault == fault) sentence = QString::fromUtf8(language == u"DE" ? f.de : f.en);
+    if (sentence.contains(QLatin1String("%1"))) sentence = sentence.arg(timeoutSeconds);
+    const QString detail = outcome.errorText.trimmed();
+    return QStringLiteral("Error: ") + sentence + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail);
 }
 
 SendMailSettings SendMailSettingsFromParam(const clsParam& p, const QString& sender) {
@@ -18,6 +88,7 @@ SendMailSettings SendMailSettingsFromParam(const clsParam& p, const QString& sen
     s.PgmSprache = p.PgmSprache();
     s.sender = sender;
     s.CaFile = p.CaFile();
+    s.timeoutSeconds = p.Timeout() > 0 ? p.Timeout() : 300;
     s.WebFirewall = p.WebFirewall();
     s.WebFirewallTyp = p.WebFirewallTyp();
     s.WebFirewallServer = p.WebFirewallServer();
@@ -43,6 +114,25 @@ QString LoadOrderAddress(const QString& iniFile) {
 
 void SendMail::pump() {
     if (m_pump) m_pump->pump();
+}
+
+MailOutcome SendMail::sendOverSmtp(const MailMessage& message, SmtpSettings settings) {
+    CancelToken* cancel = m_status.showCancel(m_settings.PgmSprache == u"DE" ? QStringLiteral("Abbrechen")
+                                                                             : QStringLiteral("Cancel"));
+    if (cancel) cancel->reset();
+    settings.cancel = cancel;
+    MailOutcome outcome;
+    if (!m_pump) {
+        outcome = m_port.sendSmtp(message, settings);
+    } else {
+        // The exchange blocks: it runs beside the window, which goes on painting and takes
+        // the user's cancel. The port sees only its own copies and the token.
+        auto running = std::async(std::launch::async, [this, &message, &settings] { return m_port.sendSmtp(message, settings); });
+        while (running.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) pump();
+        outcome = running.get();
+    }
+    m_status.hideCancel();
+    return outcome;
 }
 
 bool SendMail::operator()(const QString& recipient, const QString& subject, const QString& text, const QString& user,
@@ -72,6 +162,7 @@ bool SendMail::operator()(const QString& recipient, const QString& subject, cons
         s.user = user;
         s.password = password;
         s.caFile = m_settings.CaFile;
+        s.timeoutSeconds = m_settings.timeoutSeconds;
         if (m_settings.WebFirewall) {
             s.firewall = FirewallFromTyp(m_settings.WebFirewallTyp);
             s.firewallHost = m_settings.WebFirewallServer;
@@ -79,12 +170,13 @@ bool SendMail::operator()(const QString& recipient, const QString& subject, cons
             s.firewallUser = m_settings.WebFirewallUser;
             s.firewallPassword = m_settings.WebFirewallPassword;
         }
-        outcome = m_port.sendSmtp(m, s);
+        outcome = sendOverSmtp(m, s);
     } else {
         outcome = m_port.handToMailProgram(m);
     }
     if (!outcome.sent && !outcome.cancelled)
-        m_prompt.ask(QString(), QStringLiteral("Error: ") + outcome.errorText, PromptButtons::OK, PromptIcon::Critical);
+        m_prompt.ask(QString(), ErrorText(outcome, m_settings.PgmSprache, m_settings.timeoutSeconds), PromptButtons::OK,
+                     PromptIcon::Critical);
 
     m_status.setBusyCursor(false);
     m_status.setVersionVisible(true);

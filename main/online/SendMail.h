@@ -23,12 +23,20 @@ public:
     virtual QString creditCaption() const = 0;
     virtual bool creditVisible() const = 0;
     virtual void setCredit(const QString& caption, bool visible) = 0;
+    // The user's cancel while a mail goes over SMTP: shown (with its caption in the
+    // program language) for the time of sending, then hidden. Null: nothing to cancel with.
+    virtual CancelToken* showCancel(const QString& caption) {
+        (void)caption;
+        return nullptr;
+    }
+    virtual void hideCancel() {}
 };
 
 struct SendMailSettings {
     QString PgmSprache;   // "DE": German status text
     QString sender;       // the vendor's sender address (From)
     QString CaFile;       // blank: the system's authorities
+    int timeoutSeconds = 300; // the program's time-out: the longest a mail may take
     bool WebFirewall = false;
     qint32 WebFirewallTyp = 0;
     QString WebFirewallServer;
@@ -55,14 +63,21 @@ public:
     void setSettings(const SendMailSettings& settings) { m_settings = settings; }
     const SendMailSettings& settings() const { return m_settings; }
 
-    // True when the mail was handed over. A failure shows "Error: " and its description
-    // (a cancel in the mail program shows nothing) and gives false.
+    // True when the mail was handed over. A failure shows "Error: ", one sentence in the
+    // program language of what failed and what to do, and the description the transport
+    // gave as its detail (a cancel shows nothing) and gives false. Over SMTP the mail goes
+    // on a thread of its own while the window keeps working and the user may cancel; it
+    // ends within the time-out whatever the server does.
     bool operator()(const QString& recipient, const QString& subject, const QString& text, const QString& user,
                     const QString& password, const QString& server, const QString& attachment, const QString& copy,
                     const QString& blindCopy);
 
+    // The message SendMail shows for a failed `outcome` (without the title).
+    static QString ErrorText(const MailOutcome& outcome, const QString& language, int timeoutSeconds);
+
 private:
     void pump();
+    MailOutcome sendOverSmtp(const MailMessage& message, SmtpSettings settings);
 
     MailPort& m_port;
     SendMailStatus& m_status;

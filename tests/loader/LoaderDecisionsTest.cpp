@@ -1,14 +1,10 @@
 // The loader's decisions over real temporary folders, with the program start and the
 // splash as recording ports.
 
-#include "LoaderFixture.h"
+#include "LoaderDecisions.h"
 
 #include "common/ProgramLink.h"
-#include "platform/ErrorPrompt.h"
 
-#include <QCoreApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 
 #include <functional>
@@ -17,43 +13,6 @@ using namespace hvx;
 using namespace loadertest;
 
 namespace {
-
-class LoaderDecisions : public LoaderTree {
-public:
-    LoaderOutcome run(const QStringList& words) {
-        LoaderPorts ports;
-        ports.showSplash = [this] { splashShown = true; };
-        ports.status = [this](const QString& t) { statuses << t; };
-        ports.startProgram = [this](const QString& program, const QStringList& args) {
-            started << program + u' ' + args.join(u' ');
-            return true;
-        };
-        ports.programVersion = systemLoaderPorts().programVersion;
-        ports.refreshFonts = [this](const QString& folder) { fontsRefreshed = folder; };
-        ports.prompt = &prompt;
-        return modStartUp::Main(words, env, ports);
-    }
-    // A running program: listens where the loader looks and keeps what it was sent.
-    void runProgram() {
-        program = std::make_unique<QLocalServer>();
-        ASSERT_TRUE(program->listen(env.socketPath));
-        QObject::connect(program.get(), &QLocalServer::newConnection, [this] {
-            while (QLocalSocket* s = program->nextPendingConnection())
-                QObject::connect(s, &QLocalSocket::readyRead, [this, s] { received += s->readAll(); });
-        });
-    }
-    void settle() {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    bool splashShown = false;
-    QStringList statuses, started;
-    QString fontsRefreshed;
-    QByteArray received;
-    ScriptedPrompt prompt;
-    std::unique_ptr<QLocalServer> program;
-    std::unique_ptr<QLockFile> otherLoader;
-};
 
 struct Row {
     const char* name;

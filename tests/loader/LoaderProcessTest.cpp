@@ -25,6 +25,7 @@ public:
         loader = env.programFolder + QStringLiteral("/vtrLoad");
         ASSERT_TRUE(QFile::copy(kBuiltLoader, loader));
         // The loader finds its folders as the user's session has them: here all below the test's.
+        runtime = base + QStringLiteral("/run");
         temp = base + QStringLiteral("/systmp");
         QDir().mkpath(temp);
         env.updateFolder = temp + QStringLiteral("/Vantrel-%1/update").arg(::getuid());
@@ -32,13 +33,14 @@ public:
         QFile::setPermissions(QFileInfo(env.updateFolder).absolutePath(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QProcessEnvironment environment(const QString& runtime) const {
+    // `runtimeFolder` blank: no XDG_RUNTIME_DIR at all.
+    QProcessEnvironment environment(const QString& runtimeFolder) const {
         QProcessEnvironment e;
         e.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         e.insert(QStringLiteral("HOME"), base + QStringLiteral("/home"));
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), env.appDataFolder);
         e.insert(QStringLiteral("XDG_DATA_HOME"), base + QStringLiteral("/data"));
-        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        if (!runtimeFolder.isEmpty()) e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         e.insert(QStringLiteral("TMPDIR"), temp);
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         e.insert(QStringLiteral("VTRLOAD_UNATTENDED"), QStringLiteral("1"));
@@ -47,7 +49,7 @@ public:
     }
     // Starts the loader; `wrapper` runs it as another user.
     void start(QProcess& p, const QStringList& words, const QStringList& wrapper = {}) {
-        p.setProcessEnvironment(environment(base + QStringLiteral("/run")));
+        p.setProcessEnvironment(environment(runtime));
         if (wrapper.isEmpty()) {
             p.start(loader, words);
         } else {
@@ -77,6 +79,7 @@ public:
     }
 
     QString loader, temp, stderrText;
+    QString runtime; // XDG_RUNTIME_DIR of the loader
 };
 
 TEST_F(LoaderProcess, PassesBatchAndNothingElse) {
@@ -154,6 +157,40 @@ TEST_F(LoaderProcess, ATreeTheUserCannotWriteIsNeverChanged) {
     if (::getuid() != 0)
         for (const QString& f : {root, root + QStringLiteral("/versions")})
             ::chmod(QFile::encodeName(f).constData(), 0755);
+}
+
+TEST_F(LoaderProcess, ATempFolderAnotherUserTookFirstStopsNoStart) {
+    // $TMPDIR/Vantrel-<uid> is someone else's, and there is no XDG_RUNTIME_DIR: the loader
+    // keeps its lock where no one else can make it first, and starts the program.
+    runtime.clear();
+    const QString squatted = QFileInfo(env.updateFolder).absolutePath();
+    QDir(squatted).removeRecursively();
+    if (::getuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) GTEST_SKIP() << "no user nobody";
+        ASSERT_TRUE(QDir().mkpath(squatted));
+        ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        ::chmod(QFile::encodeName(squatted).constData(), 0700);
+    } else {
+        // A user cannot give a folder away; a link of someone's to elsewhere is refused the same way.
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/elsewhere")));
+        ASSERT_EQ(::symlink(QFile::encodeName(base + QStringLiteral("/elsewhere")).constData(),
+                            QFile::encodeName(squatted).constData()),
+                  0);
+    }
+    const QByteArray squattedBefore = treeSum(squatted);
+    runLoader({});
+    EXPECT_EQ(waitForRecord(1), QStringList{QStringLiteral("4.15.0 HVX")}) << stderrText.toStdString();
+    EXPECT_EQ(treeSum(squatted), squattedBefore);
+    struct stat st {};
+    const QString own = base + QStringLiteral("/home/.cache/Vantrel-run");
+    ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    // A second start finds the lock free again and starts once more.
+    runLoader({QStringLiteral("/BATCH")});
+    EXPECT_EQ(waitForRecord(2), QStringList({QStringLiteral("4.15.0 HVX"), QStringLiteral("4.15.0 /BATCH")}));
 }
 
 } // namespace

@@ -3,10 +3,18 @@
 
 #include "main/online/SendMail.h"
 
+#include "main/core/DialogPrompt.h"
+
 #include "platform/ErrorPrompt.h"
+#include "support/Screenshot.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QFile>
 #include <QJsonArray>
 
@@ -33,6 +41,15 @@ public:
         visible = v;
         shown << c;
     }
+    CancelToken* showCancel(const QString& c) override {
+        cancelCaption = c;
+        cancelShown = true;
+        return &cancel;
+    }
+    void hideCancel() override { cancelShown = false; }
+    CancelToken cancel;
+    QString cancelCaption;
+    bool cancelShown = false;
     bool busy = false;
     bool versionVisible = false; // hidden by the caller before the call
     QString caption = QStringLiteral("Guthaben: 12,00 €");
@@ -45,9 +62,10 @@ struct Sender {
     RecordingStatus status;
     ScriptedPrompt prompt;
     SendMail send{*port, status, prompt};
-    Sender(const QString& language = QStringLiteral("DE")) {
+    Sender(const QString& language = QStringLiteral("DE"), int timeoutSeconds = 300) {
         SendMailSettings s;
         s.PgmSprache = language;
+        s.timeoutSeconds = timeoutSeconds;
         s.sender = QStringLiteral("vorauswahl@vantrel.de");
         s.CaFile = SmtpTestServer::caFile();
         send.setSettings(s);
@@ -61,7 +79,8 @@ TEST(SendMail, DeliversTextAndAttachmentOverStartTlsAndCarriesNoAttachmentIntoTh
     SmtpTestServer server;
     ASSERT_TRUE(server.ready());
     testsupport::TempDir dir;
-    const QByteArray attachment = QByteArray("VTR\0\x01\xff binary", 15).repeated(200);
+    static const char kBytes[] = "VTR\0\x01\xff binary";
+    const QByteArray attachment = QByteArray(kBytes, sizeof kBytes - 1).repeated(200);
     testsupport::writeAll(dir.file("Müller Recherche.vtr"), attachment);
 
     Sender s;
@@ -126,11 +145,16 @@ TEST(SendMail, RefusedConnectionFailedLoginPlainServerAndUntrustedCertificateSho
         QString password;
         SmtpTestServer* store;
         QString errorPart;
+        QString sentence; // what failed and what to do, in the program language, first
     } cases[] = {
-        {"refused", refused, SmtpTestServer::password(), nullptr, QString()},
-        {"failed login", good.server(), QStringLiteral("falsch"), &good, QString()},
-        {"no STARTTLS", plain.server(), SmtpTestServer::password(), &plain, QStringLiteral("STARTTLS")},
-        {"untrusted certificate", untrusted.server(), SmtpTestServer::password(), &untrusted, QString()},
+        {"refused", refused, SmtpTestServer::password(), nullptr, QString(),
+         QStringLiteral("Error: The mail server cannot be reached: please check the mail server in the settings")},
+        {"failed login", good.server(), QStringLiteral("falsch"), &good, QString(),
+         QStringLiteral("Error: The mail server refused the login: please check the user name and password")},
+        {"no STARTTLS", plain.server(), SmtpTestServer::password(), &plain, QStringLiteral("STARTTLS"),
+         QStringLiteral("Error: The mail server offers no encrypted connection (STARTTLS)")},
+        {"untrusted certificate", untrusted.server(), SmtpTestServer::password(), &untrusted, QString(),
+         QStringLiteral("Error: The mail server's certificate is not trusted")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +166,9 @@ TEST(SendMail, RefusedConnectionFailedLoginPlainServerAndUntrustedCertificateSho
         EXPECT_TRUE(s.lastPrompt().startsWith(QStringLiteral("Error: "))) << s.lastPrompt().toStdString();
         EXPECT_GT(s.lastPrompt().size(), 8);
         EXPECT_TRUE(s.lastPrompt().contains(c.errorPart)) << s.lastPrompt().toStdString();
+        EXPECT_TRUE(s.lastPrompt().startsWith(c.sentence)) << s.lastPrompt().toStdString();
+        // curl's own words come after, as the detail.
+        EXPECT_GT(s.lastPrompt().indexOf(QStringLiteral("\n\n")), c.sentence.size()) << s.lastPrompt().toStdString();
         EXPECT_EQ(s.prompt.requests().last().icon, PromptIcon::Critical);
         EXPECT_EQ(s.status.shown.value(0), QStringLiteral("Sending message..."));
         EXPECT_EQ(s.status.caption, QStringLiteral("Guthaben: 12,00 €"));
@@ -222,4 +249,134 @@ TEST(SendMail, LineBreakInAnAddressOrTheSubjectIsRefusedOnBothPaths) {
         }
     }
     EXPECT_FALSE(standIn.called());
+}
+
+namespace {
+
+// Lets the test's clock run while SendMail waits, and cancels once `after` has passed.
+struct CancellingPump : EventPump {
+    CancelToken* token = nullptr;
+    QElapsedTimer clock;
+    qint64 after = -1; // ms; -1: never
+    void pump() override {
+        if (after >= 0 && clock.elapsed() >= after && token) token->requestCancel();
+    }
+};
+
+} // namespace
+
+TEST(SendMail, AServerThatFallsSilentHoldsTheMailNoLongerThanTheTimeOutAndTheUserMayCancel) {
+    SmtpTestServer afterData(SmtpTestServer::Mode::StallAfterData), onQuit(SmtpTestServer::Mode::StallOnQuit);
+    ASSERT_TRUE(afterData.ready() && onQuit.ready());
+    constexpr int kTimeout = 3;
+    struct Case {
+        const char* name;
+        SmtpTestServer* server;
+        qint64 cancelAfterMs; // -1: the user waits
+        bool sent;
+        QString message; // blank: none
+        qint64 atMostMs;
+    } cases[] = {
+        {"silent after the end of DATA", &afterData, -1, false,
+         QStringLiteral("Error: Der Mailserver hat nicht innerhalb von 3 Sekunden geantwortet"), kTimeout * 1000 + 1000},
+        {"silent on QUIT after taking the mail", &onQuit, -1, true, QString(), kTimeout * 1000 + 1000},
+        {"cancelled while the server is silent", &afterData, 500, false, QString(), 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<MailPort> port = makeMailPort();
+        RecordingStatus status;
+        ScriptedPrompt prompt;
+        CancellingPump pump;
+        pump.token = &status.cancel;
+        pump.after = c.cancelAfterMs;
+        SendMail send(*port, status, prompt, &pump);
+        SendMailSettings settings;
+        settings.PgmSprache = QStringLiteral("DE");
+        settings.CaFile = SmtpTestServer::caFile();
+        settings.timeoutSeconds = kTimeout;
+        send.setSettings(settings);
+        pump.clock.start();
+        const bool sent = send(QStringLiteral("auftrag@example.de"), QStringLiteral("Manuelle Vorauswahl"),
+                               QStringLiteral("x"), SmtpTestServer::user(), SmtpTestServer::password(),
+                               c.server->server(), QString(), QString(), QString());
+        const qint64 took = pump.clock.elapsed();
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_LE(took, c.atMostMs);
+        EXPECT_EQ(status.cancelCaption, QStringLiteral("Abbrechen"));
+        EXPECT_FALSE(status.cancelShown);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompt.requests().isEmpty()) << prompt.requests().first().text.toStdString();
+        } else {
+            ASSERT_EQ(prompt.requests().size(), 1);
+            EXPECT_TRUE(prompt.requests().first().text.startsWith(c.message)) << prompt.requests().first().text.toStdString();
+        }
+        EXPECT_EQ(status.caption, QStringLiteral("Guthaben: 12,00 €"));
+    }
+    EXPECT_EQ(onQuit.mailCount(), 1);
+}
+
+TEST(SendMail, ALongSubjectIsFoldedAndArrivesWhole) {
+    SmtpTestServer server;
+    ASSERT_TRUE(server.ready());
+    QString words;
+    for (int i = 0; words.size() < 1500; ++i) words += QStringLiteral("Widerspruch%1 ").arg(i);
+    const struct {
+        const char* name;
+        QString subject;
+    } cases[] = {
+        {"1,500 characters of words", words.trimmed()},
+        {"1,200 characters without a blank", QString(1200, u'X')},
+        {"600 characters beyond ASCII", QString(600, QChar(0x00e4))},
+        {"a blank at each end", QStringLiteral(" Vorauswahl ") + QString(1000, u'y') + u' '},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sender s;
+        ASSERT_TRUE(s.send(QStringLiteral("auftrag@example.de"), c.subject, QStringLiteral("x"), SmtpTestServer::user(),
+                           SmtpTestServer::password(), server.server(), QString(), QString(), QString()))
+            << s.lastPrompt().toStdString();
+        ASSERT_EQ(server.mailCount(), ++n);
+        // Blanks at the ends are no part of a subject a reader shows.
+        EXPECT_EQ(server.mail(n)["subject"].toString().trimmed(), c.subject.trimmed());
+        for (const QByteArray& line : server.raw(n).split('\n')) EXPECT_LE(line.size(), 998);
+    }
+}
+
+TEST(SendMail, TheErrorBoxSaysWhatFailedAndWhatToDoInTheProgramLanguageBeforeCurlsWords) {
+    SmtpTestServer server;
+    ASSERT_TRUE(server.ready());
+    for (const QString& language : {QStringLiteral("DE"), QStringLiteral("EN")}) {
+        SCOPED_TRACE(language.toStdString());
+        std::unique_ptr<MailPort> port = makeMailPort();
+        RecordingStatus status;
+        DialogPrompt prompt; // the program's own box, closed below
+        SendMail send(*port, status, prompt);
+        SendMailSettings settings;
+        settings.PgmSprache = language;
+        settings.CaFile = SmtpTestServer::caFile();
+        send.setSettings(settings);
+        QString shown;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                shown = box->text();
+                testsupport::screenshot(box, QStringLiteral("sendmail-login-refused-") + language.toLower());
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        poll.start();
+        EXPECT_FALSE(send(QStringLiteral("auftrag@example.de"), QStringLiteral("Manuelle Vorauswahl"), QStringLiteral("x"),
+                          SmtpTestServer::user(), QStringLiteral("falsch"), server.server(), QString(), QString(),
+                          QString()));
+        EXPECT_TRUE(shown.startsWith(language == u"DE"
+                                         ? QStringLiteral("Error: Der Mailserver hat die Anmeldung abgelehnt: Bitte prüfen")
+                                         : QStringLiteral("Error: The mail server refused the login: please check")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\n\n"))) << shown.toStdString();
+    }
+    EXPECT_EQ(server.mailCount(), 0);
 }

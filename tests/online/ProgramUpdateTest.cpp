@@ -167,6 +167,10 @@ TEST_F(ProgramUpdateTest, FaultyDownloadsAreRefusedAndLeaveTheStagedUpdateAsItWa
              server->scriptFault(LiveServer::Fault::WrongNumber);
          }, update::Fault::WrongReply},
         {"10 bytes", [this] { server->setUpdate({}, "0123456789"); }, update::Fault::ShortDownload},
+        {"a whole, signed archive 4,096 bytes short of its announced size", [this] {
+             server->setUpdate({}, archive());
+             server->scriptFault(LiveServer::Fault::ShortArchive);
+         }, update::Fault::ShortDownload},
         {"11 bytes go on to the check sum", [this] { server->setUpdate({}, "01234BW\1\2\3\4"); },
          update::Fault::BadChecksum},
         {"trailer CRC wrong", [this] {

@@ -15,7 +15,9 @@ namespace testsupport {
 
 class SmtpTestServer {
 public:
-    enum class Mode { StartTls, Plain, Untrusted };
+    // StallAfterData takes the mail and never answers its end; StallOnQuit answers the mail
+    // and never QUIT.
+    enum class Mode { StartTls, Plain, Untrusted, StallAfterData, StallOnQuit };
 
     // Starts the server; call ready() to wait until it listens.
     explicit SmtpTestServer(Mode mode = Mode::StartTls) {
@@ -26,6 +28,8 @@ public:
                          QStringLiteral("--key"), certs + u'/' + name + QStringLiteral(".key"),
                          QStringLiteral("--user"), user(), QStringLiteral("--password"), password()};
         if (mode == Mode::Plain) args << QStringLiteral("--plain");
+        if (mode == Mode::StallAfterData) args << QStringLiteral("--stall") << QStringLiteral("data");
+        if (mode == Mode::StallOnQuit) args << QStringLiteral("--stall") << QStringLiteral("quit");
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
     }
@@ -63,6 +67,12 @@ public:
         QFile f(m_dir.filePath(QString::number(n) + QStringLiteral(".json")));
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
+    // The n-th mail as it arrived (headers and body, CR LF line ends).
+    QByteArray raw(int n) const {
+        QFile f(m_dir.filePath(QString::number(n) + QStringLiteral(".eml")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
 private:

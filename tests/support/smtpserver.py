@@ -4,7 +4,9 @@
 STARTTLS is offered with the given certificate and required before AUTH and MAIL; the
 login must match --user and --password. Each mail is stored in --dir as <n>.eml (as sent)
 and <n>.json (envelope, decoded subject and text, attachments in base64). With --plain the
-server offers no STARTTLS at all. Prints "PORT <n>" once it listens; ends on stdin EOF.
+server offers no STARTTLS at all. With --stall data it takes the mail but never answers the
+end of DATA; with --stall quit it answers the mail but never QUIT. Prints "PORT <n>" once
+it listens; ends on stdin EOF.
 """
 import argparse
 import asyncio
@@ -20,11 +22,19 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Store:
-    def __init__(self, folder):
+    def __init__(self, folder, stall):
         self.folder = folder
         self.count = 0
+        self.stall = stall
+
+    async def handle_QUIT(self, server, session, envelope):
+        if self.stall == "quit":
+            await asyncio.sleep(3600)
+        return "221 Bye"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.stall == "data":
+            await asyncio.sleep(3600)
         self.count += 1
         base = os.path.join(self.folder, str(self.count))
         raw = envelope.original_content or envelope.content
@@ -61,6 +71,7 @@ def main():
     ap.add_argument("--user", required=True)
     ap.add_argument("--password", required=True)
     ap.add_argument("--plain", action="store_true")
+    ap.add_argument("--stall", choices=["data", "quit"])
     args = ap.parse_args()
 
     def authenticate(server, session, envelope, mechanism, auth_data):
@@ -72,7 +83,7 @@ def main():
     if not args.plain:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(args.cert, args.key)
-    handler = Store(args.dir)
+    handler = Store(args.dir, args.stall)
 
     def factory():
         return SMTP(handler, hostname="localhost", tls_context=context, require_starttls=not args.plain,

@@ -100,7 +100,7 @@ bool LiveServer::faultFromName(const QString& name, Fault& fault) {
         {QStringLiteral("short-count"), Fault::ShortCount},     {QStringLiteral("delay"), Fault::Delay},
         {QStringLiteral("close-mid-body"), Fault::CloseMidBody}, {QStringLiteral("redirect-off-host"), Fault::RedirectOffHost},
         {QStringLiteral("redirect-http"), Fault::RedirectHttp}, {QStringLiteral("oversize"), Fault::Oversize},
-        {QStringLiteral("bad-compressed"), Fault::BadCompressed},
+        {QStringLiteral("bad-compressed"), Fault::BadCompressed}, {QStringLiteral("short-archive"), Fault::ShortArchive},
     };
     const auto it = names.find(name);
     if (it == names.end()) return false;
@@ -219,6 +219,14 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
                 reply.body = "MQ100," + QByteArray(40, '\x5a');
             else if (compressed && !reply.body.isEmpty())
                 reply.body.back() = char(reply.body.back() ^ 0x55); // an archive whose trailer no longer matches
+            break;
+        case Fault::ShortArchive:
+            if (compressed && hasNumber && firstLine >= 0) {
+                const qsizetype sizeEnd = reply.body.indexOf("\r\n", firstLine + 2);
+                if (sizeEnd > 0)
+                    reply.body.replace(firstLine + 2, sizeEnd - firstLine - 2,
+                                       QByteArray::number(reply.body.mid(firstLine + 2, sizeEnd - firstLine - 2).toLongLong() + 4096));
+            }
             break;
         case Fault::Delay:
         case Fault::CloseMidBody: break;

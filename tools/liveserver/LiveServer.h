@@ -86,6 +86,7 @@ public:
         RedirectHttp,    // to http://127.0.0.1:<port>
         Oversize,        // a body of oversizeBytes
         BadCompressed,   // compressed data that does not inflate; an archive whose trailer does not match
+        ShortArchive,    // the update's size line announces 4,096 bytes more than the archive that follows
     };
     struct Request {
         QString path;
