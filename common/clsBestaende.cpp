@@ -8,7 +8,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 
-#include <algorithm>
+#include <QSet>
 
 namespace hvx {
 namespace {
@@ -70,20 +70,20 @@ qint16 clsBestaende::LoadString(const QString& Value) {
     m_entries.clear();
     const QStringList lines = Value.split(kCrLf);
     pump();
-    bool full = false;
+    // The codes taken so far: a damaged or planted file of many lines costs one look-up
+    // per line, not a comparison with every entry before it.
+    QSet<QString> codes;
     for (const QString& line : lines) {
         const QStringList fields = line.split(u'|');
         if (fields.size() != 4) continue;
         const QString& iso = fields.at(1);
-        const bool known =
-            std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry& e) { return e.iso == iso; });
-        if (known) continue;
+        if (codes.contains(iso)) continue;
         if (m_entries.size() >= kMaxEntries) {
             // One report for the first entry that no longer fits; the rest are passed over.
-            if (!full) report(QStringLiteral("clsBestände.LoadString"), standardDescription(err::Overflow));
-            full = true;
-            continue;
+            report(QStringLiteral("clsBestände.LoadString"), standardDescription(err::Overflow));
+            break;
         }
+        codes.insert(iso);
         Entry e;
         e.iso = iso;
         e.deutsch = fields.at(2);

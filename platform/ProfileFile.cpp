@@ -97,6 +97,7 @@ std::vector<ProfileFile::Line> ProfileFile::splitLines(const QString& text) {
 
 ProfileFile::LoadResult ProfileFile::load() {
     m_lines.clear();
+    linesChanged();
     m_modified = false;
     m_writable = false;
     QByteArray bytes;
@@ -107,12 +108,14 @@ ProfileFile::LoadResult ProfileFile::load() {
     default: return LoadResult::Unreadable;
     }
     m_lines = splitLines(fromAnsi(bytes));
+    linesChanged();
     m_writable = true;
     return LoadResult::Loaded;
 }
 
 void ProfileFile::setBytes(const QByteArray& bytes) {
     m_lines = splitLines(fromAnsi(bytes));
+    linesChanged();
     m_modified = false;
     m_writable = true;
 }
@@ -133,24 +136,36 @@ bool ProfileFile::save(QString* error) {
     return true;
 }
 
-ProfileFile::Range ProfileFile::findSection(const QString& name, int from) const {
-    const QString folded = UCase(name);
-    const int count = int(m_lines.size());
-    for (int i = from; i < count; ++i) {
-        if (m_lines[i].kind != Kind::Section || m_lines[i].key != folded) continue;
-        int end = i + 1;
-        while (end < count && m_lines[end].kind != Kind::Section) ++end;
-        return {i, end};
+const ProfileFile::Section* ProfileFile::findSection(const QString& name) const {
+    if (m_indexed && !m_lastAsked.isNull() && name == m_lastAsked)
+        return m_lastAnswer < 0 ? nullptr : &m_sections[size_t(m_lastAnswer)];
+    if (!m_indexed) {
+        m_sections.clear();
+        m_sectionAt.clear();
+        Section* open = nullptr; // the section whose keys the lines add to; null in a repeat
+        const int count = int(m_lines.size());
+        for (int i = 0; i < count; ++i) {
+            const Line& line = m_lines[size_t(i)];
+            if (line.kind == Kind::Section) {
+                if (open) open->end = i;
+                open = nullptr;
+                if (m_sectionAt.contains(line.key)) continue;
+                m_sectionAt.insert(line.key, int(m_sections.size()));
+                open = &m_sections.emplace_back(Section{i, count, {}});
+            } else if (open && line.kind == Kind::Key && !open->keys.contains(line.key)) {
+                open->keys.insert(line.key, i);
+            }
+        }
+        m_indexed = true;
     }
-    return {};
+    const auto at = m_sectionAt.constFind(UCase(name));
+    m_lastAsked = name.isNull() ? QStringLiteral("") : name;
+    m_lastAnswer = at == m_sectionAt.cend() ? -1 : *at;
+    return m_lastAnswer < 0 ? nullptr : &m_sections[size_t(m_lastAnswer)];
 }
 
-int ProfileFile::findKey(const Range& range, const QString& key) const {
-    if (range.header < 0) return -1;
-    const QString folded = UCase(key);
-    for (int i = range.header + 1; i < range.end; ++i)
-        if (m_lines[i].kind == Kind::Key && m_lines[i].key == folded) return i;
-    return -1;
+int ProfileFile::findKey(const Section* section, const QString& key) const {
+    return section ? section->keys.value(UCase(key), -1) : -1;
 }
 
 bool ProfileFile::hasKey(const QString& section, const QString& key) const {
@@ -178,7 +193,7 @@ QString ProfileFile::getString(const QString& section, const QString& key, const
 bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value) {
     const QString s = trimBlanks(cutAtNul(section)), k = trimBlanks(cutAtNul(key));
     if (hasLineBreak(s) || hasLineBreak(k)) return false;
-    const Range range = findSection(s);
+    const Section* range = findSection(s);
     const int at = findKey(range, k);
     const QString name = at >= 0 ? parseLine(m_lines[at].text).name : k;
 
@@ -193,9 +208,9 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
         if (!old.eol.isEmpty()) chunk[0].eol = old.eol; // an LF-only file keeps its line ends
         old = chunk[0];
         m_lines.insert(m_lines.begin() + at + 1, chunk.begin() + 1, chunk.end());
-    } else if (range.header >= 0) {
-        int last = range.header;
-        for (int i = range.header + 1; i < range.end; ++i)
+    } else if (range) {
+        int last = range->header;
+        for (int i = range->header + 1; i < range->end; ++i)
             if (m_lines[i].kind != Kind::Blank) last = i;
         if (m_lines[last].eol.isEmpty()) m_lines[last].eol = CrLf;
         m_lines.insert(m_lines.begin() + last + 1, chunk.begin(), chunk.end());
@@ -204,6 +219,7 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
         m_lines.push_back(makeLine(u'[' + s + u']', CrLf));
         m_lines.insert(m_lines.end(), chunk.begin(), chunk.end());
     }
+    linesChanged();
     m_modified = true;
     return true;
 }
@@ -213,6 +229,7 @@ bool ProfileFile::deleteKey(const QString& section, const QString& key) {
     const int at = findKey(findSection(s), k);
     if (at < 0) return false;
     m_lines.erase(m_lines.begin() + at);
+    linesChanged();
     m_modified = true;
     return true;
 }
@@ -229,6 +246,7 @@ bool ProfileFile::deleteSection(const QString& section) {
         else kept.push_back(std::move(line));
     }
     m_lines = std::move(kept); // every line was moved into `kept` or dropped
+    linesChanged();
     m_modified = m_modified || removed;
     return removed;
 }
@@ -242,9 +260,9 @@ QStringList ProfileFile::sectionNames() const {
 
 QStringList ProfileFile::keyNames(const QString& section) const {
     QStringList names;
-    const Range r = findSection(trimBlanks(cutAtNul(section)));
-    if (r.header < 0) return names;
-    for (int i = r.header + 1; i < r.end; ++i)
+    const Section* r = findSection(trimBlanks(cutAtNul(section)));
+    if (!r) return names;
+    for (int i = r->header + 1; i < r->end; ++i)
         if (m_lines[i].kind == Kind::Key) names << parseLine(m_lines[i].text).name;
     return names;
 }

@@ -11,6 +11,7 @@
 //   ;comment, blank lines            carry no key; kept where they are
 // A line without "=" is a key with an empty value.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -88,19 +89,34 @@ private:
         QString key;  // the section or key name upper-cased (as hvx::UCase does); else empty
     };
     static Line makeLine(QString text, QString eol);
-    struct Range {
-        int header = -1; // index of the section line
-        int end = -1;    // index after its last line
+    // The first section of a name (a later one of the same name is never addressed) and
+    // the first line of each key name in it.
+    struct Section {
+        int header = -1;          // index of the section line
+        int end = -1;             // index after its last line
+        QHash<QString, int> keys; // upper-cased key name -> its first line
     };
 
     static std::vector<Line> splitLines(const QString& text);
-    Range findSection(const QString& name, int from = 0) const;
-    int findKey(const Range& range, const QString& key) const;
+    // Null when there is no section of the name. Valid until the next change of the lines.
+    const Section* findSection(const QString& name) const;
+    int findKey(const Section* section, const QString& key) const;
+    // Every change of m_lines calls this; the next look-up indexes the lines anew.
+    void linesChanged() { m_indexed = false; }
 
     QString m_path;
     std::vector<Line> m_lines;
     bool m_modified = false;
     bool m_writable = true;
+    // The sections, indexed once per read or change on the first look-up after it, so that
+    // a file of many sections costs one pass, not one pass per key read. Built by the
+    // const look-ups: a ProfileFile is not for use from several threads at once.
+    mutable std::vector<Section> m_sections;
+    mutable QHash<QString, int> m_sectionAt; // upper-cased name -> index in m_sections
+    mutable bool m_indexed = false;
+    // The name asked for last and its answer: readers ask for the keys of one section in a row.
+    mutable QString m_lastAsked;
+    mutable int m_lastAnswer = -1; // index in m_sections, -1: none
 };
 
 // The per-call functions of the original. Each reads the file anew; each write reads,

@@ -503,6 +503,12 @@ std::shared_ptr<ServerRows> ServerConnection::select(const QString& sql) {
         }
         PQclear(r);
     }
+    // A server that is writing a row waits for the client and takes no cancel and no
+    // statement_timeout meanwhile, however long the client takes to read; a socket that is
+    // only shut down leaves it waiting for a window that never opens. Closed with unread
+    // rows, the connection is reset, and the server's write fails and ends the statement
+    // at once, whatever the speed of this side.
+    if (abandoned) close();
     if (tooLarge) throw RuntimeError(err::OutOfMemory, QStringLiteral("Out of memory"), context);
     if (abandoned && why.isEmpty()) {
         const StopCause cause = d->stopCause();

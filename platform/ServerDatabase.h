@@ -133,7 +133,9 @@ public:
     // statement that gives no rows. A statement ended by the deadline or statement_timeout
     // raises err::Timeout, by the cancel token err::Cancelled, one the session may not run
     // (a write, a missing right) err::NotAllowed, rows beyond ServerRows::kMaxBytes
-    // err::OutOfMemory (the statement is cancelled on the server).
+    // err::OutOfMemory (the statement is cancelled on the server). A statement told to
+    // end that still sends after a short grace costs the connection: it is closed (and
+    // the server's statement ends with it), so later calls raise err::ObjectClosed.
     std::shared_ptr<ServerRows> select(const QString& sql);
 
     // Runs one statement with `values` bound in order to its "?" placeholders. Returns the

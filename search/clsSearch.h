@@ -85,6 +85,8 @@ public:
         // characters or kMaxTerms terms. Its text is in ErrorText.
         ErrExpressionTooLong = 129,
     };
+    // True for the codes above: the parser refused the expression.
+    static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrExpressionTooLong; }
     static constexpr qsizetype kMaxExpressionLength = 20000;
     static constexpr qint32 kMaxTerms = 500;
     // The run-log template of Text after Init (five blanks before the last placeholder).
@@ -252,15 +254,17 @@ public:
     // register's hits in the hit list of its code. ldx: the list of the result object the
     // hits are for. A blank Suchstring searches the Suchstring setting; a Klassen text that
     // is not blank becomes the Klassen setting (it restricts nothing by itself). Success is
-    // ErrorCode() == 0; a parse error leaves its code (101..128) and the search goes on
-    // with what the parser left. Progressbar may be null (nothing shown); Label is unused.
+    // ErrorCode() == 0; a parse error leaves its code (101..129) and nothing is searched
+    // (the hits of earlier calls stay). Progressbar may be null (nothing shown); Label is
+    // unused.
     void Execute(qint16 ldx = 1, const QString& Suchstring = QString(), const QString& Klassen = QString(),
                  Progress* Progressbar = nullptr, const QVariant& Label = QVariant());
     // Runs each OR group as one joined statement per selected register and index part.
     // Also takes an ID list ("ID=DE1,IR2": fills the slots without opening a database) and
     // groups that are SQL statements (run only when they are one read-only SELECT over the
     // register's tables, and never on a database server; else ErrorCode ErrRawSqlRefused).
-    // Several groups need the outer brackets, else ErrorCode 111 and nothing is searched.
+    // Several groups need the outer brackets, else ErrorCode 111 and nothing is searched;
+    // so is nothing when the parser refuses a term of any group (its code in ErrorCode).
     void ExecuteJoin(qint16 ldx = 1, const QString& Suchstring = QString(), Progress* Progressbar = nullptr,
                      const QVariant& Label = QVariant());
     // ErrorCode of a raw statement group that is not a single read-only SELECT.
@@ -305,7 +309,9 @@ public:
                             const QString& HvxNetUser, const QString& HvxNetPassword, bool CountOnly);
     // One list of the order: ldx = the order's highest ldx + 1 (taken under a lock per
     // order number, so two runs of one order never share it), then the writer for every
-    // register whose File flag is on.
+    // register whose File flag is on. Nothing is stored when the parser refused the
+    // expression of one of those registers (ErrorCode keeps its code), or when the order
+    // number holds text the server cannot store as it is (a lone surrogate, a NUL).
     void FillResultNet(const QString& AuftragsNr, const QString& Server, const QString& Database,
                        const QString& Username, const QString& Password, bool bNurListe);
     // The list number the last FillResultNet stored (0 when it stored nothing).
@@ -577,6 +583,11 @@ private:
     static QString MaskQuotedOr(const QString& text);
     // Checks and rewrites the value of term n by its field; 0 or the parser's error code.
     qint32 checkValue(qint32 n);
+    // Parses each expression (groups or terms) and stops at the first the parser refuses,
+    // whose code stays in ErrorCode: false then. A refused term leaves its statement without
+    // that condition, so a search that ran it would find more than was asked for (the
+    // whole register for a lone refused term).
+    bool everyExpressionParses(const QStringList& expressions);
 
     // ---- Protocol (clsSearch_Log.cpp) ---------------------------------------------------
     // Appends one line to the monthly protocol when Log or ServerDB is on; never fails.
@@ -696,6 +707,13 @@ private:
 
     PerBestand<bool> m_File{};        // register selection
     PerBestand<bool> m_FileNet{};     // server-mode selection
+    // Server mode: the parser's code and text when it refused the last ExecuteNet of the
+    // register (code 0 otherwise); a save of that register stores nothing while one is set.
+    struct NetRefusal {
+        qint32 code = 0;
+        QString text;
+    };
+    PerBestand<NetRefusal> m_NetRefused{};
     PerBestand<bool> m_ServerFlag{};  // register served by a database server
     PerBestand<bool> m_ActivateLogo{};
     PerBestand<QString> m_PositionDatabaseFile;

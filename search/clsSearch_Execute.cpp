@@ -172,10 +172,22 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     auto trap = [&](auto&& step) { return Trap(QStringLiteral("Execute"), step); };
     if (!finished && !trap([&] { m_result->setSuchstring(ldx, m_Suchstring); })) stop(false);
 
-    for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
+    const auto termsOf = [&](qsizetype gi) {
         QString group = groups[gi];
         if (group.startsWith(u'(') && group.endsWith(u')')) group = group.mid(1, group.size() - 2);
-        QStringList terms = ReplaceAnd(group, kAndMarker).split(u' ' + kAndMarker + u' ');
+        return ReplaceAnd(group, kAndMarker).split(u' ' + kAndMarker + u' ');
+    };
+    // A term the parser refuses would run without its condition: nothing of the expression
+    // runs then, and ErrorCode keeps the parser's code.
+    for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
+        const QStringList terms = termsOf(gi);
+        bool parsed = true;
+        if (terms.size() <= kMaxTerms && !trap([&] { parsed = everyExpressionParses(terms); })) stop(false);
+        else if (!parsed) stop(false);
+    }
+
+    for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
+        QStringList terms = termsOf(gi);
         if (terms.size() > kMaxTerms) {
             m_ErrorCode = ErrExpressionTooLong;
             m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");

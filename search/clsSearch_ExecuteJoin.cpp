@@ -111,8 +111,14 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
         }
         const QString searched = m_Suchstring;
         const QStringList groups = MaskQuotedOr(m_Suchstring).split(kOrSplit);
+        // A group with a term the parser refused is not searched without that term:
+        // nothing of the expression runs, and ErrorCode keeps the parser's code.
+        QStringList parsedGroups = groups;
+        parsedGroups.removeIf([](const QString& g) { return g.toLower().startsWith(QLatin1String("select ")); });
+        const bool parsed = everyExpressionParses(parsedGroups);
+        if (!parsed) PrintLog(QStringLiteral("ERROR IN EXECUTEJOIN ->  ") + ErrorDescription());
 
-        if (!m_Abbruch.isCancelled()) {
+        if (parsed && !m_Abbruch.isCancelled()) {
             // The simple path: one group of one similarity term with at most a status and a
             // class term.
             bool simple = false;
@@ -192,8 +198,6 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                         ParseSuchstring(equalized, working, kind);
                         identical = SQLStringJoin(i);
                         ParseSuchstring(group, m_TermFormel, kind);
-                        // Beyond the caps the terms are incomplete: nothing of the group runs.
-                        if (m_ErrorCode == ErrExpressionTooLong) continue;
                         statement = SQLStringJoin(i);
                         similarityGroup = group.contains(QLatin1String("MAR ~"));
                         vowelGroup = group.contains(QLatin1String("VOC ="));

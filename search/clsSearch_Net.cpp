@@ -43,12 +43,15 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
             m_Database[Bestand] = Database;
             m_DBUser[Bestand] = User;
             m_DBPassword[Bestand] = Password;
+            m_NetRefused[Bestand] = {};
         }
         setServerDB(true);
         m_NetSuchstring = Suchstring;
         m_NetModus = true;
         ExecuteJoin(1, Suchstring, nullptr, QVariant());
         m_NetModus = false;
+        if (Bestand >= 0 && Bestand <= kMaxBestand && isParseError(m_ErrorCode))
+            m_NetRefused[Bestand] = {m_ErrorCode, ErrorDescription()};
         FillCountLogos();
     } catch (const RuntimeError& e) {
         m_NetModus = false;
@@ -132,6 +135,20 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
              (Password.isEmpty() ? QString() : QStringLiteral("***")) + QStringLiteral("', ") +
              QStringLiteral("PID=") + QString::number(m_PID));
     const QString endLine = QStringLiteral("ENDE ") + name + QStringLiteral(" ->  AuftragsNr='") + AuftragsNr + u'\'';
+
+    // A list stored for a search that did not run would stand for its hits; an order
+    // number the server would store altered could share the rows of another order.
+    const auto refuse = [&](qint32 code, const QString& why) {
+        m_ErrorCode = code;
+        m_ErrorText = why;
+        PrintLog(QStringLiteral("ERROR NOTHING STORED ->  ") + ErrorDescription());
+        PrintLog(endLine);
+    };
+    for (int code = 0; code <= kMaxBestand; ++code)
+        if (m_File[code] && m_NetRefused[code].code != 0)
+            return refuse(m_NetRefused[code].code, m_NetRefused[code].text);
+    if (const QString why = ResultTables::orderNumberRefusal(AuftragsNr); !why.isEmpty())
+        return refuse(err::InvalidProcedureCall, why);
 
     db::ServerConnection result;
     db::ServerParameters p = db::ServerParameters::fromServerText(Server);

@@ -363,6 +363,19 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
     formel = formula;
 }
 
+bool clsSearch::everyExpressionParses(const QStringList& expressions) {
+    const qint32 kept = m_ErrorCode;
+    for (const QString& expression : expressions) {
+        QString formel;
+        qint32 kind = 0;
+        m_ErrorCode = 0;
+        ParseSuchstring(expression, formel, kind);
+        if (m_ErrorCode != 0) return false;
+    }
+    m_ErrorCode = kept;
+    return true;
+}
+
 qint32 clsSearch::checkValue(qint32 n) {
     const QString op = m_TermOperator[n];
     QString& v = m_TermWert[n];

@@ -1,8 +1,11 @@
 #include "main/formats/clsFormate.h"
 
+#include "platform/Ansi.h"
 #include "platform/ProfileFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
+
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -16,6 +19,22 @@ const QLatin1String kDE("DE");
 
 QString formatSection(int i) { return QStringLiteral("Format_%1").arg(i); }
 QString fieldSection(int i, int k) { return QStringLiteral("Format_%1_Field_%2").arg(i).arg(k); }
+
+// The format and field numbers of a section named as fieldSection() names it, compared as
+// the profile compares names (upper-cased); false for any other name.
+bool fieldSectionNumbers(const QString& name, int& i, int& k) {
+    static const QString kFormat = QStringLiteral("FORMAT_"), kField = QStringLiteral("_FIELD_");
+    const QString u = UCase(name);
+    if (!u.startsWith(kFormat)) return false;
+    const qsizetype at = u.indexOf(kField, kFormat.size());
+    if (at < 0) return false;
+    const QStringView a = QStringView(u).mid(kFormat.size(), at - kFormat.size());
+    const QStringView b = QStringView(u).mid(at + kField.size());
+    bool okA = false, okB = false;
+    i = a.toInt(&okA);
+    k = b.toInt(&okB);
+    return okA && okB && QString::number(i) == a && QString::number(k) == b;
+}
 
 // Reads the leading number of a profile value, rounded half to even. A value that does
 // not fit in [lo, hi] is reported and read as `fallback`.
@@ -149,17 +168,23 @@ bool clsFormate::Load(const QString& file) {
     if (cur >= 0)
         setCurrent(cur);
 
+    // The field sections the file holds. A format may claim up to a hundred fields the file
+    // has no section for; each would cost a look-up per key to read the defaults that a
+    // new field holds anyway.
+    QSet<std::pair<int, int>> feldAbschnitte;
+    for (const QString& name : p.sectionNames()) {
+        int i = 0, k = 0;
+        if (fieldSectionNumbers(name, i, k)) feldAbschnitte.insert({i, k});
+    }
+
     qint16 j = 0;
+    QSet<QString> namen; // the German names taken: a repeated one is passed over
     for (int i = 1; i <= count; ++i) {
         const QString s = formatSection(i);
         const QString name = r.text(s, QStringLiteral("NameDE"));
-        if (name.isEmpty())
+        if (name.isEmpty() || namen.contains(name))
             continue;
-        bool doppelt = false;
-        for (qint16 t = 1; t <= j && !doppelt; ++t)
-            doppelt = (m_formate.lesen(t).nameDE == name);
-        if (doppelt)
-            continue;
+        namen.insert(name);
         ++j;
         setName(j, kDE, name);
         setName(j, QStringLiteral("EN"), r.text(s, QStringLiteral("NameEN")));
@@ -167,16 +192,21 @@ bool clsFormate::Load(const QString& file) {
         setQuerformat(j, r.flag(s, QStringLiteral("Landscape")));
         setTyp(j, r.int32(s, QStringLiteral("Type")));
         setBorder(j, r.int32(s, QStringLiteral("Border"), QStringLiteral("7")));
-        clsFormatFields& ff = Fields(j);
-        ff.Init();
         qint16 nf = r.int16(s, QStringLiteral("Fields"));
         if (nf > clsFormatFields::MaxFields) {
             m_warnungen << QStringLiteral("[%1] Fields: %2").arg(s).arg(nf);
             nf = clsFormatFields::MaxFields;
         }
-        if (nf > 0)
-            ff.setAnzahl(nf);
+        // A format without fields gets its (empty) field list when it is first asked for:
+        // thousands of formats in a damaged file need not each hold a grid meanwhile.
+        if (nf <= 0)
+            continue;
+        clsFormatFields& ff = Fields(j);
+        ff.Init();
+        ff.setAnzahl(nf);
         for (qint16 k = 1; k <= nf; ++k) {
+            if (!feldAbschnitte.contains({i, int(k)}))
+                continue;
             const QString fs = fieldSection(i, k);
             ff.setHeader(k, kDE, r.text(fs, QStringLiteral("HeaderDE")));
             ff.setHeader(k, QStringLiteral("EN"), r.text(fs, QStringLiteral("HeaderEN")));

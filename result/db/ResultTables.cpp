@@ -58,6 +58,14 @@ void create(db::ServerConnection& connection) {
     }
 }
 
+QString orderNumberRefusal(const QString& auftragsNr) {
+    if (!auftragsNr.isValidUtf16())
+        return QStringLiteral("The order number holds a character that cannot be stored (a lone surrogate).");
+    if (auftragsNr.contains(QChar(0)))
+        return QStringLiteral("The order number holds a character that cannot be stored (NUL).");
+    return {};
+}
+
 bool lockOrder(db::ServerConnection& connection, const QString& auftragsNr, int waitSeconds,
                const CancelToken* cancel) {
     // Polled rather than waited for on the server, so that a cancel request or the

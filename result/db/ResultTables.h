@@ -25,6 +25,11 @@ QStringList statements();
 // RuntimeError (nothing created) when any of them exists already or the server refuses.
 void create(db::ServerConnection& connection);
 
+// Why an order number cannot key rows of the result tables, or an empty text when it can.
+// The server keeps text as UTF-8 without NUL: a lone surrogate would arrive as "?" and
+// a NUL would end the text, so two different order numbers could share their rows.
+QString orderNumberRefusal(const QString& auftragsNr);
+
 // Takes the session's lock for one order number, so that two writers of the same order
 // never take the same list number. Waits while another session holds it, at most
 // `waitSeconds` and only until `cancel` is requested; returns whether it was taken.

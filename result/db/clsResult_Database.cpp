@@ -198,6 +198,13 @@ SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Databa
     Protocol log(databaseProtocolFile());
     log.line(QStringLiteral(" - PROTOCOL OPEN"));
 
+    if (const QString why = ResultTables::orderNumberRefusal(AuftragsNr()); !why.isEmpty()) {
+        out.error = why;
+        log.line(QStringLiteral(" - ERROR - ") + why);
+        log.close();
+        return out;
+    }
+
     db::ServerParameters parameters = db::ServerParameters::fromServerText(Server);
     parameters.catalog = Database;
     parameters.user = Username;

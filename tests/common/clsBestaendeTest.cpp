@@ -5,7 +5,10 @@
 #include "support/PromptScope.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace hvx;
 
@@ -42,6 +45,42 @@ TEST_F(BestaendeTest, LoadStringKeepsTheFirstLineOfAnIsoCodeAndOnlyFourFieldLine
     EXPECT_EQ(cat.ISO(2), "de");
     EXPECT_EQ(cat.Englisch(3), "IR");
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+}
+
+// A damaged or planted catalogue of many lines is read in one pass: its distinct codes up to
+// the 16-bit cap, one report for the first code beyond it, a repeated code passed over as
+// in a small file. (The bound only catches a hang; the time itself is printed.)
+TEST_F(BestaendeTest, AHugeCatalogueLoadsUpToTheCapInOnePass) {
+    struct Case {
+        const char* name;
+        int lines;
+        qint16 count;
+        qsizetype reports;
+    };
+    const Case cases[] = {
+        {"below the cap", 30000, 30000, 0},
+        {"1 MB, beyond the cap", 75000, 32767, 1},
+        {"4 MB, far beyond the cap", 300000, 32767, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PromptScope scope;
+        QString text = QStringLiteral("7|C5|first|first\r\n");
+        text.reserve(qsizetype(c.lines) * 16);
+        for (int i = 0; i < c.lines; ++i) text += QStringLiteral("1|C%1|a|b\r\n").arg(i);
+        clsBestaende big;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(big.LoadString(text), c.count);
+        const qint64 ms = timer.elapsed();
+        std::cout << "[          ] " << c.name << " (" << text.size() << " bytes in the file): " << ms << " ms\n";
+        EXPECT_LT(ms, 2000) << "the catalogue reader hangs on a large file";
+        EXPECT_EQ(big.ISO(1), QStringLiteral("C5"));
+        EXPECT_EQ(big.Deutsch(1), QStringLiteral("first"));
+        EXPECT_EQ(big.ISO(2), QStringLiteral("C0"));
+        EXPECT_EQ(big.ISO(c.count), QStringLiteral("C%1").arg(c.count - 1)); // C5 came first
+        EXPECT_EQ(scope.prompt->requests().size(), c.reports);
+    }
 }
 
 TEST_F(BestaendeTest, BadDatabaseIndexIsReportedAndTheEntryKeptWithZero) {

@@ -2,13 +2,17 @@
 #include "main/formats/clsAusgabeform.h"
 #include "main/formats/clsFormate.h"
 #include "main/formats/modFormatBreiten.h"
+#include "platform/ProfileFile.h"
 #include "platform/RuntimeError.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace hvx;
 using testsupport::readAll;
@@ -196,6 +200,53 @@ TEST_F(FormateDatei, HandEditedFileLoadsWhatFitsAndListsTheRest) {
     EXPECT_FALSE(f.Liste(2));
     EXPECT_EQ(f.Typ(2), 0);
     EXPECT_EQ(f.LoadWarnungen().size(), 4) << f.LoadWarnungen().join(QLatin1Char('|')).toStdString();
+}
+
+// Formats files of many sections within the size cap, as a damaged or planted one can be,
+// load in one pass each: every format read, a repeated German name passed over as in a
+// small file. (The bound only catches a hang; the time itself is printed.)
+TEST_F(FormateDatei, ManySectionsLoadWithoutAHang) {
+    struct Case {
+        const char* name;
+        int formats;
+        int fields;       // "Fields=" of each format; no field sections behind it
+        qint16 expected;  // formats loaded (every tenth repeats the name of the one before)
+    };
+    const Case cases[] = {
+        {"25,000 sections", 25000, 0, 22500},
+        {"5,000 sections with Fields=100", 5000, 100, 4500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = "[Printformats]\r\nCount=" + QByteArray::number(c.formats) + "\r\nDefault=1\r\n";
+        for (int i = 1; i <= c.formats; ++i) {
+            const int name = i % 10 == 0 ? i - 1 : i;
+            bytes += "[Format_" + QByteArray::number(i) + "]\r\nNameDE=F" + QByteArray::number(name) + "\r\n";
+            if (c.fields > 0) bytes += "Type=1\r\nFields=" + QByteArray::number(c.fields) + "\r\n";
+        }
+        // One field section of the last format loaded, named in another case.
+        bytes += "[format_" + QByteArray::number(c.formats - 1) + "_FIELD_2]\r\nWidth=42\r\nLines=1\r\nLine1=7\r\n";
+        ASSERT_LT(bytes.size(), ProfileFile::MaxFileSize);
+        writeAll(pfad(), bytes);
+        clsFormate f;
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(f.Load(pfad()));
+        const qint64 ms = timer.elapsed();
+        std::cout << "[          ] " << c.name << " (" << bytes.size() << " bytes): " << ms << " ms\n";
+        EXPECT_LT(ms, 2000) << "the formats file hangs the start";
+        ASSERT_EQ(f.Anzahl(), c.expected);
+        EXPECT_EQ(f.Name(9, DE), QStringLiteral("F9"));
+        EXPECT_EQ(f.Name(10, DE), QStringLiteral("F11")); // Format_10 repeated F9
+        EXPECT_EQ(f.Typ(c.expected), c.fields > 0 ? 1 : 0);
+        EXPECT_EQ(f.Fields(c.expected).Anzahl(), c.fields);
+        if (c.fields >= 2) {
+            EXPECT_EQ(f.Fields(c.expected).Breite(2), 42);
+            EXPECT_EQ(f.Fields(c.expected).Field(2, 1), 7);
+            EXPECT_EQ(f.Fields(c.expected).Breite(1), 0);
+        }
+        EXPECT_TRUE(f.LoadWarnungen().isEmpty());
+    }
 }
 
 TEST_F(FormateDatei, SaveSeparatorsOnceAndFailureIsReported) {

@@ -43,3 +43,29 @@ TEST(BoundedRead, UnopenableFile) {
     EXPECT_EQ(readFileBounded(path, 10, &bytes), BoundedRead::OpenFailed);
     EXPECT_TRUE(bytes.isEmpty());
 }
+
+// The room taken is what the file holds, not the cap: a small file read under a large cap
+// (as an owner table or a catalogue is) keeps a few kilobytes, not the cap's worth. Files
+// larger than one read piece, and files whose size the system does not state, come whole.
+TEST(BoundedRead, TakesTheRoomOfTheFileNotOfTheCap) {
+    testsupport::TempDir dir;
+    QByteArray small(8 * 1024, 'x');
+    testsupport::writeAll(dir.file("small"), small);
+    QByteArray large;
+    for (int i = 0; large.size() < 300 * 1024; ++i) large += QByteArray::number(i) + ',';
+    testsupport::writeAll(dir.file("large"), large);
+
+    QByteArray bytes;
+    ASSERT_EQ(readFileBounded(dir.file("small"), qint64(512) * 1024 * 1024, &bytes), BoundedRead::Ok);
+    EXPECT_EQ(bytes, small);
+    EXPECT_LT(bytes.capacity(), 64 * 1024);
+    EXPECT_EQ(readFileBounded(dir.file("large"), large.size(), &bytes), BoundedRead::Ok);
+    EXPECT_EQ(bytes, large);
+    EXPECT_EQ(readFileBounded(dir.file("large"), large.size() - 1, &bytes), BoundedRead::TooLarge);
+    EXPECT_TRUE(bytes.isEmpty());
+    // The system states no size for its own files; their text comes all the same.
+    if (QFile::exists("/proc/self/status")) {
+        EXPECT_EQ(readFileBounded("/proc/self/status", 1024 * 1024, &bytes), BoundedRead::Ok);
+        EXPECT_TRUE(bytes.contains("Name:"));
+    }
+}

@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -236,6 +239,61 @@ TEST(ProfileFileLayouts, ManySectionsOfOneNameGoInOnePass) {
     EXPECT_TRUE(p.deleteSection(QStringLiteral("dup")));
     EXPECT_EQ(p.toBytes(), QByteArray("[Keep]\r\nA=1\r\n[Other]\r\nB=2\r\n"));
     EXPECT_FALSE(p.deleteSection(QStringLiteral("dup")));
+}
+
+// A file of many sections (as a damaged or planted formats file can be, within the size
+// cap) is indexed once per read: every key of every section is found in one pass, and the
+// first section of a name and the first key of a name in it still win. (The bound only
+// catches a hang; the time itself is printed.)
+TEST(ProfileFileLayouts, ManySectionsAreLookedUpWithoutScanningTheFile) {
+    QByteArray bytes;
+    for (int i = 1; i <= 25000; ++i)
+        bytes += "[Format_" + QByteArray::number(i) + "]\r\nNameDE=F" + QByteArray::number(i) + "\r\n";
+    bytes += "[format_7]\r\nNameDE=second section\r\nLate=only here\r\n";
+    ASSERT_LT(bytes.size(), ProfileFile::MaxFileSize);
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("Formate.ini"));
+    writeAll(path, bytes);
+
+    QElapsedTimer timer;
+    timer.start();
+    ProfileFile p(path);
+    ASSERT_EQ(p.load(), ProfileFile::LoadResult::Loaded);
+    int found = 0;
+    for (int i = 1; i <= 25000; ++i)
+        for (const char* key : {"NameDE", "NameEN", "List", "Fields"})
+            found += p.hasKey(QStringLiteral("Format_%1").arg(i), QString::fromLatin1(key)) ? 1 : 0;
+    const qint64 ms = timer.elapsed();
+    std::cout << "[          ] 25,000 sections (" << bytes.size() << " bytes), 100,000 look-ups: " << ms << " ms\n";
+    EXPECT_LT(ms, 2000) << "every look-up scans the file";
+    EXPECT_EQ(found, 25000);
+    EXPECT_EQ(p.getString(QStringLiteral("FORMAT_7"), QStringLiteral("namede")), QStringLiteral("F7"));
+    EXPECT_EQ(p.getString(QStringLiteral("Format_7"), QStringLiteral("Late"), QStringLiteral("<def>")), QStringLiteral("<def>"));
+    EXPECT_EQ(p.sectionNames().size(), 25001);
+}
+
+// Every change is seen by the next look-up: what an edit uncovers, adds or removes.
+TEST(ProfileFileLayouts, LookUpsFollowEveryEdit) {
+    ProfileFile p;
+    p.setBytes("[A]\r\nK=first\r\nK=second\r\n[B]\r\nX=1\r\n[a]\r\nK=third\r\nM=m\r\n");
+    const auto k = [&] { return p.getString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("<def>")); };
+    EXPECT_EQ(k(), QStringLiteral("first"));
+    EXPECT_TRUE(p.deleteKey(QStringLiteral("A"), QStringLiteral("K")));
+    EXPECT_EQ(k(), QStringLiteral("second")); // the next key of the name in the first section
+    EXPECT_TRUE(p.deleteKey(QStringLiteral("A"), QStringLiteral("K")));
+    EXPECT_EQ(k(), QStringLiteral("<def>")); // never the one of the repeated section
+    EXPECT_TRUE(p.writeString(QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("new")));
+    EXPECT_EQ(k(), QStringLiteral("new"));
+    EXPECT_TRUE(p.writeString(QStringLiteral("C"), QStringLiteral("Y"), QStringLiteral("2")));
+    EXPECT_EQ(p.getString(QStringLiteral("c"), QStringLiteral("y")), QStringLiteral("2"));
+    EXPECT_EQ(p.keyNames(QStringLiteral("A")), QStringList{QStringLiteral("K")});
+    EXPECT_TRUE(p.deleteSection(QStringLiteral("B")));
+    EXPECT_FALSE(p.hasKey(QStringLiteral("B"), QStringLiteral("X")));
+    EXPECT_EQ(p.getString(QStringLiteral("a"), QStringLiteral("k")), QStringLiteral("new"));
+    EXPECT_TRUE(p.deleteSection(QStringLiteral("A")));
+    EXPECT_FALSE(p.hasKey(QStringLiteral("a"), QStringLiteral("m")));
+    p.setBytes("[A]\r\nK=again\r\n");
+    EXPECT_EQ(k(), QStringLiteral("again"));
 }
 
 TEST(ProfileFileLayouts, HugeSectionsAndEmptyLinesStayEditable) {

@@ -223,6 +223,38 @@ TEST_F(ExecuteTest, MalformedExpressions) {
     }
 }
 
+// A term the parser refuses is never searched as "no condition": nothing of the expression
+// runs (the valid term beside it finds marks on its own), and the earlier hits stay.
+TEST_F(ExecuteTest, ARefusedTermSearchesNothing) {
+    const char* const refused[] = {
+        "AKT ==", "AKT IN", "AKT NOT IN", "AKT ~", "MAR = 'ROT' AND AKT ==", "AKT IN AND MAR = 'ROT'",
+        "(MAR = 'ROT') OR (AKT IN)", "(AKT ~) OR (MAR = 'ROT')", "MAR = 'ROT' AND XYZ = '1'",
+    };
+    for (const Mode mode : {Mode::Join, Mode::TermByTerm}) {
+        for (const char* expression : refused) {
+            SCOPED_TRACE(std::string(expression) + (mode == Mode::Join ? " (joined)" : " (term by term)"));
+            clsSearch s;
+            setUpSearch(s);
+            s.FileSet(QStringLiteral("35"));
+            run(s, mode, QStringLiteral("MAR = 'ROT'"));
+            ASSERT_EQ(s.ErrorCode(), 0);
+            s.FileSet(QStringLiteral("15"));
+            run(s, mode, QStringLiteral("MAR = 'ROT'"));
+            ASSERT_GT(entriesInSlots(s, 15, 24), 0) << "the valid term finds marks by itself";
+            clsSearchSqlProbe::slot(s, 15).Clear();
+
+            run(s, mode, QString::fromUtf8(expression));
+            EXPECT_TRUE(clsSearch::isParseError(s.ErrorCode())) << s.ErrorCode();
+            if (QByteArray(expression).contains("AKT")) {
+                EXPECT_EQ(s.ErrorCode(), clsSearch::ErrInvalidOperator);
+            }
+            EXPECT_EQ(entriesInSlots(s, 15, 24), 0);
+            EXPECT_EQ(sortedKeys(s, 35), (QStringList{QStringLiteral("IR2001"), QStringLiteral("IR2002")}));
+        }
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
 TEST_F(ExecuteTest, MissingIndexPartIsReportedAndTheOtherPartsSearched) {
     QTemporaryDir dir;
     for (int p = 0; p <= 8; ++p) {

@@ -360,6 +360,32 @@ TEST_F(SaveToDBTest, AFailedConnectionWritesNothingAndNeverThePassword) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result")), 0);
 }
 
+// The server keeps text as UTF-8 without NUL: an order number with a lone surrogate would
+// arrive as "A?B" and one with a NUL cut short, sharing the rows of another order. Such a
+// number is refused before anything is written; a surrogate pair is stored as given.
+TEST_F(SaveToDBTest, AnOrderNumberThatDoesNotEncodeIsRefusedAndWritesNothing) {
+    const MarkSpec mark{QStringLiteral("DE1"), QStringLiteral("DE"), QStringLiteral("M"), {}, 0, {}};
+    const QString refused[] = {
+        QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B"), QStringLiteral("A") + QChar(0xDC00) + QStringLiteral("B"),
+        QStringLiteral("AB") + QChar(0xD83D), QChar(0xDE00) + QStringLiteral("AB"), QString::fromUtf16(u"A\0B", 3),
+    };
+    for (const QString& order : refused) {
+        SCOPED_TRACE(order.toUtf8().toHex().toStdString());
+        auto r = handMadeResult(order, {{15, {mark}}});
+        const SaveToDBOutcome out = save(*r);
+        EXPECT_FALSE(out.connected);
+        EXPECT_FALSE(out.complete);
+        EXPECT_FALSE(out.error.isEmpty());
+        EXPECT_TRUE(r->Geaendert());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result_Trademarks")), 0);
+    }
+    const QString pair = QStringLiteral("A") + QString::fromUtf16(u"\U0001F600") + QStringLiteral("B");
+    auto r = handMadeResult(pair, {{15, {mark}}});
+    EXPECT_TRUE(save(*r).complete);
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT string_agg(DISTINCT AuftragsNr, '|') FROM t_Result")).toString(), pair);
+}
+
 TEST_F(SaveToDBTest, TwoExportsOfOneOrderAtOnceTakeDifferentListNumbers) {
     auto exportOnce = [this](SaveToDBOutcome* out) {
         auto r = handMadeResult(QStringLiteral("P-1"), {{15, {{QStringLiteral("DE1"), QStringLiteral("DE"), QStringLiteral("M"), {}, 1, {}}}},

@@ -5,6 +5,7 @@
 #include "common/ServerInHouseDatabase.h"
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/RuntimeError.h"
 #include "result/model/clsMarken_ReadVolltext.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
@@ -89,6 +90,28 @@ protected:
         QSqlQuery q = index.query(sql);
         while (q.next()) out << q.value(0).toString();
         return out;
+    }
+    // Runs the order driver with the index login in its environment and `args` after the
+    // server's and the result catalog's options.
+    struct Driven {
+        int exitCode = -1;
+        QString out, err;
+    };
+    Driven drive(const QString& catalog, const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VANTREL_INDEX_PASSWORD"), password);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VANTREL_BINARY_DIR "/tools/serverindex/vtordernet"),
+                QStringList{QStringLiteral("--index-server"), server, QStringLiteral("--index-user"), user,
+                            QStringLiteral("--result-database"), catalog} +
+                    args);
+        Driven d;
+        if (!p.waitForFinished(120000)) return d;
+        d.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        d.out = QString::fromUtf8(p.readAllStandardOutput());
+        d.err = QString::fromUtf8(p.readAllStandardError());
+        return d;
     }
     QString protocol() const {
         QString all;
@@ -387,26 +410,90 @@ TEST_F(ServerModeTest, TheDriverStoresAnOrderAndTheNextRunTakesTheNextList) {
                                         "GROUP BY identisch ORDER BY count(*) DESC, identisch LIMIT 1"))
             .toString();
     for (int run = 1; run <= 2; ++run) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VANTREL_INDEX_PASSWORD"), password);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VANTREL_BINARY_DIR "/tools/serverindex/vtordernet"),
-                {QStringLiteral("--index-server"), server, QStringLiteral("--index-user"), user,
-                 QStringLiteral("--result-database"), catalog, QStringLiteral("--create-result-tables"),
-                 QStringLiteral("--order"), QStringLiteral("L-1"), QStringLiteral("--expression"), QStringLiteral("MAR = '%1'").arg(word),
-                 QStringLiteral("--registers"), QStringLiteral("15,35"), QStringLiteral("--edition"), sampleFolder(),
-                 QStringLiteral("--log"), logDir.path()});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        EXPECT_EQ(p.exitCode(), 0) << qPrintable(out) << qPrintable(QString::fromUtf8(p.readAllStandardError()));
-        EXPECT_TRUE(out.contains(QStringLiteral("Order L-1, list %1").arg(run))) << qPrintable(out);
-        EXPECT_TRUE(out.contains(QStringLiteral("register 35:"))) << qPrintable(out);
+        const Driven d = drive(catalog, {QStringLiteral("--create-result-tables"), QStringLiteral("--order"), QStringLiteral("L-1"),
+                                         QStringLiteral("--expression"), QStringLiteral("MAR = '%1'").arg(word),
+                                         QStringLiteral("--registers"), QStringLiteral("15,35"), QStringLiteral("--edition"),
+                                         sampleFolder(), QStringLiteral("--log"), logDir.path()});
+        EXPECT_EQ(d.exitCode, 0) << qPrintable(d.out) << qPrintable(d.err);
+        EXPECT_TRUE(d.out.contains(QStringLiteral("Order L-1, list %1").arg(run))) << qPrintable(d.out);
+        EXPECT_TRUE(d.out.contains(QStringLiteral("register 35:"))) << qPrintable(d.out);
     }
     hvx::db::ServerConnection c;
     c.open(testsupport::pgParameters(catalog));
     EXPECT_GT(c.queryValue(QStringLiteral("SELECT count(*) FROM t_result_trademarks WHERE ldx = 2")).toInt(), 0);
     EXPECT_GT(c.queryValue(QStringLiteral("SELECT count(*) FROM t_result_trademarks_historie")).toInt(), 0);
+}
+
+// An expression whose term the parser refuses is no order search at all: it never runs as
+// "no condition" (all marks) or as the terms beside it, and no list is stored, neither by
+// the library's members nor by the driver, which says why and exits with a failure.
+TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
+    const char* const refused[] = {"AKT ==", "AKT IN", "AKT NOT IN", "AKT ~", "MAR = 'X' AND AKT ==",
+                                   "(MAR = 'A*') OR (AKT IN)"};
+    for (const char* text : refused) {
+        const QString expression = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        search->Init();
+        executeNet(expression, 15);
+        EXPECT_EQ(search->ErrorCode(), clsSearch::ErrInvalidOperator);
+        EXPECT_TRUE(clsSearchProbe::hits(*search, 15).isEmpty());
+        save(QStringLiteral("R-1"));
+        EXPECT_EQ(search->LastNetLdx(), 0);
+        EXPECT_EQ(search->ErrorCode(), clsSearch::ErrInvalidOperator);
+        EXPECT_EQ(search->ErrorDescription(), QStringLiteral("Ungültiger Operator"));
+
+        search->Init();
+        search->ExecuteAndSaveNet2(expression, QStringLiteral("15, 35"), server, QStringLiteral("Index_{Bestand}"), user,
+                                   password, QStringLiteral("R-2"), server, resultCatalog, user, password, false);
+        EXPECT_EQ(search->LastNetLdx(), 0);
+        EXPECT_EQ(search->ErrorCode(), clsSearch::ErrInvalidOperator);
+
+        const Driven d = drive(resultCatalog, {QStringLiteral("--order"), QStringLiteral("O4"), QStringLiteral("--expression"),
+                                               expression, QStringLiteral("--registers"), QStringLiteral("15,35")});
+        EXPECT_NE(d.exitCode, 0) << qPrintable(d.out);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("error 120: Ungültiger Operator"))) << qPrintable(d.err);
+        EXPECT_FALSE(d.out.contains(QStringLiteral("Order O4"))) << qPrintable(d.out);
+    }
+    // A refused register spoils the save of the registers searched with it, until Init.
+    search->Init();
+    executeNet(QStringLiteral("AKT IN"), 15);
+    executeNet(QStringLiteral("MAR = 'A*'"), 35);
+    ASSERT_FALSE(clsSearchProbe::hits(*search, 35).isEmpty());
+    save(QStringLiteral("R-3"));
+    EXPECT_EQ(search->LastNetLdx(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks"), 0);
+    EXPECT_TRUE(protocol().contains(QStringLiteral("ERROR NOTHING STORED ->  Ungültiger Operator")));
+    search->Init();
+    executeNet(QStringLiteral("MAR = 'A*'"), 35);
+    save(QStringLiteral("R-3"));
+    EXPECT_EQ(search->LastNetLdx(), 1);
+}
+
+// The server keeps text as UTF-8 without NUL: an order number with a lone surrogate would
+// be stored as "A?B", one with a NUL cut short, and share the rows of another order.
+TEST_F(ServerModeTest, AnOrderNumberThatDoesNotEncodeStoresNothing) {
+    const QString id = ids(QStringLiteral("SELECT id FROM index_de.t_marke ORDER BY id LIMIT 1")).value(0);
+    const QString refused[] = {
+        QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B"), QStringLiteral("A") + QChar(0xDC00) + QStringLiteral("B"),
+        QStringLiteral("AB") + QChar(0xD83D), QString::fromUtf16(u"A\0B", 3),
+    };
+    for (const QString& order : refused) {
+        SCOPED_TRACE(order.toUtf8().toHex().toStdString());
+        executeNet(QStringLiteral("ID=") + id, 15);
+        save(order);
+        EXPECT_EQ(search->LastNetLdx(), 0);
+        EXPECT_EQ(search->ErrorCode(), hvx::err::InvalidProcedureCall);
+        search->SaveListNet(order, server, resultCatalog, user, password);
+        EXPECT_EQ(search->LastNetLdx(), 0);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks_short"), 0);
+    const QString pair = QStringLiteral("A") + QString::fromUtf16(u"\U0001F600") + QStringLiteral("B");
+    executeNet(QStringLiteral("ID=") + id, 15);
+    save(pair);
+    EXPECT_EQ(search->LastNetLdx(), 1);
+    EXPECT_EQ(result.queryValue(QStringLiteral("SELECT string_agg(DISTINCT auftragsnr, '|') FROM t_result")).toString(), pair);
 }
 
 // The in-house reads of the result library on the same backend: the first owner of a
