@@ -637,6 +637,20 @@ TEST_F(frmPrintTest, WithoutAPrinterPrintKeepsItsModeAndPreviewAndSaysSoOncePerR
         EXPECT_TRUE(printers.files.isEmpty());
     }
 
+    // The notice as the user sees it over the dialog.
+    for (const char* sprache : {"DE", "EN"}) {
+        setKeinDruckerHinweisGesagt(false);
+        param.setPgmSprache(QLatin1String(sprache));
+        auto shot = std::make_shared<ScreenshotPrompt>(QStringLiteral("frmPrint_kein_Drucker_Hinweis_") + QLatin1String(sprache));
+        auto previous = setErrorPrompt(shot);
+        auto dlg = open(false);
+        QCoreApplication::processEvents();
+        setErrorPrompt(previous);
+        ASSERT_EQ(shot->requests.size(), 1);
+        EXPECT_EQ(shot->requests[0].text, keinDruckerText(QLatin1String(sprache)));
+    }
+    param.setPgmSprache(QStringLiteral("DE"));
+
     // Export stays as it was.
     prompts.prompt->clear();
     auto exportDialog = open(true);
