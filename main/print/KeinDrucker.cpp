@@ -38,6 +38,10 @@ QString keinDruckerText(const QString& sprache) {
         .arg(exportBefehl(sprache));
 }
 
+QString keinDruckerKurztext(const QString& sprache) {
+    return sprache == u"EN" ? QStringLiteral("No printer installed") : QStringLiteral("Kein Drucker eingerichtet");
+}
+
 bool keinDruckerHinweis(const QString& sprache) {
     if (g_gesagt.exchange(true)) return false;
     errorPrompt().ask(ProgrammName(), keinDruckerText(sprache), PromptButtons::OK, PromptIcon::Information);

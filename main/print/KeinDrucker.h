@@ -14,6 +14,8 @@ bool druckerEingerichtet(PrinterPort& printers);
 
 // The notice, in the program language ("EN" English, anything else German).
 QString keinDruckerText(const QString& sprache);
+// Its first words, for a printer box or a disabled print button.
+QString keinDruckerKurztext(const QString& sprache);
 
 // Tells the user that no printer is installed, the first time in this program run; later
 // calls say nothing. True when it was told now.

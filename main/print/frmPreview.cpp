@@ -177,8 +177,7 @@ void frmPreview::showEvent(QShowEvent* event) {
 void frmPreview::updatePrintButton() {
     const bool da = druckerEingerichtet(printers());
     m_print->setEnabled(da);
-    const bool de = m_context.param.PgmSprache() != u"EN";
-    m_print->setToolTip(da ? QString() : de ? QStringLiteral("Kein Drucker eingerichtet") : QStringLiteral("No printer installed"));
+    m_print->setToolTip(da ? QString() : keinDruckerKurztext(m_context.param.PgmSprache()));
 }
 
 void frmPreview::refreshPages() {
@@ -290,10 +289,6 @@ PrintOutcome runPrintJob(const PrintJob& job, const PrintContext& context, QWidg
     if (job.Vorschau) window.exec();
     return window.presenter().outcome();
 }
-
-} // namespace hvx::print
-
-namespace hvx::print {
 
 PrintOutcome direktDrucken(const PrintContext& context, const QString& rtf, QWidget* parent) {
     PrinterPort& port = context.printers ? *context.printers : systemPrinters();

@@ -327,7 +327,7 @@ void frmPrint::Form_Load() {
         // Without any printer the box says so, and only the print itself is off.
         m_keinDrucker = !export_ && printers.isEmpty();
         if (m_keinDrucker) {
-            const QString text = tx("Kein Drucker eingerichtet", "No printer installed");
+            const QString text = keinDruckerKurztext(m_sprache);
             cboPrinter->setPlaceholderText(text);
             for (QWidget* w : std::initializer_list<QWidget*>{cboPrinter, lblAnzahl, cboAnzahl, cmdSeiteEinrichten,
                                                              cmdEigenschaften})
