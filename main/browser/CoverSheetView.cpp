@@ -11,6 +11,7 @@
 #include "main/mainwindow/frmMain.h"
 #include "main/print/PrintPorts.h"
 #include "main/print/PrinterPort.h"
+#include "main/print/frmPreview.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
 #include "platform/TreeSink.h"
@@ -52,21 +53,12 @@ void printRichTextReported(ResultBrowser& browser, const QString& rtf) {
         MemoryTreeSink noTree;
         print::MemoryPrintTree tree(noTree);
         CancelToken cancel;
-        print::frmPreviewPresenter presenter(
-            print::PrintContext(browser.result(), clsFormate::Instance(), browser.param(), tree, cancel));
-        presenter.DirektDrucken(rtf);
-        outcome = presenter.outcome();
+        outcome = print::direktDrucken(
+            print::PrintContext(browser.result(), clsFormate::Instance(), browser.param(), tree, cancel),
+            rtf, &browser.window());
     }
     // A print that did not happen is said, never passed over.
-    const bool english = browser.param().PgmSprache() == u"EN";
-    if (outcome.noPrinter) {
-        errorPrompt().ask(ProgrammName(), print::printerMessage(), PromptButtons::OK, PromptIcon::Critical);
-    } else if (!outcome.written) {
-        QString text = english ? QStringLiteral("The document could not be printed.")
-                               : QStringLiteral("Das Dokument konnte nicht gedruckt werden.");
-        if (!outcome.exportError.isEmpty()) text += QStringLiteral("\n\n") + outcome.exportError;
-        errorPrompt().ask(ProgrammName(), text, PromptButtons::OK, PromptIcon::Critical);
-    }
+    print::direktDruckMelden(outcome, browser.param().PgmSprache());
 }
 
 CoverSheetView::CoverSheetView(ResultBrowser& browser, QWidget* panel) : m_browser(browser), m_panel(panel) {

@@ -15,7 +15,7 @@
 #include "main/formats/clsFormate.h"
 #include "main/online/LiveUpdateParam.h"
 #include "main/print/PrintPorts.h"
-#include "main/print/frmPreviewPresenter.h"
+#include "main/print/frmPreview.h"
 #include "main/browser/ResultBrowser.h"
 #include "main/mainwindow/MainCommands.h"
 #include "main/mainwindow/MainCommandsWiring.h"
@@ -261,9 +261,10 @@ void MainProgram::printNotice(const QString& rtf) {
     MemoryTreeSink noTree;
     print::MemoryPrintTree tree(noTree);
     CancelToken cancel;
-    print::frmPreviewPresenter presenter(
-        print::PrintContext(m_context.result, clsFormate::Instance(), m_context.param, tree, cancel));
-    presenter.DirektDrucken(rtf);
+    const print::PrintOutcome outcome = print::direktDrucken(
+        print::PrintContext(m_context.result, clsFormate::Instance(), m_context.param, tree, cancel), rtf,
+        QApplication::activeWindow());
+    print::direktDruckMelden(outcome, m_context.param.PgmSprache());
 }
 
 bool MainProgram::OpenFile() { return ModMain::OpenFile(m_context, m_files); }

@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <future>
 #include <limits>
@@ -161,6 +163,7 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
     Schliessen(false);
     m_errorNumber = 0;
     m_error.clear();
+    m_schreibfehler.clear();
     m_rowNumber = 0;
     m_rows = 0;
     m_columns.clear();
@@ -176,6 +179,7 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
     QString reason;
     m_tempFile = reserveBeside(QFileInfo(exportFile), &reason);
     if (m_tempFile.isEmpty()) {
+        m_schreibfehler = reason;
         fail(-1, QStringLiteral("%1: %2").arg(exportFile, reason));
         return false;
     }
@@ -394,7 +398,10 @@ bool ExcelExport::Schliessen(bool keep) {
             // rename(2) replaces an existing export file in one step.
             written = std::rename(QFile::encodeName(m_tempFile).constData(),
                                   QFile::encodeName(m_exportFile).constData()) == 0;
-            if (!written) fail(-1, QStringLiteral("%1 kann nicht geschrieben werden").arg(m_exportFile));
+            if (!written) {
+                m_schreibfehler = QString::fromLocal8Bit(std::strerror(errno));
+                fail(-1, QStringLiteral("%1 kann nicht geschrieben werden").arg(m_exportFile));
+            }
         }
     }
     if (!written) QFile::remove(m_tempFile);

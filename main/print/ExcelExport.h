@@ -69,6 +69,9 @@ public:
     bool failed() const { return m_errorNumber != 0; }
     int errorNumber() const { return m_errorNumber; }
     const QString& error() const { return m_error; }
+    // The system's message when the export file itself could not be written (no room
+    // beside it, or the finished workbook not renamed into place); blank otherwise.
+    const QString& schreibfehler() const { return m_schreibfehler; }
     // Running numbers given out so far in this run (the first one written is 1).
     qint32 RowNumber() const { return m_rowNumber; }
     // Rows of marks written so far.
@@ -114,6 +117,7 @@ private:
     qint32 m_rows = 0;
     int m_errorNumber = 0;
     QString m_error;
+    QString m_schreibfehler;
     // Picture bytes handed to the workbook stay alive until it is written.
     std::deque<QByteArray> m_pictures;
 };

@@ -89,7 +89,10 @@ void PrintDocument::finishPage() {
 }
 
 void PrintDocument::newPage() {
-    if (m_table) closeTableSegment();
+    if (m_table) {
+        placeTable();
+        closeTableSegment();
+    }
     ensurePage();
     finishPage();
     ensurePage();
@@ -213,6 +216,7 @@ qreal PrintDocument::measureParagraph(const QString& text) const {
 }
 
 void PrintDocument::drawRule(qreal x1, qreal x2, qreal penWidth) {
+    placeTable();
     ensurePage();
     FlowBlock b;
     b.kind = FlowBlock::Rule;

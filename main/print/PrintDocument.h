@@ -11,7 +11,10 @@
 //
 // Tables are laid out by this class, one QTextLayout per cell: a row that does not fit
 // below the cursor goes to the next page, where the header row is repeated. Cells are a
-// list, so no character of a cell's text can move it into another column.
+// list, so no character of a cell's text can move it into another column. A table block
+// is placed when it ends (endTable, or the next paragraph, rule, page break or the end of
+// the document): its columns are first widened where a value (a number, a date) would
+// otherwise break inside, with the room taken from columns that can spare it.
 
 #include "main/print/PrintPage.h"
 
@@ -23,6 +26,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <span>
 
 class QTextDocument;
 
@@ -154,7 +158,9 @@ public:
     // A table block: rows added until endTable share their columns and header.
     void beginTable();
     // Adds rows that stay together on one page (a mark's main row with its classes and
-    // owner rows). The first call of a block fixes its columns and header.
+    // owner rows), in the current font. The first call of a block fixes its columns and
+    // header. The rows are placed when the block ends: until then currentY() and pages()
+    // do not include them.
     void addTableRows(const TableFormat& format, const QList<TableRow>& rows);
     void endTable();
     bool tableOpen() const { return m_table != nullptr; }
@@ -172,6 +178,11 @@ public:
     // Inner cell padding of tables (each side); measured column widths add twice it.
     static qreal cellPaddingX() { return 60; }
     static qreal cellPaddingY() { return 30; }
+    // The columns of `format` with each widened to its widest unbreakable value among
+    // `rows` and the header (bold), taking the room from columns that have more than their
+    // values need, first from room no value uses; the total width stays. Columns that
+    // hold pictures keep their width. Unchanged when every value fits.
+    static QList<TableColumn> fitColumns(const TableFormat& format, const QList<TableRow>& rows, const PrintFont& font);
 
     // Finished pages, and the page being written (not yet in pages()).
     const QList<PrintPage>& pages() const { return m_pages; }
@@ -200,6 +211,9 @@ private:
 
     CellLayout layoutCell(const QString& text, const PrintFont& font, const TableColumn& column) const;
     void placeTableHeader();
+    // Places the rows waiting in the open block (fitting its columns first).
+    void placeTable();
+    void placeTableRows(std::span<const TableRow> rows, const PrintFont& font);
     void closeTableSegment();
 
     // Measured widths and laid-out cells by font and text: hit lists repeat their short

@@ -11,6 +11,8 @@
 #include <QTextImageFormat>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace hvx::print {
 
 namespace {
@@ -124,14 +126,32 @@ QList<QTextLayout::FormatRange> formatsOf(const QList<QTextLayout::FormatRange>&
     return out;
 }
 
-// True when a line of the layout begins with what followed a tab: a column broken off.
+// True when a column that begins after a tab goes on to the next line: broken off at its
+// tab or inside (a date broken between its words). A line break in the text is no break.
 bool brokenAtTab(const QTextLayout& layout) {
     const QString& text = layout.text();
     for (int i = 1; i < layout.lineCount(); ++i) {
         const int start = layout.lineAt(i).textStart();
-        if (start > 0 && text[start - 1] == u'\t') return true;
+        if (start < 1) continue;
+        const qsizetype tab = text.lastIndexOf(u'\t', start - 1);
+        if (tab < layout.lineAt(i - 1).textStart() || tab < 0) continue;
+        const qsizetype separator = text.indexOf(QChar::LineSeparator, tab);
+        if (separator < 0 || separator >= start) return true;
     }
     return false;
+}
+
+// The stops with the last one, a left stop, turned into a right stop at `lineEnd`; none
+// when the last stop is not a left stop.
+QList<QTextOption::Tab> lastStopAtLineEnd(QList<QTextOption::Tab> stops, qreal lineEnd) {
+    if (stops.isEmpty()) return {};
+    auto last = std::max_element(stops.begin(), stops.end(),
+                                 [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
+    if (last->type != QTextOption::LeftTab) return {};
+    // A little short of the end, so that rounding cannot push the column off the line.
+    last->position = lineEnd - 2;
+    last->type = QTextOption::RightTab;
+    return stops;
 }
 
 // `overhang`: how far a line may reach into the right margin rather than break a column
@@ -176,6 +196,21 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
             if (!brokenAtTab(*wide)) {
                 layout = wide;
                 h = wideHeight;
+                lineWidth = width + overhang;
+            }
+        }
+        if (brokenAtTab(*layout)) {
+            // Still too long for its stop (a wide font in place of the document's): the last
+            // column ends at the end of the line instead, so that it stays on the line of
+            // what it belongs to.
+            const QList<QTextOption::Tab> moved = lastStopAtLineEnd(stops, width + overhang - right);
+            qreal movedHeight = 0;
+            auto atEnd = moved.isEmpty() ? nullptr
+                                         : layoutLines(text, formats, baseFont, optionForLineAt(option, moved, firstX),
+                                                       firstX, left, width + overhang, right, &movedHeight);
+            if (atEnd && !brokenAtTab(*atEnd)) {
+                layout = atEnd;
+                h = movedHeight;
                 lineWidth = width + overhang;
             }
         }

@@ -1,7 +1,9 @@
 #include "main/print/frmPreview.h"
 
 #include "common/modSprache.h"
+#include "common/ProgrammName.h"
 #include "main/core/clsParam.h"
+#include "main/print/KeinDrucker.h"
 #include "main/print/PrintRender.h"
 
 #include <QApplication>
@@ -160,9 +162,22 @@ void frmPreview::Drucken(const PrintJob& job) {
     m_presenter->Drucken(job);
 }
 
+void frmPreview::DirektVorschau(const QString& rtf) {
+    m_presenter = std::make_unique<frmPreviewPresenter>(m_context);
+    m_presenter->DirektLayout(rtf);
+    refreshPages();
+}
+
 void frmPreview::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     applyZoom(m_zoom->currentIndex());
+    updatePrintButton();
+}
+
+void frmPreview::updatePrintButton() {
+    const bool da = druckerEingerichtet(printers());
+    m_print->setEnabled(da);
+    m_print->setToolTip(da ? QString() : keinDruckerKurztext(m_context.param.PgmSprache()));
 }
 
 void frmPreview::refreshPages() {
@@ -172,6 +187,7 @@ void frmPreview::refreshPages() {
         m_shownPages = int(doc->pages().size());
     }
     m_preview->updatePreview();
+    updatePrintButton();
 }
 
 void frmPreview::showPageNumbers() {
@@ -192,8 +208,11 @@ void frmPreview::printPages() {
     if (m_presenter->previewPending() || !m_presenter->document()) return;
     m_presenter->PrintLaidOut();
     const PrintOutcome& outcome = m_presenter->outcome();
-    if (outcome.noPrinter)
+    if (outcome.noPrinter) {
+        // The printer went away since the window opened.
         errorPrompt().ask(windowTitle(), printerMessage(), PromptButtons::OK, PromptIcon::Critical);
+        updatePrintButton();
+    }
 }
 
 void frmPreview::paintPages(QPrinter* printer) {
@@ -269,6 +288,33 @@ PrintOutcome runPrintJob(const PrintJob& job, const PrintContext& context, QWidg
     window.Drucken(job);
     if (job.Vorschau) window.exec();
     return window.presenter().outcome();
+}
+
+PrintOutcome direktDrucken(const PrintContext& context, const QString& rtf, QWidget* parent) {
+    PrinterPort& port = context.printers ? *context.printers : systemPrinters();
+    if (!druckerEingerichtet(port)) {
+        keinDruckerHinweis(context.param.PgmSprache());
+        frmPreview window(context, parent);
+        window.DirektVorschau(rtf);
+        window.exec();
+        PrintOutcome outcome;
+        outcome.noPrinter = true;
+        return outcome;
+    }
+    frmPreviewPresenter presenter(context);
+    presenter.DirektDrucken(rtf);
+    return presenter.outcome();
+}
+
+void direktDruckMelden(const PrintOutcome& outcome, const QString& sprache) {
+    if (outcome.noPrinter) {
+        keinDruckerHinweis(sprache);
+    } else if (!outcome.written) {
+        QString text = sprache == u"EN" ? QStringLiteral("The document could not be printed.")
+                                        : QStringLiteral("Das Dokument konnte nicht gedruckt werden.");
+        if (!outcome.exportError.isEmpty()) text += QStringLiteral("\n\n") + outcome.exportError;
+        errorPrompt().ask(ProgrammName(), text, PromptButtons::OK, PromptIcon::Critical);
+    }
 }
 
 } // namespace hvx::print

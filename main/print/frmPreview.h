@@ -32,6 +32,8 @@ public:
     ~frmPreview() override;
 
     void Drucken(const PrintJob& job);
+    // Shows a direct print's page (cover sheet, mark, read-me) as it would be printed.
+    void DirektVorschau(const QString& rtf);
 
     frmPreviewPresenter& presenter() { return *m_presenter; }
     QPrintPreviewWidget* prn() const { return m_preview; }
@@ -55,6 +57,9 @@ private:
     void applyZoom(int index);
     void showPageNumbers();
     void printPages();
+    // Print is on only while the machine has a printer; the tooltip says why it is off.
+    void updatePrintButton();
+    PrinterPort& printers() { return m_context.printers ? *m_context.printers : systemPrinters(); }
     void storePlacement();
     void restorePlacement();
 
@@ -80,5 +85,14 @@ private:
 // modally, owned by `parent`, until the user closes it; a print or export runs at once
 // with the context's progress. Answers how the run ended.
 PrintOutcome runPrintJob(const PrintJob& job, const PrintContext& context, QWidget* parent = nullptr);
+
+// The direct print of a shown cover sheet, mark or read-me on the application printer.
+// Without any printer installed the user is told (once per program run) and sees the page
+// in the preview window, modal over `parent`, instead; the outcome then says noPrinter.
+PrintOutcome direktDrucken(const PrintContext& context, const QString& rtf, QWidget* parent = nullptr);
+
+// Tells the user what became of a direct print that printed nothing: no printer (the
+// once-per-run notice) or the printer's failure, in the program language `sprache`.
+void direktDruckMelden(const PrintOutcome& outcome, const QString& sprache);
 
 } // namespace hvx::print

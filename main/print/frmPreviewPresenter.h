@@ -87,6 +87,8 @@ public:
     // Works on whatever run state the window holds (none: full-record header lines, no
     // date, no page number).
     void DirektDrucken(const QString& rtf);
+    // The same page without printing it, for the preview (no printer installed).
+    void DirektLayout(const QString& rtf);
     // Prints the pages laid out for a preview on the job's printer (the preview window's
     // print command); the outcome tells how it went.
     void PrintLaidOut();

@@ -192,7 +192,7 @@ void frmPreviewPresenter::printDocument(QPrinter* device, const QString& drucker
     printer->setPageLayout(kept);
 }
 
-void frmPreviewPresenter::DirektDrucken(const QString& rtf) {
+void frmPreviewPresenter::DirektLayout(const QString& rtf) {
     m_outcome = PrintOutcome{};
     m_doc = std::make_unique<PrintDocument>();
     m_setup = pageSetupOf(nullptr);
@@ -200,6 +200,10 @@ void frmPreviewPresenter::DirektDrucken(const QString& rtf) {
     SetHeader();
     m_doc->writeRichText(rtf);
     m_doc->endDoc();
+}
+
+void frmPreviewPresenter::DirektDrucken(const QString& rtf) {
+    DirektLayout(rtf);
     printDocument(nullptr, m_ctx.param.AppPrinter(), 1, {});
 }
 

@@ -2,8 +2,10 @@
 
 #include "common/modSprache.h"
 #include "main/core/clsParam.h"
+#include "main/core/FileWriteError.h"
 #include "main/formats/clsFormate.h"
 #include "main/print/Ausgabeformen.h"
+#include "main/print/KeinDrucker.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
@@ -27,6 +29,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace hvx::print {
@@ -321,6 +324,16 @@ void frmPrint::Form_Load() {
         }
         cboPrinter->addItems(printers);
         cboPrinter->setCurrentIndex(int(printers.indexOf(p.AppPrinter())));
+        // Without any printer the box says so, and only the print itself is off.
+        m_keinDrucker = !export_ && printers.isEmpty();
+        if (m_keinDrucker) {
+            const QString text = keinDruckerKurztext(m_sprache);
+            cboPrinter->setPlaceholderText(text);
+            for (QWidget* w : std::initializer_list<QWidget*>{cboPrinter, lblAnzahl, cboAnzahl, cmdSeiteEinrichten,
+                                                             cmdEigenschaften})
+                w->setEnabled(false);
+            cmdOK->setToolTip(text);
+        }
     });
     schritt([&] {
         const QStringList fonts = m_k.FontList ? *m_k.FontList : QFontDatabase::families();
@@ -445,7 +458,7 @@ void frmPrint::CheckChk() {
         if (box->isChecked()) count += qint32(vb::roundHalfEven(vb::Val(zahl->text())));
     m_printCount = count;
     const bool an = !m_laeuft && ((cboListen->count() > 0 && count != 0) || chkDeckblatt->isChecked());
-    cmdOK->setEnabled(an);
+    cmdOK->setEnabled(an && !m_keinDrucker);
     cmdVorschau->setEnabled(an);
 }
 
@@ -461,6 +474,18 @@ void frmPrint::SetChk() {
             box->setChecked(true);
             break;
         }
+}
+
+void frmPrint::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Told over the open dialog, once it is on the screen.
+    if (m_keinDrucker)
+        QMetaObject::invokeMethod(this, [this] { keinDruckerHinweis(m_sprache); }, Qt::QueuedConnection);
+}
+
+void frmPrint::schreibfehler(const QString& datei, const QString& systemText) {
+    errorPrompt().ask(modSprache::GetText(9, 1, m_sprache), DateiNichtGeschrieben(datei, systemText, m_sprache),
+                      PromptButtons::OK, PromptIcon::Critical);
 }
 
 void frmPrint::fehler(const QString& modul, int nummer, const QString& beschreibung) {

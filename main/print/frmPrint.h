@@ -112,7 +112,12 @@ public:
     // The device of the chosen printer (the run prints on it); null without one.
     QPrinter* PreviewPrn() const { return m_prn.get(); }
 
+    // True in print mode when the machine has no printer: Print is off, Preview and the
+    // export command stay, and the user is told once per program run.
+    bool keinDrucker() const { return m_keinDrucker; }
+
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void done(int result) override;
@@ -139,6 +144,8 @@ private:
     void cmdCancel_Click();
     void Ausgabe(const QString& ziel);
     void fehler(const QString& modul, int nummer, const QString& beschreibung);
+    // The export file could not be written: which file and why; the dialog stays open.
+    void schreibfehler(const QString& datei, const QString& systemText);
     QString tx(const char* de, const char* en) const;
     QString gewaehlteSprache() const;
 
@@ -151,6 +158,7 @@ private:
     bool m_fileChosen = false;
     bool m_laeuft = false;
     bool m_schliessenNachLauf = false;
+    bool m_keinDrucker = false;
     QString m_printNode;
     qint32 m_printCount = 0;
     std::shared_ptr<QPrinter> m_prn;

@@ -302,14 +302,18 @@ void frmPrint::Ausgabe(const QString& ziel) {
             outcome = run(ctx);
             geschrieben = excel.Schliessen(!outcome.cancelled && !outcome.aborted);
         }
-        if (excel.failed())
+        if (excel.failed() && !excel.schreibfehler().isEmpty())
+            schreibfehler(job.ExportFile, excel.schreibfehler());
+        else if (excel.failed())
             fehler(QStringLiteral("frmPreview.ExcelErstellen"), excel.errorNumber(), excel.error());
     } else {
         outcome = run(ctx);
         geschrieben = outcome.written;
         if (exportieren && !geschrieben && !outcome.cancelled && !outcome.aborted && !outcome.exportError.isEmpty())
-            fehler(QStringLiteral("frmPrint.Ausgabe"), -1, outcome.exportError);
+            schreibfehler(job.ExportFile, outcome.exportError);
     }
+    // An export that wrote no file leaves every choice in place for another try.
+    const bool nichtGeschrieben = exportieren && !geschrieben && !outcome.cancelled;
     m_laeuft = false;
     pbFortschritt->setVisible(false);
     pbFortschritt->setValue(0);
@@ -322,7 +326,7 @@ void frmPrint::Ausgabe(const QString& ziel) {
         else
             QDesktopServices::openUrl(QUrl::fromLocalFile(job.ExportFile));
     }
-    if (m_schliessenNachLauf || (!vorschau && !outcome.aborted)) {
+    if (m_schliessenNachLauf || (!vorschau && !outcome.aborted && !nichtGeschrieben)) {
         if (m_schliessenNachLauf)
             QDialog::reject();
         else

@@ -5,6 +5,7 @@
 #include "StartFixture.h"
 
 #include "main/mainwindow/MainCommands.h"
+#include "main/print/KeinDrucker.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
 #include "result/model/clsBestand.h"
@@ -80,17 +81,28 @@ TEST(MainWindowCommands, OpenedResultInGermanThenEnglish) {
     EXPECT_TRUE(commands->tool("close")->isEnabled());
     EXPECT_TRUE(commands->action("mnuFileMerge")->isEnabled()); // two lists can be merged
 
-    // Ctrl+P opens the print and export dialog over the opened result.
+    // Ctrl+P opens the print and export dialog over the opened result, in print mode with
+    // its preview whether or not the machine has a printer. (The notice that there is none
+    // is the print dialog's tests' matter.)
     EXPECT_TRUE(commands->action("mnuFileExport")->isEnabled());
+    print::setKeinDruckerHinweisGesagt(true);
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    QString title;
+    bool preview = false;
+    QTimer::singleShot(0, [&] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
             shown = dialog->objectName();
+            title = dialog->windowTitle();
+            auto* cmdVorschau = dialog->findChild<QWidget*>(QStringLiteral("cmdVorschau"));
+            preview = cmdVorschau && cmdVorschau->isVisible();
             dialog->close();
         }
     });
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    print::setKeinDruckerHinweisGesagt(false);
     EXPECT_EQ(shown, "frmPrint");
+    EXPECT_EQ(title, "Drucken");
+    EXPECT_TRUE(preview);
 
     // Select the last mark of list 1 with the tree open.
     QTreeWidget* tree = window->Tree();

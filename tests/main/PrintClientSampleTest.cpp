@@ -5,9 +5,11 @@
 #include "PrintFixture.h"
 #include "SearchFixture.h"
 
+#include "main/formats/ModMain_Formate.h"
 #include "main/print/frmPreview.h"
 #include "main/print/frmPrint.h"
 #include "result/render/RtfReader.h"
+#include "result/render/modTexte.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -253,6 +255,73 @@ TEST_F(PrintClientSample, CoverSheetReachesTheClientInEveryOutput) {
         checkCoverSheet(pdfLayout(pdf), *wordSprachen[i], wordFiles[i]);
         checkRemark(runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}), wordFiles[i]);
     }
+}
+
+// The PDF a client is handed with the program's own list formats: no publication number
+// of the hit list is broken across lines, and on the cover sheet every register's update
+// date stands on that register's line, in both print languages.
+TEST_F(PrintClientSample, PdfKeepsNumbersAndDatesOnTheirLines) {
+    ModMain::LadeFormate(formate, out.file(QStringLiteral("Formate.dat")), QStringLiteral("DE"));
+    ASSERT_GE(formate.Anzahl(), 7);
+    clsResult& r = context->result;
+    QStringList fundstellen;
+    struct Stand {
+        qint32 code;
+        QString datum;
+    };
+    QList<Stand> staende;
+    auto bestand = r.Bestand(1);
+    // Every register of the edition searched, each with its update date as an edition
+    // gives it; the German one with the date of its unpublished marks too.
+    for (qint16 code : {15, 35, 45, 65}) {
+        bestand->setIsAktiv(code, true);
+        bestand->setBestandsIndex(code, code);
+        const QString datum = QStringLiteral("Stand %1.11.2026").arg(code / 5, 2, 10, QLatin1Char('0'));
+        bestand->setStand(code, code == 15 ? datum + QStringLiteral("|Stand 01.11.2026") : datum);
+        staende << Stand{code, datum};
+    }
+    staende << Stand{17, QStringLiteral("Stand 01.11.2026")};
+    for (qint16 b = 1; b <= bestand->AnzBestaende() && b > 0; ++b) {
+        if (!bestand->IsAktiv(b)) continue;
+        auto marken = bestand->Marken(b);
+        for (qint32 m = 1; m <= marken->AnzMarken(); ++m)
+            if (!marken->Fundstelle(m).trimmed().isEmpty()) fundstellen << marken->Fundstelle(m).trimmed();
+    }
+    ASSERT_GE(fundstellen.size(), 5);
+    for (const QString& f : fundstellen) ASSERT_GE(f.size(), 12) << f.toStdString();
+
+    for (const Sprache& s : kSprachen) {
+        SCOPED_TRACE(s.code);
+        const QString file = out.file(QStringLiteral("fundstellen-%1.pdf").arg(QString::fromUtf8(s.code)));
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(0);
+        choose(*dlg, s);
+        // Every answer, so that every mark of the list is on the page.
+        for (const char* box : {"chkJa", "chkNein", "chkUnsicher", "chkUnbeantwortete"})
+            if (w<QCheckBox>(*dlg, box)->isEnabled()) w<QCheckBox>(*dlg, box)->setChecked(true);
+        ASSERT_EQ(w<QComboBox>(*dlg, "cboAusgabeform")->currentText(), QStringLiteral("Listenformat 3.0"));
+        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
+        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        ASSERT_TRUE(QFile::exists(file));
+        const QString text = pdfLayout(file);
+        for (const QString& f : fundstellen) EXPECT_TRUE(text.contains(f)) << f.toStdString() << "\n" << text.toStdString();
+
+        const QStringList lines = text.split(u'\n');
+        const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral(".*\\S {2,}") + QString::fromUtf8(s.dateHead) + QStringLiteral(".*")));
+        ASSERT_GE(head, 0) << text.toStdString();
+        for (const Stand& st : staende) {
+            const QString name = modTexte::BestandText(st.code, QString::fromUtf8(s.code));
+            qsizetype at = -1;
+            for (qsizetype i = head + 1; i < lines.size() && at < 0; ++i)
+                if (lines[i].contains(name)) at = i;
+            ASSERT_GE(at, 0) << name.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(lines[at].contains(st.datum)) << lines[at].toStdString() << " | " << st.datum.toStdString();
+        }
+    }
+    runProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                                            QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("2"),
+                                            QStringLiteral("-l"), QStringLiteral("2"), out.file(QStringLiteral("fundstellen-DE.pdf")),
+                                            QStringLiteral(VANTREL_BINARY_DIR "/screenshots/trefferliste_fundstellen_pdf")});
 }
 
 } // namespace

@@ -127,6 +127,72 @@ TEST_F(PrintDocumentTest, CellsKeepTheirColumnWhateverTheirText) {
     EXPECT_TRUE(page.lines(ItemRole::TableCell).contains(QStringLiteral("zweite Zeile")));
 }
 
+// A narrow column of publication numbers beside a wide one of mark texts: the numbers
+// stay whole, the room comes from the mark texts, which wrap between their words; the
+// table keeps its width, and a block whose values all fit keeps its columns.
+TEST_F(PrintDocumentTest, ColumnsWidenSoThatNoValueBreaksInside) {
+    TableFormat f;
+    f.columns = {{500, Align::Centre}, {5000, Align::Left}, {900, Align::Left}};
+    f.header = {QString(), QStringLiteral("Marke"), QStringLiteral("Fundstelle")};
+    const QStringList numbers = {"2000/021/01886", "2019/045/00012", "1999/001/12345"};
+    for (int i = 0; i < 60; ++i)
+        doc.addTableRows(f, {row(QStringLiteral("J"),
+                                 QStringLiteral("Sonnenschein und Mondlicht über dem Meer %1").arg(i),
+                                 numbers[i % 3])});
+    doc.endDoc();
+    const TableFormat fitted = doc.blocks().first().format;
+    ASSERT_EQ(fitted.columns.size(), 3);
+    EXPECT_GT(fitted.columns[2].width, 900);
+    EXPECT_LT(fitted.columns[1].width, 5000);
+    // The answer column gives the room its letter does not use.
+    EXPECT_LE(fitted.columns[0].width, 500);
+    EXPECT_GE(fitted.columns[0].width, doc.textWidth(QStringLiteral("J")) + 2 * PrintDocument::cellPaddingX());
+    EXPECT_NEAR(fitted.width(), f.width(), 0.5);
+    QStringList cells;
+    for (const PrintPage& page : doc.pages()) cells += page.lines(ItemRole::TableCell);
+    for (const QString& n : numbers) EXPECT_EQ(cells.count(n), 20) << n.toStdString();
+    EXPECT_EQ(doc.pages().first().lines(ItemRole::TableHeader), QStringList({"Marke", "Fundstelle"}));
+    // Every piece of a wrapped mark text is whole words.
+    const QStringList words = QStringLiteral("Sonnenschein und Mondlicht über dem Meer").split(u' ');
+    for (const QString& c : cells)
+        if (!numbers.contains(c) && c != u"J")
+            for (const QString& w : c.split(u' '))
+                EXPECT_TRUE(words.contains(w) || w.toInt() > 0 || w == u"0") << c.toStdString();
+    const QList<TableColumn> same = PrintDocument::fitColumns(threeColumns(), {row("J", "Marke", "9, 42")}, PrintFont{});
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(same[c].width, threeColumns().columns[c].width);
+}
+
+// A tabbed line whose last column is too wide for its stop in a wide font: the column stays
+// on the line of what it belongs to, ending at the end of the line, in every size.
+TEST_F(PrintDocumentTest, ATabbedColumnStaysOnItsLine) {
+    for (int size : {8, 10, 12, 14}) {
+        SCOPED_TRACE(size);
+        hvx::clsRTF w;
+        w.setFontname(QStringLiteral("DejaVu Sans"));
+        w.setFontSize(qint16(size));
+        w.setSelIndent(100);
+        w.setSelTabCount(2);
+        w.setSelTabs(0, 0);
+        w.setSelTabs(1, 3000);
+        w.setSelTabs(2, 8500);
+        w.setSelIndent(-2900);
+        w.setSelRightIndent(100);
+        w.setSelHangingIndent(3000);
+        w.setSelText(QStringLiteral("\tÖsterreichische Marken\tStand 13.11.2026\r\n\tIR-Marken\tStand 07.11.2026\r\n"));
+        PrintDocument d;
+        d.writeRichText(w.TextRTF());
+        d.endDoc();
+        QList<const PrintItem*> texts;
+        for (const PrintItem& item : d.pages().first().items)
+            if (item.kind == ItemKind::Text && item.role == ItemRole::Body) texts << &item;
+        ASSERT_EQ(texts.size(), 2);
+        for (const PrintItem* item : texts) {
+            EXPECT_TRUE(item->text.contains(QStringLiteral("Stand "))) << item->text.toStdString();
+            EXPECT_LE(item->rect.right(), d.setup().pageWidth() - 240);
+        }
+    }
+}
+
 TEST_F(PrintDocumentTest, BorderStylesDrawTheirLines) {
     struct Case {
         int border;
@@ -145,10 +211,11 @@ TEST_F(PrintDocumentTest, BorderStylesDrawTheirLines) {
 }
 
 TEST_F(PrintDocumentTest, RowsAddedTogetherMoveToTheNextPageTogether) {
-    while (doc.pageCount() < 2 || doc.pages().isEmpty()) {
+    // Rows are placed when their block ends: enough groups for several pages.
+    for (int i = 0; i < 80; ++i)
         doc.addTableRows(threeColumns(), {row("J", "Haupt", "1"), row("", "Klassen", ""), row("", "Inhaber", "")});
-    }
     doc.endDoc();
+    ASSERT_GE(doc.pages().size(), 3);
     for (const PrintPage& page : doc.pages()) {
         const QStringList cells = page.lines(ItemRole::TableCell);
         EXPECT_EQ(cells.count(QStringLiteral("Haupt")), cells.count(QStringLiteral("Inhaber"))) << page.number;

@@ -5,6 +5,7 @@
 #include "main/core/clsParam.h"
 #include "main/formats/clsFormate.h"
 #include "main/print/frmPreviewPresenter.h"
+#include "main/print/KeinDrucker.h"
 #include "main/print/PrinterPort.h"
 #include "platform/Progress.h"
 #include "result/model/clsBestand.h"
@@ -99,7 +100,10 @@ protected:
         param.setPrtFooter(QStringLiteral("Vertraulich"));
         result.setRecherchetyp(1, hvx_recherche_Identisch);
         result.setName(1, QStringLiteral("Sonne"));
+        // The fixture has no printer; the once-per-run notice is for the tests of it.
+        setKeinDruckerHinweisGesagt(true);
     }
+    void TearDown() override { setKeinDruckerHinweisGesagt(false); }
 
     qint32 mark(qint16 bdx, const QString& marke, hvx_Antwort antwort, const QString& treffer = {}) {
         result.Bestand(1)->setIsAktiv(bdx, true);

@@ -6,6 +6,7 @@
 
 #include "main/browser/BrowserRules.h"
 #include "main/core/ModMain_Datei.h"
+#include "main/print/KeinDrucker.h"
 #include "main/print/PrinterPort.h"
 
 #include <QApplication>
@@ -398,12 +399,19 @@ TEST_F(ResultBrowserTest, PrintingTheViewSaysWhenNothingWasPrinted) {
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
     EXPECT_TRUE(prompts.prompt->requests().first().text.contains(QStringLiteral("Drucker antwortet nicht")));
 
-    // No printer: the user is told so, and nothing is written in its place.
+    // No printer: the user is told so once in the program's run, and nothing is written
+    // in its place.
+    print::setKeinDruckerHinweisGesagt(false);
     printOutcome = {};
     printOutcome.noPrinter = true;
     b.coverSheet().ShowDeckblatt(b.node(QStringLiteral("L1")));
+    prompts.prompt->clear();
     b.coverSheet().cmdPrint()->click();
-    EXPECT_EQ(prompts.prompt->requests().last().text, print::printerMessage());
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests().last().text, print::keinDruckerText(QStringLiteral("DE")));
+    b.coverSheet().cmdPrint()->click();
+    EXPECT_EQ(prompts.prompt->requests().size(), 1);
+    print::setKeinDruckerHinweisGesagt(false);
 }
 
 } // namespace

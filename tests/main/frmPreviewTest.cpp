@@ -4,6 +4,7 @@
 #include "main/print/frmPreview.h"
 #include "support/Screenshot.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPrintPreviewWidget>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace printtest;
 
@@ -89,18 +91,70 @@ TEST_F(frmPreviewTest, LeafsThroughPrintsAndClosesLikeAPrintPreview) {
     EXPECT_EQ(window.prn()->currentPage(), pages);
     EXPECT_FALSE(forward->isEnabled());
 
-    // Print: no printer says so; with one the laid-out pages go there.
-    QTest::mouseClick(window.cmdDrucken(), Qt::LeftButton);
-    ASSERT_EQ(prompts.prompt->requests().size(), 1);
-    EXPECT_EQ(prompts.prompt->requests()[0].text, printerMessage());
+    // Print: off while the machine has no printer, and says why; with one the laid-out
+    // pages go there.
+    EXPECT_FALSE(window.cmdDrucken()->isEnabled());
+    EXPECT_EQ(window.cmdDrucken()->toolTip(), QStringLiteral("Kein Drucker eingerichtet"));
     printers.names = QStringList{QStringLiteral("Buero")};
+    window.refreshPages();
+    ASSERT_TRUE(window.cmdDrucken()->isEnabled());
     QTest::mouseClick(window.cmdDrucken(), Qt::LeftButton);
     ASSERT_EQ(printers.files.size(), 1);
     EXPECT_TRUE(window.presenter().outcome().written);
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
     testsupport::screenshot(&window, QStringLiteral("frmPreview_bedienung"));
+    // A printer gone since the window opened: the printer message, and Print goes off.
+    printers.names.clear();
+    QTest::mouseClick(window.cmdDrucken(), Qt::LeftButton);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests()[0].text, printerMessage());
+    EXPECT_FALSE(window.cmdDrucken()->isEnabled());
 
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdSchliessen")), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The cover sheet's, the mark view's and the read-me's Print on a machine without printer.
+TEST_F(frmPreviewTest, ADirectPrintWithoutAPrinterShowsItsPageInThePreviewAndSaysSoOnce) {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    setKeinDruckerHinweisGesagt(false);
+    clsRTF w;
+    w.setSelText(QStringLiteral("Liesmich: die erste Zeile"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QStringList seen;
+        bool printOff = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible() || !window->presenter().document()) return;
+            for (const PrintPage& page : window->presenter().document()->pages()) seen += page.lines();
+            printOff = !window->cmdDrucken()->isEnabled();
+            if (i == 0) testsupport::screenshot(window, QStringLiteral("frmPreview_Direktdruck_ohne_Drucker"));
+            window->close();
+        });
+        poll.start();
+        const PrintOutcome outcome = direktDrucken(context(), w.TextRTF());
+        poll.stop();
+        EXPECT_TRUE(outcome.noPrinter);
+        EXPECT_FALSE(outcome.written);
+        EXPECT_TRUE(seen.join(u' ').contains(QStringLiteral("Liesmich: die erste Zeile"))) << seen.join(u'|').toStdString();
+        EXPECT_TRUE(printOff);
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_EQ(prompts.prompt->requests()[0].text, keinDruckerText(QStringLiteral("DE")));
+    }
+    EXPECT_TRUE(printers.files.isEmpty());
+
+    // With a printer it prints at once, without a window or a word.
+    prompts.prompt->clear();
+    printers.names = QStringList{QStringLiteral("Buero")};
+    param.setAppPrinter(QStringLiteral("Buero"));
+    const PrintOutcome printed = direktDrucken(context(), w.TextRTF());
+    EXPECT_TRUE(printed.written);
+    ASSERT_EQ(printers.files.size(), 1);
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 
 TEST_F(frmPreviewTest, ClosingTheWindowStopsARunningRun) {

@@ -3,6 +3,8 @@
 // in the middle of a run.
 #include "PrintFixture.h"
 #include "XlsxReader.h"
+#include "main/core/DialogPrompt.h"
+#include "main/core/FileWriteError.h"
 #include "main/print/Ausgabeformen.h"
 #include "main/print/frmPreview.h"
 #include "main/print/frmPrint.h"
@@ -18,10 +20,14 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 namespace printtest {
 namespace {
@@ -137,6 +143,7 @@ protected:
 };
 
 TEST_F(frmPrintTest, OpensWithTheAnswerCountsDefaultTicksFormsAndFonts) {
+    printers.names = QStringList{QStringLiteral("Buero")};
     auto dlg = open(false);
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Drucken"));
     EXPECT_EQ(w<QLabel>(*dlg, "lblJ")->text(), QStringLiteral("0"));
@@ -166,7 +173,7 @@ TEST_F(frmPrintTest, OpensWithTheAnswerCountsDefaultTicksFormsAndFonts) {
     EXPECT_EQ(items(fonts), QStringList({" Arial", " Courier", " DejaVu Sans"}));
     EXPECT_EQ(fonts->currentText(), QStringLiteral(" Arial"));
     EXPECT_EQ(w<QComboBox>(*dlg, "cboFontSize")->currentText(), QStringLiteral(" 8"));
-    EXPECT_EQ(w<QComboBox>(*dlg, "cboPrinter")->count(), 0);
+    EXPECT_EQ(w<QComboBox>(*dlg, "cboPrinter")->count(), 1);
     EXPECT_EQ(w<QComboBox>(*dlg, "cboBestaende")->count(), 3);
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
     testsupport::screenshot(dlg.get(), QStringLiteral("frmPrint_Drucken_DE"));
@@ -323,19 +330,133 @@ TEST_F(frmPrintTest, SpreadsheetExportRefusesAFormThatIsNoListFormat) {
     EXPECT_TRUE(filesInDir().isEmpty());
 }
 
-TEST_F(frmPrintTest, AFailedExportIsReportedAndNothingIsOpened) {
-    zustand.ExportFolder = dir.path() + QStringLiteral("/fehlt/");
-    for (int format : {0, 3}) {
-        SCOPED_TRACE(format);
-        prompts.prompt->clear();
-        auto dlg = open(true);
-        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(format);
-        click(*dlg, "cmdOK");
-        ASSERT_EQ(prompts.prompt->requests().size(), 1);
-        EXPECT_TRUE(prompts.prompt->requests()[0].text.startsWith(QStringLiteral("Ein Fehler ist aufgetreten!")));
-        EXPECT_TRUE(opened.isEmpty());
+// Shows each box as the program does, takes its picture and closes it.
+class ScreenshotPrompt : public ErrorPrompt {
+public:
+    explicit ScreenshotPrompt(QString name) : m_name(std::move(name)) {}
+    PromptAnswer ask(const PromptRequest& request) override {
+        requests << request;
+        QTimer::singleShot(50, [this] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                testsupport::screenshot(box, m_name);
+                box->close();
+            }
+        });
+        return DialogPrompt().ask(request);
+    }
+    using ErrorPrompt::ask;
+    QList<PromptRequest> requests;
+
+private:
+    QString m_name;
+};
+
+TEST_F(frmPrintTest, AFileThatCannotBeWrittenIsNamedWithItsReasonAndTheDialogStaysOpen) {
+    // A folder below a plain file cannot be made, not even by root.
+    {
+        QFile plain(dir.path() + QStringLiteral("/datei"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* folder;
+        const char* sprache;
+        const char* title;
+        const char* reason;
+        QList<int> formats; // an HTML export makes the missing folder of its pictures
+    };
+    const Case cases[] = {
+        {"/datei/ordner/", "DE", "Exportieren", "Ein Teil des Pfades ist kein Ordner.", {0, 1, 2, 3}},
+        {"/datei/ordner/", "EN", "Export", "A part of the path is not a folder.", {0, 1, 2, 3}},
+        {"/fehlt/", "DE", "Exportieren", "Der Ordner existiert nicht.", {0, 1, 3}},
+        {"/fehlt/", "EN", "Export", "The folder does not exist.", {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        param.setPgmSprache(QLatin1String(c.sprache));
+        zustand.letzteAuswahl.reset();
+        for (int format : c.formats) {
+            SCOPED_TRACE(std::string(c.folder) + c.sprache + std::to_string(format));
+            prompts.prompt->clear();
+            zustand.ExportFolder = dir.path() + QLatin1String(c.folder);
+            auto dlg = open(true);
+            w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(format);
+            w<QCheckBox>(*dlg, "chkUnbeantwortete")->setChecked(true);
+            const QString file = w<QLineEdit>(*dlg, "txtFileName")->text();
+            click(*dlg, "cmdOK");
+            ASSERT_EQ(prompts.prompt->requests().size(), 1);
+            const PromptRequest& box = prompts.prompt->requests()[0];
+            EXPECT_EQ(box.title, QLatin1String(c.title));
+            EXPECT_EQ(box.icon, PromptIcon::Critical);
+            EXPECT_TRUE(box.text.startsWith(QLatin1String(c.sprache) == u"DE" ? QStringLiteral("Die Datei\r\n")
+                                                                               : QStringLiteral("The file\r\n")))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.endsWith(QString::fromUtf8(c.reason))) << box.text.toStdString();
+            // Every choice is still there for another try.
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(w<QComboBox>(*dlg, "cboExportformat")->currentIndex(), format);
+            EXPECT_EQ(w<QLineEdit>(*dlg, "txtFileName")->text(), file);
+            EXPECT_TRUE(w<QCheckBox>(*dlg, "chkUnbeantwortete")->isChecked());
+            EXPECT_TRUE(w<QPushButton>(*dlg, "cmdOK")->isEnabled());
+            EXPECT_TRUE(opened.isEmpty());
+        }
     }
     EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/fehlt")).exists());
+    EXPECT_EQ(filesInDir(), QStringList({"datei"}));
+
+    // The box as the user sees it, in both languages; then a good name writes the file.
+    for (const char* sprache : {"DE", "EN"}) {
+        param.setPgmSprache(QLatin1String(sprache));
+        zustand.ExportFolder = dir.path() + QStringLiteral("/datei/ordner/");
+        zustand.ExportFormatCode = ExportPDF;
+        zustand.letzteAuswahl.reset();
+        auto shot = std::make_shared<ScreenshotPrompt>(QStringLiteral("frmPrint_Schreibfehler_") + QLatin1String(sprache));
+        auto previous = setErrorPrompt(shot);
+        auto dlg = open(true);
+        click(*dlg, "cmdOK");
+        setErrorPrompt(previous);
+        ASSERT_EQ(shot->requests.size(), 1);
+        EXPECT_TRUE(dlg->isVisible());
+        const QString good = dir.path() + QStringLiteral("/Export.pdf");
+        w<QLineEdit>(*dlg, "txtFileName")->setText(good);
+        click(*dlg, "cmdOK");
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_EQ(opened, QStringList({good}));
+        opened.clear();
+        QFile::remove(good);
+    }
+}
+
+TEST(FileWriteErrorTest, TheSystemsReasonIsSaidInTheProgramLanguage) {
+    struct Case {
+        int code;
+        const char* de;
+        const char* en;
+    };
+    const Case cases[] = {
+        {EROFS, "Der Datenträger ist schreibgeschützt.", "The drive is read-only."},
+        {EACCES, "Sie haben keine Berechtigung, dort zu schreiben.", "You have no permission to write there."},
+        {ENOSPC, "Auf dem Datenträger ist nicht genug Platz.", "There is not enough space on the drive."},
+        {ENOTDIR, "Ein Teil des Pfades ist kein Ordner.", "A part of the path is not a folder."},
+    };
+    for (const Case& c : cases) {
+        const QString system = QString::fromLocal8Bit(std::strerror(c.code));
+        EXPECT_EQ(Schreibfehlergrund(system, QStringLiteral("DE")), QString::fromUtf8(c.de)) << c.code;
+        EXPECT_EQ(Schreibfehlergrund(system, QStringLiteral("EN")), QString::fromUtf8(c.en)) << c.code;
+    }
+    EXPECT_EQ(DateiNichtGeschrieben(QStringLiteral("/nur/lesen/Export.pdf"), QString::fromLocal8Bit(std::strerror(EROFS)),
+                                    QStringLiteral("DE")),
+              QStringLiteral("Die Datei\r\n/nur/lesen/Export.pdf\r\nkonnte nicht geschrieben werden.\r\n\r\n"
+                             "Der Datenträger ist schreibgeschützt."));
+    // Qt's own words for a cause, also as a loaded Qt translation gives them.
+    EXPECT_EQ(Schreibfehlergrund(QCoreApplication::translate("QIODevice", "No such file or directory"),
+                                 QStringLiteral("EN")),
+              QStringLiteral("The folder does not exist."));
+    EXPECT_EQ(Schreibfehlergrund(QStringLiteral("Existing file /a/b is not writable"), QStringLiteral("DE")),
+              QStringLiteral("Sie haben keine Berechtigung, dort zu schreiben."));
+    // An unknown cause keeps the system's words, marked as such.
+    EXPECT_EQ(Schreibfehlergrund(QStringLiteral("Wobbly disk"), QStringLiteral("EN")),
+              QStringLiteral("System message: Wobbly disk"));
+    EXPECT_EQ(Schreibfehlergrund(QString(), QStringLiteral("DE")), QStringLiteral("Der Grund ist nicht bekannt."));
 }
 
 TEST_F(frmPrintTest, CancelDuringAnExportClosesAfterTheRunAndLeavesNoFile) {
@@ -451,19 +572,100 @@ TEST_F(frmPrintTest, PrinterAndPageSetUpReachThePrint) {
     EXPECT_NEAR(wh[1].toDouble(), 419.5, 1.0); // 148 mm high
 }
 
-TEST_F(frmPrintTest, WithoutAPrinterPrintingSaysSoAndWritesNothing) {
-    auto dlg = open(false);
-    click(*dlg, "cmdOK");
-    ASSERT_EQ(prompts.prompt->requests().size(), 1);
-    EXPECT_EQ(prompts.prompt->requests()[0].text, printerMessage());
-    EXPECT_TRUE(dlg->isVisible());
-    EXPECT_TRUE(filesInDir().isEmpty());
-    EXPECT_TRUE(printers.files.isEmpty());
+TEST_F(frmPrintTest, WithoutAPrinterPrintKeepsItsModeAndPreviewAndSaysSoOncePerRun) {
+    // An earlier test's QCoreApplication::exit() leaves the quit flag set, which makes the
+    // next modal loop return at once; a run of the application loop clears it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    setKeinDruckerHinweisGesagt(false);
+    struct Case {
+        const char* sprache;
+        const char* title;
+        const char* placeholder;
+        int notices; // the first opening of the run tells, later ones do not
+    };
+    const Case cases[] = {{"DE", "Drucken", "Kein Drucker eingerichtet", 1}, {"EN", "Print", "No printer installed", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprache);
+        prompts.prompt->clear();
+        param.setPgmSprache(QLatin1String(c.sprache));
+        auto dlg = open(false);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dlg->keinDrucker());
+        EXPECT_EQ(dlg->windowTitle(), QLatin1String(c.title));
+        EXPECT_TRUE(w<QGroupBox>(*dlg, "fraDrucker")->isVisible());
+        EXPECT_FALSE(w<QGroupBox>(*dlg, "fraAusgabe")->isVisible());
+        EXPECT_EQ(w<QComboBox>(*dlg, "cboPrinter")->placeholderText(), QLatin1String(c.placeholder));
+        EXPECT_FALSE(w<QPushButton>(*dlg, "cmdOK")->isEnabled());
+        EXPECT_EQ(w<QPushButton>(*dlg, "cmdOK")->toolTip(), QLatin1String(c.placeholder));
+        EXPECT_FALSE(w<QPushButton>(*dlg, "cmdEigenschaften")->isEnabled());
+        ASSERT_EQ(prompts.prompt->requests().size(), c.notices);
+        if (c.notices) {
+            EXPECT_EQ(prompts.prompt->requests()[0].text, keinDruckerText(QLatin1String(c.sprache)));
+            EXPECT_EQ(prompts.prompt->requests()[0].icon, PromptIcon::Information);
+        }
+        testsupport::screenshot(dlg.get(), QStringLiteral("frmPrint_ohne_Drucker_") + QLatin1String(c.sprache));
 
+        // The preview shows the output; its own Print is off, and says why.
+        auto* preview = w<QPushButton>(*dlg, "cmdVorschau");
+        ASSERT_TRUE(preview->isVisible());
+        ASSERT_TRUE(preview->isEnabled());
+        int pages = -1;
+        bool printOff = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
+            if (!window || pages >= 0) return;
+            const PrintDocument* doc = window->presenter().document();
+            if (!doc || window->presenter().previewPending() || window->pbFortschritt()->isVisible() ||
+                doc->pages().isEmpty())
+                return;
+            pages = int(doc->pages().size());
+            printOff = !window->cmdDrucken()->isEnabled() &&
+                       window->cmdDrucken()->toolTip() == QLatin1String(c.placeholder);
+            testsupport::screenshot(window, QStringLiteral("frmPrint_ohne_Drucker_Vorschau_") + QLatin1String(c.sprache));
+            window->close();
+        });
+        poll.start();
+        click(*dlg, "cmdVorschau");
+        poll.stop();
+        EXPECT_GE(pages, 1);
+        EXPECT_TRUE(printOff);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(prompts.prompt->requests().size(), c.notices);
+        EXPECT_TRUE(printers.files.isEmpty());
+    }
+
+    // The notice as the user sees it over the dialog.
+    for (const char* sprache : {"DE", "EN"}) {
+        setKeinDruckerHinweisGesagt(false);
+        param.setPgmSprache(QLatin1String(sprache));
+        auto shot = std::make_shared<ScreenshotPrompt>(QStringLiteral("frmPrint_kein_Drucker_Hinweis_") + QLatin1String(sprache));
+        auto previous = setErrorPrompt(shot);
+        auto dlg = open(false);
+        QCoreApplication::processEvents();
+        setErrorPrompt(previous);
+        ASSERT_EQ(shot->requests.size(), 1);
+        EXPECT_EQ(shot->requests[0].text, keinDruckerText(QLatin1String(sprache)));
+    }
+    param.setPgmSprache(QStringLiteral("DE"));
+
+    // Export stays as it was.
     prompts.prompt->clear();
+    auto exportDialog = open(true);
+    QCoreApplication::processEvents();
+    click(*exportDialog, "cmdOK");
+    EXPECT_EQ(exportDialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Export.pdf")));
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+
+    // With a printer the print goes there, and nothing is said.
     printers.names = QStringList{QStringLiteral("Buero")};
     param.setAppPrinter(QStringLiteral("Buero"));
     auto withPrinter = open(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(withPrinter->keinDrucker());
     click(*withPrinter, "cmdOK");
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
     ASSERT_EQ(printers.files.size(), 1);
