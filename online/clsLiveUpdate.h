@@ -144,6 +144,19 @@ public:
     // The price and credit texts as the server sent them.
     QString PreisText() const { return m_preis; }
     QString ContingentText() const { return m_contingent; }
+    // The price text the next confirmation carries and lowers the credit by. A caller that
+    // asked for several prices before confirming (the live update wizard) gives each order
+    // back the price it showed for it.
+    void setPreisText(const QString& text) { m_preis = text; }
+
+    // ---- matching a delivery against its order ----
+    // The ids of the current record and of every record still unread, in reply order,
+    // without moving the reader: a caller matches a delivery against what it ordered
+    // before anything is confirmed or written. Empty at the end of the reply.
+    QStringList DeliveredIds() const;
+    // Refuses the delivery in hand as not answering the request: nothing is left to read,
+    // Status is false and ErrorDescription text 13/55. Always false.
+    bool RefuseReply();
 
     // ---- requests ----
     void Init();
