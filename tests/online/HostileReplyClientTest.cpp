@@ -71,3 +71,18 @@ TEST_F(HostileReply, TranslationThatWouldSplitTheRecordIsRefused) {
 }
 
 } // namespace
+
+// The names vtr-liveserver's --fault takes for them.
+TEST(HostileReplyNames, CommandLineNames) {
+    const std::pair<const char*, Fault> names[] = {{"other-id", Fault::OtherId},
+                                                   {"not-image", Fault::NotImage},
+                                                   {"pipe-translation", Fault::PipeTranslation},
+                                                   {"tab-translation", Fault::TabTranslation}};
+    for (const auto& [name, fault] : names) {
+        Fault parsed = Fault::Delay;
+        EXPECT_TRUE(hvx::LiveServer::faultFromName(QString::fromLatin1(name), parsed)) << name;
+        EXPECT_EQ(parsed, fault) << name;
+        EXPECT_TRUE(hvx::liveserverhostile::isHostile(fault));
+    }
+    EXPECT_EQ(hvx::liveserverhostile::otherId(QStringLiteral("DE3020000030")), QStringLiteral("DE3020000035"));
+}
