@@ -173,9 +173,12 @@ public:
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
     // The confirmation through the old servlet in both styles; touches no credit.
     bool SetSuccessZorbin(const QString& auftragsNr);
+    // A record delivered under another id than `id` (case aside) is refused as RefuseReply says.
     bool GetTrademark(const QString& id);
     bool GetTrademarkById(const QString& ids, const QString& auftragsNr, bool records, bool logos, Progress* progressBar);
     bool GetMarke(const QString& bestand, const QString& regNr, const QString& auftragsNr, Progress* progressBar);
+    // A translation holding "|" or TAB (which would split the record it is stored in) is
+    // refused as RefuseReply says.
     QString Translate(const QString& text);
     QByteArray GetLogo4Free(const QString& id);
     // Paid logo orders: the archive is tested, unpacked into LogoPfad and then confirmed;
