@@ -144,6 +144,19 @@ public:
     // The price and credit texts as the server sent them.
     QString PreisText() const { return m_preis; }
     QString ContingentText() const { return m_contingent; }
+    // The price text the next confirmation carries and lowers the credit by. A caller that
+    // asked for several prices before confirming (the live update wizard) gives each order
+    // back the price it showed for it.
+    void setPreisText(const QString& text) { m_preis = text; }
+
+    // ---- matching a delivery against its order ----
+    // The ids of the current record and of every record still unread, in reply order,
+    // without moving the reader: a caller matches a delivery against what it ordered
+    // before anything is confirmed or written. Empty at the end of the reply.
+    QStringList DeliveredIds() const;
+    // Refuses the delivery in hand as not answering the request: nothing is left to read,
+    // Status is false and ErrorDescription text 13/55. Always false.
+    bool RefuseReply();
 
     // ---- requests ----
     void Init();
@@ -160,9 +173,12 @@ public:
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
     // The confirmation through the old servlet in both styles; touches no credit.
     bool SetSuccessZorbin(const QString& auftragsNr);
+    // A record delivered under another id than `id` (case aside) is refused as RefuseReply says.
     bool GetTrademark(const QString& id);
     bool GetTrademarkById(const QString& ids, const QString& auftragsNr, bool records, bool logos, Progress* progressBar);
     bool GetMarke(const QString& bestand, const QString& regNr, const QString& auftragsNr, Progress* progressBar);
+    // A translation holding "|" or TAB (which would split the record it is stored in) is
+    // refused as RefuseReply says.
     QString Translate(const QString& text);
     QByteArray GetLogo4Free(const QString& id);
     // Paid logo orders: the archive is tested, unpacked into LogoPfad and then confirmed;

@@ -59,6 +59,8 @@ bool clsLiveUpdate::GetTrademark(const QString& id) {
         if (!startsWithH1(r.body) && !r.blank()) {
             setReply(r.body, false);
             m_reader.ReadNext();
+            // A record of another mark must never land in the hit asked for.
+            if (UCase(vb::Trim(m_reader.Id)) != UCase(vb::Trim(id))) return RefuseReply();
             return true;
         }
     } else {
@@ -176,9 +178,17 @@ QString clsLiveUpdate::Translate(const QString& text) {
         if (m_monitor->bAbbruch) return {};
         if (!r.body.isEmpty() && !startsWithH1(r.body)) {
             if (firstLineNumber(r.body) == double(pid)) {
-                m_status = true;
                 const qsizetype crlf = r.body.indexOf("\r\n");
-                return crlf < 0 ? QString() : fromAnsi(r.body.mid(crlf + 2));
+                const QByteArray translation = crlf < 0 ? QByteArray() : r.body.mid(crlf + 2);
+                // The goods are stored as one field of a record whose fields are joined by
+                // "|" and whose sections by TAB: a translation holding either would split
+                // the record and overwrite the fields behind it.
+                if (translation.contains('|') || translation.contains('\t')) {
+                    RefuseReply();
+                    return {};
+                }
+                m_status = true;
+                return fromAnsi(translation);
             }
             m_errorDescription = modSprache::GetText(13, 55);
             return {};
@@ -236,6 +246,30 @@ QByteArray clsLiveUpdate::GetLogo4Free(const QString& id) {
     else
         m_errorDescription = modSprache::GetText(13, 34) + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason);
     return {};
+}
+
+QStringList clsLiveUpdate::DeliveredIds() const {
+    QStringList ids;
+    if (m_reader.Eof()) return ids;
+    ids << m_reader.Id;
+    // A copy reads on without showing progress or an error page.
+    ReplyReader ahead = m_reader;
+    ahead.progress = nullptr;
+    ahead.pump = nullptr;
+    ahead.onErrorPage = nullptr;
+    while (ahead.ReadNext()) ids << ahead.Id;
+    return ids;
+}
+
+bool clsLiveUpdate::RefuseReply() {
+    m_reader.clear();
+    m_reader.setEof(true);
+    m_reader.StringFix.clear();
+    m_reader.StringVar.clear();
+    m_reader.ImageData.clear();
+    m_status = false;
+    m_errorDescription = modSprache::GetText(13, 55, m_settings.PgmSprache);
+    return false;
 }
 
 } // namespace hvx

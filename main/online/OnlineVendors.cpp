@@ -4,6 +4,8 @@
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 
+#include <QImage>
+
 namespace hvx {
 
 namespace {
@@ -11,6 +13,12 @@ namespace {
 QByteArray freeLogo(modUpdateRecherche::Umgebung& u, const QString& id, QString* error) {
     const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
     const QByteArray logo = lu->GetLogo4Free(id);
+    // Whatever the server sends is stored as the mark's logo: only a picture may be.
+    if (!logo.isEmpty() && QImage::fromData(logo).isNull()) {
+        lu->RefuseReply();
+        if (error) *error = lu->ErrorDescription();
+        return {};
+    }
     if (error) *error = lu->Status() ? QString() : lu->ErrorDescription();
     return logo;
 }

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -90,6 +92,8 @@ frmLiveUpdate::frmLiveUpdate(clsResult& result, const QString& language, const Q
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setTextElideMode(Qt::ElideNone);
+    // A server's error text is long: it wraps within its line rather than being cut off.
+    m_list->setWordWrap(true);
     m_list->setColumnCount(2);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -176,7 +180,7 @@ void frmLiveUpdate::refresh() {
             item = new QTreeWidgetItem(m_list);
             item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         }
-        item->setText(0, v.lines.at(i).text);
+        item->setText(0, QString(v.lines.at(i).text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         item->setText(1, v.lines.at(i).status);
     }
     // The status column is as wide as its texts need in the font in use, at least its
@@ -185,6 +189,15 @@ void frmLiveUpdate::refresh() {
     const int second = std::max(px(this, 950), m_list->columnWidth(1));
     m_list->setColumnWidth(1, second);
     m_list->setColumnWidth(0, std::max(px(this, 950), m_list->viewport()->width() - second));
+    // A line is as high as its text needs when it wraps in the first column.
+    const QFontMetrics metrics(m_list->font());
+    const int textWidth = std::max(1, m_list->columnWidth(0) - 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 6);
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        const int h = metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, item->text(0)).height();
+        item->setSizeHint(0, h > metrics.height() ? QSize(textWidth, h + 4) : QSize());
+    }
+    m_list->doItemsLayout();
     {
         const QSignalBlocker block(m_chkBezahlen);
         m_chkBezahlen->setText(v.chkBezahlenCaption);

@@ -6,6 +6,7 @@
 
 #include "common/modSprache.h"
 #include "online/clsLiveUpdate.h"
+#include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
 #include "platform/Progress.h"
 #include "platform/RuntimeError.h"
@@ -186,7 +187,21 @@ void frmLiveUpdatePresenter::cmdZurueck_Click() {
 void frmLiveUpdatePresenter::cmdCancel_Click() {
     if (!m_view.cancelEnabled || m_closed) return;
     m_view.progress = 0;
+    // What was paid for is lost only when the user says so.
+    if (!m_paidOrders.isEmpty() && !discardPaid()) writeRecords();
     close();
+}
+
+bool frmLiveUpdatePresenter::discardPaid() {
+    const QString amount = price(m_paidTotal) + QStringLiteral(" €");
+    const QString question =
+        m_language == u"EN"
+            ? QStringLiteral("The downloaded data have been confirmed and charged (%1), but they are not yet "
+                             "written into the trademarks.\r\n\r\nDiscard them?")
+            : QStringLiteral("Die heruntergeladenen Daten wurden bereits bestätigt und berechnet (%1), aber noch "
+                             "nicht in die Marken übernommen.\r\n\r\nSollen sie verworfen werden?");
+    return errorPrompt().ask(m_view.caption, question.arg(amount), PromptButtons::YesNo, PromptIcon::Question,
+                             PromptAnswer::No) == PromptAnswer::Yes;
 }
 
 bool frmLiveUpdatePresenter::queryClose() {
@@ -220,7 +235,7 @@ void frmLiveUpdatePresenter::showChoice() {
 }
 
 void frmLiveUpdatePresenter::finish() {
-    // The records went into the result when their orders were confirmed (step 3).
+    writeRecords();
     m_treeStale = true;
     close();
 }

@@ -9,16 +9,21 @@
 //   3 download    the records by id, each order confirmed once its reply has been read
 //   4 finish      the result tree is rebuilt and the wizard closes
 //
-// A confirmed order is paid for, so its records go into the result as soon as step 3
-// ends, not only at Finish: Back or Cancel after a download loses nothing. A download
-// that was confirmed is never sent again while the wizard is open (Back and Next list it
-// as done), and the records of an order whose confirmation failed are not written.
-// Writing records marks the result changed.
+// A confirmed order is paid for, so its records are kept until Finish writes them into the
+// result: Back keeps them, and Cancel after a confirmed order first asks, naming the amount
+// charged, whether to discard them — No writes them as Finish does. A download that was
+// confirmed is never sent again while the wizard is open (Back and Next list it as done).
+// Each confirmation carries the price the list showed for its order. A delivery is matched
+// against the order before it is confirmed: a record of a mark that was not ordered, or a
+// logo that is no picture, refuses the whole delivery (shown in its line), confirms nothing
+// and writes nothing; so do the records of an order whose confirmation failed. Writing
+// records marks the result changed.
 //
 // One client of the vendor server lives from Form_Load until the presenter is dropped,
 // so the order numbers of step 2 reach step 3. The presenter shows no message box: a
 // request that fails shows in the list. Texts come from group 21 of the catalogue in the
-// program language given at construction.
+// program language given at construction. The one question of the wizard (Cancel after a
+// confirmed order) goes through errorPrompt().
 
 #include "platform/Currency.h"
 
@@ -124,6 +129,13 @@ private:
     struct Record {
         QString id;
         QByteArray var, fix, image;
+        bool data = false, logos = false; // what of it was paid for and is written
+    };
+    // A confirmed order whose records wait for Finish: what it adds to the list's counters.
+    struct PaidOrder {
+        bool data; // else logos
+        qint32 count;
+        Currency price;
     };
     class Bar;
 
@@ -141,9 +153,12 @@ private:
     void collectMarks();
     void offerLogos(int logoLine);
     bool download(const QString& order, bool records, bool logos, int line);
-    bool confirm(const QString& order, int line);
+    bool delivered(int line);
+    bool confirm(const QString& order, const QString& priceText, int line);
+    void keepPaid();
+    bool discardPaid();      // the Cancel question; true: the user gives the paid records up
     void writeRecords();
-    void countOrders(bool data, bool logos);
+    void countOrders();
     void close();
 
     clsResult& m_result;
@@ -164,9 +179,13 @@ private:
     QString m_registerList, m_idList;
     Currency m_dataPrice, m_logoPrice;
     QString m_dataOrder, m_logoOrder;
+    QString m_dataPriceText, m_logoPriceText; // the prices as the server sent them, for the confirmations
     bool m_dataReady = false, m_logosReady = false;
     bool m_dataConfirmed = false, m_logosConfirmed = false;
-    QList<Record> m_records;
+    QList<Record> m_records;       // the delivery of the running step 3
+    QList<Record> m_paid;          // records of confirmed orders, written at Finish
+    QList<PaidOrder> m_paidOrders; // the confirmed orders, counted at Finish
+    Currency m_paidTotal;          // what they were charged
     // Id lists whose data were downloaded and confirmed while the wizard is open, and
     // those whose logos were, with the number of logos.
     QSet<QString> m_dataDone;

@@ -1,5 +1,6 @@
-// Step 3 of the live update wizard: the download by id, the confirmation of each order
-// and the records of the confirmed orders written into the marks of the list.
+// Step 3 of the live update wizard: the download by id, matched against the order before
+// each order is confirmed, and the records of the confirmed orders kept until Finish
+// writes them into the marks of the list.
 
 #include "main/online/frmLiveUpdatePresenter.h"
 
@@ -10,6 +11,8 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "result/model/modVolltext.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <limits>
@@ -44,13 +47,13 @@ void frmLiveUpdatePresenter::showDownload() {
         const int line = int(m_view.lines.size()) - 1;
         m_view.progress = 0;
         if (download(m_dataOrder, true, m_logosReady, line)) {
-            m_dataConfirmed = confirm(m_dataOrder, line);
+            m_dataConfirmed = confirm(m_dataOrder, m_dataPriceText, line);
             if (m_logosReady && m_dataConfirmed && m_logoCount > 0) {
                 // The logos came with the data.
                 m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
                 const int logoLine = int(m_view.lines.size()) - 1;
                 if (m_logoOrder != m_dataOrder) {
-                    m_logosConfirmed = confirm(m_logoOrder, logoLine);
+                    m_logosConfirmed = confirm(m_logoOrder, m_logoPriceText, logoLine);
                 } else {
                     m_logosConfirmed = true;
                     m_view.lines[logoLine].status = text(15);
@@ -61,10 +64,10 @@ void frmLiveUpdatePresenter::showDownload() {
         m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
         const int line = int(m_view.lines.size()) - 1;
         m_view.progress = 0;
-        if (download(m_logoOrder, false, true, line)) m_logosConfirmed = confirm(m_logoOrder, line);
+        if (download(m_logoOrder, false, true, line)) m_logosConfirmed = confirm(m_logoOrder, m_logoPriceText, line);
     }
 
-    writeRecords();
+    keepPaid();
     m_view.progressVisible = false;
     m_view.busy = false;
     m_view.zurueckEnabled = true;
@@ -86,28 +89,61 @@ bool frmLiveUpdatePresenter::download(const QString& order, bool records, bool l
         m_records.append({m_lu->Id(), m_lu->StringVar(), m_lu->StringFix(), m_lu->ImageData()});
         m_lu->ReadNext();
     }
-    return true;
+    return delivered(line);
 }
 
-bool frmLiveUpdatePresenter::confirm(const QString& order, int line) {
+bool frmLiveUpdatePresenter::delivered(int line) {
+    const QStringList ordered = m_idList.split(u',');
+    const auto foreign = [&](const Record& r) {
+        return !ordered.contains(r.id) || (!r.image.isEmpty() && QImage::fromData(r.image).isNull());
+    };
+    if (std::none_of(m_records.cbegin(), m_records.cend(), foreign)) return true;
+    m_records.clear();
+    m_lu->RefuseReply();
+    m_view.lines[line] = {m_lu->ErrorDescription(), text(16)};
+    changed();
+    return false;
+}
+
+bool frmLiveUpdatePresenter::confirm(const QString& order, const QString& priceText, int line) {
+    // The price the list showed for this order, not that of the last price request.
+    m_lu->setPreisText(priceText);
     const bool ok = m_lu->SetSuccess(order, false, QString());
     m_view.lines[line].status = text(ok ? 15 : 16);
     changed();
     return ok;
 }
 
-void frmLiveUpdatePresenter::writeRecords() {
-    // Only what was paid for goes into the result; a download whose confirmation failed
-    // is dropped.
+void frmLiveUpdatePresenter::keepPaid() {
+    // Only what was paid for is kept; a download whose confirmation failed is dropped.
     const bool data = m_dataConfirmed, logos = m_logosConfirmed;
-    if (!m_records.isEmpty() && (data || logos)) {
+    for (Record& r : m_records) {
+        r.data = data;
+        r.logos = logos;
+        if (data || logos) m_paid.append(r);
+    }
+    m_records.clear();
+    if (data) {
+        m_paidOrders.append({true, m_markCount, m_dataPrice});
+        m_paidTotal += m_dataPrice;
+        m_dataDone.insert(m_idList);
+    }
+    if (logos) {
+        m_paidOrders.append({false, m_logoCount, m_logoPrice});
+        m_paidTotal += m_logoPrice;
+        m_logosDone.insert(m_idList, m_logoCount);
+    }
+}
+
+void frmLiveUpdatePresenter::writeRecords() {
+    if (!m_paid.isEmpty()) {
         m_view.progressVisible = true;
         m_view.progress = 0;
         changed();
         try {
             auto b = m_result.Bestand(m_ldx);
-            for (qsizetype r = 0; r < m_records.size(); ++r) {
-                const Record& rec = m_records.at(r);
+            for (qsizetype r = 0; r < m_paid.size(); ++r) {
+                const Record& rec = m_paid.at(r);
                 std::shared_ptr<clsMarken> target;
                 qint32 at = 0;
                 for (qint16 bdx = 1; bdx <= b->AnzBestaende() && !target; ++bdx) {
@@ -122,7 +158,7 @@ void frmLiveUpdatePresenter::writeRecords() {
                     }
                 }
                 if (target) {
-                    if (data) {
+                    if (rec.data) {
                         const QByteArray plain = mq::uncompressOrSame(rec.var);
                         const auto feld = [&](qint32 n) { return modVolltext::FeldWert(plain, rec.fix, n); };
                         target->setId(at, rec.id);
@@ -137,41 +173,43 @@ void frmLiveUpdatePresenter::writeRecords() {
                         target->setStringVar(at, rec.var);
                         target->setOnlineUpdate(at, true);
                     }
-                    if (logos) {
+                    if (rec.logos) {
                         target->setImageData(at, rec.image);
                         target->setOnlineLogo(at, true);
                     }
                     m_treeStale = true;
                 }
-                m_view.progress = int((r + 1) * 100 / m_records.size());
+                m_view.progress = int((r + 1) * 100 / m_paid.size());
                 changed();
             }
         } catch (const RuntimeError&) {
             // A list that cannot be written keeps what it has; the orders still count.
         }
     }
+    const bool any = !m_paidOrders.isEmpty();
     try {
-        countOrders(data, logos);
+        countOrders();
     } catch (const RuntimeError&) {
         // Counters that cannot be written stay as they are; the records are in.
     }
-    if (data) m_dataDone.insert(m_idList);
-    if (logos) m_logosDone.insert(m_idList, m_logoCount);
     // A paid download must not be lost at exit without the question to save.
-    if (data || logos) m_result.setGeaendert(true);
-    m_records.clear();
+    if (any) m_result.setGeaendert(true);
+    m_paid.clear();
+    m_paidOrders.clear();
+    m_paidTotal = Currency();
 }
 
-void frmLiveUpdatePresenter::countOrders(bool data, bool logos) {
-    if (data) {
-        m_result.setOnlineRecherche(m_ldx, true);
-        m_result.setOnlineRechercheAnzahl(m_ldx, grown(m_result.OnlineRechercheAnzahl(m_ldx), m_markCount));
-        m_result.setOnlineRechercheKosten(m_ldx, m_result.OnlineRechercheKosten(m_ldx) + m_dataPrice);
-    }
-    if (logos) {
-        m_result.setOnlineLogos(m_ldx, true);
-        m_result.setOnlineLogosAnzahl(m_ldx, grown(m_result.OnlineLogosAnzahl(m_ldx), m_logoCount));
-        m_result.setOnlineLogosKosten(m_ldx, m_result.OnlineLogosKosten(m_ldx) + m_logoPrice);
+void frmLiveUpdatePresenter::countOrders() {
+    for (const PaidOrder& o : std::as_const(m_paidOrders)) {
+        if (o.data) {
+            m_result.setOnlineRecherche(m_ldx, true);
+            m_result.setOnlineRechercheAnzahl(m_ldx, grown(m_result.OnlineRechercheAnzahl(m_ldx), o.count));
+            m_result.setOnlineRechercheKosten(m_ldx, m_result.OnlineRechercheKosten(m_ldx) + o.price);
+        } else {
+            m_result.setOnlineLogos(m_ldx, true);
+            m_result.setOnlineLogosAnzahl(m_ldx, grown(m_result.OnlineLogosAnzahl(m_ldx), o.count));
+            m_result.setOnlineLogosKosten(m_ldx, m_result.OnlineLogosKosten(m_ldx) + o.price);
+        }
     }
 }
 

@@ -103,6 +103,8 @@ void frmLiveUpdatePresenter::showPrices() {
     changed();
 
     m_dataPrice = m_logoPrice = Currency();
+    m_dataPriceText.clear();
+    m_logoPriceText.clear();
     m_logoCount = 0;
     collectMarks();
 
@@ -121,6 +123,7 @@ void frmLiveUpdatePresenter::showPrices() {
         QString klassen = QStringLiteral("1-45");
         if (m_lu && m_lu->GetPriceInfo(1, m_result.Name(m_ldx), m_registerList, klassen, QString())) {
             m_dataPrice = m_lu->Preis();
+            m_dataPriceText = m_lu->PreisText();
             m_dataOrder = m_lu->AuftragsNr();
             m_view.lines[dataLine] = {m_markCount == 0 ? text(50) : Counted(m_markCount, text(51), text(52)),
                                       price(m_dataPrice)};
@@ -167,16 +170,19 @@ void frmLiveUpdatePresenter::offerLogos(int logoLine) {
         QString klassen = QStringLiteral("1-45");
         if (!m_lu->GetPriceInfo(1, m_result.Name(m_ldx), m_registerList, klassen, QString())) return failed(text(20));
         m_dataPrice = m_lu->Preis();
+        m_dataPriceText = m_lu->PreisText();
         m_dataOrder = m_lu->AuftragsNr();
     }
     if (m_dataPrice == Currency()) {
         // The logos come with the data order.
         m_logoPrice = Currency();
+        m_logoPriceText = m_dataPriceText;
         m_logoOrder = m_dataOrder;
     } else {
         if (!m_lu->GetPriceInfoLogo(m_countText)) return failed(text(20));
         if (!m_dataReady) m_dataPrice = Currency();
         m_logoPrice = m_lu->Preis();
+        m_logoPriceText = m_lu->PreisText();
         m_logoOrder = m_lu->AuftragsNr();
     }
     line = m_logoCount == 0 ? Line{text(60), QString()} : Line{Counted(m_logoCount, text(61), text(62)), price(m_logoPrice)};

@@ -202,6 +202,8 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     // Without an order number a paid request could never be confirmed: direct mode stops
     // here too and reports the failure.
     if (ok) ok = lu->Search(kProgName, query, QString(), code, nullptr, true, format, true);
+    // A record of another mark is neither paid for nor written.
+    if (ok && !lu->Eof() && lu->Id() != id) ok = lu->RefuseReply();
     if (ok && !lu->Eof()) {
         const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
         if (at == 0) {
@@ -283,7 +285,11 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
             if (u.progress) u.progress->setValue(0);
             return false;
         }
-        ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
+        // A delivery holding a mark that was not ordered is neither paid for nor written.
+        const QStringList bestellt = ids.split(u',');
+        for (const QString& geliefert : lu->DeliveredIds())
+            if (!bestellt.contains(geliefert)) ok = false;
+        ok = ok ? lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen()) : lu->RefuseReply();
         if (ok) {
             while (!lu->Eof()) {
                 step([&] {

@@ -12,8 +12,9 @@
 // While a call waits for the server the window keeps running, so the caller is asked to
 // lock the commands that change the result (Umgebung::lock), and before anything is
 // written the hit is found again by its id in its register slot: data never lands in a
-// hit other than the one asked for. Whatever a call writes into the result marks it
-// changed.
+// hit other than the one asked for. A delivery holding a record of a mark that was not
+// asked for is refused before it is confirmed: nothing is paid and nothing written.
+// Whatever a call writes into the result marks it changed.
 //
 // All messages are German whatever the program language, titled "Vantrel - LiveUpdate",
 // and go through errorPrompt().

@@ -12,13 +12,16 @@
 #include "main/mainwindow/frmMain.h"
 #include "main/online/LiveUpdateBefehle.h"
 #include "main/online/dlgPayment.h"
+#include "main/online/frmLiveUpdatePresenter.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -280,4 +283,99 @@ TEST_F(LiveUpdateWindow, TranslationShowsTheWaitTextAndGivesTheCreditLabelBack) 
     const qsizetype before = server->requests().size();
     commands->markTool("translate")->trigger();
     EXPECT_EQ(server->requests().size(), before);
+}
+
+// Replies that look right but must not be taken, each through the command a user gives:
+// nothing is written into the mark, nothing is confirmed or charged, and the user is told.
+TEST_F(LiveUpdateWindow, HostileRepliesAreRefusedWithNothingWrittenOrCharged) {
+    using F = hvx::LiveServer::Fault;
+    const QString refused = hvx::modSprache::GetText(13, 55, "DE");
+    const QString connection = QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    struct Case {
+        const char* name;
+        std::optional<F> fault;
+        const char* key;              // the mark shown (and the node the command runs on)
+        std::function<void()> prepare;
+        std::function<void()> command; // none: showing the mark sends the request
+        QString message;               // the box's first line; blank: none
+        bool logo = false;             // the request is for the logo (else the record)
+        bool stored = false;           // the control row: what arrives is taken
+    };
+    const Case cases[] = {
+        {"translation holding |", F::PipeTranslation, "L1B15M2",
+         [&] { slot(15).SetVolltextWaren(2, "DE - Seife\r\nKleidung"); },
+         [&] { commands->markTool("translate")->trigger(); }, connection},
+        {"translation holding TAB", F::TabTranslation, "L1B15M2", [] {},
+         [&] { commands->markTool("translate")->trigger(); }, connection},
+        {"paid record of another mark", F::OtherId, "L1B15M1", [&] { slot(15).setAntwort(1, hvx::hvx_antwort_Ja); },
+         [&] { commands->markTool("liveupdate")->trigger(); }, connection},
+        {"paid records of a register under other ids", F::OtherId, "L1B45",
+         [&] {
+             slot(45).setAntwort(1, hvx::hvx_antwort_Ja);
+             slot(45).setAntwort(2, hvx::hvx_antwort_Ja);
+             prompts.prompt->queue(hvx::PromptAnswer::Yes);
+         },
+         [&] { commands->tool("liveupdate")->trigger(); }, connection},
+        {"full record of another mark", F::OtherId, "L1B15M3", [&] { slot(15).setFormat(3, hvx::hvx_Search_Format(-1)); }, {},
+         QStringLiteral("Es ist ein Fehler aufgetreten!")},
+        {"free logo that is no picture", F::NotImage, "L1B45M3",
+         [&] {
+             slot(45).setImageExist(3, true);
+             slot(45).setImageData(3, "#");
+         },
+         {}, QString(), true},
+        {"free logo that is a picture", std::nullopt, "L1B45M3",
+         [&] {
+             slot(45).setImageData(3, "#");
+             server->options().logos.insert(slot(45).Id(3), png);
+         },
+         {}, QString(), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        qint16 ldx = 0, bdx = 0;
+        qint32 mdx = 0;
+        const bool mark = hvx::frmLiveUpdatePresenter::SplitKey(c.key, ldx, bdx, mdx);
+        // What the marks the request is about hold before it.
+        QList<std::pair<qint32, QByteArray>> before;
+        hvx::clsMarken& m = slot(mark ? bdx : 45);
+        const QList<qint32> touched = mark ? QList<qint32>{mdx} : QList<qint32>{1, 2};
+        for (qint32 k : touched)
+            before.append({k, m.Id(k).toLatin1() + '|' + m.StringFix(k) + '|' + m.StringVar(k) + '|' +
+                                  QByteArray::number(m.Format(k)) + '|' + QByteArray::number(m.OnlineUpdate(k))});
+        const QString goods = m.GetField(mark ? mdx : 1, hvx::hvx_FormatField_Waren);
+        prompts.prompt->clear();
+        server->clearRequests();
+        if (c.fault) server->scriptFault(*c.fault);
+        DialogUser user;
+        user.answers = {{PaymentPresenter::optFull}};
+        ASSERT_NO_FATAL_FAILURE(show(c.key));
+        if (c.command) c.command();
+        EXPECT_EQ(sent("CONFIRM"), 0);
+        EXPECT_EQ(server->credit(), QStringLiteral("250,00"));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(questions().isEmpty()) << questions().join('\n').toStdString();
+        } else {
+            const QStringList asked = questions();
+            EXPECT_TRUE(!asked.isEmpty() && asked.last().contains(c.message + "\r\n\r\n" + refused))
+                << asked.join('\n').toStdString();
+        }
+        if (!c.logo) {
+            for (const auto& [k, was] : before) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(m.Id(k).toLatin1() + '|' + m.StringFix(k) + '|' + m.StringVar(k) + '|' +
+                              QByteArray::number(m.Format(k)) + '|' + QByteArray::number(m.OnlineUpdate(k)),
+                          was);
+            }
+            EXPECT_EQ(m.GetField(mark ? mdx : 1, hvx::hvx_FormatField_Waren), goods);
+        } else {
+            EXPECT_EQ(m.ImageData(mdx), c.stored ? png : QByteArray());
+        }
+    }
 }

@@ -7,9 +7,12 @@
 #include "WizardResult.h"
 
 #include "common/clsBestaende.h"
+#include "common/modSprache.h"
 #include "main/core/ProgramContext.h"
+#include "main/core/DialogPrompt.h"
 #include "main/core/clsParam.h"
 #include "main/online/LiveUpdateParam.h"
+#include "main/mainwindow/QtTranslations.h"
 #include "main/online/frmLiveUpdate.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/Progress.h"
@@ -20,13 +23,16 @@
 #include "tests/support/Screenshot.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -368,10 +374,11 @@ TEST_F(Wizard, BackAndNextAgainConfirmNothingTwice) {
     EXPECT_EQ(lines(*w), QStringList({"1 Marke wird heruntergeladen...|Erfolgreich"}));
     EXPECT_EQ(confirmedOrders().size(), confirmed.size() + 1);
     EXPECT_EQ(downloads(), 2);
-    EXPECT_EQ(context.result.OnlineRechercheAnzahl(1), counted + 1);
     click(w->cmdWeiter()); // Finish
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(treeBuilds, 1);
+    // Both orders count once each: the whole list's four marks and the mark on its own.
+    EXPECT_EQ(context.result.OnlineRechercheAnzahl(1), counted + 4 + 1);
 }
 
 TEST_F(Wizard, RecordsOfARefusedConfirmationAreNotWritten) {
@@ -409,6 +416,200 @@ TEST_F(Wizard, EnglishWizardKeepsItsCaptionAndShowsEnglishSteps) {
     EXPECT_EQ(w->cmdWeiter()->text(), "Finish");
     click(w->cmdWeiter());
     EXPECT_EQ(treeBuilds, 1);
+}
+
+// ---- money and hostile deliveries ----------------------------------------------------
+
+// An amount as the server and the list write it ("248,80").
+double amountOf(const QString& text) { return QString(text).replace(u',', u'.').toDouble(); }
+
+TEST_F(Wizard, CreditFallsByExactlyTheTotalShown) {
+    using C = frmLiveUpdatePresenter;
+    ASSERT_FALSE(served.value("DE3020000030").image.isEmpty());
+    struct Case {
+        const char* name;
+        const char* key;
+        bool wholeList;
+        std::initializer_list<C::Check> untick;
+        int orders; // confirmations
+    } cases[] = {
+        {"a mark and its logo", "L1B15M3", false, {}, 2},
+        {"the whole list with logos", "L1B15M1", true, {}, 2},
+        {"a logo alone", "L1B15M3", false, {C::chkMarke}, 1},
+        {"a mark alone", "L1B15M3", false, {C::chkLogo}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        auto w = open(c.key);
+        if (c.wholeList) click(w->optRecherche());
+        for (C::Check k : c.untick) click(w->check(k));
+        click(w->cmdWeiter());
+        const QStringList offer = lines(*w);
+        ASSERT_TRUE(offer.last().startsWith("Gesamt|"));
+        const QString total = offer.last().section(u'|', 1);
+        // The prices of the orders, as the list shows them line by line.
+        QStringList shown;
+        for (const QString& l : offer.mid(0, offer.size() - 2)) shown << l.section(u'|', 1);
+        ASSERT_EQ(shown.size(), c.orders);
+        click(w->chkBezahlen());
+        click(w->cmdWeiter());
+        for (const QString& l : lines(*w)) EXPECT_TRUE(l.endsWith("|Erfolgreich")) << l.toStdString();
+        QStringList charged;
+        for (const auto& r : requestsWhere([](const auto& r) { return r.value("CONFIRM") == "TRUE"; }))
+            charged << r.value("PRICE");
+        EXPECT_EQ(charged, shown) << "each order is confirmed with its own price";
+        EXPECT_NEAR(amountOf(options.credit) - amountOf(server->credit()), amountOf(total), 0.001)
+            << "shown " << total.toStdString() << ", credit now " << server->credit().toStdString();
+        click(w->cmdWeiter()); // Finish
+        server.reset();
+    }
+}
+
+TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
+    using F = hvx::LiveServer::Fault;
+    using C = frmLiveUpdatePresenter;
+    const QString refused = hvx::modSprache::GetText(13, 55, "DE");
+    struct Case {
+        const char* name;
+        F fault;
+        bool wholeList;
+        std::initializer_list<C::Check> untick;
+        const char* language;
+        const char* screenshot;
+    } cases[] = {
+        {"a record under another id", F::OtherId, false, {}, "DE", "liveupdate-hostile-de"},
+        {"records of the whole list under other ids", F::OtherId, true, {}, "DE", nullptr},
+        {"a logo alone under another id", F::OtherId, false, {C::chkMarke}, "DE", nullptr},
+        {"a logo that is no picture", F::NotImage, false, {}, "DE", nullptr},
+        {"a logo alone that is no picture", F::NotImage, false, {C::chkMarke}, "EN", "liveupdate-hostile-en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        param.setPgmSprache(c.language);
+        start();
+        server->scriptFault(c.fault); // waits for the download
+        auto w = open("L1B15M3");
+        if (c.wholeList) click(w->optRecherche());
+        for (C::Check k : c.untick) click(w->check(k));
+        click(w->cmdWeiter());
+        click(w->chkBezahlen());
+        click(w->cmdWeiter());
+        ASSERT_EQ(downloads(), 1);
+        const QStringList l = lines(*w);
+        ASSERT_EQ(l.size(), 1) << "nothing follows a refused delivery";
+        EXPECT_EQ(l.first(), refused + u'|' + (c.language == QLatin1String("EN") ? "Error" : "Fehler"));
+        if (c.screenshot) testsupport::screenshot(w.get(), c.screenshot);
+        EXPECT_TRUE(confirmedOrders().isEmpty());
+        EXPECT_EQ(server->credit(), options.credit);
+        EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << "the list line says it";
+        click(w->cmdWeiter()); // Finish
+        EXPECT_FALSE(w->isVisible());
+        for (const auto& [bdx, mdx] : {std::pair<qint16, qint32>{15, 1}, {15, 3}, {35, 1}}) {
+            auto m = slot(1, bdx);
+            SCOPED_TRACE(m->Id(mdx).toStdString());
+            EXPECT_EQ(m->Marke(mdx), "alt");
+            EXPECT_FALSE(m->OnlineUpdate(mdx));
+            EXPECT_FALSE(m->OnlineLogo(mdx));
+            EXPECT_TRUE(m->ImageData(mdx).isEmpty());
+        }
+        EXPECT_EQ(slot(1, 15)->Id(3), "DE3020000030");
+        EXPECT_FALSE(context.result.Geaendert());
+        EXPECT_FALSE(context.result.OnlineRecherche(1));
+        server.reset();
+    }
+}
+
+TEST_F(Wizard, CancelAfterAConfirmedOrderAsksNamingTheAmountAndKeepsTheRecordsOnNo) {
+    struct Case {
+        const char* name;
+        const char* key;
+        hvx::PromptAnswer answer;
+        bool backFirst; // Back to the choice, then the close box
+        bool written;
+    } cases[] = {
+        {"No keeps them", "L1B15M3", hvx::PromptAnswer::No, false, true},
+        {"No after Back keeps them", "L1B15M1", hvx::PromptAnswer::No, true, true},
+        {"Yes gives them up", "L1B35M1", hvx::PromptAnswer::Yes, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        prompts.prompt->clear();
+        treeBuilds = 0;
+        context.result.setGeaendert(false);
+        qint16 ldx = 0, bdx = 0;
+        qint32 mdx = 0;
+        ASSERT_TRUE(frmLiveUpdatePresenter::SplitKey(c.key, ldx, bdx, mdx));
+        auto w = open(c.key);
+        click(w->cmdWeiter());
+        const QString total = lines(*w).last().section(u'|', 1);
+        click(w->chkBezahlen());
+        click(w->cmdWeiter());
+        ASSERT_FALSE(confirmedOrders().isEmpty());
+        EXPECT_EQ(slot(ldx, bdx)->Marke(mdx), "alt") << "kept for Finish";
+        prompts.prompt->queue(c.answer);
+        if (c.backFirst) {
+            click(w->cmdZurueck());
+            w->close();
+        } else {
+            click(w->cmdCancel());
+        }
+        EXPECT_FALSE(w->isVisible());
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        const hvx::PromptRequest& q = prompts.prompt->requests().first();
+        EXPECT_EQ(q.buttons, hvx::PromptButtons::YesNo);
+        EXPECT_EQ(q.defaultButton, hvx::PromptAnswer::No);
+        EXPECT_TRUE(q.text.contains("(" + total + " €)")) << q.text.toStdString();
+        EXPECT_EQ(slot(ldx, bdx)->OnlineUpdate(mdx), c.written);
+        EXPECT_EQ(slot(ldx, bdx)->Marke(mdx) != "alt", c.written);
+        EXPECT_EQ(context.result.Geaendert(), c.written);
+        EXPECT_EQ(treeBuilds, c.written ? 1 : 0);
+        EXPECT_NEAR(amountOf(options.credit) - amountOf(server->credit()), amountOf(total), 0.001) << "charged once";
+        server.reset();
+    }
+    // Before anything is confirmed Cancel asks nothing.
+    start();
+    prompts.prompt->clear();
+    auto w = open("L1B15M3");
+    click(w->cmdWeiter());
+    click(w->cmdCancel());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+}
+
+// The question as the program shows it, in both languages.
+TEST_F(Wizard, CancelQuestionAfterPaymentPictures) {
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        param.setPgmSprache(language);
+        hvx::QtTranslations::Use(language);
+        start();
+        auto w = open("L1B15M3");
+        click(w->cmdWeiter());
+        click(w->chkBezahlen());
+        click(w->cmdWeiter());
+        const auto real = hvx::setErrorPrompt(std::make_shared<hvx::DialogPrompt>());
+        QString text;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll.stop();
+            text = box->text();
+            testsupport::screenshot(box, QStringLiteral("liveupdate-cancel-after-payment-") + QString(language).toLower());
+            box->button(QMessageBox::No)->click();
+        });
+        poll.start();
+        click(w->cmdCancel());
+        hvx::setErrorPrompt(real);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(text.contains(language == QLatin1String("EN") ? "1.20 €" : "1,20 €")) << text.toStdString();
+        EXPECT_TRUE(slot(1, 15)->OnlineUpdate(3)) << "No keeps them";
+        server.reset();
+    }
+    hvx::QtTranslations::Use("EN");
 }
 
 // ---- the choice, without a server ------------------------------------------------------

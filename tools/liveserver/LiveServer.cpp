@@ -3,6 +3,7 @@
 
 #include "LiveServer.h"
 #include "LiveServerEdition.h"
+#include "LiveServerHostile.h"
 
 #include "common/clsBestaende.h"
 #include "online/LiveUpdateText.h"
@@ -101,6 +102,9 @@ bool LiveServer::faultFromName(const QString& name, Fault& fault) {
         {QStringLiteral("close-mid-body"), Fault::CloseMidBody}, {QStringLiteral("redirect-off-host"), Fault::RedirectOffHost},
         {QStringLiteral("redirect-http"), Fault::RedirectHttp}, {QStringLiteral("oversize"), Fault::Oversize},
         {QStringLiteral("bad-compressed"), Fault::BadCompressed}, {QStringLiteral("short-archive"), Fault::ShortArchive},
+        {QStringLiteral("other-id"), Fault::OtherId},           {QStringLiteral("not-image"), Fault::NotImage},
+        {QStringLiteral("pipe-translation"), Fault::PipeTranslation},
+        {QStringLiteral("tab-translation"), Fault::TabTranslation},
     };
     const auto it = names.find(name);
     if (it == names.end()) return false;
@@ -177,6 +181,8 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
             }
         } else if (next.skip > 0) {
             --m_faults.front().skip;
+        } else if (liveserverhostile::isHostile(next.fault) && !liveserverhostile::spoils(next.fault, r)) {
+            // A hostile reply waits for a request it can spoil.
         } else {
             fault = m_faults.front();
             m_faults.pop_front();
@@ -185,7 +191,9 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
     bool hasNumber = false, compressed = false;
     // A request that fails on the server's side changes nothing there: no credit is taken.
     const QString creditBefore = m_credit;
+    if (fault && liveserverhostile::isHostile(fault->fault)) m_hostile = fault->fault;
     Reply reply = answer(r, hasNumber, compressed);
+    m_hostile.reset();
     if (fault && (fault->fault == Fault::Status404 || fault->fault == Fault::Status500 ||
                   fault->fault == Fault::HtmlPage || fault->fault == Fault::BlankBody))
         m_credit = creditBefore;
@@ -228,6 +236,12 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
                                        QByteArray::number(reply.body.mid(firstLine + 2, sizeEnd - firstLine - 2).toLongLong() + 4096));
             }
             break;
+        case Fault::PipeTranslation:
+        case Fault::TabTranslation:
+            if (reply.status == 200) liveserverhostile::spoilTranslation(fault->fault, reply.body);
+            break;
+        case Fault::OtherId:
+        case Fault::NotImage: // spoilt while the reply was built
         case Fault::Delay:
         case Fault::CloseMidBody: break;
         }

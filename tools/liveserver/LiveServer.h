@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 class QSslServer;
 class QSslSocket;
@@ -87,6 +88,12 @@ public:
         Oversize,        // a body of oversizeBytes
         BadCompressed,   // compressed data that does not inflate; an archive whose trailer does not match
         ShortArchive,    // the update's size line announces 4,096 bytes more than the archive that follows
+        // Hostile replies (LiveServerHostile.cpp): each waits in the queue for the first
+        // request whose reply it can spoil, and spoils that one.
+        OtherId,         // the records delivered carry the id of a mark that was not asked for
+        NotImage,        // the logos delivered are no pictures
+        PipeTranslation, // a translation holding "|" and the text of a field behind it
+        TabTranslation,  // a translation holding a TAB and the text of a section behind it
     };
     struct Request {
         QString path;
@@ -155,6 +162,8 @@ private:
     qint32 m_nextOrder;
     QString m_recordFile;
     std::unique_ptr<Edition> m_edition;
+    // The hostile fault spoiling the reply being built (LiveServerHostile.h); none: blank.
+    std::optional<Fault> m_hostile;
 };
 
 } // namespace hvx

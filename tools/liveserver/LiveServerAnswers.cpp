@@ -2,6 +2,7 @@
 
 #include "LiveServer.h"
 #include "LiveServerEdition.h"
+#include "LiveServerHostile.h"
 
 #include "common/ZlibString.h"
 #include "common/modUnicode.h"
@@ -140,12 +141,14 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         const QString id = s.section(u'\'', 1, 1).trimmed();
         if (!m_edition->byIds({id}, true, marks, error)) return failed();
         serverState(m_options, marks, true);
+        if (m_hostile) liveserverhostile::spoilMarks(*m_hostile, marks);
         const QByteArray image = marks.isEmpty() ? QByteArray() : marks.first().image;
         return ok(head + "1" + kCrLf + "LOGO|" + toAnsi(id) + '|' + QByteArray::number(image.size()) + '|' + image);
     }
     if (has("ID")) {
         if (!m_edition->byIds({r.value(QStringLiteral("ID"))}, true, marks, error)) return failed();
         serverState(m_options, marks, true);
+        if (m_hostile) liveserverhostile::spoilMarks(*m_hostile, marks);
         if (marks.isEmpty()) return Reply{404, "<html><body><h1>Not Found</h1></body></html>", {}};
         return ok(lengthPrefixed(marks.first(), true));
     }
@@ -154,6 +157,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         const QStringList ids = sw.value(QStringLiteral("ID")).split(u',', Qt::SkipEmptyParts);
         if (!m_edition->byIds(ids, kind != u"M", marks, error)) return failed();
         serverState(m_options, marks, kind != u"M");
+        if (m_hostile) liveserverhostile::spoilMarks(*m_hostile, marks);
         if (kind == u"ZB") {
             QList<std::pair<QString, int>> counts;
             int total = 0;
@@ -199,6 +203,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         if (!m_edition->search(QStringLiteral("REG = '%1'").arg(regNr), {code}, Edition::Level::Full, false, marks, error))
             return failed();
         serverState(m_options, marks, false);
+        if (m_hostile) liveserverhostile::spoilMarks(*m_hostile, marks);
         compressed = true;
         if (marks.isEmpty()) return ok(mq::compress("0" + kCrLf));
         return ok(mq::compress("1" + kCrLf + lineRecord(marks.first())));
@@ -253,6 +258,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         return failed();
     }
     serverState(m_options, marks, logos || format == 5);
+    if (m_hostile) liveserverhostile::spoilMarks(*m_hostile, marks);
     marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const Edition::Mark& m) { return ignored.contains(m.id); }),
                 marks.end());
 

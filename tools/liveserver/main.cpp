@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     QCommandLineOption fault(QStringLiteral("fault"),
                              QStringLiteral("Fault for the next request, in order (wrong-number, missing-number, 404, "
                                             "500, html-page, blank, short-count, delay, close-mid-body, "
-                                            "redirect-off-host, redirect-http, oversize, bad-compressed, short-archive)."),
+                                            "redirect-off-host, redirect-http, oversize, bad-compressed, short-archive; hostile replies, each "
+                                            "spoiling the first reply it can: other-id, not-image, "
+                                            "pipe-translation, tab-translation)."),
                              QStringLiteral("name"));
     QCommandLineOption updatePage(QStringLiteral("update-page"),
                                   QStringLiteral("Download page the program update check answers (blank: none)."),

@@ -1,0 +1,88 @@
+// Replies of the local server that look right but answer another request: the client
+// refuses them before a caller can write or confirm anything.
+
+#include "LiveServerFixture.h"
+#include "LiveServerHostile.h"
+
+#include "common/modSprache.h"
+
+using namespace livetest;
+using Fault = hvx::LiveServer::Fault;
+
+namespace {
+
+class HostileReply : public LiveServerFixture {
+protected:
+    const QString refused = hvx::modSprache::GetText(13, 55, "DE");
+    const QStringList ids = {QStringLiteral("DE3020000000"), QStringLiteral("DE3020000010"), QStringLiteral("IR800000")};
+};
+
+TEST_F(HostileReply, SingleRecordOfAnotherMarkIsRefused) {
+    auto c = client();
+    ASSERT_TRUE(c->GetTrademark(ids.first().toLower())) << c->ErrorDescription().toStdString();
+    EXPECT_EQ(c->Id(), ids.first()) << "the id is matched without regard to case";
+    server->scriptFault(Fault::OtherId);
+    EXPECT_FALSE(c->GetTrademark(ids.first()));
+    EXPECT_EQ(c->ErrorDescription(), refused);
+    EXPECT_TRUE(c->Eof());
+    EXPECT_TRUE(c->StringFix().isEmpty());
+    EXPECT_TRUE(c->StringVar().isEmpty());
+}
+
+TEST_F(HostileReply, DeliveredIdsLookAheadWithoutMovingTheReader) {
+    auto c = client();
+    ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), QStringLiteral("4711"), true, false, nullptr));
+    EXPECT_EQ(c->DeliveredIds(), ids);
+    EXPECT_EQ(c->Id(), ids.at(0));
+    ASSERT_TRUE(c->ReadNext());
+    EXPECT_EQ(c->Id(), ids.at(1));
+    EXPECT_EQ(c->DeliveredIds(), ids.mid(1));
+
+    server->scriptFault(Fault::OtherId);
+    ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), QStringLiteral("4712"), true, false, nullptr));
+    QStringList other;
+    for (const QString& id : ids) other << hvx::liveserverhostile::otherId(id);
+    EXPECT_EQ(c->DeliveredIds(), other);
+    EXPECT_FALSE(c->RefuseReply());
+    EXPECT_TRUE(c->Eof());
+    EXPECT_TRUE(c->DeliveredIds().isEmpty());
+    EXPECT_EQ(c->ErrorDescription(), refused);
+}
+
+TEST_F(HostileReply, TranslationThatWouldSplitTheRecordIsRefused) {
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+        bool taken;
+    } cases[] = {{"plain", std::nullopt, true}, {"holding |", Fault::PipeTranslation, false},
+                 {"holding TAB", Fault::TabTranslation, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = client();
+        ASSERT_TRUE(c->GetAuftragsNr(QString()));
+        if (k.fault) server->scriptFault(*k.fault);
+        const QString t = c->Translate(QStringLiteral("Seife"));
+        EXPECT_EQ(c->Status(), k.taken);
+        EXPECT_EQ(t, k.taken ? QStringLiteral("[EN] SEIFE") : QString());
+        if (!k.taken) {
+            EXPECT_EQ(c->ErrorDescription(), refused);
+        }
+    }
+}
+
+} // namespace
+
+// The names vtr-liveserver's --fault takes for them.
+TEST(HostileReplyNames, CommandLineNames) {
+    const std::pair<const char*, Fault> names[] = {{"other-id", Fault::OtherId},
+                                                   {"not-image", Fault::NotImage},
+                                                   {"pipe-translation", Fault::PipeTranslation},
+                                                   {"tab-translation", Fault::TabTranslation}};
+    for (const auto& [name, fault] : names) {
+        Fault parsed = Fault::Delay;
+        EXPECT_TRUE(hvx::LiveServer::faultFromName(QString::fromLatin1(name), parsed)) << name;
+        EXPECT_EQ(parsed, fault) << name;
+        EXPECT_TRUE(hvx::liveserverhostile::isHostile(fault));
+    }
+    EXPECT_EQ(hvx::liveserverhostile::otherId(QStringLiteral("DE3020000030")), QStringLiteral("DE3020000035"));
+}
