@@ -370,6 +370,8 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
         << child<QLabel>("lblSuche")->text().toStdString();
     EXPECT_FALSE(weiter()->isEnabled());
     EXPECT_EQ(p.lError, -1);
+    // The run stopped: the header no longer says that the query runs.
+    EXPECT_EQ(child<QLabel>("lblHeader")->text(), "Ergebnisübersicht");
 }
 
 TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {

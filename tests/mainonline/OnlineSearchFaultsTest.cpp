@@ -271,8 +271,19 @@ TEST_F(OnlineFaults, ADeclinedPaymentSaysSoAndOffersTheLocalSearch) {
     dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
     registers({"DE", "IR", "EU"}, true);
     term(kWord);
-    whenPaymentShows([](hvx::dlgPayment& d) { QTest::mouseClick(d.cmdCancel(), Qt::LeftButton); });
+    // While the payment dialog shows, row 1 is in work: its mark stands beside the row's
+    // caption, not over its first letter.
+    QRect inUse, caption;
+    whenPaymentShows([&](hvx::dlgPayment& d) {
+        auto* mark = child<QLabel>("picInUse");
+        if (mark && mark->isVisible()) inUse = mark->geometry();
+        for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
+            if (l->property("row").toInt() == 1) caption = l->geometry();
+        QTest::mouseClick(d.cmdCancel(), Qt::LeftButton);
+    });
     QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_TRUE(inUse.isValid());
+    EXPECT_LT(inUse.right(), caption.left()) << "the mark ends before the caption begins";
     ASSERT_EQ(p.Step, 3);
     EXPECT_EQ(lblSuche()->text(), "Die Zahlung für LiveUpdate wurde nicht bestätigt: es wurde nichts gesucht und nichts "
                                   "berechnet. Wählen Sie 'Weiter', um nur in den lokalen Daten zu suchen.");
