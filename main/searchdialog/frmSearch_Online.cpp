@@ -316,6 +316,11 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         }
         onlineRowFailure(row, caption + QStringLiteral(" - ") + lu.ErrorDescription());
         m_view.lblSuche = text(22, 21);
+        // A batch job whose online part failed is no success.
+        if (bBatch && lError == 0) {
+            lError = -1;
+            sError = row.caption;
+        }
         if (confirmation) {
             row.count = countLabel(row.count, Komplett, 0);
             m_bSucheLaeuft = false;

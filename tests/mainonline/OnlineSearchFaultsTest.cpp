@@ -426,3 +426,39 @@ TEST_F(OnlineFaults, AFinishedSearchKeepsItsTabsOff) {
 }
 
 } // namespace
+
+namespace {
+
+// A batch job has no one to read the rows: a flat-rate register whose online search is
+// refused, or whose transfer breaks, fails the job instead of reporting it successful.
+TEST_F(OnlineFaults, ABatchJobWhoseOnlinePartFailsIsNoSuccess) {
+    using Fault = hvx::LiveServer::Fault;
+    const struct {
+        const char* name;
+        Fault fault;
+    } cases[] = {{"the search is refused", Fault::Status500}, {"the transfer breaks", Fault::CloseMidBody}};
+    options.flatRate = {"CH"};
+    localWithout({55});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        server->scriptFaultOn(c.fault, "LIST", "CH");
+        s->bBatch = true;
+        s->SetFields("P" + QString(kSep) + "0|MAR|=|ROT*", "CH", true);
+        s->mask().setBestandOnline("CH", true);
+        s->ctlSearch_ChangeBestand(s->mask().Bestaende());
+        s->bBatch = true;
+        s->Step = 3;
+        s->NextStep(3, &bar);
+        EXPECT_EQ(s->lError, -1);
+        EXPECT_TRUE(s->sError.startsWith("Schweizer Marken")) << s->sError.toStdString();
+        EXPECT_TRUE(pathsWith("CONFIRM").isEmpty());
+        view.presenter = nullptr;
+        s.reset();
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+} // namespace
