@@ -52,6 +52,11 @@ public:
     void setBestandOnline(const QString& ISO, bool value);
     bool VantrelGo() const { return m_vantrelGo; }
     void setVantrelGo(bool value) { m_vantrelGo = value; }
+    // The host can reach a vendor server: the online switch is then shown (outside the
+    // online-data edition) even when every register has local data, so that the user sees
+    // and chooses whether the search goes online. Takes effect at the next state update.
+    bool OnlineAvailable() const { return m_onlineAvailable; }
+    void setOnlineAvailable(bool value);
     QString OnlineMessage(qint16) const { return {}; }
     void setOnlineMessage(qint16, const QString&) {}
 
@@ -166,6 +171,7 @@ private:
     QString m_indexpath = QStringLiteral("C:");
     QString m_lastdate;
     bool m_vantrelGo = false;
+    bool m_onlineAvailable = false;
     bool m_onlyBlue = false;
     bool m_statusOffen = false;
     bool m_updating = false;

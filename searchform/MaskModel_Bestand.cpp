@@ -67,6 +67,11 @@ void MaskModel::setBestandOnline(const QString& ISO, bool value) {
     UpdateBestandState();
 }
 
+void MaskModel::setOnlineAvailable(bool value) {
+    m_onlineAvailable = value;
+    UpdateBestandState();
+}
+
 void MaskModel::UpdateBestandState() {
     if (m_updating) return;
     bool force = m_statusOffen;
@@ -83,7 +88,9 @@ void MaskModel::UpdateBestandState() {
     } else {
         m_list.onlineEnabled = true;
     }
-    m_list.onlineVisible = !m_onlyBlue && !m_vantrelGo;
+    // A switch that is ticked (or could be) always shows: a search never goes online
+    // behind the user's back.
+    m_list.onlineVisible = !m_vantrelGo && (!m_onlyBlue || m_onlineAvailable || m_list.onlineChecked);
     emit registersChanged();
     RaiseChangeBestand();
 }

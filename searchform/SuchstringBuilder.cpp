@@ -205,7 +205,10 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
 }
 
 bool SuchstringBuilder::StatusOffen(const QString& expression) {
-    if (!expression.contains(QStringLiteral("STS "))) return true;
+    // Only a status condition the user chose opens the search to refused, withdrawn or
+    // deleted marks; an expression without one (a preset status row left blank) searches
+    // the registers where they are.
+    if (!expression.contains(QStringLiteral("STS "))) return false;
     for (const char* open : {"STS = '50'", "STS <= '50'", "STS >= '50'", "STS = '99'", "STS = '100'"})
         if (expression.contains(QLatin1String(open))) return true;
     return false;

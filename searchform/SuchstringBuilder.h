@@ -46,8 +46,8 @@ public:
     static QString TermText(const QString& field, const QString& op, const QString& value,
                             const QDate& referenceDate);
 
-    // StatusOffen of an expression: false when it has a status condition that admits no
-    // refused, withdrawn or deleted mark, true otherwise.
+    // StatusOffen of an expression: true when it has a status condition that admits
+    // refused, withdrawn or deleted marks; false when it has none or one that admits none.
     static bool StatusOffen(const QString& expression);
 
     static QString tooManyMessage(bool english);

@@ -93,6 +93,7 @@ void frmSucheBatchPresenter::InitProfiSuche() {
     if (pump) pump();
     m_mask.BeginUpdate();
     m_mask.setVantrelGo(m_ctx.param.IndexQuelle().toInt() == 3);
+    m_mask.setOnlineAvailable(!m_ctx.param.hvxserver().trimmed().isEmpty());
     m_mask.setLanguage(m_ctx.param.PgmSprache() == QLatin1String("EN") ? QStringLiteral("EN") : QStringLiteral("DE"));
     m_mask.setIndexpath(m_indexpfad);
     m_mask.SetRowsTyp(kRows, hvx_Suchmaske_Profi);

@@ -49,7 +49,11 @@ public:
         m_owner.m_view.pbValue = value;
         m_owner.pumpSometimes();
     }
-    void setToolTip(const QString& text) override { m_owner.m_view.pbToolTip = text; }
+    void setToolTip(const QString& text) override {
+        m_owner.m_view.pbToolTip = text;
+        // Percentages stay in the tool tip; the seconds left of a waiting request show.
+        m_owner.m_view.pbText = text.trimmed().endsWith(u'%') ? QString() : text;
+    }
     void setVisible(bool visible) override { m_owner.m_view.pbVisible = visible; }
     // The bytes received of a transfer go to the status line.
     void setText(const QString& text) override { m_owner.m_view.lblSuche = text; }
@@ -107,6 +111,26 @@ clsSearch& frmSearch::search() {
 
 QString frmSearch::text(int group, int nr) const { return modSprache::GetText(group, nr, m_ctx.param.PgmSprache()); }
 
+QString frmSearch::meldung(Meldung m) const {
+    const bool en = m_ctx.param.PgmSprache() == QLatin1String("EN");
+    switch (m) {
+    case Meldung::ZahlungAbgelehnt:
+        return en ? QStringLiteral("The LiveUpdate payment was not confirmed: nothing was searched and nothing was "
+                                   "charged. Select 'Next' to search the local data only.")
+                  : QStringLiteral("Die Zahlung für LiveUpdate wurde nicht bestätigt: es wurde nichts gesucht und "
+                                   "nichts berechnet. Wählen Sie 'Weiter', um nur in den lokalen Daten zu suchen.");
+    case Meldung::NurLokal:
+        return en ? QStringLiteral("Only the local data was searched.")
+                  : QStringLiteral("Es wurden nur die lokalen Daten durchsucht.");
+    case Meldung::BezahltAbbrechen:
+        return en ? QStringLiteral("%1 has already been charged for the hits of this search. If you cancel now, they "
+                                   "will not be loaded.\r\n\r\nCancel the search anyway?")
+                  : QStringLiteral("Für die Treffer dieser Suche wurden bereits %1 berechnet. Wenn Sie jetzt abbrechen, "
+                                   "werden sie nicht geladen.\r\n\r\nSuche trotzdem abbrechen?");
+    }
+    return {};
+}
+
 QString frmSearch::headerOf(qint32 typ) const { return typ >= 1 && typ <= 3 ? text(22, kTypen[typ].header) : QString(); }
 
 void frmSearch::changed() { m_port.refresh(); }
@@ -115,6 +139,9 @@ void frmSearch::pumpNow() {
     m_port.refresh();
     m_port.pump();
     m_lastPump.restart();
+    // Shown once: a waiting request sets its next second before the next refresh, and a
+    // request that ended leaves no stale countdown behind.
+    m_view.pbText.clear();
 }
 
 void frmSearch::pumpSometimes() {
@@ -167,6 +194,7 @@ void frmSearch::Form_Load() {
     m.BeginUpdate();
     m.setVantrelGo(m_ctx.param.IndexQuelle().toInt() == 3);
     m.SetBestaende(SearchDefaults::CatalogueString());
+    m.setOnlineAvailable(OnlineAvailable());
     static const char* const kLocal[][2] = {{"DE", "IDX15I0.HVX"}, {"IR", "IDX35I0.HVX"}, {"EU", "IDX45I0.HVX"},
                                             {"CH", "IDX55I0.HVX"}, {"AT", "IDX65I0.HVX"}};
     for (const auto& r : kLocal) {
@@ -254,6 +282,13 @@ void frmSearch::ctlSearch_EnabledSearch(bool enabled) {
 }
 
 void frmSearch::cmdWeiter_Click() {
+    if (Step == 3 && m_bLokalAngeboten) {
+        // The payment was declined: Next runs the same search over the local data alone.
+        m_bLokalAngeboten = false;
+        m_bNurLokal = true;
+        if (m_view.tab >= 1 && m_view.tab <= 3) NextStep(m_view.tab);
+        return;
+    }
     ++Step;
     if (Step == 2 && !m_bPreSearch) Step = 3;
     if (Step == 1) m_view.helpContext = kTypen[qBound(1, m_view.tab, 3)].help;
@@ -286,6 +321,15 @@ void frmSearch::cmdZurueck_Click() {
 
 void frmSearch::cmdCancel_Click() {
     if (!m_bSucheLaeuft) {
+        // Hits already paid for are not thrown away without a word.
+        if (const Currency paid = BezahltNichtGeladen(); !bBatch && paid > Currency()) {
+            const FormatService& f = m_ctx.param.PgmSprache() == QLatin1String("EN") ? FormatService::english()
+                                                                                    : FormatService::german();
+            const QString amount = f.formatNumber(paid.toDouble(), 2, true) + QStringLiteral(" €");
+            if (errorPrompt().ask(ProgrammName(), meldung(Meldung::BezahltAbbrechen).arg(amount), PromptButtons::YesNo, PromptIcon::Question,
+                                  PromptAnswer::No) != PromptAnswer::Yes)
+                return;
+        }
         search().Init();
         m_port.unload();
         return;

@@ -119,6 +119,9 @@ public:
         bool pbVisible = false;
         int pbValue = 0;
         QString pbToolTip; // the time-out countdown of a running request
+        // The countdown as the bar's own text while a reply keeps the program waiting;
+        // blank otherwise (a countdown is shown once and then replaced by the next one).
+        QString pbText;
         std::array<RunRow, 6> rows;  // [1..5]
         int inUseRow = 0;            // row of picInUse, 0 hidden
         QString lblGesamt, lblAnzGesamt, lblZeit;
@@ -224,6 +227,11 @@ public:
     PaymentPresenter* payment() const { return m_dlgPayment.get(); }
     // The time-out countdown and the bytes received go to pbSearch while the dialog lives.
     void attachTransferMonitor(TransferMonitor& monitor);
+    // What the orders confirmed in this dialog cost, while their hits are not handed over
+    // (Cancel asks before they are thrown away).
+    Currency BezahltNichtGeladen() const;
+    // The reason the online part of the last run failed; blank when it did not.
+    QString OnlineFehler() const { return m_sOnlineFehler; }
 
     // The text of the program's error box for a failure in `module` at step `zeile`.
     static QString ErrorText(const QString& module, int zeile, qint32 number, const QString& description);
@@ -246,6 +254,9 @@ private:
     void pumpNow();
     void pumpSometimes();
     QString text(int group, int nr) const;
+    // The dialog's own messages about online searches the user declined or paid for.
+    enum class Meldung { ZahlungAbgelehnt, NurLokal, BezahltAbbrechen };
+    QString meldung(Meldung m) const;
     QString headerOf(qint32 typ) const;
     void showMessage(const QString& message);
     // Reports a failure of a step as the error-report setting says; true when the user
@@ -270,6 +281,17 @@ private:
     bool stopOnOnlineError();
     void onlineRowFinish(RunRow& row, const QString& caption, bool komplett, qint32 n);
     void onlineRowFailure(RunRow& row, const QString& caption);
+    // An online step of register row `row` failed for `reason` (a broken or refused
+    // connection, a time-out): the row says so in red and keeps its local count; the rest
+    // of the run sends no further request and the overview reports errors. A batch run
+    // stops there with the reason in lError/sError.
+    void onlineStepFailed(RunRow& row, const QString& caption, bool komplett, const QString& reason);
+    // The run asked the server and the connection failed (not a cancel by the user).
+    bool transferFailed() const;
+    // The key of a register's online order in this dialog's memory of confirmed orders.
+    static QString bezahltKey(const QString& Bestand, const QString& Suchstring, bool Komplett);
+    // Appends the loaded-program-updates line to the status text when updates came in.
+    void noteProgUpdate();
     void LoadOnlineResults(clsResult& r, qint16 Liste);
     // Offers the preselection order when the run's count asks for it.
     void offerVorauswahl();
@@ -313,6 +335,18 @@ private:
     std::unique_ptr<PaymentPresenter> m_dlgPayment;
     TransferMonitor* m_monitor = nullptr;
     QString m_sAuftragsNr, m_sDeclined;
+    QString m_sOnlineFehler;      // why the online part of this run failed; blank: it did not
+    bool m_bNurLokal = false;     // this run skips the online part (the user chose so)
+    bool m_bLokalAngeboten = false; // the overview offers the local search after a declined payment
+    bool m_bProgUpdate = false;   // a program update was loaded while this dialog ran
+    // The orders confirmed in this dialog, by register, query and kind: their records are
+    // used again when the same search runs again here, so nothing is paid twice.
+    struct BezahlteSuche {
+        std::vector<OnlineTreffer> records;
+        Currency preis;
+        QString stand;
+    };
+    QHash<QString, BezahlteSuche> m_bezahlt;
     qint32 m_lFormat = 0;
     bool m_bAlleBestaende = false, m_bKeineOnlineTreffer = false, m_bOnlineErgebnis = false;
     std::array<Currency, 201> m_curPreis{};

@@ -239,6 +239,9 @@ void frmSearchDialog::buildRunPage(QWidget* page) {
     grid->addWidget(m_lblAnzGesamt, 6, 2);
     grid->addWidget(m_lblZeit, 7, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
+    // The picture column keeps its width when no picture shows, so that the mark of the
+    // row in work never lies over the row's caption.
+    grid->setColumnMinimumWidth(0, 2 * 16 + grid->horizontalSpacing() + 2);
     grid->setColumnMinimumWidth(2, views::px(this, 1500));
     grid->setRowStretch(8, 1);
 }
@@ -290,6 +293,9 @@ void frmSearchDialog::refresh() {
     m_lblSuche->setText(v.lblSuche);
     m_pbSearch->setVisible(v.pbVisible);
     m_pbSearch->setValue(qBound(0, v.pbValue, 100));
+    // A reply that keeps the program waiting shows its countdown on the bar itself.
+    m_pbSearch->setTextVisible(!v.pbText.isEmpty());
+    m_pbSearch->setFormat(v.pbText.isEmpty() ? QStringLiteral("%p%") : v.pbText);
     m_pbSearch->setToolTip(v.pbToolTip);
     const std::pair<QPushButton*, std::pair<QString, bool>> buttons[] = {
         {m_cmdSaveAsDefault, {v.cmdSaveAsDefaultCaption, v.cmdSaveAsDefault}},
@@ -320,7 +326,11 @@ void frmSearchDialog::refresh() {
     }
     if (v.inUseRow >= 1 && v.inUseRow <= 5) {
         m_picInUse->setVisible(true);
-        m_picInUse->setGeometry(m_picOK[v.inUseRow]->geometry());
+        // The first cell of the row's picture column: where its OK mark shows.
+        auto* grid = static_cast<QGridLayout*>(m_fraSearch->layout());
+        const QRect cell = grid->cellRect(v.inUseRow - 1, 0);
+        m_picInUse->setGeometry(cell.isValid() ? QRect(cell.topLeft() + QPoint(0, (cell.height() - 16) / 2), QSize(16, 16))
+                                               : m_picOK[v.inUseRow]->geometry());
         m_picInUse->raise();
     } else {
         m_picInUse->setVisible(false);

@@ -34,6 +34,7 @@ QString countLabel(const QString& label, bool komplett, qint32 n) {
 void frmSearch::setOnlinePorts(SearchOnlinePorts ports) {
     m_online = std::move(ports);
     m_oLiveUpdate.reset();
+    mask().setOnlineAvailable(OnlineAvailable());
 }
 
 bool frmSearch::OnlineAvailable() const {
@@ -75,6 +76,8 @@ void frmSearch::clearOnlineAbbruch() {
 }
 
 void frmSearch::resetOnline() {
+    m_sOnlineFehler.clear();
+    m_bLokalAngeboten = false;
     m_sAuftragsNr.clear();
     m_sDeclined.clear();
     m_lFormat = 0;
@@ -107,21 +110,47 @@ void frmSearch::onlineRowFailure(RunRow& row, const QString& caption) {
     row.count.clear();
 }
 
+bool frmSearch::transferFailed() const { return !m_bAbgebrochen && onlineAbbruch(); }
+
+void frmSearch::onlineStepFailed(RunRow& row, const QString& caption, bool komplett, const QString& reason) {
+    const QString why = reason.trimmed().isEmpty() ? text(22, 20) : reason.trimmed();
+    if (m_sOnlineFehler.isEmpty()) m_sOnlineFehler = why;
+    // What the local data found in this register stays on its row and is loaded.
+    const QString local = komplett ? QString() : row.count;
+    onlineRowFailure(row, caption + QStringLiteral(" - ") + why);
+    row.count = local;
+    lError = -1;
+    sError = why;
+}
+
+QString frmSearch::bezahltKey(const QString& Bestand, const QString& Suchstring, bool Komplett) {
+    return Bestand + u'\t' + (Komplett ? u'1' : u'0') + u'\t' + Suchstring;
+}
+
+Currency frmSearch::BezahltNichtGeladen() const {
+    Currency sum;
+    for (const BezahlteSuche& b : m_bezahlt) sum += b.preis;
+    return sum;
+}
+
+void frmSearch::noteProgUpdate() {
+    // The client forgets the download at its next request: the dialog remembers it.
+    if (m_bProgUpdate || (m_oLiveUpdate && m_oLiveUpdate->ProgUpdate())) m_view.lblSuche += QStringLiteral("\r\n") + text(22, 28);
+}
+
 void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, bool Komplett, bool Total) {
-    if (m_lAnzTreffer > kMaxTreffer || m_bAbgebrochen || onlineAbbruch()) return;
+    if (m_lAnzTreffer > kMaxTreffer || m_bAbgebrochen || searchMemory().bOnlineAbbruch) return;
     const int zeile = qBound(1, m_iBestandZeile, 5);
     RunRow& row = m_view.rows[zeile];
     const QString caption = row.caption;
-    m_view.lblSuche = text(22, 49);
-    row.caption = caption + text(22, 51);
-    row.bold = true;
-    m_view.inUseRow = zeile;
-    clsLiveUpdate& lu = liveUpdate();
-    lu.monitor().bAbbruch = false;
-    pumpNow();
-
     const qint16 D = clsResult::Bestaende().DBIndexFromISO(Bestand);
     const auto slot = [D](auto& table) -> auto& { return table[std::size_t(D >= 0 && D <= 200 ? D : 0)]; };
+    // Once the connection failed in this run, no register asks again: each says why it
+    // has no online part, and the local hits stay.
+    if (!m_sOnlineFehler.isEmpty()) {
+        if (!Total) onlineStepFailed(row, caption, Komplett, m_sOnlineFehler);
+        return;
+    }
     // Kind of search, and the presearch words the user did not choose.
     QString ignore;
     qint16 kind = 1;
@@ -132,6 +161,44 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
             if (!s.PresearchResult_Auswahl(i)) ignore += s.PresearchResult_Wort(i).section(u'~', 1) + u',';
         if (ignore.endsWith(u',')) ignore.chop(1);
     }
+    // A search this dialog already paid for is not bought again: its confirmed records
+    // come back as they were delivered.
+    const QString query = Suchstring + u'\t' + ignore;
+    QString bestand = Bestand;
+    if (Total) {
+        // The calculation run prices only the registers not yet bought; with one left,
+        // that register's own run prices it.
+        QStringList groups = Bestand.split(u';');
+        for (QString& group : groups) {
+            QStringList isos = group.split(u',', Qt::SkipEmptyParts);
+            isos.removeIf([&](const QString& iso) {
+                return m_bezahlt.contains(bezahltKey(iso.trimmed(), query, false)) ||
+                       m_bezahlt.contains(bezahltKey(iso.trimmed(), query, true));
+            });
+            group = isos.join(u',');
+        }
+        groups.removeAll(QString());
+        bestand = groups.join(u';');
+        if (bestand.size() <= 2) return;
+    } else if (const auto paid = m_bezahlt.constFind(bezahltKey(Bestand, query, Komplett)); paid != m_bezahlt.cend()) {
+        slot(m_curPreis) = paid->preis;
+        slot(m_sStand) = paid->stand;
+        slot(m_bLaden) = true;
+        m_curOnlineKosten += paid->preis;
+        m_bOnlineErgebnis = true;
+        m_lAnzTrefferOnline += qint32(paid->records.size());
+        m_aOnlineTreffer.insert(m_aOnlineTreffer.end(), paid->records.begin(), paid->records.end());
+        onlineRowFinish(row, caption, Komplett, qint32(paid->records.size()));
+        return;
+    }
+    m_view.lblSuche = text(22, 49);
+    row.caption = caption + text(22, 51);
+    row.bold = true;
+    m_view.inUseRow = zeile;
+    clsLiveUpdate& lu = liveUpdate();
+    lu.monitor().bAbbruch = false;
+    pumpNow();
+
     const auto noHits = [&] {
         slot(m_bLaden) = true;
         slot(m_sStand) = lu.Stand(D);
@@ -140,20 +207,25 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     };
     if (m_bKeineOnlineTreffer) return noHits();
 
+    // The order number or the count failed: a batch job stops; in the dialog the row says
+    // why and the run goes on with the local data alone.
+    // (The client answers a transfer that broke, or was stopped, as done: the monitor's
+    // abort flag tells.)
     const auto failureA = [&] {
+        if (!bBatch && !m_bAbgebrochen) return onlineStepFailed(row, caption, Komplett, lu.ErrorDescription());
         onlineRowFailure(row, lu.ErrorDescription());
         lError = -1;
         sError = lu.ErrorDescription();
         m_bSucheLaeuft = false;
         m_bAbgebrochen = Total;
     };
-    if (!lu.GetAuftragsNr(m_sAuftragsNr)) return failureA();
+    if (!lu.GetAuftragsNr(m_sAuftragsNr) || transferFailed()) return failureA();
     m_sAuftragsNr = lu.AuftragsNr();
     row.caption = caption + text(22, 593);
     pumpNow();
 
     const QString progName = QStringLiteral("ZORBIN.EXE");
-    const bool counted = lu.Search(progName, Suchstring, ignore, Bestand, pbSearch(), true, 1, Komplett);
+    const bool counted = lu.Search(progName, Suchstring, ignore, bestand, pbSearch(), true, 1, Komplett);
     qint32 F = m_lFormat;
     const Currency zero;
     const bool quickLoad = m_ctx.param.UseQuickLoad();
@@ -167,7 +239,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
             F = -1;
         }
     }
-    if (!counted) return failureA();
+    if (!counted || transferFailed()) return failureA();
     if (!m_bAlleBestaende) {
         if (lu.AnzMarken() < 1) {
             if (Total) {
@@ -213,8 +285,14 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
                 row.bold = false;
                 row.caption = caption + text(22, 58);
                 if (bBatch) m_sDeclined = row.caption;
-                if (Total) m_bAbgebrochen = true;
-                slot(m_bLaden) = false;
+                if (Total) {
+                    // The whole search was priced and not paid: it stops, and the dialog
+                    // offers to search the local data alone.
+                    m_bAbgebrochen = true;
+                    m_bLokalAngeboten = !bBatch;
+                }
+                // The register's local hits stay; only what was not bought is not loaded.
+                if (Komplett) slot(m_bLaden) = false;
                 m_dlgPayment.reset();
                 return;
             }
@@ -224,41 +302,37 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     }
     if (Total) return;
 
-    // The program update, once per program run and only where the installation can update
-    // itself. Whatever becomes of it, the search goes on: a refused connection of the
-    // download has been reported, and the search request starts afresh.
-    if (!m_ctx.bProgUpdateGeprueft) {
-        m_ctx.bProgUpdateGeprueft = true;
-        if (lu.CanUpdateItself()) {
-            row.caption = caption + text(22, 50);
-            pumpNow();
-            if (lu.Pullversion()) {
-                m_ctx.param.DownloadPgmVersionSET();
-                m_ctx.param.Save();
-            }
-            if (m_bAbgebrochen || searchMemory().bOnlineAbbruch) return;
-        }
-    }
-
     row.caption = caption + text(22, 52);
     m_view.lblSuche = QStringLiteral("LiveUpdate - ") + text(22, 19) + Suchstring;
     pumpNow();
+    const QString countBefore = row.count;
     const auto failureBC = [&](bool confirmation) {
+        // A broken connection ends the online part of the run; a refused request only
+        // this register's.
+        if (transferFailed() && !bBatch) {
+            onlineStepFailed(row, caption, Komplett, lu.ErrorDescription());
+            if (!Komplett) row.count = countBefore;
+            return;
+        }
         onlineRowFailure(row, caption + QStringLiteral(" - ") + lu.ErrorDescription());
         m_view.lblSuche = text(22, 21);
+        // A batch job whose online part failed is no success.
+        if (bBatch && lError == 0) {
+            lError = -1;
+            sError = row.caption;
+        }
         if (confirmation) {
             row.count = countLabel(row.count, Komplett, 0);
             m_bSucheLaeuft = false;
         }
+        if (!Komplett && !confirmation) row.count = countBefore;
     };
-    const QString countBefore = row.count;
     if (!lu.Search(progName, Suchstring, ignore, Bestand, pbSearch(), true, F, Komplett)) return failureBC(false);
+    if (transferFailed()) return failureBC(false);
     if (onlineAbbruch()) return;
 
     row.caption = caption + text(22, 53);
     pumpNow();
-    slot(m_curPreis) = lu.Preis();
-    slot(m_sStand) = lu.Stand(D);
     // The records of this register join the run's only once its order is confirmed: a
     // failed or unfinished confirmation adds no unpaid mark to the list.
     std::vector<OnlineTreffer> records;
@@ -268,20 +342,49 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         lu.ReadNext();
     }
     const qint32 n = qint32(records.size());
+    // Nothing is confirmed for records that did not all arrive.
+    if (transferFailed()) return failureBC(false);
     row.caption = caption + text(22, 54);
     pumpNow();
+    if (transferFailed()) return failureBC(false);
     if (onlineAbbruch()) return;
     if (!lu.SetSuccess(lu.AuftragsNr(), true, m_aktenzeichen.trimmed())) {
         row.count = countBefore;
         return failureBC(true);
     }
     m_curOnlineKosten += lu.Preis();
+    slot(m_curPreis) = lu.Preis();
+    slot(m_sStand) = lu.Stand(D);
     slot(m_bLaden) = true;
     m_bOnlineErgebnis = true;
     m_lAnzTrefferOnline += n;
+    m_bezahlt.insert(bezahltKey(Bestand, query, Komplett), BezahlteSuche{records, lu.Preis(), lu.Stand(D)});
     m_aOnlineTreffer.insert(m_aOnlineTreffer.end(), std::make_move_iterator(records.begin()),
                             std::make_move_iterator(records.end()));
     onlineRowFinish(row, caption, Komplett, n);
+
+    // The program update, once per program run and only where the installation can update
+    // itself, after the paid order is complete, never between payment and delivery; its
+    // row says what it does. Whatever becomes of it, the search goes on.
+    if (!m_ctx.bProgUpdateGeprueft) {
+        m_ctx.bProgUpdateGeprueft = true;
+        if (lu.CanUpdateItself()) {
+            const RunRow done = row;
+            row.caption = caption + text(22, 50);
+            m_view.lblSuche = text(22, 49);
+            pumpNow();
+            const bool loaded = lu.Pullversion();
+            if (loaded) {
+                m_bProgUpdate = true;
+                m_ctx.param.DownloadPgmVersionSET();
+                m_ctx.param.Save();
+            }
+            row = done;
+            // The download's own connection is not this search's: a failure of it ends no
+            // register of the run.
+            lu.monitor().bAbbruch = lu.monitor().bAbbruch && m_bAbgebrochen;
+        }
+    }
 }
 
 void frmSearch::RunCombinedOnline() {

@@ -114,6 +114,7 @@ void frmSearch::Step1(qint32 SearchTyp) {
     m_view.cmdWeiter = m_view.cmdCancel = true;
     m_view.pbVisible = false;
     m_bSucheLaeuft = bBatch = m_bAbgebrochen = false;
+    m_bNurLokal = m_bLokalAngeboten = false;
     clearOnlineAbbruch();
     if (SearchTyp >= 1 && SearchTyp <= 3) m_view.header = headerOf(SearchTyp);
     m_view.lblSuche = m_sSuchstring;
@@ -121,6 +122,9 @@ void frmSearch::Step1(qint32 SearchTyp) {
 }
 
 void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
+    // Also when the presearch found no word and the call went on from step 2: a finished
+    // search is left only through Back or Cancel.
+    m_view.tabEnabled = false;
     m_view.aktenzeichenVisible = false;
     if (bBatch && (sUseLastRun == QLatin1String("1") || sUseLastRun == QLatin1String("2")))
         m_sSuchstring = AddGeaendert2Suchstring(
@@ -201,6 +205,8 @@ void frmSearch::Step3Overview() {
         // What the other registers found can still be loaded, but a run in which a register
         // failed is no success.
         m_view.lblSuche = text(22, m_bRegisterFehler ? 21 : 22);
+        if (m_bNurLokal) m_view.lblSuche += QStringLiteral("\r\n") + meldung(Meldung::NurLokal);
+        noteProgUpdate();
     }
     noteCappedList();
     if (m_runStart.isValid()) {
@@ -257,6 +263,10 @@ void frmSearch::resetRunPage() {
 
 bool frmSearch::tooMany() {
     if (m_lAnzTreffer <= kMaxLokaleTreffer) return false;
+    // The run stopped here: the page no longer says that the query runs.
+    m_view.header = text(22, 24);
+    m_view.pbVisible = false;
+    m_view.inUseRow = 0;
     m_view.cmdCancel = m_view.cmdZurueck = true;
     m_view.cmdWeiter = false;
     m_view.cmdWeiterCaption = text(22, 8);
@@ -302,6 +312,7 @@ bool frmSearch::stopOnOnlineError() {
     m_view.cmdWeiter = false;
     m_view.cmdWeiterCaption = text(22, 8);
     m_view.lblSuche = sError;
+    m_view.header = text(22, 24);
     m_bSucheLaeuft = false;
     return true;
 }
@@ -318,9 +329,14 @@ bool frmSearch::RunRegisters() {
     clsSearch& s = search();
     MaskModel& m = mask();
     m_bSucheLaeuft = !m_bAbgebrochen;
-    if (OnlineAvailable()) {
+    // The online part runs where a server is configured, unless the user chose the local
+    // search after declining the payment.
+    const bool online = OnlineAvailable() && !m_bNurLokal;
+    if (online) {
         RunCombinedOnline();
-        if (stopOnOnlineError()) return false;
+        // In the dialog a failed online step is marked on its rows and the local search goes
+        // on; a batch job has no one to read them and stops.
+        if (bBatch && stopOnOnlineError()) return false;
     }
     if (datenstand().AusgabeJahr >= 2007) m_ctx.param.setUseExecuteJoin(true);
 
@@ -334,6 +350,8 @@ bool frmSearch::RunRegisters() {
         m_iZeile = reg.zeile;
         s.FileSet(QStringLiteral("%1").arg(reg.code, 2, 10, QLatin1Char('0')));
         RunRow& row = m_view.rows[m_iBestandZeile];
+        // Row 1 may still show the calculation run: the register's row starts blank.
+        row = RunRow{};
         row.caption = text(16, reg.caption);
         row.bold = true;
         m_view.inUseRow = m_iBestandZeile;
@@ -352,6 +370,7 @@ bool frmSearch::RunRegisters() {
         m_view.inUseRow = 0;
         if (m_bAbgebrochen) break; // the cancel marked this row; the registers before it stay
         if (s.ErrorCode() != 0) {
+            m_view.header = text(22, 24);
             m_view.cmdWeiter = false;
             m_view.cmdZurueck = m_view.cmdCancel = true;
             m_view.cmdWeiterCaption = text(22, 8);
@@ -378,8 +397,9 @@ bool frmSearch::RunRegisters() {
             m_sStand[15] = stand[StandDE] == stand[StandDEU] ? stand[StandDE] : stand[StandDE] + u'|' + stand[StandDEU];
         else if (reg.code == 35) m_sStand[35] = stand[StandIR];
         else if (reg.code == 45) m_sStand[45] = stand[StandEU];
-        if (m.BestandOnline(iso) && OnlineAvailable()) OnlineSearch(iso, m_sSuchstring, false, false);
-        else if (!m_bAbgebrochen) m_bLaden[reg.code] = true;
+        // The local hits are loaded whatever becomes of the register's online part.
+        if (!m_bAbgebrochen) m_bLaden[reg.code] = true;
+        if (m.BestandOnline(iso) && online) OnlineSearch(iso, m_sSuchstring, false, false);
         pumpNow();
         if (tooMany()) {
             m_bSucheLaeuft = false;
@@ -404,6 +424,12 @@ bool frmSearch::RunRegisters() {
         RunRow& row = m_view.rows[m_iBestandZeile];
         const QString name = m_ctx.param.PgmSprache() == QLatin1String("DE") ? cat.Deutsch(i) : cat.Englisch(i);
         m_runRegisters << iso;
+        if (m_bNurLokal) {
+            // The user chose the local search: this register was not bought.
+            row.caption = name + text(22, 58);
+            pumpNow();
+            continue;
+        }
         if (!OnlineAvailable()) {
             row.caption = name + QStringLiteral(": ") + text(22, 20);
             row.error = true;
@@ -424,7 +450,7 @@ bool frmSearch::RunRegisters() {
             m_bSucheLaeuft = false;
             return false;
         }
-        if (stopOnOnlineError()) return false;
+        if (bBatch && stopOnOnlineError()) return false;
     }
 
     m_bSucheLaeuft = false;
@@ -436,6 +462,15 @@ bool frmSearch::RunRegisters() {
         m_view.cmdCancel = m_view.cmdZurueck = m_view.cmdWeiter = true;
         m_view.cmdWeiterCaption = text(22, 8);
         m_view.lblSuche = text(22, 27);
+        m_view.header = text(22, 24);
+        if (m_bLokalAngeboten) {
+            // The payment was declined: nothing was searched; Next searches the local data.
+            m_view.lblSuche = meldung(Meldung::ZahlungAbgelehnt);
+            m_view.cmdWeiterCaption = text(22, 5);
+            m_view.cmdWeiterDefault = true;
+            for (RunRow& r : m_view.rows) r.ok = false;
+        }
+        noteProgUpdate();
         m_bAbgebrochen = false;
         m_sLetzterSuchstring.clear();
         m_sLetzteBestaende.clear();
@@ -459,8 +494,15 @@ bool frmSearch::RunRegisters() {
         m_view.lblGesamt = text(22, 12) + QStringLiteral(" LiveUpdate");
         m_view.lblAnzGesamt = QString::number(m_lAnzTrefferOnline);
     }
-    m_sLetzterSuchstring = m_sSuchstring;
-    m_sLetzteBestaende = m_sBestaende;
+    // After a failed connection Next asks the server again (what was bought here is not
+    // bought twice); otherwise it shows this overview again.
+    if (m_sOnlineFehler.isEmpty()) {
+        m_sLetzterSuchstring = m_sSuchstring;
+        m_sLetzteBestaende = m_sBestaende;
+    } else {
+        m_sLetzterSuchstring.clear();
+        m_sLetzteBestaende.clear();
+    }
     return true;
 }
 

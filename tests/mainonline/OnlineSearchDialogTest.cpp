@@ -3,7 +3,7 @@
 // with clicks, the rows, the new list and its cover sheet, the server's credit; the time-out
 // countdown on the dialog's bar with a delayed reply; one connection message per request.
 
-#include "OnlineFixture.h"
+#include "OnlineSearchDialogFixture.h"
 
 #include "main/online/dlgPayment.h"
 #include "main/searchdialog/frmSearchDialog.h"
@@ -35,72 +35,6 @@ using namespace onlinetest;
 using hvx::frmSearchDialog;
 
 namespace {
-
-struct OnlineDialog : OnlineSearch {
-    std::unique_ptr<frmSearchDialog> dialog;
-
-    void open() {
-        dialog = std::make_unique<frmSearchDialog>(*context);
-        // The sample edition is small: every similar word occurs only a few times.
-        dialog->presenter().PresearchStopwortMinimum = 1;
-        dialog->show();
-        QCoreApplication::processEvents();
-    }
-    // Opens the dialog on the identity search for `word` over the German register and the
-    // Swiss one, which goes online only where the local folder lacks it.
-    void openIdentity(const QString& word) {
-        open();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
-        registers({"DE", "CH"}, true);
-        term(word);
-    }
-    template <class T> T* child(const char* name) { return dialog->findChild<T*>(QString::fromUtf8(name)); }
-    QPushButton* weiter() { return child<QPushButton>("cmdWeiter"); }
-    // Ticks the registers and the online switch as the user does in the register list.
-    void registers(std::initializer_list<const char*> ticked, bool online) {
-        hvx::MaskModel& m = dialog->ctlSearch()->model();
-        m.BeginUpdate();
-        for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, false);
-        for (const char* iso : ticked) m.setBestand(iso, true);
-        m.setBestand("ONLINE", online);
-        m.EndUpdate();
-        QCoreApplication::processEvents();
-    }
-    void term(const QString& word) {
-        dialog->ctlSearch()->model().Eingabezeile(1)->TextSet(word);
-        QCoreApplication::processEvents();
-    }
-    // The labels of the run page's rows that show something, top to bottom.
-    QStringList rowTexts(const char* name) {
-        QList<QLabel*> labels = dialog->findChildren<QLabel*>(QString::fromUtf8(name));
-        std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
-        QStringList out;
-        for (QLabel* l : labels)
-            if (!l->text().isEmpty()) out << l->text();
-        return out;
-    }
-    // The user at the next payment dialog: `act` runs once it is up, as a click would.
-    void whenPaymentShows(std::function<void(hvx::dlgPayment&)> act) {
-        auto* poll = new QTimer(dialog.get());
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, dialog.get(), [poll, act] {
-            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible()) return;
-            poll->stop();
-            poll->deleteLater();
-            act(*d);
-        });
-        poll->start();
-    }
-    // The user at the next payment dialog takes the list format for every register.
-    void takeListFormat(bool* shown = nullptr) {
-        whenPaymentShows([shown](hvx::dlgPayment& d) {
-            if (shown) *shown = true;
-            QTest::mouseClick(d.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
-            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
-        });
-    }
-};
 
 // Hands every event of the watched object to `seen`, and lets it through.
 struct EventWatch : QObject {
@@ -242,11 +176,13 @@ TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut
         server->scriptFault(hvx::LiveServer::Fault::Delay, 60000, 1);
         // Every text the bar's tool tip takes, and whether the bar showed.
         auto* pbSearch = child<QProgressBar>("pbSearch");
-        QStringList tips;
+        QStringList tips, barTexts;
         bool barShown = false;
         EventWatch watch([&](QEvent* e) {
             if (e->type() == QEvent::ToolTipChange && (tips.isEmpty() || tips.last() != pbSearch->toolTip()))
                 tips << pbSearch->toolTip();
+            // The seconds show on the bar itself, not only in its tool tip.
+            if (e->type() == QEvent::ToolTipChange && pbSearch->isTextVisible()) barTexts << pbSearch->text();
             barShown = barShown || e->type() == QEvent::Show;
         });
         pbSearch->installEventFilter(&watch);
@@ -264,14 +200,19 @@ TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut
         QStringList countdown;
         for (int left = 19; left >= 1; --left)
             countdown << hvx::TransferMonitor::CountdownText(20 - left, 20, QString::fromUtf8(language));
-        EXPECT_EQ(tips.mid(tips.indexOf(countdown.first())), countdown) << tips.join('|').toStdString();
-        // The calculation run failed with the client's text: the search stops there.
+        EXPECT_EQ(tips.mid(tips.indexOf(countdown.first()), countdown.size()), countdown) << tips.join('|').toStdString();
+        EXPECT_TRUE(barTexts.contains(QString::fromUtf8(language) == "DE" ? "Timeout in 12 Sekunden erreicht"
+                                                                           : "Timeout expired in 12 seconds"))
+            << barTexts.join('|').toStdString();
+        // The calculation run failed with the client's text: no register goes online after
+        // it, each says why, and the local search went on.
         EXPECT_EQ(p.lError, -1);
         EXPECT_TRUE(p.sError.startsWith("Timeout abgelaufen")) << p.sError.toStdString();
         const QStringList rows = rowTexts("lblSearch");
-        ASSERT_FALSE(rows.isEmpty());
-        EXPECT_TRUE(rows.first().startsWith("Timeout abgelaufen")) << rows.first().toStdString();
+        ASSERT_EQ(rows.size(), 2) << rows.join('|').toStdString();
+        for (const QString& row : rows) EXPECT_TRUE(row.contains(" - Timeout abgelaufen")) << row.toStdString();
         EXPECT_TRUE(pathsWith("LIST").isEmpty()) << "nothing searched after the failed count";
+        EXPECT_TRUE(weiter()->isEnabled()) << "the local hits can be loaded";
         if (QString::fromUtf8(language) == "DE") testsupport::screenshot(dialog.get(), "frmSearch_online_timeout_DE");
         dialog.reset();
         server.reset();
@@ -429,6 +370,8 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
         << child<QLabel>("lblSuche")->text().toStdString();
     EXPECT_FALSE(weiter()->isEnabled());
     EXPECT_EQ(p.lError, -1);
+    // The run stopped: the header no longer says that the query runs.
+    EXPECT_EQ(child<QLabel>("lblHeader")->text(), "Ergebnisübersicht");
 }
 
 TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
@@ -446,10 +389,18 @@ TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
         EXPECT_TRUE(boxes.first().text.startsWith("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!"));
         EXPECT_EQ(boxes.first().title, "Vantrel - LiveUpdate");
         EXPECT_EQ(p.lError, -1);
-        EXPECT_FALSE(weiter()->isEnabled());
+        // The local part of the search is kept: Next (asking the server again after Back)
+        // or Finish.
+        EXPECT_TRUE(weiter()->isEnabled());
+        EXPECT_EQ(child<QLabel>("lblSuche")->text(), "Suche mit Fehlern abgeschlossen.");
         ASSERT_TRUE(child<QPushButton>("cmdZurück")->isEnabled());
-        QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        if (search == 1) QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
     }
+    const qint32 local = p.search().CountBestand(15) + p.search().CountBestand(55);
+    ASSERT_GT(local, 0);
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+    EXPECT_EQ(context->result.AnzMarken(p.iListe), local);
 }
 
 } // namespace

@@ -87,13 +87,15 @@ TEST_F(OnlineSearch, CancelledPaymentsAndAFailedConfirmation) {
     EXPECT_TRUE(s->onlineTreffer().empty()) << "the records of the failed confirmation are left out";
     EXPECT_EQ(s->OnlineKosten(), hvx::Currency());
 
-    // Declined in the calculation run, the whole search stops.
+    // Declined in the calculation run, the whole search stops, says why and offers the
+    // local search.
     payment->answers = {{PaymentPresenter::optList, false, true}};
     s->cmdZurueck_Click();
     identical("BLAU*");
     EXPECT_EQ(s->view().rows[1].caption, "Identitätsrecherche - LiveUpdate (Zahlung nicht bestätigt)");
     EXPECT_EQ(s->lError, -1);
-    EXPECT_TRUE(s->view().lblSuche.startsWith("Suche abgebrochen")) << s->view().lblSuche.toStdString();
+    EXPECT_TRUE(s->view().lblSuche.startsWith("Die Zahlung für LiveUpdate wurde nicht bestätigt"))
+        << s->view().lblSuche.toStdString();
 }
 
 TEST_F(OnlineSearch, NothingToPayTakesTheQuickLoadFormatAndABatchBuysNothing) {
@@ -173,9 +175,10 @@ TEST_F(OnlineSearch, ProgramUpdateIsFetchedOnceOnlyWhereTheInstallationCanUpdate
         testsupport::TempDir staging;
         if (c.updatable) updatableClient(pub, staging.file("update"));
         payment->answers = {{PaymentPresenter::optList}};
-        // After the dialog: the count of DE, then the download.
+        // After the dialog: the count, the search and the confirmation of DE, then the
+        // download: never between a paid order and its delivery.
         if (c.offer == BrokenConnection)
-            payment->answers.front().also = [this] { server->scriptFault(hvx::LiveServer::Fault::CloseMidBody, 0, 1); };
+            payment->answers.front().also = [this] { server->scriptFault(hvx::LiveServer::Fault::CloseMidBody, 0, 3); };
         identical("ROT*");
         ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
         EXPECT_EQ(pulls(), c.updatable ? 1 : 0);
@@ -186,6 +189,18 @@ TEST_F(OnlineSearch, ProgramUpdateIsFetchedOnceOnlyWhereTheInstallationCanUpdate
         EXPECT_TRUE(s->view().rows[1].ok && s->view().rows[2].ok);
         EXPECT_EQ(pathsWith("CONFIRM"), (QStringList{"DE", "CH"}));
         EXPECT_EQ(prompts.prompt->requests().size(), c.offer == BrokenConnection ? 1 : 0);
+        if (c.updatable) {
+            // The download came after DE's order was confirmed.
+            QStringList order;
+            for (const auto& r : server->requests()) {
+                if (r.value("Pullversion") == "TRUE") order << "update";
+                else if (r.value("CONFIRM") == "TRUE") order << r.value("B");
+            }
+            EXPECT_EQ(order, (QStringList{"DE", "update", "CH"}));
+        }
+        // The overview says that the program must be restarted to use what was loaded.
+        const QString restart = "Neue Programmupdates wurden geladen. Starten Sie das Programm neu um diese zu verwenden.";
+        EXPECT_EQ(s->view().lblSuche.contains(restart), c.staged) << s->view().lblSuche.toStdString();
 
         // Once per program run: the next search does not ask again.
         server->clearRequests();

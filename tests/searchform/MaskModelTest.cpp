@@ -198,6 +198,35 @@ TEST(Registers, StatusConditionDecidesTheOnlineSwitch) {
     EXPECT_FALSE(m.mask.registerList().onlineEnabled);
 }
 
+TEST(Registers, WithoutAStatusConditionTheSwitchIsFreeAndShowsWhereAServerIsReachable) {
+    // Every register local: the switch shows only where the host can go online, and a
+    // query without a status condition (a blank status row) never forces it.
+    struct Case {
+        const char* name;
+        QStringList rows;
+        bool onlineAvailable;
+        bool visible, forced;
+    };
+    const Case cases[] = {
+        {"no server, no status", {"|MAR|=|Rot", "0|STS|=|"}, false, false, false},
+        {"server, no status", {"|MAR|=|Rot", "0|STS|=|"}, true, true, false},
+        {"server, all valid", {"|MAR|=|Rot", "0|STS|=|1"}, true, true, false},
+        {"server, refused marks admitted", {"|MAR|=|Rot", "0|STS|=|11"}, true, true, true},
+        {"no server, refused marks admitted", {"|MAR|=|Rot", "0|STS|=|11"}, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mask m(2);
+        m.mask.setOnlineAvailable(c.onlineAvailable);
+        m.run(c.rows);
+        EXPECT_EQ(m.mask.StatusOffen(), c.forced) << m.mask.Suchstring().toStdString();
+        EXPECT_EQ(m.mask.registerList().onlineVisible, c.visible);
+        EXPECT_EQ(m.mask.Bestand(QStringLiteral("ONLINE")), c.forced);
+        EXPECT_EQ(m.mask.registerList().onlineEnabled, !c.forced);
+        EXPECT_EQ(m.mask.BestandOnline(QStringLiteral("DE")), c.forced);
+    }
+}
+
 TEST(Registers, RegisterBeforeAnyHeadingIsReportedAndLeftOut) {
     auto prompt = std::make_shared<hvx::ScriptedPrompt>();
     auto old = hvx::setErrorPrompt(prompt);

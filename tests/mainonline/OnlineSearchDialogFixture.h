@@ -1,0 +1,93 @@
+#pragma once
+// The real search dialog against vtr-liveserver: opened on the sample edition, its register
+// list and rows set as the user sets them, the payment dialog answered with clicks.
+
+#include "OnlineFixture.h"
+
+#include "main/online/dlgPayment.h"
+#include "main/searchdialog/frmSearchDialog.h"
+#include "searchform/RowModel.h"
+#include "searchform/views/ctlSuchmaske2.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace onlinetest {
+
+using hvx::frmSearchDialog;
+
+struct OnlineDialog : OnlineSearch {
+    std::unique_ptr<frmSearchDialog> dialog;
+
+    void open() {
+        dialog = std::make_unique<frmSearchDialog>(*context);
+        // The sample edition is small: every similar word occurs only a few times.
+        dialog->presenter().PresearchStopwortMinimum = 1;
+        dialog->show();
+        QCoreApplication::processEvents();
+    }
+    // Opens the dialog on the identity search for `word` over the German register and the
+    // Swiss one, which goes online only where the local folder lacks it.
+    void openIdentity(const QString& word) {
+        open();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        registers({"DE", "CH"}, true);
+        term(word);
+    }
+    template <class T> T* child(const char* name) { return dialog->findChild<T*>(QString::fromUtf8(name)); }
+    QPushButton* weiter() { return child<QPushButton>("cmdWeiter"); }
+    // Ticks the registers and the online switch as the user does in the register list.
+    void registers(std::initializer_list<const char*> ticked, bool online) {
+        hvx::MaskModel& m = dialog->ctlSearch()->model();
+        m.BeginUpdate();
+        for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, false);
+        for (const char* iso : ticked) m.setBestand(iso, true);
+        m.setBestand("ONLINE", online);
+        m.EndUpdate();
+        QCoreApplication::processEvents();
+    }
+    void term(const QString& word) {
+        dialog->ctlSearch()->model().Eingabezeile(1)->TextSet(word);
+        QCoreApplication::processEvents();
+    }
+    // The labels of the run page's rows that show something, top to bottom.
+    QStringList rowTexts(const char* name) {
+        QList<QLabel*> labels = dialog->findChildren<QLabel*>(QString::fromUtf8(name));
+        std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+        QStringList out;
+        for (QLabel* l : labels)
+            if (!l->text().isEmpty()) out << l->text();
+        return out;
+    }
+    // The user at the next payment dialog: `act` runs once it is up, as a click would.
+    void whenPaymentShows(std::function<void(hvx::dlgPayment&)> act) {
+        auto* poll = new QTimer(dialog.get());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, dialog.get(), [poll, act] {
+            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            act(*d);
+        });
+        poll->start();
+    }
+    // The user at the next payment dialog takes the list format for every register.
+    void takeListFormat(bool* shown = nullptr) {
+        whenPaymentShows([shown](hvx::dlgPayment& d) {
+            if (shown) *shown = true;
+            QTest::mouseClick(d.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        });
+    }
+};
+
+} // namespace onlinetest

@@ -1,0 +1,464 @@
+// The search dialog when the line, the server or the user says no: a transfer that breaks
+// and a server that stops during an online step keep the local hits and confirm nothing;
+// the default mask searches the local edition with a server configured, and the online
+// switch shows in the dialog and in the job editor; a declined payment says so and offers
+// the local search; paid hits are neither thrown away without a question nor bought twice;
+// the tabs of a finished search.
+
+#include "OnlineSearchDialogFixture.h"
+
+#include "main/batch/frmSucheBatch.h"
+#include "main/core/DialogPrompt.h"
+#include "platform/FormatService.h"
+#include "tests/support/Screenshot.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QMessageBox>
+
+using namespace onlinetest;
+
+namespace {
+
+struct OnlineFaults : OnlineDialog {
+    testsupport::TempDir records;
+
+    void SetUp() override {
+        OnlineDialog::SetUp();
+        if (IsSkipped()) return;
+        // The search dialog's presets tick none of these: the tests tick what they search.
+        param->setSucheDE(false);
+        param->setSucheEU(false);
+        param->setSucheIRmS(false);
+    }
+    // The server, recording what it receives in a file that outlives it.
+    void startRecording() {
+        startServer();
+        if (HasFatalFailure()) return;
+        server->setRecordFile(records.file("record.txt"));
+    }
+    // The lines of the record file that carry `key` among their keys.
+    QStringList recorded(const QString& key) {
+        QFile f(records.file("record.txt"));
+        QStringList out;
+        if (!f.open(QIODevice::ReadOnly)) return out;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.split('\t').value(1).split(',').contains(key.toLatin1())) out << QString::fromLatin1(line);
+        return out;
+    }
+    QCheckBox* chkOnline() { return dialog->findChild<QCheckBox*>("chkOnline"); }
+    QLabel* lblSuche() { return child<QLabel>("lblSuche"); }
+    // The local hits of the registers of the last run.
+    qint32 localCount(qint16 code) { return dialog->presenter().search().CountBestand(code); }
+    qint32 localTotal(std::initializer_list<qint16> codes) {
+        qint32 n = 0;
+        for (qint16 c : codes) n += localCount(c);
+        return n;
+    }
+    // The user at the next payment dialog takes the short format for every register.
+    void takeShortFormat(std::function<void()> before = {}) {
+        whenPaymentShows([before](hvx::dlgPayment& d) {
+            if (before) before();
+            QTest::mouseClick(d.option(PaymentPresenter::optShort), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        });
+    }
+    // The program's own message box for the next question: `act` sees it, then it is
+    // answered No with the keyboard (No is its default).
+    void answerBoxNo(std::function<void(QMessageBox&)> act) {
+        auto* poll = new QTimer(dialog.get());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, dialog.get(), [poll, act] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            act(*box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll->start();
+    }
+};
+
+const char* const kWord = "ROTBLAU";
+
+TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfirmsNothing) {
+    struct Case {
+        const char* name;
+        const char* language;
+        bool stopServer; // the server stops while the payment dialog shows; else the transfer breaks
+    };
+    const Case cases[] = {
+        {"close-mid-body after three delays", "DE", false},
+        {"close-mid-body after three delays", "EN", false},
+        {"server stopped during the online step", "DE", true},
+        {"server stopped during the online step", "EN", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        param->setPgmSprache(c.language);
+        const bool de = QString::fromUtf8(c.language) == "DE";
+        QFile::remove(records.file("record.txt"));
+        startRecording();
+        ASSERT_FALSE(HasFatalFailure());
+        if (!c.stopServer) {
+            for (int i = 0; i < 3; ++i) server->scriptFault(hvx::LiveServer::Fault::Delay, 150);
+            server->scriptFault(hvx::LiveServer::Fault::CloseMidBody);
+        }
+        open();
+        frmSearch& p = dialog->presenter();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        registers({"DE", "IR", "EU"}, true);
+        term(kWord);
+        takeShortFormat([&] {
+            if (c.stopServer) server.reset();
+        });
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_EQ(p.Step, 3);
+        const qint32 local = localTotal({15, 35, 45});
+        ASSERT_GT(local, 0);
+
+        // One message for the broken connection; each register's row says, in red, that its
+        // online part failed and why, and keeps its local count.
+        QStringList boxes;
+        for (const auto& b : prompts.prompt->requests()) boxes << b.text;
+        EXPECT_EQ(boxes.size(), 1) << boxes.join("\n----\n").toStdString();
+        const QString reason = p.OnlineFehler();
+        ASSERT_FALSE(reason.isEmpty());
+        const auto& rows = p.view().rows;
+        const char* names[3][2] = {{"Deutsche Marken", "German trademarks"},
+                                   {"Internationale Marken", "International trademarks"},
+                                   {"Gemeinschaftsmarken", "Community trademarks"}};
+        const qint16 codes[] = {15, 35, 45};
+        for (int r = 1; r <= 3; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(rows[r].caption, QString::fromUtf8(names[r - 1][de ? 0 : 1]) + " - " + reason);
+            EXPECT_TRUE(rows[r].error && rows[r].red);
+            EXPECT_EQ(rows[r].count, QString::number(localCount(codes[r - 1])));
+        }
+        EXPECT_EQ(lblSuche()->text(), de ? "Suche mit Fehlern abgeschlossen." : "Search terminated with errors.");
+        EXPECT_EQ(child<QLabel>("lblHeader")->text(), de ? "Ergebnisübersicht" : "Result overview");
+        testsupport::screenshot(dialog.get(), QString("frmSearch_broken_transfer_%1_%2").arg(c.stopServer ? "stopped" : "closed", c.language));
+
+        // Nothing was confirmed: the server recorded no confirmation and took no money.
+        EXPECT_TRUE(recorded("CONFIRM").isEmpty()) << recorded("CONFIRM").join('\n').toStdString();
+        EXPECT_FALSE(recorded("COUNT").isEmpty()) << "the server was asked";
+        if (server) EXPECT_NEAR(credit(), 250.0, 0.001);
+
+        // Finish loads the local hits.
+        ASSERT_TRUE(weiter()->isEnabled());
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+        EXPECT_EQ(context->result.AnzMarken(p.iListe), local);
+        EXPECT_FALSE(context->result.OnlineRecherche(p.iListe));
+        EXPECT_EQ(context->result.OnlineRechercheKosten(p.iListe), hvx::Currency());
+        dialog.reset();
+        server.reset();
+        prompts.prompt->clear();
+        context->result.Init();
+    }
+}
+
+TEST_F(OnlineFaults, TheDefaultMaskSearchesTheLocalEditionAndAnUnreachableServerCostsNoLocalHit) {
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        param->setPgmSprache(language);
+        startServer();
+        ASSERT_FALSE(HasFatalFailure());
+        open();
+        frmSearch& p = dialog->presenter();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        // The user ticks the registers and types the word; the online switch is untouched.
+        hvx::MaskModel& m = dialog->ctlSearch()->model();
+        for (const char* iso : {"DE", "IR", "EU"}) m.setBestand(iso, true);
+        term(kWord);
+        QCoreApplication::processEvents();
+        // The switch shows under the register list, unticked and free.
+        ASSERT_NE(chkOnline(), nullptr);
+        EXPECT_TRUE(chkOnline()->isVisible());
+        EXPECT_FALSE(chkOnline()->isChecked());
+        EXPECT_TRUE(chkOnline()->isEnabled());
+        EXPECT_FALSE(m.BestandOnline("DE"));
+        testsupport::screenshot(dialog.get(), QString("frmSearch_chkOnline_%1").arg(language));
+
+        // The search stays local: no request, no question, the local hits are loaded.
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_EQ(p.Step, 3);
+        EXPECT_TRUE(server->requests().isEmpty());
+        EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+        const qint32 local = localTotal({15, 35, 45});
+        ASSERT_GT(local, 0);
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_TRUE(dialog->handedOver());
+        EXPECT_EQ(context->result.AnzMarken(p.iListe), local);
+        dialog.reset();
+
+        // The user sends the search online, and the server cannot be reached: one message,
+        // the rows say why, and the local hits are still loaded.
+        server.reset();
+        context->result.Init();
+        open();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        registers({"DE", "IR", "EU"}, true);
+        term(kWord);
+        EXPECT_TRUE(chkOnline()->isChecked());
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        frmSearch& q = dialog->presenter();
+        ASSERT_EQ(q.Step, 3);
+        EXPECT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_TRUE(q.view().rows[1].red);
+        ASSERT_TRUE(weiter()->isEnabled());
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_TRUE(dialog->handedOver());
+        EXPECT_EQ(context->result.AnzMarken(q.iListe), local);
+        dialog.reset();
+        prompts.prompt->clear();
+        context->result.Init();
+        hvx::searchMemory() = {}; // the next language starts as a fresh program run
+    }
+}
+
+TEST_F(OnlineFaults, TheOnlineSwitchIsForcedOnlyByAStatusConditionThatAdmitsRefusedMarks) {
+    param->sethvxserver("https://127.0.0.1:9/live"); // configured; never asked here
+    open();
+    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2); // professional
+    hvx::MaskModel& m = dialog->ctlSearch()->model();
+    m.setBestand("DE", true);
+    m.SetSaveString(1, "|MAR|=|ROT");
+    m.SetSaveString(2, "0|STS|=|");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.StatusOffen()) << "a status row without a value admits nothing more";
+    EXPECT_TRUE(chkOnline()->isVisible());
+    EXPECT_TRUE(chkOnline()->isEnabled());
+    EXPECT_FALSE(chkOnline()->isChecked());
+    m.SetSaveString(2, "0|STS|=|11");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m.Suchstring().contains("STS >= '50'")) << m.Suchstring().toStdString();
+    EXPECT_TRUE(chkOnline()->isChecked());
+    EXPECT_FALSE(chkOnline()->isEnabled());
+}
+
+TEST_F(OnlineFaults, TheJobEditorShowsTheOnlineSwitchAndSavesNoOnlineJobUnasked) {
+    param->sethvxserver("https://127.0.0.1:9/live");
+    param->setSucheUpdate(false);
+    testsupport::TempDir results;
+    context->batch.Init();
+    context->batch.setName("Wache");
+    context->batch.setPfad(results.file("ergebnisse"));
+    context->batch.setFileName(results.file("wache.vtp"));
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        param->setPgmSprache(language);
+        hvx::frmSucheBatch editor(*context, *prompts.prompt);
+        editor.open(0, nullptr);
+        editor.show();
+        QCoreApplication::processEvents();
+        auto* chk = editor.findChild<QCheckBox*>("chkOnline");
+        ASSERT_NE(chk, nullptr);
+        EXPECT_TRUE(chk->isVisible());
+        EXPECT_FALSE(chk->isChecked());
+        EXPECT_TRUE(chk->isEnabled());
+        EXPECT_FALSE(editor.ctlSearch()->model().Bestand("ONLINE"));
+        testsupport::screenshot(&editor, QString("frmSucheBatch_chkOnline_%1").arg(language));
+    }
+}
+
+TEST_F(OnlineFaults, ADeclinedPaymentSaysSoAndOffersTheLocalSearch) {
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    open();
+    frmSearch& p = dialog->presenter();
+    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+    registers({"DE", "IR", "EU"}, true);
+    term(kWord);
+    // While the payment dialog shows, row 1 is in work: its mark stands beside the row's
+    // caption, not over its first letter.
+    QRect inUse, caption;
+    whenPaymentShows([&](hvx::dlgPayment& d) {
+        auto* mark = child<QLabel>("picInUse");
+        if (mark && mark->isVisible()) inUse = mark->geometry();
+        for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
+            if (l->property("row").toInt() == 1) caption = l->geometry();
+        QTest::mouseClick(d.cmdCancel(), Qt::LeftButton);
+    });
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_TRUE(inUse.isValid());
+    EXPECT_LT(inUse.right(), caption.left()) << "the mark ends before the caption begins";
+    ASSERT_EQ(p.Step, 3);
+    EXPECT_EQ(lblSuche()->text(), "Die Zahlung für LiveUpdate wurde nicht bestätigt: es wurde nichts gesucht und nichts "
+                                  "berechnet. Wählen Sie 'Weiter', um nur in den lokalen Daten zu suchen.");
+    EXPECT_EQ(weiter()->text(), "&Weiter");
+    ASSERT_TRUE(weiter()->isEnabled());
+    EXPECT_TRUE(pathsWith("LIST").isEmpty());
+
+    // Next searches the local data alone, with no further question or request.
+    const qsizetype asked = server->requests().size();
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(p.Step, 3);
+    EXPECT_EQ(server->requests().size(), asked);
+    const qint32 local = localTotal({15, 35, 45});
+    ASSERT_GT(local, 0);
+    EXPECT_TRUE(lblSuche()->text().endsWith("Es wurden nur die lokalen Daten durchsucht.")) << lblSuche()->text().toStdString();
+    EXPECT_EQ(weiter()->text(), "&Fertigstellen");
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->handedOver());
+    EXPECT_EQ(context->result.AnzMarken(p.iListe), local);
+    EXPECT_NEAR(credit(), 250.0, 0.001);
+}
+
+TEST_F(OnlineFaults, CancelAfterAConfirmedOrderAsksNamingTheAmountAndThePaidHitsAreNotBoughtTwice) {
+    options.credit = "0,00"; // the order is invoiced
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    open();
+    frmSearch& p = dialog->presenter();
+    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+    registers({"DE", "IR"}, true);
+    term("ROT*");
+    takeShortFormat();
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(p.Step, 3);
+    ASSERT_EQ(p.lError, 0) << p.sError.toStdString();
+    ASSERT_EQ(pathsWith("CONFIRM"), (QStringList{"DE", "IR"}));
+    const hvx::Currency paid = p.BezahltNichtGeladen();
+    ASSERT_GT(paid, hvx::Currency());
+    const qsizetype online = qsizetype(p.onlineTreffer().size());
+    const QString amount = hvx::FormatService::german().formatNumber(paid.toDouble(), 2, true) + " €";
+
+    // Cancel asks, naming the amount; No keeps the dialog and its hits.
+    prompts.prompt->queue(hvx::PromptAnswer::No);
+    QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    const hvx::PromptRequest& question = prompts.prompt->requests().first();
+    EXPECT_EQ(question.buttons, hvx::PromptButtons::YesNo);
+    EXPECT_EQ(question.defaultButton, hvx::PromptAnswer::No);
+    EXPECT_TRUE(question.text.startsWith("Für die Treffer dieser Suche wurden bereits " + amount + " berechnet."))
+        << question.text.toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(p.Step, 3);
+
+    // Back and Next again: the same search is not asked for or paid again.
+    const qsizetype asked = server->requests().size();
+    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    bool paymentShown = false;
+    takeShortFormat([&] { paymentShown = true; });
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(p.Step, 3);
+    EXPECT_EQ(server->requests().size(), asked);
+    // Back, a register less, Next: the search runs again, and the register already bought
+    // comes from this dialog's orders, without a question, a request or a charge.
+    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    registers({"DE"}, true);
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(p.Step, 3);
+    EXPECT_FALSE(paymentShown);
+    EXPECT_EQ(server->requests().size(), asked);
+    EXPECT_EQ(pathsWith("CONFIRM"), (QStringList{"DE", "IR"}));
+    EXPECT_GT(qsizetype(p.onlineTreffer().size()), 0);
+    EXPECT_LE(qsizetype(p.onlineTreffer().size()), online);
+
+    // Finish loads them; the list's costs are the DE order's.
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+    EXPECT_TRUE(context->result.OnlineRecherche(p.iListe));
+    EXPECT_GT(context->result.OnlineRechercheKosten(p.iListe), hvx::Currency());
+}
+
+TEST_F(OnlineFaults, TheCancelQuestionAfterPaymentInTheProgramsBox) {
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        param->setPgmSprache(language);
+        options.credit = "0,00";
+        startServer();
+        ASSERT_FALSE(HasFatalFailure());
+        open();
+        frmSearch& p = dialog->presenter();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        registers({"DE"}, true);
+        term("ROT*");
+        takeShortFormat();
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_EQ(p.Step, 3);
+        ASSERT_GT(p.BezahltNichtGeladen(), hvx::Currency());
+        // The program's own box: Enter answers No.
+        auto shown = std::make_shared<hvx::DialogPrompt>();
+        const auto old = hvx::setErrorPrompt(shown);
+        QString boxText;
+        answerBoxNo([&](QMessageBox& box) {
+            boxText = box.text();
+            testsupport::screenshot(&box, QString("frmSearch_cancel_after_payment_%1").arg(language));
+        });
+        QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+        hvx::setErrorPrompt(old);
+        EXPECT_FALSE(boxText.isEmpty());
+        EXPECT_TRUE(dialog->isVisible()) << "No keeps the dialog and its paid hits";
+        EXPECT_EQ(p.Step, 3);
+        dialog.reset();
+        server.reset();
+        context->result.Init();
+    }
+}
+
+TEST_F(OnlineFaults, AFinishedSearchKeepsItsTabsOff) {
+    // A similarity search whose presearch finds no word runs in the same step as Next.
+    param->setPreSearch(true);
+    open();
+    frmSearch& p = dialog->presenter();
+    auto* tabs = dialog->findChild<QTabBar*>("TabSearch");
+    for (const char* word : {"MAURER", "XQZYW"}) {
+        SCOPED_TRACE(word);
+        tabs->setCurrentIndex(1);
+        registers({"DE"}, false);
+        term(word);
+        ASSERT_TRUE(weiter()->isEnabled());
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        if (p.Step == 2) QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_EQ(p.Step, 3);
+        EXPECT_FALSE(tabs->isEnabled()) << "from the run on, the search is left through Back or Cancel";
+        // A click on the identical tab does nothing to the finished search.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        EXPECT_EQ(p.Step, 3);
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        if (p.Step == 2) QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        EXPECT_TRUE(tabs->isEnabled());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A batch job has no one to read the rows: a flat-rate register whose online search is
+// refused, or whose transfer breaks, fails the job instead of reporting it successful.
+TEST_F(OnlineFaults, ABatchJobWhoseOnlinePartFailsIsNoSuccess) {
+    using Fault = hvx::LiveServer::Fault;
+    const struct {
+        const char* name;
+        Fault fault;
+    } cases[] = {{"the search is refused", Fault::Status500}, {"the transfer breaks", Fault::CloseMidBody}};
+    options.flatRate = {"CH"};
+    localWithout({55});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        server->scriptFaultOn(c.fault, "LIST", "CH");
+        s->bBatch = true;
+        s->SetFields("P" + QString(kSep) + "0|MAR|=|ROT*", "CH", true);
+        s->mask().setBestandOnline("CH", true);
+        s->ctlSearch_ChangeBestand(s->mask().Bestaende());
+        s->bBatch = true;
+        s->Step = 3;
+        s->NextStep(3, &bar);
+        EXPECT_EQ(s->lError, -1);
+        EXPECT_TRUE(s->sError.startsWith("Schweizer Marken")) << s->sError.toStdString();
+        EXPECT_TRUE(pathsWith("CONFIRM").isEmpty());
+        view.presenter = nullptr;
+        s.reset();
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+} // namespace
