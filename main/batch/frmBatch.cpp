@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -88,11 +90,21 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* toolbar = new QToolBar(this);
+    // The tools in two rows, the project and job commands above the run commands, so
+    // that none of them hides in an overflow menu at the window's size.
+    m_toolbar = new QWidget(this);
+    auto* rows = new QVBoxLayout(m_toolbar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* toolbar = new QToolBar(m_toolbar);
     toolbar->setObjectName(QStringLiteral("ToolBar1"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_toolbar = toolbar;
-    layout->addWidget(toolbar);
+    auto* runBar = new QToolBar(m_toolbar);
+    runBar->setObjectName(QStringLiteral("ToolBar2"));
+    runBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    rows->addWidget(toolbar);
+    rows->addWidget(runBar);
+    layout->addWidget(m_toolbar);
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("pnlHeader"));
@@ -202,14 +214,20 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
         }
         action->setObjectName(id);
         action->setText(p.ToolText(id));
+        if (const QString tip = p.ToolTip(id); !tip.isEmpty()) action->setToolTip(tip);
         if (id == QLatin1String("ID_Active") || id == QLatin1String("ID_AlleMarken") ||
             id == QLatin1String("ID_abLastRun"))
             action->setCheckable(true);
         m_tools << action;
     }
+    QToolBar* row = toolbar;
     for (const QString& id : frmBatchPresenter::ToolbarLayout()) {
-        if (id.isEmpty()) toolbar->addSeparator();
-        else toolbar->addAction(tool(id));
+        if (id == QLatin1String("ID_Batchstarten")) row = runBar;
+        if (id.isEmpty()) {
+            if (!row->actions().isEmpty()) row->addSeparator();
+        } else {
+            row->addAction(tool(id));
+        }
     }
     if (QAction* import = tool(QStringLiteral("ID_Importieren"))) import->setToolTip(QStringLiteral("Projekt importieren..."));
 
@@ -221,6 +239,7 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     m_list->header()->setStretchLastSection(false);
     const QList<int> widths = frmBatchPresenter::ColumnWidthsTwips();
     for (int c = 0; c < widths.size(); ++c) m_list->setColumnWidth(c, px(widths[c]));
+
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     m_stop->setText(modSprache::GetText(22, 7, context.param.PgmSprache()));
     connect(m_stop, &QPushButton::clicked, this, [this] { m_presenter->stopRun(); });
@@ -255,6 +274,12 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
 
     p.changed = [this] { render(); };
     p.Form_Load();
+
+    // Every tool shows at the window's first size where the screen has the room.
+    int width = std::max({px(12945), toolbar->sizeHint().width(), runBar->sizeHint().width()});
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width());
+    resize(width, height());
 }
 
 frmBatch::~frmBatch() {
@@ -359,7 +384,24 @@ void frmBatch::render() {
     m_panel3->setText(p.panelText(3));
     m_progressbar->setValue(std::clamp(p.overallProgress(), 0, 100));
     setCursor(running ? Qt::BusyCursor : Qt::ArrowCursor);
+    fitStatusColumn();
     m_rendering = false;
+}
+
+void frmBatch::fitStatusColumn() {
+    // The outcome of a run is read whole, however long its date and text, and the status
+    // column takes the room the window gives beyond the other columns.
+    int others = 0;
+    for (int c = 0; c < 5; ++c) others += m_list->columnWidth(c);
+    m_list->resizeColumnToContents(5);
+    const int want = std::max({px(frmBatchPresenter::ColumnWidthsTwips().value(5)), m_list->columnWidth(5),
+                               m_list->viewport()->width() - others});
+    if (m_list->columnWidth(5) != want) m_list->setColumnWidth(5, want);
+}
+
+void frmBatch::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitStatusColumn();
 }
 
 void frmBatch::reject() {

@@ -58,9 +58,11 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
+    void fitStatusColumn();
     qint32 rowAt(const QPoint& pos) const;
 
     std::unique_ptr<frmBatchPresenter> m_presenter;

@@ -89,7 +89,9 @@ TEST_F(BatchWindow, TextsColumnsAndRunModeInBothLanguages) {
         EXPECT_EQ(h->text(1), "Lfd.");
         EXPECT_EQ(h->text(2), c.files);
         const int widths[] = {19, 53, 127, 233, 200, 200}; // twips at 96 dpi
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(w->lwSuche()->columnWidth(i), widths[i]) << i;
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(w->lwSuche()->columnWidth(i), widths[i]) << i;
+        // The status column takes the room beyond the others.
+        EXPECT_GE(w->lwSuche()->columnWidth(5), widths[5]);
         EXPECT_EQ(w->runModeBox()->itemText(0), c.firstMode);
         EXPECT_EQ(w->runModeBox()->isEnabled(), c.modeEnabled);
         EXPECT_EQ(w->tool("id_importieren")->text(), "Importieren");
