@@ -8,6 +8,7 @@
 #include "main/core/clsParam.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -19,8 +20,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QScreen>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -275,11 +274,8 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     p.changed = [this] { render(); };
     p.Form_Load();
 
-    // Every tool shows at the window's first size where the screen has the room.
-    int width = std::max({px(12945), toolbar->sizeHint().width(), runBar->sizeHint().width()});
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        width = std::min(width, screen->availableGeometry().width());
-    resize(width, height());
+    // Every tool shows at the window's first size.
+    resize(std::max({px(12945), toolbar->sizeHint().width(), runBar->sizeHint().width()}), height());
 }
 
 frmBatch::~frmBatch() {
@@ -329,7 +325,9 @@ void frmBatch::preparePopup(const QPoint& pos) {
 
 bool frmBatch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::Resize) {
+            fitStatusColumn();
+        } else if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             m_mouse = mouse->position().toPoint();
             if (mouse->button() == Qt::RightButton) {
@@ -389,20 +387,20 @@ void frmBatch::render() {
 }
 
 void frmBatch::fitStatusColumn() {
-    // The outcome of a run is read whole, however long its date and text, and the status
-    // column takes the room the window gives beyond the other columns.
-    int others = 0;
-    for (int c = 0; c < 5; ++c) others += m_list->columnWidth(c);
+    // The outcome of a run is read whole, however long its date and text: where the window
+    // is narrow the search column gives way (down to half its width), where it is wide the
+    // status column takes the room beyond the others.
+    const QList<int> designed = frmBatchPresenter::ColumnWidthsTwips();
+    int fixed = 0;
+    for (int c : {0, 1, 2, 4}) fixed += m_list->columnWidth(c);
     m_list->resizeColumnToContents(5);
-    const int want = std::max({px(frmBatchPresenter::ColumnWidthsTwips().value(5)), m_list->columnWidth(5),
-                               m_list->viewport()->width() - others});
-    if (m_list->columnWidth(5) != want) m_list->setColumnWidth(5, want);
+    const int status = std::max(px(designed.value(5)), m_list->columnWidth(5));
+    const int room = m_list->viewport()->width() - fixed - status;
+    const int search = std::clamp(room, px(designed.value(3)) / 2, px(designed.value(3)));
+    if (m_list->columnWidth(3) != search) m_list->setColumnWidth(3, search);
+    m_list->setColumnWidth(5, std::max(status, m_list->viewport()->width() - fixed - search));
 }
 
-void frmBatch::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    fitStatusColumn();
-}
 
 void frmBatch::reject() {
     if (!m_presenter->Form_Unload()) return;

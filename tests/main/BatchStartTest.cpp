@@ -100,6 +100,20 @@ void addJob(frmSucheBatch& e, const QString& text) {
 const char* const kSuchen[] = {"ZUGE*", "ANGE*", "DURC*"};
 constexpr int kZwoelf = 1; // the job of 12 hits
 
+// A project of the three searches, saved in `dir`.
+void saveProject(const testsupport::TempDir& dir) {
+    clsBatch project;
+    project.Init();
+    project.setName("Wache");
+    project.setPfad(dir.file("Wache"));
+    project.setFileName(dir.file("Wache.vtp"));
+    const QString U = QString(QChar(0x00FA));
+    for (const char* s : kSuchen)
+        project.AddAuftrag("DE", false, QStringLiteral("MAR = '%1'").arg(QLatin1String(s)), QString::fromLatin1(s).left(4),
+                           "P" + U + "|MAR|=|" + QLatin1String(s));
+    ASSERT_TRUE(project.Save());
+}
+
 TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
     testsupport::TempDir dir;
     starttest::ProgramStart start;
@@ -163,14 +177,19 @@ TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
     EXPECT_TRUE(QFile::exists(batch.Auftrag(1)->FileName()));
     EXPECT_FALSE(QFile::exists(batch.Auftrag(2)->FileName())) << "the run ended after its first job";
     EXPECT_FALSE(QFile::exists(batch.Auftrag(3)->FileName()));
+    for (int row : {2, 3})
+        EXPECT_EQ(w->lwSuche()->topLevelItem(row - 1)->text(5), "Nicht ausgeführt - der Lauf wurde angehalten") << row;
 
-    // Closing the window ends the program: the application's main loop returns, as in the
-    // program. Running that loop here (not a loop of our own) also leaves the process as
-    // the test found it: an exit asked for outside the main loop would make every later
-    // modal dialog of this process return at once.
+    // Closing the window ends the program: the running event loop returns.
+    QEventLoop loop;
     QTimer::singleShot(0, w, [w] { w->close(); });
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 0);
+    // The program's exit is remembered for every later event loop of this thread, so that
+    // each modal dialog of a later test would return at once; the application's own loop,
+    // run once, forgets it, as it does in the program.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     EXPECT_TRUE(program.context().ProgrammEndet);
     clsBatch reread;
     ASSERT_TRUE(reread.Load(dir.file("Wache.vtp")));
@@ -184,16 +203,7 @@ TEST(BatchStart, ResultsTakenOverIntoTheMainWindow) {
     testsupport::TempDir dir;
     starttest::ProgramStart start;
     if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
-    clsBatch project;
-    project.Init();
-    project.setName("Wache");
-    project.setPfad(dir.file("Wache"));
-    project.setFileName(dir.file("Wache.vtp"));
-    const QString U = QString(QChar(0x00FA));
-    for (const char* s : kSuchen)
-        project.AddAuftrag("DE", false, QStringLiteral("MAR = '%1'").arg(QLatin1String(s)), QString::fromLatin1(s).left(4),
-                           "P" + U + "|MAR|=|" + QLatin1String(s));
-    ASSERT_TRUE(project.Save());
+    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
     ASSERT_EQ(start.run({dir.file("Wache.vtp")}), StartupSequence::Outcome::Started);
     MainProgram& program = *start.program;
     MainCommands* commands = MainCommands::of(*program.window());
@@ -229,19 +239,6 @@ TEST(BatchStart, ResultsTakenOverIntoTheMainWindow) {
 
 namespace {
 
-// A project of the three searches, saved in `dir`.
-void saveProject(const testsupport::TempDir& dir) {
-    clsBatch project;
-    project.Init();
-    project.setName("Wache");
-    project.setPfad(dir.file("Wache"));
-    project.setFileName(dir.file("Wache.vtp"));
-    const QString U = QString(QChar(0x00FA));
-    for (const char* s : kSuchen)
-        project.AddAuftrag("DE", false, QStringLiteral("MAR = '%1'").arg(QLatin1String(s)), QString::fromLatin1(s).left(4),
-                           "P" + U + "|MAR|=|" + QLatin1String(s));
-    ASSERT_TRUE(project.Save());
-}
 
 // The tree never shows lists the program no longer holds, and a changed result is dropped
 // only after the user said so: "Nein" to saving it before the batch window opens.
@@ -249,7 +246,7 @@ TEST(BatchStart, NoToTheSaveQuestionLeavesNoStaleResult) {
     testsupport::TempDir dir;
     starttest::ProgramStart start;
     if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
-    saveProject(dir);
+    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
     ASSERT_EQ(start.run({dir.file("Wache.vtp")}), StartupSequence::Outcome::Started);
     MainProgram& program = *start.program;
     MainCommands* commands = MainCommands::of(*program.window());
@@ -303,7 +300,7 @@ TEST(BatchStart, NoTakeOverWithoutTheMainWindow) {
     testsupport::TempDir dir;
     starttest::ProgramStart start;
     if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
-    saveProject(dir);
+    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
     ASSERT_EQ(start.run({"BATCH"}), StartupSequence::Outcome::Started);
     frmBatch* w = start.program->batchWindow();
     ASSERT_NE(w, nullptr);
