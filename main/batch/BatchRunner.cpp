@@ -138,6 +138,8 @@ void BatchRunner::Ausfuehren(qint32 n) {
                 Ausfuehren1(i, errorNumber, errorText);
             if (m_cancel) {
                 durch = false;
+                for (qint32 rest = i + 1; rest <= c; ++rest)
+                    if (const clsBatchAuftrag* job = m_batch.Auftrag(rest); job && job->Active()) m_view.notRun(rest);
                 break;
             }
         }
@@ -247,6 +249,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     dialog.Step = 3;
     dialog.NextStep(3, &m_view.jobProgress());
     if (dialog.lError != 0) return abbrechen(dialog.lError, dialog.sError);
+    // A register whose online part failed says so only in its row of the run: the job did
+    // not find what exists, so it is no success of fewer hits.
+    for (const frmSearch::RunRow& row : dialog.view().rows)
+        if (row.error) return abbrechen(-1, row.caption);
 
     m_view.setStatusText(1, text(24, 38));
     m_view.pump();

@@ -51,6 +51,8 @@ public:
     virtual void setJobState(qint32 /*nr*/, JobIcon, const QString* /*status*/ = nullptr) {}
     // The job list drawn afresh from the recorded outcomes (the project is saved by the run).
     virtual void refreshJobs() {}
+    // A stop request ended the run before active job `nr` (which keeps its earlier outcome).
+    virtual void notRun(qint32 /*nr*/) {}
     // The project's last-run date changed.
     virtual void showLastRun() {}
     // The run mode chosen in the window: 0, 1, 2, or -1 for none (the project's stays).

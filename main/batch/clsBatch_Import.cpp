@@ -84,13 +84,10 @@ int checkKriterium(const QString& feld, const QString& op, QString& wert, const 
     if (feld == QLatin1String("ADA") || feld == QLatin1String("VDA") || feld == QLatin1String("EDA") ||
         feld == QLatin1String("STA")) {
         if (!vergleich) return 104;
-        // Read in the program language's form first; written as the search language
-        // writes dates.
-        const FormatService& eigen = sprache == QLatin1String("EN") ? FormatService::english() : FormatService::german();
-        const FormatService& andere = &eigen == &FormatService::german() ? FormatService::english() : FormatService::german();
-        QDate datum = eigen.parseDate(wert);
-        if (!datum.isValid()) datum = andere.parseDate(wert);
-        if (!datum.isValid()) datum = QDate::fromString(wert, Qt::ISODate);
+        // Read in the program language's form only: "5/3/2024" is 3 May in one form and
+        // 5 March in the other, so a second guess would silently search the wrong day.
+        // Written as the search language writes dates.
+        const QDate datum = FormatService::of(sprache).parseDate(wert);
         if (!datum.isValid()) return 106;
         wert = FormatService::german().formatDate(datum);
         return 0;

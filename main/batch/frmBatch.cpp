@@ -8,6 +8,7 @@
 #include "main/core/clsParam.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -88,11 +89,21 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* toolbar = new QToolBar(this);
+    // The tools in two rows, the project and job commands above the run commands, so
+    // that none of them hides in an overflow menu at the window's size.
+    m_toolbar = new QWidget(this);
+    auto* rows = new QVBoxLayout(m_toolbar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* toolbar = new QToolBar(m_toolbar);
     toolbar->setObjectName(QStringLiteral("ToolBar1"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_toolbar = toolbar;
-    layout->addWidget(toolbar);
+    auto* runBar = new QToolBar(m_toolbar);
+    runBar->setObjectName(QStringLiteral("ToolBar2"));
+    runBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    rows->addWidget(toolbar);
+    rows->addWidget(runBar);
+    layout->addWidget(m_toolbar);
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("pnlHeader"));
@@ -202,14 +213,20 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
         }
         action->setObjectName(id);
         action->setText(p.ToolText(id));
+        if (const QString tip = p.ToolTip(id); !tip.isEmpty()) action->setToolTip(tip);
         if (id == QLatin1String("ID_Active") || id == QLatin1String("ID_AlleMarken") ||
             id == QLatin1String("ID_abLastRun"))
             action->setCheckable(true);
         m_tools << action;
     }
+    QToolBar* row = toolbar;
     for (const QString& id : frmBatchPresenter::ToolbarLayout()) {
-        if (id.isEmpty()) toolbar->addSeparator();
-        else toolbar->addAction(tool(id));
+        if (id == QLatin1String("ID_Batchstarten")) row = runBar;
+        if (id.isEmpty()) {
+            if (!row->actions().isEmpty()) row->addSeparator();
+        } else {
+            row->addAction(tool(id));
+        }
     }
     if (QAction* import = tool(QStringLiteral("ID_Importieren"))) import->setToolTip(QStringLiteral("Projekt importieren..."));
 
@@ -221,6 +238,7 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     m_list->header()->setStretchLastSection(false);
     const QList<int> widths = frmBatchPresenter::ColumnWidthsTwips();
     for (int c = 0; c < widths.size(); ++c) m_list->setColumnWidth(c, px(widths[c]));
+
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     m_stop->setText(modSprache::GetText(22, 7, context.param.PgmSprache()));
     connect(m_stop, &QPushButton::clicked, this, [this] { m_presenter->stopRun(); });
@@ -255,6 +273,9 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
 
     p.changed = [this] { render(); };
     p.Form_Load();
+
+    // Every tool shows at the window's first size.
+    resize(std::max({px(12945), toolbar->sizeHint().width(), runBar->sizeHint().width()}), height());
 }
 
 frmBatch::~frmBatch() {
@@ -304,7 +325,9 @@ void frmBatch::preparePopup(const QPoint& pos) {
 
 bool frmBatch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::Resize) {
+            fitStatusColumn();
+        } else if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             m_mouse = mouse->position().toPoint();
             if (mouse->button() == Qt::RightButton) {
@@ -359,8 +382,25 @@ void frmBatch::render() {
     m_panel3->setText(p.panelText(3));
     m_progressbar->setValue(std::clamp(p.overallProgress(), 0, 100));
     setCursor(running ? Qt::BusyCursor : Qt::ArrowCursor);
+    fitStatusColumn();
     m_rendering = false;
 }
+
+void frmBatch::fitStatusColumn() {
+    // The outcome of a run is read whole, however long its date and text: where the window
+    // is narrow the search column gives way (down to half its width), where it is wide the
+    // status column takes the room beyond the others.
+    const QList<int> designed = frmBatchPresenter::ColumnWidthsTwips();
+    int fixed = 0;
+    for (int c : {0, 1, 2, 4}) fixed += m_list->columnWidth(c);
+    m_list->resizeColumnToContents(5);
+    const int status = std::max(px(designed.value(5)), m_list->columnWidth(5));
+    const int room = m_list->viewport()->width() - fixed - status;
+    const int search = std::clamp(room, px(designed.value(3)) / 2, px(designed.value(3)));
+    if (m_list->columnWidth(3) != search) m_list->setColumnWidth(3, search);
+    m_list->setColumnWidth(5, std::max(status, m_list->viewport()->width() - fixed - search));
+}
+
 
 void frmBatch::reject() {
     if (!m_presenter->Form_Unload()) return;

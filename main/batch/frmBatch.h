@@ -61,6 +61,7 @@ protected:
 
 private:
     void render();
+    void fitStatusColumn();
     qint32 rowAt(const QPoint& pos) const;
 
     std::unique_ptr<frmBatchPresenter> m_presenter;

@@ -90,6 +90,18 @@ QString frmBatchPresenter::ToolText(const QString& id) const {
     return designed.value(key);
 }
 
+QString frmBatchPresenter::ToolTip(const QString& id) const {
+    if (upper(id) != upper("ID_VANTREL") || m_ports.resultsWindow) return {};
+    // Started without the main window, there is no window to take the results over into.
+    return m_ctx.param.PgmSprache() == QLatin1String("EN")
+               ? QStringLiteral("Available only when the batch window is opened from the %1 main window (Search ▸ "
+                                "Batch processing). Open the result files there.")
+                     .arg(ProgrammName())
+               : QStringLiteral("Nur verfügbar, wenn das Batch-Fenster aus dem %1-Hauptfenster geöffnet wird (Recherche ▸ "
+                                "Batchrecherche). Öffnen Sie die Ergebnisdateien dort.")
+                     .arg(ProgrammName());
+}
+
 QStringList frmBatchPresenter::RunModeEntries() const {
     if (m_ctx.param.PgmSprache() == QLatin1String("EN"))
         return {QStringLiteral("All Trademarks"), QStringLiteral("Updated Trademarks"), QStringLiteral("New Trademarks")};
@@ -154,6 +166,12 @@ void frmBatchPresenter::FillLW() {
                          QString::number(job->ErrorCode());
             row.icon = QStringLiteral("Error");
         }
+        if (m_notRun.contains(i)) {
+            // Its earlier outcome stays recorded (the status text shows it); the row says
+            // that the last run did not reach it.
+            row.status = NotRunText();
+            row.icon = QStringLiteral("Warning");
+        }
         if (!job->Active()) row.icon = QStringLiteral("Disactive");
         m_rows << row;
     }
@@ -170,7 +188,7 @@ void frmBatchPresenter::FillLW() {
     setTool("ID_Suchebearbeiten", jobs && bool(m_ports.editJob));
     for (const char* id : {"ID_Suchestarten", "ID_Suchelöschen", "ID_Active", "ID_Batchstarten"})
         setTool(QString::fromUtf8(id), jobs);
-    setTool("ID_VANTREL", named && anySuccess);
+    setTool("ID_VANTREL", named && anySuccess && m_ports.resultsWindow);
     setTool("ID_Neu", bool(m_ports.newProject));
     m_name = named ? batch.Name() : QString();
     m_pfad = named ? batch.Pfad() : QString();
@@ -251,6 +269,7 @@ void frmBatchPresenter::toolClick(const QString& clicked) {
     } else if (id == upper("ID_überVantrelBatch")) {
         if (m_ports.showInfo) m_ports.showInfo();
     } else if (id == upper("ID_VANTREL")) {
+        if (!m_ports.resultsWindow) return;
         m_uebernehmen = true;
         if (m_ports.close) m_ports.close();
     } else if (id == upper("ID_AlleMarken")) {
@@ -317,6 +336,7 @@ void frmBatchPresenter::deleteJob(qint32 n) {
         PromptAnswer::Yes)
         return;
     m_ctx.batch.RemoveAuftrag(n);
+    m_notRun.clear(); // the numbers moved
     if (m_selected >= n && m_selected > 1) --m_selected;
     FillLW();
 }
@@ -401,7 +421,13 @@ bool frmBatchPresenter::Form_Unload() {
 
 void frmBatchPresenter::stopRun() { m_runner->requestStop(); }
 
+QString frmBatchPresenter::NotRunText() const {
+    return m_ctx.param.PgmSprache() == QLatin1String("EN") ? QStringLiteral("Not run - the run was stopped")
+                                                           : QStringLiteral("Nicht ausgeführt - der Lauf wurde angehalten");
+}
+
 void frmBatchPresenter::setRunning(bool on) {
+    if (on) m_notRun.clear();
     m_running = on;
     notify();
 }

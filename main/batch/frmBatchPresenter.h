@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ struct BatchWindowPorts {
     std::function<void()> close;                                 // closes the window
     std::function<void()> pump;                                  // lets window events run
     std::function<Progress&()> jobProgress;                      // the bar of the running search
+    // False where no main window can show the results (the start with the batch switch):
+    // the take-over tool then stays off, and its tooltip says why.
+    bool resultsWindow = true;
 };
 
 class frmBatchPresenter : public BatchRunView {
@@ -65,6 +69,8 @@ public:
     QStringList ColumnHeaders() const;
     static QList<int> ColumnWidthsTwips() { return {290, 800, 1900, 3500, 3000, 3000}; }
     QString ToolText(const QString& id) const;
+    // The tooltip of a tool: blank unless the tool has something to explain.
+    QString ToolTip(const QString& id) const;
     QStringList RunModeEntries() const;
     bool RunModeEnabled() const;
 
@@ -116,10 +122,13 @@ public:
     Progress& jobProgress() override;
     void setJobState(qint32 nr, JobIcon icon, const QString* status) override;
     void refreshJobs() override { FillLW(); }
+    void notRun(qint32 nr) override { m_notRun.insert(nr); }
     void showLastRun() override { ShowLastRunDatum(); }
     int runMode() override { return m_runMode; }
     void pump() override;
 
+    // The status column of a job that a stopped run did not reach.
+    QString NotRunText() const;
     // "<date> <time>" of a run in the program language; the time left out at midnight.
     QString RunTime(const QDateTime& when) const;
 
@@ -142,6 +151,7 @@ private:
     qint32 m_selected = 0;
     QHash<QString, bool> m_enabled; // by upper-cased ID
     QHash<QString, bool> m_pressed;
+    QSet<qint32> m_notRun; // jobs a stopped run left out, until the next run or a deletion
     QString m_name, m_pfad, m_status, m_panel1, m_panel3;
     int m_runMode = 0;
     int m_overall = 0;

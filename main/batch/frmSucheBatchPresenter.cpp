@@ -13,6 +13,7 @@
 #include "platform/ErrorPrompt.h"
 #include "result/model/clsResult.h"
 #include "searchform/MaskModel.h"
+#include "searchform/RowModel.h"
 
 namespace hvx {
 
@@ -164,7 +165,7 @@ void frmSucheBatchPresenter::ctlSearch_Change(const QString& Suchstring) {
     m_view.lblSuche = Suchstring;
     if (Suchstring.trimmed().isEmpty()) {
         m_view.cmdWeiter = m_view.cmdHinzufuegen = false;
-    } else if (m_lfd == 0) {
+    } else if (m_lfd == 0 && !m_clearing) {
         propose();
     }
     setAddByRule();
@@ -174,7 +175,7 @@ void frmSucheBatchPresenter::ctlSearch_Change(const QString& Suchstring) {
 void frmSucheBatchPresenter::ctlSearch_ChangeBestand(const QString& Bestandstring) {
     SucheBatchMemory& mem = sucheBatchMemory();
     if (mem.AktSuchstring.trimmed().isEmpty()) m_view.cmdWeiter = m_view.cmdHinzufuegen = false;
-    else if (m_lfd == 0) propose();
+    else if (m_lfd == 0 && !m_clearing) propose();
     mem.AktBestandstring = Bestandstring;
     setAddByRule();
     notify();
@@ -282,7 +283,16 @@ bool frmSucheBatchPresenter::cmdWeiter_Click() {
 }
 
 void frmSucheBatchPresenter::cmdClearAll_Click() {
+    // The rows are cleared one by one, and each reports the expression of the rows still
+    // filled: no file is named after such a half-cleared search.
+    m_clearing = true;
     SearchDefaults::ClearValues(m_mask);
+    // A cleared row starts again with its field's first operator, so that the next mark
+    // typed is searched as written and not as the similarity search before it.
+    for (qint16 i = 1; i <= m_mask.Rows(); ++i)
+        if (RowModel* row = m_mask.Eingabezeile(i); row && row->FieldKurz() != QLatin1String("STS")) row->setOperatorIndex(0);
+    m_clearing = false;
+    if (m_lfd == 0) m_view.txtAusgabe.clear();
     m_view.cmdWeiter = m_view.cmdHinzufuegen = false;
     notify();
 }

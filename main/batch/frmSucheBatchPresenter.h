@@ -122,6 +122,7 @@ private:
     View m_view;
     QString m_indexpfad;
     qint32 m_lfd = 0;
+    bool m_clearing = false; // Clear all is emptying the rows
 };
 
 } // namespace hvx

@@ -60,7 +60,9 @@ QString StartCommandLine::helpText() {
         "  (nothing), HVX, /HVX   normal start\n"
         "  BATCH, /BATCH          start with the batch window\n"
         "  QPF, /QPF              start the report viewer\n"
-        "  FILE                   open a result file (a report file when it holds .qpf)\n"
+        "  FILE                   open a file: a batch project (.vtp) in the batch window,\n"
+        "                         a report file (.qpf) in the report viewer, any other\n"
+        "                         as a result file\n"
         "  --edition FOLDER       use the local data edition in FOLDER as the data source\n"
         "  --version              show the program's version\n"
         "  --help                 show this text\n");

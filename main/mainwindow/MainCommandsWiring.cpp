@@ -269,6 +269,10 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         };
         frmBatch batch(ctx, errorPrompt(), std::move(batchPorts), window);
         batch.exec();
+        // A run works in the program's one result and leaves it empty: the tree and the
+        // title show what the program holds now, not the lists shown before.
+        if (program.filePorts().buildTree) program.filePorts().buildTree();
+        if (program.filePorts().setCaption) program.filePorts().setCaption(ModMain::Caption(ctx));
         return batch.presenter().ErgebnisseUebernehmen();
     };
 

@@ -137,6 +137,7 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         ports.fileDialog = [this](const FileDialogRequest& request) {
             return showFileDialog(m_batchWindow.get(), request);
         };
+        ports.resultsWindow = false; // no main window to take the results over into
         m_batchWindow = std::make_unique<frmBatch>(m_context, errorPrompt(), std::move(ports));
         // The main window stays hidden: closing the batch window ends the program. The
         // settings the batch window changed (the project folder) are kept.

@@ -251,6 +251,22 @@ TEST_F(BatchEditor, ClearAllKeepsStatusRows) {
     EXPECT_FALSE(e->cmdHinzufuegen()->isEnabled());
 }
 
+TEST_F(BatchEditor, ClearAllNamesNoFileAndStartsTheNextSearchAsTyped) {
+    auto e = open();
+    MaskModel& m = e->ctlSearch()->model();
+    ASSERT_TRUE(m.Eingabezeile(1)->setOperatorIndex(2)); // "~": a similarity search
+    type(*e, 1, "Sonne");
+    type(*e, 11, "9, 35");
+    ASSERT_TRUE(e->lblSuche()->text().contains("MAR ~ 'SONNE'")) << e->lblSuche()->text().toStdString();
+    QTest::mouseClick(e->cmdClearAll(), Qt::LeftButton);
+    // No name from what the later rows held while the first was already empty.
+    EXPECT_EQ(e->txtAusgabe()->text(), "");
+    EXPECT_EQ(rows(*e)[0], "|MAR|=|");
+    type(*e, 1, "Mond");
+    EXPECT_TRUE(e->lblSuche()->text().startsWith("MAR = 'MOND'")) << e->lblSuche()->text().toStdString();
+    EXPECT_EQ(e->txtAusgabe()->text(), "MOND");
+}
+
 TEST_F(BatchEditor, MaskSetUpAndItsSources) {
     const QStringList preset{"|MAR|=|",  "1|MAR|=|", "0|INH|=|", "0|VER|=|",  "0|ADA|=|", "0|EDA|=|",
                              "0|IMG|=|", "0|WKL|=|", "0|STS|=|", "0|CRY|IN|", "0|CLA|IN|"};

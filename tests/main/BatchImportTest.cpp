@@ -47,7 +47,7 @@ struct BatchImport : ::testing::Test {
     // The error box's last paragraph, or blank when none was shown.
     QString reported() const {
         for (const PromptRequest& r : prompt.requests())
-            if (r.title == "Importfehler") return r.text.section("\r\n\r\n", -1);
+            if (r.title == "Importfehler" || r.title == "Importerror") return r.text.section("\r\n\r\n", -1);
         return {};
     }
 };
@@ -169,6 +169,40 @@ TEST_F(BatchImport, AGoodFileBecomesTheProjectAndItsFile) {
     clsBatch back;
     ASSERT_TRUE(back.Load(dir.file("wache.vtp")));
     EXPECT_EQ(back.Savestring(), project.Savestring());
+}
+
+TEST_F(BatchImport, DatesAreReadInTheProgramLanguagesFormOnly) {
+    // The same text is a different day in the other language's form: no second guess.
+    struct Case {
+        const char* sprache;
+        const char* line;
+        const char* expression; // null: "Kein gültiges Datum." / "Date not valid."
+    };
+    const Case cases[] = {
+        {"DE", "ADA = 5.3.2024", "ADA = '05.03.2024'"},
+        {"DE", "ADA = 5/3/2024", nullptr},
+        {"DE", "VDA >= 2024-03-05", nullptr},
+        {"DE", "EDA < 31.12.99", "EDA < '31.12.1999'"},
+        {"EN", "ADA = 5/3/2024", "ADA = '03.05.2024'"},
+        {"EN", "ADA = 5.3.2024", nullptr},
+        {"EN", "STA <> 13/1/2024", nullptr},
+        {"EN", "EDA < 12/31/99", "EDA < '31.12.1999'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sprache) + " " + c.line);
+        testsupport::writeAll(dir.file("import.txt"), toAnsi(head() + QString::fromLatin1(c.line) + "\r\n"));
+        prompt.clear();
+        prompt.queue(PromptAnswer::Yes);
+        const bool imported = project.Import(dir.file("import.txt"), c.sprache, prompt);
+        if (c.expression) {
+            ASSERT_TRUE(imported) << reported().toStdString();
+            ASSERT_EQ(project.Count(), 1);
+            EXPECT_EQ(project.Auftrag(1)->SuchString(), c.expression);
+        } else {
+            EXPECT_FALSE(imported);
+            EXPECT_EQ(reported(), QLatin1String(c.sprache) == "EN" ? "Date not valid." : "Kein gültiges Datum.");
+        }
+    }
 }
 
 TEST_F(BatchImport, NoToTheOverwriteQuestionWritesNothing) {

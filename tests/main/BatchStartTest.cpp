@@ -15,7 +15,10 @@
 #include "main/options/FileEdit.h"
 #include "searchform/views/ctlSuchmaske2.h"
 #include "searchform/views/ctlSuchzeile2.h"
+#include "result/model/clsResult.h"
+#include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
+#include <QToolBar>
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +100,20 @@ void addJob(frmSucheBatch& e, const QString& text) {
 const char* const kSuchen[] = {"ZUGE*", "ANGE*", "DURC*"};
 constexpr int kZwoelf = 1; // the job of 12 hits
 
+// A project of the three searches, saved in `dir`.
+void saveProject(const testsupport::TempDir& dir) {
+    clsBatch project;
+    project.Init();
+    project.setName("Wache");
+    project.setPfad(dir.file("Wache"));
+    project.setFileName(dir.file("Wache.vtp"));
+    const QString U = QString(QChar(0x00FA));
+    for (const char* s : kSuchen)
+        project.AddAuftrag("DE", false, QStringLiteral("MAR = '%1'").arg(QLatin1String(s)), QString::fromLatin1(s).left(4),
+                           "P" + U + "|MAR|=|" + QLatin1String(s));
+    ASSERT_TRUE(project.Save());
+}
+
 TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
     testsupport::TempDir dir;
     starttest::ProgramStart start;
@@ -160,12 +177,19 @@ TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
     EXPECT_TRUE(QFile::exists(batch.Auftrag(1)->FileName()));
     EXPECT_FALSE(QFile::exists(batch.Auftrag(2)->FileName())) << "the run ended after its first job";
     EXPECT_FALSE(QFile::exists(batch.Auftrag(3)->FileName()));
+    for (int row : {2, 3})
+        EXPECT_EQ(w->lwSuche()->topLevelItem(row - 1)->text(5), "Nicht ausgeführt - der Lauf wurde angehalten") << row;
 
     // Closing the window ends the program: the running event loop returns.
     QEventLoop loop;
     QTimer::singleShot(0, w, [w] { w->close(); });
     QTimer::singleShot(10000, &loop, [&loop] { loop.exit(7); });
     EXPECT_EQ(loop.exec(), 0);
+    // The program's exit is remembered for every later event loop of this thread, so that
+    // each modal dialog of a later test would return at once; the application's own loop,
+    // run once, forgets it, as it does in the program.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     EXPECT_TRUE(program.context().ProgrammEndet);
     clsBatch reread;
     ASSERT_TRUE(reread.Load(dir.file("Wache.vtp")));
@@ -179,16 +203,7 @@ TEST(BatchStart, ResultsTakenOverIntoTheMainWindow) {
     testsupport::TempDir dir;
     starttest::ProgramStart start;
     if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
-    clsBatch project;
-    project.Init();
-    project.setName("Wache");
-    project.setPfad(dir.file("Wache"));
-    project.setFileName(dir.file("Wache.vtp"));
-    const QString U = QString(QChar(0x00FA));
-    for (const char* s : kSuchen)
-        project.AddAuftrag("DE", false, QStringLiteral("MAR = '%1'").arg(QLatin1String(s)), QString::fromLatin1(s).left(4),
-                           "P" + U + "|MAR|=|" + QLatin1String(s));
-    ASSERT_TRUE(project.Save());
+    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
     ASSERT_EQ(start.run({dir.file("Wache.vtp")}), StartupSequence::Outcome::Started);
     MainProgram& program = *start.program;
     MainCommands* commands = MainCommands::of(*program.window());
@@ -218,6 +233,99 @@ TEST(BatchStart, ResultsTakenOverIntoTheMainWindow) {
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_EQ(program.context().result.FileName(), batch.Auftrag(3)->FileName());
     EXPECT_GT(program.window()->Tree()->topLevelItemCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+
+// The tree never shows lists the program no longer holds, and a changed result is dropped
+// only after the user said so: "Nein" to saving it before the batch window opens.
+TEST(BatchStart, NoToTheSaveQuestionLeavesNoStaleResult) {
+    testsupport::TempDir dir;
+    starttest::ProgramStart start;
+    if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
+    ASSERT_EQ(start.run({dir.file("Wache.vtp")}), StartupSequence::Outcome::Started);
+    MainProgram& program = *start.program;
+    MainCommands* commands = MainCommands::of(*program.window());
+    ASSERT_NE(commands, nullptr);
+    clsResult& result = program.context().result;
+    ASSERT_EQ(program.context().batch.Count(), 3);
+    const QString file = dir.file("alt.vtr");
+    {
+        auto lists = std::make_shared<clsResult>();
+        ASSERT_NO_FATAL_FAILURE(sampleresult::fillRegisterLists(lists, {15, 35}));
+        ASSERT_TRUE(lists->SaveToFile(file, "DE"));
+    }
+
+    struct Case {
+        const char* what;
+        bool run;
+    } cases[] = {{"closed without a run: the changed result stays", false},
+                 {"a run: the result it emptied is what the tree shows", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A changed result of two lists, shown in the tree.
+        ASSERT_TRUE(result.LoadFromFile(file, "DE"));
+        result.setGeaendert(true);
+        program.filePorts().buildTree();
+        ASSERT_GT(program.window()->Tree()->topLevelItemCount(), 0);
+        start.prompts.prompt->clear();
+        start.prompts.prompt->queue(PromptAnswer::No);
+
+        Modals()
+            .then<frmBatch>([&c](frmBatch& w) {
+                if (c.run) w.tool("ID_Batchstarten")->trigger();
+                w.close();
+            })
+            .run([commands] { commands->action("mnuSearchBatch")->trigger(); });
+        ASSERT_FALSE(start.prompts.prompt->requests().isEmpty());
+        EXPECT_TRUE(start.prompts.prompt->requests().first().text.startsWith("Die aktuelle Datei muss entfernt werden"));
+        if (c.run) {
+            EXPECT_EQ(result.AnzListen(), 0);
+            EXPECT_EQ(program.window()->Tree()->topLevelItemCount(), 0) << "no list of the dropped result is shown";
+        } else {
+            EXPECT_EQ(result.AnzListen(), 2);
+            EXPECT_TRUE(result.Geaendert()) << "still to be saved";
+            EXPECT_GT(program.window()->Tree()->topLevelItemCount(), 0);
+        }
+    }
+}
+
+// Started with the batch switch there is no main window to show the results in: the
+// take-over tool is off and says why, instead of ending the program without a word.
+TEST(BatchStart, NoTakeOverWithoutTheMainWindow) {
+    testsupport::TempDir dir;
+    starttest::ProgramStart start;
+    if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
+    ASSERT_EQ(start.run({"BATCH"}), StartupSequence::Outcome::Started);
+    frmBatch* w = start.program->batchWindow();
+    ASSERT_NE(w, nullptr);
+    start.program->context().batch.Load(dir.file("Wache.vtp"));
+    w->presenter().FillLW();
+    w->tool("ID_Batchstarten")->trigger();
+    ASSERT_TRUE(start.program->context().batch.Auftrag(1)->Erfolgreich());
+    QAction* vantrel = w->tool("ID_VANTREL");
+    EXPECT_FALSE(vantrel->isEnabled());
+    EXPECT_TRUE(vantrel->toolTip().contains("Hauptfenster")) << vantrel->toolTip().toStdString();
+    vantrel->trigger();
+    EXPECT_TRUE(w->isVisible()) << "the window stays open";
+    EXPECT_FALSE(start.program->context().ProgrammEndet);
+    // Every tool stands on a toolbar, none in an overflow menu, at the window's first size.
+    for (const char* name : {"ToolBar1", "ToolBar2"}) {
+        auto* bar = w->findChild<QToolBar*>(name);
+        ASSERT_NE(bar, nullptr);
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            QWidget* button = bar->widgetForAction(a);
+            ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
+            EXPECT_LE(button->geometry().right(), bar->width()) << a->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace

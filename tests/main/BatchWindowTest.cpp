@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
@@ -89,7 +90,9 @@ TEST_F(BatchWindow, TextsColumnsAndRunModeInBothLanguages) {
         EXPECT_EQ(h->text(1), "Lfd.");
         EXPECT_EQ(h->text(2), c.files);
         const int widths[] = {19, 53, 127, 233, 200, 200}; // twips at 96 dpi
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(w->lwSuche()->columnWidth(i), widths[i]) << i;
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(w->lwSuche()->columnWidth(i), widths[i]) << i;
+        // The status column takes the room beyond the others.
+        EXPECT_GE(w->lwSuche()->columnWidth(5), widths[5]);
         EXPECT_EQ(w->runModeBox()->itemText(0), c.firstMode);
         EXPECT_EQ(w->runModeBox()->isEnabled(), c.modeEnabled);
         EXPECT_EQ(w->tool("id_importieren")->text(), "Importieren");
@@ -225,6 +228,35 @@ TEST_F(BatchWindow, RunAllAndStopAfterTheRunningJob) {
     w->tool("ID_VANTREL")->trigger();
     EXPECT_TRUE(w->presenter().ErgebnisseUebernehmen());
     EXPECT_FALSE(w->isVisible());
+}
+
+// The window at its first size after a run, in both languages: every status whole, every
+// date of the window in the program language's one form.
+TEST_F(BatchWindow, DefaultSizeAfterARunInBothLanguages) {
+    struct Case {
+        const char* sprache;
+        const char* status;  // of a successful job
+        const char* shot;
+    } cases[] = {{"DE", "05.03.2024 09:30:00 - Erfolgreich", "batch_window_default_DE"},
+                 {"EN", "03/05/2024 9:30:00 AM - Successful", "batch_window_default_EN"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprache);
+        param->setPgmSprache(c.sprache);
+        project(3);
+        auto w = open();
+        w->tool("ID_Batchstarten")->trigger();
+        ASSERT_EQ(column(*w, 5), (QStringList{c.status, c.status, c.status}));
+        QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 1));
+        const QString label = w->findChild<QLabel*>("lblStatus")->text();
+        EXPECT_TRUE(label.contains(QString::fromLatin1(c.status).section(" - ", 0, 0))) << label.toStdString();
+        // The status column shows its text whole, inside the list.
+        const QFontMetrics metrics(w->lwSuche()->font());
+        EXPECT_GE(w->lwSuche()->columnWidth(5), metrics.horizontalAdvance(QString::fromLatin1(c.status)));
+        int right = 0;
+        for (int i = 0; i < 6; ++i) right += w->lwSuche()->columnWidth(i);
+        EXPECT_LE(right, w->lwSuche()->viewport()->width() + 1) << "no column beyond the window";
+        shoot(*w, c.shot);
+    }
 }
 
 // The program's message box: Enter presses the button the request names as default.

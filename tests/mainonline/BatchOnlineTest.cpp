@@ -1,0 +1,257 @@
+// A watch on the online edition, run through the real batch window against vtr-liveserver:
+// the run sends the searches and files the hits the interactive search finds, a payable
+// job is declined and says so, a failed online step fails its job, and in the mode "neue
+// Marken" a second run reports only the marks the server gained since the first.
+
+#include "../main/SearchFixture.h"
+
+#include "LiveServerSetup.h"
+
+#include "main/batch/clsBatch.h"
+#include "main/batch/clsBatchAuftrag.h"
+#include "main/batch/frmBatch.h"
+#include "platform/Database.h"
+#include "platform/RuntimeError.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "searchform/MaskModel.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+using namespace hvx;
+
+namespace {
+
+const QString U = QString(QChar(250));
+const QDateTime kErsterLauf(QDate(2026, 3, 2), QTime(6, 0));
+const QDateTime kZweiterLauf(QDate(2026, 3, 9), QTime(6, 0));
+
+// The headless stand-in of the interactive search dialog, letting the server answer.
+struct PumpingView : HeadlessSearchView {
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+struct BatchOnline : searchtest::SearchFixture {
+    testsupport::TempDir results;
+    testsupport::TempDir served; // the server's edition: the sample, its index parts copied
+    testsupport::TempDir local;  // the program's data folder: the edition without index data
+    std::unique_ptr<LiveServer> server;
+    LiveServerOptions options;
+    QDateTime now = kErsterLauf;
+
+    void SetUp() override {
+        SearchFixture::SetUp();
+        if (IsSkipped()) return;
+        // The online edition: the edition's own files without its index data, the searches
+        // go to the server.
+        param->setIndexQuelle("3");
+        // The online edition's start reads no edition file.
+        hvx::datenstand() = {};
+        const QDir from(searchtest::sample());
+        for (const QString& name : from.entryList(QDir::Files))
+            if (!name.startsWith(QLatin1String("IDX"), Qt::CaseInsensitive))
+                ASSERT_TRUE(QFile::link(from.filePath(name), local.file(name))) << name.toStdString();
+        param->setPfadIndex(local.path() + "/");
+        context->IndexPfad = local.path() + "/";
+        for (const QString& name : from.entryList(QDir::Files)) {
+            // The German index parts are the server's own copies, so that a test can add marks.
+            const bool own = QRegularExpression("^IDX\\d+I\\d\\.HVX$", QRegularExpression::CaseInsensitiveOption)
+                                 .match(name)
+                                 .hasMatch();
+            const bool done = own ? QFile::copy(from.filePath(name), served.file(name))
+                                  : QFile::link(from.filePath(name), served.file(name));
+            ASSERT_TRUE(done) << name.toStdString();
+        }
+        options = livetest::serverOptions(served.path() + "/");
+        options.flatRate = {"DE", "EU"};
+        server = livetest::startServer(options, *param);
+        ASSERT_NE(server, nullptr);
+    }
+
+    clsBatch& batch() { return context->batch; }
+    void project(const QString& mode) {
+        batch().Init();
+        batch().setName("Wache");
+        batch().setPfad(results.file("Wache"));
+        batch().setFileName(results.file("Wache.vtp"));
+        batch().setUseLastRun(mode);
+    }
+    // A job as the import writes it: professional rows, not marked for LiveUpdate.
+    void job(const QString& bestand, const QString& feld, const QString& op, const QString& wert, const QString& name) {
+        batch().AddAuftrag(bestand, false, QStringLiteral("%1 %2 '%3'").arg(feld, op, wert), name,
+                           "Professional" + U + QStringLiteral("0|%1|%2|%3").arg(feld, op, wert));
+    }
+    // Runs every active job through the batch window's own tool.
+    void runAll() {
+        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [this] { return now; });
+        w.show();
+        ASSERT_TRUE(w.tool("ID_Batchstarten")->isEnabled());
+        w.tool("ID_Batchstarten")->trigger();
+        ASSERT_FALSE(w.presenter().BatchRunning());
+        w.close();
+    }
+    // The hits the interactive search of the same rows finds on `bestand`.
+    QStringList interactive(const QString& bestand, const QString& zeile) {
+        PumpingView view;
+        frmSearch s(*context, view);
+        s.Form_Load();
+        // The rows the user typed, nothing else (as a job holds them).
+        s.bBatch = true;
+        s.SetFields("P" + U + zeile, bestand, false);
+        s.bBatch = false;
+        s.Step = 3;
+        s.NextStep(3);
+        EXPECT_EQ(s.lError, 0) << s.sError.toStdString();
+        QStringList ids;
+        for (const frmSearch::OnlineTreffer& t : s.onlineTreffer()) ids << t.Id;
+        s.Form_Unload();
+        context->result.Init();
+        return ids;
+    }
+    // The ids of list `liste` of a result file.
+    static QStringList ids(const QString& file, qint16 liste, QString* name = nullptr) {
+        clsResult r;
+        if (!r.LoadFromFile(file, "DE")) return {"(unreadable)"};
+        if (liste > r.AnzListen()) return {};
+        if (name) *name = r.Name(liste);
+        QStringList out;
+        const auto b = r.Bestand(liste);
+        for (qint16 code = 1; code <= clsBestand::kMaxBestaende; ++code) {
+            if (!b->IsAktiv(code)) continue;
+            for (qint32 m = 1; m <= b->Marken(code)->AnzMarken(); ++m) out << b->Marken(code)->Id(m);
+        }
+        out.sort();
+        return out;
+    }
+    qint32 searchesSent() {
+        qint32 n = 0;
+        // A search asks for records; a count request only for the number.
+        for (const auto& r : server->requests())
+            if (r.keys.contains("S") && !r.keys.contains("COUNT") && !r.keys.contains("FREELOGO")) ++n;
+        return n;
+    }
+    // Runs `statements` (Jet dialect) on the server's index part of register `code`
+    // and part `teil`, as the program's own database layer does.
+    void change(int code, int teil, const QStringList& statements) {
+        try {
+            db::Connection db;
+            db.openFile(served.file(QStringLiteral("IDX%1I%2.HVX").arg(code).arg(teil)), db::Connection::OpenMode::ReadWriteCreate);
+            for (const QString& statement : statements) db.execute(statement);
+            db.close();
+        } catch (const RuntimeError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+    }
+    // The first mark of that part whose text does not hold `word`.
+    QString another(int code, int teil, const QString& word) {
+        try {
+            db::Connection db;
+            db.openFile(served.file(QStringLiteral("IDX%1I%2.HVX").arg(code).arg(teil)));
+            db::Recordset r = db.execute(QStringLiteral("SELECT ID FROM t_Marke WHERE Marke NOT LIKE '%%1%' AND Marke <> '' "
+                                                    "ORDER BY ID")
+                                         .arg(word));
+            return r.eof() ? QString() : r.value(0).toString();
+        } catch (const RuntimeError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+        return {};
+    }
+};
+
+TEST_F(BatchOnline, TheRunFilesWhatTheInteractiveSearchFinds) {
+    const QStringList banane = interactive("DE,EU", "0|MAR|=|BANANE");
+    const QStringList alpha = interactive("DE,EU", "0|INH|=|Alpha");
+    ASSERT_GE(banane.size(), 2) << "the sample holds BANANE in both registers";
+    ASSERT_GE(alpha.size(), 1);
+    server->clearRequests();
+
+    project("0");
+    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
+    job("DE, EU", "INH", "=", "Alpha", "Alpha");
+    job("IR", "MAR", "=", "BANANE", "BANANE IR"); // IR is not in the flat rate: nothing is bought
+    runAll();
+
+    const clsBatchAuftrag* b = batch().Auftrag(1);
+    EXPECT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    EXPECT_EQ(b->AnzahlErgebnisse(), banane.size());
+    QStringList sorted = banane;
+    sorted.sort();
+    EXPECT_EQ(ids(b->FileName(), 1), sorted);
+    const clsBatchAuftrag* a = batch().Auftrag(2);
+    EXPECT_TRUE(a->Erfolgreich()) << a->ErrorDescription().toStdString();
+    EXPECT_EQ(a->AnzahlErgebnisse(), alpha.size());
+    EXPECT_GE(searchesSent(), 2) << "each job's search went to the server";
+
+    const clsBatchAuftrag* ir = batch().Auftrag(3);
+    EXPECT_FALSE(ir->Erfolgreich());
+    EXPECT_NE(ir->ErrorCode(), 0);
+    EXPECT_TRUE(ir->ErrorDescription().contains("Zahlung nicht bestätigt")) << ir->ErrorDescription().toStdString();
+    EXPECT_FALSE(QFile::exists(ir->FileName()));
+    double charged = 250.0 - server->credit().replace(',', '.').toDouble();
+    EXPECT_DOUBLE_EQ(charged, 0.0) << "the flat rate costs nothing and the declined job bought nothing";
+}
+
+TEST_F(BatchOnline, AFailedOnlineStepFailsTheJob) {
+    // The requests of the job: order number, count over both registers, then per register
+    // count, search and confirmation.
+    struct Case {
+        const char* step;
+        int skip;
+    } cases[] = {{"the count over all registers", 1}, {"the count of DE", 2}, {"the search of DE", 3},
+                 {"the confirmation of DE", 4}, {"the search of EU", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        project("0");
+        job("DE, EU", "MAR", "=", "BANANE", "BANANE");
+        QFile::remove(batch().Auftrag(1)->FileName());
+        server->scriptFault(LiveServer::Fault::Status500, 0, c.skip);
+        runAll();
+        const clsBatchAuftrag* b = batch().Auftrag(1);
+        EXPECT_FALSE(b->Erfolgreich()) << "a search that never arrived is no successful search of fewer hits";
+        EXPECT_NE(b->ErrorCode(), 0);
+        EXPECT_FALSE(b->ErrorDescription().isEmpty());
+        EXPECT_FALSE(QFile::exists(b->FileName()));
+    }
+}
+
+TEST_F(BatchOnline, NewMarksModeReportsOnlyWhatTheServerGained) {
+    const QStringList banane = interactive("DE,EU", "0|MAR|=|BANANE");
+    ASSERT_GE(banane.size(), 2);
+    project("2");
+    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
+    runAll();
+    const clsBatchAuftrag* b = batch().Auftrag(1);
+    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    EXPECT_EQ(b->AnzahlErgebnisse(), banane.size()) << "the first run: every mark";
+    EXPECT_EQ(batch().LastRun(), kErsterLauf.date());
+
+    // A week later the server holds one more BANANE, and one mark found before has changed.
+    const QString heute = kZweiterLauf.date().toString(Qt::ISODate);
+    const QString neu = another(15, 9, "Banane");
+    ASSERT_FALSE(neu.isEmpty());
+    const QString geaendert = QStringLiteral("DE3020000009");
+    ASSERT_TRUE(banane.contains(geaendert));
+    change(15, 9, {QStringLiteral("UPDATE t_Marke SET Marke = 'Banane', MarkePA = 'BANANE' WHERE ID = '%1'").arg(neu),
+                   QStringLiteral("UPDATE t_Wort SET Identisch = 'BANANE', Ähnlich = 'BANANE' WHERE ID = '%1'").arg(neu),
+                   QStringLiteral("DELETE FROM t_Identisch WHERE ID = '%1'").arg(neu),
+                   QStringLiteral("INSERT INTO t_Identisch (ID, Identisch, Reverse) VALUES ('%1', 'BANANE', 'ENANAB')").arg(neu),
+                   QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, neu),
+                   QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, geaendert)});
+    ASSERT_FALSE(banane.contains(neu));
+    now = kZweiterLauf;
+    runAll();
+    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    EXPECT_EQ(b->AnzahlErgebnisse(), 1) << "only the mark the watch has not seen";
+    QString name;
+    EXPECT_EQ(ids(b->FileName(), 2, &name), QStringList{neu});
+    EXPECT_EQ(name, "Neue Marken bis 09.03.2026");
+    EXPECT_EQ(ids(b->FileName(), 1).size(), banane.size()) << "the first run's list stays";
+    EXPECT_EQ(batch().LastRun(), kZweiterLauf.date());
+}
+
+} // namespace
