@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTcpServer>
 
 using namespace hvx;
@@ -342,6 +343,7 @@ TEST_F(PreselectionProgram, NoSimilarityListCancelAndAFailedRequestSendNothing) 
     EXPECT_FALSE(RegistryStore().keyExists("Software\\VB and VBA Program Settings\\VANTREL\\PreSelection"));
 
     // The request fails: its description, no form.
+    const int statusBarHeight = window->statusBar()->height();
     server->scriptFault(LiveServer::Fault::HtmlPage, 0, 1);
     prompts.prompt->clear();
     commands->action("mnuSearchPreselection")->trigger();
@@ -349,6 +351,10 @@ TEST_F(PreselectionProgram, NoSimilarityListCancelAndAFailedRequestSendNothing) 
     EXPECT_TRUE(promptTexts()[0].contains("Service Unavailable")) << promptTexts()[0].toStdString();
     EXPECT_EQ(smtp.mailCount(), 0);
     EXPECT_FALSE(window->lblVersion()->isHidden());
+    // The status bar is as before: no progress bar left below the version label.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->Progressbar()->isHidden());
+    EXPECT_EQ(window->statusBar()->height(), statusBarHeight);
 
     // Without a similarity list: the warning, no request at all.
     r.setRecherchetyp(1, hvx_recherche_Identisch);
