@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -82,9 +83,11 @@ TEST(StatusBarKeys, LockPanelsReadTheStateTheKeyEventsCarry) {
     auto* insert = new QLabel(&owner);
     auto* num = new QLabel(&owner);
     KeyStatePanels panels(caps, insert, num, true, &owner);
+    quint64 time = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, 0, 0, c.nativeModifiers);
+        press.setTimestamp(time += 50); // each a key of its own, as the windowing system stamps it
         QCoreApplication::sendEvent(&owner, &press);
         EXPECT_EQ((Panels{state(caps), state(insert), state(num)}), c.after);
     }
