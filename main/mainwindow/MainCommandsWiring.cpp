@@ -81,7 +81,11 @@ public:
         if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
         else QApplication::restoreOverrideCursor();
     }
-    void setVersionVisible(bool visible) override { m_window.lblVersion()->setVisible(visible); }
+    // The version label shares its place with the progress bar: it comes back only where
+    // no bar shows, or the status bar grows a second row.
+    void setVersionVisible(bool visible) override {
+        m_window.lblVersion()->setVisible(visible && m_window.Progressbar()->isHidden());
+    }
     QString creditCaption() const override { return m_window.lblGuthaben()->text(); }
     bool creditVisible() const override { return !m_window.lblGuthaben()->isHidden(); }
     void setCredit(const QString& caption, bool visible) override {
