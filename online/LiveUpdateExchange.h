@@ -22,6 +22,7 @@ struct clsLiveUpdate::Reply {
     double seconds = 0;
     int timeout = 0;
     int error = 0;
+    QString errorText; // the transport's words for `error`
     bool sent = false;
 
     QString text() const { return fromAnsi(body); }

@@ -2,6 +2,7 @@
 
 #include "common/modSprache.h"
 #include "online/LiveUpdateText.h"
+#include "online/OnlineMessage.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
 #include "platform/Progress.h"
@@ -24,17 +25,16 @@ QString grouped(qint64 n) { return FormatService::german().formatNumber(double(n
 
 TransferMonitor::TransferMonitor(Clock clock) : m_clock(clock ? std::move(clock) : Clock(steadySeconds)) {}
 
-void TransferMonitor::showFailure(const QString& what, int statusCode, const QString& description) {
+void TransferMonitor::showFailure(bool interrupted, int statusCode, const QString& description) {
     bAbbruch = true;
     errorPrompt().ask(ProgrammName + QStringLiteral(" - LiveUpdate"),
-                      what + QStringLiteral("\r\n\r\nFehler:        ") + QString::number(statusCode) +
-                          QStringLiteral("\r\nBeschreibung:  ") + description + QStringLiteral("\r\n"),
+                      liveupdate::ConnectionFailureMessage(interrupted, statusCode, description, PgmSprache),
                       PromptButtons::OK, PromptIcon::Critical);
 }
 
 void TransferMonitor::Connected(int statusCode, const QString& description) {
     if (statusCode > 0 && !bAbbruch) {
-        showFailure(QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!"), statusCode, description);
+        showFailure(false, statusCode, description);
         m_timerOn = false;
     } else {
         m_timerOn = true;
@@ -42,9 +42,7 @@ void TransferMonitor::Connected(int statusCode, const QString& description) {
 }
 
 void TransferMonitor::Disconnected(int statusCode, const QString& description) {
-    if (statusCode > 0 && !bAbbruch)
-        showFailure(QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"), statusCode,
-                    description);
+    if (statusCode > 0 && !bAbbruch) showFailure(true, statusCode, description);
     m_timerOn = false;
 }
 

@@ -60,7 +60,7 @@ public:
     static QString CountdownText(double elapsedSeconds, int timeoutSeconds, const QString& language);
 
 private:
-    void showFailure(const QString& what, int statusCode, const QString& description);
+    void showFailure(bool interrupted, int statusCode, const QString& description);
 
     Clock m_clock;
     double m_start = 0;

@@ -7,6 +7,7 @@
 #include "common/modUmwandlung.h"
 #include "online/HttpTransport.h"
 #include "online/LiveUpdateExchange.h"
+#include "online/OnlineMessage.h"
 #include "online/LiveUpdateText.h"
 #include "online/TransferMonitor.h"
 #include "online/modComputer.h"
@@ -221,6 +222,7 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     r.seconds = mon.Elapsed();
     r.sent = true;
     r.error = result.error;
+    r.errorText = result.errorText;
     r.statusLine = m_statusLine = result.statusLine;
     // A broken or interrupted transfer leaves no reply: a part of one would read as a whole.
     if (result.error == 0) r.body = o.localFile ? result.body : mon.sTransferText;
@@ -230,8 +232,15 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
 
 QString clsLiveUpdate::failureText(const Reply& r, const QString& reason) const {
     const QString page = r.text();
-    const QString text = liveupdate::IsServerError(r.statusLine, page) ? liveupdate::HtmlToText(r.statusLine, page)
-                                                                       : modSprache::GetText(13, 34);
+    const QString& language = m_settings.PgmSprache;
+    QString text;
+    if (!r.sent || r.error != 0)
+        text = liveupdate::ConnectionFailureMessage(!r.statusLine.isEmpty() || r.timedOut(), r.error, r.errorText,
+                                                    language);
+    else if (liveupdate::IsServerError(r.statusLine, page) || r.blank())
+        text = liveupdate::ReplyFailureMessage(r.statusLine, page, language);
+    else
+        text = modSprache::GetText(13, 34);
     return reason.isEmpty() ? text : reason + QStringLiteral("\r\n") + text;
 }
 

@@ -4,6 +4,7 @@
 #include "common/modUmwandlung.h"
 #include "online/LiveUpdateExchange.h"
 #include "online/LiveUpdateText.h"
+#include "online/OnlineMessage.h"
 #include "online/ReplyParsers.h"
 #include "online/TransferMonitor.h"
 #include "platform/ErrorPrompt.h"
@@ -12,7 +13,6 @@
 
 namespace hvx {
 
-using liveupdate::HtmlToText;
 using liveupdate::IsServerError;
 using liveupdate::kServlet;
 using liveupdate::UrlEncode;
@@ -63,12 +63,9 @@ bool clsLiveUpdate::GetAuftragsNr(const QString& auftragsNr) {
     }
     const QString reply = r.text();
     if (!neu) {
-        if (reply.isEmpty()) {
+        if (reply.isEmpty() || IsServerError(r.statusLine, reply)) {
             m_status = false;
-            m_errorDescription = modSprache::GetText(13, 37);
-        } else if (IsServerError(r.statusLine, reply)) {
-            m_status = false;
-            m_errorDescription = HtmlToText(r.statusLine, reply);
+            m_errorDescription = failureText(r, {});
         } else {
             m_status = true;
             const qsizetype crlf = reply.indexOf(QStringLiteral("\r\n"));
@@ -80,8 +77,7 @@ bool clsLiveUpdate::GetAuftragsNr(const QString& auftragsNr) {
     m_status = o.outcome == liveupdate::OrderReply::Ok;
     switch (o.outcome) {
     case liveupdate::OrderReply::NoReply:
-        m_errorDescription =
-            IsServerError(r.statusLine, reply) ? HtmlToText(r.statusLine, reply) : modSprache::GetText(13, 37);
+        m_errorDescription = failureText(r, {});
         break;
     case liveupdate::OrderReply::WrongNumber: m_errorDescription = modSprache::GetText(13, 55); break;
     case liveupdate::OrderReply::InvalidOrder: m_errorDescription = QStringLiteral("Ungültige Auftragsnummer"); break;
@@ -104,12 +100,9 @@ bool clsLiveUpdate::GetPriceInfo(qint16 searchTyp, const QString& auftragstext, 
     if (!bestaendeKomplett.isEmpty()) text += QStringLiteral("&BestaendeKomplett=") + UrlEncode(bestaendeKomplett);
     const Reply r = exchange(text, {});
     const QString reply = r.text();
-    if (reply.isEmpty()) {
+    if (reply.isEmpty() || IsServerError(r.statusLine, reply)) {
         m_status = false;
-        m_errorDescription = modSprache::GetText(13, 37);
-    } else if (IsServerError(r.statusLine, reply)) {
-        m_status = false;
-        m_errorDescription = HtmlToText(r.statusLine, reply);
+        m_errorDescription = failureText(r, {});
     } else {
         m_status = true;
         liveupdate::ParsePriceReply(reply, m_auftragsNr, m_preis);
@@ -125,10 +118,8 @@ bool clsLiveUpdate::GetPriceInfoLogo(const QString& bestaende) {
     const Reply r = exchange(text, {});
     const QString reply = r.text();
     bool ok = false;
-    if (reply.isEmpty()) {
-        m_errorDescription = modSprache::GetText(13, 37);
-    } else if (IsServerError(r.statusLine, reply)) {
-        m_errorDescription = HtmlToText(r.statusLine, reply);
+    if (reply.isEmpty() || IsServerError(r.statusLine, reply)) {
+        m_errorDescription = failureText(r, {});
     } else {
         ok = true;
         liveupdate::ParsePriceReply(reply, m_auftragsNr, m_preis);
@@ -153,7 +144,7 @@ bool clsLiveUpdate::CountLogos(const QString& ids, const QString& auftragsNr) {
         const QString reply = r.text();
         if (IsServerError(r.statusLine, reply)) {
             result = false;
-            m_errorDescription = HtmlToText(r.statusLine, reply);
+            m_errorDescription = failureText(r, {});
             break;
         }
         if (!counter.add(reply)) {
@@ -181,7 +172,6 @@ bool clsLiveUpdate::GetContingent() {
     const Reply r = exchange(text, o);
     const int code = liveupdate::StatusCode(r.statusLine);
     const QString reply = r.text();
-    QString kept;
     if (code >= 0 && code <= 299) {
         if (reply.isEmpty()) return false;
         if (!UCase(reply).startsWith(QStringLiteral("<H1>")) && !vb::Trim(reply).isEmpty()) {
@@ -194,14 +184,9 @@ bool clsLiveUpdate::GetContingent() {
             m_contingent = lines.at(1);
             return true;
         }
-    } else {
-        kept = r.statusLine;
     }
     m_status = false;
-    if (IsServerError(r.statusLine, reply))
-        m_errorDescription = kept.isEmpty() ? HtmlToText(r.statusLine, reply) : kept;
-    else
-        m_errorDescription = modSprache::GetText(13, 34) + (kept.isEmpty() ? QString() : QStringLiteral("\r\n") + kept);
+    m_errorDescription = failureText(r, {});
     return false;
 }
 
@@ -272,7 +257,7 @@ bool clsLiveUpdate::refused(const QString& statusLine, const QString& reply) {
     // the last failure of an earlier request.
     const QString title = modSprache::GetText(13, 33);
     if (IsServerError(statusLine, reply)) {
-        m_errorDescription = HtmlToText(statusLine, reply);
+        m_errorDescription = liveupdate::ReplyFailureMessage(statusLine, reply, m_settings.PgmSprache);
         errorPrompt().ask(title, m_errorDescription, PromptButtons::OK, PromptIcon::Critical);
     } else {
         m_errorDescription = modSprache::GetText(13, 45);

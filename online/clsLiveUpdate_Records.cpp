@@ -9,8 +9,6 @@
 
 namespace hvx {
 
-using liveupdate::HtmlToText;
-using liveupdate::IsServerError;
 using liveupdate::kServlet;
 using liveupdate::UrlEncode;
 using liveupdate::Val;
@@ -52,10 +50,8 @@ bool clsLiveUpdate::GetTrademark(const QString& id) {
     o.url = address.left(address.indexOf(u'?'));
     const Reply r = exchange(address, o);
     const int code = liveupdate::StatusCode(r.statusLine);
-    const QString reply = r.text();
-    QString reason;
     if (code >= 1 && code <= 299) {
-        if (reply.isEmpty()) return false;
+        if (r.body.isEmpty()) return false;
         if (!startsWithH1(r.body) && !r.blank()) {
             setReply(r.body, false);
             m_reader.ReadNext();
@@ -63,14 +59,9 @@ bool clsLiveUpdate::GetTrademark(const QString& id) {
             if (UCase(vb::Trim(m_reader.Id)) != UCase(vb::Trim(id))) return RefuseReply();
             return true;
         }
-    } else {
-        reason = r.statusLine;
     }
     m_status = false;
-    if (IsServerError(r.statusLine, reply))
-        m_errorDescription = reason.isEmpty() ? HtmlToText(r.statusLine, reply) : reason;
-    else
-        m_errorDescription = modSprache::GetText(13, 34) + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason);
+    m_errorDescription = failureText(r, {});
     return false;
 }
 
@@ -106,8 +97,7 @@ bool clsLiveUpdate::GetTrademarkById(const QString& ids, const QString& auftrags
         if (r.body.isEmpty() || vb::Trim(fromAnsi(antwort)).isEmpty()) {
             m_reader.setEof(true);
             m_status = false;
-            m_errorDescription = IsServerError(r.statusLine, r.text()) ? HtmlToText(r.statusLine, r.text())
-                                                                       : modSprache::GetText(13, 34);
+            m_errorDescription = failureText(r, {});
             return false;
         }
     }
@@ -196,10 +186,7 @@ QString clsLiveUpdate::Translate(const QString& text) {
     }
     m_status = false;
     const QString reply = r.text();
-    if (IsServerError(r.statusLine, reply))
-        m_errorDescription = (reason.isEmpty() ? QString() : reason + QStringLiteral("\r\n")) + HtmlToText(r.statusLine, reply);
-    else
-        m_errorDescription = modSprache::GetText(13, 34) + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason);
+    m_errorDescription = failureText(r, reason);
     return {};
 }
 
@@ -241,10 +228,7 @@ QByteArray clsLiveUpdate::GetLogo4Free(const QString& id) {
     }
     m_status = false;
     const QString reply = r.text();
-    if (IsServerError(r.statusLine, reply))
-        m_errorDescription = (reason.isEmpty() ? QString() : reason + QStringLiteral("\r\n")) + HtmlToText(r.statusLine, reply);
-    else
-        m_errorDescription = modSprache::GetText(13, 34) + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason);
+    m_errorDescription = failureText(r, reason);
     return {};
 }
 

@@ -99,7 +99,7 @@ bool clsLiveUpdate::Search(const QString& progName, QString suchtext, const QStr
     if (r.timedOut()) return fail(QStringLiteral("Timeout abgelaufen"));
     if (lieferformat == 1) writeDebugLog(m_monitor->sTransferText);
     const int code = liveupdate::StatusCode(r.statusLine);
-    if (code < 0 || code > 299) return fail(r.statusLine);
+    if (code < 0 || code > 299) return fail(QString()); // the status line is the message's detail
     if (m_monitor->bAbbruch) {
         CancelSearch();
         if (progressBar) progressBar->setVisible(false);

@@ -5,10 +5,8 @@
 
 namespace hvx {
 
-namespace {
-
 // The logo: the office's name in its own box (the offices' own pictures are theirs).
-QString officeName(const QString& office) {
+QString OfficePanel::officeName(const QString& office) {
     static const QHash<QString, QString> names = {
         {QStringLiteral("BX"), QStringLiteral("Benelux Office for Intellectual Property")},
         {QStringLiteral("AT"), QStringLiteral("Österreichisches Patentamt")},
@@ -20,8 +18,6 @@ QString officeName(const QString& office) {
     };
     return names.value(office);
 }
-
-} // namespace
 
 OfficePanel::OfficePanel(const QString& office, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("ssp") + office);

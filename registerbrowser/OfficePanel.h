@@ -13,6 +13,10 @@ public:
     // `office` is the two-letter code; the object name becomes "ssp" + code.
     OfficePanel(const QString& office, QWidget* parent);
 
+    // The office's name as its panel shows it (lines joined by LF); blank for a code
+    // outside the table.
+    static QString officeName(const QString& office);
+
     // The caption as set (lines joined by CR LF).
     QString Caption() const { return m_caption; }
     void setCaption(const QString& caption);

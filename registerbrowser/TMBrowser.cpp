@@ -53,7 +53,7 @@ TMBrowser::TMBrowser(std::unique_ptr<WebView> web, OfficeSites sites, PrinterCho
     m_control->resize(kDesignWidth, kDesignHeight);
     layoutControls();
 
-    m_web->loadFinished = [this](const QUrl& url, int) { onPageEvent({url, false}); };
+    m_web->loadFinished = [this](const QUrl& url, int status) { onPageEvent({url, false, status}); };
     // The page the site meant for a new window loads here and ends in a page event there.
     m_web->newWindowRequested = [this](const QUrl& url) { onPageEvent({url, true}); };
 
@@ -106,6 +106,7 @@ void TMBrowser::ShowTrademark(const QString& strID, const QString& strSprache) {
     ++m_showing;
     m_queue.clear();
     m_busy = false;
+    m_unreachable = false;
     m_retry.stop();
     m_intStep = 1;
     m_intSwissStarts = 0;

@@ -6,7 +6,9 @@
 // A showing (ShowTrademark) requests the office's first page; each page event then
 // carries it one step further by the office's step script (OfficeSites): fill in and
 // send the search form, open the hit, trim the page, uncover it or say that there is no
-// result. Each showing has its number: events and script results of an earlier showing
+// result. A page that cannot be loaded at all (no network, unknown host, refused) ends the
+// showing: the office's panel stays over the browser's own error page and says, in the
+// program language, that the office's page cannot be reached. Each showing has its number: events and script results of an earlier showing
 // are dropped, and a step finishes before the next event is handled (events that arrive
 // meanwhile wait their turn), so no step runs inside another. The Swiss register's retries
 // wait on a timer and the window stays alive.
@@ -69,6 +71,7 @@ private:
     struct PageEvent {
         QUrl url;
         bool newWindow = false;
+        int status = 0; // as WebView::loadFinished reports it
     };
     void NavigateToOffice();
     void layoutControls();
@@ -77,6 +80,7 @@ private:
     void runStep();
     void finishStep(const QString& verdict);
     void showNoResults();
+    void showUnreachable();
     void raiseStep();
 
     QPointer<QWidget> m_control;
@@ -96,6 +100,7 @@ private:
     int m_showing = 0;         // number of the current showing
     QList<PageEvent> m_queue;  // events waiting for the running step
     bool m_busy = false;       // a step's script or retry runs
+    bool m_unreachable = false; // the showing ended: its page could not be loaded
     PageEvent m_current;       // the event whose step runs
     int m_attempts = 0;        // failed attempts of the running Swiss step
     QTimer m_retry;

@@ -7,6 +7,12 @@
 namespace hvx {
 
 void TMBrowser::onPageEvent(const PageEvent& event) {
+    if (m_unreachable) return;
+    // The browser's error page is no page of the office: no step runs on it.
+    if (event.status < 0 && !event.newWindow) {
+        showUnreachable();
+        return;
+    }
     m_queue.append(event);
     if (!m_busy) handleNext();
 }
@@ -69,6 +75,26 @@ void TMBrowser::finishStep(const QString& verdict) {
     }
     m_busy = false;
     raiseStep();
+}
+
+void TMBrowser::showUnreachable() {
+    m_unreachable = true;
+    m_queue.clear();
+    m_busy = false;
+    m_retry.stop();
+    const QString office = OfficeSites::officeOf(m_strOffice);
+    OfficePanel* own = panel(office);
+    if (!own) return;
+    const QString name = OfficePanel::officeName(office).replace(u'\n', QStringLiteral(" – "));
+    own->setCaption(m_strLanguage == u"EN"
+                        ? QStringLiteral("The register page of %1 cannot be reached.\r\n\r\nPlease check the internet "
+                                         "connection and try again later.")
+                              .arg(name)
+                        : QStringLiteral("Die Registerseite von „%1“ kann nicht erreicht werden.\r\n\r\nBitte prüfen "
+                                         "Sie die Internet-Verbindung und versuchen Sie es später noch einmal.")
+                              .arg(name));
+    own->show();
+    own->raise();
 }
 
 void TMBrowser::showNoResults() {

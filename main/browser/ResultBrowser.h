@@ -107,6 +107,9 @@ public:
     clsResult& result() const;
     clsParam& param() const;
     const BrowserPorts& ports() const { return m_ports; }
+    // The vendor client of the mark view's downloads (null: nothing is downloaded), as the
+    // settings come to name a server or none.
+    void setVendor(std::shared_ptr<MarkVendor> vendor) { m_ports.vendor = std::move(vendor); }
     MainCommands* commands() const;
     TreeWidgetSink& sink() { return *m_sink; }
     // The tree's picture store: the answer dots by their keys and "open"/"close" for

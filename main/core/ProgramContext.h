@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace hvx {
@@ -46,6 +47,15 @@ struct ProgramContext {
     bool bProgUpdateGeprueft = false;
     // What the user sees of the running request to the vendor server (one per program).
     std::shared_ptr<TransferMonitor> transfer = std::make_shared<TransferMonitor>();
+    // The main window's credit label, as the online windows reach it; both empty without a
+    // main window. `show` puts the credit a client worked out after a confirmation into the
+    // label at once; `charged` says that the credit may have changed (an order was
+    // confirmed, a payment dialog closed) and has the main window ask the server anew.
+    // Online windows call AnnounceCharge (main/online/LiveUpdateParam.h) rather than these.
+    struct CreditPort {
+        std::function<void(const QString& caption, bool visible)> show;
+        std::function<void()> charged;
+    } credit;
 };
 
 } // namespace hvx

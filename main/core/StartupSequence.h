@@ -55,8 +55,8 @@ struct StartupPorts {
     // The program update check: the download page of a newer version, or blank (also when
     // no server and account are configured; then no server is asked). Waits at most 10 s.
     std::function<QString()> checkProgUpdate;
-    // Opens a page in the browser.
-    std::function<void(const QString& url)> openUrl;
+    // Opens a page in the browser; false when no browser took it.
+    std::function<bool(const QString& url)> openUrl;
     // Ends the program through its normal exit; false when the user kept it open.
     std::function<bool()> endProgram;
     // Lets pending window events run between steps.

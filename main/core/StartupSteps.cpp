@@ -113,7 +113,24 @@ bool StartupSequence::offerProgramUpdate() {
     const QString question = modSprache::GetText(2, 111, m_param.PgmSprache());
     if (m_prompt.ask(ProgrammName(), question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
         return false;
-    if (m_ports.openUrl) m_ports.openUrl(page);
+    const bool english = m_param.PgmSprache() == QLatin1String("EN");
+    // Without a browser the program must not vanish: the user gets the address instead.
+    if (!m_ports.openUrl || !m_ports.openUrl(page)) {
+        m_prompt.ask(ProgrammName(),
+                     (english ? QStringLiteral("The download page of the new version could not be opened because no web "
+                                               "browser is set up. Please open this address yourself:")
+                              : QStringLiteral("Die Download-Seite der neuen Version konnte nicht geöffnet werden, weil "
+                                               "kein Webbrowser eingerichtet ist. Bitte öffnen Sie diese Adresse selbst:")) +
+                         QStringLiteral("\r\n\r\n") + page,
+                     PromptButtons::OK, PromptIcon::Exclamation);
+        return false;
+    }
+    m_prompt.ask(ProgrammName(),
+                 english ? QStringLiteral("The download page has been opened in your web browser. Vantrel closes now so "
+                                          "that the new version can be installed.")
+                         : QStringLiteral("Die Download-Seite wurde in Ihrem Webbrowser geöffnet. Vantrel wird jetzt "
+                                          "beendet, damit die neue Version installiert werden kann."),
+                 PromptButtons::OK, PromptIcon::Information);
     // The normal exit asks to save a changed result; the user may still keep the program.
     return m_ports.endProgram && m_ports.endProgram();
 }

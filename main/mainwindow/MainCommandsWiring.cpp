@@ -84,7 +84,11 @@ public:
         if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
         else QApplication::restoreOverrideCursor();
     }
-    void setVersionVisible(bool visible) override { m_window.lblVersion()->setVisible(visible); }
+    // The version label shares its place with the progress bar: it comes back only where
+    // no bar shows, or the status bar grows a second row.
+    void setVersionVisible(bool visible) override {
+        m_window.lblVersion()->setVisible(visible && m_window.Progressbar()->isHidden());
+    }
     QString creditCaption() const override { return m_window.lblGuthaben()->text(); }
     bool creditVisible() const override { return !m_window.lblGuthaben()->isHidden(); }
     void setCredit(const QString& caption, bool visible) override {
@@ -181,25 +185,12 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         if (auto* b = browser::ResultBrowser::of(*window)) b->BuildTree(l);
         else if (program.filePorts().buildTree) program.filePorts().buildTree();
     };
-    // The manual preselection order mails through the vendor's account, which the vendor
-    // server names: without a server the order is not offered.
-    const bool online = !ctx.param.hvxserver().trimmed().isEmpty();
-    auto mail = online ? std::make_shared<MainMail>(*window) : nullptr;
-    ports.showSearch = [&ctx, window, web = commands.web, rebuildWith, mail] {
-        SendMail* send = mail ? &mail->withSettings(ctx.param) : nullptr;
-        // The tree opens on the list this search filled.
-        if (const qint16 liste = frmSearchDialog::Run(window, ctx, web.product, send); liste > 0) rebuildWith(liste);
+    wireOnlineCommands(program, ports);
+    // Settings that switch the online commands on or off take effect at once.
+    ports.showOptions = [&program, &ctx, window] {
+        options::ShowOptions(ctx, window);
+        program.applyOnlineSettings();
     };
-    if (mail)
-        ports.preselection = [&program, &ctx, window, mail] {
-            StatusBarProgress bar(program);
-            PreselectionWindowView view(window, ctx.param.PgmSprache(), ctx.param.Kontoname(), &bar,
-                                        [&bar](bool on) { bar.show(on); });
-            PreselectionOrder order(ctx, mail->withSettings(ctx.param));
-            order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); }, view,
-                                      [&program] { program.CloseFile(0); });
-        };
-    ports.showOptions = [&ctx, window] { options::ShowOptions(ctx, window); };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
     ports.formate = [] { return &clsFormate::Instance(); };
     ports.showPrint = [&program, &ctx, &tree, window](bool exportMode) {
@@ -245,23 +236,9 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         ctx.transfer->bAbbruch = true;
         ctx.transfer->setTimerEnabled(false);
     };
-    // The quick check needs a live update server; without one its box and tool stay off.
-    auto commandsCell = std::make_shared<MainCommands*>(nullptr);
-    if (online) {
-        auto quick = std::make_shared<QuickSearch>(ctx, [&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); });
-        ports.quickSearch = [&program, quick, commandsCell] {
-            if (!*commandsCell) return;
-            MainQuickSearchView view(program, **commandsCell);
-            quick->Run((*commandsCell)->txtQuickSearch()->text(), view);
-        };
-    }
     ports.liveUpdateWizard = [&ctx, &tree, window, rebuildWith] {
         frmLiveUpdate::Run(ctx, tree.selectedKey(), [rebuildWith] { rebuildWith(0); }, window);
     };
-    if (MainOnline* updates = program.online()) {
-        ports.liveUpdate = [updates] { updates->befehle().LiveUpdateMarken(); };
-        ports.translate = [updates] { updates->befehle().TranslateWaren(); };
-    }
     ports.showBatch = [&program, &ctx, window] {
         BatchWindowPorts batchPorts;
         batchPorts.fileDialog = [&program](const FileDialogRequest& request) {
@@ -278,8 +255,49 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
 
     MainCommands& installed = MainCommands::install(*window, std::move(commands), std::move(ports));
     installed.adoptTreeView(std::make_unique<TreeWidgetView>(tree, window->Tree()));
-    *commandsCell = &installed;
     return installed;
+}
+
+void wireOnlineCommands(MainProgram& program, MenuCommandPorts& ports) {
+    ProgramContext& ctx = program.context();
+    frmMain* window = program.window();
+    MainOnline* updates = program.online();
+    const WebAddresses web = LoadWebAddresses(programDataFile(QStringLiteral("Adressen.ini")));
+    auto rebuildWith = [&program, window](qint16 l) {
+        if (auto* b = browser::ResultBrowser::of(*window)) b->BuildTree(l);
+        else if (program.filePorts().buildTree) program.filePorts().buildTree();
+    };
+    // The manual preselection order mails through the vendor's account, which the vendor
+    // server names: without a server the order is not offered.
+    auto mail = updates ? std::make_shared<MainMail>(*window) : nullptr;
+    ports.showSearch = [&ctx, window, product = web.product, rebuildWith, mail] {
+        SendMail* send = mail ? &mail->withSettings(ctx.param) : nullptr;
+        // The tree opens on the list this search filled.
+        if (const qint16 liste = frmSearchDialog::Run(window, ctx, product, send); liste > 0) rebuildWith(liste);
+    };
+    ports.preselection = nullptr;
+    ports.quickSearch = nullptr;
+    ports.liveUpdate = nullptr;
+    ports.translate = nullptr;
+    if (!updates) return;
+    ports.preselection = [&program, &ctx, window, mail] {
+        StatusBarProgress bar(program);
+        PreselectionWindowView view(window, ctx.param.PgmSprache(), ctx.param.Kontoname(), &bar,
+                                    [&bar](bool on) { bar.show(on); });
+        PreselectionOrder order(ctx, mail->withSettings(ctx.param));
+        order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); }, view,
+                                  [&program] { program.CloseFile(0); });
+    };
+    // The quick check needs a live update server; without one its box and tool stay off.
+    auto quick = std::make_shared<QuickSearch>(ctx, [&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); });
+    ports.quickSearch = [&program, window, quick] {
+        MainCommands* commands = MainCommands::of(*window);
+        if (!commands) return;
+        MainQuickSearchView view(program, *commands);
+        quick->Run(commands->txtQuickSearch()->text(), view);
+    };
+    ports.liveUpdate = [updates] { updates->befehle().LiveUpdateMarken(); };
+    ports.translate = [updates] { updates->befehle().TranslateWaren(); };
 }
 
 } // namespace hvx

@@ -13,6 +13,11 @@ class TreeWidgetSink;
 // Call once the window and its tree adapter exist; `tree` must outlive the window.
 MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree);
 
+// Sets the commands that talk to the live update server (search dialog's preselection
+// mail, preselection, quick check, live update, translation) on `ports`: on while the
+// program has its online part (MainProgram::online), empty otherwise.
+void wireOnlineCommands(MainProgram& program, MenuCommandPorts& ports);
+
 // The web addresses from the program data file "Adressen.ini", section "Web", keys
 // "Produkt", "Hersteller", "Fernwartung" and "News"; a key that is missing or blank keeps
 // the built-in address (remote support and news page: none).

@@ -59,19 +59,18 @@ std::unique_ptr<MainOnline> MainOnline::create(MainProgram& program, TreeWidgetS
 MainOnline::MainOnline(MainProgram& program, TreeWidgetSink& tree)
     : m_program(program), m_tree(tree), m_progress(program),
       m_payment(program.window(), [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); }),
-      m_u(program.context()), m_printVendor(m_u), m_befehle(m_u, *this) {
+      m_announcingPayment(program.context(), &m_payment), m_u(program.context()), m_printVendor(m_u), m_befehle(m_u, *this) {
     ProgramContext& ctx = program.context();
     m_u.makeClient = [this, &ctx] {
         // A credit the confirmation writes shows at once, and the translation keeps it.
         return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>(), [this](LiveUpdateSettings& s) {
-            s.showGuthaben = [this](const QString& caption, bool visible) {
-                if (frmMain* window = m_program.window()) window->setGuthaben(caption, visible);
+            s.showGuthaben = [this, shown = std::move(s.showGuthaben)](const QString& caption, bool visible) {
+                if (shown) shown(caption, visible);
                 m_befehle.creditWritten();
             };
-            s.setCheckContingent = [this](bool on) { m_program.context().param.setCheckContingent(on); };
         });
     };
-    m_u.payment = &m_payment;
+    m_u.payment = &m_announcingPayment;
     m_u.product = LoadWebAddresses(programDataFile(QStringLiteral("Adressen.ini"))).product;
     m_u.tree = &m_tree;
     m_u.progress = &m_progress;

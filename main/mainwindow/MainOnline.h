@@ -5,6 +5,7 @@
 // them waits for the server the commands that change the result are off and the status bar
 // shows the time-out countdown in place of the version label.
 
+#include "main/online/ChargeAnnouncement.h"
 #include "main/online/LiveUpdateBefehle.h"
 #include "main/online/OnlineVendors.h"
 #include "main/online/dlgPayment.h"
@@ -41,8 +42,9 @@ public:
     std::shared_ptr<browser::MarkVendor> markVendor() const { return m_markVendor; }
     print::VendorPort& printVendor() { return m_printVendor; }
     modUpdateRecherche::Umgebung& umgebung() { return m_u; }
-    // Replaces the payment dialog (tests answer it themselves).
-    void setPayment(PaymentPort* payment) { m_u.payment = payment ? payment : &m_payment; }
+    // Replaces the payment dialog (tests answer it themselves); a charge is announced
+    // after either.
+    void setPayment(PaymentPort* payment) { m_announcingPayment.setDialog(payment ? payment : &m_payment); }
 
 private:
     void lock(bool on);
@@ -65,6 +67,7 @@ private:
     TreeWidgetSink& m_tree;
     StatusBarProgress m_progress;
     PaymentDialogPort m_payment;
+    ChargeAnnouncingPayment m_announcingPayment;
     modUpdateRecherche::Umgebung m_u;
     std::shared_ptr<OnlineMarkVendor> m_markVendor;
     OnlineVendorPort m_printVendor;

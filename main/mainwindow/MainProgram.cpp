@@ -197,6 +197,7 @@ void MainProgram::createWindow() {
     m_window = std::make_unique<frmMain>(&m_context);
     m_tree = std::make_unique<TreeWidgetSink>(m_window->Tree());
     m_window->setExitHandler([this] { return ProgrammBeenden(); });
+    installCreditDisplay();
     m_online = MainOnline::create(*this, *m_tree);
     installMainCommands(*this, *m_tree);
     browser::BrowserPorts browserPorts;
@@ -229,33 +230,6 @@ StartupSequence::Outcome MainProgram::run(const StartCommandLine& commandLine) {
         QTimer::singleShot(0, m_window.get(), [this] { queryCredit(); });
     }
     return outcome;
-}
-
-bool MainProgram::queryCredit() {
-    clsParam& param = m_context.param;
-    LiveUpdateSettings settings =
-        LiveUpdateSettingsFromParam(param, m_context.AusgabeMonat, m_context.AusgabeJahr, nullptr);
-    if (!clsLiveUpdate::IsConfigured(settings) || settings.Kontoname.trimmed().isEmpty() || !param.CheckContingent() ||
-        m_context.ErsterStart || !m_window)
-        return false;
-    // The start does not wait long for a server that does not answer.
-    settings.Timeout = qint16(qMin(settings.timeoutSeconds(), 10));
-    settings.showGuthaben = [this](const QString& caption, bool visible) {
-        if (m_window) m_window->setGuthaben(caption, visible);
-    };
-    settings.setCheckContingent = [&param](bool on) { param.setCheckContingent(on); };
-    struct Pump : EventPump {
-        void pump() override { QCoreApplication::processEvents(); }
-    };
-    clsLiveUpdate client([settings] { return settings; }, nullptr, m_context.transfer, std::make_shared<Pump>());
-    if (client.GetContingent()) {
-        const QString prefix = param.PgmSprache() == QLatin1String("EN") ? QStringLiteral("Current credit: ")
-                                                                          : QStringLiteral("Aktuelles Guthaben: ");
-        m_window->setGuthaben(
-            prefix + FormatService::german().formatNumber(client.Contingent().toDouble(), 2, true) + QStringLiteral(" €"),
-            true);
-    }
-    return true;
 }
 
 void MainProgram::printNotice(const QString& rtf) {

@@ -43,7 +43,11 @@ public:
     // The main window; null before the start created it.
     frmMain* window() const { return m_window.get(); }
     // The online commands and downloads; null without a live update server or window.
-    MainOnline* online() const { return m_online.get(); }
+    MainOnline* online() const;
+    // After the settings changed (the options dialog closed): the online commands, the
+    // mark view's downloads and the print run's downloads are on exactly while a live
+    // update server is configured.
+    void applyOnlineSettings();
     // The batch window of a start with the batch switch; null otherwise.
     frmBatch* batchWindow() const { return m_batchWindow.get(); }
 
@@ -51,6 +55,11 @@ public:
     // only with a configured server and account, the check on and not on the first
     // start. Waits at most 10 seconds, keeping the window responsive. True when asked.
     bool queryCredit();
+    // The credit may have changed (ProgramContext::credit.charged): the server is asked
+    // anew as soon as no online window is open and no request runs (a second request
+    // would be refused while one waits); a credit it names shows and switches the credit
+    // check on. Several announcements before that make one request.
+    void creditMayHaveChanged();
 
     // Prints the rich text of a notice directly on the program's printer (a PDF when the
     // machine has none); the notice reports nothing of its own.
@@ -73,6 +82,9 @@ public:
 
 private:
     void installUpdatePorts();
+    void installCreditDisplay();
+    void refreshCreditWhenIdle();
+    bool askForCredit(int timeoutSeconds, bool afterCharge);
     void createWindow();
     void buildTree();
 
@@ -86,6 +98,8 @@ private:
     std::unique_ptr<MainOnline> m_online; // refers to the window and the tree
     int m_windowState = 0;
     std::unique_ptr<QLocalServer> m_listener;
+    bool m_creditRefreshDue = false;
+    bool m_creditQueryRunning = false;
 };
 
 } // namespace hvx

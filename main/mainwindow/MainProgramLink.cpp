@@ -17,7 +17,7 @@ namespace hvx {
 
 void MainProgram::installUpdatePorts() {
     m_startup.checkProgUpdate = [this] { return checkProgUpdate(); };
-    m_startup.openUrl = [](const QString& url) { modIExplore::OpenURL(url); };
+    m_startup.openUrl = [](const QString& url) { return modIExplore::OpenURL(url); };
     m_startup.endProgram = [this] { return ProgrammBeenden(); };
 }
 

@@ -7,6 +7,7 @@
 #include "main/core/frmInfo.h"
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
+#include "main/mainwindow/KeyStatePanels.h"
 #include "main/mainwindow/NewsPage.h"
 #include "platform/ErrorPrompt.h"
 
@@ -123,11 +124,10 @@ void frmMain::SetupStatusbar() {
     QStatusBar* bar = statusBar();
     m_date = panel(bar, 78, QStringLiteral("pnlDate"));
     m_time = panel(bar, 78, QStringLiteral("pnlTime"));
-    // The lock and insert states of the keyboard are not known to a Linux program unless
-    // it watches the keys itself; the panels keep their place and stay empty.
     QLabel* caps = panel(bar, 50, QStringLiteral("pnlCaps"));
     QLabel* ins = panel(bar, 50, QStringLiteral("pnlIns"));
     QLabel* num = panel(bar, 50, QStringLiteral("pnlNum"));
+    m_keyStates = new KeyStatePanels(caps, ins, num, KeyStatePanels::platformReportsLocks(), bar);
     auto* coords = new QWidget(bar);
     coords->setObjectName(QStringLiteral("coords"));
     coords->setMinimumWidth(400);

@@ -18,6 +18,7 @@ class QTreeWidget;
 namespace hvx {
 
 struct ProgramContext;
+class KeyStatePanels;
 class NewsPage;
 class WebView;
 
@@ -73,6 +74,8 @@ public:
     QTreeWidget* Tree() const { return m_tree; }
     // The status bar's panels from left to right (after SetupStatusbar).
     QList<QWidget*> statusPanels() const { return m_panels; }
+    // The caps-lock, insert and num-lock panels' states (after SetupStatusbar).
+    KeyStatePanels* keyStates() const { return m_keyStates; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,6 +101,7 @@ private:
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;
     QList<QWidget*> m_panels;
+    KeyStatePanels* m_keyStates = nullptr;
     std::function<bool()> m_exitHandler;
     bool m_closeForGood = false;
 };

@@ -7,6 +7,7 @@
 #include "main/core/ModMain_Ordner.h"
 #include "main/core/ProgramData.h"
 #include "main/core/clsParam.h"
+#include "main/online/ChargeAnnouncement.h"
 #include "main/online/SendMail.h"
 
 #include "platform/SpecialFolders.h"
@@ -60,9 +61,14 @@ std::unique_ptr<clsLiveUpdate> MakeLiveUpdate(ProgramContext& context, std::shar
     const std::shared_ptr<const clsBestaende> catalogue(&clsResult::Bestaende(), [](const clsBestaende*) {});
     clsParam& param = context.param;
     return std::make_unique<clsLiveUpdate>(
-        [&param, catalogue, adjust = std::move(adjust)] {
+        [&context, &param, catalogue, adjust = std::move(adjust)] {
             LiveUpdateSettings s =
                 LiveUpdateSettingsFromParam(param, datenstand().AusgabeMonat, datenstand().AusgabeJahr, catalogue);
+            s.showGuthaben = [&context](const QString& caption, bool visible) {
+                if (context.credit.show) context.credit.show(caption, visible);
+                AnnounceCharge(context);
+            };
+            s.setCheckContingent = [&param](bool on) { param.setCheckContingent(on); };
             if (adjust) adjust(s);
             return s;
         },

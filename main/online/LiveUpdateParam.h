@@ -18,8 +18,10 @@ LiveUpdateSettings LiveUpdateSettingsFromParam(const clsParam& param, qint32 sta
 // A client of the running program: the settings store read before every request, the data
 // stand of the edition in use, the program's register catalogue and transfer display, and
 // `pump` to keep the window alive while it waits.
+// A confirmation writes the credit it works out into the main window's credit label and
+// announces the charge (AnnounceCharge, ChargeAnnouncement.h); it switches the credit check as the settings say.
 // `adjust` (may be empty) changes the settings after they are read, e.g. to hook the
-// credit display.
+// credit display otherwise.
 std::unique_ptr<clsLiveUpdate> MakeLiveUpdate(ProgramContext& context, std::shared_ptr<EventPump> pump,
                                               std::function<void(LiveUpdateSettings&)> adjust = {});
 

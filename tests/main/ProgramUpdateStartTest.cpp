@@ -1,5 +1,6 @@
 // The program update question of the start: asked once the window shows, never on a first
-// start, quiet on a blank answer, and Yes opens the page and ends through the normal exit.
+// start, quiet on a blank answer, and Yes opens the page, says so and ends through the
+// normal exit; without a browser the user gets the address and the program goes on.
 
 #include "StartFixture.h"
 
@@ -15,6 +16,7 @@ struct UpdateStart : StartFixture {
     QString page;
     QStringList opened;
     bool keepOpen = false;
+    bool browser = true; // a browser takes the page
 
     void SetUp() override {
         StartFixture::SetUp();
@@ -23,7 +25,10 @@ struct UpdateStart : StartFixture {
             shown << "check";
             return page;
         };
-        ports.openUrl = [this](const QString& url) { opened << url; };
+        ports.openUrl = [this](const QString& url) {
+            opened << url;
+            return browser;
+        };
         ports.endProgram = [this] {
             shown << "end";
             return !keepOpen;
@@ -54,13 +59,32 @@ TEST_F(UpdateStart, AnOfferedPageIsAskedForAndYesOpensItAndEnds) {
     page = QStringLiteral("https://vantrel.example/download");
     prompts.prompt->setDefault(PromptAnswer::Yes);
     EXPECT_EQ(laterStart(), Outcome::Ended);
-    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    ASSERT_EQ(prompts.prompt->requests().size(), 2);
     const PromptRequest& r = prompts.prompt->requests().first();
     EXPECT_EQ(r.buttons, PromptButtons::YesNo);
     EXPECT_EQ(r.text, QStringLiteral("Eine neue Vantrel Programmversion ist verfügbar.\r\n\r\n"
                                      "Möchten Sie diese jetzt herunterladen?"));
     EXPECT_EQ(opened, QStringList{page});
+    // The program does not just vanish: it says why it closes.
+    EXPECT_EQ(prompts.prompt->requests().last().text,
+              QStringLiteral("Die Download-Seite wurde in Ihrem Webbrowser geöffnet. Vantrel wird jetzt beendet, damit "
+                             "die neue Version installiert werden kann."));
     EXPECT_EQ(shown.last(), QStringLiteral("end"));
+}
+
+TEST_F(UpdateStart, WithoutABrowserYesShowsTheAddressAndTheProgramGoesOn) {
+    page = QStringLiteral("https://vantrel.example/download");
+    browser = false;
+    prompts.prompt->setDefault(PromptAnswer::Yes);
+    EXPECT_EQ(laterStart(), Outcome::Started);
+    EXPECT_EQ(opened, QStringList{page});
+    EXPECT_FALSE(shown.contains("end"));
+    ASSERT_EQ(prompts.prompt->requests().size(), 2);
+    const PromptRequest& told = prompts.prompt->requests().last();
+    EXPECT_EQ(told.buttons, PromptButtons::OK);
+    EXPECT_TRUE(told.text.startsWith("Die Download-Seite der neuen Version konnte nicht geöffnet werden"))
+        << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith("\r\n\r\n" + page)) << told.text.toStdString();
 }
 
 TEST_F(UpdateStart, NoKeepsTheProgramAndSoDoesAKeptExit) {

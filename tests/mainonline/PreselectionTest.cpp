@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTcpServer>
 
 using namespace hvx;
@@ -110,14 +111,16 @@ protected:
 
     // Orders through the menu command; `form` runs on the order form once it shows (fills
     // it and sends by default). The texts of the credit label while the order runs are
-    // recorded.
+    // recorded, and whether the version label and the progress bar ever showed together.
     void order(const Entry& e, const std::function<void(dlgPreSelection&)>& form = {}) {
         QStringList seen;
         QTimer watch;
         watch.setInterval(0);
+        bothShown = false;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             const QString t = window->lblGuthaben()->text();
             if (seen.isEmpty() || seen.last() != t) seen << t;
+            if (!window->lblVersion()->isHidden() && !window->Progressbar()->isHidden()) bothShown = true;
         });
         watch.start();
         withModal<dlgPreSelection>([this] { commands->action("mnuSearchPreselection")->trigger(); },
@@ -169,6 +172,7 @@ protected:
     LiveServerOptions options = livetest::serverOptions(programtest::sample() + u'/');
     std::unique_ptr<LiveServer> server;
     QStringList formCaptions, creditTexts;
+    bool bothShown = false; // the status bar grew a second row
 };
 
 TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndClosesAfterTheSaveQuestion) {
@@ -263,6 +267,7 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndClosesAfterT
     EXPECT_EQ(!window->lblGuthaben()->isHidden(), creditVisible);
     EXPECT_FALSE(window->lblVersion()->isHidden());
     EXPECT_TRUE(window->Progressbar()->isHidden());
+    EXPECT_FALSE(bothShown) << "the status bar showed the version label and the progress bar in two rows";
 }
 
 TEST_F(PreselectionProgram, FailedOrderMailLeavesTheResultWholeAndNoFileBehind) {
@@ -304,6 +309,7 @@ TEST_F(PreselectionProgram, FailedOrderMailLeavesTheResultWholeAndNoFileBehind) 
         EXPECT_TRUE(creditTexts.contains("Sending message...")) << creditTexts.join(" | ").toStdString();
         EXPECT_FALSE(window->lblVersion()->isHidden());
         EXPECT_TRUE(window->Progressbar()->isHidden());
+        EXPECT_FALSE(bothShown) << "the status bar showed the version label and the progress bar in two rows";
     }
     EXPECT_EQ(smtp.mailCount(), 0);
     EXPECT_EQ(plain.mailCount(), 0);
@@ -342,6 +348,7 @@ TEST_F(PreselectionProgram, NoSimilarityListCancelAndAFailedRequestSendNothing) 
     EXPECT_FALSE(RegistryStore().keyExists("Software\\VB and VBA Program Settings\\VANTREL\\PreSelection"));
 
     // The request fails: its description, no form.
+    const int statusBarHeight = window->statusBar()->height();
     server->scriptFault(LiveServer::Fault::HtmlPage, 0, 1);
     prompts.prompt->clear();
     commands->action("mnuSearchPreselection")->trigger();
@@ -349,6 +356,10 @@ TEST_F(PreselectionProgram, NoSimilarityListCancelAndAFailedRequestSendNothing) 
     EXPECT_TRUE(promptTexts()[0].contains("Service Unavailable")) << promptTexts()[0].toStdString();
     EXPECT_EQ(smtp.mailCount(), 0);
     EXPECT_FALSE(window->lblVersion()->isHidden());
+    // The status bar is as before: no progress bar left below the version label.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->Progressbar()->isHidden());
+    EXPECT_EQ(window->statusBar()->height(), statusBarHeight);
 
     // Without a similarity list: the warning, no request at all.
     r.setRecherchetyp(1, hvx_recherche_Identisch);

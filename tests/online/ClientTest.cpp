@@ -1,6 +1,7 @@
 // The client over a scripted transport: request keys, replies taken apart, the
 // confirmation's credit, refused and failed exchanges, and the countdown.
 
+#include "online/OnlineMessage.h"
 #include "online/HttpTransport.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
@@ -224,7 +225,9 @@ TEST_F(ClientTest, ARequestStartedWhileOneWaitsIsRefused) {
     pump->other = &inner;
     EXPECT_TRUE(outer.GetAuftragsNr(QString()));
     EXPECT_FALSE(pump->nestedResult);
-    EXPECT_EQ(inner.ErrorDescription(), modSprache::GetText(13, 37));
+    // Nothing went out: what the user reads is the failed connection, without detail.
+    EXPECT_EQ(inner.ErrorDescription(),
+              liveupdate::FailureMessage(liveupdate::Failure::NoConnection, {}, settings.PgmSprache));
     EXPECT_TRUE(outer.GetAuftragsNr(QString())); // and the client stays usable
 }
 

@@ -4,6 +4,7 @@
 #include "LiveServerFixture.h"
 
 #include "common/modSprache.h"
+#include "online/OnlineMessage.h"
 
 #include <QDir>
 
@@ -12,6 +13,8 @@
 using namespace livetest;
 using hvx::LiveServer;
 using hvx::modSprache::GetText;
+using hvx::liveupdate::Failure;
+using hvx::liveupdate::FailureMessage;
 
 namespace {
 
@@ -23,11 +26,15 @@ struct FaultCase {
     Step step;
     QString expected;       // ErrorDescription afterwards
     const char* box = "";   // the start of the one message box shown, if any
+    bool prefix = false;    // ErrorDescription starts with `expected` (the transport's words follow)
 };
 
 class Faults : public LiveServerFixture, public ::testing::WithParamInterface<FaultCase> {};
 
 const QString k34 = GetText(13, 34);
+// What the user reads of a server that failed, with its words as detail.
+QString serverError(const char* detail) { return FailureMessage(Failure::ServerError, QString::fromUtf8(detail), "DE"); }
+const QString kInterrupted = FailureMessage(Failure::Interrupted, {}, "DE") + QStringLiteral("\r\n\r\nFehler: ");
 
 } // namespace
 
@@ -53,7 +60,10 @@ TEST_P(Faults, GiveTheirMessageLoseNothingAndLeaveTheClientUsable) {
     case Step::Confirm: ok = c->SetSuccess(order, false, QString()); break;
     }
     EXPECT_FALSE(ok);
-    if (f.step != Step::Confirm) {
+    if (f.step != Step::Confirm && f.prefix) {
+        EXPECT_TRUE(c->ErrorDescription().startsWith(f.expected)) << c->ErrorDescription().toStdString();
+        EXPECT_GT(c->ErrorDescription().size(), f.expected.size()) << "the transport's words are missing";
+    } else if (f.step != Step::Confirm) {
         EXPECT_EQ(c->ErrorDescription(), f.expected);
     }
     if (*f.box) {
@@ -83,23 +93,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"WrongNumber", LiveServer::Fault::WrongNumber, Step::Order, GetText(13, 55)},
         FaultCase{"MissingNumber", LiveServer::Fault::MissingNumber, Step::Count, GetText(13, 55)},
-        FaultCase{"Status404", LiveServer::Fault::Status404, Step::Credit, QStringLiteral("HTTP/1.1 404 Not Found")},
-        FaultCase{"Status500", LiveServer::Fault::Status500, Step::Count,
-                  QStringLiteral("HTTP/1.1 500 Internal Server Error\r\nHTTP/1.1 500 Internal Server Error")},
-        FaultCase{"HtmlPage", LiveServer::Fault::HtmlPage, Step::Count, QStringLiteral("Service Unavailable")},
-        FaultCase{"HtmlPageOrder", LiveServer::Fault::HtmlPage, Step::Order, QStringLiteral("Service Unavailable")},
-        FaultCase{"BlankBody", LiveServer::Fault::BlankBody, Step::Order, GetText(13, 37)},
+        FaultCase{"Status404", LiveServer::Fault::Status404, Step::Credit, serverError("HTTP/1.1 404 Not Found")},
+        FaultCase{"Status500", LiveServer::Fault::Status500, Step::Count, serverError("HTTP/1.1 500 Internal Server Error")},
+        FaultCase{"HtmlPage", LiveServer::Fault::HtmlPage, Step::Count, serverError("Service Unavailable")},
+        FaultCase{"HtmlPageOrder", LiveServer::Fault::HtmlPage, Step::Order, serverError("Service Unavailable")},
+        FaultCase{"BlankBody", LiveServer::Fault::BlankBody, Step::Order,
+                  FailureMessage(Failure::BlankReply, "HTTP/1.1 200 OK", "DE")},
         FaultCase{"ShortCount", LiveServer::Fault::ShortCount, Step::Count, k34},
-        FaultCase{"Delay", LiveServer::Fault::Delay, Step::Count, QStringLiteral("Timeout abgelaufen\r\n") + k34},
-        FaultCase{"CloseMidBody", LiveServer::Fault::CloseMidBody, Step::Order, GetText(13, 37),
-                  "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"},
-        FaultCase{"RedirectOffHost", LiveServer::Fault::RedirectOffHost, Step::Credit, QStringLiteral("HTTP/1.1 302 Found")},
-        FaultCase{"RedirectHttp", LiveServer::Fault::RedirectHttp, Step::Credit, QStringLiteral("HTTP/1.1 302 Found")},
-        FaultCase{"Oversize", LiveServer::Fault::Oversize, Step::Order, GetText(13, 37),
-                  "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"},
+        FaultCase{"Delay", LiveServer::Fault::Delay, Step::Count, QStringLiteral("Timeout abgelaufen\r\n") + kInterrupted, "",
+                  true},
+        FaultCase{"CloseMidBody", LiveServer::Fault::CloseMidBody, Step::Order, kInterrupted,
+                  "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen! Bitte versuchen Sie es erneut.\r\n\r\n"
+                  "Fehler: ",
+                  true},
+        FaultCase{"RedirectOffHost", LiveServer::Fault::RedirectOffHost, Step::Credit, serverError("HTTP/1.1 302 Found")},
+        FaultCase{"RedirectHttp", LiveServer::Fault::RedirectHttp, Step::Credit, serverError("HTTP/1.1 302 Found")},
+        FaultCase{"Oversize", LiveServer::Fault::Oversize, Step::Order, kInterrupted,
+                  "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!", true},
         FaultCase{"BadCompressed", LiveServer::Fault::BadCompressed, Step::ById, k34},
         FaultCase{"ConfirmRefused", LiveServer::Fault::Status500, Step::Confirm, QString(),
-                  "HTTP/1.1 500 Internal Server Error"}),
+                  "Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten. Bitte versuchen Sie es später noch "
+                  "einmal; bleibt der Fehler, wenden Sie sich an den Vantrel-Support.\r\n\r\n"
+                  "Antwort des Servers: HTTP/1.1 500 Internal Server Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LiveServerFixture, RefusedPortAndUntrustedCertificateAreConnectionErrors) {
@@ -122,7 +137,8 @@ TEST_F(LiveServerFixture, RefusedPortAndUntrustedCertificateAreConnectionErrors)
         settings.hvxserver = url;
         auto c = client();
         EXPECT_FALSE(c->GetAuftragsNr(QString()));
-        EXPECT_EQ(c->ErrorDescription(), GetText(13, 37));
+        EXPECT_TRUE(c->ErrorDescription().startsWith(FailureMessage(Failure::NoConnection, {}, "DE") + "\r\n\r\nFehler: "))
+            << c->ErrorDescription().toStdString();
         ASSERT_EQ(prompt->requests().size(), 1);
         EXPECT_TRUE(prompt->requests().first().text.startsWith(QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!")));
         settings.hvxserver = good;

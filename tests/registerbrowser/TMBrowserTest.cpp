@@ -251,3 +251,42 @@ TEST_F(TMBrowserTest, PanelsAndBrowserFillTheControl) {
 }
 
 } // namespace
+
+namespace {
+
+// A page that cannot be loaded at all ends the showing under the office's panel, which
+// names the office in the program language; the next showing starts afresh.
+TEST_F(TMBrowserTest, UnreachableOfficePageStaysCoveredAndSaysSo) {
+    struct Case {
+        const char* id;
+        const char* language;
+        const char* office;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"DE30012345", "DE", "DE",
+         "Die Registerseite von „Deutsches Patent- und Markenamt“ kann nicht erreicht werden.\r\n\r\n"
+         "Bitte prüfen Sie die Internet-Verbindung und versuchen Sie es später noch einmal."},
+        {"CH 2001-1234", "EN", "CH",
+         "The register page of swissreg – Eidgenössisches Institut für Geistiges Eigentum cannot be reached.\r\n\r\n"
+         "Please check the internet connection and try again later."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        tmb->ShowTrademark(c.id, c.language);
+        const int scripts = web->scripts.size();
+        web->finishLoad(web->navigations.last(), -105);
+        EXPECT_EQ(tmb->panel(c.office)->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(shownPanels(), QStringList{QString::fromLatin1(c.office)});
+        // The browser's error page that follows runs no step and uncovers nothing.
+        web->finishLoad(QUrl("chrome-error://chromewebdata/"), 200);
+        EXPECT_EQ(web->scripts.size(), scripts);
+        EXPECT_EQ(shownPanels(), QStringList{QString::fromLatin1(c.office)});
+    }
+    // A new showing runs its steps again.
+    tmb->ShowTrademark("DE30012345", "DE");
+    web->finishLoad(web->navigations.last());
+    EXPECT_EQ(web->waiting(), 1);
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // The register browser control in the real browser against a loopback server with a small
 // page per office step: each office's sequence from the first page to the uncovered (or
 // covered) mark page, the Swiss retries and restarts, a showing superseded while loading,
-// printing, and the office page in the mark view.
+// printing, and the office page in the mark view, also when the office cannot be reached.
 
 #include "LoopbackServer.h"
 #include "WebTestSupport.h"
@@ -10,9 +10,11 @@
 #include "registerbrowser/TMBrowser.h"
 #include "registerbrowser/WebEngineView.h"
 #include "tests/main/ResultBrowserFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include <QFile>
 #include <QPrinter>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -243,7 +245,28 @@ TEST_F(RealBrowser, PrintsThePageThroughThePrinterIntoPdf) {
 // The office page as the user meets it: a mark of the result, the office tool of the
 // mark view, the page uncovered; in both program languages.
 class MarkViewOfficePage : public browsertest::ResultBrowserFixture,
-                           public ::testing::WithParamInterface<const char*> {};
+                           public ::testing::WithParamInterface<const char*> {
+protected:
+    // The result browser over one German mark shown in the mark view, in `language`, with
+    // the office page over `sites`; the office tool clicked.
+    std::shared_ptr<TMBrowser> openOfficePage(const OfficeSites& sites, const QString& language) {
+        auto real = std::make_shared<TMBrowser>(std::make_unique<WebEngineView>(), sites, [](QWidget*) { return nullptr; });
+        officeView = real;
+        param.setPgmSprache(language);
+        clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n"));
+        context.result.setRecherchetyp(1, hvx_recherche_Aehnlich);
+        context.result.setName(1, QStringLiteral("Sonne"));
+        addMark(1, 15, QStringLiteral("SONNENBLUME"), QStringLiteral("3001234"));
+        browser::ResultBrowser& b = install();
+        b.BuildTree();
+        b.selectNode(b.node(QStringLiteral("L1B15M1")));
+        b.ShowMarke(b.selectedNode());
+        QAction* tool = commands().markTool(QStringLiteral("patentamt"));
+        EXPECT_TRUE(tool && tool->isEnabled());
+        if (tool) tool->trigger();
+        return real;
+    }
+};
 
 TEST_P(MarkViewOfficePage, ShowsTheOfficePage) {
     const QString language = QString::fromLatin1(GetParam());
@@ -251,25 +274,37 @@ TEST_P(MarkViewOfficePage, ShowsTheOfficePage) {
     server.route(QStringLiteral("/DPMAregister/marke/register/3001234/") +
                      (language == u"DE" ? QStringLiteral("DE") : QStringLiteral("DE?lang=en")),
                  fixture("de.html"));
-    auto real = std::make_shared<TMBrowser>(std::make_unique<WebEngineView>(), loopbackSites(server),
-                                            [](QWidget*) { return nullptr; });
-    officeView = real;
-    param.setPgmSprache(language);
-    clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n"));
-    context.result.setRecherchetyp(1, hvx_recherche_Aehnlich);
-    context.result.setName(1, QStringLiteral("Sonne"));
-    addMark(1, 15, QStringLiteral("SONNENBLUME"), QStringLiteral("3001234"));
-    browser::ResultBrowser& b = install();
-    b.BuildTree();
-    b.selectNode(b.node(QStringLiteral("L1B15M1")));
-    b.ShowMarke(b.selectedNode());
-    QAction* tool = commands().markTool(QStringLiteral("patentamt"));
-    ASSERT_TRUE(tool && tool->isEnabled());
-    tool->trigger();
+    const std::shared_ptr<TMBrowser> real = openOfficePage(loopbackSites(server), language);
     EXPECT_TRUE(real->widget()->isVisible());
     ASSERT_TRUE(webtest::waitFor([&] { return real->panel("DE")->isHidden(); }));
     EXPECT_EQ(webtest::displays(*real->WebBrowser(), {"kopf"}), "none");
     EXPECT_FALSE(webtest::screenshotDrawn(&window, real->WebBrowser()->widget(), QStringLiteral("markview_officepage_") + language).isEmpty());
+}
+
+// The office's site cannot be reached (no network, a host that does not answer): the
+// office's own panel says so in the program language, never the browser's error page.
+TEST_P(MarkViewOfficePage, SaysInTheProgramLanguageThatTheOfficeCannotBeReached) {
+    const QString language = QString::fromLatin1(GetParam());
+    quint16 closed = 0;
+    {
+        QTcpServer probe; // a loopback port nobody listens on: refused at once
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closed = probe.serverPort();
+    }
+    OfficeSites sites = OfficeSites::load(kShare);
+    for (const QString& office : OfficeSites::Offices()) sites.setSite(office, QStringLiteral("https://127.0.0.1:%1").arg(closed));
+    const std::shared_ptr<TMBrowser> real = openOfficePage(sites, language);
+    const QString message = language == u"DE"
+                                ? QStringLiteral("Die Registerseite von „Deutsches Patent- und Markenamt“ kann nicht erreicht werden.")
+                                : QStringLiteral("The register page of Deutsches Patent- und Markenamt cannot be reached.");
+    OfficePanel* panel = real->panel("DE");
+    ASSERT_TRUE(webtest::waitFor([&] { return panel->Caption().startsWith(message); })) << panel->Caption().toStdString();
+    EXPECT_FALSE(panel->isHidden());
+    // Later events of the same showing (the browser's own error page) change nothing.
+    QTest::qWait(300);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_TRUE(panel->Caption().startsWith(message));
+    EXPECT_FALSE(testsupport::screenshot(&window, QStringLiteral("markview_officepage_offline_") + language).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MarkViewOfficePage, ::testing::Values("DE", "EN"));

@@ -1,0 +1,75 @@
+#include "online/OnlineMessage.h"
+
+#include "online/LiveUpdateText.h"
+
+namespace hvx::liveupdate {
+
+namespace {
+
+// An error page can be long; the box shows its beginning.
+constexpr qsizetype kMaxDetail = 300;
+
+QString oneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    text = text.simplified();
+    if (text.size() > kMaxDetail) text = text.left(kMaxDetail - 1) + QChar(0x2026);
+    return text;
+}
+
+} // namespace
+
+QString FailureMessage(Failure failure, const QString& detail, const QString& language) {
+    const bool en = language == u"EN";
+    QString sentence;
+    bool connection = false;
+    switch (failure) {
+    case Failure::NoConnection:
+        connection = true;
+        sentence = en ? QStringLiteral("Error connecting to the Vantrel LiveUpdate server! Please check the internet "
+                                       "connection and the connection settings in the options, then try again.")
+                      : QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server! Bitte prüfen Sie die "
+                                       "Internet-Verbindung und die Verbindungseinstellungen in den Optionen und "
+                                       "versuchen Sie es dann erneut.");
+        break;
+    case Failure::Interrupted:
+        connection = true;
+        sentence = en ? QStringLiteral("Connection to the Vantrel LiveUpdate server interrupted unexpectedly! Please "
+                                       "try again.")
+                      : QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen! Bitte "
+                                       "versuchen Sie es erneut.");
+        break;
+    case Failure::ServerError:
+        sentence = en ? QStringLiteral("The Vantrel LiveUpdate server could not process the request. Please try again "
+                                       "later; if the error persists, contact Vantrel support.")
+                      : QStringLiteral("Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten. Bitte "
+                                       "versuchen Sie es später noch einmal; bleibt der Fehler, wenden Sie sich an den "
+                                       "Vantrel-Support.");
+        break;
+    case Failure::BlankReply:
+        sentence = en ? QStringLiteral("The Vantrel LiveUpdate server sent an empty reply. Please try again later.")
+                      : QStringLiteral("Der Vantrel LiveUpdate-Server hat eine leere Antwort gesendet. Bitte versuchen "
+                                       "Sie es später noch einmal.");
+        break;
+    }
+    const QString shown = oneLine(detail);
+    if (shown.isEmpty()) return sentence;
+    const QString head = connection ? (en ? QStringLiteral("Error: ") : QStringLiteral("Fehler: "))
+                                    : (en ? QStringLiteral("Server reply: ") : QStringLiteral("Antwort des Servers: "));
+    return sentence + QStringLiteral("\r\n\r\n") + head + shown;
+}
+
+QString ReplyFailureMessage(const QString& statusLine, const QString& page, const QString& language) {
+    if (StatusCode(statusLine) >= 300) return FailureMessage(Failure::ServerError, statusLine, language);
+    if (IsServerError(statusLine, page)) return FailureMessage(Failure::ServerError, HtmlToText(statusLine, page), language);
+    return FailureMessage(Failure::BlankReply, statusLine, language);
+}
+
+QString ConnectionFailureMessage(bool interrupted, int code, const QString& description, const QString& language) {
+    QString detail = description.trimmed();
+    if (code > 0) detail = detail.isEmpty() ? QString::number(code) : QString::number(code) + QStringLiteral(" - ") + detail;
+    return FailureMessage(interrupted ? Failure::Interrupted : Failure::NoConnection, detail, language);
+}
+
+} // namespace hvx::liveupdate

@@ -1,0 +1,248 @@
+// The main window's online parts in the running program, started with a live update
+// server configured: the credit in the status bar at the start and after a charge, the
+// failure messages of an online command in the program language, and the online commands
+// switched on and off as the options name a server.
+
+#include "../main/ProgramFixture.h"
+
+#include "LiveServerSetup.h"
+#include "WizardResult.h"
+
+#include "main/core/DialogPrompt.h"
+#include "main/core/ProgramContext.h"
+#include "main/mainwindow/MainOnline.h"
+#include "main/online/frmLiveUpdate.h"
+#include "main/options/frmParameter.h"
+#include "platform/FormatService.h"
+#include "tests/support/Screenshot.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTcpServer>
+
+#include <optional>
+
+namespace {
+
+using namespace hvx;
+
+// The program started on the sample edition in `language`, not for the first time, with
+// the live update server and the tests' account in its settings file.
+class OnlineProgram : public programtest::RunningProgram {
+protected:
+    void startWith(const QString& language, hvx::LiveServerOptions options = livetest::serverOptions()) {
+        if (!QFile::exists(programtest::sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        server = std::make_unique<LiveServer>(options);
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+        writeSettings(language, server->baseUrl("/live"), server->baseUrl("/ws"));
+        RunningProgram::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_EQ(param.hvxserver(), server->baseUrl("/live"));
+    }
+    void writeSettings(const QString& language, const QString& host, const QString& host2) {
+        const QString folder = config.path() + QStringLiteral("/h.v.x. - lumitor/Vantrel");
+        QDir().mkpath(folder);
+        testsupport::writeAll(folder + QStringLiteral("/Vantrel.ini"),
+                              ("[Program]\r\nFirstTime=0\r\nLanguage=" + language +
+                               "\r\nCheckContingent=1\r\n[Userinfo]\r\nKontoname=000123Kunde\r\nKontocode=code\r\n"
+                               "[Connection]\r\nProxy=0\r\nProxyTimeout=20\r\nHost=" +
+                               host + "\r\nHost2=" + host2 + "\r\nCaFile=" + livetest::certs("ca.pem") + "\r\n")
+                                  .toUtf8());
+    }
+    void SetUp() override {} // each test starts the program itself
+    QLabel* credit() const { return window->lblGuthaben(); }
+    // The credit label's text for `amount` (German digits, as the label writes them).
+    QString creditText(double amount) const {
+        return (param.PgmSprache() == u"EN" ? QStringLiteral("Current credit: ") : QStringLiteral("Aktuelles Guthaben: ")) +
+               FormatService::german().formatNumber(amount, 2, true) + QStringLiteral(" €");
+    }
+    double serverCredit() const { return server->credit().replace(u',', u'.').toDouble(); }
+    bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    QTreeWidgetItem* node(const QString& key) {
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+            if (TreeWidgetSink::keyOf(*it) == key) return *it;
+        return nullptr;
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+
+    std::unique_ptr<LiveServer> server;
+};
+
+class CreditInProgram : public OnlineProgram, public ::testing::WithParamInterface<const char*> {};
+
+// The start asks the server for the credit; a paid update of a mark lowers it on the
+// server, and the status bar shows the server's new credit once the wizard has closed.
+TEST_P(CreditInProgram, StatusBarShowsTheServersCreditAtTheStartAndAfterACharge) {
+    hvx::LiveServerOptions options = livetest::serverOptions();
+    options.credit = QStringLiteral("47,50");
+    startWith(QString::fromLatin1(GetParam()), options);
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(waitFor([&] { return !credit()->isHidden(); })) << "no credit shown at the start";
+    EXPECT_EQ(credit()->text(), creditText(47.5));
+
+    QHash<QString, wizardtest::Mark> served;
+    auto catalogue = std::shared_ptr<const clsBestaende>(&clsResult::Bestaende(), [](const clsBestaende*) {});
+    ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
+    wizardtest::fillResult(program->context().result, served);
+    browser().BuildTree(1);
+    commands->ctlToolBar_Click("tree_open");
+    QTreeWidgetItem* mark = node("L1B15M3");
+    ASSERT_NE(mark, nullptr);
+    tree()->setCurrentItem(mark);
+    commands->EnableToolbar();
+    QAction* item = commands->action("mnuPopLiveUpdate");
+    ASSERT_TRUE(item && item->isEnabled());
+    withModal<frmLiveUpdate>([item] { item->trigger(); },
+                             [&](frmLiveUpdate& w) {
+                                 click(w.cmdWeiter());
+                                 click(w.chkBezahlen());
+                                 click(w.cmdWeiter());
+                                 click(w.cmdWeiter()); // Finish
+                             });
+    ASSERT_LT(serverCredit(), 47.5) << "the update was not charged";
+    // What the confirmation worked out shows at once; the server's own figure follows.
+    EXPECT_TRUE(waitFor([&] { return credit()->text() == creditText(serverCredit()); })) << credit()->text().toStdString();
+    EXPECT_FALSE(credit()->isHidden());
+    QStringList asked;
+    for (const auto& r : server->requests())
+        if (r.keys.contains("GetContingent")) asked << r.path;
+    EXPECT_EQ(asked.size(), 2) << "the start's query and one after the charge";
+    window->resize(1024, window->height()); // room for every panel at its width
+    EXPECT_FALSE(testsupport::screenshot(window->statusBar(), QStringLiteral("statusbar_credit_after_charge_") +
+                                                                  QString::fromLatin1(GetParam()))
+                     .isEmpty());
+    for (const PromptRequest& r : prompts.prompt->requests()) ADD_FAILURE() << r.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CreditInProgram, ::testing::Values("DE", "EN"));
+
+// The quick check against a server that fails: one box, in the program language, saying
+// what failed and what to do, with the server's own words as detail.
+struct FailureCase {
+    const char* name;
+    const char* language;
+    std::optional<LiveServer::Fault> fault; // none: the server is gone
+    const char* sentence;                   // the box starts so
+    const char* detail;                     // and ends so
+};
+
+class FailureMessages : public OnlineProgram, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureMessages, QuickCheckSaysWhatFailedInTheProgramLanguage) {
+    const FailureCase& c = GetParam();
+    startWith(QString::fromLatin1(c.language));
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(waitFor([&] { return !credit()->isHidden(); }));
+    prompts.prompt->clear();
+    if (c.fault) {
+        server->scriptFault(*c.fault);
+    } else {
+        // The server's port is closed: nobody answers there any more.
+        server.reset();
+    }
+    commands->txtQuickSearch()->setText(QStringLiteral("SONNE"));
+    commands->ctlToolBar_Click("quicksearch");
+    const QList<PromptRequest> boxes = prompts.prompt->requests();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (const PromptRequest& box : boxes) {
+        SCOPED_TRACE(box.text.toStdString());
+        EXPECT_TRUE(box.text.startsWith(QString::fromUtf8(c.sentence)));
+        EXPECT_TRUE(box.text.endsWith(QString::fromUtf8(c.detail)));
+    }
+    // The status bar is as before: the version label alone in its place.
+    EXPECT_TRUE(window->Progressbar()->isHidden());
+    EXPECT_FALSE(window->lblVersion()->isHidden());
+
+    // The box as the user sees it.
+    QTimer poll;
+    poll.setInterval(10);
+    QString shot;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            shot = testsupport::screenshot(box, QStringLiteral("online_error_%1").arg(QString::fromLatin1(c.name)));
+            box->accept();
+        }
+    });
+    poll.start();
+    DialogPrompt().ask(boxes.last());
+    EXPECT_FALSE(shot.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailureMessages,
+    ::testing::Values(
+        FailureCase{"Status500_DE", "DE", LiveServer::Fault::Status500,
+                    "Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten. Bitte versuchen Sie es später",
+                    "\r\n\r\nAntwort des Servers: HTTP/1.1 500 Internal Server Error"},
+        FailureCase{"Status500_EN", "EN", LiveServer::Fault::Status500,
+                    "The Vantrel LiveUpdate server could not process the request. Please try again later",
+                    "\r\n\r\nServer reply: HTTP/1.1 500 Internal Server Error"},
+        FailureCase{"HtmlPage_DE", "DE", LiveServer::Fault::HtmlPage,
+                    "Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten.",
+                    "\r\n\r\nAntwort des Servers: Service Unavailable"},
+        FailureCase{"HtmlPage_EN", "EN", LiveServer::Fault::HtmlPage,
+                    "The Vantrel LiveUpdate server could not process the request.",
+                    "\r\n\r\nServer reply: Service Unavailable"},
+        FailureCase{"BlankBody_DE", "DE", LiveServer::Fault::BlankBody,
+                    "Der Vantrel LiveUpdate-Server hat eine leere Antwort gesendet.",
+                    "\r\n\r\nAntwort des Servers: HTTP/1.1 200 OK"},
+        FailureCase{"NoServer_EN", "EN", std::nullopt, "Error connecting to the Vantrel LiveUpdate server! Please check",
+                    ""},
+        FailureCase{"NoServer_DE", "DE", std::nullopt, "Fehler beim Verbinden mit dem Vantrel LiveUpdate Server! Bitte",
+                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A server set in the options switches the online commands on at once; taken out, off.
+TEST_F(OnlineProgram, OptionsSwitchTheOnlineCommandsAtOnce) {
+    startWith(QStringLiteral("DE"));
+    if (HasFatalFailure() || IsSkipped()) return;
+    const QString host = param.hvxserver(), host2 = param.hvxserver2();
+    const auto throughOptions = [&](const QString& h, const QString& h2) {
+        withModal<frmParameter>([this] { commands->action("mnuFileOption")->trigger(); },
+                                [&](frmParameter& dialog) {
+                                    param.sethvxserver(h);
+                                    param.sethvxserver2(h2);
+                                    dialog.reject();
+                                });
+    };
+    QHash<QString, wizardtest::Mark> served;
+    auto catalogue = std::shared_ptr<const clsBestaende>(&clsResult::Bestaende(), [](const clsBestaende*) {});
+    ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
+    wizardtest::fillResult(program->context().result, served);
+    browser().BuildTree(1);
+    const auto on = [&] {
+        return QList<bool>{commands->tool("quicksearch")->isEnabled(), commands->tool("liveupdate")->isEnabled(),
+                           commands->action("mnuSearchPreselection")->isEnabled(), program->online() != nullptr,
+                           browser().ports().vendor != nullptr};
+    };
+    const QList<bool> allOn{true, true, true, true, true}, allOff{false, false, false, false, false};
+    EXPECT_EQ(on(), allOn);
+    throughOptions(QString(), QString());
+    EXPECT_EQ(on(), allOff);
+    EXPECT_FALSE(commands->markTool("translate")->isEnabled());
+    throughOptions(host, host2);
+    EXPECT_EQ(on(), allOn);
+    EXPECT_TRUE(commands->markTool("translate")->isEnabled());
+    // The commands that came back work: the quick check finds the mark on the server.
+    const qint16 lists = program->context().result.AnzListen();
+    commands->txtQuickSearch()->setText(QStringLiteral("weltberühmt"));
+    commands->ctlToolBar_Click("quicksearch");
+    EXPECT_EQ(program->context().result.AnzListen(), lists + 1);
+    for (const PromptRequest& r : prompts.prompt->requests()) ADD_FAILURE() << r.text.toStdString();
+}
+
+} // namespace
