@@ -10,6 +10,7 @@
 #include "main/core/ModMain_Datei.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/StartupSequence.h"
+#include "main/core/frmWait.h"
 
 #include <memory>
 
@@ -86,6 +87,9 @@ private:
     std::unique_ptr<MainOnline> m_online; // refers to the window and the tree
     int m_windowState = 0;
     std::unique_ptr<QLocalServer> m_listener;
+    // Loads and saves without a bar of their own show the progress window, from the
+    // command-line file of the start on.
+    frmWaitInstallation m_wait;
 };
 
 } // namespace hvx
