@@ -73,10 +73,15 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     }
     pump();
     m_sink->clear();
+    // A list grouped by hit word is shown sorted by it. That order is the display's: a
+    // file opened (or a language switched) is no change the exit must ask about.
     for (qint16 i = 1; i <= r.AnzListen(); ++i) {
         step([&] {
-            if (r.Recherchetyp(i) != 0 && r.Gruppierung(i) == hvx_gruppierung_Treffer)
+            if (r.Recherchetyp(i) != 0 && r.Gruppierung(i) == hvx_gruppierung_Treffer) {
+                const bool changed = r.Geaendert();
                 r.setSortierung(i, hvx_sortierung_Treffer);
+                r.setGeaendert(changed);
+            }
         });
         pump();
     }

@@ -1,5 +1,6 @@
 #include "main/core/ModMain_Datei.h"
 
+#include "common/FileErrorText.h"
 #include "common/FileExists.h"
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"
@@ -9,11 +10,11 @@
 #include "main/core/modGebietsschema.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
-#include "result/files/ResultFileCheck.h"
 #include "result/files/ResultFileLoader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -63,18 +64,23 @@ void clearResult(ProgramContext& context, const FileCommandPorts& ports) {
 } // namespace
 
 LoadOutcome LoadResultFile(ProgramContext& context, const QString& file, bool replace) {
-    QByteArray content;
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly)) content = f.readAll();
-    if (!resultfile::isResultFile(content)) {
-        errorPrompt().ask(ProgrammName(), text(context, 809).arg(QDir::toNativeSeparators(file)), PromptButtons::OK,
-                          PromptIcon::Critical);
+    const QString sprache = context.param.PgmSprache();
+    const auto refuse = [&](const QString& message) {
+        errorPrompt().ask(ProgrammName(), message, PromptButtons::OK, PromptIcon::Critical);
         return LoadOutcome::Refused;
-    }
+    };
+    if (!QFileInfo::exists(file)) return refuse(FileErrorText::NotFound(file, sprache));
+    const QString notAResultFile = text(context, 809).arg(QDir::toNativeSeparators(file));
+    if (QFile probe(file); !probe.open(QIODevice::ReadOnly)) return refuse(notAResultFile);
+    clsResult loaded;
+    resultfile::LoadOptions options{sprache};
+    options.refuseNonResultFile = true;
+    const resultfile::LoadEnd end = resultfile::loadFile(loaded, file, options);
+    if (end == resultfile::LoadEnd::NotAResultFile) return refuse(notAResultFile);
+    if (end == resultfile::LoadEnd::Cancelled) return LoadOutcome::Cancelled;
     if (replace) context.result.Init();
-    return resultfile::loadBytes(context.result, content, file, resultfile::LoadOptions{context.param.PgmSprache()})
-               ? LoadOutcome::Loaded
-               : LoadOutcome::Partly;
+    resultfile::takeLoadedLists(context.result, loaded);
+    return end == resultfile::LoadEnd::Complete ? LoadOutcome::Loaded : LoadOutcome::Partly;
 }
 
 QStringList OpenFilters() { return {kAlle, kRecherchen, kBatch, kReports, kAlleDateien}; }
@@ -95,7 +101,7 @@ bool OpenFile(ProgramContext& context, const FileCommandPorts& ports) {
         }
         context.param.setPfadRecherchen(modUmwandlung::GetFolder(file));
         const LoadOutcome outcome = LoadResultFile(context, file);
-        if (outcome == LoadOutcome::Refused) return true;
+        if (outcome == LoadOutcome::Refused || outcome == LoadOutcome::Cancelled) return true;
         const bool read = outcome == LoadOutcome::Loaded;
         if (ports.pump) ports.pump();
         if (ports.buildTree) ports.buildTree();
@@ -120,8 +126,12 @@ QString Caption(const ProgramContext& context) {
 bool SaveFile(ProgramContext& context, const FileCommandPorts& ports, bool saveAs) {
     BusyScope busy{ports};
     bool written = false;
+    clsResult& result = context.result;
+    // The writer takes the target as the result's name before it writes; a save that did
+    // not end in a file gives the old name back, so that neither the title nor the next
+    // plain Save point at a file that is not there.
+    const QString nameBefore = result.FileName();
     try {
-        clsResult& result = context.result;
         const QString sprache = context.param.PgmSprache();
         if (!result.FileName().isEmpty() && !saveAs) {
             busy.set(true);
@@ -137,7 +147,6 @@ bool SaveFile(ProgramContext& context, const FileCommandPorts& ports, bool saveA
             QString file = ports.fileDialog ? ports.fileDialog(request) : QString();
             if (file.isEmpty()) return false;
             busy.set(true);
-            context.param.setPfadRecherchen(modUmwandlung::GetFolder(file));
             QString probe = file;
             if (FileExists(probe)) {
                 const PromptAnswer answer = errorPrompt().ask(text(context, 803), text(context, 801) + file + text(context, 802),
@@ -146,10 +155,14 @@ bool SaveFile(ProgramContext& context, const FileCommandPorts& ports, bool saveA
             } else {
                 written = result.SaveToFile(file, sprache);
             }
+            // The results folder follows only a file that was written.
+            if (written) context.param.setPfadRecherchen(modUmwandlung::GetFolder(file));
         }
+        if (!written) result.setFileName(nameBefore);
         busy.set(false);
         if (ports.setCaption) ports.setCaption(Caption(context));
     } catch (const std::exception&) {
+        if (!written) result.setFileName(nameBefore);
         return false;
     }
     // A failed write was reported by the writer; the result keeps its changes so that

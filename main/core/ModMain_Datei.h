@@ -60,19 +60,24 @@ QStringList SaveFilters();
 bool OpenFile(ProgramContext& context, const FileCommandPorts& ports);
 
 // Reads a result file into the current result, whose lists it adds to (`replace`: which
-// it first clears). A file that does not read as a result file (a text, an empty or a
-// damaged file, one that cannot be read) is refused with one box in the program language,
-// and the result stays as it was.
+// it first clears), under the progress window with its Cancel. A file that does not exist
+// or does not read as a result file (a text, an empty or a damaged file, one that cannot
+// be read) is refused with one box in the program language. The file is read into a
+// result of its own first, so that a refused or cancelled load leaves the current result
+// as it was.
 enum class LoadOutcome {
-    Refused,  // no result file: told once, nothing read
-    Partly,   // read, but a step failed or the user stopped it (the reader said so)
-    Loaded,   // read whole
+    Refused,   // no result file: told once, nothing read
+    Cancelled, // the user stopped it in the progress window: nothing changed
+    Partly,    // read, but a step failed (the reader said so)
+    Loaded,    // read whole
 };
 LoadOutcome LoadResultFile(ProgramContext& context, const QString& file, bool replace = false);
 
 // File Save (`saveAs` false: without a dialog when the result has a name) and Save As.
-// True only when the result was written: Cancel, No at the overwrite question and a
-// failed write are false, and the result then stays changed.
+// True only when the result was written: Cancel, No at the overwrite question, a save
+// cancelled in the progress window and a failed write are false, and the result then
+// stays changed and keeps its file name (so the title), and the results folder setting
+// stays where it was.
 bool SaveFile(ProgramContext& context, const FileCommandPorts& ports, bool saveAs);
 
 // File Close (`list` 0) or the removal of one list. True when the result was cleared

@@ -10,6 +10,7 @@
 #include "main/core/ModMain_Datei.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/StartupSequence.h"
+#include "main/core/frmWait.h"
 
 #include <memory>
 
@@ -100,6 +101,9 @@ private:
     std::unique_ptr<QLocalServer> m_listener;
     bool m_creditRefreshDue = false;
     bool m_creditQueryRunning = false;
+    // Loads and saves without a bar of their own show the progress window, from the
+    // command-line file of the start on.
+    frmWaitInstallation m_wait;
 };
 
 } // namespace hvx

@@ -5,12 +5,23 @@
 // result stays as it was.
 
 #include <QByteArray>
+#include <functional>
 
 namespace hvx::resultfile {
 
-// True when `content` has a version header (or is a version 1.0 block) and every record
-// from the first to the last parses. Stores nothing, shows nothing, never throws. An
-// empty content is no result file.
+enum class CheckOutcome {
+    ResultFile,
+    NotAResultFile,
+    Stopped, // the poll asked to stop
+};
+
+// ResultFile when `content` has a version header (or is a version 1.0 block) and every
+// record from the first to the last parses. `poll`, when given, runs after every record
+// with the percentage checked; returning false stops the check. Stores nothing, shows
+// nothing, never throws. An empty content is no result file.
+CheckOutcome checkResultFile(const QByteArray& content, const std::function<bool(int percent)>& poll = {});
+
+// checkResultFile without a poll, as a yes or no.
 bool isResultFile(const QByteArray& content);
 
 } // namespace hvx::resultfile

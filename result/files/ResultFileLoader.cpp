@@ -1,5 +1,6 @@
 #include "result/files/ResultFileLoader.h"
 
+#include "result/files/ResultFileCheck.h"
 #include "result/files/ResultFileFormat.h"
 #include "result/files/ResultFileParser.h"
 #include "result/files/frmWaitPresenter.h"
@@ -66,7 +67,7 @@ public:
         : r(result), m_fileName(sFileName), m_options(options) {}
 
     // Reads the file, or takes `bytes` as its content when given.
-    bool run(const QByteArray* bytes);
+    LoadEnd run(const QByteArray* bytes);
 
 private:
     // One step of the load: a failure asks Abort/Retry/Ignore. Returns false when the user
@@ -81,6 +82,10 @@ private:
     void storeRegister(const QStringList& f, qint16 bdx);
     void storeMark(const ParsedRecord& rec, qint16 bdx, qint32 k);
     void complete();
+    // Takes a Cancel of the window into the result's cancel flag; true once cancelled.
+    bool cancelled();
+    // The bar: the record part of the load, after the check's half when there is one.
+    void showPercent(int percent, bool checking);
 
     clsResult::ListData& list() { return r.storedList(m_ldx); }
     void requireListAndSlot(qint16 bdx) const {
@@ -179,12 +184,23 @@ QByteArray Loader::readFile() {
         });
         if (!read) break; // a file that shrank cannot be read further
         frmWaitPresenter::pumpEvents();
+        if (cancelled()) break;
     }
     whole.truncate(qsizetype(done));
     return whole;
 }
 
-bool Loader::run(const QByteArray* bytes) {
+bool Loader::cancelled() {
+    if (m_window && frmWaitPresenter::instance().bCancel()) r.setCancelRequested(true);
+    return r.cancelRequested();
+}
+
+void Loader::showPercent(int percent, bool checking) {
+    if (!m_options.refuseNonResultFile) m_target->setValue(percent);
+    else m_target->setValue(checking ? percent / 2 : 50 + percent / 2);
+}
+
+LoadEnd Loader::run(const QByteArray* bytes) {
     frmWaitPresenter& wait = frmWaitPresenter::instance();
     r.setCancelRequested(false);
     m_kta = UCase(vb::Right(m_fileName, 3)) == u"KTA";
@@ -205,14 +221,28 @@ bool Loader::run(const QByteArray* bytes) {
     frmWaitPresenter::pumpEvents();
 
     try {
-        ResultFileParser parser(bytes ? *bytes : readFile());
+        const QByteArray content = bytes ? *bytes : readFile();
+        if (m_options.refuseNonResultFile && !cancelled()) {
+            const CheckOutcome check = checkResultFile(content, [this](int percent) {
+                showPercent(percent, true);
+                frmWaitPresenter::pumpEvents();
+                return !cancelled();
+            });
+            if (check == CheckOutcome::NotAResultFile) {
+                r.setCancelRequested(false);
+                if (m_window) wait.unload();
+                return LoadEnd::NotAResultFile;
+            }
+        }
+        ResultFileParser parser(content);
         parser.setPreparation(prepareMark);
-        if (!step([&] { parser.open(); })) parser.skipDamage();
-        m_v10 = parser.isVersion10();
-        m_markBudget = kMarkBudgetBase + parser.dataSize() / kMinBytesPerMark;
-        while (!parser.atEnd()) {
-            if (m_window && wait.bCancel()) r.setCancelRequested(true);
-            if (r.cancelRequested()) break;
+        if (!cancelled()) {
+            if (!step([&] { parser.open(); })) parser.skipDamage();
+            m_v10 = parser.isVersion10();
+            m_markBudget = kMarkBudgetBase + parser.dataSize() / kMinBytesPerMark;
+        }
+        while (!r.cancelRequested() && !parser.atEnd()) {
+            if (cancelled()) break;
             const ParsedRecord* rec = nullptr;
             m_record = {};
             if (!step([&] { rec = &parser.next(); })) {
@@ -220,18 +250,19 @@ bool Loader::run(const QByteArray* bytes) {
                 continue;
             }
             m_record = rec->fieldPart;
-            m_target->setValue(parser.percent());
+            showPercent(parser.percent(), false);
             storeRecord(*rec);
             frmWaitPresenter::pumpEvents();
         }
     } catch (const Aborted&) {
         if (m_window) wait.unload();
         r.setCancelRequested(false);
-        return false;
+        return LoadEnd::Aborted;
     }
-    const bool cancelled = r.cancelRequested();
+    const bool wasCancelled = r.cancelRequested();
     complete();
-    return !cancelled && !m_failed;
+    if (wasCancelled) return LoadEnd::Cancelled;
+    return m_failed ? LoadEnd::Failed : LoadEnd::Complete;
 }
 
 void Loader::storeRecord(const ParsedRecord& rec) {
@@ -467,12 +498,49 @@ qint16 renumberKtaRegister(qint16 code) {
     }
 }
 
-bool load(clsResult& result, const QString& sFileName, const LoadOptions& options) {
+void takeLoadedLists(clsResult& into, clsResult& loaded) {
+    const qint16 count = loaded.AnzListen();
+    if (count == 0) {
+        // A file without lists wrote nothing but the completion's order number.
+        if (into.AuftragsNr().isEmpty())
+            into.setAuftragsNr(modString::GetFeld(into.UnserZeichen(), 2, QStringLiteral("/")));
+        return;
+    }
+    const qint16 base = into.AnzListen();
+    const qint16 total = vb::addInt(base, count);
+    const bool changed = into.Geaendert();
+    into.setAnzListen(total);
+    for (qint16 i = 1; i <= count; ++i) into.storedList(qint16(base + i)) = std::move(loaded.storedList(i));
+    if (into.FileName().isEmpty()) into.setFileName(loaded.FileName());
+    into.setAuftragsNr(loaded.AuftragsNr());
+    into.setAuftragsText(loaded.AuftragsText());
+    into.setIhrZeichen(loaded.IhrZeichen());
+    into.setUnserZeichen(loaded.UnserZeichen());
+    into.setBemerkung(loaded.Bemerkung());
+    into.setrtfDeckblatt(loaded.rtfDeckblatt());
+    into.setAdresse(loaded.Adresse());
+    into.setHinweis(loaded.Hinweis());
+    into.setGrussformel(loaded.Grussformel());
+    into.setDurchwahl(loaded.Durchwahl());
+    into.setDatum(loaded.Datum());
+    into.setAuftragsTyp(loaded.AuftragsTyp());
+    into.setMemo(loaded.Memo());
+    into.setLaender(loaded.Laender());
+    into.setSachbearbeiter(loaded.Sachbearbeiter());
+    into.setPruefer(loaded.Pruefer());
+    into.setGeaendert(changed);
+}
+
+LoadEnd loadFile(clsResult& result, const QString& sFileName, const LoadOptions& options) {
     return Loader(result, sFileName, options).run(nullptr);
 }
 
+bool load(clsResult& result, const QString& sFileName, const LoadOptions& options) {
+    return loadFile(result, sFileName, options) == LoadEnd::Complete;
+}
+
 bool loadBytes(clsResult& result, const QByteArray& content, const QString& sFileName, const LoadOptions& options) {
-    return Loader(result, sFileName, options).run(&content);
+    return Loader(result, sFileName, options).run(&content) == LoadEnd::Complete;
 }
 
 } // namespace hvx::resultfile

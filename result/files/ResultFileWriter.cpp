@@ -8,6 +8,7 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 
+#include "common/FileErrorText.h"
 #include "platform/Ansi.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
@@ -59,21 +60,13 @@ void closeTarget(const Target& target) {
     if (target.window) frmWaitPresenter::instance().unload();
 }
 
-QString firstTen(const QString& record) { return record.left(10); }
-
-void reportFailure(const QString& sFileName, const RuntimeError& e, const QString& record, bool compressing) {
-    QStringList lines;
-    if (compressing) {
-        lines << QStringLiteral("Fehler beim Komprimieren der Datei ") + sFileName
-              << QStringLiteral("Beschreibung: ") + QString::number(e.number());
-    } else {
-        lines << QStringLiteral("Fehler beim Speichern der Datei ") + sFileName
-              << QStringLiteral("Fehler Nummer: ") + QString::number(e.number())
-              << QStringLiteral("Beschreibung: ") + e.description();
-    }
-    lines << QStringLiteral("Zeile: ") + firstTen(record);
-    errorPrompt().ask(kSaveTitle, lines.join(QStringLiteral("\r\n")), PromptButtons::OK,
-                      compressing ? PromptIcon::Exclamation : PromptIcon::Critical);
+// The box names the file and says why in the program language; the record being written
+// when it failed means nothing to the user and is left out.
+void reportFailure(const QString& sFileName, const RuntimeError& e, const QString& sprache, bool compressing) {
+    const QString reason = compressing ? FileErrorText::CompressReason(e.number(), sprache)
+                                       : FileErrorText::WriteReason(sFileName, e.description(), sprache);
+    errorPrompt().ask(FileErrorText::SaveTitle(sprache), FileErrorText::NotWritten(sFileName, reason, sprache),
+                      PromptButtons::OK, compressing ? PromptIcon::Exclamation : PromptIcon::Critical);
 }
 
 void put(QIODevice& dev, const QByteArray& bytes) {
@@ -117,8 +110,6 @@ qint32 countMarks(clsResult& result) {
 qint16 percentOf(qint32 done, qint32 total) {
     return total > 0 ? vb::CInt(100.0 / double(total) * double(done)) : qint16(0);
 }
-
-QString joined(const QStringList& fields) { return fromAnsi(encodeFieldPart(fields)); }
 
 // The records of a 1.5 file, deflated in batches on several threads and written in their
 // order. Each record is a stream of its own, deflated from a reset state. While one batch
@@ -325,7 +316,7 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
     const bool inHouse = UCase(vb::Right(sFileName, 3)) == u"VTR" && modInHouse::isInHouseMachine();
     frmWaitPresenter& wait = frmWaitPresenter::instance();
     Target target;
-    QByteArray lastText; // the text of the record being built, for the error message
+    QByteArray lastText; // the record added last; the frame batch keeps it current
     try {
         target = openTarget(options, sFileName, true);
         const bool polling = target.window;
@@ -414,13 +405,13 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
         return !wasCancelled;
     } catch (const CompressFailure& e) {
         if (target.window) wait.hide();
-        reportFailure(sFileName, e, fromAnsi(lastText.left(10)), true);
+        reportFailure(sFileName, e, options.sprache, true);
     } catch (const RuntimeError& e) {
         if (target.window) wait.hide();
-        reportFailure(sFileName, e, fromAnsi(lastText.left(10)), false);
+        reportFailure(sFileName, e, options.sprache, false);
     } catch (const std::bad_alloc&) {
         if (target.window) wait.hide();
-        reportFailure(sFileName, RuntimeError(err::OutOfMemory), fromAnsi(lastText.left(10)), false);
+        reportFailure(sFileName, RuntimeError(err::OutOfMemory), options.sprache, false);
     }
     result.setProzent(100);
     target.setValue(100);
@@ -435,7 +426,6 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
 
 bool saveVersion10(clsResult& result, const QString& sFileName, const SaveOptions& options) {
     Target target;
-    QString record;
     try {
         target = openTarget(options, sFileName, false);
         target.setValue(0);
@@ -449,14 +439,12 @@ bool saveVersion10(clsResult& result, const QString& sFileName, const SaveOption
             frmWaitPresenter::pumpEvents();
             if (result.storedList(ldx).recherchetyp == hvx_recherche_None) continue;
             QStringList fields = listRecordFields(result, ldx, Version::V10);
-            record = joined(fields);
             content += encodeFieldPart(fields) + '\n';
             const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
             for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
                 if (!bestand->IsAktiv(bdx)) continue;
                 fields = registerRecordFields(*bestand, ldx, bdx, Version::V10);
-                record = joined(fields);
-                content += encodeFieldPart(fields) + '\n';
+                    content += encodeFieldPart(fields) + '\n';
                 const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
                 const qint16 count = marken->AnzMarken();
                 for (qint32 k = 1; k <= count; ++k) {
@@ -465,14 +453,12 @@ bool saveVersion10(clsResult& result, const QString& sFileName, const SaveOption
                     result.setProzent(percent);
                     target.setValue(percent);
                     fields = markRecordFields(*marken, ldx, bdx, k, k, Version::V10);
-                    record = joined(fields);
-                    content += markRecordText(*marken, fields, k);
+                            content += markRecordText(*marken, fields, k);
                     frmWaitPresenter::pumpEvents();
                 }
             }
         }
         const QByteArray file = compressBlock(content);
-        record = fromAnsi(file.left(10));
         result.setProzent(98);
         bool cancelled = false;
         writeTarget(sFileName, [&](QIODevice& dev) { put(dev, file); return true; }, &cancelled);
@@ -483,16 +469,13 @@ bool saveVersion10(clsResult& result, const QString& sFileName, const SaveOption
         return true;
     } catch (const CompressFailure& e) {
         if (target.window) frmWaitPresenter::instance().hide();
-        QStringList lines{QStringLiteral("Fehler beim Speichern der Datei ") + sFileName,
-                          QStringLiteral("Beschreibung: ") + QString::number(e.number()),
-                          QStringLiteral("Zeile: ") + firstTen(record)};
-        errorPrompt().ask(kSaveTitle, lines.join(QStringLiteral("\r\n")), PromptButtons::OK, PromptIcon::Exclamation);
+        reportFailure(sFileName, e, options.sprache, true);
     } catch (const RuntimeError& e) {
         if (target.window) frmWaitPresenter::instance().hide();
-        reportFailure(sFileName, e, record, false);
+        reportFailure(sFileName, e, options.sprache, false);
     } catch (const std::bad_alloc&) {
         if (target.window) frmWaitPresenter::instance().hide();
-        reportFailure(sFileName, RuntimeError(err::OutOfMemory), record, false);
+        reportFailure(sFileName, RuntimeError(err::OutOfMemory), options.sprache, false);
     }
     result.setProzent(100);
     target.setValue(100);

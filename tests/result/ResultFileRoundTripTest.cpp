@@ -341,7 +341,9 @@ TEST_P(ResultFileRoundTrip, SaveIntoMissingFolderReportsAndCreatesNothing) {
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
     const PromptRequest& req = prompts.prompt->requests().first();
     EXPECT_EQ(req.title, "Datei speichern");
-    EXPECT_TRUE(req.text.startsWith("Fehler beim Speichern der Datei " + path + "\r\nFehler Nummer: 76\r\n"));
+    // Which file, and why, without the record being written.
+    EXPECT_EQ(req.text, "Die Datei\r\n" + path + "\r\nkonnte nicht gespeichert werden.\r\n\r\nDer Ordner " +
+                            dir.file("fehlt") + " existiert nicht.");
     EXPECT_EQ(req.icon, PromptIcon::Critical);
     EXPECT_EQ(original.FileName(), path);
     EXPECT_TRUE(original.Geaendert());
@@ -356,7 +358,8 @@ TEST_P(ResultFileRoundTrip, ReadOnlyTargetStaysAndNoTemporaryFileRemains) {
     if (QFile(path).open(QIODevice::WriteOnly)) GTEST_SKIP() << "running with rights that ignore read-only files";
     EXPECT_FALSE(save(original, path));
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
-    EXPECT_TRUE(prompts.prompt->requests().first().text.startsWith("Fehler beim Speichern der Datei "));
+    EXPECT_EQ(prompts.prompt->requests().first().text,
+              "Die Datei\r\n" + path + "\r\nkonnte nicht gespeichert werden.\r\n\r\nDie Datei ist schreibgeschützt.");
     EXPECT_EQ(testsupport::readAll(path), "ALT");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"alt.vtr"});
 }
