@@ -51,7 +51,7 @@ struct ProgramContext {
     // main window. `show` puts the credit a client worked out after a confirmation into the
     // label at once; `charged` says that the credit may have changed (an order was
     // confirmed, a payment dialog closed) and has the main window ask the server anew.
-    // Online windows call AnnounceCharge (main/online/LiveUpdateParam.h) rather than these.
+    // Online windows call AnnounceCharge (main/online/ChargeAnnouncement.h), not these.
     struct CreditPort {
         std::function<void(const QString& caption, bool visible)> show;
         std::function<void()> charged;
