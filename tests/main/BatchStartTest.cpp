@@ -185,11 +185,7 @@ TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
     QTimer::singleShot(0, w, [w] { w->close(); });
     QTimer::singleShot(10000, &loop, [&loop] { loop.exit(7); });
     EXPECT_EQ(loop.exec(), 0);
-    // The program's exit is remembered for every later event loop of this thread, so that
-    // each modal dialog of a later test would return at once; the application's own loop,
-    // run once, forgets it, as it does in the program.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    testsupport::forgetProgramExit();
     EXPECT_TRUE(program.context().ProgrammEndet);
     clsBatch reread;
     ASSERT_TRUE(reread.Load(dir.file("Wache.vtp")));

@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #ifndef VANTREL_FIXTURES
@@ -24,5 +26,10 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 }
 
 QString fixture(const QString& relative) { return QStringLiteral(VANTREL_FIXTURES "/") + relative; }
+
+void forgetProgramExit() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 } // namespace testsupport
