@@ -63,12 +63,17 @@ void frmWait::showModeless() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (QWidget* active = QApplication::activeWindow(); active && active->screen()) screen = active->screen();
     if (screen) move(screen->availableGeometry().topLeft());
+    if (QWidget* active = QApplication::activeWindow(); active != this) m_previous = active;
     show();
     activateWindow();
     m_cmdCancel->setFocus();
 }
 
-void frmWait::hide() { QWidget::hide(); }
+void frmWait::hide() {
+    const bool wasVisible = isVisible();
+    QWidget::hide();
+    if (wasVisible && m_previous) m_previous->activateWindow();
+}
 
 void frmWait::setCaption(const QString& title) { setWindowTitle(title); }
 void frmWait::setWaitText(const QString& text) { m_lblWait->setText(text); }

@@ -12,6 +12,7 @@
 
 #include "result/files/frmWaitPresenter.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -49,6 +50,8 @@ private:
     QLabel* m_lblSave;
     QPushButton* m_cmdCancel;
     QProgressBar* m_pb;
+    // The window that was active when this one showed; it gets the focus back.
+    QPointer<QWidget> m_previous;
 };
 
 // Makes frmWait the library's progress window and lets the window's events run between

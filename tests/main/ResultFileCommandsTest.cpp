@@ -327,3 +327,25 @@ TEST_F(ResultFileCommands, AResultOnlyOpenedAndViewedEndsWithoutAQuestion) {
     EXPECT_TRUE(asked().isEmpty()) << asked().first().text.toStdString();
     EXPECT_EQ(closedAll, 1);
 }
+
+// The file named on the command line loads under the same window: Cancel leaves the
+// program started without a result.
+TEST(ResultFileAtStart, LoadsUnderTheProgressWindowAndCancelLeavesNoResult) {
+    if (!QFile::exists(starttest::ProgramStart::sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+    testsupport::TempDir dir;
+    const QString file = dir.file("start.vtr");
+    writeResult(file, 3, 400, "Start");
+    starttest::ProgramStart start;
+    QString caption;
+    StartupSequence::Outcome outcome{};
+    const bool shown = whileProgressShows([&] { outcome = start.run({file}); }, 10, [&](frmWait& wait) {
+        caption = wait.windowTitle();
+        QTest::mouseClick(wait.cmdCancel(), Qt::LeftButton);
+    });
+    EXPECT_EQ(outcome, StartupSequence::Outcome::Started);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, "Datei öffnen");
+    EXPECT_EQ(start.program->context().result.AnzListen(), 0);
+    EXPECT_TRUE(start.prompts.prompt->requests().isEmpty());
+    EXPECT_FALSE(frmWaitPresenter::instance().isLoaded());
+}
