@@ -508,8 +508,9 @@ bool ScreenQuery::mayHoldTerm(const ScreenKey& k) const {
 // The screen runs over every word of a register and counts bits a dozen times per key.
 // The baseline x86-64 processor has no instruction for that, so the screen (with the rule
 // groups inlined into it) is built twice, and the loader picks the build with the
-// instruction where the processor has it.
-#if defined(__x86_64__) && defined(__has_attribute)
+// instruction where the processor has it. Builds for fuzzing leave it out: clang 14 does
+// not resolve the clones of a member function called from another library.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(VANTREL_NO_TARGET_CLONES)
 #if __has_attribute(target_clones)
 #define VANTREL_SCREEN_CLONES __attribute__((target_clones("popcnt", "default")))
 #endif
