@@ -3,6 +3,7 @@
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -155,6 +156,13 @@ TEST(ctlSuchmaske2Test, ARegisterBeforeAnyHeadingShowsAndNamesStayWithTheirNodes
     EXPECT_FALSE(first->font(0).bold());
     EXPECT_TRUE(tree->topLevelItem(1)->font(0).bold());
     testsupport::screenshot(&m.mask, QStringLiteral("ctlSuchmaske2_RegisterVorUeberschrift"));
+    // Every name whole: with its text centred in the row, the room above the base line holds
+    // the tallest letter (the dots of the Ö), and the column is as wide as the name.
+    const QFontMetrics fm(first->font(0));
+    const QRect row = tree->visualItemRect(first);
+    EXPECT_GE((row.height() - fm.height()) / 2 + fm.ascent(), -fm.tightBoundingRect(first->text(0)).top())
+        << "row " << row.height() << " font " << fm.height();
+    EXPECT_GE(tree->columnWidth(0), fm.horizontalAdvance(first->text(0)));
 
     // Ticked as the user ticks it, the register is searched.
     QSignalSpy bestand(&m.mask, &ctlSuchmaske2::ChangeBestand);
