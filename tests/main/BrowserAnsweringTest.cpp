@@ -6,6 +6,7 @@
 #include "main/browser/GruppierungSortierung.h"
 #include "main/core/DialogPrompt.h"
 #include "main/core/ModMain_Datei.h"
+#include "main/mainwindow/TreeWidgetView.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "support/Screenshot.h"
 
@@ -250,6 +251,8 @@ TEST_F(BrowserAnsweringTest, EnterOnTheRemoveQuestionKeepsTheList) {
 TEST_F(BrowserAnsweringTest, SortAndGroupTicksShowTheListTheyAreOpenedOn) {
     twoLists();
     browser::ResultBrowser& b = install();
+    // The commands read the tree as the program hands it to them.
+    commands().adoptTreeView(std::make_unique<TreeWidgetView>(b.sink(), window.Tree()));
     b.BuildTree();
     click(QStringLiteral("L1"));
     timer->fire();

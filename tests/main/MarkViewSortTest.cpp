@@ -21,13 +21,7 @@ protected:
     // A similarity search for `word` in the German register, handed over to the tree.
     void similar(const QString& word) {
         search([&word](frmSearchDialog& d) {
-            d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(1);
-            MaskModel& m = d.ctlSearch()->model();
-            m.BeginUpdate();
-            for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, QLatin1String(iso) == "DE");
-            m.EndUpdate();
-            m.Eingabezeile(1)->TextSet(word);
-            QCoreApplication::processEvents();
+            query(d, word, 1);
             for (int i = 0; i < 3 && d.presenter().Step < 3; ++i)
                 QTest::mouseClick(button(d, "cmdWeiter"), Qt::LeftButton);
             ASSERT_EQ(d.presenter().Step, 3);
