@@ -2,7 +2,6 @@
 
 #include "searchform/MaskModel.h"
 
-#include "platform/ErrorPrompt.h"
 #include "searchform/RowModel.h"
 
 namespace hvx {
@@ -14,12 +13,7 @@ const QString kOnline = QStringLiteral("ONLINE");
 void MaskModel::SetBestaende(const QString& LoadString) {
     m_onlyBlue = m_vantrelGo;
     m_catalogue.LoadString(LoadString);
-    m_list.Fill(m_catalogue, english(), [this](qint16 i, const QString& description) {
-        errorPrompt().ask(QStringLiteral("ctlSuchmaske.SetBestände"),
-                          QStringLiteral("Es ist ein Fehler aufgetreten!\r\nFehler: ") + description +
-                              QStringLiteral("\r\nZeile: ") + m_catalogue.ISO(i) + u'=' + m_catalogue.Deutsch(i),
-                          PromptButtons::OK, PromptIcon::Critical);
-    });
+    m_list.Fill(m_catalogue, english());
     emit registersChanged();
 }
 

@@ -4,8 +4,7 @@
 
 namespace hvx {
 
-void RegisterList::Fill(const clsBestaende& catalogue, bool english,
-                        const std::function<void(qint16, const QString&)>& failed) {
+void RegisterList::Fill(const clsBestaende& catalogue, bool english) {
     m_nodes.clear();
     int heading = -1;
     for (qint16 i = 1; i <= catalogue.Count(); ++i) {
@@ -13,13 +12,12 @@ void RegisterList::Fill(const clsBestaende& catalogue, bool english,
         n.key = catalogue.ISO(i);
         n.text = english ? catalogue.Englisch(i) : catalogue.Deutsch(i);
         n.dbIndex = catalogue.DBIndex(i);
+        n.position = i;
         if (n.dbIndex == 0) {
             n.bold = true;
             heading = int(m_nodes.size());
-        } else if (heading < 0) {
-            if (failed) failed(i, QStringLiteral("Element not found"));
-            continue;
         } else {
+            // Before the first heading a register has none to stand under.
             n.parent = heading;
             n.ghosted = n.dbIndex > 99;
             if (heading >= 0) ++m_nodes[heading].children;
@@ -29,8 +27,9 @@ void RegisterList::Fill(const clsBestaende& catalogue, bool english,
 }
 
 void RegisterList::SetTexts(const clsBestaende& catalogue, bool english) {
-    for (int i = 0; i < m_nodes.size() && i < catalogue.Count(); ++i)
-        m_nodes[i].text = english ? catalogue.Englisch(qint16(i + 1)) : catalogue.Deutsch(qint16(i + 1));
+    for (Node& n : m_nodes)
+        if (n.position >= 1 && n.position <= catalogue.Count())
+            n.text = english ? catalogue.Englisch(n.position) : catalogue.Deutsch(n.position);
 }
 
 int RegisterList::find(const QString& key) const {

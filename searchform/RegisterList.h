@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 namespace hvx {
 
@@ -17,6 +16,7 @@ public:
     struct Node {
         QString key;  // the ISO code
         QString text; // German or English name
+        qint16 position = 0; // its entry in the catalogue, from 1
         qint16 dbIndex = 0;
         int parent = -1; // index of the heading node, -1 at the top level
         int children = 0;
@@ -25,12 +25,11 @@ public:
         bool ghosted = false; // searched online
     };
 
-    // Rebuilds the nodes from the catalogue, every tick cleared; registers whose database
-    // index exceeds 99 have no local data and start marked online. A register that comes
-    // before any heading has no place in the list: it is left out and handed to `failed`
-    // with its catalogue position and the reason, and the fill goes on.
-    void Fill(const clsBestaende& catalogue, bool english,
-              const std::function<void(qint16 position, const QString& description)>& failed = {});
+    // Rebuilds the nodes from the catalogue, one per entry and every tick cleared;
+    // registers whose database index exceeds 99 have no local data and start marked online.
+    // A register that comes before any heading stands at the top level.
+    void Fill(const clsBestaende& catalogue, bool english);
+    // Renames every node after its own catalogue entry.
     void SetTexts(const clsBestaende& catalogue, bool english);
 
     // Node of a key, -1 when none.

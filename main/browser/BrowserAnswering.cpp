@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -69,6 +70,11 @@ public:
             if (!RunBrowserCommand(item, *m_ctx) && next) next(item);
         };
         c->setPorts(std::move(p));
+        // The ticks of Group and Sort show the list of the selected node, not the one
+        // selected at the last rebuild.
+        for (const char* name : {"mnuGroup", "mnuSort"})
+            if (QMenu* menu = c->menu(QString::fromLatin1(name)))
+                connect(menu, &QMenu::aboutToShow, this, [c] { c->EnableToolbar(); });
     }
 
 private:

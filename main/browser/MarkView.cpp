@@ -303,8 +303,8 @@ void MarkView::cboAnsicht_Click() {
     if (entry < 0) return;
     qint32& format = m_browser.context().AnzeigeformatAktuell;
     if (entry == 0) {
-        // The format definition belongs to the window's commands: the File menu's one.
-        if (QAction* a = c->action(QStringLiteral("mnuFileFormat")); a && a->isEnabled()) a->trigger();
+        // The user's output forms only: unlike File > Formats this leaves the print format alone.
+        if (c->ports().showOutputForms) c->ports().showOutputForms();
         c->FillAnsicht();
         if (format + 4 >= c->cboAnsicht()->count()) format = -2;
         const QSignalBlocker quiet(c->cboAnsicht());

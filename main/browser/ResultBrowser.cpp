@@ -174,6 +174,8 @@ void ResultBrowser::Tree_NodeClick(QTreeWidgetItem* item) {
         static const char* const kMenus[] = {"mnuPopGroup", "mnuPopSort", "mnuPopAnswer"};
         if (lvl >= 1 && lvl <= 3) {
             if (QMenu* menu = c->menu(QString::fromLatin1(kMenus[lvl - 1]))) {
+                // The ticks show the list the pop-up is opened on.
+                c->EnableToolbar();
                 if (m_ports.popup) m_ports.popup(menu, QCursor::pos());
                 else menu->exec(QCursor::pos());
             }

@@ -173,7 +173,9 @@ bool SaveFile(ProgramContext& context, const FileCommandPorts& ports, bool saveA
 bool CloseFile(ProgramContext& context, const FileCommandPorts& ports, qint16 list) {
     clsResult& result = context.result;
     if (list != 0) {
-        if (errorPrompt().ask(text(context, 822), text(context, 821), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+        // Enter must never throw a list away: No is the default.
+        if (errorPrompt().ask(text(context, 822), text(context, 821), PromptButtons::YesNo, PromptIcon::Question,
+                              PromptAnswer::No) != PromptAnswer::Yes)
             return false;
         result.setRecherchetyp(list, hvx_recherche_None);
         result.setHidden(list, true);

@@ -64,6 +64,8 @@ struct MenuCommandPorts {
     std::function<void(bool exportMode)> showPrint; // print and export dialog
     std::function<void()> showMerge;
     std::function<void()> showFormats;              // format definition, modal
+    // The format definition on its page of user output forms, modal; changes no print setting.
+    std::function<void()> showOutputForms;
     std::function<const clsFormate*()> formate;     // the formats it edits; may give null
     std::function<void()> showOptions;              // options dialog, modal
     std::function<void()> showSearch;               // search dialog, modal

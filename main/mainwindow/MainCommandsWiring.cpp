@@ -192,6 +192,9 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         program.applyOnlineSettings();
     };
     ports.showFormats = [&ctx, window] { frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window); };
+    ports.showOutputForms = [&ctx, window] {
+        frmFormatdefinition::Show(clsFormate::Instance(), ctx.param, window, 2);
+    };
     ports.formate = [] { return &clsFormate::Instance(); };
     ports.showPrint = [&program, &ctx, &tree, window](bool exportMode) {
         // The run walks a copy of the tree as it stands when the dialog opens.

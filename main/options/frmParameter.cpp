@@ -177,9 +177,12 @@ void frmParameter::bauSeite1() {
     m_lblAusgabe->setFont(gross);
     m_lblTxtStand = label(panel, QStringLiteral("lblTxtStand"), text(4, 102));
     m_lblTxtStand->hide();
-    m_pnlServicePack = label(panel, QStringLiteral("pnlServicePack"), QStringLiteral("Version 4.15"));
+    // No fixed release line beside the version label: the page names one version, the
+    // program's own.
+    m_pnlServicePack = label(panel, QStringLiteral("pnlServicePack"), QString());
     m_pnlServicePack->setAlignment(Qt::AlignCenter);
     m_pnlServicePack->setFont(gross);
+    m_pnlServicePack->hide();
     m_lblVersion = label(panel, QStringLiteral("lblVersion"), QString());
     m_lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(m_pnlServicePack, 0, 0, 1, 2);

@@ -217,7 +217,8 @@ void clsResult::BuildTree_Filter(TreeBuild& build, qint16 ldx) {
     const QString listKey = TreeBuild::listKey(ldx);
     FilterGrouping grouping(list.suchstring);
     // The marks are shown grouped by hit; the order inside the registers stays as it is.
-    list.sortierung = hvx_sortierung_Treffer;
+    // A sort order the user chose orders the marks inside each group and stays the list's.
+    if (list.sortierung == hvx_sortierung_Default) list.sortierung = hvx_sortierung_Treffer;
     const bool oldResult = Datum() < kCheckModeSince;
 
     forEachMark(*bestand, build, false, [&](qint16, qint16 bestandsIndex, clsMarken& marken, qint32 mdx) {

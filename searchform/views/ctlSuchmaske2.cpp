@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace hvx {
@@ -22,6 +23,22 @@ constexpr int kRegisterWidth = 3300; // twips
 constexpr int kRowsLeft = 3400;
 constexpr int kRowHeight = 375;
 constexpr int kNodeRole = Qt::UserRole + 1;
+
+// Rows as tall as their name: the font's line height leaves out the dots of a capital
+// umlaut ("Österreichische Marken"), which the centred text would lose at the row's top.
+class RegisterRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QFont font = option.font;
+        if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
+        const QFontMetrics fm(font);
+        const int above = -fm.tightBoundingRect(index.data(Qt::DisplayRole).toString()).top() - fm.ascent();
+        if (above > 0) size.setHeight(std::max(size.height(), fm.height() + 2 * above));
+        return size;
+    }
+};
 } // namespace
 
 ctlSuchmaske2::ctlSuchmaske2(QWidget* parent)
@@ -37,6 +54,7 @@ ctlSuchmaske2::ctlSuchmaske2(QWidget* parent)
     m_lwBestand->setRootIsDecorated(false);
     m_lwBestand->setItemsExpandable(true);
     m_lwBestand->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lwBestand->setItemDelegate(new RegisterRowDelegate(m_lwBestand));
     m_chkOnline->setObjectName(QStringLiteral("chkOnline"));
     m_chkOnline->hide();
     m_cmdAlle->setObjectName(QStringLiteral("cmdAlle"));

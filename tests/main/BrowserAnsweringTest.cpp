@@ -3,12 +3,20 @@
 
 #include "ResultBrowserFixture.h"
 #include "main/browser/BrowserAnswering.h"
+#include "main/browser/GruppierungSortierung.h"
+#include "main/core/DialogPrompt.h"
+#include "main/core/ModMain_Datei.h"
+#include "main/mainwindow/TreeWidgetView.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -201,6 +209,90 @@ TEST_F(BrowserAnsweringTest, TheListPopUpRemovesTheSelectedListThroughTheCloseCo
     timer->fire();
     commands().action(QStringLiteral("mnuPopGroupRemove"))->trigger();
     EXPECT_EQ(closed, QList<qint16>{2});
+}
+
+// Enter on the program's own question "Ergebnis entfernen?" answers No: the list stays.
+TEST_F(BrowserAnsweringTest, EnterOnTheRemoveQuestionKeepsTheList) {
+    twoLists();
+    browser::ResultBrowser& b = install();
+    FileCommandPorts files;
+    files.buildTree = [&b] { b.BuildTree(); };
+    MenuCommandPorts p = commands().ports();
+    p.closeFile = [this, &files](qint16 ldx) { return ModMain::CloseFile(context, files, ldx); };
+    commands().setPorts(std::move(p));
+    b.BuildTree();
+    click(QStringLiteral("L2"));
+    timer->fire();
+
+    const std::shared_ptr<ErrorPrompt> scripted = setErrorPrompt(std::make_shared<DialogPrompt>());
+    QString asked;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    poll.start();
+    commands().action(QStringLiteral("mnuPopGroupRemove"))->trigger();
+    setErrorPrompt(scripted);
+
+    EXPECT_EQ(asked, QStringLiteral("Wollen Sie wirklich dieses Ergebnis entfernen?"));
+    EXPECT_FALSE(context.result.Hidden(2));
+    EXPECT_EQ(context.result.Recherchetyp(2), hvx_recherche_Aehnlich);
+    EXPECT_FALSE(context.result.Geaendert());
+    EXPECT_TRUE(b.node(QStringLiteral("L2")));
+}
+
+// The ticks of the Sort and Group menus and of the pop-ups show the list they are opened
+// on, also when another list's node was selected after the last rebuild.
+TEST_F(BrowserAnsweringTest, SortAndGroupTicksShowTheListTheyAreOpenedOn) {
+    twoLists();
+    browser::ResultBrowser& b = install();
+    // The commands read the tree as the program hands it to them.
+    commands().adoptTreeView(std::make_unique<TreeWidgetView>(b.sink(), window.Tree()));
+    b.BuildTree();
+    click(QStringLiteral("L1"));
+    timer->fire();
+    commands().action(QStringLiteral("mnuSortTrademark"))->trigger();
+    commands().action(QStringLiteral("mnuGroupOwner"))->trigger();
+    ASSERT_EQ(context.result.Sortierung(1), hvx_sortierung_Marke);
+    ASSERT_EQ(context.result.Sortierung(2), hvx_sortierung_Default);
+    auto checked = [this](const char* item) { return commands().action(QString::fromLatin1(item))->isChecked(); };
+
+    // A right click on list 2's register opens the sort pop-up with list 2's order.
+    bool defaultTicked = false, trademarkTicked = true;
+    popupAction = [&] {
+        defaultTicked = checked("mnuPopSortDefault");
+        trademarkTicked = checked("mnuPopSortTrademark");
+    };
+    QTreeWidget* tree = window.Tree();
+    emit tree->customContextMenuRequested(tree->visualItemRect(b.node(QStringLiteral("L2B15"))).center());
+    ASSERT_EQ(popups, QStringList{QStringLiteral("mnuPopSort")});
+    EXPECT_TRUE(defaultTicked);
+    EXPECT_FALSE(trademarkTicked);
+
+    // The menu bar's menus, opened with list 1 selected and then with list 2.
+    const struct {
+        const char* node;
+        const char* sort;
+        const char* group;
+    } cases[] = {{"L1", "mnuSortTrademark", "mnuGroupOwner"}, {"L2", "mnuSortDefault", "mnuGroupFile"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        click(QString::fromLatin1(c.node));
+        for (const char* menu : {"mnuSort", "mnuGroup"}) {
+            QMenu* m = commands().menu(QString::fromLatin1(menu));
+            ASSERT_NE(m, nullptr);
+            m->popup(window.mapToGlobal(QPoint(10, 10)));
+            m->close();
+        }
+        for (const QString& item : GruppierungSortierung::AllSortItems())
+            EXPECT_EQ(commands().action(item)->isChecked(), item.endsWith(QLatin1String(c.sort + 3))) << item.toStdString();
+        EXPECT_TRUE(checked(c.group));
+    }
 }
 
 TEST_F(BrowserAnsweringTest, AListOfFirmsShowsItsOwnColumns) {

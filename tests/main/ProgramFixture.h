@@ -95,9 +95,9 @@ protected:
     void search(const std::function<void(frmSearchDialog&)>& script) {
         withModal<frmSearchDialog>([this] { commands->action("mnuSearchSearch")->trigger(); }, script);
     }
-    // The identity tab with `text` as mark text, in the German register only.
-    static void query(frmSearchDialog& d, const QString& text) {
-        d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+    // The identity tab (or tab `tab`) with `text` as mark text, in the German register only.
+    static void query(frmSearchDialog& d, const QString& text, int tab = 0) {
+        d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(tab);
         MaskModel& m = d.ctlSearch()->model();
         m.BeginUpdate();
         for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, QLatin1String(iso) == "DE");

@@ -4,6 +4,7 @@
 #include "main/core/clsParam.h"
 #include "support/Screenshot.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,6 +22,16 @@ TEST(frmSpracheTest, EnglishButtonSetsProgramAndPrintLanguage) {
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Vantrel"));
     EXPECT_EQ(dlg.size(), QSize(505, 221)); // 7575 x 3315 twips at 96 DPI
     testsupport::screenshot(&dlg, QStringLiteral("frmSprache"));
+    // The background picture fills the dialog; the program's name stands left of the labels.
+    auto* bild = dlg.findChild<QLabel*>(QStringLiteral("picHintergrund"));
+    ASSERT_NE(bild, nullptr);
+    EXPECT_TRUE(bild->isVisible());
+    EXPECT_EQ(bild->geometry(), dlg.rect());
+    const QImage shown = dlg.grab(QRect(0, 0, 240, dlg.height())).toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 4; x < shown.width() - 4; ++x) dark += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100) << "the name is drawn left of the labels";
 
     auto* en = dlg.findChild<QPushButton*>(QStringLiteral("cmdEN"));
     ASSERT_NE(en, nullptr);

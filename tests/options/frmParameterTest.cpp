@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -84,7 +85,13 @@ TEST_F(frmParameterTest, TabsAndCaptionsInBothLanguagesWithScreenshotsOfEveryPag
         EXPECT_EQ(child<QCheckBox>(*dialog, "chkDeckblatt")->text(), QString::fromUtf8(c.deckblatt));
         EXPECT_EQ(child<QLabel>(*dialog, "lblVersion")->text(), QStringLiteral("Version: 4.15.0204"));
         EXPECT_EQ(child<QLabel>(*dialog, "lblAusgabe")->text(), QString::fromUtf8(c.ausgabe));
-        EXPECT_EQ(child<QLabel>(*dialog, "pnlServicePack")->text(), QStringLiteral("Version 4.15"));
+        // One version on the page, the program's own.
+        EXPECT_FALSE(child<QLabel>(*dialog, "pnlServicePack")->isVisible());
+        QStringList versions;
+        for (const QLabel* l : dialog->page(1)->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(QRegularExpression(QStringLiteral("Version:? \\d"))))
+                versions << l->text();
+        EXPECT_EQ(versions, QStringList{QStringLiteral("Version: 4.15.0204")});
         EXPECT_EQ(child<QCheckBox>(*dialog, "chkMultiSession")->text(),
                   QStringLiteral("Mehrere gleichzeitige Vantrel Sitzungen zulassen"));
         EXPECT_FALSE(child<QLabel>(*dialog, "lblTallvue")->isVisible());

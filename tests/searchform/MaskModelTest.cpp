@@ -227,18 +227,28 @@ TEST(Registers, WithoutAStatusConditionTheSwitchIsFreeAndShowsWhereAServerIsReac
     }
 }
 
-TEST(Registers, RegisterBeforeAnyHeadingIsReportedAndLeftOut) {
+TEST(Registers, RegisterBeforeAnyHeadingIsKeptAtTheTopAndCounts) {
     auto prompt = std::make_shared<hvx::ScriptedPrompt>();
     auto old = hvx::setErrorPrompt(prompt);
-    Mask m(1, QStringLiteral("15|DE|Deutsche Marken|German marks\r\n") + hvx::testing::kLocalCatalogue);
+    Mask m(1, QStringLiteral("25|AT|Österreichische Marken|Austrian marks\r\n") + hvx::testing::kLocalCatalogue);
     hvx::setErrorPrompt(old);
-    ASSERT_EQ(prompt->requests().size(), 1);
-    EXPECT_EQ(prompt->requests().first().title, QStringLiteral("ctlSuchmaske.SetBestände"));
-    EXPECT_EQ(prompt->requests().first().text,
-              QStringLiteral("Es ist ein Fehler aufgetreten!\r\nFehler: Element not found\r\nZeile: DE=Deutsche Marken"));
-    // The fill went on: the headings and the other registers are there.
-    EXPECT_EQ(m.mask.registerList().find("R1"), 0);
-    EXPECT_GE(m.mask.registerList().find("EU"), 0);
+    EXPECT_TRUE(prompt->requests().isEmpty());
+    const hvx::RegisterList& list = m.mask.registerList();
+    ASSERT_EQ(list.find("AT"), 0) << "the first entry is read";
+    EXPECT_EQ(list.node(0).parent, -1);
+    EXPECT_FALSE(list.node(0).bold);
+    EXPECT_EQ(list.find("R1"), 1);
+    EXPECT_GE(list.find("EU"), 0);
+    m.mask.setBestand(QStringLiteral("AT"), true);
+    EXPECT_TRUE(m.mask.BestandOffline(QStringLiteral("AT")));
+    EXPECT_EQ(m.mask.Bestaende(), QStringLiteral("025"));
+
+    // Each node keeps its own entry's name in either language.
+    m.mask.setLanguage(QStringLiteral("EN"));
+    EXPECT_EQ(list.node(list.find("AT")).text, QStringLiteral("Austrian marks"));
+    EXPECT_EQ(list.node(list.find("DE")).text, QStringLiteral("German marks"));
+    EXPECT_EQ(list.node(list.find("R1")).text, QStringLiteral("Trademarks"));
+    EXPECT_EQ(list.node(list.find("CH")).text, QStringLiteral("Swiss marks"));
 }
 
 TEST(MaskRows, BuildRowsPresetsAndShrinks) {

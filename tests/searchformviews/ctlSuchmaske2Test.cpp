@@ -3,6 +3,7 @@
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -135,6 +136,47 @@ TEST(ctlSuchmaske2Test, SwitchingTheLanguageKeepsTicksAndRenamesEverything) {
     EXPECT_EQ(ir->checkState(0), Qt::Checked);
     EXPECT_EQ(m.box(1, "cboField")->currentText(), QStringLiteral("Trademark Text"));
     EXPECT_EQ(m.box(2, "cboAndOr")->itemText(0), QStringLiteral("AND"));
+}
+
+// A catalogue may begin with a register before any heading: it shows at the top, and
+// after a language switch every node still carries its own name.
+TEST(ctlSuchmaske2Test, ARegisterBeforeAnyHeadingShowsAndNamesStayWithTheirNodes) {
+    ShownMask m(1, QStringLiteral("DE"), QStringLiteral("25|AT|Österreichische Marken|Austrian marks\r\n") + kCatalogue);
+    QTreeWidget* tree = m.mask.lwBestand();
+    auto names = [tree] {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            out << (*it)->data(0, Qt::UserRole).toString() + u'=' + (*it)->text(0);
+        return out;
+    };
+    EXPECT_EQ(names(), QStringList({"AT=Österreichische Marken", "R1=Marken", "DE=Deutsche Marken", "IR=IR-Marken",
+                                    "EU=Unionsmarken", "R2=Weitere", "CH=Schweizer Marken"}));
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    EXPECT_FALSE(first->font(0).bold());
+    EXPECT_TRUE(tree->topLevelItem(1)->font(0).bold());
+    testsupport::screenshot(&m.mask, QStringLiteral("ctlSuchmaske2_RegisterVorUeberschrift"));
+    // Every name whole: with its text centred in the row, the room above the base line holds
+    // the tallest letter (the dots of the Ö), and the column is as wide as the name.
+    const QFontMetrics fm(first->font(0));
+    const QRect row = tree->visualItemRect(first);
+    EXPECT_GE((row.height() - fm.height()) / 2 + fm.ascent(), -fm.tightBoundingRect(first->text(0)).top())
+        << "row " << row.height() << " font " << fm.height();
+    EXPECT_GE(tree->columnWidth(0), fm.horizontalAdvance(first->text(0)));
+
+    // Ticked as the user ticks it, the register is searched.
+    QSignalSpy bestand(&m.mask, &ctlSuchmaske2::ChangeBestand);
+    const QRect r = tree->visualItemRect(first);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    EXPECT_EQ(first->checkState(0), Qt::Checked);
+    ASSERT_FALSE(bestand.isEmpty());
+    EXPECT_EQ(bestand.last().at(0).toString(), QStringLiteral("AT"));
+
+    m.mask.model().setLanguage(QStringLiteral("EN"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(), QStringList({"AT=Austrian marks", "R1=Trademarks", "DE=German marks", "IR=International marks",
+                                    "EU=EU marks", "R2=Further", "CH=Swiss marks"}));
+    EXPECT_EQ(first->checkState(0), Qt::Checked);
 }
 
 TEST(ctlSuchmaske2Test, WaitNoticeReplacesTheRowsWhileUpdating) {
