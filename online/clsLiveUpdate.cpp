@@ -226,6 +226,9 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     r.statusLine = m_statusLine = result.statusLine;
     // A broken or interrupted transfer leaves no reply: a part of one would read as a whole.
     if (result.error == 0) r.body = o.localFile ? result.body : mon.sTransferText;
+    // A transfer that failed on its own (not stopped by the time-out or the user) keeps its
+    // reason: a step that ends on the monitor's abort flag then still says what happened.
+    else if (!interrupt.load()) m_errorDescription = failureText(r, {});
     mon.LocalFile = false;
     return r;
 }

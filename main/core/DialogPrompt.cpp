@@ -1,5 +1,8 @@
 #include "main/core/DialogPrompt.h"
 
+#include "common/modSprache.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -26,6 +29,13 @@ PromptAnswer DialogPrompt::ask(const PromptRequest& request) {
     case PromptButtons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(buttons);
+    // The buttons speak the program language, whatever Qt's translation or the desktop's
+    // theme would put on them.
+    for (const auto& [which, nr] : {std::pair{QMessageBox::Ok, 1}, std::pair{QMessageBox::Cancel, 2},
+                                    std::pair{QMessageBox::Yes, 11}, std::pair{QMessageBox::No, 12}}) {
+        const QString text = modSprache::GetText(0, nr);
+        if (QAbstractButton* b = box.button(which); b && !text.isEmpty()) b->setText(text);
+    }
     if (request.defaultButton) {
         switch (*request.defaultButton) {
         case PromptAnswer::OK: box.setDefaultButton(QMessageBox::Ok); break;

@@ -7,6 +7,8 @@
 
 #include "main/online/PaymentPresenter.h"
 
+#include <memory>
+
 namespace hvx {
 
 struct ProgramContext;
@@ -22,12 +24,16 @@ class ChargeAnnouncingPayment : public PaymentPort {
 public:
     // `dialog` (may be null: nothing is shown) and `context` must outlive the port.
     ChargeAnnouncingPayment(ProgramContext& context, PaymentPort* dialog) : m_context(context), m_dialog(dialog) {}
+    // The port keeps `dialog` for as long as it lives (a window that makes its own dialog).
+    ChargeAnnouncingPayment(ProgramContext& context, std::shared_ptr<PaymentPort> dialog)
+        : m_context(context), m_dialog(dialog.get()), m_owned(std::move(dialog)) {}
     void setDialog(PaymentPort* dialog) { m_dialog = dialog; }
     void Show(PaymentPresenter& dialog) override;
 
 private:
     ProgramContext& m_context;
     PaymentPort* m_dialog;
+    std::shared_ptr<PaymentPort> m_owned;
 };
 
 } // namespace hvx

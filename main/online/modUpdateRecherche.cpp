@@ -8,6 +8,7 @@
 #include "main/core/clsParam.h"
 #include "main/core/modTexte.h"
 #include "main/online/PaymentPresenter.h"
+#include "online/OnlineMessage.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
@@ -56,11 +57,14 @@ private:
 
 void hinweis(const QString& text) { errorPrompt().ask(Titel(), text, PromptButtons::OK, PromptIcon::Information); }
 
-void verbindungsfehler(const clsLiveUpdate& lu) {
-    errorPrompt().ask(Titel(),
-                      QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.") + kCrLf + kCrLf +
-                          lu.ErrorDescription(),
-                      PromptButtons::OK, PromptIcon::Critical);
+// A failed request: its heading in the program language, then what the client says went
+// wrong (the connection failure's own message where it said nothing).
+void verbindungsfehler(const clsLiveUpdate& lu, const QString& sprache) {
+    const QString kopf = sprache == u"EN" ? QStringLiteral("Error connecting to the LiveUpdate server.")
+                                          : QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.");
+    QString grund = lu.ErrorDescription().trimmed();
+    if (grund.isEmpty()) grund = liveupdate::FailureMessage(liveupdate::Failure::NoConnection, {}, sprache);
+    errorPrompt().ask(Titel(), kopf + kCrLf + kCrLf + grund, PromptButtons::OK, PromptIcon::Critical);
 }
 
 // The hit list of slot `bdx` of list `ldx`, or null when the result has no such slot (any
@@ -219,7 +223,7 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
         }
     }
     s.sanduhr(false);
-    if (!ok) verbindungsfehler(*lu);
+    if (!ok) verbindungsfehler(*lu, u.context.param.PgmSprache());
     return ok;
 }
 
@@ -306,7 +310,7 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
             r.setGeaendert(true);
         }
     }
-    if (!ok) verbindungsfehler(*lu);
+    if (!ok) verbindungsfehler(*lu, u.context.param.PgmSprache());
     s.sanduhr(false);
     if (u.progress) u.progress->setValue(0);
     return ok;
@@ -411,7 +415,7 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
         return true;
     }
     s.sanduhr(false);
-    verbindungsfehler(*lu);
+    verbindungsfehler(*lu, u.context.param.PgmSprache());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/mainwindow/MainCommands.h"
+#include "main/online/ChargeAnnouncement.h"
 #include "main/online/dlgPayment.h"
 #include "main/online/dlgPreSelection.h"
 #include "searchform/MaskModel.h"
@@ -157,7 +158,10 @@ frmSearchDialog::~frmSearchDialog() {
 
 void frmSearchDialog::installOnline(const QString& product, SendMail* mail) {
     SearchOnlinePorts online;
-    online.payment = std::make_shared<PaymentDialogPort>(this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    // Whatever the user chose there, the account's credit may have changed: the main window
+    // asks the server again.
+    online.payment = std::make_shared<ChargeAnnouncingPayment>(
+        m_context, std::make_shared<PaymentDialogPort>(this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); }));
     online.product = product;
     if (mail)
         online.preselection = [this, mail](const PreselectionSearch& search, clsLiveUpdate& client, Progress* bar) {

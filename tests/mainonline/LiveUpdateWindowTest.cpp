@@ -6,6 +6,7 @@
 
 #include "common/modSprache.h"
 #include "main/browser/ResultBrowser.h"
+#include "main/core/DialogPrompt.h"
 #include "main/core/ProgramData.h"
 #include "main/mainwindow/MainCommands.h"
 #include "main/mainwindow/MainProgram.h"
@@ -22,6 +23,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -377,5 +379,67 @@ TEST_F(LiveUpdateWindow, HostileRepliesAreRefusedWithNothingWrittenOrCharged) {
         } else {
             EXPECT_EQ(m.ImageData(mdx), c.stored ? png : QByteArray());
         }
+    }
+}
+
+// In either program language a refused reply is reported in that language from the first
+// line on, and the program's boxes label their buttons in it: the refused translation's
+// box and the save question as the user sees them.
+TEST_F(LiveUpdateWindow, BoxesSpeakTheProgramLanguage) {
+    struct Case {
+        const char* language;
+        QString text; // the refused translation's box
+        QStringList buttons; // the save question's
+    } cases[] = {
+        {"DE",
+         "Fehler beim Verbinden mit dem LiveUpdate-Server.\r\n\r\nDas empfangene Ergebnis entspricht nicht der "
+         "angeforderten Anfrage. Bitte überprüfen Sie Ihre Firewall / Proxy Einstellungen.",
+         {"Ja", "Nein", "A&bbrechen"}},
+        {"EN",
+         "Error connecting to the LiveUpdate server.\r\n\r\nThe result received does not match the request. Please "
+         "check your firewall / proxy settings.",
+         {"Yes", "No", "&Cancel"}},
+    };
+    slot(15).SetVolltextWaren(2, "DE - Seife\r\nKleidung");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        param.setPgmSprache(c.language);
+        prompts.prompt->clear();
+        server->scriptFault(hvx::LiveServer::Fault::PipeTranslation);
+        ASSERT_NO_FATAL_FAILURE(show("L1B15M2"));
+        commands->markTool("translate")->trigger();
+        ASSERT_FALSE(prompts.prompt->requests().isEmpty());
+        const hvx::PromptRequest refused = prompts.prompt->requests().last();
+        EXPECT_EQ(refused.text, c.text);
+
+        // The program's save question, shown as the running program shows its boxes.
+        result().setGeaendert(true);
+        prompts.prompt->clear();
+        prompts.prompt->queue(hvx::PromptAnswer::Cancel);
+        commands->action("mnuFileClose")->trigger();
+        ASSERT_FALSE(prompts.prompt->requests().isEmpty());
+        const hvx::PromptRequest question = prompts.prompt->requests().last();
+        ASSERT_NE(question.buttons, hvx::PromptButtons::OK);
+        result().setGeaendert(false);
+        const auto showBox = [&](const hvx::PromptRequest& request, const QString& shot) {
+            QStringList buttons;
+            QTimer poll;
+            poll.setInterval(10);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible()) return;
+                poll.stop();
+                for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+                    if (QAbstractButton* button = box->button(b)) buttons << button->text();
+                testsupport::screenshot(box, shot);
+                box->reject();
+            });
+            poll.start();
+            hvx::DialogPrompt().ask(request);
+            return buttons;
+        };
+        const QString lang = QString::fromLatin1(c.language).toLower();
+        EXPECT_FALSE(showBox(refused, "liveupdate_refused_translation_" + lang).isEmpty());
+        EXPECT_EQ(showBox(question, "save_question_" + lang), c.buttons);
     }
 }

@@ -469,7 +469,6 @@ TEST_F(Wizard, CreditFallsByExactlyTheTotalShown) {
 TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
     using F = hvx::LiveServer::Fault;
     using C = frmLiveUpdatePresenter;
-    const QString refused = hvx::modSprache::GetText(13, 55, "DE");
     struct Case {
         const char* name;
         F fault;
@@ -498,7 +497,9 @@ TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
         ASSERT_EQ(downloads(), 1);
         const QStringList l = lines(*w);
         ASSERT_EQ(l.size(), 1) << "nothing follows a refused delivery";
-        EXPECT_EQ(l.first(), refused + u'|' + (c.language == QLatin1String("EN") ? "Error" : "Fehler"));
+        // In the program language.
+        EXPECT_EQ(l.first(), hvx::modSprache::GetText(13, 55, c.language) + u'|' +
+                                 (c.language == QLatin1String("EN") ? "Error" : "Fehler"));
         if (c.screenshot) testsupport::screenshot(w.get(), c.screenshot);
         EXPECT_TRUE(confirmedOrders().isEmpty());
         EXPECT_EQ(server->credit(), options.credit);

@@ -11,7 +11,12 @@
 #include "main/core/DialogPrompt.h"
 #include "main/core/ProgramContext.h"
 #include "main/mainwindow/MainOnline.h"
+#include "main/online/dlgPayment.h"
 #include "main/online/frmLiveUpdate.h"
+#include "main/searchdialog/frmSearchDialog.h"
+#include "searchform/MaskModel.h"
+#include "searchform/RowModel.h"
+#include "searchform/views/ctlSuchmaske2.h"
 #include "main/options/frmParameter.h"
 #include "platform/FormatService.h"
 #include "tests/support/Screenshot.h"
@@ -25,7 +30,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <optional>
 
@@ -125,6 +132,65 @@ TEST_P(CreditInProgram, StatusBarShowsTheServersCreditAtTheStartAndAfterACharge)
                                                                   QString::fromLatin1(GetParam()))
                      .isEmpty());
     for (const PromptRequest& r : prompts.prompt->requests()) ADD_FAILURE() << r.text.toStdString();
+}
+
+// The search dialog's payment dialog: once it has closed the status bar shows the server's
+// credit, whatever the user chose there. Declined, after the account was topped up on the
+// vendor's page meanwhile; then taken, and charged.
+TEST_P(CreditInProgram, StatusBarShowsTheServersCreditAfterTheSearchDialogsPaymentDialog) {
+    startWith(QString::fromLatin1(GetParam()));
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(waitFor([&] { return credit()->text() == creditText(250.0); })) << credit()->text().toStdString();
+    const auto openSearch = [](frmSearchDialog& d) {
+        d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        MaskModel& m = d.ctlSearch()->model();
+        m.BeginUpdate();
+        for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, QLatin1String(iso) == "DE" || QLatin1String(iso) == "CH");
+        m.setBestand("ONLINE", true);
+        m.EndUpdate();
+        m.Eingabezeile(1)->TextSet(QStringLiteral("ROT*"));
+        QCoreApplication::processEvents();
+    };
+    // `act` on the payment dialog once it is up, as the user's click.
+    const auto atPayment = [](QObject* owner, std::function<void(dlgPayment&)> act) {
+        auto* poll = new QTimer(owner);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, owner, [poll, act] {
+            auto* d = dynamic_cast<dlgPayment*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            act(*d);
+        });
+        poll->start();
+    };
+    bool declined = false;
+    search([&](frmSearchDialog& d) {
+        openSearch(d);
+        atPayment(&d, [&](dlgPayment& p) {
+            server->setCredit(QStringLiteral("300,00"));
+            declined = true;
+            QTest::mouseClick(p.cmdCancel(), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(d, "cmdWeiter"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(declined) << "no payment dialog";
+    // The main window asks once the search dialog has closed.
+    EXPECT_TRUE(waitFor([&] { return credit()->text() == creditText(300.0); })) << credit()->text().toStdString();
+    bool paid = false;
+    search([&](frmSearchDialog& d) {
+        openSearch(d);
+        atPayment(&d, [&](dlgPayment& p) {
+            paid = true;
+            QTest::mouseClick(p.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseClick(p.cmdOK(), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(d, "cmdWeiter"), Qt::LeftButton); // the run
+        QTest::mouseClick(button(d, "cmdWeiter"), Qt::LeftButton); // the hand-over
+    });
+    ASSERT_TRUE(paid) << "no payment dialog";
+    ASSERT_LT(serverCredit(), 300.0) << "the search was not charged";
+    EXPECT_TRUE(waitFor([&] { return credit()->text() == creditText(serverCredit()); })) << credit()->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CreditInProgram, ::testing::Values("DE", "EN"));

@@ -7,6 +7,7 @@
 
 #include "OnlineSearchDialogFixture.h"
 
+#include "common/modSprache.h"
 #include "main/batch/frmSucheBatch.h"
 #include "main/core/DialogPrompt.h"
 #include "platform/FormatService.h"
@@ -125,6 +126,15 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         EXPECT_EQ(boxes.size(), 1) << boxes.join("\n----\n").toStdString();
         const QString reason = p.OnlineFehler();
         ASSERT_FALSE(reason.isEmpty());
+        // The reason is what happened, as the box said it, not a bare "could not connect".
+        EXPECT_FALSE(reason.startsWith(hvx::modSprache::GetText(22, 20, c.language))) << reason.toStdString();
+        if (!c.stopServer) {
+            EXPECT_TRUE(reason.startsWith(de ? "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"
+                                             : "Connection to the Vantrel LiveUpdate server interrupted unexpectedly!"))
+                << reason.toStdString();
+            EXPECT_TRUE(reason.contains("transfer closed")) << reason.toStdString();
+            if (!boxes.isEmpty()) EXPECT_EQ(reason, boxes.first());
+        }
         const auto& rows = p.view().rows;
         const char* names[3][2] = {{"Deutsche Marken", "German trademarks"},
                                    {"Internationale Marken", "International trademarks"},

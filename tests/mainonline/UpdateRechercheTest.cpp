@@ -126,6 +126,32 @@ TEST_F(UpdateFixture, DirectModeWithoutOrderNumberStopsAndReports) {
     EXPECT_TRUE(messages().first().startsWith(kTitle + "|" + kConnection));
 }
 
+// A failed request's box is in the program language from its first line on: the heading,
+// then the client's own message of the failure.
+TEST_F(UpdateFixture, AFailedRequestIsReportedInTheProgramLanguage) {
+    struct Case {
+        const char* language;
+        QString heading;
+        QString sentence;
+    } cases[] = {
+        {"DE", kConnection, "Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten."},
+        {"EN", "Error connecting to the LiveUpdate server.\r\n\r\n",
+         "The Vantrel LiveUpdate server could not process the request."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetUp();
+        param.setPgmSprache(c.language);
+        start();
+        server->scriptFault(hvx::LiveServer::Fault::Status500);
+        EXPECT_FALSE(upd::UpdateMarke(u, 1, 15, 1, true));
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(kTitle + "|" + c.heading + c.sentence)) << messages().first().toStdString();
+        EXPECT_TRUE(messages().first().endsWith("HTTP/1.1 500 Internal Server Error")) << messages().first().toStdString();
+        prompts.prompt->clear();
+    }
+}
+
 TEST_F(UpdateFixture, OnlineCountStopsAtItsLargestValue) {
     start();
     context.result.setOnlineRechercheAnzahl(1, 32767);

@@ -119,6 +119,8 @@ public:
     const QList<Request>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
     QString credit() const { return m_credit; }
+    // The account topped up or charged elsewhere (the vendor's account page).
+    void setCredit(const QString& credit) { m_credit = credit; }
     // The answers' options; a change applies from the next request on.
     LiveServerOptions& options() { return m_options; }
     // Each recorded request is also appended to this file, one line: path TAB keys joined by ",".
