@@ -143,6 +143,7 @@ TEST(Dialogs, AboutBoxesShowThePaddedVersion) {
 // The whole program as it starts on the sample edition, with the ports that would wait
 // for a person scripted.
 TEST(WholeProgram, StartsOnTheSampleEditionAndEndsThroughTheExit) {
+    testsupport::ProgramEnds programEnds; // the exit ends the program through QCoreApplication::exit
     const QString version = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
@@ -217,6 +218,7 @@ TEST(TreeWidgetSink, KeepsNodesByKey) {
 }
 
 TEST(WholeProgram, OpenShowsTheResultTreeAndExitAsksToSave) {
+    testsupport::ProgramEnds programEnds; // the exit ends the program through QCoreApplication::exit
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");

@@ -213,10 +213,6 @@ TEST_F(frmPrintTest, EnglishExportModeShowsItsCaptionsAndTheWorkbookChoice) {
 }
 
 TEST_F(frmPrintTest, PreviewOpensThePreviewWindowAndKeepsTheDialog) {
-    // An earlier test's QCoreApplication::exit() leaves the quit flag set, which makes the
-    // next modal loop return at once; a run of the application loop clears it.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
     auto dlg = open(false);
     int pages = -1;
     QTimer poll;
@@ -541,10 +537,6 @@ TEST_F(frmPrintTest, PrinterAndPageSetUpReachThePrint) {
 }
 
 TEST_F(frmPrintTest, WithoutAPrinterPrintKeepsItsModeAndPreviewAndSaysSoOncePerRun) {
-    // An earlier test's QCoreApplication::exit() leaves the quit flag set, which makes the
-    // next modal loop return at once; a run of the application loop clears it.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
     setKeinDruckerHinweisGesagt(false);
     struct Case {
         const char* sprache;
