@@ -10,6 +10,7 @@
 #include "main/mainwindow/KeyStatePanels.h"
 #include "main/mainwindow/NewsPage.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/FormatService.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -169,10 +169,9 @@ void frmMain::SetupStatusbar() {
 void frmMain::updateClock() {
     if (!m_date) return;
     const QDateTime now = QDateTime::currentDateTime();
-    const bool english = m_context && m_context->param.PgmSprache() == QLatin1String("EN");
-    const QLocale locale(english ? QLocale::English : QLocale::German, english ? QLocale::UnitedKingdom : QLocale::Germany);
-    m_date->setText(locale.toString(now.date(), QLocale::ShortFormat));
-    m_time->setText(locale.toString(now.time(), QStringLiteral("HH:mm")));
+    // The date in the program language's one form, as every other date of the program.
+    m_date->setText(FormatService::of(m_context ? m_context->param.PgmSprache() : QString()).formatDate(now.date()));
+    m_time->setText(now.time().toString(QStringLiteral("HH:mm")));
 }
 
 void frmMain::setStartPage(const QString& edition, const QString& dataFolder, const QString& version) {

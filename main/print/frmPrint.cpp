@@ -2,7 +2,7 @@
 
 #include "common/modSprache.h"
 #include "main/core/clsParam.h"
-#include "main/core/FileWriteError.h"
+#include "common/FileErrorText.h"
 #include "main/formats/clsFormate.h"
 #include "main/print/Ausgabeformen.h"
 #include "main/print/KeinDrucker.h"
@@ -484,7 +484,7 @@ void frmPrint::showEvent(QShowEvent* event) {
 }
 
 void frmPrint::schreibfehler(const QString& datei, const QString& systemText) {
-    errorPrompt().ask(modSprache::GetText(9, 1, m_sprache), DateiNichtGeschrieben(datei, systemText, m_sprache),
+    errorPrompt().ask(modSprache::GetText(9, 1, m_sprache), FileErrorText::OutputNotWritten(datei, systemText, m_sprache),
                       PromptButtons::OK, PromptIcon::Critical);
 }
 

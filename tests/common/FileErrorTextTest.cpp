@@ -2,11 +2,15 @@
 
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace hvx;
 
@@ -51,4 +55,44 @@ TEST(FileErrorText, AWriteProtectedFileOrFolderIsNamed) {
     EXPECT_EQ(FileErrorText::WriteReason(dir.file("zu/neu.vtr"), "Permission denied", "EN"),
               "You have no permission to write to the folder " + QDir::toNativeSeparators(dir.file("zu")) + ".");
     QFile::setPermissions(dir.file("zu"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(FileErrorText, TheSystemsReasonIsSaidInTheProgramLanguage) {
+    struct Case {
+        int code;
+        const char* de;
+        const char* en;
+    };
+    const Case cases[] = {
+        {EROFS, "Der Datenträger ist schreibgeschützt.", "The drive is read-only."},
+        {EACCES, "Sie haben keine Berechtigung, dort zu schreiben.",
+         "You have no permission to write there."},
+        {ENOSPC, "Auf dem Datenträger ist nicht genug Platz.", "There is not enough space on the drive."},
+        {ENOTDIR, "Ein Teil des Pfades ist kein Ordner.", "A part of the path is not a folder."},
+    };
+    for (const Case& c : cases) {
+        const QString system = QString::fromLocal8Bit(std::strerror(c.code));
+        EXPECT_EQ(FileErrorText::SystemReason(system, QStringLiteral("DE")), QString::fromUtf8(c.de))
+            << c.code;
+        EXPECT_EQ(FileErrorText::SystemReason(system, QStringLiteral("EN")), QString::fromUtf8(c.en))
+            << c.code;
+    }
+    EXPECT_EQ(FileErrorText::OutputNotWritten(QStringLiteral("/nur/lesen/Export.pdf"),
+                                              QString::fromLocal8Bit(std::strerror(EROFS)),
+                                              QStringLiteral("DE")),
+              QStringLiteral("Die Datei\r\n/nur/lesen/Export.pdf\r\nkonnte nicht geschrieben werden.\r\n\r\n"
+                             "Der Datenträger ist schreibgeschützt."));
+    // Qt's own words for a cause, also as a loaded Qt translation gives them.
+    EXPECT_EQ(
+        FileErrorText::SystemReason(QCoreApplication::translate("QIODevice", "No such file or directory"),
+                                    QStringLiteral("EN")),
+        QStringLiteral("The folder does not exist."));
+    EXPECT_EQ(FileErrorText::SystemReason(QStringLiteral("Existing file /a/b is not writable"),
+                                          QStringLiteral("DE")),
+              QStringLiteral("Sie haben keine Berechtigung, dort zu schreiben."));
+    // An unknown cause keeps the system's words, marked as such.
+    EXPECT_EQ(FileErrorText::SystemReason(QStringLiteral("Wobbly disk"), QStringLiteral("EN")),
+              QStringLiteral("System message: Wobbly disk"));
+    EXPECT_EQ(FileErrorText::SystemReason(QString(), QStringLiteral("DE")),
+              QStringLiteral("Unbekannter Fehler."));
 }

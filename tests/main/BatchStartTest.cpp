@@ -114,6 +114,37 @@ void saveProject(const testsupport::TempDir& dir) {
     ASSERT_TRUE(project.Save());
 }
 
+// The program started on the sample edition with the three-job project saved in a folder of
+// its own. Each start returns false when the test cannot go on (skipped without the sample
+// edition, or failed).
+struct ProjectStart {
+    testsupport::TempDir dir;
+    starttest::ProgramStart start;
+    MainCommands* commands = nullptr;
+
+    // By the project file on the command line: the main window with its commands.
+    bool byProjectFile() {
+        begin({dir.file("Wache.vtp")}, true);
+        return going();
+    }
+    // With the batch switch: the batch window alone.
+    bool byBatchSwitch() {
+        begin({"BATCH"}, false);
+        return going();
+    }
+
+private:
+    void begin(const QStringList& args, bool mainWindow) {
+        if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        ASSERT_NO_FATAL_FAILURE(saveProject(dir));
+        ASSERT_EQ(start.run(args), StartupSequence::Outcome::Started);
+        if (!mainWindow) return;
+        commands = MainCommands::of(*start.program->window());
+        ASSERT_NE(commands, nullptr);
+    }
+    static bool going() { return !::testing::Test::HasFatalFailure() && !::testing::Test::IsSkipped(); }
+};
+
 TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
     testsupport::TempDir dir;
     starttest::ProgramStart start;
@@ -196,14 +227,10 @@ TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
 }
 
 TEST(BatchStart, ResultsTakenOverIntoTheMainWindow) {
-    testsupport::TempDir dir;
-    starttest::ProgramStart start;
-    if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
-    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
-    ASSERT_EQ(start.run({dir.file("Wache.vtp")}), StartupSequence::Outcome::Started);
-    MainProgram& program = *start.program;
-    MainCommands* commands = MainCommands::of(*program.window());
-    ASSERT_NE(commands, nullptr);
+    ProjectStart started;
+    if (!started.byProjectFile()) return;
+    MainProgram& program = *started.start.program;
+    MainCommands* commands = started.commands;
     ASSERT_TRUE(commands->action("mnuSearchBatch")->isEnabled());
 
     Modals()
@@ -239,14 +266,12 @@ namespace {
 // The tree never shows lists the program no longer holds, and a changed result is dropped
 // only after the user said so: "Nein" to saving it before the batch window opens.
 TEST(BatchStart, NoToTheSaveQuestionLeavesNoStaleResult) {
-    testsupport::TempDir dir;
-    starttest::ProgramStart start;
-    if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
-    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
-    ASSERT_EQ(start.run({dir.file("Wache.vtp")}), StartupSequence::Outcome::Started);
+    ProjectStart started;
+    if (!started.byProjectFile()) return;
+    const testsupport::TempDir& dir = started.dir;
+    starttest::ProgramStart& start = started.start;
     MainProgram& program = *start.program;
-    MainCommands* commands = MainCommands::of(*program.window());
-    ASSERT_NE(commands, nullptr);
+    MainCommands* commands = started.commands;
     clsResult& result = program.context().result;
     ASSERT_EQ(program.context().batch.Count(), 3);
     const QString file = dir.file("alt.vtr");
@@ -293,11 +318,10 @@ TEST(BatchStart, NoToTheSaveQuestionLeavesNoStaleResult) {
 // Started with the batch switch there is no main window to show the results in: the
 // take-over tool is off and says why, instead of ending the program without a word.
 TEST(BatchStart, NoTakeOverWithoutTheMainWindow) {
-    testsupport::TempDir dir;
-    starttest::ProgramStart start;
-    if (!QFile::exists(start.sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
-    ASSERT_NO_FATAL_FAILURE(saveProject(dir));
-    ASSERT_EQ(start.run({"BATCH"}), StartupSequence::Outcome::Started);
+    ProjectStart started;
+    if (!started.byBatchSwitch()) return;
+    const testsupport::TempDir& dir = started.dir;
+    starttest::ProgramStart& start = started.start;
     frmBatch* w = start.program->batchWindow();
     ASSERT_NE(w, nullptr);
     start.program->context().batch.Load(dir.file("Wache.vtp"));

@@ -191,8 +191,6 @@ struct PrintClientSample : searchtest::SearchFixture {
 TEST_F(PrintClientSample, CoverSheetReachesTheClientInEveryOutput) {
     // Preview and print in German, through the dialog.
     {
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
         auto dlg = open(false);
         choose(*dlg, kSprachen[0]);
         int pages = -1;

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -141,6 +143,7 @@ TEST(Dialogs, AboutBoxesShowThePaddedVersion) {
 // The whole program as it starts on the sample edition, with the ports that would wait
 // for a person scripted.
 TEST(WholeProgram, StartsOnTheSampleEditionAndEndsThroughTheExit) {
+    testsupport::ProgramEnds programEnds; // the exit ends the program through QCoreApplication::exit
     const QString version = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
@@ -215,6 +218,7 @@ TEST(TreeWidgetSink, KeepsNodesByKey) {
 }
 
 TEST(WholeProgram, OpenShowsTheResultTreeAndExitAsksToSave) {
+    testsupport::ProgramEnds programEnds; // the exit ends the program through QCoreApplication::exit
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
@@ -261,6 +265,37 @@ TEST(WholeProgram, OpenShowsTheResultTreeAndExitAsksToSave) {
 
     qputenv("XDG_CONFIG_HOME", savedConfig);
     setProgramDataFolder({});
+}
+
+// The status bar's date is in the program language's form, whatever the system's locale,
+// and follows a change of the language.
+TEST(frmMainWindow, StatusBarShowsTheDateInTheProgramLanguagesForm) {
+    const QLocale systemLocale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // "12/15/26" if it leaked through
+    clsParam param;
+    ProgramContext context(param);
+    param.setPgmSprache("DE");
+    frmMain window(&context);
+    window.SetupStatusbar();
+    window.show();
+    auto* date = qobject_cast<QLabel*>(window.statusPanels()[0]);
+    ASSERT_NE(date, nullptr);
+    struct Case {
+        const char* sprache;
+        const char* form;
+    };
+    for (const Case& c : {Case{"DE", "dd.MM.yyyy"}, Case{"EN", "MM/dd/yyyy"}, Case{"DE", "dd.MM.yyyy"}}) {
+        SCOPED_TRACE(c.sprache);
+        param.setPgmSprache(c.sprache);
+        const auto expected = [&] { return QDate::currentDate().toString(QString::fromLatin1(c.form)); };
+        // The clock ticks each second.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return date->text() == expected(); }, 3000))
+            << date->text().toStdString() << " / " << expected().toStdString();
+        if (c.sprache == QByteArray("EN"))
+            EXPECT_FALSE(testsupport::screenshot(window.statusBar(), "statusbar_date_EN").isEmpty());
+    }
+    EXPECT_FALSE(testsupport::screenshot(window.statusBar(), "statusbar_date_DE").isEmpty());
+    QLocale::setDefault(systemLocale);
 }
 
 TEST(frmMainWindow, StoresGeometryOnlyOutsideTheStart) {

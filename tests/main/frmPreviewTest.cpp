@@ -116,8 +116,6 @@ TEST_F(frmPreviewTest, LeafsThroughPrintsAndClosesLikeAPrintPreview) {
 
 // The cover sheet's, the mark view's and the read-me's Print on a machine without printer.
 TEST_F(frmPreviewTest, ADirectPrintWithoutAPrinterShowsItsPageInThePreviewAndSaysSoOnce) {
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
     setKeinDruckerHinweisGesagt(false);
     clsRTF w;
     w.setSelText(QStringLiteral("Liesmich: die erste Zeile"));

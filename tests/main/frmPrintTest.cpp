@@ -4,7 +4,7 @@
 #include "PrintFixture.h"
 #include "XlsxReader.h"
 #include "main/core/DialogPrompt.h"
-#include "main/core/FileWriteError.h"
+#include "common/FileErrorText.h"
 #include "main/print/Ausgabeformen.h"
 #include "main/print/frmPreview.h"
 #include "main/print/frmPrint.h"
@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +27,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
 
 namespace printtest {
 namespace {
@@ -214,10 +213,6 @@ TEST_F(frmPrintTest, EnglishExportModeShowsItsCaptionsAndTheWorkbookChoice) {
 }
 
 TEST_F(frmPrintTest, PreviewOpensThePreviewWindowAndKeepsTheDialog) {
-    // An earlier test's QCoreApplication::exit() leaves the quit flag set, which makes the
-    // next modal loop return at once; a run of the application loop clears it.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
     auto dlg = open(false);
     int pages = -1;
     QTimer poll;
@@ -365,10 +360,11 @@ TEST_F(frmPrintTest, AFileThatCannotBeWrittenIsNamedWithItsReasonAndTheDialogSta
         QList<int> formats; // an HTML export makes the missing folder of its pictures
     };
     const Case cases[] = {
-        {"/datei/ordner/", "DE", "Exportieren", "Ein Teil des Pfades ist kein Ordner.", {0, 1, 2, 3}},
-        {"/datei/ordner/", "EN", "Export", "A part of the path is not a folder.", {0, 1, 2, 3}},
-        {"/fehlt/", "DE", "Exportieren", "Der Ordner existiert nicht.", {0, 1, 3}},
-        {"/fehlt/", "EN", "Export", "The folder does not exist.", {0, 1, 3}},
+        // %1: the folder that could not be written to.
+        {"/datei/ordner/", "DE", "Exportieren", "Der Ordner %1 existiert nicht.", {0, 1, 2, 3}},
+        {"/datei/ordner/", "EN", "Export", "The folder %1 does not exist.", {0, 1, 2, 3}},
+        {"/fehlt/", "DE", "Exportieren", "Der Ordner %1 existiert nicht.", {0, 1, 3}},
+        {"/fehlt/", "EN", "Export", "The folder %1 does not exist.", {0, 1, 3}},
     };
     for (const Case& c : cases) {
         param.setPgmSprache(QLatin1String(c.sprache));
@@ -390,7 +386,8 @@ TEST_F(frmPrintTest, AFileThatCannotBeWrittenIsNamedWithItsReasonAndTheDialogSta
                                                                                : QStringLiteral("The file\r\n")))
                 << box.text.toStdString();
             EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
-            EXPECT_TRUE(box.text.endsWith(QString::fromUtf8(c.reason))) << box.text.toStdString();
+            EXPECT_TRUE(box.text.endsWith(QString::fromUtf8(c.reason).arg(QFileInfo(file).absolutePath())))
+                << box.text.toStdString();
             // Every choice is still there for another try.
             EXPECT_TRUE(dlg->isVisible());
             EXPECT_EQ(w<QComboBox>(*dlg, "cboExportformat")->currentIndex(), format);
@@ -424,39 +421,6 @@ TEST_F(frmPrintTest, AFileThatCannotBeWrittenIsNamedWithItsReasonAndTheDialogSta
         opened.clear();
         QFile::remove(good);
     }
-}
-
-TEST(FileWriteErrorTest, TheSystemsReasonIsSaidInTheProgramLanguage) {
-    struct Case {
-        int code;
-        const char* de;
-        const char* en;
-    };
-    const Case cases[] = {
-        {EROFS, "Der Datenträger ist schreibgeschützt.", "The drive is read-only."},
-        {EACCES, "Sie haben keine Berechtigung, dort zu schreiben.", "You have no permission to write there."},
-        {ENOSPC, "Auf dem Datenträger ist nicht genug Platz.", "There is not enough space on the drive."},
-        {ENOTDIR, "Ein Teil des Pfades ist kein Ordner.", "A part of the path is not a folder."},
-    };
-    for (const Case& c : cases) {
-        const QString system = QString::fromLocal8Bit(std::strerror(c.code));
-        EXPECT_EQ(Schreibfehlergrund(system, QStringLiteral("DE")), QString::fromUtf8(c.de)) << c.code;
-        EXPECT_EQ(Schreibfehlergrund(system, QStringLiteral("EN")), QString::fromUtf8(c.en)) << c.code;
-    }
-    EXPECT_EQ(DateiNichtGeschrieben(QStringLiteral("/nur/lesen/Export.pdf"), QString::fromLocal8Bit(std::strerror(EROFS)),
-                                    QStringLiteral("DE")),
-              QStringLiteral("Die Datei\r\n/nur/lesen/Export.pdf\r\nkonnte nicht geschrieben werden.\r\n\r\n"
-                             "Der Datenträger ist schreibgeschützt."));
-    // Qt's own words for a cause, also as a loaded Qt translation gives them.
-    EXPECT_EQ(Schreibfehlergrund(QCoreApplication::translate("QIODevice", "No such file or directory"),
-                                 QStringLiteral("EN")),
-              QStringLiteral("The folder does not exist."));
-    EXPECT_EQ(Schreibfehlergrund(QStringLiteral("Existing file /a/b is not writable"), QStringLiteral("DE")),
-              QStringLiteral("Sie haben keine Berechtigung, dort zu schreiben."));
-    // An unknown cause keeps the system's words, marked as such.
-    EXPECT_EQ(Schreibfehlergrund(QStringLiteral("Wobbly disk"), QStringLiteral("EN")),
-              QStringLiteral("System message: Wobbly disk"));
-    EXPECT_EQ(Schreibfehlergrund(QString(), QStringLiteral("DE")), QStringLiteral("Der Grund ist nicht bekannt."));
 }
 
 TEST_F(frmPrintTest, CancelDuringAnExportClosesAfterTheRunAndLeavesNoFile) {
@@ -573,10 +537,6 @@ TEST_F(frmPrintTest, PrinterAndPageSetUpReachThePrint) {
 }
 
 TEST_F(frmPrintTest, WithoutAPrinterPrintKeepsItsModeAndPreviewAndSaysSoOncePerRun) {
-    // An earlier test's QCoreApplication::exit() leaves the quit flag set, which makes the
-    // next modal loop return at once; a run of the application loop clears it.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
     setKeinDruckerHinweisGesagt(false);
     struct Case {
         const char* sprache;

@@ -22,10 +22,22 @@ QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
 
 // Runs the application's own event loop once. QCoreApplication::exit, which the program
-// calls when it ends, is remembered for every later event loop of the thread until that
-// loop runs, so without this each modal dialog of a later test in the process would return
-// at once. A test that ends the program calls it afterwards.
+// calls when it ends, sets the thread's quit-now flag; while it is set every QEventLoop::exec
+// (each QDialog::exec, each modal box, each nested loop) returns at once, and only
+// QCoreApplication::exec clears it. A test runs without the application loop, so nothing
+// else would clear it and each modal dialog of a later test in the process would return at
+// once. A test that ends the program calls it afterwards, or holds a ProgramEnds.
 void forgetProgramExit();
+
+// Held by a test that ends the program: the exit is forgotten when the test ends, however
+// it ends (a failed ASSERT included), so that the process is left as the test found it.
+class ProgramEnds {
+public:
+    ProgramEnds() = default;
+    ~ProgramEnds() { forgetProgramExit(); }
+    ProgramEnds(const ProgramEnds&) = delete;
+    ProgramEnds& operator=(const ProgramEnds&) = delete;
+};
 
 // The folder with the committed test fixtures.
 QString fixture(const QString& relative);
