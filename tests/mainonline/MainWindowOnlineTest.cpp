@@ -20,6 +20,7 @@
 #include "main/options/frmParameter.h"
 #include "platform/FormatService.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WhenShown.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -153,16 +154,7 @@ TEST_P(CreditInProgram, StatusBarShowsTheServersCreditAfterTheSearchDialogsPayme
     };
     // `act` on the payment dialog once it is up, as the user's click.
     const auto atPayment = [](QObject* owner, std::function<void(dlgPayment&)> act) {
-        auto* poll = new QTimer(owner);
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, owner, [poll, act] {
-            auto* d = dynamic_cast<dlgPayment*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible()) return;
-            poll->stop();
-            poll->deleteLater();
-            act(*d);
-        });
-        poll->start();
+        testsupport::whenShown<dlgPayment>(owner, std::move(act));
     };
     bool declined = false;
     search([&](frmSearchDialog& d) {

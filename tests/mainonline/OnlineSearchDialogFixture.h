@@ -8,6 +8,7 @@
 #include "main/searchdialog/frmSearchDialog.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/WhenShown.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,16 +70,7 @@ struct OnlineDialog : OnlineSearch {
     }
     // The user at the next payment dialog: `act` runs once it is up, as a click would.
     void whenPaymentShows(std::function<void(hvx::dlgPayment&)> act) {
-        auto* poll = new QTimer(dialog.get());
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, dialog.get(), [poll, act] {
-            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible()) return;
-            poll->stop();
-            poll->deleteLater();
-            act(*d);
-        });
-        poll->start();
+        testsupport::whenShown<hvx::dlgPayment>(dialog.get(), std::move(act));
     }
     // The user at the next payment dialog takes the list format for every register.
     void takeListFormat(bool* shown = nullptr) {
