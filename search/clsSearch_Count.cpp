@@ -15,7 +15,7 @@ namespace hvx {
 
 namespace {
 
-constexpr int kBatchSize = 200;
+constexpr int kIdsPerCountStatement = 200;
 
 // The first column of the first row, 0 without a row or for Null.
 qint64 firstNumber(QSqlQuery& q) {
@@ -86,9 +86,9 @@ void clsSearch::FillCountStatusBestand(qint32 Bestand) {
         }))
         return;
     clsCollection& hits = Ergebnis(Bestand);
-    for (qint32 first = 1; first <= hits.Count(); first += kBatchSize) {
+    for (qint32 first = 1; first <= hits.Count(); first += kIdsPerCountStatement) {
         QVariantList ids;
-        for (qint32 p = first; p < first + kBatchSize && p <= hits.Count(); ++p) ids << hits.Item(p).section(u'|', 0, 0);
+        for (qint32 p = first; p < first + kIdsPerCountStatement && p <= hits.Count(); ++p) ids << hits.Item(p).section(u'|', 0, 0);
         if (ids.isEmpty()) continue;
         if (!Trap(procedure, [&] {
                 QSqlQuery q = boundquery::select(connection,
@@ -142,9 +142,9 @@ void clsSearch::FillCountLogosBestand(qint32 Bestand) {
 
     qint64 logos = 0, de = 0, ch = 0;
     clsCollection& hits = Ergebnis(Bestand);
-    for (qint32 first = 1; first <= hits.Count(); first += kBatchSize) {
+    for (qint32 first = 1; first <= hits.Count(); first += kIdsPerCountStatement) {
         std::vector<QVariantList> ids(size_t(m_MaxIndexTeil) + 1);
-        for (qint32 p = first; p < first + kBatchSize && p <= hits.Count(); ++p) {
+        for (qint32 p = first; p < first + kIdsPerCountStatement && p <= hits.Count(); ++p) {
             const QString id = hits.Item(p).section(u'|', 0, 0);
             const int k = m_ServerDB ? 0 : IndexTeilOf(id);
             if (k < int(ids.size())) ids[size_t(k)] << id;

@@ -23,7 +23,7 @@ namespace hvx {
 namespace {
 
 // Ids per statement: one statement per index part and batch instead of one per mark.
-constexpr int kBatchSize = 200;
+constexpr int kIdsPerStatement = 200;
 
 // Runs one step of a row; a failing step is passed over and the next one runs.
 template <class Step>
@@ -134,7 +134,7 @@ void clsSearch::FillResultBestand(qint16 ldx, qint32 Bestand, qint32 count, Prog
     while (i <= entries) {
         std::vector<QVariantList> ids(parts.size());
         clsCollection words, codes;
-        for (int n = 1; n <= kBatchSize; ++n) {
+        for (int n = 1; n <= kIdsPerStatement; ++n) {
             ++i;
             if (i > entries) break;
             const QStringList entry = hits.Item(i).split(u'|');

@@ -5,6 +5,7 @@
 #include "search/clsSearch.h"
 
 #include "common/clsKlassen.h"
+#include "result/model/clsDefinitionen.h"
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
 #include "platform/Vb.h"
@@ -18,11 +19,7 @@ namespace hvx {
 namespace {
 
 // Field numbers of the codes; the first five equal searchFeld.
-enum Field : qint32 {
-    MAR = 0, WAR = 1, FAR = 2, VER = 3, GES = 4, REG = 5, INH = 6, ADA = 7, EDA = 8, VDA = 9,
-    CLA = 10, STA = 11, INS = 12, INP = 13, INO = 14, STS = 15, WKL = 16, IMG = 17, CRY = 18,
-    AKT = 19, VOC = 20, TYP = 21, VHE = 22, GEA = 23,
-};
+using namespace sqlbuild;
 
 constexpr const char* kFieldCodes[] = {
     "MAR", "WAR", "FAR", "VER", "GES", "REG", "INH", "ADA", "EDA", "VDA", "CLA", "STA",
@@ -39,8 +36,6 @@ constexpr Operator kOperators[] = {
     {"==", "=="},        {"~", "~"},         {"=", "="},   {"<", "<"},   {">", ">"},
 };
 
-// Kinds of search (hvxRecherchetyp).
-constexpr qint32 kIdentisch = 1, kAehnlich = 2, kInhaber = 4, kVertreter = 5, kWaren = 6, kErweitert = 7;
 
 bool isOneOf(const QString& op, std::initializer_list<const char*> allowed) {
     for (const char* a : allowed)
@@ -118,14 +113,14 @@ QDate parseSearchDate(const QString& value) {
 }
 
 void applyKind(qint32 field, const QString& op, qint32& kind) {
-    auto narrow = [&kind](qint32 k) { kind = (kind == 0 || kind == k) ? k : kErweitert; };
+    auto narrow = [&kind](qint32 k) { kind = (kind == 0 || kind == k) ? k : hvx_recherche_Erweitert; };
     switch (field) {
-    case MAR: narrow(isOneOf(op, {"==", "=", "<>"}) ? kIdentisch : kAehnlich); break;
-    case INH: case INS: case INP: case INO: narrow(kInhaber); break;
-    case VER: narrow(kVertreter); break;
-    case WAR: narrow(kWaren); break;
+    case MAR: narrow(isOneOf(op, {"==", "=", "<>"}) ? hvx_recherche_Identisch : hvx_recherche_Aehnlich); break;
+    case INH: case INS: case INP: case INO: narrow(hvx_recherche_Inhaber); break;
+    case VER: narrow(hvx_recherche_Vertreter); break;
+    case WAR: narrow(hvx_recherche_Waren); break;
     case CLA: case WKL: case IMG: break;
-    default: kind = kErweitert; break;
+    default: kind = hvx_recherche_Erweitert; break;
     }
 }
 
@@ -357,8 +352,8 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
         if (const qint32 code = checkValue(n); code != 0) return fail(code);
 
     formula = vb::Trim(formula);
-    if (kind == 0) kind = kErweitert;
-    if (similar) kind = kAehnlich;
+    if (kind == 0) kind = hvx_recherche_Erweitert;
+    if (similar) kind = hvx_recherche_Aehnlich;
     if (depth != 0) return fail(ErrBracketMismatch);
     formel = formula;
 }

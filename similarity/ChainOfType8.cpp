@@ -10,12 +10,6 @@
 namespace hvx::sim {
 namespace {
 
-bool lettersIn(Text a, Text b) {
-    for (char c : a)
-        if (b.find(c) == Text::npos) return false;
-    return true;
-}
-
 bool shareALetter(Text a, Text b) {
     for (char c : a)
         if (b.find(c) != Text::npos) return true;

@@ -20,13 +20,6 @@ bool allTriple(Text s) { return len(s) == 3 && s[0] == s[1] && s[1] == s[2]; }
 
 int countOf(Text s, char c) { return static_cast<int>(std::count(s.begin(), s.end(), c)); }
 
-// Every character of a occurs somewhere in b.
-bool lettersIn(Text a, Text b) {
-    for (char c : a)
-        if (b.find(c) == Text::npos) return false;
-    return true;
-}
-
 // Both lengths in [lo, hi]. The tests on lengths here are combined with & rather than &&
 // where both sides are cheap and safe to evaluate: the lengths of successive pairs follow
 // no pattern, so each short-circuit branch would be mispredicted about as often as taken.

@@ -30,6 +30,13 @@ int alignmentNeeded(int m, int d);
 // hold at least five in common. The condition of code 33's second rule.
 bool lastLettersAsSet(Text X, Text Y);
 
+// Every character of a occurs somewhere in b.
+inline bool lettersIn(Text a, Text b) {
+    for (char c : a)
+        if (b.find(c) == Text::npos) return false;
+    return true;
+}
+
 // The German spoken name of a single letter ("BE" for B, "KU" for Q), or an empty
 // text for a letter without one here (vowels, J, R, V, W, X, Y, Z and non-letters).
 Text LetterName(unsigned char letter);

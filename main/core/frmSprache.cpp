@@ -1,6 +1,7 @@
 #include "main/core/frmSprache.h"
 
 #include "main/core/clsParam.h"
+#include "searchform/views/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,8 +13,6 @@
 namespace hvx {
 
 namespace {
-// The layout is given in twips; 1440 twips make an inch.
-int px(int twips, const QWidget* w) { return qRound(twips * w->logicalDpiX() / 1440.0); }
 
 // The background picture: the program's name in the splash window's colours, on white in
 // a thin frame, with the left part (up to the labels) for the name.
@@ -39,25 +38,25 @@ frmSprache::frmSprache(clsParam& param, bool tallvue, QWidget* parent)
     setObjectName(tallvue ? QStringLiteral("frmSprache_Tallvue") : QStringLiteral("frmSprache"));
     setWindowTitle(tallvue ? QStringLiteral("h.v.x. - Tallvue") : QStringLiteral("Vantrel"));
     setModal(true);
-    setFixedSize(px(7575, this), px(3315, this));
+    setFixedSize(views::px(this, 7575), views::px(this, 3315));
 
     const int left = tallvue ? 4140 : 3660;
     auto* bild = new QLabel(this);
     bild->setObjectName(QStringLiteral("picHintergrund"));
     bild->setGeometry(rect());
-    bild->setPixmap(hintergrund(size(), px(left, this), tallvue ? QStringLiteral("Tallvue") : QStringLiteral("Vantrel"), font()));
+    bild->setPixmap(hintergrund(size(), views::px(this, left), tallvue ? QStringLiteral("Tallvue") : QStringLiteral("Vantrel"), font()));
     auto* de = new QLabel(QStringLiteral("Bitte wählen Sie eine Sprache:"), this);
-    de->move(px(left, this), px(1620, this));
+    de->move(views::px(this, left), views::px(this, 1620));
     auto* en = new QLabel(QStringLiteral("Please choose a language:"), this);
-    en->move(px(left, this), px(2040, this));
+    en->move(views::px(this, left), views::px(this, 2040));
 
     m_cmdDE = new QPushButton(QStringLiteral("Deutsch / German"), this);
     m_cmdDE->setObjectName(QStringLiteral("cmdDE"));
     m_cmdEN = new QPushButton(QStringLiteral("Englisch / English"), this);
     m_cmdEN->setObjectName(QStringLiteral("cmdEN"));
     const int w = tallvue ? 1575 : 1755;
-    m_cmdDE->setGeometry(px(left, this), px(2580, this), px(w, this), px(495, this));
-    m_cmdEN->setGeometry(px(tallvue ? 5820 : 5580, this), px(2580, this), px(w, this), px(495, this));
+    m_cmdDE->setGeometry(views::px(this, left), views::px(this, 2580), views::px(this, w), views::px(this, 495));
+    m_cmdEN->setGeometry(views::px(this, tallvue ? 5820 : 5580), views::px(this, 2580), views::px(this, w), views::px(this, 495));
     connect(m_cmdDE, &QPushButton::clicked, this, [this] { waehle(QStringLiteral("DE")); });
     connect(m_cmdEN, &QPushButton::clicked, this, [this] { waehle(QStringLiteral("EN")); });
 

@@ -20,7 +20,7 @@ using views::px;
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name) {
+QLabel* namedLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     return l;
@@ -45,7 +45,7 @@ dlgPreSelection::dlgPreSelection(const QString& language, const QString& kontona
     };
     setWindowTitle(text(0));
 
-    QLabel* header = label(this, "lblHeader");
+    QLabel* header = namedLabel(this, "lblHeader");
     QFont big = header->font();
     big.setPointSize(12);
     big.setBold(true);
@@ -61,14 +61,14 @@ dlgPreSelection::dlgPreSelection(const QString& language, const QString& kontona
                 {"lblName", "txtName", 4, 990, &m_name},
                 {"lblEmail", "txtEmail", 6, 1410, &m_email}};
     for (const Row& r : rows) {
-        QLabel* l = label(this, r.label);
+        QLabel* l = namedLabel(this, r.label);
         l->setText(text(r.caption));
         at(l, 120, r.top + 30, 1455, 285);
         *r.into = box(this, r.box);
         at(*r.into, 1620, r.top, 3555, 315);
         l->setBuddy(*r.into);
     }
-    QLabel* lblNachricht = label(this, "lblNachricht");
+    QLabel* lblNachricht = namedLabel(this, "lblNachricht");
     lblNachricht->setText(text(5));
     at(lblNachricht, 120, 1860, 1455, 285);
     m_nachricht = new QPlainTextEdit(this);
@@ -84,8 +84,8 @@ dlgPreSelection::dlgPreSelection(const QString& language, const QString& kontona
     yellow.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
     band->setPalette(yellow);
     at(band, 60, 4260, 8715, 315);
-    QLabel* lblPreis = label(band, "lblPreis");
-    m_price = label(band, "lblPrice");
+    QLabel* lblPreis = namedLabel(band, "lblPreis");
+    m_price = namedLabel(band, "lblPrice");
     m_price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {lblPreis, m_price}) {
         QFont f = l->font();

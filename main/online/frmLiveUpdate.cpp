@@ -32,7 +32,7 @@ using Check = frmLiveUpdatePresenter::Check;
 
 namespace {
 
-constexpr int kWidth = 7680, kHeight = 4845;
+constexpr int kFormWidth = 7680, kFormHeight = 4845;
 
 QFrame* rule(QWidget* parent) {
     auto* f = new QFrame(parent);
@@ -116,10 +116,10 @@ frmLiveUpdate::frmLiveUpdate(clsResult& result, const QString& language, const Q
     connect(m_weiter, &QPushButton::clicked, this, [this] { m_p->cmdWeiter_Click(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_p->cmdCancel_Click(); });
 
-    m_bar = add(new QProgressBar(this), "pbLiveUpdate", 0, 4695, kWidth, 150);
+    m_bar = add(new QProgressBar(this), "pbLiveUpdate", 0, 4695, kFormWidth, 150);
     m_bar->setRange(0, 100);
     m_bar->setTextVisible(false);
-    setFixedSize(px(this, kWidth), px(this, kHeight));
+    setFixedSize(px(this, kFormWidth), px(this, kFormHeight));
 
     ports.changed = [this] { refresh(); };
     ports.close = [this] { done(QDialog::Accepted); };

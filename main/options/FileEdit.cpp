@@ -2,6 +2,7 @@
 
 #include "common/modSprache.h"
 #include "main/options/frmDirectory.h"
+#include "searchform/views/Twips.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -18,8 +19,6 @@ FileEdit::FileDialogPort& defaultFileDialog() {
     static FileEdit::FileDialogPort port;
     return port;
 }
-
-int px(int twips, const QWidget* w) { return qRound(twips * w->logicalDpiX() / 1440.0); }
 
 int shiftState(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -43,7 +42,7 @@ FileEdit::FileEdit(QWidget* parent) : QWidget(parent) {
     setFocusProxy(m_txtFileName);
     connect(m_txtFileName, &QLineEdit::textChanged, this, [this] { emit Change(); });
     connect(m_cmdBrowse, &QToolButton::clicked, this, [this] { browse(); });
-    resize(px(7380, this), m_txtFileName->sizeHint().height() + 2);
+    resize(views::px(this, 7380), m_txtFileName->sizeHint().height() + 2);
     layoutChildren();
 }
 
@@ -111,11 +110,11 @@ void FileEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void FileEdit::layoutChildren() {
-    const int button = px(315, this);
+    const int button = views::px(this, 315);
     m_cmdBrowse->setGeometry(width() - button, 0, button, height());
     // A field narrower than its button keeps a text box one pixel wide.
-    m_txtFileName->setGeometry(px(30, this) - 1, px(20, this) - 1, qMax(1, width() - button - px(30, this)),
-                               qMax(1, height() - px(20, this)));
+    m_txtFileName->setGeometry(views::px(this, 30) - 1, views::px(this, 20) - 1, qMax(1, width() - button - views::px(this, 30)),
+                               qMax(1, height() - views::px(this, 20)));
 }
 
 bool FileEdit::eventFilter(QObject* watched, QEvent* event) {

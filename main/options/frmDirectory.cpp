@@ -1,6 +1,7 @@
 #include "main/options/frmDirectory.h"
 
 #include "common/modSprache.h"
+#include "searchform/views/Twips.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,16 +15,12 @@
 
 namespace hvx {
 
-namespace {
-int px(int twips, const QWidget* w) { return qRound(twips * w->logicalDpiX() / 1440.0); }
-} // namespace
-
 frmDirectory::frmDirectory(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmDirectory"));
     setModal(true);
-    setFixedSize(px(4800, this), px(5865, this));
+    setFixedSize(views::px(this, 4800), views::px(this, 5865));
 
     m_model = new QFileSystemModel(this);
     // Folders only, hidden and system ones left out; ".." stays so that the user can go up.
@@ -34,7 +31,7 @@ frmDirectory::frmDirectory(QWidget* parent)
     m_ftw1->setModel(m_model);
     m_ftw1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ftw1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_ftw1->setGeometry(0, px(60, this), px(4755, this), px(4995, this));
+    m_ftw1->setGeometry(0, views::px(this, 60), views::px(this, 4755), views::px(this, 4995));
     connect(m_ftw1, &QListView::activated, this, &frmDirectory::activated);
 
     m_lblPfad = new QLabel(this);
@@ -42,15 +39,15 @@ frmDirectory::frmDirectory(QWidget* parent)
     QFont bold = m_lblPfad->font();
     bold.setBold(true);
     m_lblPfad->setFont(bold);
-    m_lblPfad->setGeometry(0, px(5100, this), px(4755, this), px(255, this));
+    m_lblPfad->setGeometry(0, views::px(this, 5100), views::px(this, 4755), views::px(this, 255));
 
     m_cmdOK = new QPushButton(modSprache::GetText(8, 2), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(0, px(5400, this), px(2355, this), px(435, this));
+    m_cmdOK->setGeometry(0, views::px(this, 5400), views::px(this, 2355), views::px(this, 435));
     m_cmdOK->setDefault(true);
     m_cmdCancel = new QPushButton(modSprache::GetText(8, 3), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setGeometry(px(2400, this), px(5400, this), px(2355, this), px(435, this));
+    m_cmdCancel->setGeometry(views::px(this, 2400), views::px(this, 5400), views::px(this, 2355), views::px(this, 435));
     setWindowTitle(modSprache::GetText(8, 1));
 
     connect(m_cmdOK, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/options/FileEdit.h"
+#include "searchform/views/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +26,6 @@
 namespace hvx {
 
 namespace {
-
-int px(int twips, const QWidget* w) { return qRound(twips * w->logicalDpiX() / 1440.0); }
 
 template <class W>
 W* named(W* widget, const QString& name) {
@@ -111,33 +110,33 @@ frmParameter::frmParameter(ProgramContext& context, options::OptionsPorts ports,
 QString frmParameter::text(int gruppe, int nr) const { return modSprache::GetText(gruppe, nr, m_sprache); }
 
 void frmParameter::bauen() {
-    setFixedSize(px(10065, this), px(6345, this));
+    setFixedSize(views::px(this, 10065), views::px(this, 6345));
     setWindowTitle(text(4, 1));
 
     m_tab = named(new QTabBar(this), QStringLiteral("Tab"));
-    m_tab->setGeometry(px(60, this), px(60, this), px(9915, this), px(375, this));
+    m_tab->setGeometry(views::px(this, 60), views::px(this, 60), views::px(this, 9915), views::px(this, 375));
     m_tab->setExpanding(false);
     m_tab->setDrawBase(false);
     for (int n = 1; n <= 8; ++n) {
         auto* p = named(new QFrame(this), QStringLiteral("ctlUniFrameXP1_%1").arg(n));
-        p->setGeometry(px(60, this), px(360, this) + 4, px(9915, this), px(5415, this) - 4);
+        p->setGeometry(views::px(this, 60), views::px(this, 360) + 4, views::px(this, 9915), views::px(this, 5415) - 4);
         p->setFrameShape(QFrame::StyledPanel);
         p->setVisible(n == 1);
         m_pages[size_t(n - 1)] = p;
     }
 
     m_hyperlink = named(new QLabel(this), QStringLiteral("vbwHyperlink1"));
-    m_hyperlink->setGeometry(px(120, this), px(5880, this), px(3935, this), px(240, this));
+    m_hyperlink->setGeometry(views::px(this, 120), views::px(this, 5880), views::px(this, 3935), views::px(this, 240));
     if (!m_website.isEmpty()) {
         m_hyperlink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                  .arg(m_website.toHtmlEscaped(), QString(m_website).remove(QRegularExpression(QStringLiteral("^https?://"))).toHtmlEscaped()));
         m_hyperlink->setOpenExternalLinks(true);
     }
     m_cmdOK = named(new QPushButton(text(4, 2), this), QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(px(7020, this), px(5880, this), px(1395, this), px(375, this));
+    m_cmdOK->setGeometry(views::px(this, 7020), views::px(this, 5880), views::px(this, 1395), views::px(this, 375));
     m_cmdOK->setDefault(true);
     m_cmdCancel = named(new QPushButton(text(4, 3), this), QStringLiteral("cmdCancel"));
-    m_cmdCancel->setGeometry(px(8580, this), px(5880, this), px(1395, this), px(375, this));
+    m_cmdCancel->setGeometry(views::px(this, 8580), views::px(this, 5880), views::px(this, 1395), views::px(this, 375));
 
     // Tabs 1 to 6, and the data stand of a local edition as tab 7.
     for (int nr : {11, 13, 15, 16, 18, 20}) m_tab->addTab(text(4, nr));
@@ -163,7 +162,7 @@ void frmParameter::bauSeite1() {
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
     panel->setLineWidth(2);
-    panel->setGeometry(px(960, this), px(540, this), px(7875, this), px(4215, this));
+    panel->setGeometry(views::px(this, 960), views::px(this, 540), views::px(this, 7875), views::px(this, 4215));
     auto* g = new QGridLayout(panel);
     g->setContentsMargins(24, 24, 24, 24);
     m_lblTallvue = label(panel, QStringLiteral("lblTallvue"), QStringLiteral("h.v.x. - Tallvue  "));

@@ -44,12 +44,12 @@ PrintDocument::~PrintDocument() = default;
 namespace {
 
 constexpr qreal kBorderPen = 10;
-constexpr qreal kTwipsPerPixel = 15; // pictures carry no resolution of their own: 96 DPI
+constexpr qreal kPictureTwipsPerPixel = 15; // pictures carry no resolution of their own: 96 DPI
 
 // The picture's size in the cell: its natural size, scaled down to the inner width.
 QSizeF pictureSize(const QImage& picture, qreal innerWidth) {
     if (picture.isNull() || innerWidth <= 0) return {};
-    QSizeF s(picture.width() * kTwipsPerPixel, picture.height() * kTwipsPerPixel);
+    QSizeF s(picture.width() * kPictureTwipsPerPixel, picture.height() * kPictureTwipsPerPixel);
     if (s.width() > innerWidth) s *= innerWidth / s.width();
     return s;
 }

@@ -5,6 +5,7 @@
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
 #include "platform/RuntimeError.h"
+#include "platform/Vb.h"
 
 #include <algorithm>
 #include <iterator>
@@ -18,14 +19,6 @@ const QString kRed = QStringLiteral("\\red255\\green0\\blue0;");
 const QString kBlue = QStringLiteral("\\red0\\green0\\blue255;");
 const QString kGreen = QStringLiteral("\\red0\\green255\\blue0;");
 const QString kWhite = QStringLiteral("\\red255\\green255\\blue255;");
-
-// The Basic run time's Trim: blanks only.
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ') ++b;
-    while (e > b && s.at(e - 1) == u' ') --e;
-    return s.mid(b, e - b);
-}
 
 QString halfPoints(qint16 points) {
     if (points == 0) return QString();
@@ -148,7 +141,7 @@ void clsRTF::setSelRTF(const QString& value) {
 }
 
 void clsRTF::setSelFontname(const QString& value) {
-    if (trimBlanks(value).isEmpty()) return;
+    if (vb::Trim(value).isEmpty()) return;
     for (int i = 0; i < 10; ++i) {
         if (m_fonts[i].isEmpty()) m_fonts[i] = value;
         if (m_fonts[i] == value) {
@@ -255,7 +248,7 @@ void clsRTF::setSelTextAutoFormat(const QString& value) {
     QString v = value;
     v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     v.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
-    v = trimBlanks(v);
+    v = vb::Trim(v);
     const QStringList lines = v.split(u'\n');
     auto boldItalic = [this](const QString& head) {
         setSelBold(true);
@@ -268,7 +261,7 @@ void clsRTF::setSelTextAutoFormat(const QString& value) {
         const QString& line = lines[n];
         const bool dash = line.mid(2, 3) == u" - ";
         if (dash && readsAsDate(line.mid(5, 10))) {
-            setSelText(trimBlanks(line));
+            setSelText(vb::Trim(line));
         } else if (line.mid(2, 1) == u":") {
             setSelAlignment(0);
             boldItalic(line.left(3));
@@ -286,9 +279,9 @@ void clsRTF::setSelTextAutoFormat(const QString& value) {
             m_unicode = !(code == u"ES" || code == u"FR" || code == u"EN" || code == u"DE");
             setSelText(line.mid(head));
         } else if (line.endsWith(u':') && line.size() > 10 && n > 0) {
-            setSelText(trimBlanks(line) + u'\n');
+            setSelText(vb::Trim(line) + u'\n');
         } else {
-            setSelText(trimBlanks(line));
+            setSelText(vb::Trim(line));
         }
         if (n + 1 < lines.size()) setSelText(QStringLiteral("\n"));
     }
@@ -296,7 +289,7 @@ void clsRTF::setSelTextAutoFormat(const QString& value) {
 }
 
 qint32 clsRTF::Find(const QString& text, qint32& start, qint32& end, qint32) {
-    if (trimBlanks(text).isEmpty()) {
+    if (vb::Trim(text).isEmpty()) {
         m_selStart = 0;
         m_selLength = 0;
         return 0;
@@ -391,14 +384,14 @@ QString clsRTF::bodyAfterTabs(const QString& body) const {
 
 void clsRTF::cleanBody() {
     removeEmptyBold();
-    m_body = trimBlanks(m_body);
+    m_body = vb::Trim(m_body);
     static const QString endings[] = {QStringLiteral("\r\n"), QStringLiteral("\n"),     QStringLiteral("\r"),
                                       QStringLiteral("\\tab"), QStringLiteral("\\par"), QStringLiteral("\r\n"),
                                       QStringLiteral("\n"),    QStringLiteral("\r")};
     for (const QString& e : endings) {
         while (m_body.endsWith(e)) {
             m_body.chop(e.size());
-            m_body = trimBlanks(m_body);
+            m_body = vb::Trim(m_body);
         }
     }
 }

@@ -2,6 +2,8 @@
 #include "result/render/RtfVisibleText.h"
 #include "result/render/clsRTF.h"
 
+#include "platform/Vb.h"
+
 #include <optional>
 
 namespace hvx {
@@ -11,14 +13,6 @@ namespace {
 bool isDelimiter(QChar c) {
     static const QString delimiters = QStringLiteral(" ,.-!?()&+*;:_='\"\\/");
     return delimiters.contains(c);
-}
-
-// Trims blanks only, as the term list is written.
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ') ++b;
-    while (e > b && s.at(e - 1) == u' ') --e;
-    return s.mid(b, e - b);
 }
 
 class Marker {
@@ -152,11 +146,11 @@ void clsRTF::Denote(const QString& terms, bool wholeWords, bool bold, qint32 col
         QString term;
         const qsizetype comma = rest.indexOf(u',');
         if (comma < 0) {
-            term = trimBlanks(rest);
+            term = vb::Trim(rest);
             rest.clear();
         } else {
-            term = trimBlanks(rest.left(comma));
-            rest = trimBlanks(rest.mid(comma + 1));
+            term = vb::Trim(rest.left(comma));
+            rest = vb::Trim(rest.mid(comma + 1));
         }
         if (term.isEmpty()) continue;
 

@@ -122,15 +122,6 @@ void TreeBuild::onlineColor(const QString& key, const clsMarken& marken, qint32 
         tree.setForeColor(key, kOnlineCurrent);
 }
 
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 qint32 secondLevelColor(bool hidden, hvxRecherchetyp typ) {
     return hidden || typ == hvx_recherche_Vorrecherche ? qint32(hvxGray) : qint32(hvxBlack);
 }

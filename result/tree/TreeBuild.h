@@ -51,8 +51,6 @@ private:
     QElapsedTimer m_sincePump;
 };
 
-// The text without blanks (U+0020 only) at either end.
-QString trimBlanks(const QString& text);
 
 // Grey for hidden and presearch lists, black otherwise.
 qint32 secondLevelColor(bool hidden, hvxRecherchetyp typ);

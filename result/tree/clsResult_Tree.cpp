@@ -2,6 +2,7 @@
 // across a rebuild, and the grouping by register.
 
 #include "platform/TreeSink.h"
+#include "platform/Vb.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
@@ -174,7 +175,7 @@ void clsResult::BuildTree_Bestand(TreeBuild& build, qint16 ldx) {
                     const hvx_Antwort antwort = marken->Antwort(mdx);
                     if (build.passes(antwort)) {
                         const QString markKey = TreeBuild::markKey(ldx, bdx, mdx);
-                        QString markText = trimBlanks(marken->Marke(mdx));
+                        QString markText = vb::Trim(marken->Marke(mdx));
                         if (markText.isEmpty()) markText = marken->Id(mdx);
                         if (tree.add(key, markKey, markText, QVariant(mdx))) {
                             build.markImage(markKey, antwort);

@@ -3,6 +3,7 @@
 // filter hides all are not shown.
 
 #include "platform/TreeSink.h"
+#include "platform/Vb.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
@@ -24,8 +25,8 @@ namespace {
 // else is there.
 QString ownerGroupText(const QString& inhaber) {
     QString s = inhaber;
-    s = trimBlanks(s.remove(QStringLiteral("Zustellanschrift:")));
-    s = trimBlanks(s.remove(QStringLiteral("Correspondence:")));
+    s = vb::Trim(s.remove(QStringLiteral("Zustellanschrift:")));
+    s = vb::Trim(s.remove(QStringLiteral("Correspondence:")));
     return s.isEmpty() ? QStringLiteral("?") : s;
 }
 

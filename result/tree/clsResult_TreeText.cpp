@@ -2,6 +2,7 @@
 // whole text, left to right, and compares characters exactly.
 
 #include "platform/Ansi.h"
+#include "platform/Vb.h"
 #include "result/model/clsResult.h"
 #include "result/tree/TreeBuild.h"
 
@@ -43,7 +44,7 @@ QString clsResult::NormalizeMarke(const QString& text) {
     s.removeIf([](QChar c) { return removed.contains(c); });
     // One pass only: three blanks in a row become two.
     s.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return trimBlanks(s);
+    return vb::Trim(s);
 }
 
 QString clsResult::GetVokalfolge(const QString& text) {
@@ -55,7 +56,7 @@ QString clsResult::GetVokalfolge(const QString& text) {
 bool clsResult::IsGleicheVokalfolge(const QString& first, const QString& second) {
     const QString a = reduceToVowels(first);
     const QString b = reduceToVowels(second);
-    return a.size() > 1 && trimBlanks(a) == trimBlanks(b);
+    return a.size() > 1 && vb::Trim(a) == vb::Trim(b);
 }
 
 } // namespace hvx

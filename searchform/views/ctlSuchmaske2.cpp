@@ -21,7 +21,7 @@ using views::px;
 namespace {
 constexpr int kRegisterWidth = 3300; // twips
 constexpr int kRowsLeft = 3400;
-constexpr int kRowHeight = 375;
+constexpr int kMaskRowHeight = 375;
 constexpr int kNodeRole = Qt::UserRole + 1;
 
 // Rows as tall as their name: the font's line height leaves out the dots of a capital
@@ -230,7 +230,7 @@ void ctlSuchmaske2::layoutChildren() {
     m_cmdKeine->setGeometry(half + px(this, 30), y, half, buttonHeight);
 
     const int left = px(this, kRowsLeft);
-    const int rowHeight = px(this, kRowHeight);
+    const int rowHeight = px(this, kMaskRowHeight);
     for (size_t i = 0; i < m_rows.size(); ++i)
         m_rows[i]->setGeometry(left, int(i) * rowHeight, std::max(0, w - left), rowHeight);
     const int textTop = int(m_rows.size()) * rowHeight + px(this, 300);

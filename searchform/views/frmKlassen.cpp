@@ -18,7 +18,7 @@ using views::px;
 
 namespace {
 
-constexpr int kRowHeight = 1215; // twips
+constexpr int kClassRowHeight = 1215; // twips
 constexpr int kStrip = 195;
 
 // A click on a caption ticks its box as a click on the box does.
@@ -70,7 +70,7 @@ frmKlassen::frmKlassen(QWidget* parent)
 void frmKlassen::Fill(const QString& Sprache) {
     if (!Sprache.isEmpty()) m_sprache = Sprache;
     const int w = width(), h = height();
-    const int r = px(this, kRowHeight);
+    const int r = px(this, kClassRowHeight);
     m_picOuter->setGeometry(0, 0, w, h - px(this, 520));
     // The viewport has its size only once the dialog is laid out; count it from the frame.
     const int innerWidth =

@@ -22,7 +22,7 @@ using namespace hvx;
 
 namespace {
 
-const QString U = QString(QChar(0x00FA));
+const QString kSep = QString(QChar(0x00FA));
 
 struct BatchEditor : searchtest::SearchFixture {
     testsupport::TempDir results;
@@ -126,8 +126,8 @@ TEST_F(BatchEditor, ProposedNamesAddAndFinish) {
     EXPECT_EQ(job->SuchString(), e->lblSuche()->text());
     EXPECT_TRUE(job->SuchString().contains("'SONNE'")) << job->SuchString().toStdString();
     EXPECT_EQ(job->Ausgabedatei(), "SONNE(1)");
-    EXPECT_EQ(job->Suchmaske_Savestring(), "P" + U + rows(*e).join(U));
-    EXPECT_EQ(job->Suchmaske_Savestring().count(U), 11);
+    EXPECT_EQ(job->Suchmaske_Savestring(), "P" + kSep + rows(*e).join(kSep));
+    EXPECT_EQ(job->Suchmaske_Savestring().count(kSep), 11);
 
     // Finish without a change since the last Add adds nothing.
     QTest::mouseClick(e->cmdWeiter(), Qt::LeftButton);
@@ -200,7 +200,7 @@ TEST_F(BatchEditor, RefusedResultFileNames) {
 
 TEST_F(BatchEditor, EditingAJobWritesItBack) {
     for (const char* name : {"Eins", "Zwei", "Drei"})
-        context->batch.AddAuftrag("DE, EU", true, "MAR = 'ALT'", name, "P" + U + "|MAR|=|ALT" + U + "1|MAR|=|ZWEI");
+        context->batch.AddAuftrag("DE, EU", true, "MAR = 'ALT'", name, "P" + kSep + "|MAR|=|ALT" + kSep + "1|MAR|=|ZWEI");
     context->batch.Auftrag(2)->setErfolgreich(true);
     auto e = open(2);
     EXPECT_FALSE(e->cmdHinzufuegen()->isVisible());
@@ -230,7 +230,7 @@ TEST_F(BatchEditor, EditingAJobWritesItBack) {
     ASSERT_EQ(context->batch.Count(), 3);
     const clsBatchAuftrag* job = context->batch.Auftrag(2);
     EXPECT_TRUE(job->SuchString().contains("NEU")) << job->SuchString().toStdString();
-    EXPECT_TRUE(job->Suchmaske_Savestring().startsWith("P" + U + "|MAR|=|NEU"));
+    EXPECT_TRUE(job->Suchmaske_Savestring().startsWith("P" + kSep + "|MAR|=|NEU"));
     EXPECT_TRUE(job->Erfolgreich()) << "the outcome of its last run stays";
     EXPECT_EQ(refreshed, 0);
     clsBatch reread;

@@ -29,7 +29,7 @@ using searchtest::sample;
 
 namespace {
 
-const QString U = QString(QChar(250));
+const QString kSep = QString(QChar(250));
 
 struct BatchWindow : searchtest::SearchFixture {
     testsupport::TempDir results;
@@ -47,7 +47,7 @@ struct BatchWindow : searchtest::SearchFixture {
         batch().setFileName(results.file("wache.vtp"));
         for (int i = 1; i <= jobs; ++i)
             batch().AddAuftrag("DE,IR", false, "MAR = 'ROT*'", QStringLiteral("Job%1").arg(i),
-                               "Professional" + U + "0|MAR|=|ROT*");
+                               "Professional" + kSep + "0|MAR|=|ROT*");
     }
     void shoot(QWidget& w, const QString& name) {
         QDir().mkpath(QStringLiteral(VANTREL_BINARY_DIR "/screenshots"));

@@ -37,12 +37,12 @@ namespace programtest {
 
 using namespace hvx;
 
-inline QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample"); }
+inline QString editionFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample"); }
 
 class RunningProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        if (!QFile::exists(editionFolder() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
         QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
         setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -50,7 +50,7 @@ protected:
         program = std::make_unique<MainProgram>(param);
         program->startupPorts().chooseLanguage = [this] { param.setPgmSprache("DE"); };
         program->startupPorts().showReadme = [](const QString&) { return false; };
-        ASSERT_EQ(program->run(StartCommandLine::parse({"--edition", sample()})), StartupSequence::Outcome::Started);
+        ASSERT_EQ(program->run(StartCommandLine::parse({"--edition", editionFolder()})), StartupSequence::Outcome::Started);
         window = program->window();
         commands = MainCommands::of(*window);
         ASSERT_NE(commands, nullptr);

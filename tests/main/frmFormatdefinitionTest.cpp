@@ -31,8 +31,8 @@ using testsupport::readAll;
 
 namespace {
 
-const QString DE = QStringLiteral("DE");
-const QString EN = QStringLiteral("EN");
+const QString kDe = QStringLiteral("DE");
+const QString kEn = QStringLiteral("EN");
 
 // A user at the dialog: finds widgets by their names and clicks and types as a person would.
 class frmFormatdefinitionTest : public ::testing::Test {
@@ -158,7 +158,7 @@ protected:
 };
 
 TEST_F(frmFormatdefinitionTest, UserEditsBothPagesSavesAndFindsEverythingAfterARestart) {
-    start(DE, {QStringLiteral("Kurzform")});
+    start(kDe, {QStringLiteral("Kurzform")});
     testsupport::PromptScope prompt;
     oeffnen();
     EXPECT_EQ(m_dlg->windowTitle(), QStringLiteral("Formate definieren"));
@@ -268,23 +268,23 @@ TEST_F(frmFormatdefinitionTest, UserEditsBothPagesSavesAndFindsEverythingAfterAR
 
     // A restart reads both files anew.
     clsFormate f;
-    ModMain::LadeFormate(f, formatePfad(), DE);
+    ModMain::LadeFormate(f, formatePfad(), kDe);
     ASSERT_EQ(f.Anzahl(), 8);
     EXPECT_EQ(f.Default(), 8);
-    EXPECT_EQ(f.Name(2, DE), QStringLiteral("Listenformat mit Inhaber"));
-    EXPECT_EQ(f.Name(8, DE), QStringLiteral("Meine Liste"));
-    EXPECT_EQ(f.Name(8, EN), QStringLiteral("My list"));
+    EXPECT_EQ(f.Name(2, kDe), QStringLiteral("Listenformat mit Inhaber"));
+    EXPECT_EQ(f.Name(8, kDe), QStringLiteral("Meine Liste"));
+    EXPECT_EQ(f.Name(8, kEn), QStringLiteral("My list"));
     EXPECT_TRUE(f.Querformat(8));
     clsFormatFields& ff = f.Fields(8);
     ASSERT_EQ(ff.Anzahl(), 2);
-    EXPECT_EQ(ff.Header(1, DE), QStringLiteral("Inhaber"));
-    EXPECT_EQ(ff.Header(1, EN), QStringLiteral("Owner"));
+    EXPECT_EQ(ff.Header(1, kDe), QStringLiteral("Inhaber"));
+    EXPECT_EQ(ff.Header(1, kEn), QStringLiteral("Owner"));
     EXPECT_EQ(ff.Breite(1), 75);
     EXPECT_EQ(ff.Align(1), 1);
     ASSERT_EQ(ff.Lines(1), 2);
     EXPECT_EQ(ff.Field(1, 1), 63);
     EXPECT_EQ(ff.Field(1, 2), 6);
-    EXPECT_EQ(ff.Header(2, DE), QStringLiteral("Spalte 1"));
+    EXPECT_EQ(ff.Header(2, kDe), QStringLiteral("Spalte 1"));
     EXPECT_EQ(ff.Breite(2), 25);
     EXPECT_EQ(ff.Lines(2), 0);
     clsParam neu;
@@ -297,7 +297,7 @@ TEST_F(frmFormatdefinitionTest, UserEditsBothPagesSavesAndFindsEverythingAfterAR
 }
 
 TEST_F(frmFormatdefinitionTest, CancelPutsBackWhatTheDialogFoundAndReadsNoFile) {
-    start(DE, {QStringLiteral("Eins"), QStringLiteral("Zwei")});
+    start(kDe, {QStringLiteral("Eins"), QStringLiteral("Zwei")});
     m_param.setPrtFooter(QStringLiteral("nicht gespeichert")); // an unrelated unsaved setting
     const QByteArray formateVorher = readAll(formatePfad());
     const QByteArray iniVorher = readAll(m_param.INIFileName());
@@ -335,7 +335,7 @@ TEST_F(frmFormatdefinitionTest, CancelPutsBackWhatTheDialogFoundAndReadsNoFile) 
 }
 
 TEST_F(frmFormatdefinitionTest, EnglishProgramKeepsThePrintFormatPageGerman) {
-    start(EN, {QStringLiteral("Short")});
+    start(kEn, {QStringLiteral("Short")});
     oeffnen(u',');
     EXPECT_EQ(m_dlg->windowTitle(), QStringLiteral("Define formats"));
     auto* tab = w<QTabBar>(QStringLiteral("Tab"));
@@ -378,7 +378,7 @@ TEST_F(frmFormatdefinitionTest, EnglishProgramKeepsThePrintFormatPageGerman) {
 }
 
 TEST_F(frmFormatdefinitionTest, NoFormsLeavesPageTwoEmptyAndTheNinetyNinthFormIsTheLast) {
-    start(DE);
+    start(kDe);
     oeffnen();
     m_dlg->setSeite(2);
     EXPECT_TRUE(formen().isEmpty());
@@ -400,7 +400,7 @@ TEST_F(frmFormatdefinitionTest, NoFormsLeavesPageTwoEmptyAndTheNinetyNinthFormIs
 }
 
 TEST_F(frmFormatdefinitionTest, FailedSaveIsReported) {
-    start(DE);
+    start(kDe);
     testsupport::PromptScope prompt;
     m_formate.Save(m_dir.file(QStringLiteral("fehlt/Formate.ini")));
     oeffnen();

@@ -46,7 +46,7 @@ using namespace hvx;
 class OnlineProgram : public programtest::RunningProgram {
 protected:
     void startWith(const QString& language, hvx::LiveServerOptions options = livetest::serverOptions()) {
-        if (!QFile::exists(programtest::sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        if (!QFile::exists(programtest::editionFolder() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
         server = std::make_unique<LiveServer>(options);
         QString error;
         ASSERT_TRUE(server->listen(&error)) << error.toStdString();

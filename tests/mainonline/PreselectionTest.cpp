@@ -65,7 +65,7 @@ struct Entry {
 class PreselectionProgram : public programtest::RunningProgram {
 protected:
     void SetUp() override {
-        if (!QFile::exists(programtest::sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        if (!QFile::exists(programtest::editionFolder() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
         qputenv("TMPDIR", tmp.path().toUtf8());
         ASSERT_TRUE(smtp.ready());
         options.preselectionPrice = QStringLiteral("1234,50");
@@ -169,7 +169,7 @@ protected:
     QByteArray savedTmp = qgetenv("TMPDIR");
     testsupport::TempDir tmp;
     SmtpTestServer smtp;
-    LiveServerOptions options = livetest::serverOptions(programtest::sample() + u'/');
+    LiveServerOptions options = livetest::serverOptions(programtest::editionFolder() + u'/');
     std::unique_ptr<LiveServer> server;
     QStringList formCaptions, creditTexts;
     bool bothShown = false; // the status bar grew a second row

@@ -16,7 +16,7 @@ namespace {
 
 // The visible text without the blank the writer puts between a text and the line break
 // appended after it.
-QString visible(const QString& rtf) {
+QString coverText(const QString& rtf) {
     QTextDocument doc;
     RtfReader::read(rtf, doc);
     return doc.toPlainText().replace(QStringLiteral(" \n"), QStringLiteral("\n"));
@@ -50,7 +50,7 @@ struct Cover {
         return r.BuildRTF(1, sprache, font, size, 0, kosten);
     }
     QString text(const QString& sprache = QStringLiteral("DE"), bool kosten = true) {
-        return visible(render(sprache, 8, kosten));
+        return coverText(render(sprache, 8, kosten));
     }
 };
 
@@ -95,7 +95,7 @@ TEST(CoverSheet, OverviewCountsAndUpdateStatus) {
     const QString rtf = c.render();
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\tab Deutschland\\tab \\cf4 0.00000\\cf0 7 \\par"))) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\cf4 0.0\\cf0 12345")));
-    const QString text = visible(rtf);
+    const QString text = coverText(rtf);
     EXPECT_TRUE(text.contains(QStringLiteral("\tGesamt:\t0.000007\n"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("International")));
     EXPECT_TRUE(text.contains(QStringLiteral("Bestand\t\tHeft\tDatum\t\n\n\tDeutschland\t12/2005\n"
@@ -108,7 +108,7 @@ TEST(CoverSheet, ListWithoutRegisters) {
     clsResult r;
     r.setName(1, QStringLiteral("leer"));
     QString s = QStringLiteral("EN"), f = QStringLiteral("Arial");
-    const QString text = visible(r.BuildRTF(1, s, f));
+    const QString text = coverText(r.BuildRTF(1, s, f));
     EXPECT_TRUE(text.contains(QStringLiteral("Result overview\n\n\t\t\t\t\n\tTotal:\t0.000000\n\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("File\tDate\t\n\n\n")));
 }
@@ -150,7 +150,7 @@ TEST(CoverSheet, FeesWithVatAndFlatRate) {
     c.r.setOnlineLogosAnzahl(1, 1);
     c.r.setOnlineLogosKosten(1, euro(7500));
     const QString rtf = c.render(QStringLiteral("EN"));
-    const QString text = visible(rtf);
+    const QString text = coverText(rtf);
     EXPECT_TRUE(text.contains(QStringLiteral("LiveUpdate expenses\n\n\tGermany\t00020.00 €\n\t1 Identical search\t000,5.00 €\n"
                                              "\t1 Device downloaded\t00075.00 €\n\t\t\t\t\n"
                                              "\tSubtotal\t00100.00 €\n\tVAT (19%)\t00019.00 €\n\t\t\t\t\n\tTotal\t00119.00 €")))
@@ -187,7 +187,7 @@ TEST(CoverSheet, Remarks) {
     c.r.setBemerkungListe(1, QStringLiteral("Zeile 1\r\n{Zeile} 2"));
     const QString rtf = c.render();
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\fi0\\ri100\\li100")));
-    EXPECT_TRUE(visible(rtf).endsWith(QStringLiteral("Bemerkungen\n\nZeile 1\n{Zeile} 2"))) << visible(rtf).toStdString();
+    EXPECT_TRUE(coverText(rtf).endsWith(QStringLiteral("Bemerkungen\n\nZeile 1\n{Zeile} 2"))) << coverText(rtf).toStdString();
 }
 
 TEST(CoverSheet, ListOutsideTheResultLeavesOutWhatItCannotRead) {
@@ -195,7 +195,7 @@ TEST(CoverSheet, ListOutsideTheResultLeavesOutWhatItCannotRead) {
     QString s = QStringLiteral("DE"), f = QStringLiteral("Arial");
     QString rtf;
     EXPECT_NO_THROW(rtf = c.r.BuildRTF(9, s, f));
-    const QString text = visible(rtf);
+    const QString text = coverText(rtf);
     EXPECT_TRUE(text.contains(QStringLiteral("Recherche-Informationen")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ergebnis Übersicht")));
     EXPECT_FALSE(text.contains(QStringLiteral("Deutschland")));

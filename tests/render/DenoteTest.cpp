@@ -1,3 +1,5 @@
+#include "MarkRenderFixture.h"
+
 #include "result/render/RtfReader.h"
 #include "result/render/clsRTF.h"
 
@@ -27,12 +29,6 @@ QString denote(const QString& body, const QString& terms, bool whole = false, bo
                qint32 colour = 65280) {
     Ranges r;
     return denote(body, terms, whole, bold, colour, r);
-}
-
-QString visible(const QString& rtf) {
-    QTextDocument doc;
-    hvx::RtfReader::read(rtf, doc);
-    return doc.toPlainText();
 }
 
 } // namespace
@@ -138,7 +134,7 @@ TEST(DenoteTest, RandomTermsKeepTheVisibleText) {
             }
             rtf.setSelText(text);
         }
-        const QString before = visible(rtf.TextRTF());
+        const QString before = markfixture::visible(rtf.TextRTF());
         QString terms;
         for (int t = 0; t < 4; ++t) terms += words[random.bounded(words.size())] + QStringLiteral(",");
         qint32 s1 = 0, e1 = 0, s2 = random.bounded(2), e2 = 0;

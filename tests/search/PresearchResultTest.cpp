@@ -97,9 +97,9 @@ TEST(PresearchResult, MergeAcrossRegistersSortsByFrequency) {
 }
 
 // Cancels the search at the first event it lets run.
-class CancellingPump : public hvx::EventPump {
+class CountingCancelPump : public hvx::EventPump {
 public:
-    explicit CancellingPump(hvx::clsSearch& s) : m_s(s) {}
+    explicit CountingCancelPump(hvx::clsSearch& s) : m_s(s) {}
     void pump() override {
         ++calls;
         m_s.Cancel();
@@ -116,7 +116,7 @@ TEST(SimilarityCancel, PumpedCancelStopsTheSearch) {
     auto previous = hvx::setErrorPrompt(std::make_shared<hvx::ScriptedPrompt>());
     for (bool simple : {false, true}) {
         hvx::clsSearch s;
-        auto pump = std::make_shared<CancellingPump>(s);
+        auto pump = std::make_shared<CountingCancelPump>(s);
         s.setEventPump(pump);
         s.setIndexpath(sample);
         s.setUseSimple(simple);

@@ -10,6 +10,7 @@
 #include "result/model/clsResult.h"
 #include "result/render/modTexte.h"
 #include "search/clsSearch.h"
+#include "tests/support/SampleEdition.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -21,17 +22,13 @@ using namespace hvx;
 
 namespace {
 
-QString sample() {
-    return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/");
-}
-
 class ResultTreeSample : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(sample() + "IDX15W.HVX")) GTEST_SKIP() << "no sample edition";
+        if (!QFile::exists(testsupport::sampleEdition() + "IDX15W.HVX")) GTEST_SKIP() << "no sample edition";
         previous = setErrorPrompt(prompt);
         s.Init();
-        s.setIndexpath(sample());
+        s.setIndexpath(testsupport::sampleEdition());
         s.setResult(result);
         s.FileSet("1555");
         s.ExecuteJoin(1, "MAR ~ '" + frequentWord() + "'");
@@ -46,7 +43,7 @@ protected:
     // The most frequent longer word of the German register's first part.
     static QString frequentWord() {
         db::Connection c;
-        c.openFile(sample() + "IDX15I0.HVX");
+        c.openFile(testsupport::sampleEdition() + "IDX15I0.HVX");
         db::Recordset rs =
             c.execute("SELECT Identisch, COUNT(*) AS n FROM t_Identisch WHERE length(Identisch) > 3 "
                       "GROUP BY Identisch ORDER BY n DESC, Identisch");

@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
+#include "tests/support/SampleEdition.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -16,14 +17,12 @@ using hvx::clsSearchSqlProbe;
 
 namespace {
 
-QString sampleFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
-
 // The ids that a plain statement returns, gathered over the ten parts of a register.
 QSet<QString> idsOverParts(int bestand, const QString& sql) {
     QSet<QString> ids;
     for (int p = 0; p <= 9; ++p) {
         hvx::db::Connection c;
-        c.openFile(sampleFolder() + QStringLiteral("IDX%1I%2.HVX").arg(bestand).arg(p));
+        c.openFile(testsupport::sampleEdition() + QStringLiteral("IDX%1I%2.HVX").arg(bestand).arg(p));
         for (hvx::db::Recordset rs = c.execute(sql); !rs.eof(); rs.moveNext()) ids.insert(rs.value(0).toString());
     }
     return ids;
@@ -39,7 +38,7 @@ QSet<QString> slotIds(clsSearch& s, int slot) {
 // The most frequent word of part 0 (so that it occurs in several parts).
 QString frequentWord(int bestand, const QString& table) {
     hvx::db::Connection c;
-    c.openFile(sampleFolder() + QStringLiteral("IDX%1I0.HVX").arg(bestand));
+    c.openFile(testsupport::sampleEdition() + QStringLiteral("IDX%1I0.HVX").arg(bestand));
     hvx::db::Recordset rs = c.execute(QStringLiteral("SELECT Identisch, COUNT(*) AS n FROM %1 WHERE length(Identisch) > 3 "
                                                      "GROUP BY Identisch ORDER BY n DESC, Identisch")
                                           .arg(table));
@@ -49,7 +48,7 @@ QString frequentWord(int bestand, const QString& table) {
 class SampleEditionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFileInfo::exists(sampleFolder() + QStringLiteral("IDX15I0.HVX")))
+        if (!QFileInfo::exists(testsupport::sampleEdition() + QStringLiteral("IDX15I0.HVX")))
             GTEST_SKIP() << "no sample edition; build the target sample_edition";
         hvx::setErrorPrompt(prompt);
     }
@@ -83,7 +82,7 @@ TEST_F(SampleEditionTest, IdenticalAndPatternHitsAreGatheredOverAllParts) {
             ASSERT_FALSE(expected.isEmpty()) << qPrintable(search.direct);
             for (bool join : {true, false}) {
                 clsSearch s;
-                s.setIndexpath(sampleFolder());
+                s.setIndexpath(testsupport::sampleEdition());
                 s.FileSet(QString::number(l.bestand));
                 if (join) s.ExecuteJoin(1, search.expression);
                 else s.Execute(1, search.expression);

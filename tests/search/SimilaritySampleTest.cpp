@@ -9,6 +9,7 @@
 #include "platform/ErrorPrompt.h"
 #include "search/NormalizeText.h"
 #include "similarity/Similarity.h"
+#include "tests/support/SampleEdition.h"
 
 #include <QFile>
 #include <QSet>
@@ -20,11 +21,9 @@ using Probe = hvx::clsSearchSimilarityProbe;
 
 namespace {
 
-QString sample() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
-
 const int kRegisters[] = {15, 55}; // a register of each layout
 
-QStringList entries(const clsCollection& c) {
+QStringList keyValueEntries(const clsCollection& c) {
     QStringList out;
     for (qint32 k = 1; k <= c.Count(); ++k) out << c.Key(k) + u'=' + c.Value(k);
     return out;
@@ -33,7 +32,7 @@ QStringList entries(const clsCollection& c) {
 // Words of the sample's German word database: frequent ones and a few from further down.
 QStringList sampleWords() {
     hvx::db::Connection c;
-    c.openFile(sample() + "IDX15W.HVX");
+    c.openFile(testsupport::sampleEdition() + "IDX15W.HVX");
     QStringList words;
     auto rs = c.executeNative("SELECT Wort FROM t_Marke_Wort WHERE lfd % 97 = 1 AND length(Wort) >= 4 LIMIT 6");
     while (!rs.eof()) {
@@ -46,7 +45,7 @@ QStringList sampleWords() {
 class SimilaritySample : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(sample() + "IDX15W.HVX")) GTEST_SKIP() << "no sample edition";
+        if (!QFile::exists(testsupport::sampleEdition() + "IDX15W.HVX")) GTEST_SKIP() << "no sample edition";
         previous = hvx::setErrorPrompt(prompt);
     }
     void TearDown() override { hvx::setErrorPrompt(previous); }
@@ -55,7 +54,7 @@ protected:
     QMap<int, QStringList> search(clsSearch& s, const QString& expression, bool speedUps, bool simple,
                                   bool fieldWise = false) {
         s.Init();
-        s.setIndexpath(sample());
+        s.setIndexpath(testsupport::sampleEdition());
         s.setUseSimple(simple);
         Probe::setSpeedUps(s, speedUps);
         Probe::clearCache(s);
@@ -63,7 +62,7 @@ protected:
         if (fieldWise) s.Execute(1, expression);
         else s.ExecuteJoin(1, expression);
         QMap<int, QStringList> out;
-        for (int r : kRegisters) out[r] = entries(Probe::slot(s, r));
+        for (int r : kRegisters) out[r] = keyValueEntries(Probe::slot(s, r));
         return out;
     }
 
@@ -105,7 +104,7 @@ TEST_F(SimilaritySample, SimpleSearchFindsTheMarksOfEverySimilarWord) {
     const QString word = sampleWords().value(1);
     // What the word database says: every candidate word rated against the search word.
     hvx::db::Connection w;
-    w.openFile(sample() + "IDX15W.HVX");
+    w.openFile(testsupport::sampleEdition() + "IDX15W.HVX");
     ::Similarity f;
     QSet<QString> expected;
     auto rs = w.executeNative("SELECT lfd, Wort FROM t_Marke_Wort WHERE lfd IN (SELECT lfdWort FROM \"t_Marke_Wort_Ähnlich\") "
@@ -121,7 +120,7 @@ TEST_F(SimilaritySample, SimpleSearchFindsTheMarksOfEverySimilarWord) {
         rs.moveNext();
     }
     clsSearch s;
-    s.setIndexpath(sample());
+    s.setIndexpath(testsupport::sampleEdition());
     Probe::simple(s, 15, word.toLower());
     const clsCollection& hits = Probe::slot(s, 15);
     QSet<QString> got;
@@ -136,8 +135,8 @@ TEST_F(SimilaritySample, SimpleSearchFindsTheMarksOfEverySimilarWord) {
 TEST_F(SimilaritySample, SimpleSearchHonoursClassesAndStatus) {
     const QString word = sampleWords().value(0);
     clsSearch all, narrowed;
-    all.setIndexpath(sample());
-    narrowed.setIndexpath(sample());
+    all.setIndexpath(testsupport::sampleEdition());
+    narrowed.setIndexpath(testsupport::sampleEdition());
     Probe::simple(all, 15, word);
     // Class 9 only (class 1 is the highest bit of the first character).
     const QString class9 = QString(QChar(0)) + QChar(0x80) + QString(4, QChar(0));
@@ -146,7 +145,7 @@ TEST_F(SimilaritySample, SimpleSearchHonoursClassesAndStatus) {
     for (qint32 k = 1; k <= Probe::slot(narrowed, 15).Count(); ++k) {
         const QString id = Probe::slot(narrowed, 15).Key(k);
         EXPECT_TRUE(Probe::slot(all, 15).Exist(id));
-        c.openFile(sample() + QStringLiteral("IDX15I%1.HVX").arg(id.right(1)));
+        c.openFile(testsupport::sampleEdition() + QStringLiteral("IDX15I%1.HVX").arg(id.right(1)));
         auto rs = c.executeNative("SELECT K09, Status FROM t_Klassen JOIN t_Marke USING (ID) WHERE ID = '" + id + "'");
         ASSERT_FALSE(rs.eof());
         EXPECT_NE(rs.value(0).toLongLong(), 0);
@@ -160,7 +159,7 @@ TEST_F(SimilaritySample, WordListFileVariant) {
     // Three marks of the sample; the file names them under invented words.
     QStringList ids;
     hvx::db::Connection c;
-    c.openFile(sample() + "IDX15I1.HVX");
+    c.openFile(testsupport::sampleEdition() + "IDX15I1.HVX");
     for (auto rs = c.executeNative("SELECT ID FROM t_Marke ORDER BY ID LIMIT 3"); !rs.eof(); rs.moveNext())
         ids << rs.value(0).toString();
     c.close();
@@ -174,7 +173,7 @@ TEST_F(SimilaritySample, WordListFileVariant) {
                                     all + "BLUE|" + "|" + ids[1].toLatin1() + "\r\n" +
                                     none + "BLUESKY|" + ids[2].toLatin1() + "|\r\n"); // no common class
     clsSearch s;
-    s.setIndexpath(sample());
+    s.setIndexpath(testsupport::sampleEdition());
     s.setWordListFile(dir.path() + "/VTR15S.IDX"); // found without regard to case
     const QString allClasses(6, QChar(0xff));
     Probe::simpleFile(s, 15, "BLUE", allClasses);
@@ -182,7 +181,7 @@ TEST_F(SimilaritySample, WordListFileVariant) {
     EXPECT_TRUE(Probe::slot(s, 15).Exist(ids[1]));
     Probe::slot(s, 15).Clear();
     Probe::simpleFile(s, 15, "BLUE SKY", allClasses);
-    EXPECT_EQ(entries(Probe::slot(s, 15)),
+    EXPECT_EQ(keyValueEntries(Probe::slot(s, 15)),
               QStringList{ids[1] + "=" + ids[1] + "|SKY BLUE\tSKY BLUE|10"})
         << "only the mark found through both words; the line without a common class is skipped";
     // Without a class set every line counts: the joined word finds its line too.
@@ -194,7 +193,7 @@ TEST_F(SimilaritySample, WordListFileVariant) {
 
 TEST_F(SimilaritySample, PresearchListsAndMerge) {
     clsSearch s;
-    s.setIndexpath(sample());
+    s.setIndexpath(testsupport::sampleEdition());
     s.PresearchResult_Clear();
     s.setPresearch_StopwortMinimum(0);
     const QString word = sampleWords().value(0);
@@ -218,7 +217,7 @@ TEST_F(SimilaritySample, PresearchListsAndMerge) {
     const QString similar = pair.section(u'~', 1);
     s.setPresearchResult_Auswahl(1, false);
     EXPECT_TRUE(Probe::presearch(s, 0).Ignore(pair));
-    s.setIndexpath(sample());
+    s.setIndexpath(testsupport::sampleEdition());
     s.FileSet("15");
     s.ExecuteJoin(1, "MAR ~ '" + word + "'");
     const clsCollection& hits = Probe::slot(s, 15);
@@ -231,7 +230,7 @@ TEST_F(SimilaritySample, PresearchListsAndMerge) {
 
 TEST_F(SimilaritySample, FrequentWordsOfTheClassesOfThePart) {
     clsSearch s;
-    s.setIndexpath(sample());
+    s.setIndexpath(testsupport::sampleEdition());
     s.setPresearch_StopwortMinimum(2);
     s.PreSearch(15, "MAR ~ 'HAUS' AND CLA IN '3, 25'");
     QSet<QString> got;
@@ -243,7 +242,7 @@ TEST_F(SimilaritySample, FrequentWordsOfTheClassesOfThePart) {
         previous = anzahl;
     }
     hvx::db::Connection w;
-    w.openFile(sample() + "IDX15W.HVX");
+    w.openFile(testsupport::sampleEdition() + "IDX15W.HVX");
     QSet<QString> expected;
     for (auto rs = w.executeNative("SELECT Wort, Anzahl FROM t_Marke_Wort WHERE Anzahl >= 2 AND (K03 > 0 OR K25 > 0)");
          !rs.eof(); rs.moveNext())
@@ -254,7 +253,7 @@ TEST_F(SimilaritySample, FrequentWordsOfTheClassesOfThePart) {
 
 TEST_F(SimilaritySample, PresearchOnlyForMarkSimilarityParts) {
     clsSearch s;
-    s.setIndexpath(sample());
+    s.setIndexpath(testsupport::sampleEdition());
     s.setPresearch_StopwortMinimum(1);
     s.PresearchResult_Clear();
     s.PreSearch(15, "MAR = 'BAUM'");
@@ -265,9 +264,9 @@ TEST_F(SimilaritySample, PresearchOnlyForMarkSimilarityParts) {
 
 TEST_F(SimilaritySample, SearchMarkeAndGetErgebnis) {
     clsSearch s;
-    s.setIndexpath(sample());
+    s.setIndexpath(testsupport::sampleEdition());
     hvx::db::Connection c;
-    c.openFile(sample() + "IDX15I0.HVX");
+    c.openFile(testsupport::sampleEdition() + "IDX15I0.HVX");
     auto rs = c.executeNative("SELECT ID, Marke FROM t_Marke WHERE Marke <> '' AND Marke NOT LIKE '%<FIG>%' LIMIT 1");
     ASSERT_FALSE(rs.eof());
     const QString id = rs.value(0).toString(), marke = rs.value(1).toString();

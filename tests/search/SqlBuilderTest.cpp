@@ -9,6 +9,7 @@
 #include "platform/ErrorPrompt.h"
 #include "search/SqlGuard.h"
 #include "search/SqlText.h"
+#include "tests/support/SampleEdition.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -36,8 +37,6 @@ struct BuilderCase {
 };
 
 void PrintTo(const BuilderCase& c, std::ostream* os) { *os << c.expression; }
-
-QString sampleFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
 
 // Runs a statement on part 0 of the register in a folder; the error text, or "".
 QString runOn(const QString& folder, int bestand, const QString& sql) {
@@ -85,8 +84,8 @@ TEST_P(BuilderTest, StatementAndRun) {
     EXPECT_EQ(runOn(tinyedition::folder(), runBestand, sql), QString()) << qPrintable(sql);
     // The sample edition keeps register 55 in the word-table layout.
     const int sampleBestand = c.builder == Builder::WordTable ? 55 : runBestand;
-    if (QFileInfo::exists(sampleFolder() + QStringLiteral("IDX%1I0.HVX").arg(sampleBestand))) {
-        EXPECT_EQ(runOn(sampleFolder(), sampleBestand, sql), QString()) << qPrintable(sql);
+    if (QFileInfo::exists(testsupport::sampleEdition() + QStringLiteral("IDX%1I0.HVX").arg(sampleBestand))) {
+        EXPECT_EQ(runOn(testsupport::sampleEdition(), sampleBestand, sql), QString()) << qPrintable(sql);
     }
 }
 

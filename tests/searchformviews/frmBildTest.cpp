@@ -42,8 +42,8 @@ protected:
     QTemporaryDir dir;
 };
 
-struct ClassRow : ShownMask {
-    explicit ClassRow(const QString& field, const QString& language = QStringLiteral("DE"))
+struct PictureClassRow : ShownMask {
+    explicit PictureClassRow(const QString& field, const QString& language = QStringLiteral("DE"))
         : ShownMask(2, language) {
         EXPECT_TRUE(choose(box(1, "cboField"), field));
     }
@@ -65,7 +65,7 @@ QTreeWidgetItem* itemOf(frmBild* dlg, const QString& key) {
 }
 
 TEST_F(Classes, TypedViennaClassIsSelectedAndComesBackInTheDialogsForm) {
-    ClassRow m(QStringLiteral("Wiener Klassen"));
+    PictureClassRow m(QStringLiteral("Wiener Klassen"));
     type(m.value(1), QStringLiteral("27.5.1"));
     frmBild* dlg = m.open();
     ASSERT_NE(dlg, nullptr);
@@ -79,7 +79,7 @@ TEST_F(Classes, TypedViennaClassIsSelectedAndComesBackInTheDialogsForm) {
 }
 
 TEST_F(Classes, NumberWiderThanALevelSelectsNothingAndOkThenClears) {
-    ClassRow m(QStringLiteral("Wiener Klassen"));
+    PictureClassRow m(QStringLiteral("Wiener Klassen"));
     type(m.value(1), QStringLiteral("2705"));
     frmBild* dlg = m.open();
     ASSERT_NE(dlg, nullptr);
@@ -89,7 +89,7 @@ TEST_F(Classes, NumberWiderThanALevelSelectsNothingAndOkThenClears) {
 }
 
 TEST_F(Classes, AWordIsSearchedAndADoubleClickOnASectionTakesIt) {
-    ClassRow m(QStringLiteral("Wiener Klassen"));
+    PictureClassRow m(QStringLiteral("Wiener Klassen"));
     type(m.value(1), QStringLiteral("kreis"));
     frmBild* dlg = m.open();
     ASSERT_NE(dlg, nullptr);
@@ -114,7 +114,7 @@ TEST_F(Classes, AWordIsSearchedAndADoubleClickOnASectionTakesIt) {
 
 TEST_F(Classes, SearchWithoutMatchSaysSoAndShowsEverything) {
     testsupport::PromptScope prompts;
-    ClassRow m(QStringLiteral("Wiener Klassen"));
+    PictureClassRow m(QStringLiteral("Wiener Klassen"));
     frmBild* dlg = m.open();
     ASSERT_NE(dlg, nullptr);
     type(dlg->txtSuche(), QStringLiteral("Zebra"));
@@ -129,7 +129,7 @@ TEST_F(Classes, SearchWithoutMatchSaysSoAndShowsEverything) {
 }
 
 TEST_F(Classes, CancelWritesNothingAndImageClassesHaveThreeDigits) {
-    ClassRow m(QStringLiteral("Bild"));
+    PictureClassRow m(QStringLiteral("Bild"));
     type(m.value(1), QStringLiteral("1.2.3"));
     frmBild* dlg = m.open("cmdBildView");
     ASSERT_NE(dlg, nullptr);
@@ -145,7 +145,7 @@ TEST_F(Classes, CancelWritesNothingAndImageClassesHaveThreeDigits) {
 
 TEST_F(Classes, Screenshots) {
     for (const QString& lang : {QStringLiteral("DE"), QStringLiteral("EN")}) {
-        ClassRow m(lang == QLatin1String("EN") ? QStringLiteral("Vienna Class(es)") : QStringLiteral("Wiener Klassen"),
+        PictureClassRow m(lang == QLatin1String("EN") ? QStringLiteral("Vienna Class(es)") : QStringLiteral("Wiener Klassen"),
                    lang);
         type(m.value(1), QStringLiteral("kreis"));
         frmBild* dlg = m.open();

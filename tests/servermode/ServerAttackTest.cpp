@@ -11,6 +11,7 @@
 #include "search/clsSearch.h"
 #include "support/PgTestCluster.h"
 #include "tools/serverindex/ServerIndexLoader.h"
+#include "tests/support/SampleEdition.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,8 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 using hvx::RuntimeError;
 namespace db = hvx::db;
-
-QString sampleFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
 
 const QString kSearchLogin = QStringLiteral("vantrel_search_test");
 // A search login whose sessions start with backslash escapes in literals.
@@ -104,7 +103,7 @@ protected:
         c.queryValue(QStringLiteral("SELECT pg_advisory_lock(360360)"));
         try {
             if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_loaded') IS NULL")).toBool()) {
-                serverindex::loadEdition(c, sampleFolder(), {15, 35});
+                serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
                 c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
             }
             if (c.queryValue(QStringLiteral("SELECT to_regclass('public.attack_secret') IS NULL")).toBool()) {
@@ -122,7 +121,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(sampleFolder() + "IDX15P.HVX")) << "sample edition missing";
+        ASSERT_TRUE(QFile::exists(testsupport::sampleEdition() + "IDX15P.HVX")) << "sample edition missing";
         admin.open(testsupport::pgParameters());
         QFile::remove(kCommandFile);
         before = traces(admin);
@@ -265,8 +264,8 @@ TEST_F(ServerAttackTest, TheSearchLoginRunsAnOrder) {
                              .toString();
     ASSERT_FALSE(word.isEmpty());
     hvx::clsSearch search;
-    search.setIndexpath(sampleFolder());
-    search.setImagePath(sampleFolder());
+    search.setIndexpath(testsupport::sampleEdition());
+    search.setImagePath(testsupport::sampleEdition());
     search.ExecuteNet(QStringLiteral("MAR = '%1'").arg(word), 15, testsupport::pgServerText(), QStringLiteral("Index_DE"),
                       kSearchLogin, searchPassword());
     EXPECT_EQ(search.ErrorCode(), 0) << search.ErrorDescription().toStdString();

@@ -15,6 +15,7 @@
 #include "search/clsSearch.h"
 #include "support/PgTestCluster.h"
 #include "tools/serverindex/ServerIndexLoader.h"
+#include "tests/support/SampleEdition.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +44,6 @@ namespace {
 using hvx::clsSearch;
 using hvx::clsSearchProbe;
 
-QString sampleFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
-
 class ServerModeTest : public ::testing::Test {
 protected:
     // Each test runs in a process of its own under ctest: the first one loads the copy of
@@ -54,14 +53,14 @@ protected:
         c.open(testsupport::pgParameters());
         c.queryValue(QStringLiteral("SELECT pg_advisory_lock(360360)"));
         if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_loaded') IS NULL")).toBool()) {
-            serverindex::loadEdition(c, sampleFolder(), {15, 35});
+            serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
             c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
         }
         c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
     }
 
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(sampleFolder() + "IDX15P.HVX")) << "sample edition missing";
+        ASSERT_TRUE(QFile::exists(testsupport::sampleEdition() + "IDX15P.HVX")) << "sample edition missing";
         hvx::setErrorPrompt(prompt);
         const hvx::db::ServerParameters p = testsupport::pgParameters();
         user = p.user;
@@ -72,8 +71,8 @@ protected:
         hvx::ResultTables::create(result);
         index.open(testsupport::pgParameters());
         search = std::make_unique<clsSearch>();
-        search->setIndexpath(sampleFolder());
-        search->setImagePath(sampleFolder());
+        search->setIndexpath(testsupport::sampleEdition());
+        search->setImagePath(testsupport::sampleEdition());
         search->setLogPfad(logDir.path());
     }
     void TearDown() override { hvx::setErrorPrompt(nullptr); }
@@ -150,7 +149,7 @@ TEST_F(ServerModeTest, SameHitsLocallyAndOnTheServer) {
     for (const Search& search : searches) {
         const QString& expression = search.expression;
         clsSearch local;
-        local.setIndexpath(sampleFolder());
+        local.setIndexpath(testsupport::sampleEdition());
         local.FileSet(QString::number(search.code));
         local.ExecuteJoin(1, expression);
         ASSERT_EQ(local.ErrorCode(), 0) << qPrintable(local.ErrorDescription()) << " " << qPrintable(expression);
@@ -413,7 +412,7 @@ TEST_F(ServerModeTest, TheDriverStoresAnOrderAndTheNextRunTakesTheNextList) {
         const Driven d = drive(catalog, {QStringLiteral("--create-result-tables"), QStringLiteral("--order"), QStringLiteral("L-1"),
                                          QStringLiteral("--expression"), QStringLiteral("MAR = '%1'").arg(word),
                                          QStringLiteral("--registers"), QStringLiteral("15,35"), QStringLiteral("--edition"),
-                                         sampleFolder(), QStringLiteral("--log"), logDir.path()});
+                                         testsupport::sampleEdition(), QStringLiteral("--log"), logDir.path()});
         EXPECT_EQ(d.exitCode, 0) << qPrintable(d.out) << qPrintable(d.err);
         EXPECT_TRUE(d.out.contains(QStringLiteral("Order L-1, list %1").arg(run))) << qPrintable(d.out);
         EXPECT_TRUE(d.out.contains(QStringLiteral("register 35:"))) << qPrintable(d.out);
@@ -513,14 +512,14 @@ TEST_F(ServerModeTest, InHouseReadsGoToTheDatabaseServer) {
     const QString id = ids(QStringLiteral("SELECT id FROM index_de.t_position WHERE logodatei IS NOT NULL AND logolen > 100 "
                                           "AND id LIKE '%2' ORDER BY id LIMIT 1")).value(0);
     ASSERT_FALSE(id.isEmpty());
-    hvx::volltextstore::setVolltextFolder(sampleFolder());
+    hvx::volltextstore::setVolltextFolder(testsupport::sampleEdition());
     hvx::volltextstore::Record record;
     EXPECT_TRUE(hvx::volltextstore::readVolltext(id, *prompt, &record));
     hvx::volltextstore::setVolltextFolder(QString());
     hvx::setInHouseDatabaseFactory(previous);
 
     hvx::db::Connection local;
-    local.openFile(sampleFolder() + QStringLiteral("IDX15P.HVX"));
+    local.openFile(testsupport::sampleEdition() + QStringLiteral("IDX15P.HVX"));
     search->setActivateLogo(15, true);
     QByteArray fix, var, logo;
     ASSERT_TRUE(search->GetVolltextString(local, 15, id, fix, var, logo));
@@ -542,11 +541,11 @@ TEST_F(ServerModeTest, MarksOfAnIdListAreFilledFromTheServer) {
     ASSERT_TRUE(marks);
     int withRecord = 0;
     hvx::db::Connection local;
-    local.openFile(sampleFolder() + QStringLiteral("IDX15P.HVX"));
+    local.openFile(testsupport::sampleEdition() + QStringLiteral("IDX15P.HVX"));
     for (qint32 mdx = 1; mdx <= marks->AnzMarken(); ++mdx) {
         QByteArray fix, var, logo;
         clsSearch reader;
-        reader.setIndexpath(sampleFolder());
+        reader.setIndexpath(testsupport::sampleEdition());
         if (!reader.GetVolltextString(local, 15, marks->Id(mdx), fix, var, logo)) continue;
         ++withRecord;
         EXPECT_EQ(marks->StringFix(mdx).left(72), fix.left(72)) << qPrintable(marks->Id(mdx));

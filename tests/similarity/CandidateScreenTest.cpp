@@ -46,7 +46,7 @@ QStringList dictionaryWords() {
 }
 
 // A German-looking word of stems, syllables and endings.
-QString randomWord(std::mt19937& rng) {
+QString randomSyllableWord(std::mt19937& rng) {
     static const char* const parts[] = {"SCH", "ST", "BR", "KR", "PF", "TR", "GL", "KL", "B", "D", "F", "G", "H", "K",
                                         "L", "M", "N", "P", "R", "S", "T", "W", "Z", "V", "C", "X", "Q", "J", "Y"};
     static const char* const vowels[] = {"A", "E", "I", "O", "U", "EI", "AU", "EU", "IE", "AE", "OE", "UE",
@@ -91,7 +91,7 @@ QString variantOf(const QString& word, std::mt19937& rng) {
         case 3: if (pos + 1 < w.size()) std::swap(w[pos], w[pos + 1]); break;
         case 4: if (!w.isEmpty()) w.insert(pos, w[pos]); break; // doubled letter
         case 5: w = std::uniform_int_distribution<int>(0, 1)(rng) ? w.left(pos + 1) : w.mid(pos); break;
-        case 6: w = std::uniform_int_distribution<int>(0, 1)(rng) ? w + randomWord(rng) : randomWord(rng) + w; break;
+        case 6: w = std::uniform_int_distribution<int>(0, 1)(rng) ? w + randomSyllableWord(rng) : randomSyllableWord(rng) + w; break;
         default: {
             const auto& s = swaps[std::uniform_int_distribution<int>(0, int(std::size(swaps)) - 1)(rng)];
             const bool forward = std::uniform_int_distribution<int>(0, 1)(rng);
@@ -235,8 +235,8 @@ TEST(CandidateScreen, WordsBeyondTheKeyAndUnscreenedTypesAlwaysPass) {
 TEST(CandidateScreen, KeepsEveryWordThatHoldsTheTerm) {
     std::mt19937 rng(2024);
     for (int n = 0; n < 20000; ++n) {
-        const std::string term = bytesOf(n % 4 == 0 ? anyBytes(rng) : randomWord(rng));
-        const std::string around = bytesOf(n % 3 == 0 ? anyBytes(rng) : randomWord(rng));
+        const std::string term = bytesOf(n % 4 == 0 ? anyBytes(rng) : randomSyllableWord(rng));
+        const std::string around = bytesOf(n % 3 == 0 ? anyBytes(rng) : randomSyllableWord(rng));
         const std::size_t at = std::uniform_int_distribution<std::size_t>(0, around.size())(rng);
         const std::string word = around.substr(0, at) + term + around.substr(at);
         ScreenKey key;
@@ -276,10 +276,10 @@ TEST(CandidateScreen, NeverDropsASimilarVariant) {
     std::mt19937 rng(815);
     Tally tally;
     for (int n = 0; n < 1200; ++n) {
-        const QString term = n % 10 == 0 ? anyBytes(rng) : randomWord(rng);
+        const QString term = n % 10 == 0 ? anyBytes(rng) : randomSyllableWord(rng);
         QList<QString> candidates;
         for (int v = 0; v < 80; ++v) candidates.append(variantOf(term, rng));
-        for (int v = 0; v < 20; ++v) candidates.append(variantOf(randomWord(rng), rng));
+        for (int v = 0; v < 20; ++v) candidates.append(variantOf(randomSyllableWord(rng), rng));
         checkTerm(server, term, candidates, 0, tally);
         if (HasFatalFailure()) return;
     }
@@ -293,7 +293,7 @@ TEST(CandidateScreen, NeverDropsASimilarVariantOfOtherTypes) {
     for (int typ : {1, 2, 3, 4, 5, 8}) {
         Tally tally;
         for (int n = 0; n < 100; ++n) {
-            const QString term = n % 10 == 0 ? anyBytes(rng) : randomWord(rng);
+            const QString term = n % 10 == 0 ? anyBytes(rng) : randomSyllableWord(rng);
             QList<QString> candidates;
             for (int v = 0; v < 60; ++v) candidates.append(variantOf(term, rng));
             checkTerm(server, term, candidates, typ, tally);

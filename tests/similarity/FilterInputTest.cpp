@@ -100,7 +100,7 @@ const std::set<qint32>& knownCodes() {
 
 // Words of every kind: letters, any unit, control characters, Latin-1 and beyond,
 // short and up to past the 512-unit limit.
-QString randomWord(std::mt19937& rng) {
+QString randomInputWord(std::mt19937& rng) {
     std::uniform_int_distribution<int> kindOf(0, 9);
     const int kind = kindOf(rng);
     int length = std::uniform_int_distribution<int>(0, 14)(rng);
@@ -127,8 +127,8 @@ TEST(FilterInput, AnyInputYieldsAKnownCode) {
     std::mt19937 rng(20261213);
     const qint32 types[] = {0, 1, 2, 3, 4, 5, 8, -7, 1000};
     for (int n = 0; n < 6000; ++n) {
-        const QString a = randomWord(rng);
-        const QString b = n % 5 == 0 ? a.left(a.size() / 2) + randomWord(rng) : randomWord(rng);
+        const QString a = randomInputWord(rng);
+        const QString b = n % 5 == 0 ? a.left(a.size() / 2) + randomInputWord(rng) : randomInputWord(rng);
         const qint32 typ = types[n % std::size(types)];
         const qint32 code = rate(a, b, typ);
         ASSERT_TRUE(knownCodes().count(code)) << "code " << code << " type " << typ << " for "
@@ -139,7 +139,7 @@ TEST(FilterInput, AnyInputYieldsAKnownCode) {
 TEST(FilterInput, ConcurrentCallersAgreeWithOneCaller) {
     std::mt19937 rng(7);
     QList<QPair<QString, QString>> pairs;
-    for (int n = 0; n < 800; ++n) pairs.append({randomWord(rng), randomWord(rng)});
+    for (int n = 0; n < 800; ++n) pairs.append({randomInputWord(rng), randomInputWord(rng)});
     pairs.append({QStringLiteral("MEYER"), QStringLiteral("MAIER")});
     std::vector<qint32> expected;
     const Similarity server;

@@ -30,7 +30,7 @@ namespace {
 // Mostly German-looking upper-case words (letters weighted roughly as in German text,
 // with the sound groups the rules look at), sometimes any byte, from 0 to 16 letters
 // and now and then long.
-QString randomWord(std::mt19937& rng) {
+QString randomPieceWord(std::mt19937& rng) {
     static const char* const pieces[] = {"E", "N", "I", "S", "R", "A", "T", "D", "H", "U", "L", "C", "G", "M",
                                          "O", "B", "W", "F", "K", "Z", "P", "V", "J", "Y", "X", "Q", "SCH",
                                          "CH", "EI", "IE", "AU", "EU", "PH", "TH", "CK", "SS", "AE", "OE",
@@ -68,7 +68,7 @@ QString relativeOf(const QString& word, std::mt19937& rng) {
         case 2: if (!w.isEmpty()) w.remove(pos, 1); break;
         case 3: if (w.size() > 1 && pos + 1 < w.size()) std::swap(w[pos], w[pos + 1]); break;
         case 4: w = w.left(pos); break;
-        default: w += randomWord(rng).left(4); break;
+        default: w += randomPieceWord(rng).left(4); break;
         }
     }
     return w;
@@ -82,8 +82,8 @@ TEST(FilterShortcuts, AgreeWithTheStraightforwardChain) {
     const qint32 types[] = {0, 1, 2, 3, 4, 5, 8};
     qint64 compared = 0, similar = 0;
     for (int n = 0; n < 120000; ++n) {
-        const QString a = randomWord(rng);
-        const QString b = n % 3 == 0 ? randomWord(rng) : relativeOf(a, rng);
+        const QString a = randomPieceWord(rng);
+        const QString b = n % 3 == 0 ? randomPieceWord(rng) : relativeOf(a, rng);
         // Type 0 (the searches') for every pair, the other types for a share.
         for (qint32 typ : types) {
             if (typ != 0 && n % 6 != 0) continue;
@@ -116,7 +116,7 @@ TEST(FilterShortcuts, PreparedWordServesManyCandidatesAndThreads) {
     std::mt19937 rng(77);
     const QString term = QStringLiteral("SCHOENBERGER");
     std::vector<QString> candidates;
-    for (int n = 0; n < 3000; ++n) candidates.push_back(n % 2 ? relativeOf(term, rng) : randomWord(rng));
+    for (int n = 0; n < 3000; ++n) candidates.push_back(n % 2 ? relativeOf(term, rng) : randomPieceWord(rng));
     for (qint32 typ : {0, 2, 8}) {
         const Similarity::Prepared prepared = Similarity::prepare(term, typ);
         EXPECT_EQ(prepared.Typ(), typ);
@@ -166,8 +166,8 @@ TEST(FilterShortcuts, WordsAtTheEdgeOfReadableMemory) {
     const Similarity server;
     std::mt19937 rng(9151);
     for (int n = 0; n < 4000; ++n) {
-        const QString a = randomWord(rng);
-        const QString b = n % 2 ? relativeOf(a, rng) : randomWord(rng);
+        const QString a = randomPieceWord(rng);
+        const QString b = n % 2 ? relativeOf(a, rng) : randomPieceWord(rng);
         const QByteArray bytesA = a.toLatin1(), bytesB = b.toLatin1();
         const auto sizeA = size_t(bytesA.size()), sizeB = size_t(bytesB.size());
         // a ends where its page ends, b begins where its page begins.
@@ -189,8 +189,8 @@ TEST(FilterShortcuts, WordsAtTheEdgeOfReadableMemory) {
 TEST(FilterShortcuts, BoundsHoldOnRandomTexts) {
     std::mt19937 rng(99);
     for (int n = 0; n < 40000; ++n) {
-        const QString qa = randomWord(rng);
-        const QString qb = n % 2 ? relativeOf(qa, rng) : randomWord(rng);
+        const QString qa = randomPieceWord(rng);
+        const QString qb = n % 2 ? relativeOf(qa, rng) : randomPieceWord(rng);
         const std::string sa = qa.toLatin1().toStdString(), sb = qb.toLatin1().toStdString();
         const Text a(sa), b(sb);
 
@@ -321,8 +321,8 @@ int greedyCommonGrams(const std::string& x, const std::string& y, size_t q) {
 TEST(FilterShortcuts, CommonGramsAreTheGreedyCount) {
     std::mt19937 rng(17);
     for (int n = 0; n < 20000; ++n) {
-        const QString qa = randomWord(rng);
-        const QString qb = n % 2 ? relativeOf(qa, rng) : randomWord(rng);
+        const QString qa = randomPieceWord(rng);
+        const QString qb = n % 2 ? relativeOf(qa, rng) : randomPieceWord(rng);
         const std::string sa = qa.toLatin1().toStdString(), sb = qb.toLatin1().toStdString();
         for (size_t q : {2, 3, 4}) {
             ASSERT_EQ(CountCommonGrams(sa, sb, int(q)), greedyCommonGrams(sa, sb, q)) << sa << " / " << sb << " " << q;
@@ -340,8 +340,8 @@ TEST(FilterShortcuts, CommonGramsAreTheGreedyCount) {
 TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
     std::mt19937 rng(5);
     for (int n = 0; n < 20000; ++n) {
-        const QString qa = randomWord(rng);
-        const QString qb = n % 2 ? relativeOf(qa, rng) : randomWord(rng);
+        const QString qa = randomPieceWord(rng);
+        const QString qb = n % 2 ? relativeOf(qa, rng) : randomPieceWord(rng);
         const std::string sa = qa.toLatin1().toStdString(), sb = qb.toLatin1().toStdString();
         const GramRatios345 all = GramRatiosOf(sa, sb);
         const GramPairCounts counts = CountGramPairs(sa, sb), swapped = CountGramPairs(sb, sa);
@@ -357,7 +357,7 @@ TEST(FilterShortcuts, GramRatiosFromOneWalkAreTheSingleRatios) {
     }
     // Texts over 64 characters on one side or both take the long way.
     for (int n = 0; n < 400; ++n) {
-        std::string sa = randomWord(rng).toLatin1().toStdString();
+        std::string sa = randomPieceWord(rng).toLatin1().toStdString();
         std::string sb = relativeOf(QString::fromLatin1(sa), rng).toLatin1().toStdString();
         while (sa.size() <= 64) sa += sa + "AB";
         if (n % 2) while (sb.size() <= 64) sb += sb + "XA";

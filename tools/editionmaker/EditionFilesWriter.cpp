@@ -26,21 +26,17 @@ using namespace hvx::edition_files;
 // Logo files of a store are numbered 1..99: the file name keeps two digits only.
 constexpr int kMaxLogoFiles = 99;
 
-void fail(const QString& what, const QString& detail) {
-    throw hvx::RuntimeError(hvx::err::PathFileAccessError, what + QStringLiteral(": ") + detail);
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QFile::remove(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
-        fail(path, f.errorString());
+        failFileAccess(path, f.errorString());
 }
 
 QByteArray compressedBytes(const QByteArray& bytes) {
     int rc = hvx::mq::Ok;
     QByteArray out = hvx::mq::compress(bytes, &rc);
-    if (rc != hvx::mq::Ok) fail(QStringLiteral("compression"), QString::number(rc));
+    if (rc != hvx::mq::Ok) failFileAccess(QStringLiteral("compression"), QString::number(rc));
     return out;
 }
 
@@ -54,19 +50,19 @@ public:
     LogoEntry append(const QByteArray& bytes) {
         if (!m_file.isOpen() || m_inFile == m_perFile) {
             close();
-            if (++m_number > kMaxLogoFiles) fail(QStringLiteral("logo store"), QStringLiteral("too many files"));
+            if (++m_number > kMaxLogoFiles) failFileAccess(QStringLiteral("logo store"), QStringLiteral("too many files"));
             m_file.setFileName(QDir(m_folder).filePath(logoDataName(m_code, m_number)));
             QFile::remove(m_file.fileName());
-            if (!m_file.open(QIODevice::WriteOnly)) fail(m_file.fileName(), m_file.errorString());
+            if (!m_file.open(QIODevice::WriteOnly)) failFileAccess(m_file.fileName(), m_file.errorString());
             m_inFile = 0;
         }
         const qint64 offset = m_file.pos();
-        if (m_file.write(bytes) != bytes.size()) fail(m_file.fileName(), m_file.errorString());
+        if (m_file.write(bytes) != bytes.size()) failFileAccess(m_file.fileName(), m_file.errorString());
         ++m_inFile;
         return LogoEntry{quint32(offset + 2), quint32(bytes.size()), quint16(m_number)};
     }
     void close() {
-        if (m_file.isOpen() && !m_file.flush()) fail(m_file.fileName(), m_file.errorString());
+        if (m_file.isOpen() && !m_file.flush()) failFileAccess(m_file.fileName(), m_file.errorString());
         m_file.close();
     }
 
@@ -189,7 +185,7 @@ RegisterImageFiles::~RegisterImageFiles() = default;
 
 void RegisterImageFiles::add(int markIndex, const SyntheticMark& m, const QByteArray& logo) {
     if (d->index.size() != qsizetype(markIndex) * kLogoEntrySize)
-        fail(d->folder, QStringLiteral("marks out of order"));
+        failFileAccess(d->folder, QStringLiteral("marks out of order"));
     d->index += logo.isEmpty() ? LogoEntry{}.encode() : d->logos.append(logo).encode();
     for (const ViennaClass& v : m.wien) {
         QByteArray r;

@@ -1,6 +1,7 @@
 #include "tools/editionmaker/EditionSchema.h"
 
 #include "platform/Database.h"
+#include "platform/RuntimeError.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -127,6 +128,10 @@ QStringList indexStatements(const Table& t) {
         out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                    .arg(quoted(QStringLiteral("ix_%1_%2").arg(t.name, c)), quoted(t.name), quoted(c));
     return out;
+}
+
+void failFileAccess(const QString& what, const QString& detail) {
+    throw hvx::RuntimeError(hvx::err::PathFileAccessError, what + QStringLiteral(": ") + detail);
 }
 
 } // namespace edition

@@ -80,4 +80,7 @@ QString createStatement(const Table& t);
 QString insertStatement(const Table& t); // positional "?" for every column
 QStringList indexStatements(const Table& t);
 
+// A file of the edition could not be written: the maker stops with what and why.
+[[noreturn]] void failFileAccess(const QString& what, const QString& detail);
+
 } // namespace edition

@@ -50,25 +50,21 @@ quint32 idHash(const QString& id) {
     return h;
 }
 
-void fail(const QString& what, const QString& detail) {
-    throw hvx::RuntimeError(hvx::err::PathFileAccessError, what + QStringLiteral(": ") + detail);
-}
-
 class DataFile {
 public:
     explicit DataFile(QString path) : m_file(std::move(path)) {}
     void open() {
         QFile::remove(m_file.fileName());
-        if (!m_file.open(QIODevice::WriteOnly)) fail(m_file.fileName(), m_file.errorString());
+        if (!m_file.open(QIODevice::WriteOnly)) failFileAccess(m_file.fileName(), m_file.errorString());
     }
     qint64 append(const QByteArray& bytes) {
         const qint64 pos = m_file.pos();
-        if (m_file.write(bytes) != bytes.size()) fail(m_file.fileName(), m_file.errorString());
+        if (m_file.write(bytes) != bytes.size()) failFileAccess(m_file.fileName(), m_file.errorString());
         return pos;
     }
     void close() {
         if (!m_file.isOpen()) return;
-        if (!m_file.flush()) fail(m_file.fileName(), m_file.errorString());
+        if (!m_file.flush()) failFileAccess(m_file.fileName(), m_file.errorString());
         m_file.close();
     }
 
@@ -149,7 +145,7 @@ QByteArray logoOf(const SyntheticMark& m) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) fail(m.id, QStringLiteral("logo not written"));
+    if (!image.save(&buffer, "PNG")) failFileAccess(m.id, QStringLiteral("logo not written"));
     return png;
 }
 
@@ -169,7 +165,7 @@ void writeRecordFiles(const SyntheticRegister& reg, const QString& folder, const
     QSqlQuery country(db.database());
     if (!position.prepare(QStringLiteral("INSERT INTO t_Position VALUES (?, ?, ?, ?, ?, ?, ?)")) ||
         !country.prepare(insertStatement(laender)))
-        fail(path, db.database().lastError().text());
+        failFileAccess(path, db.database().lastError().text());
 
     std::unique_ptr<DataFile> records, logos;
     int recordFile = 0, logoFile = 0, inRecordFile = 0, inLogoFile = 0;
@@ -202,7 +198,7 @@ void writeRecordFiles(const SyntheticRegister& reg, const QString& folder, const
         }
         const QVariantList row{m.id, qint64(recordFile), recordPos, qint64(record.size()), logoDatei, logoPos, logoLen};
         for (int c = 0; c < row.size(); ++c) position.bindValue(c, row[c]);
-        if (!position.exec()) fail(path, position.lastError().text());
+        if (!position.exec()) failFileAccess(path, position.lastError().text());
 
         QVariantList flags{m.id};
         bool group = false;
@@ -212,7 +208,7 @@ void writeRecordFiles(const SyntheticRegister& reg, const QString& folder, const
         }
         flags << qint64(group ? -1 : 0);
         for (int c = 0; c < flags.size(); ++c) country.bindValue(c, flags[c]);
-        if (!country.exec()) fail(path, country.lastError().text());
+        if (!country.exec()) failFileAccess(path, country.lastError().text());
     }
     if (records) records->close();
     if (logos) logos->close();
