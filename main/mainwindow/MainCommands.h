@@ -9,6 +9,8 @@
 // start ModMain::SetupMenubar, SetupToolbar, (status bar), EnableToolbar and SetLanguage;
 // after every rebuild of the result tree ModMain::EnableToolbar again.
 
+#include "main/core/WebAddresses.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -32,15 +34,6 @@ class clsFormate;
 class clsParam;
 class clsResult;
 class ResultTreeView;
-
-// The web pages of the Help menu. The remote-support item shows only when its address is
-// configured.
-struct WebAddresses {
-    QString product = QStringLiteral("https://www.vantrel.de"); // the account pages live below it
-    QString maker = QStringLiteral("https://www.lumitor.de");
-    QString support;                                            // remote-support download; blank: none
-    QString news; // the vendor's site with the news page ("/news/?Lang="); blank: none
-};
 
 // What the commands read and change of the running program; every member must outlive
 // the window.
