@@ -5,7 +5,7 @@
 #include "main/browser/frmZusammenfuegen.h"
 #include "main/core/ModMain_Datei.h"
 #include "main/formats/clsFormate.h"
-#include "main/formats/frmFormatdefinition.h"
+#include "main/print/frmFormatdefinition.h"
 #include "main/searchdialog/frmSearchDialog.h"
 #include "main/core/ModMain_Schriften.h"
 #include "main/core/ProgramContext.h"
