@@ -9,8 +9,8 @@
 
 #include "common/clsBestaende.h"
 #include "main/batch/BatchRunner.h"
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "main/core/ModMain_CheckDatenstand.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"

@@ -2,8 +2,8 @@
 
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "main/core/ModMain_Datei.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"

@@ -3,7 +3,7 @@
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"
 #include "main/batch/BatchRunner.h"
-#include "main/batch/clsBatch.h"
+#include "main/core/clsBatch.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "platform/Ansi.h"

@@ -1,6 +1,6 @@
 #include "main/batch/frmSucheBatch.h"
 
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "platform/FormatService.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/Twips.h"

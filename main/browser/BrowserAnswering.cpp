@@ -7,7 +7,6 @@
 #include "main/browser/ResultBrowser.h"
 #include "main/browser/ShowListe_Arten.h"
 #include "main/core/clsParam.h"
-#include "main/mainwindow/MainCommands.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "platform/ErrorPrompt.h"
 #include "result/model/clsBestand.h"
@@ -39,7 +38,7 @@ public:
     explicit Hooks(browser::ResultBrowser& b) : QObject(&b), m_browser(b) { setObjectName(QStringLiteral("BrowserAnswering")); }
 
     void attachCommands() {
-        MainCommands* c = m_browser.commands();
+        browser::BrowserCommands* c = m_browser.commands();
         if (!c || m_commands == c) return;
         m_commands = c;
         m_filter = m_browser.gFilterung();
@@ -59,17 +58,15 @@ public:
         m_ctx = std::make_unique<BrowserCommandContext>(BrowserCommandContext{
             m_browser.result(), m_filter,
             [this] { return browser::ResultBrowser::keyOf(m_browser.selectedNode()); }, ports, &m_browser.sink()});
-        MenuCommandPorts p = c->ports();
-        auto next = p.browserCommand;
-        p.browserCommand = [this, next](const QString& item) {
+        auto next = c->browserCommand();
+        c->setBrowserCommand([this, next](const QString& item) {
             m_ctx->debugPrompt = m_browser.param().ShowDebugInfo() ? &errorPrompt() : nullptr;
             if (item == QLatin1String("mnuPopGroupRemove")) {
                 m_browser.mnuPopGroupRemove_Click();
                 return;
             }
             if (!RunBrowserCommand(item, *m_ctx) && next) next(item);
-        };
-        c->setPorts(std::move(p));
+        });
         // The ticks of Group and Sort show the list of the selected node, not the one
         // selected at the last rebuild.
         for (const char* name : {"mnuGroup", "mnuSort"})
@@ -79,7 +76,7 @@ public:
 
 private:
     browser::ResultBrowser& m_browser;
-    MainCommands* m_commands = nullptr;
+    browser::BrowserCommands* m_commands = nullptr;
     qint32 m_filter = 0;
     std::unique_ptr<BrowserCommandContext> m_ctx;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // The result browser's share of the menu commands: the Group, Sort and View menus with
 // the group and sort pop-ups, and the answer pop-up of a mark node. The main window hands
-// every item it does not run itself to MenuCommandPorts::browserCommand; a dispatcher
-// there calls RunBrowserCommand first and takes the items it declines.
+// every item it does not run itself to its browser command (BrowserCommands::browserCommand);
+// the dispatcher the browser hooks in there calls RunBrowserCommand first and passes on the
+// items it declines.
 //
 // Each command acts on the list of the tree's selected node (the list node at the top of
 // its branch). A step that fails is shown as the bare error description when the

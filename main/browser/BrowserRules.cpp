@@ -4,7 +4,7 @@
 #include "common/modSprache.h"
 #include "main/browser/Antworten.h"
 #include "main/core/clsParam.h"
-#include "main/formats/clsAusgabeform.h"
+#include "main/core/clsAusgabeform.h"
 #include "result/tree/TreeBuild.h"
 
 #include <limits>

@@ -8,7 +8,6 @@
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/formats/clsFormate.h"
-#include "main/mainwindow/frmMain.h"
 #include "main/print/PrintPorts.h"
 #include "main/print/PrinterPort.h"
 #include "main/print/frmPreview.h"

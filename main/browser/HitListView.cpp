@@ -4,7 +4,6 @@
 
 #include "common/modSprache.h"
 #include "main/browser/ResultBrowser.h"
-#include "main/mainwindow/frmMain.h"
 #include "main/core/clsParam.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"

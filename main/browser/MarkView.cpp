@@ -6,11 +6,9 @@
 #include "common/modSprache.h"
 #include "main/browser/CoverSheetView.h"
 #include "main/browser/ResultBrowser.h"
-#include "main/mainwindow/frmMain.h"
 #include "main/browser/RichTextClipboard.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
-#include "main/mainwindow/MainCommands.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
 #include "result/model/clsBestand.h"
@@ -107,7 +105,7 @@ MarkView::MarkView(ResultBrowser& browser, QWidget* panel) : m_browser(browser),
 bool MarkView::officeState() const { return m_stack->currentWidget() == m_tmb; }
 
 void MarkView::attachToolbar() {
-    MainCommands* c = m_browser.commands();
+    BrowserCommands* c = m_browser.commands();
     if (!c || m_attached || !c->ctlToolBarMarke()) return;
     m_attached = true;
     m_layout->insertWidget(0, c->ctlToolBarMarke());
@@ -116,30 +114,28 @@ void MarkView::attachToolbar() {
     connect(c->cboFontName(), &QComboBox::currentIndexChanged, this, [this] { cboFontName_Click(); });
     connect(c->cboFontSize(), &QComboBox::currentIndexChanged, this, [this] { cboFontSize_Click(); });
     connect(c->cboSprache(), &QComboBox::currentIndexChanged, this, [this] { cboSprache_Click(); });
-    MenuCommandPorts ports = c->ports();
-    ports.markToolCommand = [this](const QString& key) { ctlToolBarMarke_Click(key); };
-    c->setPorts(std::move(ports));
+    c->setMarkToolCommand([this](const QString& key) { ctlToolBarMarke_Click(key); });
     setTool("back", true);
     setTool("print", true);
     // Updates and translations need the vendor client, the office page its browser.
-    setTool("liveupdate", bool(c->ports().liveUpdate));
-    setTool("translate", bool(c->ports().translate));
+    setTool("liveupdate", bool(c->liveUpdateCommand()));
+    setTool("translate", bool(c->translateCommand()));
     setTool("patentamt", false);
 }
 
 void MarkView::setTool(const char* key, bool enabled) {
-    if (MainCommands* c = m_browser.commands())
+    if (BrowserCommands* c = m_browser.commands())
         if (QAction* a = c->markTool(QString::fromLatin1(key))) a->setEnabled(enabled);
 }
 
 void MarkView::setCombosEnabled(bool enabled) {
-    if (MainCommands* c = m_browser.commands())
+    if (BrowserCommands* c = m_browser.commands())
         for (QComboBox* box : {c->cboAnsicht(), c->cboFontName(), c->cboFontSize()})
             if (box) box->setEnabled(enabled);
 }
 
 QString MarkView::language() const {
-    MainCommands* c = m_browser.commands();
+    BrowserCommands* c = m_browser.commands();
     const int i = c && c->cboSprache() ? c->cboSprache()->currentIndex() : 0;
     return i == 0 ? QStringLiteral("DE") : i == 1 ? QStringLiteral("EN") : QString();
 }
@@ -209,7 +205,7 @@ void MarkView::ShowMarke(QTreeWidgetItem* node, bool translated) {
 
     QString font = m_browser.param().AnzeigeFont();
     int size = m_browser.param().AnzeigeFontGroesse();
-    if (MainCommands* c = m_browser.commands()) {
+    if (BrowserCommands* c = m_browser.commands()) {
         if (c->cboFontName()) font = c->cboFontName()->currentText();
         if (c->cboFontSize()) size = leadingNumber(c->cboFontSize()->currentText());
     }
@@ -268,13 +264,13 @@ void MarkView::ctlToolBarMarke_Click(const QString& key) {
     } else if (key == u"print") {
         DruckMarke();
     } else if (key == u"liveupdate" || key == u"translate") {
-        MainCommands* c = m_browser.commands();
+        BrowserCommands* c = m_browser.commands();
         if (!c) return;
-        const auto& command = key == u"liveupdate" ? c->ports().liveUpdate : c->ports().translate;
+        const auto command = key == u"liveupdate" ? c->liveUpdateCommand() : c->translateCommand();
         if (command) command();
     } else if (key == u"patentamt") {
         if (!m_browser.ports().officeView) return;
-        MainCommands* c = m_browser.commands();
+        BrowserCommands* c = m_browser.commands();
         if (officeState()) {
             m_stack->setCurrentWidget(m_rtf);
             if (c && c->cboSprache()) c->cboSprache()->setEnabled(true);
@@ -297,14 +293,14 @@ void MarkView::showAgain() {
 }
 
 void MarkView::cboAnsicht_Click() {
-    MainCommands* c = m_browser.commands();
+    BrowserCommands* c = m_browser.commands();
     if (!c || !c->cboAnsicht()) return;
     const int entry = c->cboAnsicht()->currentIndex();
     if (entry < 0) return;
     qint32& format = m_browser.context().AnzeigeformatAktuell;
     if (entry == 0) {
         // The user's output forms only: unlike File > Formats this leaves the print format alone.
-        if (c->ports().showOutputForms) c->ports().showOutputForms();
+        if (const auto showOutputForms = c->showOutputFormsCommand()) showOutputForms();
         c->FillAnsicht();
         if (format + 4 >= c->cboAnsicht()->count()) format = -2;
         const QSignalBlocker quiet(c->cboAnsicht());
@@ -317,14 +313,14 @@ void MarkView::cboAnsicht_Click() {
 }
 
 void MarkView::cboFontName_Click() {
-    MainCommands* c = m_browser.commands();
+    BrowserCommands* c = m_browser.commands();
     if (!c || !c->cboFontName()) return;
     m_browser.param().setAnzeigeFont(c->cboFontName()->currentText());
     showAgain();
 }
 
 void MarkView::cboFontSize_Click() {
-    MainCommands* c = m_browser.commands();
+    BrowserCommands* c = m_browser.commands();
     if (!c || !c->cboFontSize()) return;
     m_browser.param().setAnzeigeFontGroesse(qint16(leadingNumber(c->cboFontSize()->currentText())));
     showAgain();

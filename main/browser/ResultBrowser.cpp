@@ -8,9 +8,7 @@
 #include "main/browser/MarkView.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
-#include "main/mainwindow/MainCommands.h"
 #include "searchform/views/TreeWidgetSink.h"
-#include "main/mainwindow/frmMain.h"
 #include "platform/ErrorPrompt.h"
 
 #include <QApplication>
@@ -39,19 +37,21 @@ QHash<QString, QIcon> ResultBrowser::TreePictures(const QHash<QString, QIcon>& a
     return pictures;
 }
 
-ResultBrowser& ResultBrowser::install(frmMain& window, ProgramContext& context, BrowserPorts ports) {
-    if (ResultBrowser* existing = of(window)) return *existing;
+ResultBrowser& ResultBrowser::install(BrowserWindow& window, ProgramContext& context, BrowserPorts ports) {
+    if (ResultBrowser* existing = of(window.browserHost())) return *existing;
     auto* b = new ResultBrowser(window, context, std::move(ports));
     b->attachCommands();
     return *b;
 }
 
-ResultBrowser* ResultBrowser::of(const frmMain& window) {
+ResultBrowser* ResultBrowser::of(const QObject& window) {
     return window.findChild<ResultBrowser*>(QStringLiteral("ResultBrowser"), Qt::FindDirectChildrenOnly);
 }
 
-ResultBrowser::ResultBrowser(frmMain& window, ProgramContext& context, BrowserPorts ports)
-    : QObject(&window), m_window(window), m_ctx(context), m_ports(std::move(ports)), m_tree(window.Tree()) {
+ResultBrowser::ResultBrowser(BrowserWindow& main, ProgramContext& context, BrowserPorts ports)
+    : QObject(&main.browserHost()), m_main(main), m_window(main.browserHost()), m_ctx(context),
+      m_ports(std::move(ports)), m_tree(main.Tree()) {
+    QWidget& window = m_window;
     setObjectName(QStringLiteral("ResultBrowser"));
     if (!m_ports.timer) m_ports.timer = std::make_shared<QtDisplayTimer>();
     m_ports.timer->timeout = [this] { timMarke_Timer(); };
@@ -90,7 +90,7 @@ ResultBrowser::~ResultBrowser() = default;
 
 clsResult& ResultBrowser::result() const { return m_ctx.result; }
 clsParam& ResultBrowser::param() const { return m_ctx.param; }
-MainCommands* ResultBrowser::commands() const { return MainCommands::of(m_window); }
+BrowserCommands* ResultBrowser::commands() const { return m_main.browserCommands(); }
 
 void ResultBrowser::pump() const {
     if (m_ports.pump) m_ports.pump();
@@ -170,7 +170,7 @@ void ResultBrowser::Tree_NodeClick(QTreeWidgetItem* item) {
     m_inNodeClick = true;
     if (m_treeButton != 2) {
         m_ports.timer->start(kDisplayDelayMs);
-    } else if (MainCommands* c = commands()) {
+    } else if (BrowserCommands* c = commands()) {
         static const char* const kMenus[] = {"mnuPopGroup", "mnuPopSort", "mnuPopAnswer"};
         if (lvl >= 1 && lvl <= 3) {
             if (QMenu* menu = c->menu(QString::fromLatin1(kMenus[lvl - 1]))) {
@@ -208,10 +208,11 @@ void ResultBrowser::timMarke_Timer() {
 }
 
 bool ResultBrowser::mnuPopGroupRemove_Click() {
-    MainCommands* c = commands();
+    BrowserCommands* c = commands();
     const qint16 ldx = listOf(selectedNode());
-    if (!c || !c->ports().closeFile || ldx < 1) return false;
-    const bool removed = c->ports().closeFile(ldx);
+    const auto closeFile = c ? c->closeFileCommand() : nullptr;
+    if (!closeFile || ldx < 1) return false;
+    const bool removed = closeFile(ldx);
     m_listeKey.clear();
     return removed;
 }

@@ -6,11 +6,14 @@
 // its lists.
 //
 // Wiring: ResultBrowser::install(window, context, ports) once the window exists and,
-// when the window has commands, after MainCommands::install (the browser hooks the mark
-// view's tool bar and combos and the pop-up menus). The program then calls BuildTree
+// when the window has commands, after they are installed (the browser hooks the mark
+// view's tool bar and combos and the pop-up menus). The browser reaches the window and its
+// commands only through BrowserWindow and BrowserCommands. The program then calls BuildTree
 // wherever the tree is to be rebuilt. The browser is a child of the window.
 
+#include "main/browser/BrowserCommands.h"
 #include "main/browser/BrowserPorts.h"
+#include "main/browser/BrowserWindow.h"
 #include "main/browser/BrowserRules.h"
 
 #include <QHash>
@@ -29,8 +32,6 @@ namespace hvx {
 
 class clsResult;
 class clsParam;
-class frmMain;
-class MainCommands;
 class TreeWidgetSink;
 struct ProgramContext;
 
@@ -44,8 +45,9 @@ class ResultBrowser : public QObject {
 public:
     // Creates the browser as a child of `window`; `context` must outlive it. A second call
     // returns the first browser.
-    static ResultBrowser& install(frmMain& window, ProgramContext& context, BrowserPorts ports = {});
-    static ResultBrowser* of(const frmMain& window);
+    static ResultBrowser& install(BrowserWindow& window, ProgramContext& context, BrowserPorts ports = {});
+    // The browser installed on the window (as a widget), or null.
+    static ResultBrowser* of(const QObject& window);
     ~ResultBrowser() override;
 
     // Hooks the mark view's tool bar, its combos and the pop-up menus of the window's
@@ -102,7 +104,7 @@ public:
     QTreeWidget* Tree() const { return m_tree; }
     QLabel* pnlTopTree() const { return m_topTree; }
 
-    frmMain& window() const { return m_window; }
+    QWidget& window() const { return m_window; }
     ProgramContext& context() const { return m_ctx; }
     clsResult& result() const;
     clsParam& param() const;
@@ -110,7 +112,7 @@ public:
     // The vendor client of the mark view's downloads (null: nothing is downloaded), as the
     // settings come to name a server or none.
     void setVendor(std::shared_ptr<MarkVendor> vendor) { m_ports.vendor = std::move(vendor); }
-    MainCommands* commands() const;
+    BrowserCommands* commands() const;
     TreeWidgetSink& sink() { return *m_sink; }
     // The tree's picture store: the answer dots by their keys and "open"/"close" for
     // list and register nodes. The browser hands it to its tree when it is installed.
@@ -127,11 +129,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ResultBrowser(frmMain& window, ProgramContext& context, BrowserPorts ports);
+    ResultBrowser(BrowserWindow& window, ProgramContext& context, BrowserPorts ports);
     void onContextMenu(const QPoint& pos);
     void setHint(int level);
 
-    frmMain& m_window;
+    BrowserWindow& m_main;
+    QWidget& m_window;
     ProgramContext& m_ctx;
     BrowserPorts m_ports;
     QTreeWidget* m_tree;

@@ -6,9 +6,7 @@
 #include "common/ProgrammName.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
-#include "main/mainwindow/MainCommands.h"
 #include "searchform/views/TreeWidgetSink.h"
-#include "main/mainwindow/frmMain.h"
 #include "platform/RuntimeError.h"
 #include "result/tree/TreeBuild.h"
 
@@ -47,9 +45,9 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     if (r.AnzListen() == 0) {
         m_window.setWindowTitle(noFile);
         m_sink->clear();
-        m_window.showResultView(false);
-        m_window.LoadNewsPage(p.PgmSprache());
-        if (MainCommands* c = commands()) c->EnableToolbar();
+        m_main.showResultView(false);
+        m_main.LoadNewsPage(p.PgmSprache());
+        if (BrowserCommands* c = commands()) c->EnableToolbar();
         return;
     }
     m_window.setWindowTitle(r.FileName().trimmed().isEmpty()
@@ -87,7 +85,7 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     }
 
     // The cover sheet of the chosen list shows while the tree is built.
-    m_window.showResultView(true);
+    m_main.showResultView(true);
     step([&] { m_cover->showCover(ldx >= 1 && ldx <= r.AnzListen() ? ldx : 1); });
     pump();
     step([&] { r.BuildTree(*m_sink, p.PgmSprache(), hvx_Filterung(m_filterung), false); });
@@ -101,7 +99,7 @@ void ResultBrowser::BuildTree(qint16 ldx) {
     const int after = m_sink->count();
     if (after == 0) {
         // Only removed lists: nothing is left to show.
-        m_window.showResultView(false);
+        m_main.showResultView(false);
         r.Init();
     } else {
         m_tree->show();
@@ -118,7 +116,7 @@ void ResultBrowser::BuildTree(qint16 ldx) {
             }
         });
     }
-    if (MainCommands* c = commands()) c->EnableToolbar();
+    if (BrowserCommands* c = commands()) c->EnableToolbar();
     pump();
 }
 
@@ -156,7 +154,7 @@ void ResultBrowser::BuildTreeList(qint16 ldx) {
     } catch (const RuntimeError& e) {
         reportStepError(QStringLiteral("modSearch.BuildTree"), e.number(), e.description());
     }
-    if (MainCommands* c = commands()) c->EnableToolbar();
+    if (BrowserCommands* c = commands()) c->EnableToolbar();
 }
 
 } // namespace hvx::browser

@@ -3,7 +3,7 @@
 // result and the flags the start sets and the file commands and the exit read. One object
 // per run (tests make their own), so no command reaches for a global.
 
-#include "main/batch/clsBatch.h"
+#include "main/core/clsBatch.h"
 #include "online/TransferMonitor.h"
 #include "result/model/clsResult.h"
 

@@ -50,6 +50,10 @@ struct StartupPorts {
     // Loads a batch project file given on the command line into the program's project
     // and lists its jobs; it reports its own failures. Empty: the file is not opened.
     std::function<bool(const QString& file)> loadBatchProject;
+    // Reads the formats file beside the settings file `iniFileName` and keeps the built-in
+    // formats in it (`nurListen`, the report viewer: list formats only); gives what the file
+    // held that could not be read, which the start says once. Empty: no formats are read.
+    std::function<QStringList(const QString& iniFileName, const QString& sprache, bool nurListen)> loadFormats;
     // Rebuilds the result tree after the file of the command line was read.
     std::function<void()> buildTree;
     // The program update check: the download page of a newer version, or blank (also when

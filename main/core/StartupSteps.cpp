@@ -14,8 +14,6 @@
 #include "main/core/ProgramData.h"
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
-#include "main/formats/ModMain_Formate.h"
-#include "main/formats/clsFormate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/SpecialFolders.h"
 
@@ -47,11 +45,9 @@ void clearOldLogoFiles() {
 } // namespace
 
 void StartupSequence::loadFormats() {
-    clsFormate& formate = clsFormate::Instance();
-    ModMain::LadeFormate(formate, ModMain::FormatePfad(m_param.INIFileName()), m_param.PgmSprache(),
-                         m_context.TallvueModus);
+    if (!m_ports.loadFormats) return;
     // What a hand-edited file held that could not be read is said once, at this start.
-    const QStringList warnings = formate.LoadWarnungen();
+    const QStringList warnings = m_ports.loadFormats(m_param.INIFileName(), m_param.PgmSprache(), m_context.TallvueModus);
     if (!warnings.isEmpty())
         m_prompt.ask(ProgrammName(), warnings.join(QStringLiteral("\r\n")), PromptButtons::OK,
                      PromptIcon::Exclamation);

@@ -10,7 +10,7 @@
 // Passwords and the account code are held here in memory only: the settings file gets an
 // empty value for them and the secret store (platform/SecretStore.h) keeps them.
 
-#include "main/formats/clsAusgabeform.h"
+#include "main/core/clsAusgabeform.h"
 
 #include <QList>
 #include <QString>

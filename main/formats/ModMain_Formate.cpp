@@ -220,6 +220,12 @@ void LadeFormate(clsFormate& formate, const QString& pfad, const QString& sprach
     CreateExcelExportFormat(formate);
 }
 
+QStringList LadeFormateBeimStart(const QString& iniFileName, const QString& sprache, bool nurListen) {
+    clsFormate& formate = clsFormate::Instance();
+    LadeFormate(formate, FormatePfad(iniFileName), sprache, nurListen);
+    return formate.LoadWarnungen();
+}
+
 QString FormatePfad(const QString& iniFileName) {
     return QFileInfo(iniFileName).absoluteDir().filePath(clsFormate::DateiName());
 }

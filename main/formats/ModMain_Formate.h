@@ -4,6 +4,7 @@
 // upgrade of stored copies that still have an earlier layout.
 
 #include <QString>
+#include <QStringList>
 
 namespace hvx {
 
@@ -24,6 +25,11 @@ bool UpgradeDefaultFormats(clsFormate& formate, const QString& sprache);
 // create the built-ins (empty list) or upgrade them and add a missing "Excel Export
 // Format". `nurListen` is the report-viewer edition: built-in list formats only, no upgrade.
 void LadeFormate(clsFormate& formate, const QString& pfad, const QString& sprache, bool nurListen = false);
+
+// The start's reading of the program's format list (clsFormate::Instance) from the formats
+// file beside the settings file `iniFileName`, as LadeFormate; gives the file's load
+// warnings.
+QStringList LadeFormateBeimStart(const QString& iniFileName, const QString& sprache, bool nurListen);
 
 // The path of the formats file beside the settings file `iniFileName`.
 QString FormatePfad(const QString& iniFileName);

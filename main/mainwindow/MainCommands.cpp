@@ -85,6 +85,18 @@ void MainCommands::setPorts(MenuCommandPorts ports) {
     if (m_menusBuilt || m_toolsBuilt) EnableToolbar();
 }
 
+void MainCommands::setBrowserCommand(std::function<void(const QString& item)> command) {
+    MenuCommandPorts ports = m_ports;
+    ports.browserCommand = std::move(command);
+    setPorts(std::move(ports));
+}
+
+void MainCommands::setMarkToolCommand(std::function<void(const QString& key)> command) {
+    MenuCommandPorts ports = m_ports;
+    ports.markToolCommand = std::move(command);
+    setPorts(std::move(ports));
+}
+
 void MainCommands::setTreeView(ResultTreeView* tree) { m_tree = tree; }
 
 void MainCommands::adoptTreeView(std::unique_ptr<ResultTreeView> tree) {

@@ -9,6 +9,9 @@
 // start ModMain::SetupMenubar, SetupToolbar, (status bar), EnableToolbar and SetLanguage;
 // after every rebuild of the result tree ModMain::EnableToolbar again.
 
+#include "main/browser/BrowserCommands.h"
+#include "main/core/WebAddresses.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -32,15 +35,6 @@ class clsFormate;
 class clsParam;
 class clsResult;
 class ResultTreeView;
-
-// The web pages of the Help menu. The remote-support item shows only when its address is
-// configured.
-struct WebAddresses {
-    QString product = QStringLiteral("https://www.vantrel.de"); // the account pages live below it
-    QString maker = QStringLiteral("https://www.lumitor.de");
-    QString support;                                            // remote-support download; blank: none
-    QString news; // the vendor's site with the news page ("/news/?Lang="); blank: none
-};
 
 // What the commands read and change of the running program; every member must outlive
 // the window.
@@ -107,7 +101,7 @@ struct MenuCommandPorts {
     std::function<void()> fillAnsicht;
 };
 
-class MainCommands : public QObject {
+class MainCommands : public QObject, public browser::BrowserCommands {
 public:
     // Creates the commands as a child of `window`; a second call replaces nothing and
     // returns the first.
@@ -118,6 +112,14 @@ public:
     // Replaces the ports and brings the enabled states up to date.
     void setPorts(MenuCommandPorts ports);
     const MenuCommandPorts& ports() const { return m_ports; }
+    // The ports as the result browser reads and hooks them (browser::BrowserCommands).
+    std::function<void()> liveUpdateCommand() const override { return m_ports.liveUpdate; }
+    std::function<void()> translateCommand() const override { return m_ports.translate; }
+    std::function<void()> showOutputFormsCommand() const override { return m_ports.showOutputForms; }
+    std::function<bool(qint16 list)> closeFileCommand() const override { return m_ports.closeFile; }
+    std::function<void(const QString& item)> browserCommand() const override { return m_ports.browserCommand; }
+    void setBrowserCommand(std::function<void(const QString& item)> command) override;
+    void setMarkToolCommand(std::function<void(const QString& key)> command) override;
     // Not owned; may be null (no tree yet).
     void setTreeView(ResultTreeView* tree);
     // The same, owned by the commands.
@@ -126,7 +128,7 @@ public:
 
     void SetupMenubar();
     void SetupToolbar();
-    void EnableToolbar();
+    void EnableToolbar() override;
     void SetLanguage();
     // The batch results combo: refilled from the batch project (a project without jobs
     // leaves the entries as they are); the first entry is then handled as picked.
@@ -136,23 +138,23 @@ public:
     void LoadBatchErgebnis(qint32 index);
 
     // The display-format entries of the mark view bar, with the current one selected.
-    void FillAnsicht();
+    void FillAnsicht() override;
 
     // Menu items and menus by name, main-bar tools by key, mark-bar tools by key; null
     // when there is no such item.
-    QAction* action(const QString& name) const { return m_actions.value(name); }
-    QMenu* menu(const QString& name) const { return m_menus.value(name); }
+    QAction* action(const QString& name) const override { return m_actions.value(name); }
+    QMenu* menu(const QString& name) const override { return m_menus.value(name); }
     QAction* tool(const QString& key) const { return m_tools.value(key); }
-    QAction* markTool(const QString& key) const { return m_markTools.value(key); }
+    QAction* markTool(const QString& key) const override { return m_markTools.value(key); }
     QStringList actionNames() const { return m_actionOrder; }
 
     QToolBar* ctlToolBar() const { return m_toolBar; }
-    QToolBar* ctlToolBarMarke() const { return m_markBar; }
+    QToolBar* ctlToolBarMarke() const override { return m_markBar; }
     QComboBox* cboBatchListe() const { return m_cboBatchListe; }
-    QComboBox* cboSprache() const { return m_cboSprache; }
-    QComboBox* cboAnsicht() const { return m_cboAnsicht; }
-    QComboBox* cboFontName() const { return m_cboFontName; }
-    QComboBox* cboFontSize() const { return m_cboFontSize; }
+    QComboBox* cboSprache() const override { return m_cboSprache; }
+    QComboBox* cboAnsicht() const override { return m_cboAnsicht; }
+    QComboBox* cboFontName() const override { return m_cboFontName; }
+    QComboBox* cboFontSize() const override { return m_cboFontSize; }
     QLabel* lblQuickSearch() const { return m_lblQuickSearch; }
     QLineEdit* txtQuickSearch() const { return m_txtQuickSearch; }
     QLabel* lblQuickSearchMsg() const { return m_lblQuickSearchMsg; }

@@ -5,7 +5,7 @@
 #include "main/browser/frmZusammenfuegen.h"
 #include "main/core/ModMain_Datei.h"
 #include "main/formats/clsFormate.h"
-#include "main/formats/frmFormatdefinition.h"
+#include "main/print/frmFormatdefinition.h"
 #include "main/searchdialog/frmSearchDialog.h"
 #include "main/core/ModMain_Schriften.h"
 #include "main/core/ProgramContext.h"
@@ -31,12 +31,10 @@
 #include "platform/Progress.h"
 #include "result/model/clsResult.h"
 #include "platform/ErrorPrompt.h"
-#include "platform/ProfileFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -134,22 +132,6 @@ struct MainMail {
 };
 
 } // namespace
-
-WebAddresses LoadWebAddresses(const QString& iniFile) {
-    WebAddresses web;
-    if (!QFileInfo(iniFile).isFile()) return web;
-    ProfileFile ini(iniFile);
-    if (ini.load() != ProfileFile::LoadResult::Loaded) return web;
-    const auto read = [&ini](const char* key, QString& into) {
-        const QString value = ini.getString(QStringLiteral("Web"), QString::fromLatin1(key)).trimmed();
-        if (!value.isEmpty()) into = value;
-    };
-    read("Produkt", web.product);
-    read("Hersteller", web.maker);
-    read("Fernwartung", web.support);
-    read("News", web.news);
-    return web;
-}
 
 MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
     ProgramContext& ctx = program.context();

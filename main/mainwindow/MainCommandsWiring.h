@@ -18,9 +18,4 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree);
 // program has its online part (MainProgram::online), empty otherwise.
 void wireOnlineCommands(MainProgram& program, MenuCommandPorts& ports);
 
-// The web addresses from the program data file "Adressen.ini", section "Web", keys
-// "Produkt", "Hersteller", "Fernwartung" and "News"; a key that is missing or blank keeps
-// the built-in address (remote support and news page: none).
-WebAddresses LoadWebAddresses(const QString& iniFile);
-
 } // namespace hvx

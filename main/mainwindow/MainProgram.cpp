@@ -12,6 +12,7 @@
 #include "main/core/frmHinweis.h"
 #include "main/core/frmMessageIndex.h"
 #include "main/core/frmSprache.h"
+#include "main/formats/ModMain_Formate.h"
 #include "main/formats/clsFormate.h"
 #include "main/online/LiveUpdateParam.h"
 #include "main/print/PrintPorts.h"
@@ -155,6 +156,7 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         notice.exec();
         return notice.dontShowAgain();
     };
+    m_startup.loadFormats = ModMain::LadeFormateBeimStart;
     m_startup.buildTree = [this] { buildTree(); };
 
     m_files.fileDialog = [this](const FileDialogRequest& request) { return showFileDialog(m_window.get(), request); };

@@ -7,7 +7,7 @@
 
 #include "common/modSprache.h"
 #include "main/core/clsParam.h"
-#include "main/formats/clsAusgabeform.h"
+#include "main/core/clsAusgabeform.h"
 #include "platform/RuntimeError.h"
 
 #include <QAction>

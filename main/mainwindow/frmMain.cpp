@@ -8,6 +8,7 @@
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
 #include "main/mainwindow/KeyStatePanels.h"
+#include "main/mainwindow/MainCommands.h"
 #include "main/mainwindow/NewsPage.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
@@ -183,6 +184,8 @@ void frmMain::setStartPage(const QString& edition, const QString& dataFolder, co
 }
 
 frmMain::~frmMain() = default;
+
+browser::BrowserCommands* frmMain::browserCommands() const { return MainCommands::of(*this); }
 
 QWidget* frmMain::startPanel() const { return m_startPanel; }
 

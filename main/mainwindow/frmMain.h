@@ -5,6 +5,8 @@
 // own set-up as QActions (object names as the items' names); the frame leaves room for
 // them and knows none of them.
 
+#include "main/browser/BrowserWindow.h"
+
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -22,7 +24,7 @@ class KeyStatePanels;
 class NewsPage;
 class WebView;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public browser::BrowserWindow {
 public:
     // `context` (may be null in tests of the frame alone) must outlive the window.
     explicit frmMain(ProgramContext* context = nullptr, QWidget* parent = nullptr);
@@ -35,7 +37,7 @@ public:
     // vendor's web address (blank: no page is ever requested).
     void setNewsPage(std::unique_ptr<WebView> view, const QString& site);
     // Loads the news page anew in `language` and shows it; nothing without one.
-    void LoadNewsPage(const QString& language);
+    void LoadNewsPage(const QString& language) override;
     NewsPage* newsPage() const { return m_news.get(); }
 
     // The status bar's panels: date, time, three key-state panels, "coords" (version label
@@ -49,7 +51,7 @@ public:
     void NochNichtFertig();
 
     // Start page (no lists) or result view.
-    void showResultView(bool lists);
+    void showResultView(bool lists) override;
     bool resultViewShown() const;
 
     // The credit label's text and visibility (the vendor client sets them).
@@ -71,7 +73,10 @@ public:
     QLabel* lblVersion() const { return m_lblVersion; }
     QLabel* lblGuthaben() const { return m_lblGuthaben; }
     QProgressBar* Progressbar() const { return m_progressbar; }
-    QTreeWidget* Tree() const { return m_tree; }
+    QTreeWidget* Tree() const override { return m_tree; }
+    // The result browser's way to the window and its commands.
+    QWidget& browserHost() override { return *this; }
+    browser::BrowserCommands* browserCommands() const override;
     // The status bar's panels from left to right (after SetupStatusbar).
     QList<QWidget*> statusPanels() const { return m_panels; }
     // The caps-lock, insert and num-lock panels' states (after SetupStatusbar).

@@ -2,8 +2,8 @@
 
 #include "main/core/ModMain_Schriften.h"
 #include "main/core/ProgramData.h"
+#include "main/core/WebAddresses.h"
 #include "main/formats/clsFormate.h"
-#include "main/mainwindow/MainCommandsWiring.h"
 #include "main/options/frmParameter.h"
 
 namespace hvx::options {

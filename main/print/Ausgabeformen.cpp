@@ -2,7 +2,7 @@
 
 #include "common/modSprache.h"
 #include "main/core/clsParam.h"
-#include "main/formats/clsAusgabeform.h"
+#include "main/core/clsAusgabeform.h"
 #include "main/formats/clsFormate.h"
 #include "main/print/PrintJob.h"
 #include "main/print/PrintPorts.h"

@@ -4,7 +4,7 @@
 #include "common/modSprache.h"
 #include "main/core/clsParam.h"
 #include "main/formats/clsFormate.h"
-#include "main/formats/frmFormatdefinition.h"
+#include "main/print/frmFormatdefinition.h"
 #include "main/print/Ausgabeformen.h"
 #include "main/print/ExcelExport.h"
 #include "main/print/frmPreview.h"

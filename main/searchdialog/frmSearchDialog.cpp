@@ -2,8 +2,8 @@
 
 #include "common/modSprache.h"
 #include "main/core/ProgramContext.h"
+#include "main/core/WebAddresses.h"
 #include "main/core/clsParam.h"
-#include "main/mainwindow/MainCommands.h"
 #include "main/online/ChargeAnnouncement.h"
 #include "main/online/dlgPayment.h"
 #include "main/online/dlgPreSelection.h"

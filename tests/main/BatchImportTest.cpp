@@ -2,8 +2,8 @@
 // project built from the rest and written only when the whole file is sound.
 
 #include "common/modSprache.h"
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "platform/Ansi.h"
 #include "platform/ErrorPrompt.h"
 #include "support/TestSupport.h"

@@ -2,8 +2,8 @@
 // the compressed project file.
 
 #include "common/ZlibString.h"
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "platform/Ansi.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // names OK refuses, the overwrite question, and the project and folder it leaves behind.
 
 #include "common/modSprache.h"
-#include "main/batch/clsBatch.h"
+#include "main/core/clsBatch.h"
 #include "main/batch/frmBatchProjekt.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"

@@ -6,8 +6,8 @@
 
 #include "common/modSprache.h"
 #include "main/batch/BatchRunner.h"
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "search/clsSearch.h"

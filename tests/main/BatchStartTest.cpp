@@ -5,8 +5,8 @@
 
 #include "StartFixture.h"
 
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
 #include "main/batch/frmBatchProjekt.h"
 #include "main/batch/frmSucheBatch.h"

@@ -4,8 +4,8 @@
 
 #include "SearchFixture.h"
 
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
 #include "main/core/DialogPrompt.h"
 

@@ -1,5 +1,5 @@
 #include "main/core/clsParam.h"
-#include "main/formats/AusgabeformSeite.h"
+#include "main/print/AusgabeformSeite.h"
 #include "main/formats/FormatSeite.h"
 #include "main/formats/clsFormate.h"
 

@@ -3,7 +3,7 @@
 
 #include "MainCommandsFixture.h"
 
-#include "main/formats/clsAusgabeform.h"
+#include "main/core/clsAusgabeform.h"
 #include "main/mainwindow/ToolbarRules.h"
 #include "support/Screenshot.h"
 

@@ -5,7 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "main/formats/clsFormate.h"
-#include "main/formats/frmFormatdefinition.h"
+#include "main/print/frmFormatdefinition.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 

@@ -6,7 +6,7 @@
 
 #include "main/core/ModMain_Schriften.h"
 #include "main/core/frmHinweis.h"
-#include "main/formats/frmFormatdefinition.h"
+#include "main/print/frmFormatdefinition.h"
 #include "searchform/views/ctlSuchzeile2.h"
 #include "searchform/views/frmBild.h"
 #include "searchform/views/frmDatum.h"

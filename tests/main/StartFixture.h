@@ -10,6 +10,7 @@
 #include "main/core/ProgramData.h"
 #include "main/core/StartupSequence.h"
 #include "main/core/clsParam.h"
+#include "main/formats/ModMain_Formate.h"
 #include "main/mainwindow/MainProgram.h"
 #include "platform/Ansi.h"
 #include "tests/support/PromptScope.h"
@@ -70,6 +71,7 @@ struct StartFixture : ::testing::Test {
             caption = c;
         };
         ports.printerNames = [] { return QStringList(); };
+        ports.loadFormats = hvx::ModMain::LadeFormateBeimStart;
         ports.screens = [] { return QList<QRect>{QRect(0, 0, 1280, 1024)}; };
     }
     void TearDown() override {

@@ -1,5 +1,5 @@
 #include "main/formats/ModMain_Formate.h"
-#include "main/formats/clsAusgabeform.h"
+#include "main/core/clsAusgabeform.h"
 #include "main/formats/clsFormate.h"
 #include "main/formats/modFormatBreiten.h"
 #include "platform/ProfileFile.h"

@@ -1,10 +1,10 @@
-#include "main/formats/frmFormatdefinition.h"
+#include "main/print/frmFormatdefinition.h"
 
 #include "common/ProgrammName.h"
 #include "main/core/clsParam.h"
 #include "main/formats/ModMain_Formate.h"
 #include "main/formats/clsFormate.h"
-#include "main/formats/frmNameDruckFormat.h"
+#include "main/print/frmNameDruckFormat.h"
 #include "platform/SecretStore.h"
 #include "support/PromptScope.h"
 #include "support/Screenshot.h"

@@ -7,8 +7,8 @@
 
 #include "LiveServerSetup.h"
 
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
 #include "platform/Database.h"
 #include "platform/RuntimeError.h"

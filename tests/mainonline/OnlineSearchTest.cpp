@@ -11,7 +11,7 @@
 #include "UpdateSigner.h"
 #include "platform/RuntimeError.h"
 #include "main/batch/BatchRunner.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatchAuftrag.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>

@@ -2,8 +2,8 @@
 // as a project file (".vtp", read by Load), any others as an import text (read by Import,
 // which writes the project it builds). Both run in a folder of their own, and the import's
 // text has every "/" and "\" replaced, so no name it holds reaches outside that folder.
-#include "main/batch/clsBatch.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "tools/fuzz_support/FuzzSupport.h"
 
 #include <QDir>

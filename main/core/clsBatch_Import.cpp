@@ -5,7 +5,7 @@
 // The first faulty line ends the import with a box that names the line; the project is
 // then empty and nothing is written, so an earlier project file stays as it was.
 
-#include "main/batch/clsBatch.h"
+#include "main/core/clsBatch.h"
 
 #include "common/ProgrammName.h"
 #include "common/clsKlassen.h"

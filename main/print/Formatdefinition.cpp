@@ -1,4 +1,4 @@
-#include "main/formats/Formatdefinition.h"
+#include "main/print/Formatdefinition.h"
 
 #include "common/modSprache.h"
 

@@ -1,7 +1,7 @@
-#include "main/formats/AusgabeformSeite.h"
+#include "main/print/AusgabeformSeite.h"
 
 #include "main/core/clsParam.h"
-#include "main/formats/clsAusgabeform.h"
+#include "main/core/clsAusgabeform.h"
 
 namespace hvx {
 

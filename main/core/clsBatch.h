@@ -2,7 +2,8 @@
 // The batch project: a named, ordered list of jobs with the result folder they write
 // into, the path of the project file, the date of the last run and the run mode. The
 // program holds one (ProgramContext::batch); the batch window, the job editor, the
-// import and the run all work on it.
+// import and the run all work on it. The project and its jobs are plain data and files, so
+// they live here beside the context that holds them; the windows and the run are main/batch/.
 //
 // Project text: a header line "Name TAB Pfad TAB FileName TAB yyyy-MM-dd TAB UseLastRun",
 // then one line per job (clsBatchAuftrag), joined by CR LF with none after the last.
@@ -12,7 +13,7 @@
 // Nothing here saves on its own except Import: every caller that changes the project
 // calls Save. Save and Load say whether they worked and why not; the caller reports it.
 
-#include "main/mainwindow/BatchListe.h"
+#include "main/core/BatchProject.h"
 
 #include <QDate>
 #include <QString>

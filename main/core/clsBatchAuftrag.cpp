@@ -1,4 +1,4 @@
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatchAuftrag.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // the presenter's state again.
 
 #include "main/formats/FormatSeite.h"
-#include "main/formats/Formatdefinition.h"
+#include "main/print/Formatdefinition.h"
 
 #include <QDialog>
 #include <QList>

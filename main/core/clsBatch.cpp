@@ -1,7 +1,7 @@
-#include "main/batch/clsBatch.h"
+#include "main/core/clsBatch.h"
 
 #include "common/ZlibString.h"
-#include "main/batch/clsBatchAuftrag.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "platform/Ansi.h"
 #include "platform/BoundedRead.h"
 #include "platform/FormatService.h"

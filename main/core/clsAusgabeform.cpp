@@ -1,4 +1,4 @@
-#include "main/formats/clsAusgabeform.h"
+#include "main/core/clsAusgabeform.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
-#include "main/formats/frmFormatdefinition.h"
+#include "main/print/frmFormatdefinition.h"
 
 #include "common/ProgrammName.h"
-#include "main/formats/frmNameDruckFormat.h"
+#include "main/print/frmNameDruckFormat.h"
 #include "platform/ErrorPrompt.h"
 
 #include "searchform/views/Twips.h"

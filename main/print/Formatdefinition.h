@@ -5,7 +5,7 @@
 // opening, so that nothing is read again and no other unsaved setting is lost.
 
 #include "main/core/clsParam.h"
-#include "main/formats/AusgabeformSeite.h"
+#include "main/print/AusgabeformSeite.h"
 #include "main/formats/FormatSeite.h"
 #include "main/formats/clsFormate.h"
 

@@ -1,4 +1,4 @@
-#include "main/formats/frmNameDruckFormat.h"
+#include "main/print/frmNameDruckFormat.h"
 
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"

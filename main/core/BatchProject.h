@@ -1,0 +1,30 @@
+#pragma once
+// What the program at large reads of the batch project (clsBatch): its jobs, one by one,
+// as the main tool bar's batch results combo lists them. The combo works with whatever
+// keeps the jobs.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace hvx {
+
+// What the combo reads of one job.
+struct BatchJob {
+    QString FileName;          // the result file; never blank
+    bool Erfolgreich = false;  // the last run succeeded
+    qint32 AnzahlErgebnisse = 0;
+    qint32 ErrorCode = 0;      // 0 also for a job that never ran
+    QString ErrorDescription;
+    QString SuchString;        // the readable search
+};
+
+class BatchProject {
+public:
+    virtual ~BatchProject() = default;
+    virtual qint32 Count() const = 0;
+    // Nothing for a number outside 1 to Count().
+    virtual std::optional<BatchJob> Job(qint32 nr) const = 0;
+};
+
+} // namespace hvx
