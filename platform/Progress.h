@@ -3,6 +3,7 @@
 // operations. The original handed progress bars and cancel buttons into library calls;
 // here libraries see only these ports. All may be null: no display, no cancel, no pump.
 
+#include <QCoreApplication>
 #include <QString>
 #include <atomic>
 
@@ -34,6 +35,12 @@ class EventPump {
 public:
     virtual ~EventPump() = default;
     virtual void pump() {}
+};
+
+// The pump of a program with a Qt event loop: the loop runs between the steps.
+class ProcessEventsPump : public EventPump {
+public:
+    void pump() override { QCoreApplication::processEvents(); }
 };
 
 // Records what a long operation showed; used by tests and unattended runs.

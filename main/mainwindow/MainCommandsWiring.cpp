@@ -46,10 +46,6 @@ namespace hvx {
 
 namespace {
 
-struct ProcessEvents : EventPump {
-    void pump() override { QCoreApplication::processEvents(); }
-};
-
 // The quick check's displays: the tool bar's message label and box, the status bar's bar.
 class MainQuickSearchView : public QuickSearchView {
 public:
@@ -126,7 +122,7 @@ struct MainMail {
     }
     std::unique_ptr<MailPort> port = makeMailPort();
     MainMailStatus status;
-    ProcessEvents pump;
+    ProcessEventsPump pump;
     CurrentPrompt prompt;
     SendMail send{*port, status, prompt, &pump};
 };
@@ -270,11 +266,11 @@ void wireOnlineCommands(MainProgram& program, MenuCommandPorts& ports) {
         PreselectionWindowView view(window, ctx.param.PgmSprache(), ctx.param.Kontoname(), &bar,
                                     [&bar](bool on) { bar.show(on); });
         PreselectionOrder order(ctx, mail->withSettings(ctx.param));
-        order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); }, view,
+        order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEventsPump>()); }, view,
                                   [&program] { program.CloseFile(0); });
     };
     // The quick check needs a live update server; without one its box and tool stay off.
-    auto quick = std::make_shared<QuickSearch>(ctx, [&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>()); });
+    auto quick = std::make_shared<QuickSearch>(ctx, [&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEventsPump>()); });
     ports.quickSearch = [&program, window, quick] {
         MainCommands* commands = MainCommands::of(*window);
         if (!commands) return;

@@ -23,14 +23,6 @@
 
 namespace hvx {
 
-namespace {
-
-struct ProcessEvents : EventPump {
-    void pump() override { QCoreApplication::processEvents(); }
-};
-
-} // namespace
-
 void StatusBarProgress::show(bool on) {
     frmMain* window = m_program.window();
     if (!window) return;
@@ -63,7 +55,7 @@ MainOnline::MainOnline(MainProgram& program, TreeWidgetSink& tree)
     ProgramContext& ctx = program.context();
     m_u.makeClient = [this, &ctx] {
         // A credit the confirmation writes shows at once, and the translation keeps it.
-        return MakeLiveUpdate(ctx, std::make_shared<ProcessEvents>(), [this](LiveUpdateSettings& s) {
+        return MakeLiveUpdate(ctx, std::make_shared<ProcessEventsPump>(), [this](LiveUpdateSettings& s) {
             s.showGuthaben = [this, shown = std::move(s.showGuthaben)](const QString& caption, bool visible) {
                 if (shown) shown(caption, visible);
                 m_befehle.creditWritten();

@@ -139,11 +139,8 @@ void frmLiveUpdate::Run(ProgramContext& context, const QString& treeKey, std::fu
     qint32 mdx = 0;
     if (!frmLiveUpdatePresenter::SplitKey(treeKey, ldx, bdx, mdx)) return;
     if (context.param.hvxserver().trimmed().isEmpty()) return;
-    struct ProcessEvents : EventPump {
-        void pump() override { QCoreApplication::processEvents(); }
-    };
     frmLiveUpdatePresenter::Ports ports;
-    ports.makeClient = [&context] { return MakeLiveUpdate(context, std::make_shared<ProcessEvents>()); };
+    ports.makeClient = [&context] { return MakeLiveUpdate(context, std::make_shared<ProcessEventsPump>()); };
     ports.buildTree = std::move(buildTree);
     frmLiveUpdate wizard(context.result, context.param.PgmSprache(), treeKey, std::move(ports), parent);
     wizard.exec();
