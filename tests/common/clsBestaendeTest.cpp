@@ -4,6 +4,7 @@
 #include "platform/ErrorPrompt.h"
 #include "support/PromptScope.h"
 #include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST_F(BestaendeTest, AHugeCatalogueLoadsUpToTheCapInOnePass) {
         EXPECT_EQ(big.LoadString(text), c.count);
         const qint64 ms = timer.elapsed();
         std::cout << "[          ] " << c.name << " (" << text.size() << " bytes in the file): " << ms << " ms\n";
-        EXPECT_LT(ms, 2000) << "the catalogue reader hangs on a large file";
+        EXPECT_LT(ms, testsupport::hangBound(2000)) << "the catalogue reader hangs on a large file";
         EXPECT_EQ(big.ISO(1), QStringLiteral("C5"));
         EXPECT_EQ(big.Deutsch(1), QStringLiteral("first"));
         EXPECT_EQ(big.ISO(2), QStringLiteral("C0"));

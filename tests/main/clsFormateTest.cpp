@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/RuntimeError.h"
 #include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -234,7 +235,7 @@ TEST_F(FormateDatei, ManySectionsLoadWithoutAHang) {
         ASSERT_TRUE(f.Load(pfad()));
         const qint64 ms = timer.elapsed();
         std::cout << "[          ] " << c.name << " (" << bytes.size() << " bytes): " << ms << " ms\n";
-        EXPECT_LT(ms, 2000) << "the formats file hangs the start";
+        EXPECT_LT(ms, testsupport::hangBound(2000)) << "the formats file hangs the start";
         ASSERT_EQ(f.Anzahl(), c.expected);
         EXPECT_EQ(f.Name(9, DE), QStringLiteral("F9"));
         EXPECT_EQ(f.Name(10, DE), QStringLiteral("F11")); // Format_10 repeated F9

@@ -1,4 +1,5 @@
 #include "platform/MemoryPolicy.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,6 @@
 #include <vector>
 
 using namespace hvx;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTREL_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTREL_UNDER_ASAN 1
-#endif
-#endif
-#ifndef VANTREL_UNDER_ASAN
-#define VANTREL_UNDER_ASAN 0
-#endif
 
 namespace {
 
@@ -37,12 +27,12 @@ long long residentBytes() {
 // After a one-time build the memory its scaffolding held lies free between blocks that
 // stay; the process hands it back on request.
 TEST(MemoryPolicy, FreedMemoryBetweenKeptBlocksIsHandedBackOnRequest) {
-#if VANTREL_UNDER_ASAN
-    // The premise is the C library's allocator: under the address sanitizer every block
-    // comes from the sanitizer's own allocator, which keeps freed memory in quarantine to
-    // catch late use and hands nothing back on this request.
-    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory by design";
-#endif
+    if (testsupport::kSanitized) {
+        // The premise is the C library's allocator: under the address sanitizer every block
+        // comes from the sanitizer's own allocator, which keeps freed memory in quarantine to
+        // catch late use and hands nothing back on this request.
+        GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory by design";
+    }
     const long long before = residentBytes();
     // Blocks of 64 KB, each followed by a small one that stays.
     std::vector<void*> blocks, kept;

@@ -2,6 +2,7 @@
 #include "platform/SpecialFolders.h"
 
 #include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -265,7 +266,7 @@ TEST(ProfileFileLayouts, ManySectionsAreLookedUpWithoutScanningTheFile) {
             found += p.hasKey(QStringLiteral("Format_%1").arg(i), QString::fromLatin1(key)) ? 1 : 0;
     const qint64 ms = timer.elapsed();
     std::cout << "[          ] 25,000 sections (" << bytes.size() << " bytes), 100,000 look-ups: " << ms << " ms\n";
-    EXPECT_LT(ms, 2000) << "every look-up scans the file";
+    EXPECT_LT(ms, testsupport::hangBound(2000)) << "every look-up scans the file";
     EXPECT_EQ(found, 25000);
     EXPECT_EQ(p.getString(QStringLiteral("FORMAT_7"), QStringLiteral("namede")), QStringLiteral("F7"));
     EXPECT_EQ(p.getString(QStringLiteral("Format_7"), QStringLiteral("Late"), QStringLiteral("<def>")), QStringLiteral("<def>"));

@@ -7,6 +7,22 @@
 
 namespace testsupport {
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// A bound on a run time that only a hang exceeds, in ms. A sanitized build runs several
+// times slower, so it gets a wider one.
+constexpr qint64 hangBound(qint64 ms) { return kSanitized ? 5 * ms : ms; }
+
 // A fresh folder that is removed when the object dies. Its path has no trailing slash.
 class TempDir {
 public:
