@@ -37,14 +37,19 @@ function(vantrel_test name)
       VANTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       VANTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vantrel_warnings(${name})
-  set(fixture_properties)
-  if(ARG_FIXTURES)
-    set(fixture_properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
-  endif()
-  # The fixture goes first: the discovered tests' property list is split at every ";",
-  # which the environment value holds.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ${fixture_properties} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96")
+  # Each test suite is one ctest test, run as one process: starting a test program (Qt, the
+  # sample edition's catalogue) costs more than most of its cases, and a suite's cases share
+  # their fixture's set-up in any case. A single case runs with the program and
+  # --gtest_filter=Suite.Case.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(suite_program [==[$<TARGET_FILE:${name}>]==])
+set(suite_prefix ${name})
+set(suite_environment \"QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96\")
+set(suite_fixtures \"${ARG_FIXTURES}\")
+include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt

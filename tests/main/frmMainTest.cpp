@@ -195,7 +195,7 @@ TEST(WholeProgram, StartsOnTheSampleEditionAndEndsThroughTheExit) {
     QCoreApplication::setApplicationVersion(version);
 }
 
-TEST(TreeWidgetSink, KeepsNodesByKey) {
+TEST(MainTreeWidgetSink, KeepsNodesByKey) {
     QTreeWidget tree;
     TreeWidgetSink sink(&tree);
     EXPECT_TRUE(sink.add({}, "L1", "Liste", {}));
