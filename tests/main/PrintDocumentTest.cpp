@@ -155,9 +155,10 @@ TEST_F(PrintDocumentTest, ColumnsWidenSoThatNoValueBreaksInside) {
     // Every piece of a wrapped mark text is whole words.
     const QStringList words = QStringLiteral("Sonnenschein und Mondlicht über dem Meer").split(u' ');
     for (const QString& c : cells)
-        if (!numbers.contains(c) && c != u"J")
+        if (!numbers.contains(c) && c != u"J") {
             for (const QString& w : c.split(u' '))
                 EXPECT_TRUE(words.contains(w) || w.toInt() > 0 || w == u"0") << c.toStdString();
+        }
     const QList<TableColumn> same = PrintDocument::fitColumns(threeColumns(), {row("J", "Marke", "9, 42")}, PrintFont{});
     for (int c = 0; c < 3; ++c) EXPECT_EQ(same[c].width, threeColumns().columns[c].width);
 }

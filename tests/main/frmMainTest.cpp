@@ -291,8 +291,9 @@ TEST(frmMainWindow, StatusBarShowsTheDateInTheProgramLanguagesForm) {
         // The clock ticks each second.
         EXPECT_TRUE(QTest::qWaitFor([&] { return date->text() == expected(); }, 3000))
             << date->text().toStdString() << " / " << expected().toStdString();
-        if (c.sprache == QByteArray("EN"))
+        if (c.sprache == QByteArray("EN")) {
             EXPECT_FALSE(testsupport::screenshot(window.statusBar(), "statusbar_date_EN").isEmpty());
+        }
     }
     EXPECT_FALSE(testsupport::screenshot(window.statusBar(), "statusbar_date_DE").isEmpty());
     QLocale::setDefault(systemLocale);

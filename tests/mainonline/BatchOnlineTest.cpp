@@ -54,8 +54,9 @@ struct BatchOnline : searchtest::SearchFixture {
         hvx::datenstand() = {};
         const QDir from(searchtest::sample());
         for (const QString& name : from.entryList(QDir::Files))
-            if (!name.startsWith(QLatin1String("IDX"), Qt::CaseInsensitive))
+            if (!name.startsWith(QLatin1String("IDX"), Qt::CaseInsensitive)) {
                 ASSERT_TRUE(QFile::link(from.filePath(name), local.file(name))) << name.toStdString();
+            }
         param->setPfadIndex(local.path() + "/");
         context->IndexPfad = local.path() + "/";
         for (const QString& name : from.entryList(QDir::Files)) {

@@ -43,9 +43,7 @@ using testsupport::sampleEdition;
 
 namespace {
 
-struct Pump : hvx::EventPump {
-    void pump() override { QCoreApplication::processEvents(); }
-};
+using Pump = hvx::ProcessEventsPump;
 
 struct Wizard : ::testing::Test {
     testsupport::PromptScope prompts;

@@ -120,9 +120,7 @@ struct OnlineSearch : searchtest::SearchFixture {
     // The dialog's client as an installation that can update itself (the program's own
     // settings, plus the trusted key and the folder an update is staged in).
     void updatableClient(const QByteArray& key, const QString& stagingFolder) {
-        struct Pump : hvx::EventPump {
-            void pump() override { QCoreApplication::processEvents(); }
-        };
+        using Pump = hvx::ProcessEventsPump;
         hvx::SearchOnlinePorts ports;
         ports.payment = payment;
         ports.makeClient = [this, key, stagingFolder] {

@@ -133,7 +133,9 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
                                              : "Connection to the Vantrel LiveUpdate server interrupted unexpectedly!"))
                 << reason.toStdString();
             EXPECT_TRUE(reason.contains("transfer closed")) << reason.toStdString();
-            if (!boxes.isEmpty()) EXPECT_EQ(reason, boxes.first());
+            if (!boxes.isEmpty()) {
+                EXPECT_EQ(reason, boxes.first());
+            }
         }
         const auto& rows = p.view().rows;
         const char* names[3][2] = {{"Deutsche Marken", "German trademarks"},
@@ -153,7 +155,9 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         // Nothing was confirmed: the server recorded no confirmation and took no money.
         EXPECT_TRUE(recorded("CONFIRM").isEmpty()) << recorded("CONFIRM").join('\n').toStdString();
         EXPECT_FALSE(recorded("COUNT").isEmpty()) << "the server was asked";
-        if (server) EXPECT_NEAR(credit(), 250.0, 0.001);
+        if (server) {
+            EXPECT_NEAR(credit(), 250.0, 0.001);
+        }
 
         // Finish loads the local hits.
         ASSERT_TRUE(weiter()->isEnabled());

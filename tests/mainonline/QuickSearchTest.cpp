@@ -27,9 +27,7 @@ namespace {
 
 using testsupport::sampleEdition;
 
-struct Pump : hvx::EventPump {
-    void pump() override { QCoreApplication::processEvents(); }
-};
+using Pump = hvx::ProcessEventsPump;
 
 struct View : hvx::QuickSearchView {
     QString message = "x", term = "weltberühmt";

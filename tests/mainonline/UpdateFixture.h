@@ -30,9 +30,7 @@ namespace updatetest {
 
 using testsupport::sampleEdition;
 
-struct Pump : hvx::EventPump {
-    void pump() override { QCoreApplication::processEvents(); }
-};
+using Pump = hvx::ProcessEventsPump;
 
 // The user at the payment dialog: one answer per showing; without answers, the list view.
 struct ScriptedPayment : hvx::PaymentPort {

@@ -20,10 +20,7 @@ namespace livetest {
 inline QString sampleFolder() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/sample/"); }
 inline QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }
 
-class QtPump : public hvx::EventPump {
-public:
-    void pump() override { QCoreApplication::processEvents(); }
-};
+using QtPump = hvx::ProcessEventsPump;
 
 class LiveServerFixture : public ::testing::Test {
 protected:
