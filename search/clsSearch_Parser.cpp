@@ -18,9 +18,9 @@ namespace hvx {
 
 namespace {
 
-// Field numbers of the codes; the first five equal searchFeld.
 using namespace sqlbuild;
 
+// The codes by field number (sqlbuild::Field); the first five numbers equal searchFeld.
 constexpr const char* kFieldCodes[] = {
     "MAR", "WAR", "FAR", "VER", "GES", "REG", "INH", "ADA", "EDA", "VDA", "CLA", "STA",
     "INS", "INP", "INO", "STS", "WKL", "IMG", "CRY", "AKT", "VOC", "TYP", "VHE", "GEA",
@@ -35,7 +35,6 @@ constexpr Operator kOperators[] = {
     {"NOT IN", "NOTIN"}, {"NOTIN", "NOTIN"}, {"<=", "<="}, {">=", ">="}, {"<>", "<>"}, {"IN", "IN"},
     {"==", "=="},        {"~", "~"},         {"=", "="},   {"<", "<"},   {">", ">"},
 };
-
 
 bool isOneOf(const QString& op, std::initializer_list<const char*> allowed) {
     for (const char* a : allowed)
