@@ -327,6 +327,9 @@ TEST_F(PrintClientSample, PdfKeepsNumbersAndDatesOnTheirLines) {
 // mark's publication reference, and the same list exported after File > Save: the
 // publication column reads the same in every export form.
 TEST_F(PrintClientSample, ThePublicationColumnIsTheSameBeforeAndAfterASave) {
+    // The program's own list formats, as a user's program has them.
+    ModMain::LadeFormate(formate, out.file(QStringLiteral("Formate.dat")), QStringLiteral("DE"));
+    ASSERT_GE(formate.Anzahl(), 7);
     const struct {
         int format;
         const char* ext;
@@ -364,7 +367,9 @@ TEST_F(PrintClientSample, ThePublicationColumnIsTheSameBeforeAndAfterASave) {
 
     ASSERT_TRUE(context->result.SaveToFile(out.file(QStringLiteral("gespeichert.vtr")), QStringLiteral("DE")));
     for (qsizetype i = 0; i < before.size(); ++i)
-        EXPECT_EQ(column(QStringLiteral("nachher"), ausgaben[i].format, ausgaben[i].ext), before[i]) << ausgaben[i].ext;
+        EXPECT_EQ(column(QStringLiteral("nachher"), ausgaben[i].format, ausgaben[i].ext).join(u' ').toStdString(),
+                  before[i].join(u' ').toStdString())
+            << ausgaben[i].ext;
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 
