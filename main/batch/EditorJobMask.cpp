@@ -33,7 +33,9 @@ bool isListRow(const tField* f) {
     return f && (f->sKind == QLatin1String("STATUS") || f->sKind == QLatin1String("SCHALTER"));
 }
 
-QString foldedValue(const QString& s) { return UCase(vb::Trim(s)); }
+QString foldedValue(const QString& s) {
+    return UCase(vb::Trim(s));
+}
 
 // The position of the list entry that searches `op` `wert`: -1 when no entry has the
 // value, -2 when one has it under another operator only.
@@ -67,7 +69,8 @@ BatchJobMask::Job EditorJobMask::compose(const QList<BatchKriterium>& kriterien)
     // Below the criteria the editor's preset rows, without values: what it shows there
     // when no search of this run fills them.
     const QStringList& presets = frmSucheBatchPresenter::Presets();
-    for (qint16 i = 1; i <= kMaskRows && i <= presets.size(); ++i) mask.SetSaveString(i, presets[i - 1]);
+    for (qint16 i = 1; i <= kMaskRows && i <= presets.size(); ++i)
+        mask.SetSaveString(i, presets[i - 1]);
     // The end of the set-up settles the rows' field lists (which hang on the registers):
     // the criteria go in after it, so that nothing resets them.
     mask.EndUpdate();
@@ -92,8 +95,9 @@ BatchJobMask::Job EditorJobMask::compose(const QList<BatchKriterium>& kriterien)
         QString wert = c.wert;
         if (isListRow(r->selectedField())) {
             const bool status = r->selectedField()->sKind == QLatin1String("STATUS");
-            const int entry = listEntryOf(status ? RowTexts::StatusList(english) : RowTexts::MarkKindList(english, r->OnlyBlue()),
-                                      c.op, c.wert);
+            const int entry = listEntryOf(status ? RowTexts::StatusList(english)
+                                                 : RowTexts::MarkKindList(english, r->OnlyBlue()),
+                                          c.op, c.wert);
             if (entry < 0) {
                 refuse(entry == -2 ? 104 : 112);
                 break;
@@ -102,8 +106,10 @@ BatchJobMask::Job EditorJobMask::compose(const QList<BatchKriterium>& kriterien)
         }
         mask.SetSaveString(row, QStringLiteral("0|") + c.feld + u'|' + c.op + u'|' + wert);
         const bool opTaken = isListRow(r->selectedField()) || r->operatorText() == c.op;
-        if (!opTaken) refuse(104);
-        else if (r->ValueIdx() != wert) refuse(refusedValueError(c.feld));
+        if (!opTaken)
+            refuse(104);
+        else if (r->ValueIdx() != wert)
+            refuse(refusedValueError(c.feld));
     }
     if (job.refused) return job;
     // A value the mask reads but refuses (a class list, a date) makes the row invalid.
@@ -114,7 +120,8 @@ BatchJobMask::Job EditorJobMask::compose(const QList<BatchKriterium>& kriterien)
             return job;
         }
     job.savestring = QStringLiteral("P");
-    for (qint16 row = 1; row <= mask.Rows(); ++row) job.savestring += kMaskTrenner + mask.GetSaveString(row);
+    for (qint16 row = 1; row <= mask.Rows(); ++row)
+        job.savestring += kMaskTrenner + mask.GetSaveString(row);
     job.suchstring = mask.Suchstring();
     return job;
 }

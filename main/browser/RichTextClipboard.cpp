@@ -47,7 +47,8 @@ QTextDocumentFragment withoutPaperText(const QTextDocumentFragment& fragment) {
     QList<QPair<int, int>> hidden;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (paperColoured(it.fragment().charFormat())) hidden.append({it.fragment().position(), it.fragment().length()});
+            if (paperColoured(it.fragment().charFormat()))
+                hidden.append({it.fragment().position(), it.fragment().length()});
     if (hidden.isEmpty()) return fragment;
     // From the end, so that the positions still to come stay where they were.
     for (auto r = hidden.crbegin(); r != hidden.crend(); ++r) {

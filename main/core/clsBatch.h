@@ -104,7 +104,8 @@ public:
     // string and expression the job editor writes for its rows, and a criterion the
     // editor's mask cannot hold as written is refused with its line; without one the
     // import writes the rows itself. A relative FILENAME lies beside PATH.
-    bool Import(const QString& path, const QString& sprache, ErrorPrompt& prompt, BatchJobMask* mask = nullptr);
+    bool Import(const QString& path, const QString& sprache, ErrorPrompt& prompt,
+                BatchJobMask* mask = nullptr);
 
     // True when every character of `value`, upper-cased, occurs in `allowed` upper-cased.
     static bool CheckInhalt(const QString& value, const QString& allowed);

@@ -121,12 +121,13 @@ struct Suche {
     QList<BatchKriterium> liste;
     QList<qsizetype> zeilenNr;
     QStringList zeilenText;
-    // The mask save string of the criteria: the editor's when it was asked, else ours.
-    QString maske;
+    // The mask save string and expression of the criteria: the editor's when it was
+    // asked, else ours.
+    QString maske, suchstring;
 
     QString jobLine() const {
         return QStringList{bestand,
-                           ausdruck,
+                           suchstring,
                            name,
                            maske,
                            QStringLiteral("1"),
@@ -186,7 +187,8 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                 abschnitt = Abschnitt::Suche;
                 if (name.isEmpty() || pfad.isEmpty() || datei.isEmpty()) fail(101);
                 if (!kopfGeschrieben) {
-                    if (!datei.isEmpty() && !pfad.isEmpty() && !QDir::isAbsolutePath(datei)) datei = QDir::cleanPath(pfad + u'/' + datei);
+                    if (!datei.isEmpty() && !pfad.isEmpty() && !QDir::isAbsolutePath(datei))
+                        datei = QDir::cleanPath(pfad + u'/' + datei);
                     projekttext = QStringList{name, pfad, datei}.join(u'\t');
                     kopfGeschrieben = true;
                 }
@@ -218,7 +220,8 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                     fail(114);
                 } else {
                     datei = wert;
-                    if (!datei.isEmpty() && datei.right(4).compare(QLatin1String(".vtp"), Qt::CaseInsensitive) != 0)
+                    if (!datei.isEmpty() &&
+                        datei.right(4).compare(QLatin1String(".vtp"), Qt::CaseInsensitive) != 0)
                         datei += QStringLiteral(".vtp");
                 }
             }
@@ -279,6 +282,7 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                 if (!suche.ausdruck.isEmpty()) suche.ausdruck += QStringLiteral(" AND ");
                 suche.ausdruck += feld + u' ' + op + QStringLiteral(" '") + kriterium + u'\'';
                 suche.maske = QStringLiteral("Professional") + suche.zeilen;
+                suche.suchstring = suche.ausdruck;
                 if (mask) {
                     const BatchJobMask::Job job = mask->compose(suche.liste);
                     if (job.refused > 0 && job.refused <= suche.liste.size()) {
@@ -287,7 +291,7 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                         fehlerZeile = suche.zeilenText.at(job.refused - 1);
                     } else {
                         suche.maske = job.savestring;
-                        suche.ausdruck = job.suchstring;
+                        suche.suchstring = job.suchstring;
                     }
                 }
             }
@@ -298,8 +302,8 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
     if (fehler) {
         const QString meldung = fehler == 102 ? fehlerText102 : text(fehler);
         prompt.ask(text(122),
-                   text(121).replace(QLatin1String("%s"), QString::number(fehlerNr)) + QStringLiteral("\r\n\r\n") +
-                       fehlerZeile + QStringLiteral("\r\n\r\n") + meldung,
+                   text(121).replace(QLatin1String("%s"), QString::number(fehlerNr)) +
+                       QStringLiteral("\r\n\r\n") + fehlerZeile + QStringLiteral("\r\n\r\n") + meldung,
                    PromptButtons::OK, PromptIcon::Critical);
         Init();
         return false;

@@ -314,7 +314,8 @@ void frmSearch::keepUnsearchedRows() {
 void frmSearch::showTotals() {
     if (m_lAnzTreffer > 0 && m_lAnzTrefferOnline > 0) {
         m_view.lblGesamt = text(22, 12) + QStringLiteral(" DVD + LiveUpdate");
-        m_view.lblAnzGesamt = QString::number(m_lAnzTreffer) + QStringLiteral(" + ") + QString::number(m_lAnzTrefferOnline);
+        m_view.lblAnzGesamt =
+            QString::number(m_lAnzTreffer) + QStringLiteral(" + ") + QString::number(m_lAnzTrefferOnline);
     } else if (m_lAnzTreffer > 0) {
         m_view.lblAnzGesamt = QString::number(m_lAnzTreffer);
     } else if (m_lAnzTrefferOnline > 0) {
