@@ -2,6 +2,7 @@
 
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"
+#include "main/batch/EditorJobMask.h"
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
 #include "main/core/ModMain_Datei.h"
@@ -298,7 +299,9 @@ void frmBatchPresenter::openProject(bool import) {
     m_status.clear();
     const QString sprache = m_ctx.param.PgmSprache();
     if (import) {
-        m_ctx.batch.Import(path, sprache, m_prompt);
+        // The jobs get the rows the job editor writes, so they read and run as its own.
+        EditorJobMask mask(m_ctx);
+        m_ctx.batch.Import(path, sprache, m_prompt, &mask);
     } else {
         QString folder = path;
         folder.replace(u'\\', u'/');

@@ -86,7 +86,8 @@ CoverSheetView::CoverSheetView(ResultBrowser& browser, QWidget* panel) : m_brows
     m_cmdNext->setObjectName(QStringLiteral("cmdNext"));
     m_cmdNext->setToolTip(QStringLiteral("Nächste Liste"));
     m_cmdNext->resize(34, 34);
-    m_rtf = new QTextEdit(m_panel);
+    // Its copy leaves out the white filler digits before the counts, as print does.
+    m_rtf = new ReaderTextEdit(m_panel);
     m_rtf->setObjectName(QStringLiteral("rtfDeckblatt"));
     m_rtf->setAcceptRichText(true);
     SetLanguage();

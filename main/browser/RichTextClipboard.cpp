@@ -25,7 +25,45 @@ void escape(QString& out, const QString& text) {
     }
 }
 
+bool paperColoured(const QTextCharFormat& format) {
+    if (!format.hasProperty(QTextFormat::ForegroundBrush)) return false;
+    const QColor c = format.foreground().color();
+    return c.red() == 255 && c.green() == 255 && c.blue() == 255;
+}
+
+QMimeData* mimeOf(const QTextDocumentFragment& seen, const QString& rtf) {
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/rtf"), rtf.toLatin1());
+    mime->setHtml(seen.toHtml());
+    mime->setText(seen.toPlainText());
+    return mime;
+}
+
 } // namespace
+
+QTextDocumentFragment withoutPaperText(const QTextDocumentFragment& fragment) {
+    QTextDocument doc;
+    QTextCursor(&doc).insertFragment(fragment);
+    QList<QPair<int, int>> hidden;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (paperColoured(it.fragment().charFormat()))
+                hidden.append({it.fragment().position(), it.fragment().length()});
+    if (hidden.isEmpty()) return fragment;
+    // From the end, so that the positions still to come stay where they were.
+    for (auto r = hidden.crbegin(); r != hidden.crend(); ++r) {
+        QTextCursor cut(&doc);
+        cut.setPosition(r->first);
+        cut.setPosition(r->first + r->second, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
+    return QTextDocumentFragment(&doc);
+}
+
+QMimeData* ReaderTextEdit::createMimeDataFromSelection() const {
+    const QTextDocumentFragment seen = withoutPaperText(textCursor().selection());
+    return mimeOf(seen, fragmentToRtf(seen));
+}
 
 QString fragmentToRtf(const QTextDocumentFragment& fragment) {
     QTextDocument doc;
@@ -78,12 +116,9 @@ bool copyRichText(const QTextEdit* box, const QString& source) {
     if (!clipboard) return false;
     const QTextCursor cursor = box->textCursor();
     const bool selection = !cursor.selectedText().trimmed().isEmpty();
-    const QTextDocumentFragment fragment = selection ? cursor.selection() : QTextDocumentFragment(box->document());
-    auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("text/rtf"),
-                  (selection ? fragmentToRtf(fragment) : currentRichText(box, source)).toLatin1());
-    mime->setHtml(fragment.toHtml());
-    mime->setText(fragment.toPlainText());
+    const QTextDocumentFragment seen =
+        withoutPaperText(selection ? cursor.selection() : QTextDocumentFragment(box->document()));
+    QMimeData* mime = mimeOf(seen, selection ? fragmentToRtf(seen) : currentRichText(box, source));
     clipboard->clear();
     clipboard->setMimeData(mime);
     return true;

@@ -16,6 +16,7 @@
 #include "main/core/BatchProject.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -24,6 +25,27 @@ namespace hvx {
 
 class ErrorPrompt;
 class clsBatchAuftrag;
+
+// One criterion of an imported search: field code, operator (upper case) and value, as the
+// import checked them.
+struct BatchKriterium {
+    QString feld, op, wert;
+};
+
+// The job editor's search mask as the import asks it (the batch window passes one): what
+// the editor writes for a search of these criteria in its rows 1, 2, 3 ..., so that an
+// imported job reads and runs as one made in the editor.
+class BatchJobMask {
+public:
+    virtual ~BatchJobMask() = default;
+    struct Job {
+        QString savestring; // the job's mask save string, as the editor writes it
+        QString suchstring; // the expression the mask makes of it
+        int refused = 0;    // 1-based number of the first criterion the mask cannot hold as written; 0: none
+        int error = 0;      // the import's error text (catalogue group 24) that says why
+    };
+    virtual Job compose(const QList<BatchKriterium>& kriterien) = 0;
+};
 
 class clsBatch : public BatchProject {
 public:
@@ -78,8 +100,12 @@ public:
     // Builds the project from an import text file and writes it (clsBatch_Import.cpp). An
     // error is shown through `prompt` in `sprache` ("DE" or "EN"); after one the project
     // is empty and no file is written. A file that cannot be read is reported and changes
-    // nothing. True when the project was imported.
-    bool Import(const QString& path, const QString& sprache, ErrorPrompt& prompt);
+    // nothing. True when the project was imported. With `mask` every job gets the save
+    // string and expression the job editor writes for its rows, and a criterion the
+    // editor's mask cannot hold as written is refused with its line; without one the
+    // import writes the rows itself. A relative FILENAME lies beside PATH.
+    bool Import(const QString& path, const QString& sprache, ErrorPrompt& prompt,
+                BatchJobMask* mask = nullptr);
 
     // True when every character of `value`, upper-cased, occurs in `allowed` upper-cased.
     static bool CheckInhalt(const QString& value, const QString& allowed);

@@ -3,7 +3,11 @@
 // "field operator value") turned into a project, checked field by field and saved.
 //
 // The first faulty line ends the import with a box that names the line; the project is
-// then empty and nothing is written, so an earlier project file stays as it was.
+// then empty and nothing is written, so an earlier project file stays as it was. A job's
+// rows are those the job editor writes for the same criteria when the caller lends the
+// editor's mask; a criterion that mask cannot hold as written is such a faulty line, as
+// the run would otherwise search for something else. A FILENAME without a folder is
+// written beside PATH; a relative one that climbs out of PATH ("..") is refused.
 
 #include "main/core/clsBatch.h"
 
@@ -15,6 +19,7 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -112,12 +117,19 @@ struct Suche {
     QString bestand, name, ausdruck, zeilen;
     bool liveUpdate = false;
     int kriterien = 0;
+    // The accepted criteria with their line numbers and lines, for the editor's mask.
+    QList<BatchKriterium> liste;
+    QList<qsizetype> zeilenNr;
+    QStringList zeilenText;
+    // The mask save string and expression of the criteria: the editor's when it was
+    // asked, else ours.
+    QString maske, suchstring;
 
     QString jobLine() const {
         return QStringList{bestand,
-                           ausdruck,
+                           suchstring,
                            name,
-                           QStringLiteral("Professional") + zeilen,
+                           maske,
                            QStringLiteral("1"),
                            liveUpdate ? QStringLiteral("1") : QStringLiteral("0"),
                            QStringLiteral("0"),
@@ -128,9 +140,17 @@ struct Suche {
     }
 };
 
+// A FILENAME without a folder is meant beside the project's PATH, not in whatever folder
+// the program was started from. A relative name may name a subfolder but never leave PATH.
+bool leavesFolder(const QString& relative) {
+    for (const QString& part : QString(relative).replace(u'\\', u'/').split(u'/'))
+        if (part == QLatin1String("..")) return true;
+    return false;
+}
+
 } // namespace
 
-bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& prompt) {
+bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& prompt, BatchJobMask* mask) {
     const auto text = [&](int nr) { return modSprache::GetText(24, nr, sprache); };
     QByteArray bytes;
     if (readFileBounded(path, kMaxImportSize, &bytes) != BoundedRead::Ok) {
@@ -146,7 +166,7 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
     bool kopfGeschrieben = false;
     Suche suche;
     int fehler = 0;
-    qsizetype zeilenNr = 0;
+    qsizetype zeilenNr = 0, fehlerNr = 0;
     QString fehlerZeile, fehlerText102;
 
     for (QString roh : zeilen) {
@@ -155,6 +175,7 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
         const QString zeile = trimSpaces(roh);
         const auto fail = [&](int nr) {
             fehler = nr;
+            fehlerNr = zeilenNr;
             fehlerZeile = zeile;
         };
         if (zeile.isEmpty()) continue;
@@ -166,6 +187,8 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                 abschnitt = Abschnitt::Suche;
                 if (name.isEmpty() || pfad.isEmpty() || datei.isEmpty()) fail(101);
                 if (!kopfGeschrieben) {
+                    if (!datei.isEmpty() && !pfad.isEmpty() && !QDir::isAbsolutePath(datei))
+                        datei = QDir::cleanPath(pfad + u'/' + datei);
                     projekttext = QStringList{name, pfad, datei}.join(u'\t');
                     kopfGeschrieben = true;
                 }
@@ -193,9 +216,14 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                 if (!QFileInfo(wert).isDir()) fail(103);
                 else pfad = wert;
             } else if (schluessel == QLatin1String("FILENAME")) {
-                datei = wert;
-                if (!datei.isEmpty() && datei.right(4).compare(QLatin1String(".vtp"), Qt::CaseInsensitive) != 0)
-                    datei += QStringLiteral(".vtp");
+                if (!QDir::isAbsolutePath(wert) && leavesFolder(wert)) {
+                    fail(114);
+                } else {
+                    datei = wert;
+                    if (!datei.isEmpty() &&
+                        datei.right(4).compare(QLatin1String(".vtp"), Qt::CaseInsensitive) != 0)
+                        datei += QStringLiteral(".vtp");
+                }
             }
             if (fehler) break;
             continue;
@@ -245,10 +273,27 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
             else if (const int nr = checkKriterium(feld, op, kriterium, sprache))
                 fail(nr);
             if (!fehler) {
-                if (!suche.zeilen.isEmpty()) suche.zeilen += u'|';
+                suche.liste.append({feld, op, kriterium});
+                suche.zeilenNr.append(zeilenNr);
+                suche.zeilenText.append(zeile);
+                // One row per criterion, each led by the row separator and nothing else: a
+                // "|" before it would end the previous row's value.
                 suche.zeilen += kZeile + QStringLiteral("0|") + feld + u'|' + op + u'|' + kriterium;
                 if (!suche.ausdruck.isEmpty()) suche.ausdruck += QStringLiteral(" AND ");
                 suche.ausdruck += feld + u' ' + op + QStringLiteral(" '") + kriterium + u'\'';
+                suche.maske = QStringLiteral("Professional") + suche.zeilen;
+                suche.suchstring = suche.ausdruck;
+                if (mask) {
+                    const BatchJobMask::Job job = mask->compose(suche.liste);
+                    if (job.refused > 0 && job.refused <= suche.liste.size()) {
+                        fehler = job.error ? job.error : 112;
+                        fehlerNr = suche.zeilenNr.at(job.refused - 1);
+                        fehlerZeile = suche.zeilenText.at(job.refused - 1);
+                    } else {
+                        suche.maske = job.savestring;
+                        suche.suchstring = job.suchstring;
+                    }
+                }
             }
         }
         if (fehler) break;
@@ -257,8 +302,8 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
     if (fehler) {
         const QString meldung = fehler == 102 ? fehlerText102 : text(fehler);
         prompt.ask(text(122),
-                   text(121).replace(QLatin1String("%s"), QString::number(zeilenNr)) + QStringLiteral("\r\n\r\n") +
-                       fehlerZeile + QStringLiteral("\r\n\r\n") + meldung,
+                   text(121).replace(QLatin1String("%s"), QString::number(fehlerNr)) +
+                       QStringLiteral("\r\n\r\n") + fehlerZeile + QStringLiteral("\r\n\r\n") + meldung,
                    PromptButtons::OK, PromptIcon::Critical);
         Init();
         return false;

@@ -270,6 +270,11 @@ private:
     void Step4(qint32 SearchTyp, Progress* bar);
     bool RunRegisters();
     bool tooMany();
+    // Rows for the registers chosen but not searched when the run stopped early, as far
+    // as the page has rows.
+    void keepUnsearchedRows();
+    // The totals row: local hits, online hits, or both.
+    void showTotals();
     void setUpSearch();
     void resetRunPage();
     void resetOnline();

@@ -270,12 +270,58 @@ bool frmSearch::tooMany() {
     m_view.cmdCancel = m_view.cmdZurueck = true;
     m_view.cmdWeiter = false;
     m_view.cmdWeiterCaption = text(22, 8);
-    m_view.lblSuche = text(22, 25);
+    // The register whose hits passed the limit did not succeed: nothing of the run can be
+    // loaded. Its count stays, so that the user sees by how much.
+    if (m_iBestandZeile >= 1 && m_iBestandZeile <= 5) {
+        RunRow& row = m_view.rows[m_iBestandZeile];
+        row.ok = false;
+        row.error = true;
+        row.red = true;
+        row.caption += QStringLiteral(": ") + text(22, 39);
+    }
+    keepUnsearchedRows();
+    showTotals();
+    // The limit that stopped the run is that of the local hits, not that of a hit list.
+    m_view.lblSuche = text(22, 25) + QStringLiteral("\r\n") + text(22, 38);
     lError = -1;
     sError = m_view.lblSuche;
-    noteCappedList();
     offerVorauswahl();
     return true;
+}
+
+void frmSearch::keepUnsearchedRows() {
+    MaskModel& m = mask();
+    QStringList captions;
+    for (const LocalRegister& reg : kLocal) {
+        const QString iso = QString::fromLatin1(reg.iso);
+        if (m.BestandOffline(iso) && !m_runRegisters.contains(iso)) captions << text(16, reg.caption);
+    }
+    const clsBestaende& cat = clsResult::Bestaende();
+    for (qint16 i = 1; i <= cat.Count(); ++i) {
+        const QString iso = cat.ISO(i);
+        if (m.BestandOnline(iso) && !m.BestandOffline(iso) && !m_runRegisters.contains(iso))
+            captions << (m_ctx.param.PgmSprache() == QLatin1String("DE") ? cat.Deutsch(i) : cat.Englisch(i));
+    }
+    // The page has five rows; the registers searched keep theirs.
+    int row = qMax(m_iBestandZeile, 0);
+    for (const QString& caption : captions) {
+        if (++row > 5) break;
+        m_view.rows[row] = RunRow{};
+        m_view.rows[row].caption = caption + text(22, 40);
+    }
+}
+
+void frmSearch::showTotals() {
+    if (m_lAnzTreffer > 0 && m_lAnzTrefferOnline > 0) {
+        m_view.lblGesamt = text(22, 12) + QStringLiteral(" DVD + LiveUpdate");
+        m_view.lblAnzGesamt =
+            QString::number(m_lAnzTreffer) + QStringLiteral(" + ") + QString::number(m_lAnzTrefferOnline);
+    } else if (m_lAnzTreffer > 0) {
+        m_view.lblAnzGesamt = QString::number(m_lAnzTreffer);
+    } else if (m_lAnzTrefferOnline > 0) {
+        m_view.lblGesamt = text(22, 12) + QStringLiteral(" LiveUpdate");
+        m_view.lblAnzGesamt = QString::number(m_lAnzTrefferOnline);
+    }
 }
 
 bool frmSearch::VorauswahlAngeboten(qint32 hits, const QString& suchstring) {
@@ -485,15 +531,7 @@ bool frmSearch::RunRegisters() {
         lError = -1;
         sError = m_sDeclined;
     }
-    if (m_lAnzTreffer > 0 && m_lAnzTrefferOnline > 0) {
-        m_view.lblGesamt = text(22, 12) + QStringLiteral(" DVD + LiveUpdate");
-        m_view.lblAnzGesamt = QString::number(m_lAnzTreffer) + QStringLiteral(" + ") + QString::number(m_lAnzTrefferOnline);
-    } else if (m_lAnzTreffer > 0) {
-        m_view.lblAnzGesamt = QString::number(m_lAnzTreffer);
-    } else if (m_lAnzTrefferOnline > 0) {
-        m_view.lblGesamt = text(22, 12) + QStringLiteral(" LiveUpdate");
-        m_view.lblAnzGesamt = QString::number(m_lAnzTrefferOnline);
-    }
+    showTotals();
     // After a failed connection Next asks the server again (what was bought here is not
     // bought twice); otherwise it shows this overview again.
     if (m_sOnlineFehler.isEmpty()) {

@@ -167,7 +167,8 @@ public:
     QString Klassen(qint32 mdx) const;
     void setKlassen(qint32 mdx, const QString& value);
     // The publication reference. A stored reference that is only slashes and zeros reads
-    // empty; an empty one is decoded from the fixed part and stored (hence not const).
+    // empty; an empty one is decoded from the fixed part and stored (hence not const), and
+    // reads empty by the same rule, so that the first read and every later one agree.
     QString Fundstelle(qint32 mdx);
     void setFundstelle(qint32 mdx, const QString& value);
     // The setter ignores an empty value (the mark is still created).
@@ -280,6 +281,10 @@ private:
     // A stored variable part decompressed, as text (one character per Windows-1252 byte),
     // with the delivery address of German records removed: what the owner readers take.
     static QString ownerText(const QByteArray& stringVar);
+    // The reference a mark shows for its stored reference (blank: the one of the fixed part
+    // `fix`): blank when it is only slashes and zeros. The getter and the field access both
+    // answer with it, so a list reads the same before and after its file is written.
+    static QString shownReference(const QString& stored, const QByteArray& fix);
     // The sort key of one slot for SortListe; may store a decoded reference or an owner
     // name in the slot, as the reference and owner sorts do.
     QString sortKey(Slot& s, hvxSortierung SortBy);

@@ -1,7 +1,7 @@
 // Field access of one mark by output-format field identifier, and the one write into a
 // record (the goods and services text). Values come from the stored per-mark values as
-// they are (no mapping of "R" to "IR", no derived reference) or from the record, whose
-// parts are decompressed once for a run of calls on the same mark.
+// they are (no mapping of "R" to "IR"; the reference alone is read as its getter reads it)
+// or from the record, whose parts are decompressed once for a run of calls on the same mark.
 #include "common/ZlibString.h"
 #include "result/files/ResultFileFormat.h"
 #include "platform/Ansi.h"
@@ -182,7 +182,9 @@ QString clsMarken::GetField(qint32 mdx, hvx_Format_Fields Field) const {
         return second.isEmpty() ? s.marke : second;
     }
     case hvx_FormatField_Fundstelle:
-        return s.fundstelle;
+        // As the getter reads it: a fresh search stores no reference, and a list printed
+        // before its file is saved must show the same column as one printed after.
+        return shownReference(s.fundstelle, fix);
     case hvx_FormatField_Zustellanschrift: {
         const QString field = feld(27);
         return field.isEmpty() ? deliveryAddressFromOwners(parts.cutVar()) : field;

@@ -139,17 +139,19 @@ void clsMarken::keepInhaberName(qint32 mdx, const QString& name) {
     s.inhaberKnown = true;
 }
 
+QString clsMarken::shownReference(const QString& stored, const QByteArray& fix) {
+    const QString reference = stored.isEmpty() ? modVolltext::FeldWert(QString(), fix, 25) : stored;
+    // A reference of nothing but slashes and zeros ("0/0000") means none.
+    QString digits = reference;
+    digits.remove(u'/');
+    if (modString::TrimChar(digits, QStringLiteral("L"), QStringLiteral("0")).isEmpty()) return {};
+    return reference;
+}
+
 QString clsMarken::Fundstelle(qint32 mdx) {
     Slot& s = slot(mdx);
-    if (!s.fundstelle.isEmpty()) {
-        // A reference of nothing but slashes and zeros ("0/0000") means none.
-        QString digits = s.fundstelle;
-        digits.remove(u'/');
-        if (modString::TrimChar(digits, QStringLiteral("L"), QStringLiteral("0")).isEmpty()) return {};
-        return s.fundstelle;
-    }
-    s.fundstelle = modVolltext::FeldWert(QString(), s.stringFix, 25);
-    return s.fundstelle;
+    if (s.fundstelle.isEmpty()) s.fundstelle = modVolltext::FeldWert(QString(), s.stringFix, 25);
+    return shownReference(s.fundstelle, s.stringFix);
 }
 
 } // namespace hvx

@@ -159,8 +159,9 @@ TEST_F(BatchImport, AGoodFileBecomesTheProjectAndItsFile) {
     EXPECT_EQ(project.UseLastRun(), "0");
     const clsBatchAuftrag* job = project.Auftrag(1);
     EXPECT_EQ(job->Savestring(), "DE,EU\tMAR = 'SONNE' AND CLA IN '9, 16, 35-38' AND MAR == 'Cafu'\tSonne\t"
-                                 "Professional" + U + "0|MAR|=|SONNE|" + U + "0|CLA|IN|9, 16, 35-38|" + U +
-                                     "0|MAR|==|Cafu\t1\t1\t0\t0\t\t0\t");
+                                 "Professional" + U + "0|MAR|=|SONNE" + U + "0|CLA|IN|9, 16, 35-38" + U +
+                                     "0|MAR|==|Cafu\t1\t1\t0\t0\t\t0\t")
+        << "each row ends with its value: no \"|\" of the next row's separator";
     EXPECT_EQ(project.Auftrag(2)->Ausgabedatei(), "Mond");
     EXPECT_EQ(project.Auftrag(2)->SuchString(), "MAR = 'MOND' AND INH == 'a=b'") << "more than one '=' make a criterion";
     // The existing file was replaced after Yes.

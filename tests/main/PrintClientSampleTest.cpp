@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -34,7 +35,7 @@ using searchtest::sample;
 
 namespace {
 
-const QChar kSep(250);
+const QChar kClientSampleSep(250);
 const QString kRemark =
     QStringLiteral("Für den Kunden: { } \\ \\par \\b ' \" < > & – Größe, Übersicht, Ähnlichkeit");
 
@@ -83,7 +84,7 @@ struct PrintClientSample : searchtest::SearchFixture {
             frmSearch s(*context, port);
             s.Form_Load();
             s.bBatch = true;
-            s.SetFields("I" + QString(kSep) + "|MAR|=|" + QLatin1String(word), "DE,EU", false);
+            s.SetFields("I" + QString(kClientSampleSep) + "|MAR|=|" + QLatin1String(word), "DE,EU", false);
             RecordingProgress bar;
             s.Step = 3;
             s.NextStep(s.view().tab, &bar);
@@ -320,6 +321,56 @@ TEST_F(PrintClientSample, PdfKeepsNumbersAndDatesOnTheirLines) {
                                             QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("2"),
                                             QStringLiteral("-l"), QStringLiteral("2"), out.file(QStringLiteral("fundstellen-DE.pdf")),
                                             QStringLiteral(VANTREL_BINARY_DIR "/screenshots/trefferliste_fundstellen_pdf")});
+}
+
+// A list exported straight after a search, before anything in the program has read a
+// mark's publication reference, and the same list exported after File > Save: the
+// publication column reads the same in every export form.
+TEST_F(PrintClientSample, ThePublicationColumnIsTheSameBeforeAndAfterASave) {
+    // The program's own list formats, as a user's program has them.
+    ModMain::LadeFormate(formate, out.file(QStringLiteral("Formate.dat")), QStringLiteral("DE"));
+    ASSERT_GE(formate.Anzahl(), 7);
+    const struct {
+        int format;
+        const char* ext;
+    } ausgaben[] = {{0, "pdf"}, {1, "rtf"}, {2, "htm"}};
+    const auto readable = [](const QString& file) {
+        if (file.endsWith(QLatin1String(".pdf"))) return runProgram(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        QTextDocument doc;
+        if (file.endsWith(QLatin1String(".rtf"))) RtfReader::readBytes(f.readAll(), doc);
+        else doc.setHtml(QString::fromUtf8(f.readAll()));
+        return doc.toPlainText();
+    };
+    // Year, issue, page; a reader may run the cells of a row together.
+    const QRegularExpression reference(QStringLiteral("\\d{4}/\\d{3}/\\d{5}"));
+    const auto column = [&](const QString& stem, int format, const char* ext) {
+        const QString file = out.file(stem + QLatin1Char('.') + QLatin1String(ext));
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(format);
+        choose(*dlg, kSprachen[0]);
+        for (const char* box : {"chkJa", "chkNein", "chkUnsicher", "chkUnbeantwortete"})
+            if (w<QCheckBox>(*dlg, box)->isEnabled()) w<QCheckBox>(*dlg, box)->setChecked(true);
+        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
+        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        QStringList found;
+        for (auto it = reference.globalMatch(readable(file)); it.hasNext();) found << it.next().captured();
+        return found;
+    };
+
+    QList<QStringList> before;
+    for (const auto& a : ausgaben) before << column(QStringLiteral("vorher"), a.format, a.ext);
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_GE(before[i].size(), 5) << ausgaben[i].ext << ": a fresh search shows its marks' publications";
+
+    ASSERT_TRUE(context->result.SaveToFile(out.file(QStringLiteral("gespeichert.vtr")), QStringLiteral("DE")));
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(column(QStringLiteral("nachher"), ausgaben[i].format, ausgaben[i].ext).join(u' ').toStdString(),
+                  before[i].join(u' ').toStdString())
+            << ausgaben[i].ext;
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A register with more hits than a hit list holds (the wide edition: 33,500 marks in
-// register 15): the list keeps its first 32,767 and counts them, the search overview tells
-// the user so, and a run over 10,000 hits sends nothing more to the vendor server.
+// register 15): the list keeps its first 32,767 and counts them, and a search over 10,000
+// local hits loads nothing and says so in its overview.
 
 #include "SearchFixture.h"
 
@@ -54,29 +54,58 @@ TEST_F(WideRegister, AListOverTheLimitKeepsItsFirst32767HitsAndCountsThem) {
     EXPECT_FALSE(marks->Id(32767).isEmpty());
 }
 
-TEST_F(WideRegister, TheSearchOverviewSaysTheListHoldsOnlyItsFirst32767Hits) {
+// Over 10,000 local hits nothing is loaded: the overview marks the register whose hits
+// passed that limit (no success tick), keeps a row for every register chosen (the ones the
+// run did not reach say so), shows the total found and names the limit that stopped it.
+TEST_F(WideRegister, TheTooManyHitsOverviewMarksTheRegisterKeepsEveryRowAndNamesTheLimit) {
     const struct {
         const char* language;
+        QStringList captions; // rows 1 to 3
         const char* note;
-    } cases[] = {{"DE", "Eine Trefferliste eines Registers hält nur ihre ersten 32.767 Treffer."},
-                 {"EN", "A register's hit list holds only its first 32,767 hits."}};
+    } cases[] = {
+        {"DE",
+         {"Deutsche Marken: Trefferlimit überschritten", "Internationale Marken (nicht durchsucht)",
+          "Gemeinschaftsmarken (nicht durchsucht)"},
+         "Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein.\nEs werden höchstens 10.000 Treffer der lokalen Daten geladen."},
+        {"EN",
+         {"German trademarks: hit limit exceeded", "International trademarks (not searched)",
+          "Community trademarks (not searched)"},
+         "Too many hits. Please narrow down your search.\nAt most 10,000 hits of the local data are loaded."},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         param->setPgmSprache(c.language);
         hvx::frmSearchDialog dialog(*context);
+        dialog.resize(640, 480);
         dialog.show();
         hvx::frmSearch& p = dialog.presenter();
         // The rows of this search alone, as a batch job fills them (no remembered status row).
         p.bBatch = true;
-        p.SetFields("P" + QString(kSep) + "0|ADA|>=|01.01.1980", "DE", false);
+        p.SetFields("P" + QString(kSep) + "0|ADA|>=|01.01.1980", "DE,IR,EU", false);
         p.bBatch = false;
         ASSERT_EQ(p.Suchstring(), "ADA >= '01.01.1980'") << p.Suchstring().toStdString();
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdWeiter"), Qt::LeftButton);
         ASSERT_EQ(p.Step, 3);
-        const QString overview = dialog.findChild<QLabel*>("lblSuche")->text();
-        EXPECT_TRUE(overview.endsWith(QString::fromUtf8(c.note))) << overview.toStdString();
+        const auto rowLabel = [&](const char* name, int row) -> QLabel* {
+            for (QLabel* l : dialog.findChildren<QLabel*>(QLatin1String(name)))
+                if (l->property("row").toInt() == row) return l;
+            return nullptr;
+        };
+        for (int row = 1; row <= 3; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(rowLabel("lblSearch", row)->text(), c.captions[row - 1]);
+            EXPECT_FALSE(rowLabel("picOK", row)->isVisible()) << "no success tick";
+            EXPECT_EQ(rowLabel("picError", row)->isVisible(), row == 1) << "only the register over the limit is marked";
+        }
+        EXPECT_EQ(rowLabel("lblAnz", 1)->text(), "33500");
+        EXPECT_TRUE(rowLabel("lblSearch", 1)->styleSheet().contains("255,0,0"));
+        EXPECT_EQ(dialog.findChild<QLabel*>("lblAnzGesamt")->text(), "33500");
+        QString overview = dialog.findChild<QLabel*>("lblSuche")->text();
+        overview.remove(u'\r');
+        EXPECT_EQ(overview, QString::fromUtf8(c.note));
+        EXPECT_FALSE(overview.contains(QStringLiteral("32"))) << "the hit list's own limit does not apply";
         EXPECT_FALSE(dialog.findChild<QPushButton*>("cmdWeiter")->isEnabled()) << "over 10,000 hits nothing is loaded";
-        testsupport::screenshot(&dialog, QStringLiteral("frmSearch_overview_32767_%1").arg(QString::fromLatin1(c.language)));
+        testsupport::screenshot(&dialog, QStringLiteral("frmSearch_zu_viele_Treffer_%1").arg(QString::fromLatin1(c.language)));
     }
 }
 

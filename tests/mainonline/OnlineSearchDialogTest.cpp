@@ -362,9 +362,11 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
     EXPECT_TRUE(pathsWith("CONFIRM").isEmpty());
     EXPECT_NEAR(credit(), 250.0, 0.001);
     EXPECT_TRUE(p.onlineTreffer().empty());
-    // The row shows the local hits alone, without a LiveUpdate step, and the user is told
-    // to narrow the search; Finish stays off.
-    EXPECT_EQ(rowTexts("lblSearch"), QStringList{"Deutsche Marken"});
+    // The row shows the local hits alone, without a LiveUpdate step, marked as over the
+    // limit; the Swiss register the run did not reach keeps its row. The user is told to
+    // narrow the search; Finish stays off.
+    EXPECT_EQ(rowTexts("lblSearch"),
+              (QStringList{"Deutsche Marken: Trefferlimit überschritten", "Schweizer Marken (nicht durchsucht)"}));
     EXPECT_EQ(rowTexts("lblAnz"), QStringList{"33500"});
     EXPECT_TRUE(child<QLabel>("lblSuche")->text().startsWith("Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein."))
         << child<QLabel>("lblSuche")->text().toStdString();

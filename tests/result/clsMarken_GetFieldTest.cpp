@@ -105,7 +105,7 @@ TEST_F(GetFieldTest, EveryIdentifierReadsItsValue) {
         {25, "F21"},
         {26, "F22"},
         {27, "F23"},
-        {28, ""}, // the stored reference, not the one the fixed part would give
+        {28, "2005/012/00345"}, // none stored: the fixed part's, as the getter reads it
         {29, "F26"},
         {30, "Zustell\r\nStrZ\r\nPLZZ OrtZ"},
         {31, "F28"},
@@ -153,6 +153,13 @@ TEST_F(GetFieldTest, EveryIdentifierReadsItsValue) {
         EXPECT_EQ(m.GetField(1, hvx_Format_Fields(field)), value) << "identifier " << field;
     // Reading changed nothing that is stored.
     EXPECT_EQ(m.StringVar(1), mq::compress(toAnsi(fullRecord())));
+    // The reference reads as its getter reads it, whatever is stored.
+    for (const char* stored : {"", "0/0000", "1999/007/00012"}) {
+        m.setFundstelle(1, QString::fromLatin1(stored));
+        const QString field = m.GetField(1, hvx_FormatField_Fundstelle);
+        EXPECT_EQ(field, m.Fundstelle(1)) << stored;
+        EXPECT_EQ(m.GetField(1, hvx_FormatField_Fundstelle), field) << stored << ": the same after the getter stored it";
+    }
 }
 
 TEST_F(GetFieldTest, FallbacksOfPubNrMarkeAndDeliveryAddress) {
