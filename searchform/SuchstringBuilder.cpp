@@ -205,10 +205,11 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
 }
 
 bool SuchstringBuilder::StatusOffen(const QString& expression) {
-    // Only a status condition the user chose opens the search to refused, withdrawn or
-    // deleted marks; an expression without one (a preset status row left blank) searches
-    // the registers where they are.
-    if (!expression.contains(QStringLiteral("STS "))) return false;
+    // The local edition holds the valid marks only. An expression without any status
+    // condition asks for marks of every status, so, like one that admits refused,
+    // withdrawn or deleted marks, it needs the online edition; only a status condition
+    // that stays among the valid marks (STS <= '20') is served by the local data alone.
+    if (!expression.contains(QStringLiteral("STS "))) return true;
     for (const char* open : {"STS = '50'", "STS <= '50'", "STS >= '50'", "STS = '99'", "STS = '100'"})
         if (expression.contains(QLatin1String(open))) return true;
     return false;

@@ -46,8 +46,9 @@ public:
     static QString TermText(const QString& field, const QString& op, const QString& value,
                             const QDate& referenceDate);
 
-    // StatusOffen of an expression: true when it has a status condition that admits
-    // refused, withdrawn or deleted marks; false when it has none or one that admits none.
+    // StatusOffen of an expression: false only when it has a status condition and that
+    // condition admits no refused, withdrawn or deleted mark; true otherwise (no status
+    // condition at all included), which forces the online switch on.
     static bool StatusOffen(const QString& expression);
 
     static QString tooManyMessage(bool english);

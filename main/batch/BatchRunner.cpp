@@ -198,8 +198,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     const auto said = [&](const QString& first) {
         QStringList parts;
         if (!first.trimmed().isEmpty()) parts << first;
+        // A box that said what the text says already is not repeated.
         if (unattended)
-            for (const PromptRequest& r : unattended->requests()) parts << r.text;
+            for (const PromptRequest& r : unattended->requests())
+                if (!first.simplified().contains(r.text.simplified())) parts << r.text;
         return parts.join(u' ');
     };
 
@@ -248,11 +250,24 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     m_view.pump();
     dialog.Step = 3;
     dialog.NextStep(3, &m_view.jobProgress());
-    if (dialog.lError != 0) return abbrechen(dialog.lError, dialog.sError);
-    // A register whose online part failed says so only in its row of the run: the job did
-    // not find what exists, so it is no success of fewer hits.
-    for (const frmSearch::RunRow& row : dialog.view().rows)
-        if (row.error) return abbrechen(-1, row.caption);
+    if (dialog.lError != 0 && !dialog.NurOnlineFehler()) return abbrechen(dialog.lError, dialog.sError);
+    // A register whose online part failed or was not bought keeps its local hits: they are
+    // filed with the failure named in the list, and the job is reported failed below (it
+    // did not find what exists, so it is no success of fewer hits). Any other failed row
+    // fails the job here.
+    const QString onlineFailure = dialog.OnlineFailure();
+    // The first register row that says what is missing (its name and the reason).
+    const QString failedRow = dialog.sError.isEmpty() ? onlineFailure : dialog.sError;
+    if (onlineFailure.isEmpty()) {
+        for (const frmSearch::RunRow& row : dialog.view().rows)
+            if (row.error) return abbrechen(-1, row.caption);
+    } else {
+        // A job searched online alone has nothing to file.
+        bool lokal = false;
+        for (qint16 i = 1; i <= katalog.Count(); ++i)
+            if (mask.BestandOffline(katalog.ISO(i))) lokal = true;
+        if (!lokal) return abbrechen(-1, onlineFailedText(dialog.sError, false));
+    }
 
     m_view.setStatusText(1, text(24, 38));
     m_view.pump();
@@ -284,6 +299,17 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
                                  : QStringLiteral("Die Ergebnisdatei %1 konnte nicht geschrieben werden."))
                                  .arg(file));
     }
+    if (!onlineFailure.isEmpty()) {
+        // The file holds the local hits; the job's row says what is missing.
+        fail(*job, k, -1,
+             said(onlineFailedText(failedRow, true)),
+             errorNumber, errorText);
+        job->setAnzahlErgebnisse(anzahl);
+        saveProject();
+        dialog.bBatch = false;
+        dialog.Form_Unload();
+        return;
+    }
     const QString status = stamp(now) + QStringLiteral(" - ") + text(24, 7);
     m_view.setJobState(k, BatchRunView::JobIcon::OK, &status);
     job->setErfolgreich(true);
@@ -292,6 +318,15 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     saveProject();
     dialog.bBatch = false;
     dialog.Form_Unload();
+}
+
+QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const {
+    const bool en = m_ctx.param.PgmSprache() == QLatin1String("EN");
+    QString text = en ? QStringLiteral("The LiveUpdate search failed") : QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen");
+    if (localSaved)
+        text += en ? QStringLiteral(", only the hits of the local data were saved")
+                   : QStringLiteral(", gespeichert wurden nur die Treffer der lokalen Daten");
+    return text + QStringLiteral(": ") + oneLine(row);
 }
 
 QString BatchRunner::ChangeStatusText(qint32 selected) const {

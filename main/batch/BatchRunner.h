@@ -13,6 +13,11 @@
 // the new list is appended to it. The outcome of every job is recorded in the job and the
 // project is saved right after it, so it survives a later interruption.
 //
+// A job whose online part fails or is declined (nothing is bought unattended) still files
+// the hits of its local registers, each register's list naming what is missing; the job
+// is recorded as failed with that reason, so the last-run date stays. A job searched
+// online alone then files nothing.
+//
 // Nothing asks the user during a run: every message box goes to an unattended prompt
 // (the policy answer, never a block) and its text is recorded with the job's error. A
 // stop request (requestStop, from the view's events during a pump) ends a run of all jobs
@@ -104,6 +109,9 @@ private:
     void saveProject();
     QString text(int group, int nr) const;
     QString stamp(const QDateTime& when) const;
+    // A job's error text for an online part that failed or was not bought: `row` is the
+    // run's first row that says so; `localSaved` adds that the local hits were filed.
+    QString onlineFailedText(const QString& row, bool localSaved) const;
 
     ProgramContext& m_ctx;
     clsBatch& m_batch;

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -144,11 +145,20 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     line->setFrameShape(QFrame::HLine);
     statusLayout->setContentsMargins(px(120), 0, px(120), 0);
     statusLayout->addWidget(line);
-    m_lblStatus = new QLabel(status);
+    // The pane keeps its height; a long error text scrolls inside it instead of being cut
+    // off at the bottom.
+    auto* scroll = new QScrollArea(status);
+    scroll->setObjectName(QStringLiteral("scrStatus"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lblStatus = new QLabel(scroll);
     m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
     m_lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblStatus->setWordWrap(true);
-    statusLayout->addWidget(m_lblStatus, 1);
+    m_lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    scroll->setWidget(m_lblStatus);
+    statusLayout->addWidget(scroll, 1);
     layout->addWidget(status);
 
     auto* bar = new QStatusBar(this);

@@ -232,6 +232,14 @@ public:
     Currency BezahltNichtGeladen() const;
     // The reason the online part of the last run failed; blank when it did not.
     QString OnlineFehler() const { return m_sOnlineFehler; }
+    // The first reason why the online part of a register of the last run is missing (a
+    // failure, or in a batch run a payment no one could give); blank when none is. The
+    // local hits of such a run are still handed over, each register's list naming its
+    // failure: a batch job files them and reports the job as failed.
+    QString OnlineFailure() const { return m_sOnlineFailure; }
+    // In a batch run: lError and sError of step 3 say only that an online part is missing
+    // (the local registers were searched, their hits can be filed).
+    bool NurOnlineFehler() const { return m_bNurOnlineFehler; }
 
     // The text of the program's error box for a failure in `module` at step `zeile`.
     static QString ErrorText(const QString& module, int zeile, qint32 number, const QString& description);
@@ -289,8 +297,14 @@ private:
     // An online step of register row `row` failed for `reason` (a broken or refused
     // connection, a time-out): the row says so in red and keeps its local count; the rest
     // of the run sends no further request and the overview reports errors. A batch run
-    // stops there with the reason in lError/sError.
-    void onlineStepFailed(RunRow& row, const QString& caption, bool komplett, const QString& reason);
+    // goes on with the local data as well: its job reads OnlineFailure. Returns the reason
+    // as shown (a blank reason becomes the connection text).
+    QString onlineStepFailed(RunRow& row, const QString& caption, bool komplett, const QString& reason);
+    // The online part of register `code` failed or was not bought (unattended) for `why`:
+    // the register's list says so, and the run's first such reason is OnlineFailure.
+    void noteOnlineFailure(qint16 code, const QString& why);
+    // The reason a batch job names for a payment it declined (text 22/58 without its dash).
+    QString declinedReason() const;
     // The run asked the server and the connection failed (not a cancel by the user).
     bool transferFailed() const;
     // The key of a register's online order in this dialog's memory of confirmed orders.
@@ -341,6 +355,9 @@ private:
     TransferMonitor* m_monitor = nullptr;
     QString m_sAuftragsNr, m_sDeclined;
     QString m_sOnlineFehler;      // why the online part of this run failed; blank: it did not
+    QString m_sOnlineFailure;     // the first register's reason of OnlineFailure
+    bool m_bNurOnlineFehler = false; // see NurOnlineFehler
+    std::array<QString, 201> m_sOnlineFehlerBestand; // by register code: why its online part is missing
     bool m_bNurLokal = false;     // this run skips the online part (the user chose so)
     bool m_bLokalAngeboten = false; // the overview offers the local search after a declined payment
     bool m_bProgUpdate = false;   // a program update was loaded while this dialog ran

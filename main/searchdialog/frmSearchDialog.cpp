@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -39,6 +40,14 @@ QLabel* label(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromUtf8(name));
     return l;
+}
+
+// A row shows its caption's first line; a longer reason (the server's advice, the transfer's
+// own message) ends in "…" there and stands whole in the tool tip and the box below.
+QString rowText(const QString& caption) {
+    const qsizetype end = caption.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (end < 0) return caption;
+    return caption.left(end).trimmed() + QStringLiteral(" …");
 }
 
 QPushButton* button(QWidget* parent, const char* name) {
@@ -106,6 +115,9 @@ frmSearchDialog::frmSearchDialog(ProgramContext& context, QWidget* parent) : QDi
     m_lblSuche->setAutoFillBackground(true);
     m_lblSuche->setStyleSheet(QStringLiteral("#lblSuche { background: rgb(255,255,192); color: black; }"));
     m_lblSuche->setMinimumHeight(views::px(this, 600));
+    // A longer message (the whole reason a register's online part failed) takes the
+    // height it needs from the page above.
+    m_lblSuche->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     outer->addWidget(m_lblSuche);
     m_pbSearch = new QProgressBar(this);
     m_pbSearch->setObjectName(QStringLiteral("pbSearch"));
@@ -217,6 +229,9 @@ void frmSearchDialog::buildRunPage(QWidget* page) {
         m_picError[i] = label(page, "picError");
         m_picError[i]->setPixmap(err);
         m_lblSearch[i] = label(page, "lblSearch");
+        // A row that failed names its reason: its first line wraps instead of ending
+        // mid-word; the whole reason stands in the box below the rows.
+        m_lblSearch[i]->setWordWrap(true);
         m_lblAnz[i] = label(page, "lblAnz");
         m_lblAnz[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (QLabel* l : {m_picOK[i], m_picError[i], m_lblSearch[i], m_lblAnz[i]})
@@ -317,7 +332,8 @@ void frmSearchDialog::refresh() {
     setGreen(m_cmdVorauswahl, v.cmdVorauswahlGreen);
     for (int i = 1; i <= 5; ++i) {
         const frmSearch::RunRow& r = v.rows[size_t(i)];
-        m_lblSearch[i]->setText(r.caption);
+        m_lblSearch[i]->setText(rowText(r.caption));
+        m_lblSearch[i]->setToolTip(r.error ? r.caption : QString());
         m_lblAnz[i]->setText(r.count);
         QFont f = m_lblSearch[i]->font();
         f.setBold(r.bold);

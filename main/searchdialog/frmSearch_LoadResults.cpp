@@ -148,10 +148,14 @@ bool frmSearch::LoadResults(qint32 SearchTyp, clsResult& r, qint16 Liste) {
                  if (!m.Bestand(iso) && !m.BestandOnline(iso)) continue;
                  const qint16 code = cat.DBIndex(i);
                  if (code < 1 || code > 200) continue;
-                 b->setIsAktiv(code, m_bLaden[size_t(code)]);
+                 // A register whose online part failed stays in the list, so that its cover
+                 // sheet says so even when nothing of it could be loaded.
+                 const QString& fehler = m_sOnlineFehlerBestand[size_t(code)];
+                 b->setIsAktiv(code, m_bLaden[size_t(code)] || !fehler.isEmpty());
                  b->setBestandsIndex(code, code);
                  b->setPreis(code, m_curPreis[size_t(code)]);
                  b->setStand(code, m_sStand[size_t(code)]);
+                 b->setOnlineFehler(code, fehler);
              }
          }},
         {140,

@@ -77,6 +77,9 @@ void frmSearch::clearOnlineAbbruch() {
 
 void frmSearch::resetOnline() {
     m_sOnlineFehler.clear();
+    m_sOnlineFailure.clear();
+    m_sOnlineFehlerBestand.fill(QString());
+    m_bNurOnlineFehler = false;
     m_bLokalAngeboten = false;
     m_sAuftragsNr.clear();
     m_sDeclined.clear();
@@ -112,15 +115,33 @@ void frmSearch::onlineRowFailure(RunRow& row, const QString& caption) {
 
 bool frmSearch::transferFailed() const { return !m_bAbgebrochen && onlineAbbruch(); }
 
-void frmSearch::onlineStepFailed(RunRow& row, const QString& caption, bool komplett, const QString& reason) {
+QString frmSearch::onlineStepFailed(RunRow& row, const QString& caption, bool komplett, const QString& reason) {
     const QString why = reason.trimmed().isEmpty() ? text(22, 20) : reason.trimmed();
     if (m_sOnlineFehler.isEmpty()) m_sOnlineFehler = why;
     // What the local data found in this register stays on its row and is loaded.
     const QString local = komplett ? QString() : row.count;
     onlineRowFailure(row, caption + QStringLiteral(" - ") + why);
     row.count = local;
-    lError = -1;
-    sError = why;
+    // A batch job goes on with its local registers and reads OnlineFailure afterwards.
+    if (!bBatch) {
+        lError = -1;
+        sError = why;
+    }
+    return why;
+}
+
+QString frmSearch::declinedReason() const {
+    // " - LiveUpdate (Zahlung nicht bestätigt)" without its leading dash.
+    QString why = text(22, 58).trimmed();
+    if (why.startsWith(u'-')) why = why.mid(1).trimmed();
+    return why;
+}
+
+void frmSearch::noteOnlineFailure(qint16 code, const QString& why) {
+    const QString reason = why.trimmed().isEmpty() ? text(22, 20) : why.trimmed();
+    if (code >= 1 && code <= 200 && m_sOnlineFehlerBestand[size_t(code)].isEmpty())
+        m_sOnlineFehlerBestand[size_t(code)] = reason;
+    if (m_sOnlineFailure.isEmpty()) m_sOnlineFailure = reason;
 }
 
 QString frmSearch::bezahltKey(const QString& Bestand, const QString& Suchstring, bool Komplett) {
@@ -148,7 +169,17 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // Once the connection failed in this run, no register asks again: each says why it
     // has no online part, and the local hits stay.
     if (!m_sOnlineFehler.isEmpty()) {
-        if (!Total) onlineStepFailed(row, caption, Komplett, m_sOnlineFehler);
+        if (!Total) noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, m_sOnlineFehler));
+        return;
+    }
+    // Nothing is bought unattended: once a batch job declined a payment, the online part
+    // of every further register is declined alike and its local hits stay.
+    if (bBatch && !m_sDeclined.isEmpty()) {
+        if (Total) return;
+        row.count = countLabel(row.count, Komplett, 0);
+        row.caption = caption + text(22, 58);
+        if (Komplett) slot(m_bLaden) = false;
+        noteOnlineFailure(D, declinedReason());
         return;
     }
     // Kind of search, and the presearch words the user did not choose.
@@ -212,7 +243,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // (The client answers a transfer that broke, or was stopped, as done: the monitor's
     // abort flag tells.)
     const auto failureA = [&] {
-        if (!bBatch && !m_bAbgebrochen) return onlineStepFailed(row, caption, Komplett, lu.ErrorDescription());
+        if (!m_bAbgebrochen) return noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, lu.ErrorDescription()));
         onlineRowFailure(row, lu.ErrorDescription());
         lError = -1;
         sError = lu.ErrorDescription();
@@ -284,12 +315,16 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
                 row.count = countLabel(row.count, Komplett, 0);
                 row.bold = false;
                 row.caption = caption + text(22, 58);
-                if (bBatch) m_sDeclined = row.caption;
-                if (Total) {
+                if (bBatch) {
+                    // Unattended, the local hits are searched and filed; the job's list and
+                    // its row say that the online part was not bought.
+                    m_sDeclined = row.caption;
+                    noteOnlineFailure(D, declinedReason());
+                } else if (Total) {
                     // The whole search was priced and not paid: it stops, and the dialog
                     // offers to search the local data alone.
                     m_bAbgebrochen = true;
-                    m_bLokalAngeboten = !bBatch;
+                    m_bLokalAngeboten = true;
                 }
                 // The register's local hits stay; only what was not bought is not loaded.
                 if (Komplett) slot(m_bLaden) = false;
@@ -309,18 +344,16 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     const auto failureBC = [&](bool confirmation) {
         // A broken connection ends the online part of the run; a refused request only
         // this register's.
-        if (transferFailed() && !bBatch) {
-            onlineStepFailed(row, caption, Komplett, lu.ErrorDescription());
+        if (transferFailed()) {
+            noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, lu.ErrorDescription()));
             if (!Komplett) row.count = countBefore;
             return;
         }
         onlineRowFailure(row, caption + QStringLiteral(" - ") + lu.ErrorDescription());
         m_view.lblSuche = text(22, 21);
-        // A batch job whose online part failed is no success.
-        if (bBatch && lError == 0) {
-            lError = -1;
-            sError = row.caption;
-        }
+        // The register's list names the failure; a batch job whose online part failed is
+        // no success (it reads OnlineFailure).
+        noteOnlineFailure(D, lu.ErrorDescription());
         if (confirmation) {
             row.count = countLabel(row.count, Komplett, 0);
             m_bSucheLaeuft = false;

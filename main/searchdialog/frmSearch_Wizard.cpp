@@ -205,6 +205,8 @@ void frmSearch::Step3Overview() {
         // What the other registers found can still be loaded, but a run in which a register
         // failed is no success.
         m_view.lblSuche = text(22, m_bRegisterFehler ? 21 : 22);
+        // The rows show the first line of why an online part failed; here it stands whole.
+        if (!m_sOnlineFailure.isEmpty()) m_view.lblSuche += QStringLiteral("\r\n") + m_sOnlineFailure;
         if (m_bNurLokal) m_view.lblSuche += QStringLiteral("\r\n") + meldung(Meldung::NurLokal);
         noteProgUpdate();
     }
@@ -380,8 +382,9 @@ bool frmSearch::RunRegisters() {
     const bool online = OnlineAvailable() && !m_bNurLokal;
     if (online) {
         RunCombinedOnline();
-        // In the dialog a failed online step is marked on its rows and the local search goes
-        // on; a batch job has no one to read them and stops.
+        // A failed or declined online step is marked on its rows and the local search goes
+        // on, in a batch job too (which reads OnlineFailure afterwards); what stops a batch
+        // job here is a cancel.
         if (bBatch && stopOnOnlineError()) return false;
     }
     if (datenstand().AusgabeJahr >= 2007) m_ctx.param.setUseExecuteJoin(true);
@@ -481,11 +484,8 @@ bool frmSearch::RunRegisters() {
             row.error = true;
             row.red = true;
             m_bRegisterFehler = true;
-            // A batch job has no one to read the row: the register it could not search fails it.
-            if (bBatch && lError == 0) {
-                lError = -1;
-                sError = row.caption;
-            }
+            // The register's list says so; a batch job that could not search it fails.
+            noteOnlineFailure(cat.DBIndex(i), text(22, 20));
             pumpNow();
             continue;
         }
@@ -501,6 +501,20 @@ bool frmSearch::RunRegisters() {
 
     m_bSucheLaeuft = false;
     m_iZeile = 90;
+    // A batch job learns that an online part is missing once its local registers were
+    // searched: the first row that says so is its error, and its caller still files the
+    // local hits (OnlineFailure) before it reports the job failed.
+    if (bBatch && lError == 0 && !m_sOnlineFailure.isEmpty()) {
+        QString zeile = m_sDeclined;
+        for (const RunRow& r : m_view.rows)
+            if (r.error && !r.caption.isEmpty()) {
+                zeile = r.caption;
+                break;
+            }
+        lError = -1;
+        sError = zeile.isEmpty() ? m_sOnlineFailure : zeile;
+        m_bNurOnlineFehler = true;
+    }
     if (m_bAbgebrochen || searchMemory().bOnlineAbbruch) {
         m_view.inUseRow = 0;
         if (m_iBestandZeile > 0 && !m_view.rows[m_iBestandZeile].error) m_view.rows[m_iBestandZeile].ok = false;
@@ -525,11 +539,6 @@ bool frmSearch::RunRegisters() {
         sError = bBatch && !m_sDeclined.isEmpty() ? m_sDeclined : m_view.lblSuche;
         m_view.pbVisible = false;
         return false;
-    }
-    if (bBatch && !m_sDeclined.isEmpty()) {
-        // Nothing is bought unattended: the job records the register it did not pay for.
-        lError = -1;
-        sError = m_sDeclined;
     }
     showTotals();
     // After a failed connection Next asks the server again (what was bought here is not

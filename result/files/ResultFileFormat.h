@@ -42,7 +42,9 @@ inline constexpr int kMaxSlot = 500; // clsBestand.MaxBestaende
 inline constexpr int kMaxMarks = 32767; // a 16-bit mark count
 
 inline constexpr int kListFields15 = 41;
-inline constexpr int kRegisterFields15 = 14;
+// 14 up to the price; a 15th (the failure of the register's online part) is written only
+// when not blank, and readers that know 14 fields pass over it.
+inline constexpr int kRegisterFields15 = 15;
 inline constexpr int kMarkFields15 = 24;
 inline constexpr int kListFields10 = 33;
 inline constexpr int kRegisterFields10 = 13;

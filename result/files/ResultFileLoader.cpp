@@ -374,6 +374,9 @@ void Loader::storeRegister(const QStringList& f, qint16 bdx) {
     step([&] {
         if (isNumeric(field(f, 14))) b->setPreis(bdx, readCurrency(field(f, 14)));
     });
+    step([&] {
+        if (!m_v10) b->setOnlineFehler(bdx, field(f, 15));
+    });
 }
 
 void Loader::storeMark(const ParsedRecord& rec, qint16 bdx, qint32 k) {

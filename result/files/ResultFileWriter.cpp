@@ -239,7 +239,9 @@ QStringList registerRecordFields(clsBestand& b, qint16 ldx, qint16 bdx, Version 
       << standValue(b.Stand(bdx)) << textValue(b.Bemerkung(bdx)) << intValue(b.Firstpage(bdx))
       << intValue(b.LastPage(bdx)) << intValue(m->AnzMarken()) << intValue(m->AnzUnbeantwortet())
       << intValue(m->AnzHinweise()) << intValue(m->AnzJa()) << intValue(m->AnzNein());
-    if (version == Version::V15) f << currencyValue(b.Preis(bdx));
+    // Field 15, 1.5 only: why the register's online part failed. Blank (and so not
+    // written) when it did not, which keeps such files as they always were.
+    if (version == Version::V15) f << currencyValue(b.Preis(bdx)) << textValue(b.OnlineFehler(bdx));
     return f;
 }
 

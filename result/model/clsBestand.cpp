@@ -59,6 +59,8 @@ Currency clsBestand::Preis(qint16 bdx) const { return at(bdx).preis; }
 void clsBestand::setPreis(qint16 bdx, Currency value) { forWrite(bdx).preis = value; }
 QString clsBestand::Bemerkung(qint16 bdx) const { return at(bdx).bemerkung; }
 void clsBestand::setBemerkung(qint16 bdx, const QString& value) { forWrite(bdx).bemerkung = value; }
+QString clsBestand::OnlineFehler(qint16 bdx) const { return at(bdx).onlineFehler; }
+void clsBestand::setOnlineFehler(qint16 bdx, const QString& value) { forWrite(bdx).onlineFehler = value; }
 
 std::shared_ptr<clsMarken> clsBestand::Marken(qint16 bdx) {
     Slot& s = m_slots[checked(bdx)];
@@ -86,6 +88,7 @@ void clsBestand::Init() {
             s.stand = QStringLiteral("0");
             s.preis = Currency();
             s.bemerkung.clear();
+            s.onlineFehler.clear();
             s.rtfDeckblatt.clear();
             if (!s.marken) s.marken = std::make_shared<clsMarken>();
             s.marken->Init();

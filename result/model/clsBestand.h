@@ -61,6 +61,12 @@ public:
     void setPreis(qint16 bdx, Currency value);
     QString Bemerkung(qint16 bdx) const;
     void setBemerkung(qint16 bdx, const QString& value);
+    // Why the online part of the slot's register failed (a broken transfer, a server
+    // error, a payment an unattended run could not give); blank when it did not fail or
+    // was not asked. The slot's hits are then those of the local data alone, and the
+    // cover sheet says so.
+    QString OnlineFehler(qint16 bdx) const;
+    void setOnlineFehler(qint16 bdx, const QString& value);
 
     // The slot's hit list, created empty on first read and the same object afterwards.
     // It stays valid for a holder that outlives this object.
@@ -86,6 +92,7 @@ private:
         QString stand;
         Currency preis;
         QString bemerkung;
+        QString onlineFehler;
         std::shared_ptr<clsMarken> marken;
         QString rtfDeckblatt;
         hvx_Search_Format format = Search_Format_None;

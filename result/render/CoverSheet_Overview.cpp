@@ -6,6 +6,8 @@
 #include "result/render/CoverSheet.h"
 #include "result/render/modTexte.h"
 
+#include <QStringList>
+
 #include <exception>
 #include <memory>
 
@@ -41,6 +43,23 @@ void forActiveRegisters(Context& ctx, Each&& each) {
     for (qint16 i = 1; i <= bestand->AnzBestaende() && i > 0; ++i) {
         if (bestand->IsAktiv(i)) each(*bestand, i);
     }
+}
+
+// The register's online part failed: its count is that of the local data alone.
+QString onlineFailedMark(const Context& ctx) {
+    return ctx.sprache == u"EN" ? QStringLiteral("  (LiveUpdate failed)") : QStringLiteral("  (LiveUpdate fehlgeschlagen)");
+}
+
+// One line of the LiveUpdate note for a register whose online part failed, with the reason
+// on the same line: a printed report must not read as complete.
+QString onlineFailedNote(const Context& ctx, qint32 code, const QString& reason) {
+    QString why = reason;
+    why.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    why = why.simplified();
+    const QString name = registerCaption(ctx, code);
+    if (ctx.sprache == u"EN")
+        return QStringLiteral("(The LiveUpdate search of %1 failed: %2)").arg(name, why);
+    return QStringLiteral("(Die LiveUpdate Recherche für %1 ist fehlgeschlagen: %2)").arg(name, why);
 }
 
 } // namespace
@@ -107,6 +126,7 @@ void overview(Context& ctx) {
         standalone([&] {
             rtf.setSelText(QStringLiteral("\t") + registerCaption(ctx, b.BestandsIndex(i)) + u'\t');
             ctx.countCell(b.AnzMarken(i));
+            if (!b.OnlineFehler(i).isEmpty() && !ctx.reportFile) rtf.setSelText(onlineFailedMark(ctx));
             ctx.lineBreak();
         });
     });
@@ -167,8 +187,24 @@ void updateStatus(Context& ctx) {
 }
 
 void liveUpdateNote(Context& ctx) {
+    QStringList failed;
+    forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
+        standalone([&] {
+            if (!b.OnlineFehler(i).isEmpty()) failed << onlineFailedNote(ctx, b.BestandsIndex(i), b.OnlineFehler(i));
+        });
+    });
     standalone([&] {
-        if (ctx.result.VantrelGo(ctx.ldx) || ctx.reportFile) return;
+        if (ctx.reportFile) return;
+        // A register whose online part failed is named with the reason, in the online-data
+        // edition too; "no LiveUpdate search" would hide that the online part is missing.
+        if (!failed.isEmpty()) {
+            if (ctx.result.OnlineRecherche(ctx.ldx) && !ctx.result.VantrelGo(ctx.ldx))
+                ctx.rtf.setSelText(QStringLiteral("\t") + ctx.caption(41) + kCrLf);
+            for (const QString& line : failed) ctx.rtf.setSelText(QStringLiteral("\t") + line + kCrLf);
+            ctx.lineBreak();
+            return;
+        }
+        if (ctx.result.VantrelGo(ctx.ldx)) return;
         ctx.rtf.setSelText(QStringLiteral("\t") + ctx.caption(ctx.result.OnlineRecherche(ctx.ldx) ? 41 : 42) + kCrLf);
         ctx.lineBreak();
     });

@@ -255,4 +255,46 @@ TEST_F(BatchOnline, NewMarksModeReportsOnlyWhatTheServerGained) {
     EXPECT_EQ(batch().LastRun(), kZweiterLauf.date());
 }
 
+TEST_F(BatchOnline, TheWatchFindsOnlineTheMarksTheLocalEditionFinds) {
+    // Every register in the flat rate: the watch buys nothing and must file every mark.
+    server.reset();
+    options.flatRate = {"DE", "IR", "EU"};
+    server = livetest::startServer(options, *param);
+    ASSERT_NE(server, nullptr);
+    const QString onlineFolder = context->IndexPfad;
+    const auto watch = [&] {
+        project("0");
+        batch().AddAuftrag("DE, IR, EU", false, "MAR ~ 'ROSENGARTEN'", "ROSENGARTEN",
+                           "Professional" + U + "0|MAR|~|ROSENGARTEN");
+        QFile::remove(batch().Auftrag(1)->FileName());
+        runAll();
+        const clsBatchAuftrag* b = batch().Auftrag(1);
+        EXPECT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+        return ids(b->FileName(), 1);
+    };
+
+    // The local edition with its index data, no server: what a local watch finds.
+    param->setIndexQuelle("2");
+    param->setPfadIndex(searchtest::sample());
+    context->IndexPfad = searchtest::sample();
+    hvx::datenstand().AusgabeJahr = 2010;
+    hvx::datenstand().AusgabeMonat = 3;
+    const QString address = param->hvxserver();
+    param->sethvxserver(QString());
+    const QStringList lokal = watch();
+    ASSERT_GE(lokal.size(), 2);
+    EXPECT_TRUE(lokal.contains("IR800485")) << "the sample's phonetic hit";
+
+    // The online edition against the server over the same edition.
+    param->setIndexQuelle("3");
+    hvx::datenstand() = {};
+    param->setPfadIndex(onlineFolder);
+    context->IndexPfad = onlineFolder;
+    param->sethvxserver(address);
+    server->clearRequests();
+    const QStringList online = watch();
+    EXPECT_GE(searchesSent(), 1);
+    EXPECT_EQ(online.join(' ').toStdString(), lokal.join(' ').toStdString());
+}
+
 } // namespace

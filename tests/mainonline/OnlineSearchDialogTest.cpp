@@ -246,7 +246,15 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     const QStringList captions = rowTexts("lblSearch");
     ASSERT_EQ(captions.size(), 2) << captions.join('|').toStdString();
     EXPECT_EQ(captions[0], "Deutsche Marken");
-    EXPECT_EQ(captions[1], "Schweizer Marken - " + boxes.first().text) << "the reason of this refusal";
+    // The reason of this refusal: its first line on the row, whole in the row's tool tip
+    // and in the box below the rows.
+    const QString reason = "Schweizer Marken - " + boxes.first().text;
+    EXPECT_EQ(captions[1], reason.section(QRegularExpression("[\\r\\n]"), 0, 0).trimmed() + " …");
+    QStringList tips;
+    for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
+        if (!l->toolTip().isEmpty()) tips << l->toolTip();
+    EXPECT_EQ(tips, QStringList{reason});
+    EXPECT_TRUE(child<QLabel>("lblSuche")->text().endsWith(boxes.first().text));
     EXPECT_EQ(rowTexts("lblAnz"), (QStringList{QStringLiteral("%1 + %2").arg(de).arg(deOnline), "0"}));
     testsupport::screenshot(dialog.get(), "frmSearch_online_confirmation_failed_DE");
 
@@ -262,7 +270,8 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     EXPECT_GE(inList, qMax(de, deOnline));
     EXPECT_LE(inList, de + deOnline);
     EXPECT_EQ(b->Marken(55)->AnzMarken(), 0);
-    EXPECT_FALSE(b->IsAktiv(55));
+    // The Swiss register stays in the list without a mark, naming why its online part failed.
+    EXPECT_EQ(b->OnlineFehler(55), boxes.first().text.trimmed());
     EXPECT_EQ(context->result.AnzMarken(l), inList);
     EXPECT_EQ(context->result.OnlineRechercheAnzahl(l), deOnline);
     const hvx::Currency paid = hvx::Currency::fromDouble(deOnline * 0.10); // the list format's price
@@ -270,7 +279,7 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     EXPECT_NEAR(credit(), 250.0 - paid.toDouble(), 0.001);
     QString sprache = "DE", font = "Arial";
     const QString cover = plainText(context->result.BuildRTF(l, sprache, font));
-    EXPECT_FALSE(cover.contains("Schweizer Marken")) << cover.toStdString();
+    EXPECT_TRUE(cover.contains("(Die LiveUpdate Recherche für Schweizer Marken ist fehlgeschlagen: ")) << cover.toStdString();
 }
 
 TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
@@ -306,7 +315,12 @@ TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
         EXPECT_EQ(pathsWith("CONFIRM").size(), c.confirmations);
         const auto& rows = p.view().rows;
         EXPECT_EQ(rows[2].error, c.fault.has_value() || !c.server) << rows[2].caption.toStdString();
-        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), c.status);
+        // A failure's reason stands whole below the status.
+        const std::string status = c.status == success ? success : c.status + "\r\n" + p.OnlineFailure().toStdString();
+        if (c.status != success) {
+            EXPECT_FALSE(p.OnlineFailure().isEmpty());
+        }
+        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), status);
         // What the German register found can still be loaded.
         EXPECT_TRUE(weiter()->isEnabled());
 
@@ -314,7 +328,7 @@ TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
         QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_EQ(p.Step, 3);
-        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), c.status);
+        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), status);
         dialog.reset();
         prompts.prompt->clear();
     }
@@ -394,7 +408,8 @@ TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
         // The local part of the search is kept: Next (asking the server again after Back)
         // or Finish.
         EXPECT_TRUE(weiter()->isEnabled());
-        EXPECT_EQ(child<QLabel>("lblSuche")->text(), "Suche mit Fehlern abgeschlossen.");
+        // The box's reason stands whole below the status.
+        EXPECT_EQ(child<QLabel>("lblSuche")->text(), "Suche mit Fehlern abgeschlossen.\r\n" + boxes.first().text.trimmed());
         ASSERT_TRUE(child<QPushButton>("cmdZurück")->isEnabled());
         if (search == 1) QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
     }

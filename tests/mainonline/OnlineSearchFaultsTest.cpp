@@ -1,7 +1,7 @@
 // The search dialog when the line, the server or the user says no: a transfer that breaks
 // and a server that stops during an online step keep the local hits and confirm nothing;
-// the default mask searches the local edition with a server configured, and the online
-// switch shows in the dialog and in the job editor; a declined payment says so and offers
+// the default mask (its status row: all valid marks) searches the local edition with a
+// server configured, and the online switch shows in the dialog and in the job editor; a declined payment says so and offers
 // the local search; paid hits are neither thrown away without a question nor bought twice;
 // the tabs of a finished search.
 
@@ -148,7 +148,9 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
             EXPECT_TRUE(rows[r].error && rows[r].red);
             EXPECT_EQ(rows[r].count, QString::number(localCount(codes[r - 1])));
         }
-        EXPECT_EQ(lblSuche()->text(), de ? "Suche mit Fehlern abgeschlossen." : "Search terminated with errors.");
+        // The rows end their reason after its first line; the box below holds it whole.
+        EXPECT_EQ(lblSuche()->text(),
+                  QString(de ? "Suche mit Fehlern abgeschlossen." : "Search terminated with errors.") + "\r\n" + reason);
         EXPECT_EQ(child<QLabel>("lblHeader")->text(), de ? "Ergebnisübersicht" : "Result overview");
         testsupport::screenshot(dialog.get(), QString("frmSearch_broken_transfer_%1_%2").arg(c.stopServer ? "stopped" : "closed", c.language));
 
@@ -232,19 +234,27 @@ TEST_F(OnlineFaults, TheDefaultMaskSearchesTheLocalEditionAndAnUnreachableServer
     }
 }
 
-TEST_F(OnlineFaults, TheOnlineSwitchIsForcedOnlyByAStatusConditionThatAdmitsRefusedMarks) {
+TEST_F(OnlineFaults, TheOnlineSwitchIsLeftFreeOnlyByAStatusConditionAmongTheValidMarks) {
     param->sethvxserver("https://127.0.0.1:9/live"); // configured; never asked here
     open();
     dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2); // professional
     hvx::MaskModel& m = dialog->ctlSearch()->model();
     m.setBestand("DE", true);
+    // The preset rows (their status row: all valid marks) emptied.
+    for (qint16 i = 1; i <= m.Rows(); ++i)
+        if (hvx::RowModel* row = m.Eingabezeile(i)) row->TextSet(QString());
     m.SetSaveString(1, "|MAR|=|ROT");
     m.SetSaveString(2, "0|STS|=|");
     QCoreApplication::processEvents();
-    EXPECT_FALSE(m.StatusOffen()) << "a status row without a value admits nothing more";
+    EXPECT_TRUE(m.StatusOffen()) << "a query without a status condition asks for marks of every status";
     EXPECT_TRUE(chkOnline()->isVisible());
+    EXPECT_FALSE(chkOnline()->isEnabled());
+    EXPECT_TRUE(chkOnline()->isChecked());
+    m.SetSaveString(2, "0|STS|=|1");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m.Suchstring().contains("STS <= '20'")) << m.Suchstring().toStdString();
+    EXPECT_FALSE(m.StatusOffen());
     EXPECT_TRUE(chkOnline()->isEnabled());
-    EXPECT_FALSE(chkOnline()->isChecked());
     m.SetSaveString(2, "0|STS|=|11");
     QCoreApplication::processEvents();
     ASSERT_TRUE(m.Suchstring().contains("STS >= '50'")) << m.Suchstring().toStdString();

@@ -279,7 +279,13 @@ TEST_F(OnlineSearch, ABatchJobRunsWhenNothingIsToPayAndRecordsTheDeclinedPayment
     EXPECT_EQ(de->ErrorCode(), -1);
     EXPECT_TRUE(de->ErrorDescription().endsWith(" - LiveUpdate (Zahlung nicht bestätigt)"))
         << de->ErrorDescription().toStdString();
-    EXPECT_FALSE(QFile::exists(de->FileName()));
+    // The declined job still files its local hits, the list naming what is missing.
+    ASSERT_TRUE(QFile::exists(de->FileName()));
+    hvx::clsResult filed;
+    ASSERT_TRUE(filed.LoadFromFile(de->FileName(), "DE"));
+    EXPECT_GT(filed.AnzMarken(1), 0);
+    EXPECT_EQ(de->AnzahlErgebnisse(), filed.AnzMarken(1));
+    EXPECT_EQ(filed.Bestand(1)->OnlineFehler(15), "LiveUpdate (Zahlung nicht bestätigt)");
     EXPECT_EQ(pathsWith("CONFIRM"), QStringList{"CH"}) << "nothing bought unattended";
     EXPECT_NEAR(credit(), 250.0, 0.001);
     EXPECT_TRUE(payment->headers.isEmpty());

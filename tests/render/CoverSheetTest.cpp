@@ -7,6 +7,8 @@
 #include "result/render/CoverSheet.h"
 #include "result/render/RtfReader.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -199,4 +201,51 @@ TEST(CoverSheet, ListOutsideTheResultLeavesOutWhatItCannotRead) {
     EXPECT_TRUE(text.contains(QStringLiteral("Recherche-Informationen")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ergebnis Übersicht")));
     EXPECT_FALSE(text.contains(QStringLiteral("Deutschland")));
+}
+
+TEST(CoverSheet, ARegisterWhoseOnlinePartFailedSaysSoAfterSaveAndLoad) {
+    // The cover sheet is rendered from the result, so the failure must come back from the
+    // result file; a file without it (every earlier file) reads as before.
+    struct Case {
+        const char* sprache;
+        const char* version; // "1.5" or "1.0"
+        const char* overview; // a pattern
+        const char* note;     // blank: the note of a list without a LiveUpdate search
+    };
+    const Case cases[] = {
+        {"DE", "1.5", "\tDeutschland\t0.000007 +\\(LiveUpdate fehlgeschlagen\\)\n",
+         "(Die LiveUpdate Recherche für Deutschland ist fehlgeschlagen: Verbindung unerwartet unterbrochen! transfer "
+         "closed)"},
+        {"EN", "1.5", "\tGermany\t0.000007 +\\(LiveUpdate failed\\)\n",
+         "(The LiveUpdate search of Germany failed: Verbindung unerwartet unterbrochen! transfer closed)"},
+        // The old format has no place for it: the list reads as one without an online part.
+        {"DE", "1.0", "\tDeutschland\t0.000007\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sprache) + " " + c.version);
+        const QString sprache = QString::fromLatin1(c.sprache);
+        Cover cover;
+        cover.r.Bestand(1)->setOnlineFehler(1, QStringLiteral("Verbindung unerwartet unterbrochen!\r\ntransfer closed"));
+        cover.addRegister(2, 45, 0, QStringLiteral("2005/03"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("liste.vtr"));
+        const bool v15 = QLatin1String(c.version) == QLatin1String("1.5");
+        ASSERT_TRUE(v15 ? cover.r.SaveToFile(file, sprache) : cover.r.SaveToFile_V1(file, sprache));
+        Cover loaded;
+        loaded.r.Init();
+        ASSERT_TRUE(loaded.r.LoadFromFile(file, sprache));
+        ASSERT_EQ(loaded.r.AnzListen(), 1);
+        EXPECT_TRUE(loaded.r.Bestand(1)->OnlineFehler(2).isEmpty());
+        QString renderIn = sprache, font = QStringLiteral("Arial");
+        const QString text = coverText(loaded.r.BuildRTF(1, renderIn, font, 8, 0, true));
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(c.overview)))) << text.toStdString();
+        if (*c.note) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.note))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("keine LiveUpdate Recherche"))) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(QStringLiteral("(Es wurde keine LiveUpdate Recherche durchgeführt)")))
+                << text.toStdString();
+        }
+    }
 }

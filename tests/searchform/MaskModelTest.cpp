@@ -198,9 +198,11 @@ TEST(Registers, StatusConditionDecidesTheOnlineSwitch) {
     EXPECT_FALSE(m.mask.registerList().onlineEnabled);
 }
 
-TEST(Registers, WithoutAStatusConditionTheSwitchIsFreeAndShowsWhereAServerIsReachable) {
-    // Every register local: the switch shows only where the host can go online, and a
-    // query without a status condition (a blank status row) never forces it.
+TEST(Registers, OnlyAStatusConditionAmongTheValidMarksLeavesTheSwitchFree) {
+    // Every register local. The local edition holds the valid marks only, so a query
+    // without any status condition (a blank status row) or one that admits refused,
+    // withdrawn or deleted marks forces the switch on; the switch shows wherever the host
+    // can go online and whenever it is ticked.
     struct Case {
         const char* name;
         QStringList rows;
@@ -208,11 +210,17 @@ TEST(Registers, WithoutAStatusConditionTheSwitchIsFreeAndShowsWhereAServerIsReac
         bool visible, forced;
     };
     const Case cases[] = {
-        {"no server, no status", {"|MAR|=|Rot", "0|STS|=|"}, false, false, false},
-        {"server, no status", {"|MAR|=|Rot", "0|STS|=|"}, true, true, false},
+        {"no server, no status", {"|MAR|=|Rot", "0|STS|=|"}, false, true, true},
+        {"server, no status", {"|MAR|=|Rot", "0|STS|=|"}, true, true, true},
         {"server, all valid", {"|MAR|=|Rot", "0|STS|=|1"}, true, true, false},
+        {"no server, all valid", {"|MAR|=|Rot", "0|STS|=|1"}, false, false, false},
+        {"server, registrations", {"|MAR|=|Rot", "0|STS|=|4"}, true, true, false},
         {"server, refused marks admitted", {"|MAR|=|Rot", "0|STS|=|11"}, true, true, true},
         {"no server, refused marks admitted", {"|MAR|=|Rot", "0|STS|=|11"}, false, true, true},
+        {"server, valid and refused", {"|MAR|=|Rot", "0|STS|=|2"}, true, true, true},
+        {"server, refusals", {"|MAR|=|Rot", "0|STS|=|5"}, true, true, true},
+        {"server, withdrawn", {"|MAR|=|Rot", "0|STS|=|9"}, true, true, true},
+        {"server, deleted", {"|MAR|=|Rot", "0|STS|=|10"}, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -87,7 +87,13 @@ bool LiveServer::Edition::search(const QString& expression, QList<qint16> codes,
         [&](clsSearch& s) {
             s.FileSet(files);
             for (const QString& word : ignoredWords) s.PresearchResult_Add(word);
-            s.Execute(1, expression);
+            // A similarity search runs as the program runs it on an edition from 2007 on,
+            // through the joined statements: the search by terms rates a mark's word in
+            // another form (with its umlauts, where the joined search rates it as the word
+            // database spells it similar) and misses marks the program finds, so an online
+            // watch found fewer marks than the same watch on the local edition.
+            if (expression.contains(QLatin1String("MAR ~"), Qt::CaseInsensitive)) s.ExecuteJoin(1, expression);
+            else s.Execute(1, expression);
         },
         codes, level, logos, marks, error);
 }

@@ -1,0 +1,227 @@
+// A watch on the local edition with a server configured, run through the real batch
+// window against vtr-liveserver: a job without a status condition goes online, and when
+// its online part fails (a stopped server, a transfer closed mid-body) or is declined (a
+// payable job run unattended) it still files its local hits, the list naming the failure
+// on its cover sheet, and its row reports the failure instead of success.
+
+#include "../main/SearchFixture.h"
+
+#include "LiveServerSetup.h"
+
+#include "main/batch/frmBatch.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "result/model/clsResult.h"
+#include "result/render/RtfReader.h"
+#include "tests/support/Screenshot.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+using namespace hvx;
+
+namespace {
+
+const QString kJobSep = QString(QChar(250));
+const QDateTime kFaultRun(QDate(2026, 3, 2), QTime(6, 0));
+
+struct BatchLocalOnline : searchtest::SearchFixture {
+    testsupport::TempDir results;
+    testsupport::TempDir records;
+    std::unique_ptr<LiveServer> server;
+    LiveServerOptions options = livetest::serverOptions();
+
+    void SetUp() override {
+        SearchFixture::SetUp();
+        if (IsSkipped()) return;
+        param->setSucheDE(false);
+        param->setSucheEU(false);
+        param->setSucheIRmS(false);
+    }
+    void startServer() {
+        server = livetest::startServer(options, *param);
+        ASSERT_NE(server, nullptr);
+        server->setRecordFile(records.file("record.txt"));
+    }
+    QStringList recorded(const QString& key) {
+        QFile f(records.file("record.txt"));
+        QStringList out;
+        if (!f.open(QIODevice::ReadOnly)) return out;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.split('\t').value(1).split(',').contains(key.toLatin1())) out << QString::fromLatin1(line);
+        return out;
+    }
+    clsBatch& batch() { return context->batch; }
+    void project() {
+        batch().Init();
+        batch().setName("Wache");
+        batch().setPfad(results.file("Wache"));
+        batch().setFileName(results.file("Wache.vtp"));
+        batch().setUseLastRun("0");
+    }
+    // A job as the import writes it: professional rows, not marked for LiveUpdate.
+    void job(const QString& bestand, const QString& wert) {
+        batch().AddAuftrag(bestand, false, QStringLiteral("MAR = '%1'").arg(wert), wert,
+                           "Professional" + kJobSep + QStringLiteral("0|MAR|=|%1").arg(wert));
+    }
+    // Runs every active job through the batch window's own tool; `look` sees the window
+    // after the run.
+    void runAll(const std::function<void(frmBatch&)>& look = {}) {
+        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [] { return kFaultRun; });
+        w.show();
+        ASSERT_TRUE(w.tool("ID_Batchstarten")->isEnabled());
+        w.tool("ID_Batchstarten")->trigger();
+        ASSERT_FALSE(w.presenter().BatchRunning());
+        if (look) look(w);
+        w.close();
+    }
+    static QStringList ids(const QString& file, clsResult* into = nullptr) {
+        clsResult own;
+        clsResult& r = into ? *into : own;
+        r.Init();
+        if (!r.LoadFromFile(file, "DE")) return {"(unreadable)"};
+        QStringList out;
+        const auto b = r.Bestand(1);
+        for (qint16 code = 1; code <= clsBestand::kMaxBestaende; ++code) {
+            if (!b->IsAktiv(code)) continue;
+            for (qint32 m = 1; m <= b->Marken(code)->AnzMarken(); ++m) out << b->Marken(code)->Id(m);
+        }
+        out.sort();
+        return out;
+    }
+    static QString coverSheet(clsResult& r, const QString& sprache) {
+        QString s = sprache, font = QStringLiteral("Arial");
+        QTextDocument doc;
+        RtfReader::read(r.BuildRTF(1, s, font, 9, 0, true), doc);
+        return doc.toPlainText();
+    }
+};
+
+const char* const kFaultWord = "ROTBLAU";
+
+TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAndReportsTheFailure) {
+    // What the same job files without a server: the local hits.
+    project();
+    job("DE, IR, EU", kFaultWord);
+    param->sethvxserver(QString());
+    runAll();
+    const clsBatchAuftrag* first = batch().Auftrag(1);
+    ASSERT_TRUE(first->Erfolgreich()) << first->ErrorDescription().toStdString();
+    const QStringList local = ids(first->FileName());
+    ASSERT_GT(local.size(), 0);
+    ASSERT_FALSE(local.contains("(unreadable)"));
+
+    enum Fault { Stopped, ClosedMidBody, Declined };
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"server stopped", Stopped, "DE"},       {"closed mid-body", ClosedMidBody, "DE"},
+        {"closed mid-body", ClosedMidBody, "EN"}, {"payment declined", Declined, "DE"},
+        {"payment declined", Declined, "EN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        const QString sprache = QString::fromLatin1(c.language);
+        const bool de = sprache == u"DE";
+        param->setPgmSprache(sprache);
+        QFile::remove(records.file("record.txt"));
+        // Unattended, only the flat rate goes through: a payable job is declined.
+        options.flatRate = c.fault == Declined ? QStringList{} : QStringList{"DE", "IR", "EU"};
+        startServer();
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.fault == Stopped) server.reset(); // configured, not listening
+        if (c.fault == ClosedMidBody) {
+            // The order number and the counts arrive; the records of DE break off.
+            server->scriptFault(LiveServer::Fault::CloseMidBody, 0, 3);
+        }
+        project();
+        job("DE, IR, EU", kFaultWord);
+        const QDate lastRun(2026, 1, 5);
+        batch().setLastRun(lastRun);
+        QFile::remove(batch().Auftrag(1)->FileName());
+        QString rowStatus, detail;
+        bool scrolls = false;
+        runAll([&](frmBatch& w) {
+            QTreeWidget* list = w.lwSuche();
+            ASSERT_GE(list->topLevelItemCount(), 1);
+            QTreeWidgetItem* item = list->topLevelItem(0);
+            for (int col = 0; col < list->columnCount(); ++col) rowStatus += item->text(col) + u'|';
+            list->setCurrentItem(item);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            auto* label = w.findChild<QLabel*>("lblStatus");
+            auto* area = w.findChild<QScrollArea*>("scrStatus");
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(area, nullptr);
+            detail = label->text();
+            // The whole message is in the pane; what does not fit scrolls.
+            scrolls = label->height() >= label->heightForWidth(label->width()) &&
+                      label->height() - area->viewport()->height() <= area->verticalScrollBar()->maximum();
+            if (c.fault == ClosedMidBody)
+                testsupport::screenshot(&w, QStringLiteral("frmBatch_online_failed_%1").arg(sprache));
+        });
+        const clsBatchAuftrag* b = batch().Auftrag(1);
+        EXPECT_FALSE(b->Erfolgreich());
+        EXPECT_NE(b->ErrorCode(), 0);
+        // The text names the first row that says what is missing: a register whose
+        // transfer failed, or the price query of the whole search that was declined.
+        const QString failed =
+            (de ? QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen, gespeichert wurden nur die Treffer der "
+                                 "lokalen Daten: ")
+                : QStringLiteral("The LiveUpdate search failed, only the hits of the local data were saved: ")) +
+            (c.fault == Declined ? (de ? "Identitätsrecherche - " : "Identical search - ")
+                                 : (de ? "Deutsche Marken - " : "German trademarks - "));
+        EXPECT_TRUE(b->ErrorDescription().startsWith(failed)) << b->ErrorDescription().toStdString();
+        if (c.fault == Declined) {
+            EXPECT_TRUE(b->ErrorDescription().contains(de ? "Zahlung nicht bestätigt" : "payment not confirmed"))
+                << b->ErrorDescription().toStdString();
+        } else if (c.fault == ClosedMidBody) {
+            EXPECT_TRUE(b->ErrorDescription().contains("transfer closed")) << b->ErrorDescription().toStdString();
+        }
+        // The row says the job failed; the pane below it says why.
+        EXPECT_TRUE(rowStatus.contains(de ? " - Fehler " : " - Error ")) << rowStatus.toStdString();
+        EXPECT_FALSE(rowStatus.contains(de ? "Erfolgreich" : "Successful")) << rowStatus.toStdString();
+        EXPECT_TRUE(detail.contains(b->ErrorDescription())) << detail.toStdString();
+        EXPECT_TRUE(scrolls);
+        EXPECT_EQ(batch().LastRun(), lastRun) << "a failed job keeps the watch's last run";
+
+        // The local hits are filed; the list names the failure.
+        ASSERT_TRUE(QFile::exists(b->FileName()));
+        clsResult r;
+        EXPECT_EQ(ids(b->FileName(), &r), local);
+        EXPECT_EQ(b->AnzahlErgebnisse(), local.size());
+        QStringList failedRegisters;
+        for (qint16 code : {15, 35, 45})
+            if (!r.Bestand(1)->OnlineFehler(code).isEmpty()) failedRegisters << QString::number(code);
+        EXPECT_EQ(failedRegisters, (QStringList{"15", "35", "45"}));
+        const QString cover = coverSheet(r, sprache);
+        EXPECT_TRUE(cover.contains(de ? "ist fehlgeschlagen: " : "failed: ")) << cover.toStdString();
+        EXPECT_FALSE(cover.contains(de ? "Es wurde keine LiveUpdate Recherche durchgeführt"
+                                       : "No LiveUpdate search was conducted"))
+            << cover.toStdString();
+
+        // Nothing was confirmed or charged.
+        EXPECT_TRUE(recorded("CONFIRM").isEmpty()) << recorded("CONFIRM").join('\n').toStdString();
+        if (c.fault != Stopped) {
+            EXPECT_FALSE(recorded("COUNT").isEmpty()) << "the job went online";
+        }
+        if (server) {
+            EXPECT_NEAR(server->credit().replace(',', '.').toDouble(), 250.0, 0.001);
+        }
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+// The online switch as the status condition sets it, in the search dialog and the job
+// editor: only a condition that stays among the valid marks leaves it free, an expression
+// without one forces it on, and the online-data edition hides it. With the switch forced,
+// an online part that fails (a stopped server, a transfer closed mid-body) or is declined
+// costs no local hit and confirms nothing; the run page shows the whole reason, and the
+// list's cover sheet names the register whose online part failed.
+
+#include "OnlineSearchDialogFixture.h"
+
+#include "main/batch/frmSucheBatch.h"
+#include "result/render/RtfReader.h"
+#include "tests/support/Screenshot.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTextDocument>
+#include <QTextEdit>
+
+using namespace onlinetest;
+
+namespace {
+
+struct OnlineSwitch : OnlineDialog {
+    testsupport::TempDir records;
+
+    void SetUp() override {
+        OnlineDialog::SetUp();
+        if (IsSkipped()) return;
+        param->setSucheDE(false);
+        param->setSucheEU(false);
+        param->setSucheIRmS(false);
+    }
+    void startRecording() {
+        startServer();
+        if (HasFatalFailure()) return;
+        server->setRecordFile(records.file("record.txt"));
+    }
+    // The lines of the record file that carry `key` among their keys.
+    QStringList recorded(const QString& key) {
+        QFile f(records.file("record.txt"));
+        QStringList out;
+        if (!f.open(QIODevice::ReadOnly)) return out;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.split('\t').value(1).split(',').contains(key.toLatin1())) out << QString::fromLatin1(line);
+        return out;
+    }
+    QCheckBox* chkOnline() { return dialog->findChild<QCheckBox*>("chkOnline"); }
+    qint32 localTotal(std::initializer_list<qint16> codes) {
+        qint32 n = 0;
+        for (qint16 c : codes) n += dialog->presenter().search().CountBestand(c);
+        return n;
+    }
+};
+
+// The plain text of a list's cover sheet, as the result browser and the print show it.
+QString switchCoverSheet(hvx::clsResult& r, qint16 liste, const QString& sprache, const QString& screenshot = {}) {
+    QString s = sprache, font = QStringLiteral("Arial");
+    const QString rtf = r.BuildRTF(liste, s, font, 9, 0, true);
+    QTextEdit screen;
+    screen.resize(820, 700);
+    hvx::RtfReader::read(rtf, *screen.document());
+    if (!screenshot.isEmpty()) testsupport::screenshot(&screen, screenshot);
+    return screen.document()->toPlainText();
+}
+
+struct SwitchCase {
+    const char* name;
+    const char* statusRow; // the status row's list entry; blank: no status condition
+    const char* condition; // what the expression then holds; blank: no "STS " at all
+    bool forced;
+};
+
+const SwitchCase kSwitchCases[] = {
+    {"no status condition", "", "", true},
+    {"all valid", "1", "STS <= '20'", false},
+    {"registrations", "4", "STS = '20'", false},
+    {"valid and refused", "2", "STS <= '50'", true},
+    {"refusals", "5", "STS = '50'", true},
+    {"withdrawn", "9", "STS = '99'", true},
+    {"deleted", "10", "STS = '100'", true},
+    {"all not valid", "11", "STS >= '50'", true},
+};
+
+// The rows of a mask: MAR = ROT and the status row.
+void fillSwitchRows(hvx::MaskModel& m, const SwitchCase& c) {
+    // The preset rows (their status row: all valid marks) are emptied first; then the
+    // status row, so that no expression in between forces the switch.
+    for (qint16 i = 1; i <= m.Rows(); ++i)
+        if (hvx::RowModel* row = m.Eingabezeile(i)) row->TextSet(QString());
+    m.SetSaveString(2, QStringLiteral("0|STS|=|") + QString::fromLatin1(c.statusRow));
+    m.SetSaveString(1, QStringLiteral("|MAR|=|ROT"));
+    QCoreApplication::processEvents();
+}
+
+void expectSwitch(QCheckBox* chk, hvx::MaskModel& m, const SwitchCase& c) {
+    ASSERT_NE(chk, nullptr);
+    const QString expression = m.Suchstring();
+    if (*c.condition) {
+        EXPECT_TRUE(expression.contains(QString::fromLatin1(c.condition))) << expression.toStdString();
+    } else {
+        EXPECT_FALSE(expression.contains(QStringLiteral("STS"))) << expression.toStdString();
+    }
+    EXPECT_EQ(m.StatusOffen(), c.forced) << expression.toStdString();
+    EXPECT_TRUE(chk->isVisible());
+    EXPECT_EQ(chk->isEnabled(), !c.forced);
+    if (c.forced) {
+        EXPECT_TRUE(chk->isChecked());
+        EXPECT_TRUE(m.BestandOnline(QStringLiteral("DE")));
+        // A forced switch does not give way to a click.
+        QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+        EXPECT_TRUE(m.Bestand(QStringLiteral("ONLINE")));
+    } else {
+        // Free: the user decides, and the register then stays local.
+        if (chk->isChecked()) QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+        EXPECT_FALSE(chk->isChecked());
+        EXPECT_FALSE(m.Bestand(QStringLiteral("ONLINE")));
+        EXPECT_FALSE(m.BestandOnline(QStringLiteral("DE")));
+    }
+}
+
+TEST_F(OnlineSwitch, TheStatusConditionDecidesTheSwitchInTheDialogAndTheJobEditor) {
+    param->sethvxserver("https://127.0.0.1:9/live"); // configured; never asked here
+    testsupport::TempDir results;
+    context->batch.Init();
+    context->batch.setName("Wache");
+    context->batch.setPfad(results.file("ergebnisse"));
+    context->batch.setFileName(results.file("wache.vtp"));
+    for (const SwitchCase& c : kSwitchCases) {
+        SCOPED_TRACE(c.name);
+        open();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2); // professional
+        hvx::MaskModel& m = dialog->ctlSearch()->model();
+        m.setBestand("DE", true);
+        fillSwitchRows(m, c);
+        {
+            SCOPED_TRACE("search dialog");
+            expectSwitch(chkOnline(), m, c);
+        }
+        dialog.reset();
+
+        hvx::frmSucheBatch editor(*context, *prompts.prompt);
+        editor.open(0, nullptr);
+        editor.show();
+        QCoreApplication::processEvents();
+        hvx::MaskModel& e = editor.ctlSearch()->model();
+        e.setBestand("DE", true);
+        fillSwitchRows(e, c);
+        {
+            SCOPED_TRACE("job editor");
+            expectSwitch(editor.findChild<QCheckBox*>("chkOnline"), e, c);
+        }
+    }
+
+    // The online-data edition searches online anyway: no switch, whatever the condition.
+    param->setIndexQuelle("3");
+    for (const SwitchCase& c : {kSwitchCases[0], kSwitchCases[1], kSwitchCases[7]}) {
+        SCOPED_TRACE(std::string("online-data edition, ") + c.name);
+        open();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2);
+        hvx::MaskModel& m = dialog->ctlSearch()->model();
+        m.setBestand("DE", true);
+        fillSwitchRows(m, c);
+        ASSERT_NE(chkOnline(), nullptr);
+        EXPECT_FALSE(chkOnline()->isVisible());
+        EXPECT_FALSE(m.BestandOffline("DE"));
+        dialog.reset();
+        hvx::frmSucheBatch editor(*context, *prompts.prompt);
+        editor.open(0, nullptr);
+        editor.show();
+        QCoreApplication::processEvents();
+        hvx::MaskModel& e = editor.ctlSearch()->model();
+        e.setBestand("DE", true);
+        fillSwitchRows(e, c);
+        auto* chk = editor.findChild<QCheckBox*>("chkOnline");
+        ASSERT_NE(chk, nullptr);
+        EXPECT_FALSE(chk->isVisible());
+    }
+}
+
+const char* const kSwitchWord = "ROTBLAU";
+
+TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocalHits) {
+    enum Fault { Stopped, ClosedMidBody, Declined };
+    struct Case {
+        const char* name;
+        Fault fault;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"server stopped", Stopped, "DE"},       {"server stopped", Stopped, "EN"},
+        {"closed mid-body", ClosedMidBody, "DE"}, {"closed mid-body", ClosedMidBody, "EN"},
+        {"payment declined", Declined, "DE"},    {"payment declined", Declined, "EN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        const QString sprache = QString::fromLatin1(c.language);
+        const bool de = sprache == u"DE";
+        param->setPgmSprache(sprache);
+        QFile::remove(records.file("record.txt"));
+        startRecording();
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.fault == ClosedMidBody) {
+            for (int i = 0; i < 3; ++i) server->scriptFault(hvx::LiveServer::Fault::Delay, 150);
+            server->scriptFault(hvx::LiveServer::Fault::CloseMidBody);
+        }
+        open();
+        frmSearch& p = dialog->presenter();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        // The user ticks the registers and types the word; the switch is not touched.
+        hvx::MaskModel& m = dialog->ctlSearch()->model();
+        for (const char* iso : {"DE", "IR", "EU"}) m.setBestand(iso, true);
+        // The preset status row (all valid marks) emptied: the query asks for every status.
+        for (qint16 i = 1; i <= m.Rows(); ++i)
+            if (m.Eingabezeile(i)->FieldKurz() == "STS") m.Eingabezeile(i)->TextSet(QString());
+        term(kSwitchWord);
+        ASSERT_FALSE(m.Suchstring().contains("STS")) << m.Suchstring().toStdString();
+        ASSERT_TRUE(chkOnline()->isChecked()) << "an expression without a status condition goes online";
+        ASSERT_FALSE(chkOnline()->isEnabled());
+
+        if (c.fault == Declined) {
+            whenPaymentShows([](hvx::dlgPayment& d) { QTest::mouseClick(d.cmdCancel(), Qt::LeftButton); });
+        } else {
+            whenPaymentShows([&](hvx::dlgPayment& d) {
+                if (c.fault == Stopped) server.reset();
+                QTest::mouseClick(d.option(PaymentPresenter::optShort), Qt::LeftButton, {}, QPoint(5, 8));
+                QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+            });
+        }
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_EQ(p.Step, 3);
+        if (c.fault == Declined) {
+            // The dialog says so and offers the local search: Next runs it.
+            EXPECT_TRUE(child<QLabel>("lblSuche")->text().contains(de ? "nicht bestätigt" : "not confirmed"))
+                << child<QLabel>("lblSuche")->text().toStdString();
+            QTest::mouseClick(weiter(), Qt::LeftButton);
+            ASSERT_EQ(p.Step, 3);
+        }
+        const qint32 local = localTotal({15, 35, 45});
+        ASSERT_GT(local, 0);
+        if (c.fault != Declined) {
+            // Each register's row names the reason: what it shows wraps and fits its place,
+            // ending in "…" where the reason goes on; the tool tip and the box below the
+            // rows hold the reason whole.
+            const QString reason = p.OnlineFehler();
+            ASSERT_FALSE(reason.isEmpty());
+            // Laid out as the user sees it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<QLabel*> failed;
+            for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
+                if (l->isVisible() && l->toolTip().endsWith(reason)) failed << l;
+            ASSERT_EQ(failed.size(), 3);
+            for (QLabel* l : failed) {
+                EXPECT_TRUE(l->wordWrap());
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+                const QString shown = l->text().endsWith(QStringLiteral(" …")) ? l->text().chopped(2) : l->text();
+                EXPECT_TRUE(l->toolTip().startsWith(shown)) << l->text().toStdString();
+            }
+            QLabel* box = child<QLabel>("lblSuche");
+            EXPECT_TRUE(box->text().endsWith(reason)) << box->text().toStdString();
+            EXPECT_GE(box->height(), box->heightForWidth(box->width())) << box->text().toStdString();
+            if (c.fault == ClosedMidBody)
+                testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_online_failed_row_%1").arg(sprache));
+        }
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+        hvx::clsResult& r = context->result;
+        EXPECT_EQ(r.AnzMarken(p.iListe), local);
+        // Nothing was confirmed, nothing charged.
+        EXPECT_TRUE(recorded("CONFIRM").isEmpty()) << recorded("CONFIRM").join('\n').toStdString();
+        EXPECT_FALSE(recorded("COUNT").isEmpty()) << "the switch sent the search online";
+        if (server) {
+            EXPECT_NEAR(credit(), 250.0, 0.001);
+        }
+        const QString cover = switchCoverSheet(r, p.iListe, sprache,
+                                         c.fault == ClosedMidBody
+                                             ? QStringLiteral("deckblatt_online_fehlgeschlagen_%1").arg(sprache)
+                                             : QString());
+        if (c.fault != Declined) {
+            for (qint16 code : {15, 35, 45}) {
+                EXPECT_EQ(r.Bestand(p.iListe)->OnlineFehler(code), p.OnlineFehler()) << code;
+            }
+            EXPECT_TRUE(cover.contains(de ? "ist fehlgeschlagen: " : "failed: ")) << cover.toStdString();
+            EXPECT_TRUE(cover.contains(de ? "(LiveUpdate fehlgeschlagen)" : "(LiveUpdate failed)")) << cover.toStdString();
+            EXPECT_FALSE(cover.contains(de ? "Es wurde keine LiveUpdate Recherche durchgeführt"
+                                           : "No LiveUpdate search was conducted"))
+                << cover.toStdString();
+        } else {
+            // The user chose the local search: the list says so as before.
+            EXPECT_TRUE(cover.contains(de ? "Es wurde keine LiveUpdate Recherche durchgeführt"
+                                          : "No LiveUpdate search was conducted"))
+                << cover.toStdString();
+        }
+        dialog.reset();
+        server.reset();
+        prompts.prompt->clear();
+        r.Init();
+        hvx::searchMemory() = {};
+    }
+}
+
+} // namespace
