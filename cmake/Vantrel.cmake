@@ -47,9 +47,12 @@ function(vantrel_test name)
 set(suite_prefix ${name})
 set(suite_environment \"QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96\")
 set(suite_fixtures \"${ARG_FIXTURES}\")
+set(suite_cmake [==[${CMAKE_COMMAND}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  # For the test that every suite of every program runs (tests/CMakeLists.txt).
+  set_property(GLOBAL APPEND PROPERTY VANTREL_TEST_PROGRAMS ${name})
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt

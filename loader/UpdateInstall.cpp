@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hvx {
@@ -60,6 +61,15 @@ bool readSigned(const QString& source, const update::FileEntry& e, QByteArray& b
     return bytes.size() == e.size && update::sha256(bytes) == e.sha256;
 }
 
+// The name placeFile's temporary files take: the prefix and QTemporaryFile's six letters.
+const QString kPlacingPrefix = QStringLiteral(".vtr-update-");
+bool isPlacingName(const QString& name) {
+    if (name.size() != kPlacingPrefix.size() + 6 || !name.startsWith(kPlacingPrefix)) return false;
+    for (qsizetype i = kPlacingPrefix.size(); i < name.size(); ++i)
+        if (!(name[i].unicode() < 128 && name[i].isLetterOrNumber())) return false;
+    return true;
+}
+
 enum class Placed { Yes, NotWritten, Changed };
 
 // Writes `bytes` as the plain file `target`: a new file in the target's folder renamed
@@ -69,7 +79,7 @@ Placed placeFile(const QByteArray& bytes, const QByteArray& sha256, const QStrin
                  QFile::Permissions permissions) {
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder)) return Placed::NotWritten;
-    QTemporaryFile file(folder + QStringLiteral("/.vtr-update-XXXXXX"));
+    QTemporaryFile file(folder + u'/' + kPlacingPrefix + QStringLiteral("XXXXXX"));
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0 ||
         !file.setPermissions(permissions))
         return Placed::NotWritten;
@@ -83,9 +93,12 @@ Placed placeFile(const QByteArray& bytes, const QByteArray& sha256, const QStrin
 }
 
 // What an install that was killed left behind: its staging folders (a whole copy of a
-// version each) and the link it was about to rename over "current". Only one loader
-// installs at a time, so none of them belongs to a running install.
-void removeLeftovers(const InstallationTree& tree) {
+// version each), the link it was about to rename over "current", and a font it was
+// writing (a hidden file in the user's font folder, outside the tree). Only one loader
+// installs at a time, so none of them belongs to a running install. In the font folder,
+// which is the user's, only plain files of placeFile's name are removed: a link or a
+// folder of that name is left, and nothing is followed.
+void removeLeftovers(const InstallationTree& tree, const QString& fontsFolder) {
     const QString versions = tree.root() + QStringLiteral("/versions");
     const auto filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     for (const QString& name : QDir(versions).entryList({QStringLiteral(".staging-*")}, filters)) {
@@ -95,6 +108,14 @@ void removeLeftovers(const InstallationTree& tree) {
     }
     for (const QString& name : QDir(tree.root()).entryList({QStringLiteral(".current-*")}, filters))
         if (QFileInfo(tree.root() + u'/' + name).isSymLink()) QFile::remove(tree.root() + u'/' + name);
+    if (fontsFolder.isEmpty()) return;
+    for (const QString& name :
+         QDir(fontsFolder).entryList({kPlacingPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = fontsFolder + u'/' + name;
+        struct stat st;
+        if (isPlacingName(name) && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            QFile::remove(path);
+    }
 }
 
 const QFile::Permissions kProgram = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -111,7 +132,7 @@ InstallOutcome installUpdate(const InstallationTree& tree, const QString& source
         if (ports.pump) ports.pump();
     };
     if (!tree.isValid()) return out;
-    removeLeftovers(tree);
+    removeLeftovers(tree, fontsFolder);
     const QFileInfo sourceInfo(source);
     if ( source.isEmpty() || sourceInfo.isSymLink() || !sourceInfo.isDir() ||
         QDir(source).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))

@@ -36,7 +36,8 @@ struct InstallOutcome {
 // to `fontsFolder`. A source that is missing or empty, or a tree without a key, installs
 // nothing and reports nothing. An update that cannot verify, or is not newer, is
 // discarded; one that failed while being written stays for the next start. What an install
-// that was killed left in the tree (staging folders) is removed first.
+// that was killed left in the tree (staging folders) and in `fontsFolder` (a font it was
+// writing, a hidden ".vtr-update-" file) is removed first.
 InstallOutcome installUpdate(const InstallationTree& tree, const QString& source, const QString& fontsFolder,
                              const InstallPorts& ports);
 

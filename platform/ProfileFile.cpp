@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <iterator>
+
 namespace hvx {
 
 namespace {
@@ -95,9 +97,25 @@ std::vector<ProfileFile::Line> ProfileFile::splitLines(const QString& text) {
     return lines;
 }
 
+void ProfileFile::setLines(std::vector<Line> lines) {
+    m_blocks.clear();
+    m_blocks.emplace_back();
+    m_sectionAt.clear();
+    m_lastAsked = QString();
+    m_size = 0;
+    for (Line& line : lines) {
+        m_size += sizeOf(line);
+        if (line.kind == Kind::Section) {
+            // The first section of a name is the one addressed.
+            if (!m_sectionAt.contains(line.key)) m_sectionAt.insert(line.key, int(m_blocks.size()));
+            m_blocks.emplace_back();
+        }
+        m_blocks.back().lines.push_back(std::move(line));
+    }
+}
+
 ProfileFile::LoadResult ProfileFile::load() {
-    m_lines.clear();
-    linesChanged();
+    setLines({});
     m_modified = false;
     m_writable = false;
     QByteArray bytes;
@@ -107,22 +125,22 @@ ProfileFile::LoadResult ProfileFile::load() {
     case BoundedRead::TooLarge: return LoadResult::TooLarge;
     default: return LoadResult::Unreadable;
     }
-    m_lines = splitLines(fromAnsi(bytes));
-    linesChanged();
+    setLines(splitLines(fromAnsi(bytes)));
     m_writable = true;
     return LoadResult::Loaded;
 }
 
 void ProfileFile::setBytes(const QByteArray& bytes) {
-    m_lines = splitLines(fromAnsi(bytes));
-    linesChanged();
+    setLines(splitLines(fromAnsi(bytes)));
     m_modified = false;
     m_writable = true;
 }
 
 QByteArray ProfileFile::toBytes() const {
     QString text;
-    for (const Line& line : m_lines) text += line.text + line.eol;
+    text.reserve(m_size);
+    for (const Block& block : m_blocks)
+        for (const Line& line : block.lines) text += line.text + line.eol;
     return toAnsi(text);
 }
 
@@ -131,41 +149,61 @@ bool ProfileFile::save(QString* error) {
         if (error) *error = QStringLiteral("%1 could not be read and is left as it is").arg(m_path);
         return false;
     }
+    if (m_size > MaxFileSize) {
+        if (error) {
+            *error = QStringLiteral("%1 would be %2 bytes, more than the %3 a profile file may hold, and is left as it is")
+                         .arg(m_path)
+                         .arg(m_size)
+                         .arg(MaxFileSize);
+        }
+        return false;
+    }
     if (!writeFileAtomically(m_path, toBytes(), error)) return false;
     m_modified = false;
     return true;
 }
 
-const ProfileFile::Section* ProfileFile::findSection(const QString& name) const {
-    if (m_indexed && !m_lastAsked.isNull() && name == m_lastAsked)
-        return m_lastAnswer < 0 ? nullptr : &m_sections[size_t(m_lastAnswer)];
-    if (!m_indexed) {
-        m_sections.clear();
-        m_sectionAt.clear();
-        Section* open = nullptr; // the section whose keys the lines add to; null in a repeat
-        const int count = int(m_lines.size());
-        for (int i = 0; i < count; ++i) {
-            const Line& line = m_lines[size_t(i)];
-            if (line.kind == Kind::Section) {
-                if (open) open->end = i;
-                open = nullptr;
-                if (m_sectionAt.contains(line.key)) continue;
-                m_sectionAt.insert(line.key, int(m_sections.size()));
-                open = &m_sections.emplace_back(Section{i, count, {}});
-            } else if (open && line.kind == Kind::Key && !open->keys.contains(line.key)) {
-                open->keys.insert(line.key, i);
-            }
-        }
-        m_indexed = true;
-    }
-    const auto at = m_sectionAt.constFind(UCase(name));
+int ProfileFile::findSection(const QString& name) const {
+    if (!m_lastAsked.isNull() && name == m_lastAsked) return m_lastAnswer;
+    m_lastAnswer = m_sectionAt.value(UCase(name), -1);
     m_lastAsked = name.isNull() ? QStringLiteral("") : name;
-    m_lastAnswer = at == m_sectionAt.cend() ? -1 : *at;
-    return m_lastAnswer < 0 ? nullptr : &m_sections[size_t(m_lastAnswer)];
+    return m_lastAnswer;
 }
 
-int ProfileFile::findKey(const Section* section, const QString& key) const {
-    return section ? section->keys.value(UCase(key), -1) : -1;
+int ProfileFile::findKey(int block, const QString& key) const {
+    if (block < 0) return -1;
+    const Block& b = m_blocks[size_t(block)];
+    const QString folded = UCase(key);
+    const int count = int(b.lines.size());
+    if (b.lines.size() <= ScannedBlockLines) {
+        for (int i = 1; i < count; ++i)
+            if (b.lines[size_t(i)].kind == Kind::Key && b.lines[size_t(i)].key == folded) return i;
+        return -1;
+    }
+    if (!b.keysIndexed) {
+        b.keys.clear();
+        for (int i = 1; i < count; ++i) {
+            const Line& line = b.lines[size_t(i)];
+            if (line.kind == Kind::Key && !b.keys.contains(line.key)) b.keys.insert(line.key, i);
+        }
+        b.keysIndexed = true;
+    }
+    return b.keys.value(folded, -1);
+}
+
+int ProfileFile::tailOf(const Block& block) const {
+    if (block.tail < 0) {
+        int tail = int(block.lines.size());
+        while (tail > 1 && block.lines[size_t(tail - 1)].kind == Kind::Blank) --tail;
+        block.tail = tail;
+    }
+    return block.tail;
+}
+
+ProfileFile::Line* ProfileFile::lastLine() {
+    for (auto b = m_blocks.rbegin(); b != m_blocks.rend(); ++b)
+        if (!b->lines.empty()) return &b->lines.back();
+    return nullptr;
 }
 
 bool ProfileFile::hasKey(const QString& section, const QString& key) const {
@@ -177,13 +215,14 @@ QString ProfileFile::getString(const QString& section, const QString& key, const
                                int bufferSize) const {
     if (bufferSize <= 0) return {};
     const QString s = trimBlanks(cutAtNul(section)), k = trimBlanks(cutAtNul(key));
-    const int at = findKey(findSection(s), k);
+    const int block = findSection(s);
+    const int at = findKey(block, k);
     QString out;
     if (at < 0) {
         out = cutAtNul(defaultValue);
         while (out.endsWith(u' ')) out.chop(1);
     } else {
-        out = cutAtNul(parseLine(m_lines[at].text).value);
+        out = cutAtNul(parseLine(m_blocks[size_t(block)].lines[size_t(at)].text).value);
         if (out.size() >= 2 && (out[0] == u'"' || out[0] == u'\'') && out.back() == out[0])
             out = out.mid(1, out.size() - 2);
     }
@@ -193,77 +232,128 @@ QString ProfileFile::getString(const QString& section, const QString& key, const
 bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value) {
     const QString s = trimBlanks(cutAtNul(section)), k = trimBlanks(cutAtNul(key));
     if (hasLineBreak(s) || hasLineBreak(k)) return false;
-    const Section* range = findSection(s);
-    const int at = findKey(range, k);
-    const QString name = at >= 0 ? parseLine(m_lines[at].text).name : k;
+    const int block = findSection(s);
+    const int at = findKey(block, k);
+    const QString name = at >= 0 ? parseLine(m_blocks[size_t(block)].lines[size_t(at)].text).name : k;
 
     std::vector<Line> chunk = splitLines(name + u'=' + cutAtNul(value) + CrLf);
-    for (size_t i = 1; i < chunk.size(); ++i)
+    // Where the chunk's last line that is not blank lies: the chunk's first line never is.
+    int chunkTail = 1;
+    for (size_t i = 1; i < chunk.size(); ++i) {
         if (chunk[i].kind != Kind::Blank && chunk[i].kind != Kind::Comment)
             chunk[i] = makeLine(u';' + chunk[i].text, chunk[i].eol);
+        if (chunk[i].kind != Kind::Blank) chunkTail = int(i) + 1;
+    }
+    qint64 chunkSize = 0;
+    for (const Line& line : chunk) chunkSize += sizeOf(line);
+    // A key whose line reads as a section line ("[a=b]") starts a section: the blocks are
+    // made anew, as they would be when the file is read again.
+    const bool startsSection = chunk[0].kind == Kind::Section;
 
     if (at >= 0) {
-        Line& old = m_lines[at];
+        Block& b = m_blocks[size_t(block)];
+        Line& old = b.lines[size_t(at)];
         if (chunk.size() == 1 && old.text == chunk[0].text) return true;
-        if (!old.eol.isEmpty()) chunk[0].eol = old.eol; // an LF-only file keeps its line ends
-        old = chunk[0];
-        m_lines.insert(m_lines.begin() + at + 1, chunk.begin() + 1, chunk.end());
-    } else if (range) {
-        int last = range->header;
-        for (int i = range->header + 1; i < range->end; ++i)
-            if (m_lines[i].kind != Kind::Blank) last = i;
-        if (m_lines[last].eol.isEmpty()) m_lines[last].eol = CrLf;
-        m_lines.insert(m_lines.begin() + last + 1, chunk.begin(), chunk.end());
+        if (!old.eol.isEmpty()) {
+            chunkSize += old.eol.size() - chunk[0].eol.size();
+            chunk[0].eol = old.eol; // an LF-only file keeps its line ends
+        }
+        m_size += chunkSize - sizeOf(old);
+        old = std::move(chunk[0]);
+        if (chunk.size() > 1) {
+            b.lines.insert(b.lines.begin() + at + 1, std::make_move_iterator(chunk.begin() + 1),
+                           std::make_move_iterator(chunk.end()));
+            b.linesMoved();
+        }
+    } else if (block >= 0) {
+        Block& b = m_blocks[size_t(block)];
+        const int tail = tailOf(b); // after the section's last line that is not blank
+        Line& last = b.lines[size_t(tail - 1)];
+        if (last.eol.isEmpty()) {
+            last.eol = CrLf;
+            m_size += CrLf.size();
+        }
+        m_size += chunkSize;
+        const Line& first = chunk[0];
+        // Every line after the tail is blank: no key's line number moves.
+        if (b.keysIndexed && first.kind == Kind::Key && !b.keys.contains(first.key)) b.keys.insert(first.key, tail);
+        b.lines.insert(b.lines.begin() + tail, std::make_move_iterator(chunk.begin()),
+                       std::make_move_iterator(chunk.end()));
+        b.tail = tail + chunkTail;
     } else {
-        if (!m_lines.empty() && m_lines.back().eol.isEmpty()) m_lines.back().eol = CrLf;
-        m_lines.push_back(makeLine(u'[' + s + u']', CrLf));
-        m_lines.insert(m_lines.end(), chunk.begin(), chunk.end());
+        if (Line* last = lastLine(); last && last->eol.isEmpty()) {
+            last->eol = CrLf;
+            m_size += CrLf.size();
+        }
+        Block& b = m_blocks.emplace_back();
+        b.lines.reserve(chunk.size() + 1);
+        b.lines.push_back(makeLine(u'[' + s + u']', CrLf));
+        m_size += sizeOf(b.lines.front()) + chunkSize;
+        b.lines.insert(b.lines.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
+        b.tail = 1 + chunkTail;
+        m_sectionAt.insert(b.lines.front().key, int(m_blocks.size()) - 1);
+        m_lastAsked = QString();
     }
-    linesChanged();
+    if (startsSection) {
+        std::vector<Line> lines;
+        for (Block& b : m_blocks)
+            lines.insert(lines.end(), std::make_move_iterator(b.lines.begin()), std::make_move_iterator(b.lines.end()));
+        setLines(std::move(lines));
+    }
     m_modified = true;
     return true;
 }
 
 bool ProfileFile::deleteKey(const QString& section, const QString& key) {
     const QString s = trimBlanks(cutAtNul(section)), k = trimBlanks(cutAtNul(key));
-    const int at = findKey(findSection(s), k);
+    const int block = findSection(s);
+    const int at = findKey(block, k);
     if (at < 0) return false;
-    m_lines.erase(m_lines.begin() + at);
-    linesChanged();
+    Block& b = m_blocks[size_t(block)];
+    m_size -= sizeOf(b.lines[size_t(at)]);
+    b.lines.erase(b.lines.begin() + at);
+    b.linesMoved();
     m_modified = true;
     return true;
 }
 
 bool ProfileFile::deleteSection(const QString& section) {
     const QString folded = UCase(trimBlanks(cutAtNul(section)));
-    // One pass: every line is kept or dropped once, however many sections share the name.
-    bool removed = false, inside = false;
-    std::vector<Line> kept;
-    kept.reserve(m_lines.size());
-    for (Line& line : m_lines) {
-        if (line.kind == Kind::Section) inside = line.key == folded;
-        if (inside) removed = true;
-        else kept.push_back(std::move(line));
+    // One pass: every block is kept or dropped once, however many sections share the name.
+    bool removed = false;
+    std::vector<Block> kept;
+    kept.reserve(m_blocks.size());
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        if (b > 0 && m_blocks[b].lines.front().key == folded) {
+            removed = true;
+            for (const Line& line : m_blocks[b].lines) m_size -= sizeOf(line);
+        } else {
+            kept.push_back(std::move(m_blocks[b]));
+        }
     }
-    m_lines = std::move(kept); // every line was moved into `kept` or dropped
-    linesChanged();
-    m_modified = m_modified || removed;
-    return removed;
+    m_blocks = std::move(kept); // every block was moved into `kept` or dropped
+    if (!removed) return false;
+    m_sectionAt.clear();
+    m_lastAsked = QString();
+    for (int b = 1; b < int(m_blocks.size()); ++b)
+        if (!m_sectionAt.contains(m_blocks[size_t(b)].lines.front().key))
+            m_sectionAt.insert(m_blocks[size_t(b)].lines.front().key, b);
+    m_modified = true;
+    return true;
 }
 
 QStringList ProfileFile::sectionNames() const {
     QStringList names;
-    for (const Line& line : m_lines)
-        if (line.kind == Kind::Section) names << parseLine(line.text).name;
+    for (size_t b = 1; b < m_blocks.size(); ++b) names << parseLine(m_blocks[b].lines.front().text).name;
     return names;
 }
 
 QStringList ProfileFile::keyNames(const QString& section) const {
     QStringList names;
-    const Section* r = findSection(trimBlanks(cutAtNul(section)));
-    if (!r) return names;
-    for (int i = r->header + 1; i < r->end; ++i)
-        if (m_lines[i].kind == Kind::Key) names << parseLine(m_lines[i].text).name;
+    const int block = findSection(trimBlanks(cutAtNul(section)));
+    if (block < 0) return names;
+    for (const Line& line : m_blocks[size_t(block)].lines)
+        if (line.kind == Kind::Key) names << parseLine(line.text).name;
     return names;
 }
 

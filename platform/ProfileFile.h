@@ -28,9 +28,10 @@ public:
     // What a line of the file is (see the layout above).
     enum class Kind { Blank, Comment, Section, Key };
 
-    // Files above this size read as empty and are never rewritten. A settings or format
-    // file holds a few KB; the limit keeps a damaged or planted file from costing seconds
-    // and hundreds of MB on every start.
+    // Files above this size read as empty and are never rewritten, and save() writes no
+    // profile above it, so that the program never writes a file it could not read back.
+    // A settings or format file holds a few KB; the limit keeps a damaged or planted file
+    // from costing seconds and hundreds of MB on every start.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
     // The read buffer of the original's calls: 256 characters including the terminator.
     static constexpr int DefaultBufferSize = 256;
@@ -47,10 +48,14 @@ public:
     // The file as it would be written.
     QByteArray toBytes() const;
     // Writes the file through a temporary file renamed into place; on failure the old file
-    // is untouched and `error` says why. Also fails after a load() that could not read.
+    // is untouched and `error` says why. Also fails after a load() that could not read, and
+    // when the file would be larger than MaxFileSize.
     bool save(QString* error = nullptr);
     // True when a change was made since load(), setBytes() or save().
     bool isModified() const { return m_modified; }
+    // The size of the file as it would be written, in bytes: a writer of many keys can stop
+    // once it is above MaxFileSize, as save() will not write it.
+    qint64 size() const { return m_size; }
 
     // GetPrivateProfileString: the value of `key` in `section`, or `defaultValue` (its
     // trailing blanks removed) when the section or the key is missing. A value enclosed in
@@ -67,6 +72,8 @@ public:
     // settings store ends sections with "\r\n;"), and such a further line that is not
     // blank or a comment is written as a comment, so no value can add keys or sections.
     // Returns false, changing nothing, for a section or key name holding a line break.
+    // A run of writes costs time in proportion to what they write, not to the file's size
+    // times their number: the index of sections and keys is kept across writes.
     bool writeString(const QString& section, const QString& key, const QString& value);
     // WritePrivateProfileString with a null value: removes the key's line. False when absent.
     bool deleteKey(const QString& section, const QString& key);
@@ -89,34 +96,52 @@ private:
         QString key;  // the section or key name upper-cased (as hvx::UCase does); else empty
     };
     static Line makeLine(QString text, QString eol);
-    // The first section of a name (a later one of the same name is never addressed) and
-    // the first line of each key name in it.
-    struct Section {
-        int header = -1;          // index of the section line
-        int end = -1;             // index after its last line
-        QHash<QString, int> keys; // upper-cased key name -> its first line
-    };
-
+    static qint64 sizeOf(const Line& line) { return line.text.size() + line.eol.size(); }
     static std::vector<Line> splitLines(const QString& text);
-    // Null when there is no section of the name. Valid until the next change of the lines.
-    const Section* findSection(const QString& name) const;
-    int findKey(const Section* section, const QString& key) const;
-    // Every change of m_lines calls this; the next look-up indexes the lines anew.
-    void linesChanged() { m_indexed = false; }
+
+    // The file as blocks of lines: the first block holds the lines before the first section
+    // (it may be empty), every further block a section line and the lines up to the next
+    // one. An edit changes one block, so that no other block's line numbers move and the
+    // index stays valid across the writes of an update. The const look-ups fill the
+    // blocks' key indexes: a ProfileFile is not for use from several threads at once.
+    struct Block {
+        std::vector<Line> lines; // lines[0] is the section line, except in the first block
+        // The first line of each key name (upper-cased) of a long block, made on its first
+        // look-up, kept by appends and dropped by edits that move lines. A short block is
+        // scanned instead: a formats file has thousands of them.
+        mutable QHash<QString, int> keys;
+        mutable bool keysIndexed = false;
+        // The index after the block's last line that is not blank, where a new key goes;
+        // -1 when it is to be found again.
+        mutable int tail = -1;
+        void linesMoved() {
+            keys.clear();
+            keysIndexed = false;
+            tail = -1;
+        }
+    };
+    static constexpr size_t ScannedBlockLines = 24;
+
+    // Takes the lines as the whole file: splits them into blocks and indexes the sections.
+    void setLines(std::vector<Line> lines);
+    // The block of the first section of a name, or -1.
+    int findSection(const QString& name) const;
+    // The line of the first key of a name in the block, or -1.
+    int findKey(int block, const QString& key) const;
+    int tailOf(const Block& block) const;
+    // The last line of the file, or null for an empty file.
+    Line* lastLine();
 
     QString m_path;
-    std::vector<Line> m_lines;
+    std::vector<Block> m_blocks = std::vector<Block>(1); // never empty
+    QHash<QString, int> m_sectionAt; // upper-cased name -> its first section's block
+    qint64 m_size = 0;               // of the file as written, in bytes (one per character)
     bool m_modified = false;
     bool m_writable = true;
-    // The sections, indexed once per read or change on the first look-up after it, so that
-    // a file of many sections costs one pass, not one pass per key read. Built by the
-    // const look-ups: a ProfileFile is not for use from several threads at once.
-    mutable std::vector<Section> m_sections;
-    mutable QHash<QString, int> m_sectionAt; // upper-cased name -> index in m_sections
-    mutable bool m_indexed = false;
-    // The name asked for last and its answer: readers ask for the keys of one section in a row.
+    // The name asked for last and its answer: readers ask for the keys of one section in a
+    // row. Cleared whenever m_sectionAt changes.
     mutable QString m_lastAsked;
-    mutable int m_lastAnswer = -1; // index in m_sections, -1: none
+    mutable int m_lastAnswer = -1;
 };
 
 // The per-call functions of the original. Each reads the file anew; each write reads,

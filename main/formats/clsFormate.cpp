@@ -249,7 +249,11 @@ bool clsFormate::Save(const QString& file, bool loeschen, QString* error) {
             const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
             p.writeString(kHead, QStringLiteral("Count"), zahl(Anzahl()));
             p.writeString(kHead, QStringLiteral("Default"), zahl(m_default) + sep);
-            for (qint16 i = 1; i <= Anzahl(); ++i) {
+            // A list whose file would be larger than a profile file may be (a planted file
+            // of thousands of formats, each claiming a hundred fields) is not written: the
+            // save fails and leaves the file as it was, so writing stops there.
+            const auto passt = [&p] { return p.size() <= ProfileFile::MaxFileSize; };
+            for (qint16 i = 1; i <= Anzahl() && passt(); ++i) {
                 const QString s = formatSection(i);
                 const Format& f = m_formate.lesen(i);
                 p.writeString(s, QStringLiteral("NameDE"), f.nameDE);
@@ -260,7 +264,7 @@ bool clsFormate::Save(const QString& file, bool loeschen, QString* error) {
                 p.writeString(s, QStringLiteral("Border"), zahl(f.border));
                 clsFormatFields& ff = Fields(i);
                 p.writeString(s, QStringLiteral("Fields"), zahl(ff.Anzahl()) + sep);
-                for (qint16 k = 1; k <= ff.Anzahl(); ++k) {
+                for (qint16 k = 1; k <= ff.Anzahl() && passt(); ++k) {
                     const QString fs = fieldSection(i, k);
                     p.writeString(fs, QStringLiteral("HeaderDE"), ff.Header(k, kDE));
                     p.writeString(fs, QStringLiteral("HeaderEN"), ff.Header(k, QStringLiteral("EN")));

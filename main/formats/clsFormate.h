@@ -55,7 +55,8 @@ public:
     const QStringList& LoadWarnungen() const { return m_warnungen; }
     // Writes the list into the file through a temporary file renamed into place (blank:
     // the remembered path). With `loeschen`, or after Remove(), the file is written anew.
-    // False when no path is known or the file could not be written; `error` says why.
+    // False when no path is known or the file could not be written (also when it would be
+    // larger than ProfileFile::MaxFileSize: it is then left as it was); `error` says why.
     bool Save(const QString& file = {}, bool loeschen = false, QString* error = nullptr);
     const QString& Pfad() const { return m_pfad; }
     bool NeuSchreiben() const { return m_neuSchreiben; }

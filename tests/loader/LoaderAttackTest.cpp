@@ -149,6 +149,9 @@ TEST_F(LoaderAttack, NoUpdateWritesThroughALinkOrInstallsWhatWasNotSigned) {
                                                                      QDir::AllEntries | QDir::Hidden | QDir::System),
                   QStringList());
         EXPECT_FALSE(QFileInfo(root + QStringLiteral("/.current-4.16.0")).isSymLink());
+        // The font is written beside its place under a hidden name: none is left there.
+        EXPECT_EQ(QDir(env.fontsFolder).entryList({QStringLiteral(".vtr-update-*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                  QStringList());
         if (a.fault == update::Fault::None) {
             ASSERT_TRUE(prompt.requests().isEmpty()) << prompt.requests().first().text.toStdString();
             EXPECT_TRUE(current().endsWith(QStringLiteral("/versions/4.16.0")));
@@ -168,6 +171,65 @@ TEST_F(LoaderAttack, NoUpdateWritesThroughALinkOrInstallsWhatWasNotSigned) {
             EXPECT_TRUE(current().endsWith(QStringLiteral("/versions/4.15.0")));
             EXPECT_NE(fileBytes(env.fontsFolder + QStringLiteral("/Vantrel Sans.ttf")), "swapped");
         }
+    }
+}
+
+// An install killed while it wrote a font leaves a hidden ".vtr-update-" file in the user's
+// font folder, which the next start removes, with an update to install or without one.
+// The folder is the user's: only a plain file of exactly that name goes; a link of that
+// name (which is not followed), a folder, and names that merely look alike stay.
+TEST_F(LoaderAttack, AKilledInstallsHalfWrittenFontGoesAndNothingElseOfTheUsers) {
+    struct Entry {
+        const char* name;
+        enum { File, Link, DanglingLink, Folder } kind;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {".vtr-update-AbC123", Entry::File, true},
+        {".vtr-update-xYz789", Entry::File, true},
+        {".vtr-update-LnK001", Entry::Link, false},
+        {".vtr-update-Gone01", Entry::DanglingLink, false},
+        {".vtr-update-Dir001", Entry::Folder, false},
+        {".vtr-update-", Entry::File, false},
+        {".vtr-update-AbC1234", Entry::File, false},
+        {".vtr-update-AbC12", Entry::File, false},
+        {".vtr-update-AbC.12", Entry::File, false},
+        {".VTR-UPDATE-AbC123", Entry::File, false},
+        {"vtr-update-AbC123", Entry::File, false},
+        {".vtr-update-AbC123.ttf", Entry::File, false},
+        {"Meine Schrift.ttf", Entry::File, false},
+    };
+    int n = 0;
+    for (const bool staged : {true, false}) {
+        SCOPED_TRACE(staged ? "with an update to install" : "without an update");
+        prepare(++n);
+        if (!staged) QDir(env.updateFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(env.fontsFolder));
+        for (const Entry& e : entries) {
+            const QString path = env.fontsFolder + u'/' + QLatin1String(e.name);
+            switch (e.kind) {
+            case Entry::File: ASSERT_TRUE(writeFile(path, "half a font")); break;
+            case Entry::Link: link(outside() + QStringLiteral("/font.ttf"), path); break;
+            case Entry::DanglingLink: link(outside() + QStringLiteral("/nothing.ttf"), path); break;
+            case Entry::Folder: ASSERT_TRUE(writeFile(path + QStringLiteral("/inside.ttf"), "the user's")); break;
+            }
+        }
+        const QByteArray outsideBefore = treeSum(outside());
+
+        EXPECT_EQ(run({}), LoaderOutcome::Started);
+        EXPECT_TRUE(prompt.requests().isEmpty());
+        EXPECT_EQ(current().endsWith(QStringLiteral("/versions/4.16.0")), staged);
+        EXPECT_EQ(treeSum(outside()), outsideBefore);
+        for (const Entry& e : entries) {
+            const QFileInfo info(env.fontsFolder + u'/' + QLatin1String(e.name));
+            EXPECT_EQ(info.exists() || info.isSymLink(), !e.removed) << e.name;
+            if (e.removed) continue;
+            EXPECT_EQ(info.isSymLink(), e.kind == Entry::Link || e.kind == Entry::DanglingLink) << e.name;
+            if (e.kind == Entry::Folder) {
+                EXPECT_EQ(fileBytes(info.filePath() + QStringLiteral("/inside.ttf")), "the user's") << e.name;
+            }
+        }
+        EXPECT_EQ(fileBytes(outside() + QStringLiteral("/font.ttf")), "the user's own");
     }
 }
 

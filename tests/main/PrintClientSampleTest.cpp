@@ -29,6 +29,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace hvx;
 using namespace hvx::print;
 using searchtest::sample;
@@ -48,6 +50,60 @@ QString runProgram(const QString& program, const QStringList& args, int timeoutM
 
 QString pdfLayout(const QString& pdf) {
     return runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// A word of a PDF page where a reader puts it, in points from the page's top left.
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+using Line = QList<Word>;
+
+QString lineText(const Line& line) {
+    QStringList words;
+    for (const Word& w : line) words << w.text;
+    return words.join(u' ');
+}
+
+// The lines of a PDF as pdftotext's word boxes (-bbox) give them: on each page, words
+// whose boxes share their bottom edge within a point and a half, from left to right.
+// Positions judge an alignment whatever fonts the machine lays a page out in; the layout
+// text's character grid depends on the fonts' widths.
+QList<Line> pdfLines(const QString& pdf) {
+    const QString html = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    QList<Line> lines;
+    for (const QString& page : html.split(QStringLiteral("<page "))) {
+        QList<Word> words;
+        for (auto it = word.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QString text = m.captured(5);
+            text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            words << Word{text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                          m.captured(4).toDouble()};
+        }
+        std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.yMax < b.yMax; });
+        const qsizetype first = lines.size();
+        for (const Word& w : words) {
+            if (lines.size() == first || w.yMax - lines.last().first().yMax > 1.5) lines.append(Line{});
+            lines.last() << w;
+        }
+        for (qsizetype i = first; i < lines.size(); ++i)
+            std::sort(lines[i].begin(), lines[i].end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+    }
+    return lines;
+}
+
+std::string describe(const QList<Line>& lines) {
+    std::string out;
+    for (const Line& line : lines) {
+        for (const Word& w : line) out += QStringLiteral("%1[%2-%3] ").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.xMax, 0, 'f', 1).toStdString();
+        out += QStringLiteral("@%1\n").arg(line.first().yMax, 0, 'f', 1).toStdString();
+    }
+    return out;
 }
 
 struct Sprache {
@@ -152,36 +208,51 @@ struct PrintClientSample : searchtest::SearchFixture {
         return file;
     }
 
-    // The cover sheet as a reader's layout text shows it.
-    void checkCoverSheet(const QString& text, const Sprache& s, const QString& what) {
+    // The cover sheet of `pdf` as a reader shows it: its words and where they stand, and
+    // its layout text.
+    void checkCoverSheet(const QString& pdf, const Sprache& s, const QString& what) {
         SCOPED_TRACE(what.toStdString());
-        const QStringList lines = text.split(u'\n');
+        const QString text = pdfLayout(pdf);
         EXPECT_FALSE(text.contains(QStringLiteral("0.0000"))) << text.toStdString();
-        // The counts of the overview end in one column, the total included.
-        const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral(".*") + QString::fromUtf8(s.overview) + QStringLiteral(".*")));
-        ASSERT_GE(head, 0) << text.toStdString();
-        QList<qsizetype> ends;
-        const QRegularExpression count(QStringLiteral("\\S\\s{2,}(\\d+)\\s*$"));
-        for (qsizetype i = head + 1; i < lines.size(); ++i) {
-            const QRegularExpressionMatch m = count.match(lines[i]);
-            if (m.hasMatch()) ends << m.capturedEnd(1);
-            if (lines[i].contains(QString::fromUtf8(s.total))) break;
-        }
-        ASSERT_GE(ends.size(), 3) << text.toStdString();
-        for (qsizetype e : ends) EXPECT_NEAR(e, ends.first(), 1) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(s.registerHead) + QStringLiteral(" {2,}\\S"))))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\S {2,}") + QString::fromUtf8(s.dateHead))))
             << text.toStdString();
-        // The wrapped expression keeps to the value column.
-        const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral(".*") + QString::fromUtf8(s.searched) + QStringLiteral(".*")));
-        ASSERT_GE(first, 0) << text.toStdString();
-        const qsizetype column = lines[first].indexOf(u'(');
-        ASSERT_GT(column, 0);
+
+        const QList<Line> lines = pdfLines(pdf);
+        const auto lineWith = [&](const char* words, qsizetype from) {
+            for (qsizetype i = from; i < lines.size(); ++i)
+                if (lineText(lines[i]).contains(QString::fromUtf8(words))) return i;
+            return qsizetype(-1);
+        };
+        // The counts of the overview are right-aligned, the total included: a number that
+        // ends its line, set apart from the words before it, ends where the others end.
+        const qsizetype head = lineWith(s.overview, 0);
+        ASSERT_GE(head, 0) << describe(lines);
+        QList<const Word*> counts;
+        static const QRegularExpression number(QStringLiteral("^\\d+$"));
+        for (qsizetype i = head + 1; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            if (line.size() >= 2 && number.match(line.last().text).hasMatch() &&
+                line.last().xMin - line[line.size() - 2].xMax > 2 * (line.last().yMax - line.last().yMin))
+                counts << &line.last();
+            if (lineText(line).contains(QString::fromUtf8(s.total))) break;
+        }
+        ASSERT_GE(counts.size(), 3) << describe(lines);
+        const qsizetype total = lineWith(s.total, head);
+        ASSERT_GE(total, 0) << describe(lines);
+        EXPECT_EQ(counts.last(), &lines[total].last()) << describe(lines); // the total is one of them
+        for (const Word* c : counts) EXPECT_NEAR(c->xMax, counts.first()->xMax, 2.0) << c->text.toStdString() << "\n" << describe(lines);
+        // The wrapped expression keeps to the value column: each line it wraps onto starts
+        // where the expression starts.
+        const qsizetype first = lineWith(s.searched, 0);
+        ASSERT_GE(first, 0) << describe(lines);
+        const auto start = std::find_if(lines[first].begin(), lines[first].end(), [](const Word& w) { return w.text.startsWith(u'('); });
+        ASSERT_NE(start, lines[first].end()) << describe(lines);
         int wrapped = 0;
-        for (qsizetype i = first + 1; i < lines.size() && lines[i].contains(QStringLiteral("KLA")); ++i, ++wrapped)
-            EXPECT_NEAR(lines[i].indexOf(QRegularExpression(QStringLiteral("\\S"))), column, 2) << lines[i].toStdString();
-        EXPECT_GE(wrapped, 1) << text.toStdString();
+        for (qsizetype i = first + 1; i < lines.size() && lineText(lines[i]).contains(QStringLiteral("KLA")); ++i, ++wrapped)
+            EXPECT_NEAR(lines[i].first().xMin, start->xMin, 2.0) << lineText(lines[i]).toStdString() << "\n" << describe(lines);
+        EXPECT_GE(wrapped, 1) << describe(lines);
     }
 
     static void checkRemark(const QString& plain, const QString& what) {
@@ -212,13 +283,13 @@ TEST_F(PrintClientSample, CoverSheetReachesTheClientInEveryOutput) {
         EXPECT_GE(pages, 1);
         QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
         ASSERT_EQ(printers.files.size(), 1);
-        checkCoverSheet(pdfLayout(printers.files.first()), kSprachen[0], QStringLiteral("Drucker"));
+        checkCoverSheet(printers.files.first(), kSprachen[0], QStringLiteral("Drucker"));
     }
     QStringList wordFiles;
     QList<const Sprache*> wordSprachen;
     for (const Sprache& s : kSprachen) {
         const QString pdf = exportFile(0, s);
-        checkCoverSheet(pdfLayout(pdf), s, pdf);
+        checkCoverSheet(pdf, s, pdf);
         checkRemark(runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}), pdf);
         wordFiles << exportFile(1, s) << exportFile(2, s);
         wordSprachen << &s << &s;
@@ -251,7 +322,7 @@ TEST_F(PrintClientSample, CoverSheetReachesTheClientInEveryOutput) {
     for (qsizetype i = 0; i < wordFiles.size(); ++i) {
         const QString pdf = QDir(converted).filePath(QFileInfo(wordFiles[i]).completeBaseName() + QStringLiteral(".pdf"));
         ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-        checkCoverSheet(pdfLayout(pdf), *wordSprachen[i], wordFiles[i]);
+        checkCoverSheet(pdf, *wordSprachen[i], wordFiles[i]);
         checkRemark(runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}), wordFiles[i]);
     }
 }

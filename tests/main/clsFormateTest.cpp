@@ -250,6 +250,70 @@ TEST_F(FormateDatei, ManySectionsLoadWithoutAHang) {
     }
 }
 
+// The start on such a file without the spreadsheet export format: it loads the file, adds
+// the format and writes the list anew. Each write of that save finds its section in an
+// index kept across the writes, so the start costs time in proportion to what it writes
+// (it once rebuilt the index at each of hundreds of thousands of writes and took minutes).
+// A list whose file would pass the size limit (5,000 formats each claiming a hundred
+// fields: some 37 MB) is not written at all, as the next start could not read it and would
+// replace it by the built-in formats; the file stays as it was.
+TEST_F(FormateDatei, ManyFormatsWithoutTheExportFormatStartWithoutAHang) {
+    struct Case {
+        const char* name;
+        int formats;
+        int fields;      // "Fields=" of each format; no field sections behind it
+        qint16 expected; // formats loaded (every tenth repeats the name of the one before)
+        bool written;    // the list fits the size limit and is saved
+    };
+    const Case cases[] = {
+        {"5,000 formats with Fields=100", 5000, 100, 4500, false},
+        {"25,000 formats", 25000, 0, 22500, false},
+        {"2,000 formats with Fields=2", 2000, 2, 1800, true},
+    };
+    const QString excel = QStringLiteral("Excel Export Format");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = "[Printformats]\r\nCount=" + QByteArray::number(c.formats) + "\r\nDefault=1\r\n";
+        for (int i = 1; i <= c.formats; ++i) {
+            const int name = i % 10 == 0 ? i - 1 : i;
+            bytes += "[Format_" + QByteArray::number(i) + "]\r\nNameDE=F" + QByteArray::number(name) + "\r\n";
+            if (c.fields > 0) bytes += "Type=1\r\nFields=" + QByteArray::number(c.fields) + "\r\n";
+        }
+        ASSERT_LT(bytes.size(), ProfileFile::MaxFileSize);
+        writeAll(pfad(), bytes);
+        clsFormate f;
+        QElapsedTimer timer;
+        timer.start();
+        ModMain::LadeFormate(f, pfad(), DE);
+        const qint64 ms = timer.elapsed();
+        std::cout << "[          ] " << c.name << " (" << bytes.size() << " bytes), start: " << ms << " ms\n";
+        EXPECT_LT(ms, testsupport::hangBound(2000)) << "the formats file hangs the start";
+        ASSERT_EQ(f.Anzahl(), c.expected + 1);
+        EXPECT_EQ(f.Name(c.expected + 1, DE), excel);
+        EXPECT_EQ(f.Fields(c.expected).Anzahl(), c.fields);
+        const QByteArray after = readAll(pfad());
+        if (!c.written) {
+            EXPECT_EQ(after, bytes) << "a list too large for the file must leave it as it was";
+            continue;
+        }
+        EXPECT_LT(after.size(), ProfileFile::MaxFileSize);
+        EXPECT_TRUE(after.startsWith("[Printformats]\r\nCount=" + QByteArray::number(c.expected + 1) + "\r\n"));
+        EXPECT_TRUE(after.contains("[Format_" + QByteArray::number(c.expected) + "_Field_" +
+                                   QByteArray::number(c.fields) + "]\r\nHeaderDE=\r\n"));
+        // The next start reads what this one wrote and has nothing to add.
+        clsFormate next;
+        timer.restart();
+        ModMain::LadeFormate(next, pfad(), DE);
+        std::cout << "[          ] " << c.name << ", next start: " << timer.elapsed() << " ms\n";
+        ASSERT_EQ(next.Anzahl(), c.expected + 1);
+        EXPECT_EQ(next.Name(c.expected + 1, DE), excel);
+        EXPECT_EQ(next.Name(c.expected, DE), f.Name(c.expected, DE));
+        EXPECT_EQ(next.Typ(c.expected), 1);
+        EXPECT_EQ(next.Fields(c.expected).Anzahl(), c.fields);
+        EXPECT_EQ(readAll(pfad()), after);
+    }
+}
+
 TEST_F(FormateDatei, SaveSeparatorsOnceAndFailureIsReported) {
     clsFormate f;
     f.setName(1, DE, QStringLiteral("A"));

@@ -1,7 +1,8 @@
 // libFuzzer entry for the profile (INI) files and what is read through them: any bytes as
 // a profile (its look-ups, key lists and an edit written back), as the formats file and
-// as the register catalogue. Seeds are files the program's writers make when a run
-// starts: a formats file and a settings file written key by key.
+// as the register catalogue; the formats file is also saved as the start saves it. Seeds
+// are files the program's writers make when a run starts (a formats file and a settings
+// file written key by key) and a formats file that once hung the start.
 #include "common/clsBestaende.h"
 #include "main/formats/clsFormate.h"
 #include "platform/Ansi.h"
@@ -50,6 +51,14 @@ void writeSeeds(const QString& corpus) {
                                                       u"35|IR|IR-Marken|International marks\r\n")));
     QFile::remove(formats);
     QFile::remove(settings);
+
+    // A formats file that once kept the start busy for minutes: 5,000 formats each claiming
+    // a hundred fields, without the spreadsheet export format, which the start adds and
+    // saves (200 KB; a run with -max_len reads its beginning).
+    QByteArray many = "[Printformats]\r\nCount=5000\r\nDefault=1\r\n";
+    for (int i = 1; i <= 5000; ++i)
+        many += "[Format_" + QByteArray::number(i) + "]\r\nNameDE=F" + QByteArray::number(i) + "\r\nFields=100\r\n";
+    fuzzsupport::writeSeed(corpus, QStringLiteral("formats-5000-fields-100"), many);
 }
 
 } // namespace
@@ -81,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fuzzsupport::writeFile(formats, bytes)) {
         hvx::clsFormate f;
         f.Load(formats);
+        // What the start does when the file has no spreadsheet export format: adds one and
+        // writes the list anew; the format dialog writes it into the file as it is.
+        if (f.Anzahl() < 32767) {
+            f.setName(qint16(f.Anzahl() + 1), QStringLiteral("DE"), QStringLiteral("Excel Export Format"));
+            f.Save(QString(), size % 2 == 0);
+        }
     }
     hvx::clsBestaende catalogue;
     catalogue.LoadString(hvx::fromAnsi(bytes));
