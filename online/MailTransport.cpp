@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
@@ -229,6 +230,25 @@ MailFault faultOf(CURLcode rc) {
     }
 }
 
+// A command the server refused, read from curl's text ("RCPT failed: 553", "MAIL failed:
+// 550", "DATA failed: 554"): the fault and the server's code. With one recipient the
+// refused address is known.
+void refusal(MailOutcome& out, const MailMessage& m) {
+    static const QRegularExpression failed(QStringLiteral("^(RCPT|MAIL|DATA) failed: (\\d+)"));
+    const QRegularExpressionMatch match = failed.match(out.errorText);
+    if (!match.hasMatch()) return;
+    out.serverCode = match.captured(2).toInt();
+    if (match.captured(1) != u"RCPT") {
+        out.fault = MailFault::Rejected;
+        return;
+    }
+    out.fault = MailFault::RecipientRefused;
+    QStringList recipients;
+    for (const QString& a : {m.to, m.cc, m.bcc})
+        if (!a.trimmed().isEmpty()) recipients << a.trimmed();
+    if (recipients.size() == 1) out.refusedAddress = recipients.first();
+}
+
 MailOutcome DefaultMailPort::sendSmtp(const MailMessage& message, const SmtpSettings& s) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -312,6 +332,9 @@ MailOutcome DefaultMailPort::sendSmtp(const MailMessage& message, const SmtpSett
     } else {
         out.fault = watch.expired() ? MailFault::TimedOut : faultOf(rc);
         out.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        // curl reports a refused command as a failed send ("RCPT failed: 553"), which reads
+        // as a broken connection: the server's own refusal is what the user has to know.
+        if (!watch.expired()) refusal(out, message);
     }
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(h);
@@ -328,7 +351,7 @@ MailOutcome DefaultMailPort::handToMailProgram(const MailMessage& message) {
     out.fault = MailFault::MailProgram;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty()) {
-        out.errorText = QStringLiteral("Kein Mailprogramm gefunden (xdg-email fehlt).");
+        out.errorText = QStringLiteral("xdg-email: -");
         return out;
     }
     QProcess p;
@@ -342,8 +365,7 @@ MailOutcome DefaultMailPort::handToMailProgram(const MailMessage& message) {
         out.sent = true;
         out.fault = MailFault::None;
     } else {
-        out.errorText = QStringLiteral("Das Mailprogramm hat die Nachricht nicht übernommen (xdg-email: %1).")
-                            .arg(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1);
+        out.errorText = QStringLiteral("xdg-email: %1").arg(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1);
     }
     return out;
 }
@@ -351,12 +373,12 @@ MailOutcome DefaultMailPort::handToMailProgram(const MailMessage& message) {
 } // namespace
 
 QString CheckMailHeaders(const MailMessage& m) {
-    if (m.to.trimmed().isEmpty()) return QStringLiteral("Kein Empfänger angegeben.");
-    for (const QString& a : {m.from, m.to, m.cc, m.bcc}) {
-        if (hasLineBreak(a)) return QStringLiteral("Ungültige E-Mail-Adresse (Zeilenumbruch): ") + a.simplified();
-        if (a.trimmed().startsWith(u'-')) return QStringLiteral("Ungültige E-Mail-Adresse: ") + a;
-    }
-    if (hasLineBreak(m.subject)) return QStringLiteral("Ungültiger Betreff (Zeilenumbruch): ") + m.subject.simplified();
+    if (m.to.trimmed().isEmpty()) return QStringLiteral("To: <>");
+    const std::pair<const char*, const QString*> addresses[] = {{"From: ", &m.from}, {"To: ", &m.to}, {"Cc: ", &m.cc},
+                                                                {"Bcc: ", &m.bcc}};
+    for (const auto& [name, a] : addresses)
+        if (hasLineBreak(*a) || a->trimmed().startsWith(u'-')) return QLatin1String(name) + a->simplified();
+    if (hasLineBreak(m.subject)) return QStringLiteral("Subject: ") + m.subject.simplified();
     return QString();
 }
 
@@ -365,7 +387,7 @@ QByteArray BuildMimeMessage(const MailMessage& m, QString* error) {
     if (!m.attachment.isEmpty()) {
         QFile f(m.attachment);
         if (!f.open(QIODevice::ReadOnly)) {
-            if (error) *error = QStringLiteral("Der Anhang kann nicht gelesen werden: ") + m.attachment;
+            if (error) *error = m.attachment;
             return QByteArray();
         }
         attachment = f.readAll();

@@ -58,7 +58,8 @@ enum class MailFault {
     Login,       // the server refused the login
     TimedOut,    // no answer within the time-out
     Broken,      // the connection broke off
-    Rejected,    // the server did not take the sender, a recipient or the message
+    Rejected,    // the server did not take the sender or the message
+    RecipientRefused, // the server refused a recipient's address (RCPT)
     MailProgram, // no mail program, or it did not take the mail
     Other,
 };
@@ -67,16 +68,24 @@ struct MailOutcome {
     bool sent = false;      // handed over
     bool cancelled = false; // the user cancelled (in the mail program, or while it went): no message
     MailFault fault = MailFault::None;
-    QString errorText;      // why not, when not sent and not cancelled: the detail (curl's own text)
+    // The detail of a failure, in no language of its own: the header or file that was
+    // refused, the mail program's exit code, or curl's own text. The caller says in the
+    // program language what it means (`fault`).
+    QString errorText;
+    QString refusedAddress; // RecipientRefused: the address the server refused, when known
+    int serverCode = 0;     // RecipientRefused, Rejected: the server's reply code, when known
 };
 
-// Blank when the message may go; else why not (a line break in an address or the subject,
-// an address that would be read as an option, no recipient).
+// Blank when the message may go; else the header that may not ("To: ...", "Subject: ..."):
+// a line break in an address or the subject, an address that would be read as an option,
+// no recipient.
 QString CheckMailHeaders(const MailMessage& message);
 
 // The message as MIME text with CR LF line ends: UTF-8 text, the attachment in base64
 // under its file name; a long subject is folded so that no header line exceeds 78
-// characters where it can break (RFC 5322), text beyond ASCII as encoded words (RFC 2047). Fails (blank result, `error` set) when the attachment is unreadable.
+// characters where it can break (RFC 5322), text beyond ASCII as encoded words (RFC 2047).
+// Fails (blank result, `error` set to the attachment's path) when the attachment is
+// unreadable.
 QByteArray BuildMimeMessage(const MailMessage& message, QString* error);
 
 // The mail port: the SMTP path and the hand-over to the mail program. Both block.

@@ -72,4 +72,30 @@ QString ConnectionFailureMessage(bool interrupted, int code, const QString& desc
     return FailureMessage(interrupted ? Failure::Interrupted : Failure::NoConnection, detail, language);
 }
 
+QString RefusalMessage(Refusal refusal, const QString& language) {
+    const bool en = language == u"EN";
+    switch (refusal) {
+    case Refusal::NoLogo:
+        return en ? QStringLiteral("No logo is available for this order: the server's delivery held no logo. It was not "
+                                   "accepted, and nothing was charged.")
+                  : QStringLiteral("Zu dieser Bestellung ist kein Logo verfügbar: Die Lieferung des Servers enthielt kein "
+                                   "Logo. Sie wurde nicht angenommen, es wurden keine Gebühren berechnet.");
+    case Refusal::NotRequested: break;
+    }
+    return en ? QStringLiteral("The server's reply did not match the request (it held data that was not asked for). It "
+                               "was not accepted, and nothing was charged. Please try again later.")
+              : QStringLiteral("Die Antwort des Servers passte nicht zur Anfrage (sie enthielt nicht angeforderte Daten). "
+                               "Sie wurde nicht angenommen, es wurden keine Gebühren berechnet. Bitte versuchen Sie es "
+                               "später noch einmal.");
+}
+
+QString TimeoutMessage(const QString& language, bool fullStop) {
+    const QString text = language == u"EN" ? QStringLiteral("Timeout expired") : QStringLiteral("Timeout abgelaufen");
+    return fullStop ? text + u'.' : text;
+}
+
+QString InvalidOrderNumberMessage(const QString& language) {
+    return language == u"EN" ? QStringLiteral("Invalid order number") : QStringLiteral("Ungültige Auftragsnummer");
+}
+
 } // namespace hvx::liveupdate

@@ -30,4 +30,21 @@ QString ReplyFailureMessage(const QString& statusLine, const QString& page, cons
 // when a connection had been made.
 QString ConnectionFailureMessage(bool interrupted, int code, const QString& description, const QString& language);
 
+// Why the client did not take a reply that arrived whole.
+enum class Refusal {
+    NotRequested, // it answered another request (another mark's record, a text that cannot be stored)
+    NoLogo,       // a logo order whose delivery holds no logo
+};
+
+// What happened to a refused reply, in `language` ("EN" English, anything else German):
+// it was not taken and nothing was charged for it.
+QString RefusalMessage(Refusal refusal, const QString& language);
+
+// A request that ran past the time-out: "Timeout abgelaufen" / "Timeout expired", with the
+// full stop the order-number request puts after it (`fullStop`).
+QString TimeoutMessage(const QString& language, bool fullStop);
+
+// The server gave no valid order number: "Ungültige Auftragsnummer" / "Invalid order number".
+QString InvalidOrderNumberMessage(const QString& language);
+
 } // namespace hvx::liveupdate

@@ -27,6 +27,7 @@ TransferMonitor::TransferMonitor(Clock clock) : m_clock(clock ? std::move(clock)
 
 void TransferMonitor::showFailure(bool interrupted, int statusCode, const QString& description) {
     bAbbruch = true;
+    if (Quiet) return;
     errorPrompt().ask(ProgrammName + QStringLiteral(" - LiveUpdate"),
                       liveupdate::ConnectionFailureMessage(interrupted, statusCode, description, PgmSprache),
                       PromptButtons::OK, PromptIcon::Critical);

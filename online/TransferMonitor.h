@@ -31,6 +31,10 @@ public:
     QString sDownloadFile;          // the download's file; blank otherwise
     bool bSuchdialogAktiv = false;  // the search dialog shows progress and countdown
     bool LocalFile = false;         // the reply goes to the request's own buffer
+    // The running request reports a failed connection only through its client's
+    // ErrorDescription, without a box: the requests the program sends on its own (the
+    // start's credit and update check), which the user did not ask for.
+    bool Quiet = false;
 
     // ---- displays (may be null) ----
     Progress* pbSearch = nullptr;   // the search dialog's bar; its text line is lblSuche

@@ -87,6 +87,7 @@ clsLiveUpdate::clsLiveUpdate(SettingsSource settings, std::shared_ptr<HttpTransp
       m_monitor(monitor ? std::move(monitor) : std::make_shared<TransferMonitor>()), m_pump(std::move(pump)) {
     m_reader.pump = m_pump.get();
     m_reader.onErrorPage = [this](const QString& text) {
+        if (m_quiet) return;
         errorPrompt().ask(m_settings.ProgrammName, text, PromptButtons::OK, PromptIcon::Critical);
     };
     Init();
@@ -176,6 +177,7 @@ QString clsLiveUpdate::machineKeys() const {
 
 clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const SendOptions& o) {
     m_settings = m_source ? m_source() : m_settings;
+    m_refused = false;
     TransferMonitor& mon = *m_monitor;
     Reply r;
     r.timeout = o.timeout > 0 ? o.timeout : m_settings.timeoutSeconds();
@@ -197,6 +199,7 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     request.config = SetProxy(m_settings);
     request.config.timeoutSeconds = r.timeout;
 
+    mon.Quiet = m_quiet;
     mon.startRequest(o.countdown);
     Channel channel;
     std::atomic<bool> interrupt{false}, done{false};
@@ -217,6 +220,7 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     }
     worker.join();
     channel.drain(mon);
+    mon.Quiet = false;
     g_running.store(false);
 
     r.seconds = mon.Elapsed();

@@ -14,6 +14,7 @@
 // Wherever the settings come from (LiveUpdateSettings), they are read again before every
 // request, so a changed setting applies to the next one.
 
+#include "online/OnlineMessage.h"
 #include "online/ReplyReader.h"
 #include "platform/Currency.h"
 
@@ -154,9 +155,14 @@ public:
     // without moving the reader: a caller matches a delivery against what it ordered
     // before anything is confirmed or written. Empty at the end of the reply.
     QStringList DeliveredIds() const;
-    // Refuses the delivery in hand as not answering the request: nothing is left to read,
-    // Status is false and ErrorDescription text 13/55. Always false.
-    bool RefuseReply();
+    // True when the current record or one still unread holds logo data.
+    bool DeliveredLogo() const;
+    // Refuses the delivery in hand: nothing is left to read, Status is false, Refused true
+    // and ErrorDescription says what happened and that nothing was charged. Always false.
+    bool RefuseReply(liveupdate::Refusal why = liveupdate::Refusal::NotRequested);
+    // True when the last request's reply was refused (RefuseReply), not failed: the caller
+    // says so rather than report a connection failure. Cleared by the next request.
+    bool Refused() const { return m_refused; }
 
     // ---- requests ----
     void Init();
@@ -203,6 +209,12 @@ public:
 
     TransferMonitor& monitor() { return *m_monitor; }
 
+    // A quiet client shows no box for what fails (a broken connection, an error page in
+    // place of records): the failure is in ErrorDescription alone. For the requests the
+    // program sends on its own, such as the credit and the program update check of the
+    // start, which go on silently without a server.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+
 private:
     struct Reply;
     struct SendOptions;
@@ -242,6 +254,8 @@ private:
     QString m_sLetzteBestaende;
     bool m_bSonderauftrag = false;
     QString m_statusLine; // of the last reply
+    bool m_quiet = false;
+    bool m_refused = false;
 };
 
 } // namespace hvx

@@ -57,7 +57,7 @@ bool clsLiveUpdate::GetAuftragsNr(const QString& auftragsNr) {
     }
     const Reply r = exchange(text, {});
     if (r.timedOut()) {
-        m_errorDescription = QStringLiteral("Timeout abgelaufen.");
+        m_errorDescription = liveupdate::TimeoutMessage(m_settings.PgmSprache, true);
         m_status = false;
         return false;
     }
@@ -80,7 +80,9 @@ bool clsLiveUpdate::GetAuftragsNr(const QString& auftragsNr) {
         m_errorDescription = failureText(r, {});
         break;
     case liveupdate::OrderReply::WrongNumber: m_errorDescription = modSprache::GetText(13, 55); break;
-    case liveupdate::OrderReply::InvalidOrder: m_errorDescription = QStringLiteral("Ungültige Auftragsnummer"); break;
+    case liveupdate::OrderReply::InvalidOrder:
+        m_errorDescription = liveupdate::InvalidOrderNumberMessage(m_settings.PgmSprache);
+        break;
     case liveupdate::OrderReply::Ok:
         m_auftragsNr = o.auftragsNr;
         for (qint16 index : o.pauschal) m_pauschal[std::size_t(index)] = true;

@@ -4,6 +4,7 @@
 #include "common/modSprache.h"
 #include "online/LiveUpdateExchange.h"
 #include "online/LiveUpdateText.h"
+#include "online/OnlineMessage.h"
 #include "online/TransferMonitor.h"
 #include "platform/Progress.h"
 
@@ -245,14 +246,27 @@ QStringList clsLiveUpdate::DeliveredIds() const {
     return ids;
 }
 
-bool clsLiveUpdate::RefuseReply() {
+bool clsLiveUpdate::DeliveredLogo() const {
+    if (m_reader.Eof()) return false;
+    if (!m_reader.ImageData.isEmpty()) return true;
+    ReplyReader ahead = m_reader;
+    ahead.progress = nullptr;
+    ahead.pump = nullptr;
+    ahead.onErrorPage = nullptr;
+    while (ahead.ReadNext())
+        if (!ahead.ImageData.isEmpty()) return true;
+    return false;
+}
+
+bool clsLiveUpdate::RefuseReply(liveupdate::Refusal why) {
     m_reader.clear();
     m_reader.setEof(true);
     m_reader.StringFix.clear();
     m_reader.StringVar.clear();
     m_reader.ImageData.clear();
     m_status = false;
-    m_errorDescription = modSprache::GetText(13, 55, m_settings.PgmSprache);
+    m_refused = true;
+    m_errorDescription = liveupdate::RefusalMessage(why, m_settings.PgmSprache);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "common/modUnicode.h"
 #include "online/LiveUpdateExchange.h"
 #include "online/LiveUpdateText.h"
+#include "online/OnlineMessage.h"
 #include "online/ReplyParsers.h"
 #include "online/TransferMonitor.h"
 #include "platform/Progress.h"
@@ -96,7 +97,7 @@ bool clsLiveUpdate::Search(const QString& progName, QString suchtext, const QStr
         m_errorDescription = failureText(r, reason);
         return false;
     };
-    if (r.timedOut()) return fail(QStringLiteral("Timeout abgelaufen"));
+    if (r.timedOut()) return fail(liveupdate::TimeoutMessage(m_settings.PgmSprache, false));
     if (lieferformat == 1) writeDebugLog(m_monitor->sTransferText);
     const int code = liveupdate::StatusCode(r.statusLine);
     if (code < 0 || code > 299) return fail(QString()); // the status line is the message's detail

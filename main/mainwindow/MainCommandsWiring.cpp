@@ -266,8 +266,7 @@ void wireOnlineCommands(MainProgram& program, MenuCommandPorts& ports) {
         PreselectionWindowView view(window, ctx.param.PgmSprache(), ctx.param.Kontoname(), &bar,
                                     [&bar](bool on) { bar.show(on); });
         PreselectionOrder order(ctx, mail->withSettings(ctx.param));
-        order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEventsPump>()); }, view,
-                                  [&program] { program.CloseFile(0); });
+        order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEventsPump>()); }, view);
     };
     // The quick check needs a live update server; without one its box and tool stay off.
     auto quick = std::make_shared<QuickSearch>(ctx, [&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEventsPump>()); });

@@ -29,6 +29,8 @@ QString MainProgram::checkProgUpdate() {
         void pump() override { QCoreApplication::processEvents(); }
     };
     clsLiveUpdate client([settings] { return settings; }, nullptr, nullptr, std::make_shared<Pump>());
+    // Without an answer the start goes on without a message.
+    client.setQuiet(true);
     return client.CheckProgUpdate();
 }
 

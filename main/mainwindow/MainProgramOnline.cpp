@@ -92,6 +92,9 @@ bool MainProgram::askForCredit(int timeoutSeconds, bool afterCharge) {
     };
     m_creditQueryRunning = true;
     clsLiveUpdate client([settings] { return settings; }, nullptr, m_context.transfer, std::make_shared<Pump>());
+    // The credit is the program's own question: without an answer the label stays as it
+    // was (hidden until a query succeeds), and no box interrupts the start or the work.
+    client.setQuiet(true);
     const bool answered = client.GetContingent();
     m_creditQueryRunning = false;
     // The window may have gone while the request waited (the program ended).

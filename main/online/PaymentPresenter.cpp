@@ -54,7 +54,7 @@ void PaymentPresenter::setContingent(Currency credit) {
 void PaymentPresenter::prepareRow(Option row) {
     Row& r = m_view.rows[row];
     r.visible = true;
-    r.pricesVisible = !r.total.startsWith(u'-');
+    r.pricesVisible = !r.total.startsWith(u'-') && m_unavailable[row].isEmpty();
 }
 
 void PaymentPresenter::Form_Activate() {
@@ -87,7 +87,7 @@ void PaymentPresenter::Form_Activate() {
         const std::pair<Option, int> names[] = {{optList, 1}, {optShort, 3}, {optFull, 5}, {optLogo, 13}};
         for (const auto& [o, nr] : names) {
             m_view.rows[o].option = pay + text(nr);
-            m_view.rows[o].description = text(nr + 1);
+            m_view.rows[o].description = m_unavailable[o].isEmpty() ? text(nr + 1) : m_unavailable[o];
         }
     }
     m_view.chkAlleCaption = text(7);
@@ -118,9 +118,11 @@ void PaymentPresenter::applyRowAndCreditRule() {
     if (m_url.isEmpty()) m_view.linkVisible = false;
     for (Option o : {optAehnlich, optLogo, optFull, optList, optShort}) {
         Row& r = m_view.rows[o];
-        if (r.total.startsWith(u'-')) {
+        if (r.total.startsWith(u'-') || !m_unavailable[o].isEmpty()) {
             r.pricesVisible = false;
-            r.descriptionEnabled = r.optionEnabled = false;
+            r.optionEnabled = false;
+            // The reason a row cannot be ordered stays readable.
+            r.descriptionEnabled = !m_unavailable[o].isEmpty();
             if (o == optAehnlich) m_view.aehnlichSelected = false;
             else if (m_view.selected == o) m_view.selected = optNone;
             continue;

@@ -92,6 +92,9 @@ public:
     void setRechnung(Currency amount) { m_view.priceRechnung = Amount(amount); }
     void setChkAlleVisible(bool on) { m_view.chkAlleVisible = on; }
     void setChkAlle(bool ticked) { m_view.chkAlle = ticked; }
+    // The row cannot be ordered (a logo of marks known to have none): its option is off,
+    // its prices hidden, and its description says `why`.
+    void setUnavailable(Option row, const QString& why) { m_unavailable[row] = why; }
 
     // ---- the window's events ----
     void Form_Activate();      // at every Show
@@ -126,6 +129,7 @@ private:
     QString m_language;
     QString m_url;
     View m_view;
+    std::array<QString, kOptions> m_unavailable;
     bool m_hidden = false;
 };
 

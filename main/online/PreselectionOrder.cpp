@@ -53,12 +53,36 @@ int CheckContact(PreselectionContact& c) {
     c.Message = c.Message.trimmed();
     if (c.Name.isEmpty()) return 7;
     if (c.Message.isEmpty()) return 8;
-    // Only the presence of the two characters counts; a line break would reach the
-    // mail's header, and the mail refuses it there too.
-    if (c.EMail.isEmpty() || c.EMail.contains(u' ') || !c.EMail.contains(u'.') || !c.EMail.contains(u'@') ||
-        c.EMail.contains(u'\r') || c.EMail.contains(u'\n'))
-        return 9;
+    if (!IsMailAddress(c.EMail)) return 9;
     return 0;
+}
+
+bool IsMailAddress(const QString& address) {
+    // One address, as a mail server takes it in RCPT: a box kept from the last order that
+    // was typed into ("a@b.dea@b.de"), a list or a name with angle brackets is refused
+    // here, before anything is sent or charged.
+    const qsizetype at = address.indexOf(u'@');
+    if (at <= 0 || at != address.lastIndexOf(u'@') || address.size() > 254) return false;
+    const QString local = address.left(at), domain = address.mid(at + 1);
+    // The mail refuses an address that would be read as an option.
+    if (local.size() > 64 || local.startsWith(u'-') || local.startsWith(u'.') || local.endsWith(u'.') ||
+        local.contains(QLatin1String("..")))
+        return false;
+    static const QString kLocalSigns = QStringLiteral("!#$%&'*+/=?^_`{|}~.-");
+    for (QChar ch : local)
+        if (!(ch.isLetterOrNumber() || kLocalSigns.contains(ch))) return false;
+    const QStringList labels = domain.split(u'.');
+    if (labels.size() < 2) return false;
+    for (const QString& label : labels) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-')) return false;
+        for (QChar ch : label)
+            if (!(ch.isLetterOrNumber() || ch == u'-')) return false;
+    }
+    const QString top = labels.last();
+    if (top.size() < 2) return false;
+    for (QChar ch : top)
+        if (!ch.isLetter()) return false;
+    return true;
 }
 
 QString OrderFileName(const QString& listName) { return ModMain::SafeFileName(listName) + QStringLiteral(".vtr"); }
@@ -119,11 +143,15 @@ void leaveOutRecordData(clsResult& r) {
 }
 
 // A new folder of the per-user temp folder, or null after saying why there is none.
-std::unique_ptr<QTemporaryDir> newTempFolder(const QString& prefix, const QString& title) {
+std::unique_ptr<QTemporaryDir> newTempFolder(const QString& prefix, const QString& title, const QString& language) {
     const QString base = vantrelTempFolder();
     auto dir = base.isEmpty() ? nullptr : std::make_unique<QTemporaryDir>(base + u'/' + prefix + QStringLiteral("-XXXXXX"));
     if (dir && dir->isValid()) return dir;
-    errorPrompt().ask(title, QStringLiteral("Error: ") + (dir ? dir->errorString() : QStringLiteral("Kein Temp-Ordner")),
+    const bool de = language == u"DE";
+    errorPrompt().ask(title,
+                      (de ? QStringLiteral("Der Auftrag kann nicht im Temp-Ordner abgelegt werden.")
+                          : QStringLiteral("The order cannot be written to the temp folder.")) +
+                          (dir ? QStringLiteral("\r\n\r\n") + dir->errorString() : QString()),
                       PromptButtons::OK, PromptIcon::Critical);
     return nullptr;
 }
@@ -139,7 +167,7 @@ bool PreselectionOrder::confirmOrder(clsLiveUpdate& client, PreselectionOrderVie
 }
 
 bool PreselectionOrder::OrderFromMainWindow(const std::function<std::unique_ptr<clsLiveUpdate>()>& makeClient,
-                                            PreselectionOrderView& view, const std::function<void()>& closeResult) {
+                                            PreselectionOrderView& view) {
     view.showProgress(true);
     const auto restore = qScopeGuard([&] {
         view.setBusyCursor(false);
@@ -172,7 +200,7 @@ bool PreselectionOrder::OrderFromMainWindow(const std::function<std::unique_ptr<
     view.setBusyCursor(true);
     // The copy: the current result as a file, read back into an object of its own. Writing
     // names the result after the file and marks it saved; both are put back at once.
-    const auto snapshotDir = newTempFolder(QStringLiteral("copy"), title());
+    const auto snapshotDir = newTempFolder(QStringLiteral("copy"), title(), language());
     if (!snapshotDir) return false;
     const QString snapshot = snapshotDir->filePath(QStringLiteral("copy.vtr"));
     const QString fileName = current.FileName();
@@ -185,10 +213,7 @@ bool PreselectionOrder::OrderFromMainWindow(const std::function<std::unique_ptr<
     if (!order.LoadFromFile(snapshot, m_ctx.param.PgmSprache(), view.progress())) return false;
     snapshotDir->remove();
     leaveOutRecordData(order);
-    if (!sendOrder(order, lists.name, *client, view, Origin::MainWindow, client->AuftragsNr())) return false;
-
-    if (closeResult) closeResult();
-    return true;
+    return sendOrder(order, lists.name, *client, view, Origin::MainWindow, client->AuftragsNr());
 }
 
 bool PreselectionOrder::OrderFromSearchDialog(clsLiveUpdate& client, const PreselectionSearch& search,
@@ -212,7 +237,7 @@ bool PreselectionOrder::OrderFromSearchDialog(clsLiveUpdate& client, const Prese
 bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, clsLiveUpdate& client, PreselectionOrderView& view, Origin origin,
                                   const QString& orderNumber) {
     // A folder of its own keeps the attachment's name free of any other file.
-    auto folder = newTempFolder(QStringLiteral("order"), title());
+    auto folder = newTempFolder(QStringLiteral("order"), title(), language());
     if (!folder) return false;
     const QString path = folder->filePath(preselection::OrderFileName(listName));
     view.pump();
@@ -222,12 +247,17 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     const QString orderText =
         preselection::OrderText(preselection::LoadContact(m_ctx.param.Kontoname()), client.PreisFull());
     const QString server = client.MailServer();
-    if (!m_mail(client.MailAdress(), QStringLiteral("Manuelle Vorauswahl"), orderText, client.MailUser(),
-                client.MailPassword(), server, path, QString(), QString())) {
+    const MailOutcome sent = m_mail.send(client.MailAdress(), QStringLiteral("Manuelle Vorauswahl"), orderText,
+                                         client.MailUser(), client.MailPassword(), server, path, QString(), QString());
+    if (!sent.sent) {
         view.setBusyCursor(false);
-        errorPrompt().ask(QStringLiteral("Manuelle Vorauswahl"),
-                          QStringLiteral("Beim Senden der Nachricht ist ein Fehler aufgetreten."), PromptButtons::OK,
-                          PromptIcon::Critical);
+        // One box: that the order did not go, and why. A cancel of the user's needs no box.
+        if (!sent.cancelled)
+            errorPrompt().ask(QStringLiteral("Manuelle Vorauswahl"),
+                              (de() ? QStringLiteral("Beim Senden der Nachricht ist ein Fehler aufgetreten.")
+                                    : QStringLiteral("An error occurred while sending the message.")) +
+                                  QStringLiteral("\r\n\r\n") + mailFault(sent),
+                              PromptButtons::OK, PromptIcon::Critical);
         return false;
     }
     // The user's mail program reads the attachment when the user sends the mail, after it
@@ -239,30 +269,46 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     if (main && view.progress()) view.progress()->setValue(50);
     view.pump();
     const QString email = preselection::LoadContact(m_ctx.param.Kontoname()).EMail;
-    if (!m_mail(email, QStringLiteral("VANTREL - Auftragsbestätigung"), preselection::ConfirmationText(orderText),
-                client.MailUser(), client.MailPassword(), server, QString(), QString(), QString())) {
-        const QString text = QStringLiteral("Auftragsbestätigung konnte nicht gesendet werden. "
-                                            "Bitte prüfen Sie die eingegebene Emailadresse");
-        errorPrompt().ask(ProgrammName(), main ? text + u'.' : text, PromptButtons::OK, PromptIcon::Critical);
-    }
+    const MailOutcome confirmed =
+        m_mail.send(email, QStringLiteral("VANTREL - Auftragsbestätigung"), preselection::ConfirmationText(orderText),
+                    client.MailUser(), client.MailPassword(), server, QString(), QString(), QString());
     if (main && view.progress()) view.progress()->setValue(100);
     view.pump();
+    // The order went out: it counts, with or without the confirmation.
     client.SetSuccess(orderNumber, false, QString());
     view.pump();
     view.setBusyCursor(false);
-    showSuccess(origin);
+    showSuccess(origin, confirmed);
     return true;
 }
 
-void PreselectionOrder::showSuccess(Origin origin) {
-    const bool de = m_ctx.param.PgmSprache() == QLatin1String("DE");
-    const QString text = de ? QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
-                                             "vorselektierte Recherche in Kürze per Email zurück.")
-                            : QStringLiteral("Your search has been successfully transferred. You will get back the "
-                                             "pre-selected results shortly via email.");
+bool PreselectionOrder::de() const { return language() == QLatin1String("DE"); }
+
+QString PreselectionOrder::language() const { return m_ctx.param.PgmSprache(); }
+
+QString PreselectionOrder::mailFault(const MailOutcome& outcome) const {
+    return SendMail::FaultText(outcome, language(), m_mail.settings().timeoutSeconds);
+}
+
+void PreselectionOrder::showSuccess(Origin origin, const MailOutcome& confirmation) {
+    QString text = de() ? QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
+                                         "vorselektierte Recherche in Kürze per Email zurück.")
+                        : QStringLiteral("Your search has been successfully transferred. You will get back the "
+                                         "pre-selected results shortly via email.");
     const QString caption = origin == Origin::SearchDialog ? QStringLiteral("Manuelle Vorauswahl")
-                                                           : modSprache::GetText(1, 256, m_ctx.param.PgmSprache());
-    errorPrompt().ask(caption, text, PromptButtons::OK, PromptIcon::Information);
+                                                           : modSprache::GetText(1, 256, language());
+    // The order counts, but the user must not take the success for the whole story: the
+    // same box says that the confirmation is missing and why.
+    if (!confirmation.sent) {
+        const QString missing = de() ? QStringLiteral("Auftragsbestätigung konnte nicht gesendet werden. "
+                                                      "Bitte prüfen Sie die eingegebene Emailadresse")
+                                     : QStringLiteral("The order confirmation could not be sent. "
+                                                      "Please check the e-mail address you entered");
+        text += QStringLiteral("\r\n\r\n") + missing + (origin == Origin::MainWindow || !de() ? QStringLiteral(".") : QString());
+        if (!confirmation.cancelled) text += QStringLiteral("\r\n\r\n") + mailFault(confirmation);
+    }
+    errorPrompt().ask(caption, text, PromptButtons::OK,
+                      confirmation.sent ? PromptIcon::Information : PromptIcon::Exclamation);
 }
 
 } // namespace hvx

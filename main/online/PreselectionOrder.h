@@ -9,9 +9,9 @@
 //
 // What stays true whatever fails:
 // - The main window's current result is never written into: the order file is written
-//   from a copy whose record data are left out. Only after the order mail went out is the
-//   current result closed, through the program's Close command, which asks to save it when
-//   it was changed.
+//   from a copy whose record data are left out, and the result stays open and unchanged
+//   after the order (its lists, paid ones too, are the user's; the vendor's preselection
+//   comes back by mail as a file of its own).
 // - The order file lies in a folder of its own inside the per-user 0700 temp folder, so its
 //   name can stay "<list name>.vtr" (the name the vendor sees) without meeting another
 //   file. The folder goes when the order ends, except after a hand-over to the user's mail
@@ -20,6 +20,7 @@
 // The contact data of the orderer live in the user's registry store (application
 // "VANTREL", section "PreSelection"): the form reads them as its defaults and saves them.
 
+#include "online/MailTransport.h"
 #include "platform/Currency.h"
 
 #include <QString>
@@ -57,6 +58,10 @@ void SaveContact(const PreselectionContact& contact);
 // Trims the four entries in place and checks them in the form's order: 0 when they may go,
 // else the id of the warning in text group 27 (7 no name, 8 no message, 9 no valid address).
 int CheckContact(PreselectionContact& contact);
+
+// True for one well-formed address "local@domain.tld" (no blanks, one "@", a domain of at
+// least two labels ending in letters), as the confirmation mail is sent to it.
+bool IsMailAddress(const QString& address);
 
 // "<SafeFileName(list name)>.vtr".
 QString OrderFileName(const QString& listName);
@@ -96,10 +101,9 @@ public:
     PreselectionOrder(ProgramContext& context, SendMail& mail) : m_ctx(context), m_mail(mail) {}
 
     // The main window's order for its current result, on a client of its own from
-    // `makeClient`. `closeResult` runs the program's Close command once the order went
-    // out. True when the order was sent.
+    // `makeClient`. True when the order was sent; the result is left as it was.
     bool OrderFromMainWindow(const std::function<std::unique_ptr<clsLiveUpdate>()>& makeClient,
-                             PreselectionOrderView& view, const std::function<void()>& closeResult);
+                             PreselectionOrderView& view);
 
     // The search dialog's order for its counted search on the dialog's own client.
     bool OrderFromSearchDialog(clsLiveUpdate& client, const PreselectionSearch& search, PreselectionOrderView& view);
@@ -116,7 +120,11 @@ private:
     // server confirms.
     bool sendOrder(clsResult& order, const QString& listName, clsLiveUpdate& client, PreselectionOrderView& view, Origin origin,
                    const QString& orderNumber);
-    void showSuccess(Origin origin);
+    // The success message; when the confirmation mail did not go, the same box says so and why.
+    void showSuccess(Origin origin, const MailOutcome& confirmation);
+    bool de() const;
+    QString language() const;
+    QString mailFault(const MailOutcome& outcome) const;
 
     ProgramContext& m_ctx;
     SendMail& m_mail;

@@ -22,7 +22,9 @@ struct FaultSentence {
     const char* en;
 };
 
-// What failed and what to do, one sentence each way; "%1" is the time-out in seconds.
+// What failed and what to do, one sentence each way; "%1" is the time-out in seconds. The
+// mail server, its user and password come from the vendor's server with each order, so
+// the advice never points to a setting of the program's for them.
 const FaultSentence kSentences[] = {
     {MailFault::BadHeader,
      "Ungültige Empfängeradresse oder ungültiger Betreff: Die Nachricht wurde nicht gesendet; bitte prüfen Sie die Angaben.",
@@ -31,24 +33,30 @@ const FaultSentence kSentences[] = {
      "Der Anhang kann nicht gelesen werden: Die Nachricht wurde nicht gesendet; bitte prüfen Sie, ob die Datei noch vorhanden ist.",
      "The attachment cannot be read: the message was not sent; please check that the file still exists."},
     {MailFault::BadServer,
-     "Der Name des Mailservers ist ungültig: Bitte prüfen Sie den Mailserver in den Einstellungen.",
-     "The mail server's name is not valid: please check the mail server in the settings."},
+     "Der Name des Mailservers, den der Vantrel-Server für den Auftrag genannt hat, ist ungültig: Die Nachricht wurde "
+     "nicht gesendet; bitte wenden Sie sich an den Vantrel-Support.",
+     "The name of the mail server the Vantrel server named for the order is not valid: the message was not sent; please "
+     "contact Vantrel support."},
     {MailFault::Unreachable,
-     "Der Mailserver ist nicht erreichbar: Bitte prüfen Sie den Mailserver in den Einstellungen und Ihre Netzwerkverbindung.",
-     "The mail server cannot be reached: please check the mail server in the settings and your network connection."},
+     "Der Mailserver ist nicht erreichbar: Bitte prüfen Sie Ihre Netzwerkverbindung und die Verbindungseinstellungen "
+     "(Firewall) in den Optionen und versuchen Sie es dann erneut.",
+     "The mail server cannot be reached: please check your network connection and the connection settings (firewall) in "
+     "the options, then try again."},
     {MailFault::NoTls,
      "Der Mailserver bietet keine verschlüsselte Verbindung (STARTTLS) an: Die Nachricht wurde nicht gesendet; "
-     "bitte geben Sie einen Mailserver mit Verschlüsselung an.",
-     "The mail server offers no encrypted connection (STARTTLS): the message was not sent; please give a mail server "
-     "that encrypts."},
+     "bitte wenden Sie sich an den Vantrel-Support.",
+     "The mail server offers no encrypted connection (STARTTLS): the message was not sent; please contact Vantrel "
+     "support."},
     {MailFault::Certificate,
-     "Das Zertifikat des Mailservers ist nicht vertrauenswürdig: Die Nachricht wurde nicht gesendet; bitte prüfen Sie den "
-     "Namen des Mailservers oder fragen Sie Ihren Administrator.",
-     "The mail server's certificate is not trusted: the message was not sent; please check the mail server's name or ask "
-     "your administrator."},
+     "Das Zertifikat des Mailservers ist nicht vertrauenswürdig: Die Nachricht wurde nicht gesendet; bitte fragen Sie "
+     "Ihren Administrator oder wenden Sie sich an den Vantrel-Support.",
+     "The mail server's certificate is not trusted: the message was not sent; please ask your administrator or contact "
+     "Vantrel support."},
     {MailFault::Login,
-     "Der Mailserver hat die Anmeldung abgelehnt: Bitte prüfen Sie Benutzername und Kennwort in den Einstellungen.",
-     "The mail server refused the login: please check the user name and password in the settings."},
+     "Der Mailserver hat die Anmeldung mit dem Konto des Auftrags abgelehnt: Die Nachricht wurde nicht gesendet; bitte "
+     "versuchen Sie es später noch einmal oder wenden Sie sich an den Vantrel-Support.",
+     "The mail server refused the login with the order's account: the message was not sent; please try again later or "
+     "contact Vantrel support."},
     {MailFault::TimedOut,
      "Der Mailserver hat nicht innerhalb von %1 Sekunden geantwortet: Die Nachricht ist möglicherweise nicht angekommen; "
      "bitte versuchen Sie es später noch einmal.",
@@ -58,29 +66,43 @@ const FaultSentence kSentences[] = {
      "Sie es noch einmal.",
      "The connection to the mail server broke off: the message may not have arrived; please try again."},
     {MailFault::Rejected,
-     "Der Mailserver hat die Nachricht nicht angenommen: Bitte prüfen Sie die Empfängeradressen oder fragen Sie Ihren "
-     "Administrator.",
-     "The mail server did not accept the message: please check the recipient addresses or ask your administrator."},
+     "Der Mailserver hat die Nachricht nicht angenommen: Bitte versuchen Sie es später noch einmal oder wenden Sie sich "
+     "an den Vantrel-Support.",
+     "The mail server did not accept the message: please try again later or contact Vantrel support."},
+    {MailFault::RecipientRefused,
+     "Der Mailserver hat die Empfängeradresse%2 abgelehnt: Die Nachricht wurde nicht gesendet; bitte prüfen Sie die "
+     "E-Mail-Adresse.",
+     "The mail server refused the recipient address%2: the message was not sent; please check the e-mail address."},
     {MailFault::MailProgram,
      "Die Nachricht konnte nicht an Ihr Mailprogramm übergeben werden: Bitte prüfen Sie, ob ein Mailprogramm "
      "eingerichtet ist.",
      "The message could not be handed to your mail program: please check that a mail program is set up."},
     {MailFault::Other,
-     "Die Nachricht konnte nicht gesendet werden: Bitte prüfen Sie die Einstellungen des Mailservers und versuchen Sie es "
-     "noch einmal.",
-     "The message could not be sent: please check the mail server settings and try again."},
+     "Die Nachricht konnte nicht gesendet werden: Bitte versuchen Sie es später noch einmal oder wenden Sie sich an den "
+     "Vantrel-Support.",
+     "The message could not be sent: please try again later or contact Vantrel support."},
 };
 
 } // namespace
 
-QString SendMail::ErrorText(const MailOutcome& outcome, const QString& language, int timeoutSeconds) {
+QString SendMail::FaultText(const MailOutcome& outcome, const QString& language, int timeoutSeconds) {
     const MailFault fault = outcome.fault == MailFault::None ? MailFault::Other : outcome.fault;
+    const bool de = language == u"DE";
     QString sentence;
     for (const FaultSentence& f : kSentences)
-        if (f.fault == fault) sentence = QString::fromUtf8(language == u"DE" ? f.de : f.en);
-    if (sentence.contains(QLatin1String("%1"))) sentence = sentence.arg(timeoutSeconds);
+        if (f.fault == fault) sentence = QString::fromUtf8(de ? f.de : f.en);
+    sentence.replace(QLatin1String("%1"), QString::number(timeoutSeconds));
+    const QString address = outcome.refusedAddress.simplified();
+    sentence.replace(QLatin1String("%2"), address.isEmpty() ? QString()
+                                          : de ? QStringLiteral(" \u201E") + address + QStringLiteral("\u201C")
+                                               : QStringLiteral(" \u201C") + address + QStringLiteral("\u201D"));
     const QString detail = outcome.errorText.trimmed();
-    return QStringLiteral("Error: ") + sentence + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail);
+    return sentence + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail);
+}
+
+QString SendMail::ErrorText(const MailOutcome& outcome, const QString& language, int timeoutSeconds) {
+    return (language == u"DE" ? QStringLiteral("Fehler: ") : QStringLiteral("Error: ")) +
+           FaultText(outcome, language, timeoutSeconds);
 }
 
 SendMailSettings SendMailSettingsFromParam(const clsParam& p, const QString& sender) {
@@ -138,6 +160,16 @@ MailOutcome SendMail::sendOverSmtp(const MailMessage& message, SmtpSettings sett
 bool SendMail::operator()(const QString& recipient, const QString& subject, const QString& text, const QString& user,
                           const QString& password, const QString& server, const QString& attachment,
                           const QString& copy, const QString& blindCopy) {
+    const MailOutcome outcome = send(recipient, subject, text, user, password, server, attachment, copy, blindCopy);
+    if (!outcome.sent && !outcome.cancelled)
+        m_prompt.ask(QString(), ErrorText(outcome, m_settings.PgmSprache, m_settings.timeoutSeconds), PromptButtons::OK,
+                     PromptIcon::Critical);
+    return outcome.sent;
+}
+
+MailOutcome SendMail::send(const QString& recipient, const QString& subject, const QString& text, const QString& user,
+                           const QString& password, const QString& server, const QString& attachment,
+                           const QString& copy, const QString& blindCopy) {
     m_status.setBusyCursor(true);
     m_status.setVersionVisible(false);
     const QString caption = m_status.creditCaption();
@@ -174,15 +206,11 @@ bool SendMail::operator()(const QString& recipient, const QString& subject, cons
     } else {
         outcome = m_port.handToMailProgram(m);
     }
-    if (!outcome.sent && !outcome.cancelled)
-        m_prompt.ask(QString(), ErrorText(outcome, m_settings.PgmSprache, m_settings.timeoutSeconds), PromptButtons::OK,
-                     PromptIcon::Critical);
-
     m_status.setBusyCursor(false);
     m_status.setVersionVisible(true);
     m_status.setCredit(caption, visible);
     pump();
-    return outcome.sent;
+    return outcome;
 }
 
 } // namespace hvx

@@ -63,16 +63,24 @@ public:
     void setSettings(const SendMailSettings& settings) { m_settings = settings; }
     const SendMailSettings& settings() const { return m_settings; }
 
-    // True when the mail was handed over. A failure shows "Error: ", one sentence in the
-    // program language of what failed and what to do, and the description the transport
-    // gave as its detail (a cancel shows nothing) and gives false. Over SMTP the mail goes
-    // on a thread of its own while the window keeps working and the user may cancel; it
-    // ends within the time-out whatever the server does.
+    // True when the mail was handed over. A failure shows ErrorText in a box (a cancel shows
+    // nothing) and gives false. Over SMTP the mail goes on a thread of its own while the
+    // window keeps working and the user may cancel; it ends within the time-out whatever
+    // the server does.
     bool operator()(const QString& recipient, const QString& subject, const QString& text, const QString& user,
                     const QString& password, const QString& server, const QString& attachment, const QString& copy,
                     const QString& blindCopy);
+    // The same without the box: a caller that has more to say about the failure reports it
+    // in one box of its own (FaultText).
+    MailOutcome send(const QString& recipient, const QString& subject, const QString& text, const QString& user,
+                     const QString& password, const QString& server, const QString& attachment, const QString& copy,
+                     const QString& blindCopy);
 
-    // The message SendMail shows for a failed `outcome` (without the title).
+    // What failed and what to do, one sentence in the program language ("DE" German, else
+    // English), then after a blank line the transport's detail.
+    static QString FaultText(const MailOutcome& outcome, const QString& language, int timeoutSeconds);
+    // The message SendMail shows for a failed `outcome` (without the title): "Fehler: " /
+    // "Error: " and FaultText.
     static QString ErrorText(const MailOutcome& outcome, const QString& language, int timeoutSeconds);
 
 private:

@@ -8,6 +8,7 @@
 #include "main/core/clsParam.h"
 #include "main/core/modTexte.h"
 #include "main/online/PaymentPresenter.h"
+#include "common/modSprache.h"
 #include "online/OnlineMessage.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
@@ -58,8 +59,13 @@ private:
 void hinweis(const QString& text) { errorPrompt().ask(Titel(), text, PromptButtons::OK, PromptIcon::Information); }
 
 // A failed request: its heading in the program language, then what the client says went
-// wrong (the connection failure's own message where it said nothing).
+// wrong (the connection failure's own message where it said nothing). A reply the client
+// refused is no connection failure: its own message says what happened.
 void verbindungsfehler(const clsLiveUpdate& lu, const QString& sprache) {
+    if (lu.Refused()) {
+        errorPrompt().ask(Titel(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Exclamation);
+        return;
+    }
     const QString kopf = sprache == u"EN" ? QStringLiteral("Error connecting to the LiveUpdate server.")
                                           : QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.");
     QString grund = lu.ErrorDescription().trimmed();
@@ -92,12 +98,21 @@ qint32 wiederfinden(clsResult& r, qint16 ldx, qint16 bdx, qint32 mdx, const QStr
     return 0;
 }
 
-void hitGone() {
-    hinweis(QStringLiteral("Die Marke ist nicht mehr im Ergebnis. Die Aktualisierung wurde nicht bestätigt."));
-}
-
 QString feld(const QByteArray& var, const QByteArray& fix, qint32 nr) {
     return modVolltext::FeldWert(mq::uncompressOrSame(var), fix, nr);
+}
+
+void hitGone(const QString& sprache) {
+    hinweis(sprache == u"EN" ? QStringLiteral("The mark is no longer in the result. The update was not confirmed.")
+                             : QStringLiteral("Die Marke ist nicht mehr im Ergebnis. Die Aktualisierung wurde nicht bestätigt."));
+}
+
+// True when hit `k` is known to carry no logo: its record says word mark, and neither
+// figurative nor combined. A hit without record data, or with a logo, is not known so.
+bool ohneLogo(const clsMarken& m, qint32 k) {
+    if (!m.ImageData(k).isEmpty() || m.StringFix(k).isEmpty()) return false;
+    const QByteArray var = m.StringVar(k), fix = m.StringFix(k);
+    return feld(var, fix, 126) == u"1" && feld(var, fix, 124) != u"1" && feld(var, fix, 125) != u"1";
 }
 
 qint32 statusOf(const QByteArray& var, const QByteArray& fix) { return feld(var, fix, 129).toInt(); }
@@ -139,7 +154,7 @@ void statistik(clsResult& r, qint16 ldx, qint16 bdx, qint32 anzahl, Currency pre
 
 // The payment dialog in update mode; the chosen delivery format (2 to 5), or none when the
 // user cancelled.
-std::optional<qint32> bezahlen(Umgebung& u, Sitzung& s, const clsLiveUpdate& lu, const QString& header) {
+std::optional<qint32> bezahlen(Umgebung& u, Sitzung& s, const clsLiveUpdate& lu, const QString& header, bool keinLogo) {
     PaymentPresenter dlg(u.context.param.PgmSprache(), u.product, u.context.param.Kontocode());
     dlg.setHeader(header);
     dlg.lAnzahl = lu.AnzMarken();
@@ -152,6 +167,8 @@ std::optional<qint32> bezahlen(Umgebung& u, Sitzung& s, const clsLiveUpdate& lu,
     dlg.setPrice(PaymentPresenter::optFull, lu.PreisFull());
     dlg.setPrice(PaymentPresenter::optLogo, lu.PreisLogo());
     dlg.setChkAlleVisible(false);
+    // A logo cannot be bought for marks known to have none.
+    if (keinLogo) dlg.setUnavailable(PaymentPresenter::optLogo, modSprache::GetText(21, 60, u.context.param.PgmSprache()));
     s.sanduhr(false);
     DecliningPaymentPort decline;
     (u.payment ? *u.payment : static_cast<PaymentPort&>(decline)).Show(dlg);
@@ -193,11 +210,13 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
         ok = lu->Search(kProgName, query, QString(), code, nullptr, true, Search_Format_HitCount, true);
         if (ok && lu->AnzMarken() < 1) {
             s.sanduhr(false);
-            hinweis(QStringLiteral("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."));
+            hinweis(u.context.param.PgmSprache() == u"EN"
+                        ? QStringLiteral("No update is available for this mark at present.")
+                        : QStringLiteral("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."));
             return false;
         }
         if (ok) {
-            const std::optional<qint32> chosen = bezahlen(u, s, *lu, QString());
+            const std::optional<qint32> chosen = bezahlen(u, s, *lu, QString(), ohneLogo(*marken, mdx));
             if (!chosen) return false;
             format = *chosen;
         }
@@ -206,13 +225,16 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     // Without an order number a paid request could never be confirmed: direct mode stops
     // here too and reports the failure.
     if (ok) ok = lu->Search(kProgName, query, QString(), code, nullptr, true, format, true);
-    // A record of another mark is neither paid for nor written.
+    // A record of another mark is neither paid for nor written; nor is a logo order that
+    // brought no logo.
     if (ok && !lu->Eof() && lu->Id() != id) ok = lu->RefuseReply();
+    if (ok && !lu->Eof() && format == Search_Format_LogoOnly && !lu->DeliveredLogo())
+        ok = lu->RefuseReply(liveupdate::Refusal::NoLogo);
     if (ok && !lu->Eof()) {
         const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
         if (at == 0) {
             s.sanduhr(false);
-            hitGone();
+            hitGone(u.context.param.PgmSprache());
             return false;
         }
         ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
@@ -245,6 +267,7 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
         }
     };
     QString code, ids, name;
+    bool keinLogo = true; // every mark of the order is known to have no logo
     step([&] {
         auto b = r.Bestand(ldx);
         auto m = b->Marken(bdx);
@@ -252,7 +275,10 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
         code = clsResult::Bestaende().ISOFromDBIndex(b->BestandsIndex(bdx));
         QStringList list;
         for (qint32 k = 1; k <= m->AnzMarken(); ++k)
-            if (m->Antwort(k) == hvx_antwort_Ja) list << m->Id(k);
+            if (m->Antwort(k) == hvx_antwort_Ja) {
+                list << m->Id(k);
+                keinLogo = keinLogo && ohneLogo(*m, k);
+            }
         ids = list.join(u',');
     });
     if (ids.isEmpty()) return false;
@@ -269,13 +295,16 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     if (ok) ok = lu->Search(kProgName, query, QString(), code, u.progress, true, Search_Format_HitCount, true);
     if (ok) {
         if (lu->AnzMarken() > 0) {
-            const std::optional<qint32> chosen = bezahlen(u, s, *lu, name);
+            const std::optional<qint32> chosen = bezahlen(u, s, *lu, name, keinLogo);
             if (!chosen) return false;
             format = *chosen;
         } else {
             s.sanduhr(false);
-            hinweis(QStringLiteral("Zur Zeit steht keine Aktualisierung für den Bestand \"") + name +
-                    QStringLiteral("\" zur Verfügung."));
+            hinweis(u.context.param.PgmSprache() == u"EN"
+                        ? QStringLiteral("No update is available for the register \"") + name +
+                              QStringLiteral("\" at present.")
+                        : QStringLiteral("Zur Zeit steht keine Aktualisierung für den Bestand \"") + name +
+                              QStringLiteral("\" zur Verfügung."));
             return false;
         }
     }
@@ -285,7 +314,7 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
         // The slot is looked up again: the list may have gone while the window waited.
         if (!slotOf(r, ldx, bdx)) {
             s.sanduhr(false);
-            hitGone();
+            hitGone(u.context.param.PgmSprache());
             if (u.progress) u.progress->setValue(0);
             return false;
         }
@@ -293,7 +322,10 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
         const QStringList bestellt = ids.split(u',');
         for (const QString& geliefert : lu->DeliveredIds())
             if (!bestellt.contains(geliefert)) ok = false;
-        ok = ok ? lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen()) : lu->RefuseReply();
+        if (!ok) lu->RefuseReply();
+        // A logo order whose delivery holds no logo is not paid for.
+        else if (format == Search_Format_LogoOnly && !lu->DeliveredLogo()) ok = lu->RefuseReply(liveupdate::Refusal::NoLogo);
+        if (ok) ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
         if (ok) {
             while (!lu->Eof()) {
                 step([&] {
@@ -398,14 +430,16 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
         const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
         if (at == 0) {
             s.sanduhr(false);
-            hitGone();
+            hitGone(u.context.param.PgmSprache());
             return false;
         }
         // The answer of the confirmation is not looked at: a failed one reports itself.
         lu->SetSuccess(lu->AuftragsNr(), true, QString());
         s.sanduhr(false);
         if (uebersetzung.isEmpty()) {
-            hinweis(QStringLiteral("Zur Zeit steht keine Übersetzung für diese Marke zur Verfügung."));
+            hinweis(u.context.param.PgmSprache() == u"EN"
+                        ? QStringLiteral("No translation is available for this mark at present.")
+                        : QStringLiteral("Zur Zeit steht keine Übersetzung für diese Marke zur Verfügung."));
             return false;
         }
         while (uebersetzung.startsWith(kCrLf)) uebersetzung = uebersetzung.mid(2).trimmed();

@@ -13,11 +13,13 @@
 // lock the commands that change the result (Umgebung::lock), and before anything is
 // written the hit is found again by its id in its register slot: data never lands in a
 // hit other than the one asked for. A delivery holding a record of a mark that was not
-// asked for is refused before it is confirmed: nothing is paid and nothing written.
+// asked for is refused before it is confirmed: nothing is paid and nothing written. So is
+// a logo order whose delivery holds no logo, and the payment dialog offers no logo order
+// for marks whose records say they have none (word marks).
 // Whatever a call writes into the result marks it changed.
 //
-// All messages are German whatever the program language, titled "Vantrel - LiveUpdate",
-// and go through errorPrompt().
+// All messages are in the program language (German unless it is "EN"), titled "Vantrel -
+// LiveUpdate", and go through errorPrompt().
 
 #include <QString>
 

@@ -16,6 +16,8 @@
 #include "search/clsSearch.h"
 #include "searchform/MaskModel.h"
 
+#include <algorithm>
+
 namespace hvx {
 
 namespace {
@@ -377,6 +379,12 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     const qint32 n = qint32(records.size());
     // Nothing is confirmed for records that did not all arrive.
     if (transferFailed()) return failureBC(false);
+    // Nor for a logo order that brought no logo: the row says so, nothing is charged.
+    if (F == Search_Format_LogoOnly && n > 0 &&
+        std::none_of(records.cbegin(), records.cend(), [](const OnlineTreffer& t) { return !t.ImageData.isEmpty(); })) {
+        lu.RefuseReply(liveupdate::Refusal::NoLogo);
+        return failureBC(false);
+    }
     row.caption = caption + text(22, 54);
     pumpNow();
     if (transferFailed()) return failureBC(false);

@@ -146,20 +146,29 @@ TEST(SendMail, RefusedConnectionFailedLoginPlainServerAndUntrustedCertificateSho
         SmtpTestServer* store;
         QString errorPart;
         QString sentence; // what failed and what to do, in the program language, first
+        QString to = QStringLiteral("auftrag@example.de");
     } cases[] = {
+        // The mail account comes from the vendor's server: no advice points to a setting
+        // the program does not have.
         {"refused", refused, SmtpTestServer::password(), nullptr, QString(),
-         QStringLiteral("Error: The mail server cannot be reached: please check the mail server in the settings")},
+         QStringLiteral("Error: The mail server cannot be reached: please check your network connection and the "
+                        "connection settings (firewall) in the options")},
         {"failed login", good.server(), QStringLiteral("falsch"), &good, QString(),
-         QStringLiteral("Error: The mail server refused the login: please check the user name and password")},
+         QStringLiteral("Error: The mail server refused the login with the order's account: the message was not sent")},
         {"no STARTTLS", plain.server(), SmtpTestServer::password(), &plain, QStringLiteral("STARTTLS"),
          QStringLiteral("Error: The mail server offers no encrypted connection (STARTTLS)")},
         {"untrusted certificate", untrusted.server(), SmtpTestServer::password(), &untrusted, QString(),
          QStringLiteral("Error: The mail server's certificate is not trusted")},
+        // A refused recipient is the server's refusal, not a broken connection.
+        {"refused recipient", good.server(), SmtpTestServer::password(), &good, QStringLiteral("553"),
+         QStringLiteral("Error: The mail server refused the recipient address \u201Ckunde@refused.example\u201D: the "
+                        "message was not sent; please check the e-mail address"),
+         QStringLiteral("kunde@refused.example")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sender s(QStringLiteral("EN"));
-        EXPECT_FALSE(s.send(QStringLiteral("auftrag@example.de"), QStringLiteral("Manuelle Vorauswahl"),
+        EXPECT_FALSE(s.send(c.to, QStringLiteral("Manuelle Vorauswahl"),
                             QStringLiteral("x"), SmtpTestServer::user(), c.password, c.server, QString(), QString(),
                             QString()));
         ASSERT_EQ(s.prompt.requests().size(), 1);
@@ -224,7 +233,7 @@ TEST(SendMail, WithoutServerHandsTheMailToTheMailProgram) {
         EXPECT_FALSE(s.send(QStringLiteral("auftrag@example.de"), QStringLiteral("Betreff"), QStringLiteral("x"),
                             QString(), QString(), QString(), QString(), QString(), QString()));
         EXPECT_TRUE(standIn.called());
-        EXPECT_TRUE(s.lastPrompt().startsWith(QStringLiteral("Error: ")));
+        EXPECT_TRUE(s.lastPrompt().startsWith(QStringLiteral("Fehler: Die Nachricht konnte nicht an Ihr Mailprogramm")));
     }
 }
 
@@ -245,7 +254,7 @@ TEST(SendMail, LineBreakInAnAddressOrTheSubjectIsRefusedOnBothPaths) {
             Sender s;
             EXPECT_FALSE(s.send(c.to, c.subject, QStringLiteral("x"), QStringLiteral("u"), QStringLiteral("p"), server,
                                 QString(), c.copy, c.blindCopy));
-            EXPECT_TRUE(s.lastPrompt().startsWith(QStringLiteral("Error: Ungültige"))) << s.lastPrompt().toStdString();
+            EXPECT_TRUE(s.lastPrompt().startsWith(QStringLiteral("Fehler: Ungültige"))) << s.lastPrompt().toStdString();
         }
     }
     EXPECT_FALSE(standIn.called());
@@ -278,7 +287,7 @@ TEST(SendMail, AServerThatFallsSilentHoldsTheMailNoLongerThanTheTimeOutAndTheUse
         qint64 atMostMs;
     } cases[] = {
         {"silent after the end of DATA", &afterData, -1, false,
-         QStringLiteral("Error: Der Mailserver hat nicht innerhalb von 3 Sekunden geantwortet"), kTimeout * 1000 + 1000},
+         QStringLiteral("Fehler: Der Mailserver hat nicht innerhalb von 3 Sekunden geantwortet"), kTimeout * 1000 + 1000},
         {"silent on QUIT after taking the mail", &onQuit, -1, true, QString(), kTimeout * 1000 + 1000},
         {"cancelled while the server is silent", &afterData, 500, false, QString(), 1500},
     };
@@ -373,8 +382,10 @@ TEST(SendMail, TheErrorBoxSaysWhatFailedAndWhatToDoInTheProgramLanguageBeforeCur
                           SmtpTestServer::user(), QStringLiteral("falsch"), server.server(), QString(), QString(),
                           QString()));
         EXPECT_TRUE(shown.startsWith(language == u"DE"
-                                         ? QStringLiteral("Error: Der Mailserver hat die Anmeldung abgelehnt: Bitte prüfen")
-                                         : QStringLiteral("Error: The mail server refused the login: please check")))
+                                         ? QStringLiteral("Fehler: Der Mailserver hat die Anmeldung mit dem Konto des "
+                                                          "Auftrags abgelehnt")
+                                         : QStringLiteral("Error: The mail server refused the login with the order's "
+                                                          "account")))
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("\n\n"))) << shown.toStdString();
     }

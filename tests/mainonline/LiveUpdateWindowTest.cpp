@@ -14,6 +14,7 @@
 #include "main/online/LiveUpdateBefehle.h"
 #include "main/online/dlgPayment.h"
 #include "main/online/frmLiveUpdatePresenter.h"
+#include "online/OnlineMessage.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
@@ -287,12 +288,97 @@ TEST_F(LiveUpdateWindow, TranslationShowsTheWaitTextAndGivesTheCreditLabelBack) 
     EXPECT_EQ(server->requests().size(), before);
 }
 
+// A logo cannot be bought for a mark without one. A word mark whose record the result holds
+// is offered no logo order in the mark view's update, nor is a register list of such marks;
+// and where the program cannot know (a hit without its record), a logo order whose delivery
+// holds no logo is refused: no confirmation, no charge, the hit as it was, and the user
+// told why. Read on the server: its record of requests and its credit.
+TEST_F(LiveUpdateWindow, LogoOnlyOrderOfAWordMarkConfirmsAndChargesNothing) {
+    // The first word marks of the German register without a logo.
+    QList<qint32> words;
+    hvx::clsMarken& m = slot(15);
+    for (qint32 k = 1; k <= m.AnzMarken(); ++k)
+        if (m.GetField(k, hvx::hvx_FormatField_Wortmarke) == u"1" && m.GetField(k, hvx::hvx_FormatField_Bildmarke) != u"1" &&
+            m.GetField(k, hvx::hvx_FormatField_Kombimarke) != u"1" && m.ImageData(k).isEmpty())
+            words << k;
+    ASSERT_GE(words.size(), 2) << "the sample list holds no two word marks";
+    const QString recordFile = config.file("requests.log");
+    server->setRecordFile(recordFile);
+    const QString noLogo = hvx::modSprache::GetText(21, 60, "DE");
+    struct Case {
+        const char* name;
+        QString key;                   // the node the command runs on
+        std::function<void()> prepare; // before the command
+        bool offered;                  // the payment dialog lets the user choose the logo
+    };
+    const qint32 first = words[0], second = words[1];
+    const Case cases[] = {
+        {"word mark with its record", QStringLiteral("L1B15M%1").arg(first), [] {}, false},
+        {"register list of word marks", QStringLiteral("L1B15"),
+         [&] {
+             for (qint32 k = 1; k <= m.AnzMarken(); ++k) m.setAntwort(k, hvx::hvx_antwort_Nein);
+             m.setAntwort(first, hvx::hvx_antwort_Ja);
+             m.setAntwort(second, hvx::hvx_antwort_Ja);
+             prompts.prompt->queue(hvx::PromptAnswer::Yes);
+         },
+         false},
+        {"word mark without its record", QStringLiteral("L1B15M%1").arg(second),
+         [&] {
+             for (qint32 k = 1; k <= m.AnzMarken(); ++k) m.setAntwort(k, hvx::hvx_antwort_Nein);
+             m.setStringFix(second, {});
+             m.setStringVar(second, {});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(show(c.key));
+        // After showing: the mark view reads a record the hit lacks from the edition.
+        c.prepare();
+        const QList<QByteArray> before{m.StringFix(first) + m.ImageData(first), m.StringFix(second) + m.ImageData(second)};
+        prompts.prompt->clear();
+        server->clearRequests();
+        QFile::remove(recordFile);
+        DialogUser user;
+        bool logoEnabled = true;
+        QString logoText;
+        user.onShow = [&] {
+            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            logoEnabled = d->option(PaymentPresenter::optLogo)->isEnabled();
+            logoText = d->findChild<QLabel*>(QStringLiteral("lblLogo"))->text();
+            if (!c.offered) testsupport::screenshot(d, QStringLiteral("dlgPayment_update_nologo"));
+        };
+        // Offered: the user takes the logo. Not offered: the user sees why and cancels.
+        user.answers = {{PaymentPresenter::optLogo, !c.offered}};
+        (c.key.contains(u'M') ? commands->markTool("liveupdate") : commands->tool("liveupdate"))->trigger();
+        ASSERT_EQ(user.shown, 1);
+        EXPECT_EQ(logoEnabled, c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(logoText, noLogo) << "the row says why";
+        }
+        // Nothing confirmed, nothing charged, nothing written.
+        EXPECT_EQ(sent("CONFIRM"), 0);
+        EXPECT_FALSE(testsupport::readAll(recordFile).contains("CONFIRM"));
+        EXPECT_EQ(server->credit(), QStringLiteral("250,00"));
+        EXPECT_EQ((QList<QByteArray>{m.StringFix(first) + m.ImageData(first), m.StringFix(second) + m.ImageData(second)}),
+                  before);
+        if (c.offered) {
+            EXPECT_EQ(sent("LOGO"), 1) << "the logo order was sent";
+            EXPECT_EQ(questions(), QStringList{"Vantrel - LiveUpdate|" +
+                                                hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NoLogo, "DE")});
+        } else {
+            EXPECT_TRUE(questions().size() <= 1) << questions().join('\n').toStdString(); // the register's question
+        }
+    }
+}
+
 // Replies that look right but must not be taken, each through the command a user gives:
 // nothing is written into the mark, nothing is confirmed or charged, and the user is told.
 TEST_F(LiveUpdateWindow, HostileRepliesAreRefusedWithNothingWrittenOrCharged) {
     using F = hvx::LiveServer::Fault;
-    const QString refused = hvx::modSprache::GetText(13, 55, "DE");
-    const QString connection = QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.");
+    const QString refused = hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NotRequested, "DE");
+    // A refused reply is no connection failure: its box says what happened, alone.
+    const QString alone = QStringLiteral("Vantrel - LiveUpdate|");
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QByteArray png;
@@ -311,18 +397,18 @@ TEST_F(LiveUpdateWindow, HostileRepliesAreRefusedWithNothingWrittenOrCharged) {
     const Case cases[] = {
         {"translation holding |", F::PipeTranslation, "L1B15M2",
          [&] { slot(15).SetVolltextWaren(2, "DE - Seife\r\nKleidung"); },
-         [&] { commands->markTool("translate")->trigger(); }, connection},
+         [&] { commands->markTool("translate")->trigger(); }, alone},
         {"translation holding TAB", F::TabTranslation, "L1B15M2", [] {},
-         [&] { commands->markTool("translate")->trigger(); }, connection},
+         [&] { commands->markTool("translate")->trigger(); }, alone},
         {"paid record of another mark", F::OtherId, "L1B15M1", [&] { slot(15).setAntwort(1, hvx::hvx_antwort_Ja); },
-         [&] { commands->markTool("liveupdate")->trigger(); }, connection},
+         [&] { commands->markTool("liveupdate")->trigger(); }, alone},
         {"paid records of a register under other ids", F::OtherId, "L1B45",
          [&] {
              slot(45).setAntwort(1, hvx::hvx_antwort_Ja);
              slot(45).setAntwort(2, hvx::hvx_antwort_Ja);
              prompts.prompt->queue(hvx::PromptAnswer::Yes);
          },
-         [&] { commands->tool("liveupdate")->trigger(); }, connection},
+         [&] { commands->tool("liveupdate")->trigger(); }, alone},
         {"full record of another mark", F::OtherId, "L1B15M3", [&] { slot(15).setFormat(3, hvx::hvx_Search_Format(-1)); }, {},
          QStringLiteral("Es ist ein Fehler aufgetreten!")},
         {"free logo that is no picture", F::NotImage, "L1B45M3",
@@ -365,8 +451,8 @@ TEST_F(LiveUpdateWindow, HostileRepliesAreRefusedWithNothingWrittenOrCharged) {
             EXPECT_TRUE(questions().isEmpty()) << questions().join('\n').toStdString();
         } else {
             const QStringList asked = questions();
-            EXPECT_TRUE(!asked.isEmpty() && asked.last().contains(c.message + "\r\n\r\n" + refused))
-                << asked.join('\n').toStdString();
+            const QString box = c.message == alone ? alone + refused : c.message + "\r\n\r\n" + refused;
+            EXPECT_TRUE(!asked.isEmpty() && asked.last().contains(box)) << asked.join('\n').toStdString();
         }
         if (!c.logo) {
             for (const auto& [k, was] : before) {
@@ -392,12 +478,12 @@ TEST_F(LiveUpdateWindow, BoxesSpeakTheProgramLanguage) {
         QStringList buttons; // the save question's
     } cases[] = {
         {"DE",
-         "Fehler beim Verbinden mit dem LiveUpdate-Server.\r\n\r\nDas empfangene Ergebnis entspricht nicht der "
-         "angeforderten Anfrage. Bitte überprüfen Sie Ihre Firewall / Proxy Einstellungen.",
+         "Die Antwort des Servers passte nicht zur Anfrage (sie enthielt nicht angeforderte Daten). Sie wurde nicht "
+         "angenommen, es wurden keine Gebühren berechnet. Bitte versuchen Sie es später noch einmal.",
          {"Ja", "Nein", "A&bbrechen"}},
         {"EN",
-         "Error connecting to the LiveUpdate server.\r\n\r\nThe result received does not match the request. Please "
-         "check your firewall / proxy settings.",
+         "The server's reply did not match the request (it held data that was not asked for). It was not accepted, and "
+         "nothing was charged. Please try again later.",
          {"Yes", "No", "&Cancel"}},
     };
     slot(15).SetVolltextWaren(2, "DE - Seife\r\nKleidung");

@@ -15,6 +15,7 @@
 #include "main/mainwindow/QtTranslations.h"
 #include "main/online/frmLiveUpdate.h"
 #include "online/clsLiveUpdate.h"
+#include "online/OnlineMessage.h"
 #include "platform/Progress.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
@@ -496,7 +497,7 @@ TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
         const QStringList l = lines(*w);
         ASSERT_EQ(l.size(), 1) << "nothing follows a refused delivery";
         // In the program language.
-        EXPECT_EQ(l.first(), hvx::modSprache::GetText(13, 55, c.language) + u'|' +
+        EXPECT_EQ(l.first(), hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NotRequested, c.language) + u'|' +
                                  (c.language == QLatin1String("EN") ? "Error" : "Fehler"));
         if (c.screenshot) testsupport::screenshot(w.get(), c.screenshot);
         EXPECT_TRUE(confirmedOrders().isEmpty());

@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <optional>
@@ -263,6 +264,51 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoServer_DE", "DE", std::nullopt, "Fehler beim Verbinden mit dem Vantrel LiveUpdate Server! Bitte",
                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With a server configured that cannot be reached, the start goes on without a word: the
+// credit query and the program update check fail quietly and the credit label stays
+// hidden. Whether nobody listens or the server drops the connection, in both languages.
+struct DownCase {
+    const char* name;
+    const char* language;
+    bool listening; // a listener that drops every connection; else a closed port
+};
+
+class StartWithServerDown : public OnlineProgram, public ::testing::WithParamInterface<DownCase> {};
+
+TEST_P(StartWithServerDown, ShowsNoBoxAndNoCredit) {
+    const DownCase& c = GetParam();
+    if (!QFile::exists(programtest::editionFolder() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+    QTcpServer down;
+    ASSERT_TRUE(down.listen(QHostAddress::LocalHost));
+    int dropped = 0;
+    QObject::connect(&down, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = down.nextPendingConnection()) {
+            ++dropped;
+            s->abort();
+            s->deleteLater();
+        }
+    });
+    const QString host = QStringLiteral("https://127.0.0.1:%1/live").arg(down.serverPort());
+    if (!c.listening) down.close();
+    writeSettings(QString::fromLatin1(c.language), host, host);
+    // The update check runs inside the start; the credit query right after it.
+    RunningProgram::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_EQ(param.hvxserver(), host);
+    if (c.listening) {
+        EXPECT_TRUE(waitFor([&] { return dropped >= 2; })) << dropped << " connections";
+    }
+    waitFor([] { return false; }, 1500); // time for the credit query to fail
+    for (const PromptRequest& r : prompts.prompt->requests()) ADD_FAILURE() << r.text.toStdString();
+    EXPECT_TRUE(credit()->isHidden()) << credit()->text().toStdString();
+    EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, StartWithServerDown,
+                         ::testing::Values(DownCase{"ClosedPort_DE", "DE", false}, DownCase{"ClosedPort_EN", "EN", false},
+                                           DownCase{"DroppingListener_DE", "DE", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A server set in the options switches the online commands on at once; taken out, off.
 TEST_F(OnlineProgram, OptionsSwitchTheOnlineCommandsAtOnce) {

@@ -207,10 +207,12 @@ TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut
         // The calculation run failed with the client's text: no register goes online after
         // it, each says why, and the local search went on.
         EXPECT_EQ(p.lError, -1);
-        EXPECT_TRUE(p.sError.startsWith("Timeout abgelaufen")) << p.sError.toStdString();
+        // In the program language.
+        const QString expired = QString::fromUtf8(language) == "DE" ? "Timeout abgelaufen" : "Timeout expired";
+        EXPECT_TRUE(p.sError.startsWith(expired)) << p.sError.toStdString();
         const QStringList rows = rowTexts("lblSearch");
         ASSERT_EQ(rows.size(), 2) << rows.join('|').toStdString();
-        for (const QString& row : rows) EXPECT_TRUE(row.contains(" - Timeout abgelaufen")) << row.toStdString();
+        for (const QString& row : rows) EXPECT_TRUE(row.contains(" - " + expired)) << row.toStdString();
         EXPECT_TRUE(pathsWith("LIST").isEmpty()) << "nothing searched after the failed count";
         EXPECT_TRUE(weiter()->isEnabled()) << "the local hits can be loaded";
         if (QString::fromUtf8(language) == "DE") testsupport::screenshot(dialog.get(), "frmSearch_online_timeout_DE");

@@ -6,6 +6,7 @@
 #include "OnlineFixture.h"
 
 #include "main/searchdialog/frmSearchDialog.h"
+#include "online/OnlineMessage.h"
 #include "tests/support/Screenshot.h"
 
 #include "UpdateSigner.h"
@@ -96,6 +97,27 @@ TEST_F(OnlineSearch, CancelledPaymentsAndAFailedConfirmation) {
     EXPECT_EQ(s->lError, -1);
     EXPECT_TRUE(s->view().lblSuche.startsWith("Die Zahlung für LiveUpdate wurde nicht bestätigt"))
         << s->view().lblSuche.toStdString();
+}
+
+// A logo order whose delivery holds no logo (a word mark) is not confirmed: the register's
+// row says why and nothing is charged; the local hits stay.
+TEST_F(OnlineSearch, ALogoOrderThatBringsNoLogoIsRefusedAndChargesNothing) {
+    start();
+    payment->answers = {{PaymentPresenter::optLogo}};
+    identical("ROTBLAU");
+    EXPECT_FALSE(pathsWith("LOGO").isEmpty()) << "the logo order was sent";
+    EXPECT_TRUE(pathsWith("CONFIRM").isEmpty());
+    EXPECT_NEAR(credit(), 250.0, 0.001);
+    EXPECT_TRUE(s->onlineTreffer().empty());
+    const QString why = hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NoLogo, "DE");
+    QStringList captions;
+    bool said = false;
+    for (const auto& row : s->view().rows) {
+        captions << row.caption;
+        said = said || (row.error && row.caption.contains(why));
+    }
+    EXPECT_TRUE(said) << captions.join('\n').toStdString();
+    EXPECT_EQ(s->view().rows[1].count.section(u' ', 0, 0).toInt(), localHits(15));
 }
 
 TEST_F(OnlineSearch, NothingToPayTakesTheQuickLoadFormatAndABatchBuysNothing) {

@@ -6,6 +6,7 @@
 
 #include "LiveServerSetup.h"
 
+#include "main/core/DialogPrompt.h"
 #include "main/online/PreselectionOrder.h"
 #include "main/online/dlgPreSelection.h"
 #include "online/clsLiveUpdate.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -36,7 +38,7 @@ using livetest::certs;
 const QString kOrderAddress = QStringLiteral("auftrag@vantrel.example");
 const QString kSuccessDE = QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
                                           "vorselektierte Recherche in Kürze per Email zurück.");
-const QString kMailFailed = QStringLiteral("Beim Senden der Nachricht ist ein Fehler aufgetreten.");
+const QString kMailFailedEN = QStringLiteral("An error occurred while sending the message.");
 
 // Every field of a result the order could touch, as text: lists, registers, marks with
 // their record data, and the file name and change flag.
@@ -175,8 +177,10 @@ protected:
     bool bothShown = false; // the status bar grew a second row
 };
 
-TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndClosesAfterTheSaveQuestion) {
+TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndKeepsTheResultOpenAndUnchanged) {
     ASSERT_NO_FATAL_FAILURE(loadResult());
+    const QStringList before = fingerprint(program->context().result);
+    const int topNodes = window->Tree()->topLevelItemCount();
     QAction* command = commands->action("mnuSearchPreselection");
     ASSERT_TRUE(command->isEnabled());
     EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
@@ -185,7 +189,6 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndClosesAfterT
     const bool creditVisible = !window->lblGuthaben()->isHidden();
 
     prompts.prompt->queue(PromptAnswer::OK); // the success message
-    prompts.prompt->queue(PromptAnswer::No); // do not save the changed result
     order({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte\nschnell."});
 
     // The request: registers of both similarity lists, the second list's expression.
@@ -245,16 +248,18 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndClosesAfterT
     EXPECT_TRUE(c["text"].toString().endsWith(body));
     EXPECT_TRUE(c["attachments"].toArray().isEmpty());
 
-    // Confirmed under the order number of the request; success; the save question; closed.
+    // Confirmed under the order number of the request; the success message alone; the
+    // result open as it was, every list with every record, still to be saved.
     const LiveServer::Request& last = server->requests().last();
     EXPECT_EQ(last.value("CONFIRM"), "TRUE");
     EXPECT_EQ(last.value("AuftragsNr"), request->value("AuftragsNr"));
     const QStringList texts = promptTexts();
-    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
     EXPECT_EQ(texts[0], kSuccessDE);
     EXPECT_EQ(prompts.prompt->requests()[0].title, "Manuelle Vorauswahl");
-    EXPECT_EQ(prompts.prompt->requests()[1].buttons, PromptButtons::YesNoCancel);
-    EXPECT_EQ(program->context().result.AnzListen(), 0);
+    EXPECT_EQ(prompts.prompt->requests()[0].icon, PromptIcon::Information);
+    EXPECT_EQ(fingerprint(program->context().result), before);
+    EXPECT_EQ(window->Tree()->topLevelItemCount(), topNodes);
 
     // The contact data stay for the next order; no order file is left; the status bar is
     // as it was, having said that a message is sent.
@@ -283,10 +288,11 @@ TEST_F(PreselectionProgram, FailedOrderMailLeavesTheResultWholeAndNoFileBehind) 
     struct Case {
         const char* name;
         QString server, password;
+        QString sentence; // what failed, first in the box after the order's failure
     } cases[] = {
-        {"refused connection", refused, SmtpTestServer::password()},
-        {"failed login", smtp.server(), QStringLiteral("falsch")},
-        {"no STARTTLS", plain.server(), SmtpTestServer::password()},
+        {"refused connection", refused, SmtpTestServer::password(), "The mail server cannot be reached"},
+        {"failed login", smtp.server(), QStringLiteral("falsch"), "The mail server refused the login"},
+        {"no STARTTLS", plain.server(), SmtpTestServer::password(), "The mail server offers no encrypted connection"},
     };
     param.setPgmSprache("EN");
     for (const Case& c : cases) {
@@ -297,11 +303,12 @@ TEST_F(PreselectionProgram, FailedOrderMailLeavesTheResultWholeAndNoFileBehind) 
         const QStringList before = fingerprint(program->context().result);
         const qsizetype requests = server->requests().size();
         order({"", "Jörg Maß", "kunde@example.de", "x"});
+        // One box in the program language: the order did not go, and why.
         const QStringList texts = promptTexts();
-        ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
-        EXPECT_TRUE(texts[0].startsWith("Error: ")) << texts[0].toStdString();
-        EXPECT_EQ(texts[1], kMailFailed);
-        EXPECT_EQ(prompts.prompt->requests()[1].title, "Manuelle Vorauswahl");
+        ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts[0].startsWith(kMailFailedEN + "\r\n\r\n" + c.sentence)) << texts[0].toStdString();
+        EXPECT_FALSE(texts[0].contains("Error:")) << texts[0].toStdString();
+        EXPECT_EQ(prompts.prompt->requests()[0].title, "Manuelle Vorauswahl");
         EXPECT_EQ(fingerprint(program->context().result), before);
         EXPECT_TRUE(leftOrderFiles().isEmpty()) << leftOrderFiles().join(", ").toStdString();
         for (qsizetype i = requests; i < server->requests().size(); ++i)
@@ -315,27 +322,112 @@ TEST_F(PreselectionProgram, FailedOrderMailLeavesTheResultWholeAndNoFileBehind) 
     EXPECT_EQ(plain.mailCount(), 0);
 }
 
-TEST_F(PreselectionProgram, FailedConfirmationMailStillConfirmsTheOrderInEnglishToo) {
+// The confirmation mail to an address the mail server refuses (553): the order went out and
+// counts, and one box in the program language says so, that the confirmation is missing,
+// and that the server refused the address. The result stays as it was.
+TEST_F(PreselectionProgram, RefusedConfirmationAddressIsSaidInOneBoxInTheProgramLanguage) {
     ASSERT_NO_FATAL_FAILURE(loadResult());
-    param.setPgmSprache("EN");
-    prompts.prompt->queue(PromptAnswer::OK); // the mail's error
-    prompts.prompt->queue(PromptAnswer::OK); // the confirmation failure
-    prompts.prompt->queue(PromptAnswer::OK); // success
-    prompts.prompt->queue(PromptAnswer::No); // do not save
-    // An address read as an option passes the form but not the mail.
-    order({"", "Jörg Maß", "-kunde@example.de", "x"});
-    ASSERT_EQ(smtp.mailCount(), 1);
-    const QStringList texts = promptTexts();
-    ASSERT_EQ(texts.size(), 4) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(texts[0].startsWith("Error: "));
-    EXPECT_EQ(texts[1], "Auftragsbestätigung konnte nicht gesendet werden. Bitte prüfen Sie die eingegebene Emailadresse.");
-    EXPECT_EQ(texts[2], "Your search has been successfully transferred. You will get back the pre-selected results "
-                        "shortly via email.");
-    EXPECT_EQ(prompts.prompt->requests()[2].title, "Manual preselection");
-    EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
-    EXPECT_EQ(program->context().result.AnzListen(), 0);
-    // The mail is German whatever the program language; so is the message's default.
-    EXPECT_EQ(smtp.mail(1)["subject"].toString(), "Manuelle Vorauswahl");
+    struct Case {
+        const char* language;
+        QString title, text; // the box's title and its whole text up to the mail server's own words
+    } cases[] = {
+        {"DE", "Manuelle Vorauswahl",
+         kSuccessDE + "\r\n\r\nAuftragsbestätigung konnte nicht gesendet werden. Bitte prüfen Sie die eingegebene "
+                      "Emailadresse.\r\n\r\nDer Mailserver hat die Empfängeradresse \u201Ekunde@refused.example\u201C "
+                      "abgelehnt: Die Nachricht wurde nicht gesendet; bitte prüfen Sie die E-Mail-Adresse.\n\n"},
+        {"EN", "Manual preselection",
+         "Your search has been successfully transferred. You will get back the pre-selected results shortly via "
+         "email.\r\n\r\nThe order confirmation could not be sent. Please check the e-mail address you entered.\r\n\r\n"
+         "The mail server refused the recipient address \u201Ckunde@refused.example\u201D: the message was not sent; "
+         "please check the e-mail address.\n\n"},
+    };
+    int mails = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        param.setPgmSprache(c.language);
+        prompts.prompt->clear();
+        const QStringList before = fingerprint(program->context().result);
+        const qsizetype requests = server->requests().size();
+        order({"", "Jörg Maß", "kunde@refused.example", "x"});
+        // The order mail went; the confirmation was refused at RCPT.
+        ASSERT_EQ(smtp.mailCount(), ++mails);
+        EXPECT_EQ(smtp.mail(mails)["to"].toString(), kOrderAddress);
+        const QList<PromptRequest> boxes = prompts.prompt->requests();
+        ASSERT_EQ(boxes.size(), 1) << promptTexts().join(" | ").toStdString();
+        EXPECT_EQ(boxes[0].title, c.title);
+        EXPECT_EQ(boxes[0].icon, PromptIcon::Exclamation);
+        EXPECT_TRUE(boxes[0].text.startsWith(c.text)) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains("553")) << "the server's own words follow";
+        EXPECT_FALSE(boxes[0].text.contains("broke off") || boxes[0].text.contains("abgebrochen"));
+        // The order counts: it is confirmed to the server once.
+        int confirmed = 0;
+        for (qsizetype i = requests; i < server->requests().size(); ++i)
+            confirmed += server->requests()[i].value("CONFIRM") == QLatin1String("TRUE");
+        EXPECT_EQ(confirmed, 1);
+        EXPECT_EQ(fingerprint(program->context().result), before);
+
+        // The box as the user sees it.
+        QTimer poll;
+        poll.setInterval(10);
+        QString shot;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                shot = testsupport::screenshot(box, QStringLiteral("preselection_refused_address_%1")
+                                                        .arg(QString::fromLatin1(c.language)));
+                box->accept();
+            }
+        });
+        poll.start();
+        DialogPrompt().ask(boxes[0]);
+        EXPECT_FALSE(shot.isEmpty());
+    }
+    // The mail is German whatever the program language.
+    EXPECT_EQ(smtp.mail(2)["subject"].toString(), "Manuelle Vorauswahl");
+}
+
+// An address that is not one well-formed address is refused in the form, before anything
+// is sent or charged; typing into the address kept from the last order is one such.
+TEST_F(PreselectionProgram, MalformedAddressSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    SaveSetting("VANTREL", "PreSelection", "EMail", "ww@example.org");
+    const QString warning = QStringLiteral("Bitte geben Sie eine gültige E-Mail Adresse ein.");
+    struct Case {
+        const char* name;
+        QString typed; // typed at the end of what the box holds
+        bool clearFirst;
+    } cases[] = {
+        {"typed after the kept address", "ww@example.org", false},
+        {"two addresses", "a@example.org, b@example.org", true},
+        {"name with angle brackets", "Jörg <kunde@example.de>", true},
+        {"no top-level domain", "kunde@example", true},
+        {"full stop and at sign only", ".@", true},
+        {"read as an option", "-kunde@example.de", true},
+    };
+    const qsizetype requests = server->requests().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.prompt->clear();
+        bool stayedOpen = false;
+        QString sentAddress;
+        order({}, [&](dlgPreSelection& d) {
+            d.txtName()->setText("Jörg");
+            if (c.clearFirst) d.txtEmail()->clear();
+            d.txtEmail()->setFocus();
+            d.txtEmail()->end(false);
+            type(d.txtEmail(), c.typed);
+            sentAddress = d.txtEmail()->text();
+            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+            stayedOpen = d.isVisible();
+            QTest::mouseClick(d.cmdCancel(), Qt::LeftButton);
+        });
+        EXPECT_TRUE(stayedOpen) << sentAddress.toStdString();
+        EXPECT_EQ(promptTexts(), QStringList{warning}) << sentAddress.toStdString();
+    }
+    EXPECT_EQ(smtp.mailCount(), 0);
+    for (qsizetype i = requests; i < server->requests().size(); ++i)
+        EXPECT_NE(server->requests()[i].value("CONFIRM"), "TRUE");
+    EXPECT_EQ(GetSetting("VANTREL", "PreSelection", "EMail"), "ww@example.org");
 }
 
 TEST_F(PreselectionProgram, NoSimilarityListCancelAndAFailedRequestSendNothing) {
@@ -449,7 +541,18 @@ TEST(PreselectionForm, ChecksAndOrderFileNames) {
         {{"", "", "a@b.de", "x"}, 7},         {{"", "Name", "a@b.de", " "}, 8},  {{"", "Name", "a b@c.de", "x"}, 9},
         {{"", "Name", "abc", "x"}, 9},        {{"", "Name", "a@b", "x"}, 9},     {{"", "Name", "", "x"}, 9},
         {{"", "Name", "a@b.de\r\nBcc: x@y.de", "x"}, 9},
-        {{"", "Name", ".@", "x"}, 0},         {{"  ", " Name ", " a@b.de ", "x"}, 0},
+        {{"", "Name", ".@", "x"}, 9},         {{"  ", " Name ", " a@b.de ", "x"}, 0},
+        {{"", "Name", "ww@example.orgww@example.org", "x"}, 9},
+        {{"", "Name", "a@b.de,c@d.de", "x"}, 9},
+        {{"", "Name", "a@b.de;c@d.de", "x"}, 9},
+        {{"", "Name", "<a@b.de>", "x"}, 9},
+        {{"", "Name", "a..b@c.de", "x"}, 9},
+        {{"", "Name", "a@-b.de", "x"}, 9},
+        {{"", "Name", "a@b.d", "x"}, 9},
+        {{"", "Name", "a@b..de", "x"}, 9},
+        {{"", "Name", "-a@b.de", "x"}, 9},
+        {{"", "Name", "jörg.maß+vtr@bücher.example.de", "x"}, 0},
+        {{"", "Name", "o'neil@example.co.uk", "x"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.e.email.toStdString());

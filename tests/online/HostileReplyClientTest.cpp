@@ -13,7 +13,7 @@ namespace {
 
 class HostileReply : public LiveServerFixture {
 protected:
-    const QString refused = hvx::modSprache::GetText(13, 55, "DE");
+    const QString refused = hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NotRequested, "DE");
     const QStringList ids = {QStringLiteral("DE3020000000"), QStringLiteral("DE3020000010"), QStringLiteral("IR800000")};
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The SMTP server of the mail tests (tests/support/smtpserver.py) on a free loopback port,
 // with the committed test certificate; STARTTLS before AUTH, user "kunde", password
-// "geheim". Each mail it accepts is a JSON file in its folder, read back with mail(n).
+// "geheim". Each mail it accepts is a JSON file in its folder, read back with mail(n). It
+// refuses every recipient at the domain refused.example (553).
 
 #include <QDeadlineTimer>
 #include <QDir>

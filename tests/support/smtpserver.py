@@ -5,8 +5,9 @@ STARTTLS is offered with the given certificate and required before AUTH and MAIL
 login must match --user and --password. Each mail is stored in --dir as <n>.eml (as sent)
 and <n>.json (envelope, decoded subject and text, attachments in base64). With --plain the
 server offers no STARTTLS at all. With --stall data it takes the mail but never answers the
-end of DATA; with --stall quit it answers the mail but never QUIT. Prints "PORT <n>" once
-it listens; ends on stdin EOF.
+end of DATA; with --stall quit it answers the mail but never QUIT. A recipient at the domain
+refused.example is refused with 553, as a server refuses an address it has no mailbox for.
+Prints "PORT <n>" once it listens; ends on stdin EOF.
 """
 import argparse
 import asyncio
@@ -26,6 +27,12 @@ class Store:
         self.folder = folder
         self.count = 0
         self.stall = stall
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower().endswith("@refused.example"):
+            return "553 5.1.3 Recipient address rejected"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_QUIT(self, server, session, envelope):
         if self.stall == "quit":
