@@ -60,18 +60,22 @@ public:
             [this] { return browser::ResultBrowser::keyOf(m_browser.selectedNode()); }, ports, &m_browser.sink()});
         auto next = c->browserCommand();
         c->setBrowserCommand([this, c, next](const QString& item) {
+            // A command may set the main window's ports anew, which destroys this closure
+            // while it runs: what is needed after the command is copied first.
+            Hooks* const self = this;
+            browser::BrowserCommands* const commands = c;
             m_ctx->debugPrompt = m_browser.param().ShowDebugInfo() ? &errorPrompt() : nullptr;
             if (item == QLatin1String("mnuPopGroupRemove")) {
                 m_browser.mnuPopGroupRemove_Click();
                 return;
             }
-            if (!RunBrowserCommand(item, *m_ctx)) {
+            if (!RunBrowserCommand(item, *self->m_ctx)) {
                 if (next) next(item);
                 return;
             }
             // A checkable item has toggled its own tick before the command ran, also when
             // the command changed nothing: the ticks are set again from the selected list.
-            if (GruppierungSortierung::ItemOf(item)) c->EnableToolbar();
+            if (GruppierungSortierung::ItemOf(item)) commands->EnableToolbar();
         });
     }
 
