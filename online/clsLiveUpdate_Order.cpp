@@ -230,7 +230,9 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
             m_settings.PgmSprache == u"EN" ? QStringLiteral("Current credit: ") : QStringLiteral("Aktuelles Guthaben: ");
         const Currency shown = rest > Currency() ? rest : Currency();
         if (m_settings.showGuthaben)
-            m_settings.showGuthaben(label + de.formatNumber(shown.toDouble(), 2, true) + QStringLiteral(" €"), true);
+            m_settings.showGuthaben(label + FormatService::of(m_settings.PgmSprache).formatNumber(shown.toDouble(), 2, true) +
+                                        QStringLiteral(" €"),
+                                    true);
         return true;
     }
     if (m_bSonderauftrag) return true;

@@ -59,19 +59,24 @@ public:
             m_browser.result(), m_filter,
             [this] { return browser::ResultBrowser::keyOf(m_browser.selectedNode()); }, ports, &m_browser.sink()});
         auto next = c->browserCommand();
-        c->setBrowserCommand([this, next](const QString& item) {
+        c->setBrowserCommand([this, c, next](const QString& item) {
+            // A command may set the main window's ports anew, which destroys this closure
+            // while it runs: what is needed after the command is copied first.
+            Hooks* const self = this;
+            browser::BrowserCommands* const commands = c;
             m_ctx->debugPrompt = m_browser.param().ShowDebugInfo() ? &errorPrompt() : nullptr;
             if (item == QLatin1String("mnuPopGroupRemove")) {
                 m_browser.mnuPopGroupRemove_Click();
                 return;
             }
-            if (!RunBrowserCommand(item, *m_ctx) && next) next(item);
+            if (!RunBrowserCommand(item, *self->m_ctx)) {
+                if (next) next(item);
+                return;
+            }
+            // A checkable item has toggled its own tick before the command ran, also when
+            // the command changed nothing: the ticks are set again from the selected list.
+            if (GruppierungSortierung::ItemOf(item)) commands->EnableToolbar();
         });
-        // The ticks of Group and Sort show the list of the selected node, not the one
-        // selected at the last rebuild.
-        for (const char* name : {"mnuGroup", "mnuSort"})
-            if (QMenu* menu = c->menu(QString::fromLatin1(name)))
-                connect(menu, &QMenu::aboutToShow, this, [c] { c->EnableToolbar(); });
     }
 
 private:

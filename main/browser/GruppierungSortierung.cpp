@@ -117,8 +117,10 @@ QStringList AllGroupItems() { return namesOf(Befehl::Gruppierung, true); }
 
 qint16 ListeOfKey(const QString& key) {
     if (!key.startsWith(QLatin1Char('L'))) return 0;
-    qsizetype end = key.indexOf(QLatin1Char('B'));
-    if (end < 0) end = key.size();
+    // Register, mark and group keys ("L2B15", "L2F3T1", "L3I…", "L2T…") all carry the list
+    // number right after the "L"; whatever letter follows ends it.
+    qsizetype end = 1;
+    while (end < key.size() && end <= 6 && key.at(end).isDigit() && key.at(end).unicode() < 128) ++end;
     bool ok = false;
     const int ldx = key.mid(1, end - 1).toInt(&ok);
     return ok && ldx > 0 && ldx <= 32767 ? qint16(ldx) : qint16(0);

@@ -41,8 +41,8 @@ QStringList AllSortItems();
 QStringList AllViewItems();
 QStringList AllGroupItems();
 
-// The list number of a tree node key ("L3", "L3B15", "L3B15M7"): the number after "L" up
-// to the first "B"; 0 when the key has not that form.
+// The list number of a tree node key ("L3", "L3B15", "L3B15M7", a group node's "L3F2T1",
+// "L3I…", "L3T…"): the digits right after "L"; 0 when the key has not that form.
 qint16 ListeOfKey(const QString& key);
 
 struct Ports {

@@ -106,6 +106,8 @@ void ResultBrowser::BuildTree(qint16 ldx) {
         QTreeWidgetItem* target = node(wanted);
         if (!target) target = m_tree->topLevelItem(0);
         selectNode(target);
+        // The hint above the tree names what the selected node offers.
+        setHint(level(target));
         if (before > 0 && after != before) r.setGeaendert(true);
         step([&] {
             switch (level(target)) {
@@ -144,6 +146,7 @@ void ResultBrowser::BuildTreeList(qint16 ldx) {
     QTreeWidgetItem* target = node(wanted);
     if (!target) target = node(TreeBuild::listKey(ldx));
     selectNode(target);
+    setHint(level(target));
     try {
         switch (level(target)) {
         case 1: ShowDeckblatt(target); break;

@@ -38,7 +38,9 @@ frmInfo::frmInfo(bool tallvue, QWidget* parent) : QDialog(parent) {
     m_lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lblVersion->setGeometry(tallvue ? at(4740, 1440, 1755, 315) : at(5460, 2700, 1755, 315));
 
-    m_pnlServicePack = new QLabel(QStringLiteral("Version 4.15"), this);
+    // No fixed release line beside the version label: the box names one version, the
+    // program's own.
+    m_pnlServicePack = new QLabel(QString(), this);
     m_pnlServicePack->setObjectName(QStringLiteral("pnlServicePack"));
     m_pnlServicePack->setAlignment(Qt::AlignCenter);
     m_pnlServicePack->setFrameShape(QFrame::Box);

@@ -60,9 +60,21 @@ frmWait::frmWait(frmWaitPresenter& presenter)
 
 void frmWait::showModeless() {
     adjustSize();
+    // Centred over the window the load or save was started from (the active one), kept
+    // on that window's screen; without one, centred on the screen.
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (QWidget* active = QApplication::activeWindow(); active && active->screen()) screen = active->screen();
-    if (screen) move(screen->availableGeometry().topLeft());
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == this) owner = nullptr;
+    if (owner && owner->screen()) screen = owner->screen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : area;
+        QRect frame = frameGeometry();
+        frame.moveCenter(over.center());
+        frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
+    }
     if (QWidget* active = QApplication::activeWindow(); active != this) m_previous = active;
     show();
     activateWindow();

@@ -3,7 +3,7 @@
 // lines (what is done, and the file), the bar and the Cancel button. The writers and the
 // reader show it while they load or save without a progress bar of the caller's.
 //
-// It shows at the top-left corner of the screen, above the other windows, and blocks input
+// It shows centred over the window it was started from, above the other windows, and blocks input
 // to them while it is up: the work runs on the user-interface thread and lets events
 // through between records, so a click on another command would otherwise start a second
 // file operation on the same result in the middle of the first. The window takes the

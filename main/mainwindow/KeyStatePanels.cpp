@@ -5,6 +5,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#if defined(VANTREL_HAVE_XCB) && QT_CONFIG(xcb)
+#include <QGuiApplication>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#define VANTREL_READS_X11_LOCKS 1
+#endif
+
 namespace hvx {
 
 namespace {
@@ -16,8 +23,13 @@ constexpr quint32 kMod2Mask = 0x10; // Mod2Mask: num lock in every common key ma
 
 } // namespace
 
-KeyStatePanels::KeyStatePanels(QLabel* caps, QLabel* insert, QLabel* num, bool nativeLocks, QObject* parent)
+KeyStatePanels::KeyStatePanels(QLabel* caps, QLabel* insert, QLabel* num, bool nativeLocks, QObject* parent,
+                               std::optional<Locks> initial)
     : QObject(parent), m_capsLabel(caps), m_insertLabel(insert), m_numLabel(num), m_nativeLocks(nativeLocks) {
+    if (initial) {
+        m_caps = initial->caps;
+        m_num = initial->num;
+    }
     m_capsLabel->setText(QStringLiteral("CAPS"));
     m_insertLabel->setText(QStringLiteral("INS"));
     m_numLabel->setText(QStringLiteral("NUM"));
@@ -28,6 +40,27 @@ KeyStatePanels::KeyStatePanels(QLabel* caps, QLabel* insert, QLabel* num, bool n
 bool KeyStatePanels::platformReportsLocks() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+std::optional<KeyStatePanels::Locks> KeyStatePanels::platformLocks() {
+#ifdef VANTREL_READS_X11_LOCKS
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) return std::nullopt;
+    // The core protocol's pointer query answers with the modifier state, locks included;
+    // no keyboard extension is needed for it.
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+    if (!reply) return std::nullopt;
+    const Locks locks{(reply->mask & kLockMask) != 0, (reply->mask & kMod2Mask) != 0};
+    std::free(reply);
+    return locks;
+#else
+    return std::nullopt;
+#endif
 }
 
 bool KeyStatePanels::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 // program's own overwrite toggle: the Insert key pressed alone switches it, from off.
 
 #include <QObject>
+#include <optional>
 
 class QLabel;
 
@@ -20,9 +21,21 @@ public:
     // Watches the key events of the whole application while it lives; the labels must
     // outlive it (make it their parent's child). `nativeLocks`: the platform's key events
     // carry the lock modifiers (true on X11 and Wayland).
-    KeyStatePanels(QLabel* caps, QLabel* insert, QLabel* num, bool nativeLocks, QObject* parent);
+    // `initial`: the lock state at start where the platform can tell it; the panels start
+    // from off without it.
+    struct Locks {
+        bool caps = false;
+        bool num = false;
+    };
+    KeyStatePanels(QLabel* caps, QLabel* insert, QLabel* num, bool nativeLocks, QObject* parent,
+                   std::optional<Locks> initial = std::nullopt);
     // Whether the platform of the running application reports lock modifiers.
     static bool platformReportsLocks();
+    // The lock state as the windowing system holds it now: on X11 the modifier state the
+    // server reports for the pointer query, which carries the lock modifiers. Wayland
+    // tells a client its modifiers only with keyboard focus and key events, offscreen not
+    // at all: nullopt there.
+    static std::optional<Locks> platformLocks();
 
     bool capsLock() const { return m_caps; }
     bool insert() const { return m_insert; }

@@ -1,4 +1,5 @@
 #include "main/mainwindow/MainProgram.h"
+#include "main/mainwindow/QtTranslations.h"
 
 #include "main/browser/OfficeRegisterBrowser.h"
 #include "registerbrowser/WebView.h"
@@ -134,6 +135,9 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         m_window->LoadNewsPage(m_context.param.PgmSprache());
     };
     m_startup.showBatchWindow = [this] {
+        // Qt's own dialogs (file, printer, the boxes' buttons) speak the program language
+        // here too: the main window, which installs them otherwise, does not show.
+        QtTranslations::Use(m_context.param.PgmSprache());
         BatchWindowPorts ports;
         ports.fileDialog = [this](const FileDialogRequest& request) {
             return showFileDialog(m_batchWindow.get(), request);

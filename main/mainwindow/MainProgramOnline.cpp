@@ -109,8 +109,10 @@ bool MainProgram::askForCredit(int timeoutSeconds, bool afterCharge) {
     }
     const QString prefix = param.PgmSprache() == QLatin1String("EN") ? QStringLiteral("Current credit: ")
                                                                       : QStringLiteral("Aktuelles Guthaben: ");
-    m_window->setGuthaben(prefix + FormatService::german().formatNumber(credit.toDouble(), 2, true) + QStringLiteral(" €"),
-                          true);
+    // The amount in the program language's form, as every other amount the program shows.
+    m_window->setGuthaben(
+        prefix + FormatService::of(param.PgmSprache()).formatNumber(credit.toDouble(), 2, true) + QStringLiteral(" €"),
+        true);
     return true;
 }
 

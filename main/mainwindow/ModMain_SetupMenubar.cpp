@@ -61,6 +61,10 @@ void MainCommands::buildMenus() {
             m_actionOrder << name;
             if (item.kind == MenuKind::Menu) bar->addMenu(menu);
             else if (parentMenu) parentMenu->addMenu(menu);
+            // The ticks of Group and Sort show the list of the node selected when the menu
+            // opens, not the list regrouped or right-clicked last.
+            if (name == QLatin1String("mnuGroup") || name == QLatin1String("mnuSort"))
+                connect(menu, &QMenu::aboutToShow, this, [this] { EnableToolbar(); });
             // Pop-up menus never appear in the bar; the result browser opens them.
             break;
         }

@@ -128,7 +128,8 @@ void frmMain::SetupStatusbar() {
     QLabel* caps = panel(bar, 50, QStringLiteral("pnlCaps"));
     QLabel* ins = panel(bar, 50, QStringLiteral("pnlIns"));
     QLabel* num = panel(bar, 50, QStringLiteral("pnlNum"));
-    m_keyStates = new KeyStatePanels(caps, ins, num, KeyStatePanels::platformReportsLocks(), bar);
+    m_keyStates = new KeyStatePanels(caps, ins, num, KeyStatePanels::platformReportsLocks(), bar,
+                                     KeyStatePanels::platformLocks());
     auto* coords = new QWidget(bar);
     coords->setObjectName(QStringLiteral("coords"));
     coords->setMinimumWidth(400);
@@ -157,8 +158,7 @@ void frmMain::SetupStatusbar() {
     const bool english = m_context && m_context->param.PgmSprache() == QLatin1String("EN");
     const bool check = m_context && m_context->param.CheckContingent() && !m_context->ErsterStart;
     if (!check)
-        m_lblGuthaben->setText((english ? QStringLiteral("Current credit: ") : QStringLiteral("Aktuelles Guthaben: ")) +
-                               QStringLiteral("0,00 €"));
+        m_lblGuthaben->setText(english ? QStringLiteral("Current credit: 0.00 €") : QStringLiteral("Aktuelles Guthaben: 0,00 €"));
     m_lblGuthaben->hide();
 
     updateClock();

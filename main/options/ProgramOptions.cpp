@@ -5,6 +5,7 @@
 #include "main/core/WebAddresses.h"
 #include "main/formats/clsFormate.h"
 #include "main/options/frmParameter.h"
+#include "main/print/frmPrint.h"
 
 namespace hvx::options {
 
@@ -26,7 +27,10 @@ OptionsPorts ProgramOptionsPorts() {
 
 bool ShowOptions(ProgramContext& context, QWidget* parent, int tab) {
     const WebAddresses web = LoadWebAddresses(programDataFile(QStringLiteral("Adressen.ini")));
-    return frmParameter::Show(context, ProgramOptionsPorts(), web.maker, parent, tab);
+    const bool saved = frmParameter::Show(context, ProgramOptionsPorts(), web.maker, parent, tab);
+    // The export format saved here is the one the next export starts from, in this run too.
+    if (saved) print::exportZustand(context.param).ExportFormatCode = context.param.ExportFormat();
+    return saved;
 }
 
 } // namespace hvx::options

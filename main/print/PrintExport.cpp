@@ -154,10 +154,19 @@ QString rtfTable(const FlowBlock& b) {
 
 } // namespace
 
+QString documentFontFamily(const QString& family) {
+    QString name = family.trimmed();
+    if (name.endsWith(u']')) {
+        const qsizetype open = name.lastIndexOf(u'[');
+        if (open > 0) name = name.left(open).trimmed();
+    }
+    return name;
+}
+
 QString exportRtf(const PrintDocument& doc, const QString& rtfHeader, const QString& rtfFooter, const QString& sprache) {
     clsRTF w;
     w.setLanguage(sprache);
-    w.setSelFontname(doc.font().family);
+    w.setSelFontname(documentFontFamily(doc.font().family));
     if (!rtfHeader.isEmpty()) w.setSelRTF(QStringLiteral("{\\header ") + rtfHeader + u'}');
     if (!rtfFooter.isEmpty()) w.setSelRTF(QStringLiteral("{\\footer ") + rtfFooter + u'}');
     for (const FlowBlock& b : doc.blocks()) {
@@ -320,12 +329,24 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
 
 } // namespace
 
+namespace {
+
+// A family name as a CSS string: quoted, so that names with blanks and digits hold, with
+// its quote and backslash escaped.
+QString cssFamily(const QString& family) {
+    QString escaped = family;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + escaped + u'\'';
+}
+
+} // namespace
+
 QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
     HtmlImages images(imagesFolder);
     QString out = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<html><head>"
                                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
                                  "<title>%1</title></head>\r\n<body style=\"font-family:%2\">\r\n")
-                      .arg(htmlText(doc.documentName()), htmlText(doc.font().family));
+                      .arg(htmlText(doc.documentName()), htmlText(cssFamily(documentFontFamily(doc.font().family))));
     for (const FlowBlock& b : doc.blocks()) {
         switch (b.kind) {
         case FlowBlock::Paragraph: {

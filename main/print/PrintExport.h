@@ -21,6 +21,10 @@ QString rtfEscape(const QString& text);
 // as blanks; other characters stay (the page is UTF-8).
 QString htmlEscape(const QString& text);
 
+// A font family as documents name it: a font list's " [foundry]" after the family dropped
+// ("Nimbus Sans [urw]" is "Nimbus Sans"), for no reader knows the family by that name.
+QString documentFontFamily(const QString& family);
+
 // The whole document as rich text, with the page header and footer groups when given
 // (already rich text, escaped).
 QString exportRtf(const PrintDocument& doc, const QString& rtfHeader, const QString& rtfFooter,

@@ -420,6 +420,10 @@ void frmPrint::done(int result) {
     a.ohne = chkUnbeantwortete->isChecked();
     a.datei = txtFileName->text();
     m_zustand.letzteAuswahl = a;
+    // The output form chosen here is the one the next opening offers first (and the
+    // settings keep it for the next run).
+    if (cboAusgabeform->currentIndex() >= 0 && !cboAusgabeform->currentText().isEmpty())
+        m_k.run.param.setPrtAusgabeForm(cboAusgabeform->currentText());
     QDialog::done(result);
 }
 

@@ -6,6 +6,8 @@
 #include "result/render/CoverSheet.h"
 #include "result/render/modTexte.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <exception>
@@ -25,6 +27,27 @@ void standalone(Step&& step) {
         step();
     } catch (const std::exception&) {
     }
+}
+
+// A register's data status as the edition wrote it ("Stand 15.12.2026", German), in the
+// document language: in English "Status" and each date in the English form.
+QString localStatus(const Context& ctx, const QString& status) {
+    if (ctx.sprache.trimmed() != QLatin1String("EN")) return status;
+    QString out = status;
+    // Each part (published and unpublished marks stand apart by "|") names its status.
+    static const QRegularExpression word(QStringLiteral("(^|\\|)Stand "));
+    out.replace(word, QStringLiteral("\\1Status "));
+    static const QRegularExpression date(QStringLiteral("\\b(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\b"));
+    QString result;
+    qsizetype from = 0;
+    for (auto it = date.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        result += out.mid(from, m.capturedStart() - from);
+        result += d.isValid() ? ctx.format().formatDate(d) : m.captured();
+        from = m.capturedEnd();
+    }
+    return result + out.mid(from);
 }
 
 QString registerCaption(const Context& ctx, qint32 code) {
@@ -157,7 +180,7 @@ void updateStatus(Context& ctx) {
     QString status;
     forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
         standalone([&] {
-            const QString s = b.Stand(i);
+            const QString s = localStatus(ctx, b.Stand(i));
             const qint32 code = b.BestandsIndex(i);
             const QString separator = s.contains(u'\t') ? QString() : QStringLiteral("\t");
             const qsizetype bar = s.indexOf(u'|');

@@ -2,11 +2,15 @@
 // logo, the framed mark text with its extended text, translation and description, and
 // the mark kinds.
 
+#include "platform/FormatService.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 #include "result/model/clsMarken.h"
 #include "result/render/MarkRendering.h"
 #include "result/render/RenderErrorReport.h"
+
+#include <QDate>
+#include <QRegularExpression>
 
 namespace hvx::markrender {
 
@@ -67,6 +71,17 @@ QString plainMarkText(const QString& value) {
     return s;
 }
 
+// A date of the register data as the record stores it ("07.10.2007"), in the form of the
+// output language; any other value as it stands.
+QString localDate(const Context& ctx, const QString& value) {
+    if (ctx.sprache.trimmed() != QLatin1String("EN")) return value;
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    const QRegularExpressionMatch m = date.match(value.trimmed());
+    if (!m.hasMatch()) return value;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return d.isValid() ? FormatService::english().formatDate(d) : value;
+}
+
 } // namespace
 
 void registerData(Context& ctx) {
@@ -84,13 +99,13 @@ void registerData(Context& ctx) {
     }
     auto line = [&](qint16 caption, qint32 id) {
         const QString value = ctx.field(id);
-        if (!value.isEmpty()) ctx.labelLine(caption, value);
+        if (!value.isEmpty()) ctx.labelLine(caption, localDate(ctx, value));
     };
     if (ctx.code == u"IR") {
         line(3, 23);
         line(38, 102);
         const QString last = ctx.field(104);
-        if (!last.isEmpty() && last != ctx.field(102)) ctx.labelLine(39, last);
+        if (!last.isEmpty() && last != ctx.field(102)) ctx.labelLine(39, localDate(ctx, last));
         line(8, 20);
         line(80, 110);
         line(9, 115);

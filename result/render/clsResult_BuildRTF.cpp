@@ -73,7 +73,10 @@ void searchInformation(Context& ctx) {
     standalone([&] {
         const OleDate lastRun = r.LastRun(ctx.ldx);
         const OleDate when = lastRun > 0 ? lastRun : r.Datum();
-        rtf.setSelText(ctx.caption(2) + u'\t' + oleToDateTime(when).toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        // The date in the document language's form, the time as hours and minutes.
+        const QDateTime at = oleToDateTime(when);
+        rtf.setSelText(ctx.caption(2) + u'\t' + ctx.format().formatDate(at.date()) + u' ' +
+                       at.time().toString(QStringLiteral("HH:mm")));
         ctx.lineBreak(2);
     });
     standalone([&] {

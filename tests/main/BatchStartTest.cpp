@@ -11,6 +11,7 @@
 #include "main/batch/frmBatchProjekt.h"
 #include "main/batch/frmSucheBatch.h"
 #include "main/mainwindow/MainCommands.h"
+#include "main/mainwindow/QtTranslations.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/options/FileEdit.h"
 #include "searchform/views/ctlSuchmaske2.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -317,6 +319,58 @@ TEST(BatchStart, NoToTheSaveQuestionLeavesNoStaleResult) {
 
 // Started with the batch switch there is no main window to show the results in: the
 // take-over tool is off and says why, instead of ending the program without a word.
+// Started with the batch switch the main window never shows: Qt's own file dialog speaks
+// the program language all the same. An import that fails leaves no project, and the
+// take-over tool stays off.
+TEST(BatchStart, QtDialogsSpeakTheProgramLanguageAndAFailedImportLeavesNoProject) {
+    const struct {
+        const char* language;
+        const char* cancel; // the file dialog's cancel button
+    } cases[] = {{"DE", "Abbrechen"}, {"EN", "Cancel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QtTranslations::Use("EN"); // what an earlier main window installed goes
+        ProjectStart started;
+        const QString language = QString::fromLatin1(c.language);
+        started.start.program->startupPorts().chooseLanguage = [&started, language] {
+            started.start.param.setPgmSprache(language);
+        };
+        if (!started.byBatchSwitch()) return;
+        frmBatch* w = started.start.program->batchWindow();
+        ASSERT_NE(w, nullptr);
+        const QString bad = started.dir.file("kaputt.txt");
+        testsupport::writeAll(bad, QByteArray("kein Projekt\r\n"));
+        QStringList buttons;
+        QTimer poll;
+        poll.setInterval(10);
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (buttons.isEmpty())
+                for (QPushButton* b : dialog->findChildren<QPushButton*>()) buttons << b->text();
+            // The dialog takes the file once its folder is read: it is chosen until it does.
+            if (++tries > 300) {
+                dialog->reject();
+                return;
+            }
+            // Typed into the name box as a user types a whole path.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(bad);
+            else dialog->selectFile(bad);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        poll.start();
+        w->tool("ID_Importieren")->trigger();
+        poll.stop();
+        EXPECT_LE(tries, 300) << "the file dialog never took the file";
+        EXPECT_TRUE(buttons.contains(QLatin1String(c.cancel))) << buttons.join(u", ").toStdString();
+        EXPECT_TRUE(started.start.program->context().batch.Name().trimmed().isEmpty());
+        EXPECT_FALSE(w->tool("ID_VANTREL")->isEnabled());
+        testsupport::screenshot(w, QStringLiteral("frmBatch_failedImport_%1").arg(language));
+    }
+    QtTranslations::Use("EN");
+}
+
 TEST(BatchStart, NoTakeOverWithoutTheMainWindow) {
     ProjectStart started;
     if (!started.byBatchSwitch()) return;

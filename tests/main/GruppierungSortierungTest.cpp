@@ -45,6 +45,12 @@ TEST(GruppierungSortierungTest, ItemsAndTheirValues) {
     EXPECT_EQ(ListeOfKey("L12B15M3"), 12);
     EXPECT_EQ(ListeOfKey("L3"), 3);
     EXPECT_EQ(ListeOfKey("X3"), 0);
+    // Group nodes of the similarity, owner and hit-word groupings.
+    const struct {
+        const char* key;
+        qint16 ldx;
+    } groups[] = {{"L2F3T1", 2}, {"L3IMUELLER GMBH", 3}, {"L2TABC", 2}, {"L11T9B", 11}, {"LT1", 0}, {"L", 0}};
+    for (const auto& g : groups) EXPECT_EQ(ListeOfKey(QString::fromLatin1(g.key)), g.ldx) << g.key;
 }
 
 TEST(GruppierungSortierungTest, TheSameGroupingOrSortIsANoOp) {

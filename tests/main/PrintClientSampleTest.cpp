@@ -12,6 +12,7 @@
 #include "result/render/modTexte.h"
 #include "support/Screenshot.h"
 
+#include <QDate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -337,7 +338,14 @@ TEST_F(PrintClientSample, PdfKeepsNumbersAndDatesOnTheirLines) {
     QStringList fundstellen;
     struct Stand {
         qint32 code;
-        QString datum;
+        QString datum; // as the edition writes it, German
+        QDate day;
+        // As the cover sheet shows it in `sprache`: an English one names the status and
+        // the date in the English form.
+        QString shown(const char* sprache) const {
+            return QLatin1String(sprache) == u"EN" ? QStringLiteral("Status ") + day.toString(QStringLiteral("MM/dd/yyyy"))
+                                                   : datum;
+        }
     };
     QList<Stand> staende;
     auto bestand = r.Bestand(1);
@@ -348,9 +356,9 @@ TEST_F(PrintClientSample, PdfKeepsNumbersAndDatesOnTheirLines) {
         bestand->setBestandsIndex(code, code);
         const QString datum = QStringLiteral("Stand %1.11.2026").arg(code / 5, 2, 10, QLatin1Char('0'));
         bestand->setStand(code, code == 15 ? datum + QStringLiteral("|Stand 01.11.2026") : datum);
-        staende << Stand{code, datum};
+        staende << Stand{code, datum, QDate(2026, 11, code / 5)};
     }
-    staende << Stand{17, QStringLiteral("Stand 01.11.2026")};
+    staende << Stand{17, QStringLiteral("Stand 01.11.2026"), QDate(2026, 11, 1)};
     for (qint16 b = 1; b <= bestand->AnzBestaende() && b > 0; ++b) {
         if (!bestand->IsAktiv(b)) continue;
         auto marken = bestand->Marken(b);
@@ -385,7 +393,7 @@ TEST_F(PrintClientSample, PdfKeepsNumbersAndDatesOnTheirLines) {
             for (qsizetype i = head + 1; i < lines.size() && at < 0; ++i)
                 if (lines[i].contains(name)) at = i;
             ASSERT_GE(at, 0) << name.toStdString() << "\n" << text.toStdString();
-            EXPECT_TRUE(lines[at].contains(st.datum)) << lines[at].toStdString() << " | " << st.datum.toStdString();
+            EXPECT_TRUE(lines[at].contains(st.shown(s.code))) << lines[at].toStdString() << " | " << st.shown(s.code).toStdString();
         }
     }
     runProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),

@@ -80,9 +80,10 @@ TEST_F(CoverSheetOutput, PdfShowsTheColumnsAsTheScreenDoes) {
         const char* registerHead;
         const char* dateHead;
         const char* total;
+        const char* date; // the creation date's form
     };
-    const Case cases[] = {{"Deutsch", "Erstellt am:", "Bestand", "Datum", "Gesamt:"},
-                          {"English", "Date of creation:", "File", "Date", "Total:"}};
+    const Case cases[] = {{"Deutsch", "Erstellt am:", "Bestand", "Datum", "Gesamt:", "\\d\\d\\.\\d\\d\\.\\d{4}"},
+                          {"English", "Date of creation:", "File", "Date", "Total:", "\\d\\d/\\d\\d/\\d{4}"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprache);
         const QString pdf = dir.file(QStringLiteral("deckblatt-%1.pdf").arg(QLatin1String(c.sprache)));
@@ -98,7 +99,8 @@ TEST_F(CoverSheetOutput, PdfShowsTheColumnsAsTheScreenDoes) {
         EXPECT_EQ(seven, twelve) << layout.toStdString();
         EXPECT_EQ(seven, total) << layout.toStdString();
         EXPECT_FALSE(layout.contains(QStringLiteral("0.0"))) << layout.toStdString();
-        EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.created) + QStringLiteral(" {2,}\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"))))
+        EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.created) + QStringLiteral(" {2,}") +
+                                                       QLatin1String(c.date) + QStringLiteral(" \\d\\d:\\d\\d"))))
             << layout.toStdString();
         EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.registerHead) + QStringLiteral(" {2,}\\S.* {2,}") +
                                                        QLatin1String(c.dateHead))))

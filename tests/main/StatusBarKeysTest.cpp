@@ -6,6 +6,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -91,6 +92,40 @@ TEST(StatusBarKeys, LockPanelsReadTheStateTheKeyEventsCarry) {
         QCoreApplication::sendEvent(&owner, &press);
         EXPECT_EQ((Panels{state(caps), state(insert), state(num)}), c.after);
     }
+}
+
+// The lock state the windowing system holds at start shows before any key reaches the
+// program; a lock key then switches it from there.
+TEST(StatusBarKeys, LockPanelsStartFromTheStateAtStart) {
+    struct Case {
+        const char* name;
+        std::optional<KeyStatePanels::Locks> initial;
+        Panels atStart;
+        Panels afterCapsLock;
+    };
+    const Case cases[] = {
+        {"caps lock on", KeyStatePanels::Locks{true, false}, {"on", "off", "off"}, {"off", "off", "off"}},
+        {"num lock on", KeyStatePanels::Locks{false, true}, {"off", "off", "on"}, {"on", "off", "on"}},
+        {"both on", KeyStatePanels::Locks{true, true}, {"on", "off", "on"}, {"off", "off", "on"}},
+        {"state unknown", std::nullopt, {"off", "off", "off"}, {"on", "off", "off"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        auto* caps = new QLabel(&owner);
+        auto* insert = new QLabel(&owner);
+        auto* num = new QLabel(&owner);
+        KeyStatePanels panels(caps, insert, num, false, &owner, c.initial);
+        EXPECT_EQ((Panels{state(caps), state(insert), state(num)}), c.atStart);
+        QTest::keyClick(&owner, Qt::Key_CapsLock);
+        EXPECT_EQ((Panels{state(caps), state(insert), state(num)}), c.afterCapsLock);
+    }
+}
+
+// Offscreen the windowing system tells no lock state: the panels start from off.
+TEST(StatusBarKeys, WithoutAWindowingSystemStateThePanelsStartFromOff) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "runs offscreen only";
+    EXPECT_FALSE(KeyStatePanels::platformLocks().has_value());
 }
 
 } // namespace

@@ -47,6 +47,28 @@ TEST(frmMainWindow, CloseRequestGoesThroughTheExitPathOnly) {
     EXPECT_EQ(window.statusPanels()[6]->objectName(), "label");
     EXPECT_TRUE(window.lblGuthaben()->isHidden()); // first start: no credit query
     EXPECT_EQ(window.lblGuthaben()->text(), "Aktuelles Guthaben: 0,00 €");
+    {
+        // The status bar's date and amount in the program language's form.
+        const struct {
+            const char* language;
+            const char* credit;
+            QString date;
+        } cases[] = {{"DE", "Aktuelles Guthaben: 0,00 €", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))},
+                     {"EN", "Current credit: 0.00 €", QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.language);
+            clsParam p;
+            p.setPgmSprache(QString::fromLatin1(c.language));
+            ProgramContext ctx(p);
+            frmMain w(&ctx);
+            w.SetupStatusbar();
+            EXPECT_EQ(w.lblGuthaben()->text(), QString::fromUtf8(c.credit));
+            EXPECT_EQ(static_cast<QLabel*>(w.statusPanels()[0])->text(), c.date);
+            w.resize(900, 400);
+            w.show();
+            testsupport::screenshot(w.statusBar(), QStringLiteral("statusbar_%1").arg(QLatin1String(c.language)));
+        }
+    }
     window.setGuthaben("Aktuelles Guthaben: 1.234,50 €", true);
     EXPECT_FALSE(window.lblGuthaben()->isHidden());
     window.show();
@@ -131,8 +153,16 @@ TEST(Dialogs, AboutBoxesShowThePaddedVersion) {
     EXPECT_EQ(frmInfo::VersionText(4, 5, 7), "Version: 4.05.0007");
     EXPECT_EQ(frmInfo::VersionText(4, 15, 204), "Version: 4.15.0204");
     EXPECT_TRUE(frmInfo::CopyrightText(2031).contains("2031"));
+    // The box names one version, the program's own: no fixed release line beside it.
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.16.3"));
     frmInfo full(false);
-    EXPECT_FALSE(full.pnlServicePack()->isHidden());
+    QCoreApplication::setApplicationVersion(version);
+    EXPECT_TRUE(full.pnlServicePack()->isHidden());
+    QStringList versions;
+    for (const QLabel* label : full.findChildren<QLabel*>())
+        if (!label->isHidden() && label->text().contains(QLatin1String("Version"))) versions << label->text();
+    EXPECT_EQ(versions, QStringList{QStringLiteral("Version: 4.16.0003")});
     frmInfo viewer(true);
     EXPECT_TRUE(viewer.pnlServicePack()->isHidden());
     EXPECT_EQ(viewer.windowTitle(), "h.v.x. - Tallvue");

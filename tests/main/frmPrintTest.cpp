@@ -7,6 +7,7 @@
 #include "common/FileErrorText.h"
 #include "main/print/Ausgabeformen.h"
 #include "main/print/frmPreview.h"
+#include "main/print/PrintExport.h"
 #include "main/print/frmPrint.h"
 #include "support/Screenshot.h"
 
@@ -260,6 +261,45 @@ TEST_F(frmPrintTest, ExportWritesEveryFormatAndOpensTheWrittenFile) {
     EXPECT_EQ(sheet.rows.value(1), QStringList({"1", "Unsicher A", "304"}));
     EXPECT_EQ(sheet.rows.value(2), QStringList({"2", "Unsicher EU", "303"}));
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+}
+
+// Rich text and HTML name the font by its family, as their readers know it: a font list's
+// foundry in brackets is left out, and CSS has the family quoted.
+TEST_F(frmPrintTest, ExportsNameTheFontByItsFamily) {
+    const struct {
+        int format;
+        const char* file;
+        const char* named;    // how the file names the font
+        const char* notNamed; // what it must not hold
+    } cases[] = {{1, "Schrift.rtf", " Nimbus Sans;", "[urw]"},
+                 {2, "Schrift.htm", "font-family:'Nimbus Sans'", "[urw]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(c.format);
+        auto* fonts = w<QComboBox>(*dlg, "cboFontName");
+        fonts->addItem(QStringLiteral(" Nimbus Sans [urw]"));
+        fonts->setCurrentIndex(fonts->count() - 1);
+        const QString file = dir.file(QLatin1String(c.file));
+        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
+        click(*dlg, "cmdOK");
+        ASSERT_EQ(dlg->result(), QDialog::Accepted);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.contains(c.named)) << bytes.left(600).constData();
+        EXPECT_FALSE(bytes.contains(c.notNamed));
+    }
+}
+
+TEST(PrintExportTest, DocumentFontFamilyLeavesTheFoundryOut) {
+    const struct {
+        const char* given;
+        const char* family;
+    } cases[] = {{"Nimbus Sans [urw]", "Nimbus Sans"}, {"Arial", "Arial"}, {" DejaVu Sans ", "DejaVu Sans"},
+                 {"[odd]", "[odd]"}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(print::documentFontFamily(QString::fromUtf8(c.given)), QString::fromUtf8(c.family)) << c.given;
 }
 
 TEST_F(frmPrintTest, AnExistingFileIsOverwrittenOnlyAfterYes) {

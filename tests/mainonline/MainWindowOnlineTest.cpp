@@ -68,10 +68,10 @@ protected:
     }
     void SetUp() override {} // each test starts the program itself
     QLabel* credit() const { return window->lblGuthaben(); }
-    // The credit label's text for `amount` (German digits, as the label writes them).
+    // The credit label's text for `amount`, in the program language's form.
     QString creditText(double amount) const {
         return (param.PgmSprache() == u"EN" ? QStringLiteral("Current credit: ") : QStringLiteral("Aktuelles Guthaben: ")) +
-               FormatService::german().formatNumber(amount, 2, true) + QStringLiteral(" €");
+               FormatService::of(param.PgmSprache()).formatNumber(amount, 2, true) + QStringLiteral(" €");
     }
     double serverCredit() const { return server->credit().replace(u',', u'.').toDouble(); }
     bool waitFor(const std::function<bool()>& done, int ms = 10000) {

@@ -69,7 +69,7 @@ TEST(CoverSheet, SearchInformation) {
                                                "Ignoriert wurden:\tder, die\n\n")))
         << text.toStdString();
     EXPECT_TRUE(c.text("EN").startsWith(QStringLiteral("\nSearch information\n\nIdentical search\tSonne\n\n"
-                                                       "Date of creation:\t01.02.2005 14:05\n\nFile:\tU-1")));
+                                                       "Date of creation:\t02/01/2005 14:05\n\nFile:\tU-1")));
     c.r.setLastRun(1, toOleDate(QDateTime(QDate(2006, 3, 4), QTime(9, 0))));
     EXPECT_TRUE(c.text().contains(QStringLiteral("Erstellt am:\t04.03.2006 09:00")));
 }
@@ -104,6 +104,30 @@ TEST(CoverSheet, OverviewCountsAndUpdateStatus) {
                                              "\tDeutschland (angemeldet)\t13/2005\n\tGemeinschaftsmarken\t2005/03\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("(Es wurde keine LiveUpdate Recherche durchgeführt)")));
+}
+
+// The registers' data status in the document language: an English cover sheet shows
+// "Status" and the dates in the English form; German keeps the edition's text.
+TEST(CoverSheet, UpdateStatusDatesFollowTheLanguage) {
+    const struct {
+        const char* stand;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {"Stand 07.10.2007", "Stand 07.10.2007", "Status 10/07/2007"},
+        {"Stand 07.10.2007|Stand 1.2.2008", "Stand 1.2.2008", "Status 02/01/2008"},
+        {"12/2005", "12/2005", "12/2005"},
+        {"\t41/2007\t12.10.2007", "\t41/2007\t12.10.2007", "\t41/2007\t10/12/2007"},
+        {"Stand 31.02.2007", "Stand 31.02.2007", "Status 31.02.2007"}, // no date: as written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stand);
+        Cover cover;
+        cover.r.Bestand(1)->setStand(1, QString::fromUtf8(c.stand));
+        EXPECT_TRUE(cover.text().contains(QString::fromUtf8(c.german))) << cover.text().toStdString();
+        EXPECT_TRUE(cover.text(QStringLiteral("EN")).contains(QString::fromUtf8(c.english)))
+            << cover.text(QStringLiteral("EN")).toStdString();
+    }
 }
 
 TEST(CoverSheet, ListWithoutRegisters) {

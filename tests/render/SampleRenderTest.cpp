@@ -12,6 +12,7 @@
 #include "support/SampleResult.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -87,6 +88,42 @@ TEST_F(SampleRender, MarksOfEveryRegisterReadBackWithTheirLogos) {
     EXPECT_GT(logos, 0);
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
     std::cout << "rendered " << marks << " marks, " << logos << " with logo\n";
+}
+
+// The register data's dates (the as-of date "Stand:" / "Status:" among them) in the form of
+// the record's language: the same day, "dd.mm.yyyy" in German and "mm/dd/yyyy" in English.
+TEST_F(SampleRender, RegisterDatesFollowTheLanguage) {
+    const QRegularExpression german(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})$"));
+    const QRegularExpression english(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    const auto statusLine = [](const QString& text, const QString& caption) {
+        for (const QString& line : text.split(u'\n'))
+            if (line.startsWith(caption + u'\t')) return line.mid(caption.size() + 1).trimmed();
+        return QString();
+    };
+    int compared = 0;
+    for (qint16 ldx = 1; ldx <= result->AnzListen(); ++ldx) {
+        auto bestand = result->Bestand(ldx);
+        for (qint16 bdx = 1; bdx <= bestand->AnzBestaende(); ++bdx) {
+            if (!bestand->IsAktiv(bdx) || bestand->Marken(bdx)->AnzMarken() < 1) continue;
+            auto m = bestand->Marken(bdx);
+            SCOPED_TRACE(m->Bestand(1).toStdString());
+            QString de = QStringLiteral("DE"), en = QStringLiteral("EN");
+            QTextDocument germanDoc, englishDoc;
+            RtfReader::read(m->BuildRTF(1, de), germanDoc);
+            RtfReader::read(m->BuildRTF(1, en), englishDoc);
+            const QString g = statusLine(germanDoc.toPlainText(), QStringLiteral("Stand:"));
+            const QString e = statusLine(englishDoc.toPlainText(), QStringLiteral("Status:"));
+            if (g.isEmpty()) continue;
+            const QRegularExpressionMatch gm = german.match(g), em = english.match(e);
+            ASSERT_TRUE(gm.hasMatch()) << g.toStdString();
+            ASSERT_TRUE(em.hasMatch()) << e.toStdString();
+            EXPECT_EQ(em.captured(1), gm.captured(2)); // month
+            EXPECT_EQ(em.captured(2), gm.captured(1)); // day
+            EXPECT_EQ(em.captured(3), gm.captured(3));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST_F(SampleRender, CoverSheetsOfTheSearchedLists) {

@@ -1,0 +1,116 @@
+// What the print and export dialog starts from in the running program: the export format
+// the options saved, the output form and the answers chosen at the last opening, in
+// German and in English.
+
+#include "ProgramFixture.h"
+
+#include "main/options/frmParameter.h"
+#include "main/print/Ausgabeformen.h"
+#include "main/print/frmPrint.h"
+#include "tests/support/Screenshot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace hvx;
+
+namespace {
+
+class PrintDialogMemory : public programtest::RunningProgram {
+protected:
+    void TearDown() override {
+        // The dialog's state lives for the program's run: the next test starts afresh.
+        print::ExportZustand& z = print::exportZustand(param);
+        z.letzteAuswahl.reset();
+        z.ExportFormatCode = print::ExportPDF;
+        programtest::RunningProgram::TearDown();
+    }
+    void openDialog(const char* command, const std::function<void(print::frmPrint&)>& script) {
+        withModal<print::frmPrint>([this, command] { commands->action(QString::fromLatin1(command))->trigger(); },
+                                   script);
+    }
+    template <class T>
+    static T* child(QWidget& w, const char* name) {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+// The export format saved in the options is the one the export dialog opens with, in the
+// same run.
+TEST_F(PrintDialogMemory, TheOptionsExportFormatReachesTheExportDialogAtOnce) {
+    search([](frmSearchDialog& d) { finish(d, "S*"); });
+    ASSERT_EQ(program->context().result.AnzListen(), 1);
+    openDialog("mnuFileExport", [](print::frmPrint& dlg) {
+        EXPECT_EQ(child<QComboBox>(dlg, "cboExportformat")->currentIndex(), 0); // PDF, as stored
+    });
+    const struct {
+        int entry;             // the options' export format entry
+        const char* ending;    // the export file name's ending the dialog then shows
+    } cases[] = {{1, ".rtf"}, {2, ".htm"}, {0, ".pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        withModal<frmParameter>([this] { commands->action("mnuFileOption")->trigger(); },
+                                [&c](frmParameter& options) {
+                                    child<QComboBox>(options, "cboExportformat")->setCurrentIndex(c.entry);
+                                    QTest::mouseClick(child<QPushButton>(options, "cmdOK"), Qt::LeftButton);
+                                });
+        ASSERT_EQ(param.ExportFormat(), print::exportformat(c.entry).code);
+        openDialog("mnuFileExport", [&c](print::frmPrint& dlg) {
+            EXPECT_EQ(child<QComboBox>(dlg, "cboExportformat")->currentIndex(), c.entry);
+            EXPECT_TRUE(child<QLineEdit>(dlg, "txtFileName")->text().endsWith(QLatin1String(c.ending)));
+        });
+    }
+}
+
+// Opened a second time, print and export start from the output form and the answers
+// chosen at the first opening, in either language.
+TEST_F(PrintDialogMemory, TheSecondOpeningKeepsTheOutputFormAndTheAnswers) {
+    search([](frmSearchDialog& d) { finish(d, "S*"); });
+    ASSERT_EQ(program->context().result.AnzListen(), 1);
+    const struct {
+        const char* language;
+        const char* languageCommand;
+        const char* command;
+    } cases[] = {{"DE", "mnuFileLanguageDeutsch", "mnuFilePrint"},
+                 {"EN", "mnuFileLanguageEnglisch", "mnuFilePrint"},
+                 {"DE", "mnuFileLanguageDeutsch", "mnuFileExport"},
+                 {"EN", "mnuFileLanguageEnglisch", "mnuFileExport"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.command);
+        commands->action(QString::fromLatin1(c.languageCommand))->trigger();
+        ASSERT_EQ(param.PgmSprache(), QLatin1String(c.language));
+        QString form;
+        bool ohneTicked = false;
+        int count = -1;
+        openDialog(c.command, [&](print::frmPrint& dlg) {
+            auto* forms = child<QComboBox>(dlg, "cboAusgabeform");
+            ASSERT_GE(forms->count(), 3);
+            // Another form than the one shown, and the unanswered marks' tick turned over.
+            const int other = forms->currentIndex() == 1 ? 2 : 1;
+            forms->setCurrentIndex(other);
+            form = forms->currentText();
+            auto* ohne = child<QCheckBox>(dlg, "chkUnbeantwortete");
+            ASSERT_TRUE(ohne->isEnabled());
+            ohne->setChecked(!ohne->isChecked());
+            ohneTicked = ohne->isChecked();
+            count = dlg.PrintCount();
+            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        });
+        ASSERT_FALSE(form.isEmpty());
+        openDialog(c.command, [&](print::frmPrint& dlg) {
+            EXPECT_EQ(child<QComboBox>(dlg, "cboAusgabeform")->currentText(), form);
+            EXPECT_EQ(child<QCheckBox>(dlg, "chkUnbeantwortete")->isChecked(), ohneTicked);
+            EXPECT_EQ(dlg.PrintCount(), count);
+            testsupport::screenshot(&dlg, QStringLiteral("frmPrint_second_%1_%2")
+                                              .arg(QLatin1String(c.language), QLatin1String(c.command + 7)));
+            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        });
+        // The settings keep the form for the next run.
+        EXPECT_EQ(param.PrtAusgabeForm(), form);
+    }
+}
+
+} // namespace
