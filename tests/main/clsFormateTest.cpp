@@ -203,6 +203,18 @@ TEST_F(FormateDatei, HandEditedFileLoadsWhatFitsAndListsTheRest) {
     EXPECT_EQ(f.LoadWarnungen().size(), 4) << f.LoadWarnungen().join(QLatin1Char('|')).toStdString();
 }
 
+// A formats file of `formats` formats, each claiming `fields` fields with no field sections
+// behind them; every tenth format repeats the name of the one before.
+QByteArray manyFormats(int formats, int fields) {
+    QByteArray bytes = "[Printformats]\r\nCount=" + QByteArray::number(formats) + "\r\nDefault=1\r\n";
+    for (int i = 1; i <= formats; ++i) {
+        const int name = i % 10 == 0 ? i - 1 : i;
+        bytes += "[Format_" + QByteArray::number(i) + "]\r\nNameDE=F" + QByteArray::number(name) + "\r\n";
+        if (fields > 0) bytes += "Type=1\r\nFields=" + QByteArray::number(fields) + "\r\n";
+    }
+    return bytes;
+}
+
 // Formats files of many sections within the size cap, as a damaged or planted one can be,
 // load in one pass each: every format read, a repeated German name passed over as in a
 // small file. (The bound only catches a hang; the time itself is printed.)
@@ -219,12 +231,7 @@ TEST_F(FormateDatei, ManySectionsLoadWithoutAHang) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray bytes = "[Printformats]\r\nCount=" + QByteArray::number(c.formats) + "\r\nDefault=1\r\n";
-        for (int i = 1; i <= c.formats; ++i) {
-            const int name = i % 10 == 0 ? i - 1 : i;
-            bytes += "[Format_" + QByteArray::number(i) + "]\r\nNameDE=F" + QByteArray::number(name) + "\r\n";
-            if (c.fields > 0) bytes += "Type=1\r\nFields=" + QByteArray::number(c.fields) + "\r\n";
-        }
+        QByteArray bytes = manyFormats(c.formats, c.fields);
         // One field section of the last format loaded, named in another case.
         bytes += "[format_" + QByteArray::number(c.formats - 1) + "_FIELD_2]\r\nWidth=42\r\nLines=1\r\nLine1=7\r\n";
         ASSERT_LT(bytes.size(), ProfileFile::MaxFileSize);
@@ -273,12 +280,7 @@ TEST_F(FormateDatei, ManyFormatsWithoutTheExportFormatStartWithoutAHang) {
     const QString excel = QStringLiteral("Excel Export Format");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray bytes = "[Printformats]\r\nCount=" + QByteArray::number(c.formats) + "\r\nDefault=1\r\n";
-        for (int i = 1; i <= c.formats; ++i) {
-            const int name = i % 10 == 0 ? i - 1 : i;
-            bytes += "[Format_" + QByteArray::number(i) + "]\r\nNameDE=F" + QByteArray::number(name) + "\r\n";
-            if (c.fields > 0) bytes += "Type=1\r\nFields=" + QByteArray::number(c.fields) + "\r\n";
-        }
+        QByteArray bytes = manyFormats(c.formats, c.fields);
         ASSERT_LT(bytes.size(), ProfileFile::MaxFileSize);
         writeAll(pfad(), bytes);
         clsFormate f;

@@ -51,14 +51,7 @@ struct BatchLocalOnline : searchtest::SearchFixture {
         ASSERT_NE(server, nullptr);
         server->setRecordFile(records.file("record.txt"));
     }
-    QStringList recorded(const QString& key) {
-        QFile f(records.file("record.txt"));
-        QStringList out;
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.split('\t').value(1).split(',').contains(key.toLatin1())) out << QString::fromLatin1(line);
-        return out;
-    }
+    QStringList recorded(const QString& key) { return livetest::recordedLines(records.file("record.txt"), key); }
     clsBatch& batch() { return context->batch; }
     void project() {
         batch().Init();

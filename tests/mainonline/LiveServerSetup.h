@@ -7,7 +7,9 @@
 #include "main/core/clsParam.h"
 #include "tests/support/SampleEdition.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -48,6 +50,17 @@ inline std::unique_ptr<hvx::LiveServer> startServer(const hvx::LiveServerOptions
     }
     pointAt(param, *server);
     return server;
+}
+
+// The lines of the server's record file `file` that carry `key` among their keys (each line
+// is the request's path, a tab, and its keys separated by commas); none when there is no file.
+inline QStringList recordedLines(const QString& file, const QString& key) {
+    QFile f(file);
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.split('\t').value(1).split(',').contains(key.toLatin1())) out << QString::fromLatin1(line);
+    return out;
 }
 
 } // namespace livetest

@@ -11,6 +11,7 @@
 #include "tests/support/WhenShown.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +80,36 @@ struct OnlineDialog : OnlineSearch {
             QTest::mouseClick(d.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
             QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
         });
+    }
+};
+
+// The dialog against a server that records what it receives in a file that outlives it,
+// with none of the registers the presets tick: the tests tick what they search.
+struct RecordingDialog : OnlineDialog {
+    testsupport::TempDir records;
+
+    void SetUp() override {
+        OnlineDialog::SetUp();
+        if (IsSkipped()) return;
+        param->setSucheDE(false);
+        param->setSucheEU(false);
+        param->setSucheIRmS(false);
+    }
+    void startRecording() {
+        startServer();
+        if (HasFatalFailure()) return;
+        server->setRecordFile(records.file("record.txt"));
+    }
+    // The lines of the record file that carry `key` among their keys.
+    QStringList recorded(const QString& key) { return livetest::recordedLines(records.file("record.txt"), key); }
+    QCheckBox* chkOnline() { return dialog->findChild<QCheckBox*>("chkOnline"); }
+    QLabel* lblSuche() { return child<QLabel>("lblSuche"); }
+    // The local hits of the registers of the last run.
+    qint32 localCount(qint16 code) { return dialog->presenter().search().CountBestand(code); }
+    qint32 localTotal(std::initializer_list<qint16> codes) {
+        qint32 n = 0;
+        for (qint16 c : codes) n += localCount(c);
+        return n;
     }
 };
 

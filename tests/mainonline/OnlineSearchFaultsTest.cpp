@@ -21,41 +21,7 @@ using namespace onlinetest;
 
 namespace {
 
-struct OnlineFaults : OnlineDialog {
-    testsupport::TempDir records;
-
-    void SetUp() override {
-        OnlineDialog::SetUp();
-        if (IsSkipped()) return;
-        // The search dialog's presets tick none of these: the tests tick what they search.
-        param->setSucheDE(false);
-        param->setSucheEU(false);
-        param->setSucheIRmS(false);
-    }
-    // The server, recording what it receives in a file that outlives it.
-    void startRecording() {
-        startServer();
-        if (HasFatalFailure()) return;
-        server->setRecordFile(records.file("record.txt"));
-    }
-    // The lines of the record file that carry `key` among their keys.
-    QStringList recorded(const QString& key) {
-        QFile f(records.file("record.txt"));
-        QStringList out;
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.split('\t').value(1).split(',').contains(key.toLatin1())) out << QString::fromLatin1(line);
-        return out;
-    }
-    QCheckBox* chkOnline() { return dialog->findChild<QCheckBox*>("chkOnline"); }
-    QLabel* lblSuche() { return child<QLabel>("lblSuche"); }
-    // The local hits of the registers of the last run.
-    qint32 localCount(qint16 code) { return dialog->presenter().search().CountBestand(code); }
-    qint32 localTotal(std::initializer_list<qint16> codes) {
-        qint32 n = 0;
-        for (qint16 c : codes) n += localCount(c);
-        return n;
-    }
+struct OnlineFaults : RecordingDialog {
     // The user at the next payment dialog takes the short format for every register.
     void takeShortFormat(std::function<void()> before = {}) {
         whenPaymentShows([before](hvx::dlgPayment& d) {

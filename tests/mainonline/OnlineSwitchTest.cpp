@@ -20,37 +20,7 @@ using namespace onlinetest;
 
 namespace {
 
-struct OnlineSwitch : OnlineDialog {
-    testsupport::TempDir records;
-
-    void SetUp() override {
-        OnlineDialog::SetUp();
-        if (IsSkipped()) return;
-        param->setSucheDE(false);
-        param->setSucheEU(false);
-        param->setSucheIRmS(false);
-    }
-    void startRecording() {
-        startServer();
-        if (HasFatalFailure()) return;
-        server->setRecordFile(records.file("record.txt"));
-    }
-    // The lines of the record file that carry `key` among their keys.
-    QStringList recorded(const QString& key) {
-        QFile f(records.file("record.txt"));
-        QStringList out;
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.split('\t').value(1).split(',').contains(key.toLatin1())) out << QString::fromLatin1(line);
-        return out;
-    }
-    QCheckBox* chkOnline() { return dialog->findChild<QCheckBox*>("chkOnline"); }
-    qint32 localTotal(std::initializer_list<qint16> codes) {
-        qint32 n = 0;
-        for (qint16 c : codes) n += dialog->presenter().search().CountBestand(c);
-        return n;
-    }
-};
+struct OnlineSwitch : RecordingDialog {};
 
 // The plain text of a list's cover sheet, as the result browser and the print show it.
 QString switchCoverSheet(hvx::clsResult& r, qint16 liste, const QString& sprache, const QString& screenshot = {}) {
