@@ -12,16 +12,16 @@ namespace hvx {
 
 void DecliningPaymentPort::Show(PaymentPresenter& dialog) { dialog.cmdCancel_Click(); }
 
-QString PaymentPresenter::Amount(Currency value) {
-    return FormatService::german().formatNumber(value.toDouble(), 2, true) + QStringLiteral(" €");
+QString PaymentPresenter::Amount(Currency value, const QString& language) {
+    return FormatService::of(language).formatNumber(value.toDouble(), 2, true) + QStringLiteral(" €");
 }
 
-std::optional<Currency> PaymentPresenter::ReadAmount(const QString& caption) {
+std::optional<Currency> PaymentPresenter::ReadAmount(const QString& caption, const QString& language) {
     QString t = caption.trimmed();
     if (t.endsWith(u'€')) t = t.chopped(1).trimmed();
     if (t.isEmpty()) return std::nullopt;
     try {
-        return Currency::fromText(t, u',', u'.');
+        return language == u"EN" ? Currency::fromText(t, u'.', u',') : Currency::fromText(t, u',', u'.');
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
@@ -48,7 +48,7 @@ PaymentPresenter::PaymentPresenter(const QString& language, const QString& produ
 QString PaymentPresenter::text(int nr) const { return modSprache::GetText(25, nr, m_language); }
 
 void PaymentPresenter::setContingent(Currency credit) {
-    m_view.priceContingent = m_view.priceContingentNeu = Amount(credit);
+    m_view.priceContingent = m_view.priceContingentNeu = Amount(credit, m_language);
 }
 
 void PaymentPresenter::prepareRow(Option row) {
@@ -104,7 +104,7 @@ void PaymentPresenter::Form_Activate() {
 }
 
 void PaymentPresenter::applyRowAndCreditRule() {
-    if (const auto c = ReadAmount(m_view.priceContingent)) {
+    if (const auto c = ReadAmount(m_view.priceContingent, m_language)) {
         if (*c < Currency()) {
             m_view.compact = true;
             m_view.heightTwips = 5150;
@@ -130,9 +130,9 @@ void PaymentPresenter::applyRowAndCreditRule() {
         r.pricesVisible = true;
         r.descriptionEnabled = r.optionEnabled = true;
         if (lAnzPay == 0) continue;
-        if (const auto p = ReadAmount(r.total)) {
+        if (const auto p = ReadAmount(r.total, m_language)) {
             try {
-                r.unit = Amount(Currency::fromDouble(p->toDouble() / lAnzPay));
+                r.unit = Amount(Currency::fromDouble(p->toDouble() / lAnzPay), m_language);
             } catch (const RuntimeError&) {
             }
         }
@@ -141,27 +141,27 @@ void PaymentPresenter::applyRowAndCreditRule() {
 }
 
 void PaymentPresenter::applyInvoiceVisibility() {
-    const auto r = ReadAmount(m_view.priceRechnung);
-    const auto c = ReadAmount(m_view.priceContingent);
+    const auto r = ReadAmount(m_view.priceRechnung, m_language);
+    const auto c = ReadAmount(m_view.priceContingent, m_language);
     if (r && c) m_view.rechnungVisible = !(*r == Currency() && *c > Currency());
 }
 
 void PaymentPresenter::compute(Option row) {
-    const auto p = ReadAmount(m_view.rows[row].total);
-    const auto c = ReadAmount(m_view.priceContingent);
+    const auto p = ReadAmount(m_view.rows[row].total, m_language);
+    const auto c = ReadAmount(m_view.priceContingent, m_language);
     if (!p || !c) return;
     const Currency zero;
     if (*p <= zero) {
-        m_view.priceContingentNeu = Amount(*c);
-        m_view.priceRechnung = Amount(zero);
+        m_view.priceContingentNeu = Amount(*c, m_language);
+        m_view.priceRechnung = Amount(zero, m_language);
     } else if (*c - *p > zero) {
-        m_view.priceContingentNeu = Amount(*c - *p);
-        m_view.priceRechnung = Amount(zero);
+        m_view.priceContingentNeu = Amount(*c - *p, m_language);
+        m_view.priceRechnung = Amount(zero, m_language);
     } else if (*c > zero) {
-        m_view.priceContingentNeu = Amount(zero);
-        m_view.priceRechnung = Amount(*p - *c);
+        m_view.priceContingentNeu = Amount(zero, m_language);
+        m_view.priceRechnung = Amount(*p - *c, m_language);
     } else {
-        m_view.priceRechnung = Amount(*p);
+        m_view.priceRechnung = Amount(*p, m_language);
     }
 }
 
@@ -188,7 +188,7 @@ std::optional<qint32> PaymentPresenter::Lieferformat(qint16 registerIndex) const
 }
 
 void PaymentPresenter::hide() {
-    const QString zero = Amount(Currency());
+    const QString zero = Amount(Currency(), m_language);
     m_view.priceContingent = m_view.priceContingentNeu = m_view.priceRechnung = zero;
     for (Option o : {optFull, optList, optLogo, optShort}) m_view.rows[o].total = m_view.rows[o].unit = zero;
     modGebietsschema::ResetGebietsschema();

@@ -5,8 +5,8 @@
 // never talks to the server: it derives unit prices, the credit after the purchase and
 // the amount to be invoiced from the captions the caller wrote, as the user sees them.
 //
-// Amounts are captions in the German form "#,###,##0.00 €" whatever the program language;
-// a caption that does not read as an amount leaves the step that needed it undone, as a
+// Amounts are captions "#,###,##0.00 €" in the program language's form (German "1.234,50 €",
+// English "1,234.50 €"), as every other amount the program shows; a caption that does not read as an amount leaves the step that needed it undone, as a
 // failing step of the row and credit rule is skipped.
 //
 // One instance lives from the caller's first write (Load) until the caller drops it; the
@@ -87,9 +87,9 @@ public:
 
     // ---- the caller's captions ----
     void setHeader(const QString& header) { m_view.header = header; }
-    void setPrice(Option row, Currency total) { m_view.rows[row].total = Amount(total); }
+    void setPrice(Option row, Currency total) { m_view.rows[row].total = Amount(total, m_language); }
     void setContingent(Currency credit);           // before and after
-    void setRechnung(Currency amount) { m_view.priceRechnung = Amount(amount); }
+    void setRechnung(Currency amount) { m_view.priceRechnung = Amount(amount, m_language); }
     void setChkAlleVisible(bool on) { m_view.chkAlleVisible = on; }
     void setChkAlle(bool ticked) { m_view.chkAlle = ticked; }
     // The row cannot be ordered (a logo of marks known to have none): its option is off,
@@ -113,10 +113,10 @@ public:
     // similarity (4 for a register index above 100); nullopt with none chosen.
     std::optional<qint32> Lieferformat(qint16 registerIndex) const;
 
-    // "#,###,##0.00 €"
-    static QString Amount(Currency value);
-    // The amount a caption shows; nullopt when it is none.
-    static std::optional<Currency> ReadAmount(const QString& caption);
+    // "#,###,##0.00 €" in the form of `language` ("EN" English, any other German).
+    static QString Amount(Currency value, const QString& language = {});
+    // The amount a caption in the form of `language` shows; nullopt when it is none.
+    static std::optional<Currency> ReadAmount(const QString& caption, const QString& language = {});
 
 private:
     QString text(int nr) const;

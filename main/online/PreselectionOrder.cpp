@@ -161,7 +161,7 @@ std::unique_ptr<QTemporaryDir> newTempFolder(const QString& prefix, const QStrin
 QString PreselectionOrder::title() const { return modSprache::GetText(1, 255, m_ctx.param.PgmSprache()); }
 
 bool PreselectionOrder::confirmOrder(clsLiveUpdate& client, PreselectionOrderView& view) {
-    const bool sent = view.runForm(PaymentPresenter::Amount(client.PreisFull()));
+    const bool sent = view.runForm(PaymentPresenter::Amount(client.PreisFull(), language()));
     view.pump();
     return sent;
 }

@@ -192,6 +192,30 @@ TEST(PaymentPresenterTest, OkCancelAndTheChosenFormat) {
     EXPECT_EQ(s.Lieferformat(120), 4);
 }
 
+// An amount is written and read back in the program language's form; a caption in the
+// other language's form does not pass for a different amount.
+TEST(PaymentPresenterTest, AmountsFollowTheProgramLanguage) {
+    struct Case {
+        const char* language;
+        double value;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"DE", 1234.5, "1.234,50 €"}, {"EN", 1234.5, "1,234.50 €"}, {"", 0.2, "0,20 €"},
+        {"EN", 0.2, "0.20 €"},        {"DE", -3, "-3,00 €"},        {"EN", 1000000, "1,000,000.00 €"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.caption);
+        const QString language = QString::fromLatin1(c.language);
+        EXPECT_EQ(P::Amount(Currency::fromDouble(c.value), language), QString::fromUtf8(c.caption));
+        const auto back = P::ReadAmount(QString::fromUtf8(c.caption), language);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->toDouble(), c.value);
+    }
+    EXPECT_NE(P::ReadAmount(QStringLiteral("1.234,50 €"), QStringLiteral("EN")),
+              std::optional<Currency>(Currency::fromDouble(1234.5)));
+}
+
 TEST(PaymentPresenterTest, TopUpLinkIsHttpsOnlyAndEncodesTheAccountCode) {
     EXPECT_EQ(P("DE", "https://www.vantrel.de", "ab&c 1").url(),
               QStringLiteral("https://www.vantrel.de/selfcare/OrderForm.aspx?FC=ab%26c%201"));
@@ -213,13 +237,15 @@ TEST(PaymentDialogTest, TheUserChoosesAFormatAndConfirms) {
             QTest::mouseClick(d.option(P::optList), Qt::LeftButton, {}, QPoint(5, 8));
             EXPECT_TRUE(d.option(P::optList)->isChecked());
             EXPECT_FALSE(d.option(P::optLogo)->isEnabled());
+            // Amounts in the program language's form, as the credit label shows them.
+            const bool en = QLatin1String(language) == QLatin1String("EN");
             if (credit > 0) {
-                EXPECT_EQ(d.lblPriceContingentNeu()->text(), QStringLiteral("0,00 €"));
-                EXPECT_EQ(d.lblPriceRechnung()->text(), QStringLiteral("8,00 €"));
+                EXPECT_EQ(d.lblPriceContingentNeu()->text(), en ? QStringLiteral("0.00 €") : QStringLiteral("0,00 €"));
+                EXPECT_EQ(d.lblPriceRechnung()->text(), en ? QStringLiteral("8.00 €") : QStringLiteral("8,00 €"));
                 EXPECT_TRUE(d.vbwGuthaben()->isVisible());
                 EXPECT_EQ(d.height(), 358);
             } else {
-                EXPECT_EQ(d.lblPriceRechnung()->text(), QStringLiteral("20,00 €"));
+                EXPECT_EQ(d.lblPriceRechnung()->text(), en ? QStringLiteral("20.00 €") : QStringLiteral("20,00 €"));
                 EXPECT_FALSE(d.vbwGuthaben()->isVisible());
                 EXPECT_EQ(d.height(), 343);
             }
