@@ -278,6 +278,8 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     client.SetSuccess(orderNumber, false, QString());
     view.pump();
     view.setBusyCursor(false);
+    // The work is done: no full bar stands behind the answer, nor after it.
+    if (main) view.showProgress(false);
     showSuccess(origin, confirmed);
     return true;
 }

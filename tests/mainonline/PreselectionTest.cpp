@@ -189,7 +189,24 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndKeepsTheResu
     const bool creditVisible = !window->lblGuthaben()->isHidden();
 
     prompts.prompt->queue(PromptAnswer::OK); // the success message
+    // Whether the status bar's progress bar stands behind each message as it shows.
+    struct BarWatch : ErrorPrompt {
+        std::shared_ptr<ScriptedPrompt> answers;
+        frmMain* window = nullptr;
+        QList<bool> barShown;
+        PromptAnswer ask(const PromptRequest& r) override {
+            barShown << !window->Progressbar()->isHidden();
+            return answers->ask(r);
+        }
+        using ErrorPrompt::ask;
+    };
+    auto watch = std::make_shared<BarWatch>();
+    watch->answers = prompts.prompt;
+    watch->window = window;
+    const auto installed = setErrorPrompt(watch);
     order({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte\nschnell."});
+    setErrorPrompt(installed);
+    EXPECT_EQ(watch->barShown, QList<bool>{false}) << "a full bar stood behind the success message";
 
     // The request: registers of both similarity lists, the second list's expression.
     const LiveServer::Request* request = preselectionRequest();
