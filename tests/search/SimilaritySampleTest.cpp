@@ -100,6 +100,62 @@ TEST_F(SimilaritySample, SpeedUpsGiveTheSameHitsInTheSameOrder) {
     EXPECT_TRUE(prompt->requests().isEmpty());
 }
 
+// The field-wise run reads the words of a mark from t_Wort, the joined run on a register
+// with t_Identisch from t_Ähnlich. Where both read the same form they find the same marks;
+// with the similarity bit switched on (editions from August 2004) the field-wise run rates
+// a word as written, so on a register with t_Ähnlich it misses a mark that is similar only
+// in its spelled-out form (BÖRSENGÄNGIG, BOERSENGAENGIG). The program runs such editions
+// (from 2007) through the joined statements only.
+TEST_F(SimilaritySample, FieldWiseAndJoinedRunsFindTheSameMarksWhereTheyReadTheSameWordForm) {
+    const auto ids = [](int code, bool bit, bool fieldWise, const QString& expression) {
+        clsSearch s;
+        s.Init();
+        s.setIndexpath(testsupport::sampleEdition());
+        s.setAehnlichBit(bit);
+        s.FileSet(QString::number(code));
+        if (fieldWise) s.Execute(1, expression);
+        else s.ExecuteJoin(1, expression);
+        EXPECT_EQ(s.ErrorCode(), 0) << expression.toStdString();
+        QStringList out;
+        const clsCollection& c = Probe::slot(s, code);
+        for (qint32 k = 1; k <= c.Count(); ++k) out << c.Key(k);
+        out.sort();
+        return out;
+    };
+    struct Case {
+        int code;
+        bool bit;
+        const char* expression;
+        bool same;           // both runs give the same marks
+        const char* onlyJoin; // else: a mark only the joined run finds
+    };
+    const Case cases[] = {
+        // t_Wort alone (no t_Identisch): both runs read the same rows.
+        {55, true, "MAR ~ 'ROSENGARTEN'", true, ""},
+        {55, false, "MAR ~ 'ROSENGARTEN'", true, ""},
+        {55, true, "MAR ~ 'GEMÜTSARTEN'", true, ""},
+        // Without the bit the field-wise run rates the spelled-out column, as t_Ähnlich holds it.
+        {15, false, "MAR ~ 'ROSENGARTEN'", true, ""},
+        {15, false, "MAR ~ 'GEMÜTSARTEN'", true, ""},
+        {15, false, "(MAR ~ 'ROSENGARTEN') OR (MAR ~ 'GARTENMAUER')", true, ""},
+        // With the bit it rates BÖRSENGÄNGIG as written, which is not similar to ROSENGARTEN.
+        {15, true, "MAR ~ 'ROSENGARTEN'", false, "DE3020001330"},
+    };
+    for (const Case& c : cases) {
+        const QString e = QString::fromUtf8(c.expression);
+        const QStringList fieldWise = ids(c.code, c.bit, true, e), joined = ids(c.code, c.bit, false, e);
+        const std::string what = std::to_string(c.code) + (c.bit ? " bit " : " text ") + c.expression;
+        EXPECT_FALSE(joined.isEmpty()) << what;
+        if (c.same) {
+            EXPECT_EQ(fieldWise, joined) << what;
+        } else {
+            EXPECT_TRUE(joined.contains(QString::fromUtf8(c.onlyJoin))) << what;
+            EXPECT_FALSE(fieldWise.contains(QString::fromUtf8(c.onlyJoin))) << what;
+        }
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
 TEST_F(SimilaritySample, SimpleSearchFindsTheMarksOfEverySimilarWord) {
     const QString word = sampleWords().value(1);
     // What the word database says: every candidate word rated against the search word.
