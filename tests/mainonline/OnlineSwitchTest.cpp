@@ -20,8 +20,6 @@ using namespace onlinetest;
 
 namespace {
 
-struct OnlineSwitch : RecordingDialog {};
-
 // The plain text of a list's cover sheet, as the result browser and the print show it.
 QString switchCoverSheet(hvx::clsResult& r, qint16 liste, const QString& sprache, const QString& screenshot = {}) {
     QString s = sprache, font = QStringLiteral("Arial");
@@ -62,6 +60,29 @@ void fillSwitchRows(hvx::MaskModel& m, const SwitchCase& c) {
     QCoreApplication::processEvents();
 }
 
+// The dialog's professional mask and the job editor's, each with the rows of a case and
+// the German register ticked, as the user fills them.
+struct OnlineSwitch : RecordingDialog {
+    hvx::MaskModel& dialogMask(const SwitchCase& c) {
+        open();
+        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2); // professional
+        hvx::MaskModel& m = dialog->ctlSearch()->model();
+        m.setBestand("DE", true);
+        fillSwitchRows(m, c);
+        return m;
+    }
+    std::unique_ptr<hvx::frmSucheBatch> editorWith(const SwitchCase& c) {
+        auto editor = std::make_unique<hvx::frmSucheBatch>(*context, *prompts.prompt);
+        editor->open(0, nullptr);
+        editor->show();
+        QCoreApplication::processEvents();
+        hvx::MaskModel& e = editor->ctlSearch()->model();
+        e.setBestand("DE", true);
+        fillSwitchRows(e, c);
+        return editor;
+    }
+};
+
 void expectSwitch(QCheckBox* chk, hvx::MaskModel& m, const SwitchCase& c) {
     ASSERT_NE(chk, nullptr);
     const QString expression = m.Suchstring();
@@ -97,27 +118,17 @@ TEST_F(OnlineSwitch, TheStatusConditionDecidesTheSwitchInTheDialogAndTheJobEdito
     context->batch.setFileName(results.file("wache.vtp"));
     for (const SwitchCase& c : kSwitchCases) {
         SCOPED_TRACE(c.name);
-        open();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2); // professional
-        hvx::MaskModel& m = dialog->ctlSearch()->model();
-        m.setBestand("DE", true);
-        fillSwitchRows(m, c);
         {
             SCOPED_TRACE("search dialog");
+            hvx::MaskModel& m = dialogMask(c);
             expectSwitch(chkOnline(), m, c);
         }
         dialog.reset();
 
-        hvx::frmSucheBatch editor(*context, *prompts.prompt);
-        editor.open(0, nullptr);
-        editor.show();
-        QCoreApplication::processEvents();
-        hvx::MaskModel& e = editor.ctlSearch()->model();
-        e.setBestand("DE", true);
-        fillSwitchRows(e, c);
+        const auto editor = editorWith(c);
         {
             SCOPED_TRACE("job editor");
-            expectSwitch(editor.findChild<QCheckBox*>("chkOnline"), e, c);
+            expectSwitch(editor->findChild<QCheckBox*>("chkOnline"), editor->ctlSearch()->model(), c);
         }
     }
 
@@ -125,23 +136,13 @@ TEST_F(OnlineSwitch, TheStatusConditionDecidesTheSwitchInTheDialogAndTheJobEdito
     param->setIndexQuelle("3");
     for (const SwitchCase& c : {kSwitchCases[0], kSwitchCases[1], kSwitchCases[7]}) {
         SCOPED_TRACE(std::string("online-data edition, ") + c.name);
-        open();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2);
-        hvx::MaskModel& m = dialog->ctlSearch()->model();
-        m.setBestand("DE", true);
-        fillSwitchRows(m, c);
+        hvx::MaskModel& m = dialogMask(c);
         ASSERT_NE(chkOnline(), nullptr);
         EXPECT_FALSE(chkOnline()->isVisible());
         EXPECT_FALSE(m.BestandOffline("DE"));
         dialog.reset();
-        hvx::frmSucheBatch editor(*context, *prompts.prompt);
-        editor.open(0, nullptr);
-        editor.show();
-        QCoreApplication::processEvents();
-        hvx::MaskModel& e = editor.ctlSearch()->model();
-        e.setBestand("DE", true);
-        fillSwitchRows(e, c);
-        auto* chk = editor.findChild<QCheckBox*>("chkOnline");
+        const auto editor = editorWith(c);
+        auto* chk = editor->findChild<QCheckBox*>("chkOnline");
         ASSERT_NE(chk, nullptr);
         EXPECT_FALSE(chk->isVisible());
     }
