@@ -45,6 +45,20 @@ QDate FormatService::parseDate(const QString& text) const {
     return m_region == Region::German ? QDate(y, b, a) : QDate(y, a, b);
 }
 
+QString FormatService::fromGermanDates(const QString& text) const {
+    static const QRegularExpression date(QStringLiteral("\\b(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\b"));
+    QString result;
+    qsizetype from = 0;
+    for (auto it = date.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        result += text.mid(from, m.capturedStart() - from);
+        result += d.isValid() ? formatDate(d) : m.captured();
+        from = m.capturedEnd();
+    }
+    return result + text.mid(from);
+}
+
 QString FormatService::formatNumber(double value, int decimals, bool grouping) const {
     if (!std::isfinite(value)) return {};
     const double factor = std::pow(10.0, decimals);

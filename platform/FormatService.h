@@ -27,6 +27,9 @@ public:
     // Reads the short date of this region; also accepts one-digit day and month and a
     // two-digit year (30–99 → 19xx, 00–29 → 20xx, as the run time's window). Invalid on failure.
     QDate parseDate(const QString& text) const;
+    // `text` with every German date in it with a four-digit year ("7.10.2007") written in
+    // this region's form; a date that does not exist stays as it stands.
+    QString fromGermanDates(const QString& text) const;
     // Long time: "09:30:15" (German), "9:30:15 AM" (English).
     QString formatTime(const QTime& time) const;
     // Short date, a blank and long time; with `dropMidnight` the date alone at 00:00:00.

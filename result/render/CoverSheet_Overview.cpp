@@ -6,7 +6,6 @@
 #include "result/render/CoverSheet.h"
 #include "result/render/modTexte.h"
 
-#include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -37,17 +36,7 @@ QString localStatus(const Context& ctx, const QString& status) {
     // Each part (published and unpublished marks stand apart by "|") names its status.
     static const QRegularExpression word(QStringLiteral("(^|\\|)Stand "));
     out.replace(word, QStringLiteral("\\1Status "));
-    static const QRegularExpression date(QStringLiteral("\\b(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\b"));
-    QString result;
-    qsizetype from = 0;
-    for (auto it = date.globalMatch(out); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-        result += out.mid(from, m.capturedStart() - from);
-        result += d.isValid() ? ctx.format().formatDate(d) : m.captured();
-        from = m.capturedEnd();
-    }
-    return result + out.mid(from);
+    return ctx.format().fromGermanDates(out);
 }
 
 QString registerCaption(const Context& ctx, qint32 code) {

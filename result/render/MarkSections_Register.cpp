@@ -9,7 +9,6 @@
 #include "result/render/MarkRendering.h"
 #include "result/render/RenderErrorReport.h"
 
-#include <QDate>
 #include <QRegularExpression>
 
 namespace hvx::markrender {
@@ -75,11 +74,12 @@ QString plainMarkText(const QString& value) {
 // output language; any other value as it stands.
 QString localDate(const Context& ctx, const QString& value) {
     if (ctx.sprache.trimmed() != QLatin1String("EN")) return value;
-    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
-    const QRegularExpressionMatch m = date.match(value.trimmed());
-    if (!m.hasMatch()) return value;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    return d.isValid() ? FormatService::english().formatDate(d) : value;
+    // Only a value that is one date: a text that holds a date stays as the record has it.
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
+    const QString trimmed = value.trimmed();
+    if (!date.match(trimmed).hasMatch()) return value;
+    const QString english = FormatService::english().fromGermanDates(trimmed);
+    return english == trimmed ? value : english;
 }
 
 } // namespace
