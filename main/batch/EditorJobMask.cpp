@@ -17,9 +17,7 @@ namespace hvx {
 
 namespace {
 
-// The separator of a job's mask save string (Windows-1252 code 250), as the editor writes it.
-const QChar kMaskTrenner(0x00FA);
-constexpr qint16 kMaskRows = 11;
+constexpr qint16 kMaskRows = frmSucheBatchPresenter::MaskRows;
 
 // The import's text for a value the mask refuses, by field.
 int refusedValueError(const QString& feld) {
@@ -119,9 +117,7 @@ BatchJobMask::Job EditorJobMask::compose(const QList<BatchKriterium>& kriterien)
             job.error = refusedValueError(kriterien[row - 1].feld);
             return job;
         }
-    job.savestring = QStringLiteral("P");
-    for (qint16 row = 1; row <= mask.Rows(); ++row)
-        job.savestring += kMaskTrenner + mask.GetSaveString(row);
+    job.savestring = frmSucheBatchPresenter::MaskSavestring(mask);
     job.suchstring = mask.Suchstring();
     return job;
 }

@@ -21,7 +21,6 @@ namespace {
 
 // The separator of a job's mask save string (Windows-1252 code 250).
 const QChar kTrenner(0x00FA);
-constexpr qint16 kRows = 11;
 
 } // namespace
 
@@ -97,7 +96,7 @@ void frmSucheBatchPresenter::InitProfiSuche() {
     m_mask.setOnlineAvailable(!m_ctx.param.hvxserver().trimmed().isEmpty());
     m_mask.setLanguage(m_ctx.param.PgmSprache() == QLatin1String("EN") ? QStringLiteral("EN") : QStringLiteral("DE"));
     m_mask.setIndexpath(m_indexpfad);
-    m_mask.SetRowsTyp(kRows, hvx_Suchmaske_Profi);
+    m_mask.SetRowsTyp(MaskRows, hvx_Suchmaske_Profi);
     m_mask.setText(QString());
     m_mask.EndUpdate();
     if (pump) pump();
@@ -230,9 +229,14 @@ frmSucheBatchPresenter::Job frmSucheBatchPresenter::buildJob() const {
     job.liveUpdate = m_mask.Bestand(QStringLiteral("ONLINE"));
     job.suchString = m_view.lblSuche;
     job.ausgabedatei = clsBatchAuftrag::SafeOutputName(m_view.txtAusgabe.trimmed());
-    job.savestring = QStringLiteral("P");
-    for (qint16 row = 1; row <= m_mask.Rows(); ++row) job.savestring += kTrenner + m_mask.GetSaveString(row);
+    job.savestring = MaskSavestring(m_mask);
     return job;
+}
+
+QString frmSucheBatchPresenter::MaskSavestring(const MaskModel& mask) {
+    QString savestring = QStringLiteral("P");
+    for (qint16 row = 1; row <= mask.Rows(); ++row) savestring += kTrenner + mask.GetSaveString(row);
+    return savestring;
 }
 
 void frmSucheBatchPresenter::saveProject() {

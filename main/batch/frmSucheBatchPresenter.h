@@ -91,6 +91,11 @@ public:
     static QString GetIniFileName(const QString& letter);
     // The editor's preset rows 1 to 11.
     static const QStringList& Presets();
+    // The rows of the editor's professional mask.
+    static constexpr qint16 MaskRows = 11;
+    // The save string the editor writes for a job's `mask`: "P", then each row's save
+    // string after the separator (Windows-1252 code 250).
+    static QString MaskSavestring(const MaskModel& mask);
 
     // Called after any change of the view state.
     std::function<void()> changed;
