@@ -300,8 +300,9 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
                                  .arg(file));
     }
     if (!onlineFailure.isEmpty()) {
-        // The file holds the local hits; the job's row says what is missing.
-        fail(*job, k, -1,
+        // The file holds the local hits; the job's row says what is missing, and its
+        // number tells the main window's batch results combo that there is a file to open.
+        fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer,
              said(onlineFailedText(failedRow, true)),
              errorNumber, errorText);
         job->setAnzahlErgebnisse(anzahl);

@@ -15,8 +15,9 @@
 //
 // A job whose online part fails or is declined (nothing is bought unattended) still files
 // the hits of its local registers, each register's list naming what is missing; the job
-// is recorded as failed with that reason, so the last-run date stays. A job searched
-// online alone then files nothing.
+// is recorded as failed with that reason under the number
+// clsBatchAuftrag::kNurLokaleTreffer (so the main window opens the file it filed), and
+// the last-run date stays. A job searched online alone then files nothing.
 //
 // Nothing asks the user during a run: every message box goes to an unattended prompt
 // (the policy answer, never a block) and its text is recorded with the job's error. A

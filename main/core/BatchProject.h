@@ -17,6 +17,10 @@ struct BatchJob {
     qint32 ErrorCode = 0;      // 0 also for a job that never ran
     QString ErrorDescription;
     QString SuchString;        // the readable search
+    // The last run failed, but its result file holds the hits of the local data
+    // (clsBatchAuftrag::NurLokaleTreffer): the job opens like a successful one, after
+    // its error has been shown.
+    bool NurLokaleTreffer = false;
 };
 
 class BatchProject {

@@ -54,6 +54,14 @@ public:
     // the name ends with it in any case. A blank folder gives a path from the root.
     QString FileName() const;
 
+    // The error number of a run whose online part failed or was declined after its local
+    // hits were filed: the result file holds those hits, and the job opens like a
+    // successful one. Any other number means that the run filed nothing. The number is
+    // stored in the project line like any other, so the job says so after a reopen too.
+    static constexpr qint32 kNurLokaleTreffer = -3;
+    // The last run failed, but filed the hits of the local data (see kNurLokaleTreffer).
+    bool NurLokaleTreffer() const { return !m_erfolgreich && m_errorCode == kNurLokaleTreffer; }
+
     qint32 ErrorCode() const { return m_errorCode; }
     void setErrorCode(qint32 value) { m_errorCode = value; }
     QString ErrorDescription() const { return m_errorDescription; }

@@ -1,6 +1,6 @@
 // The batch results combo: filling it from the batch project and opening a picked job's
 // result file, with the questions for a changed result, a missing file, a failed job and
-// a job that never ran.
+// a job that never ran; and its selection, which names the job whose file is open.
 
 #include "main/mainwindow/BatchListe.h"
 #include "main/mainwindow/MainCommands.h"
@@ -37,6 +37,8 @@ QString EntryText(qint32 nr, const BatchJob& job) {
 void MainCommands::FillBatchListe() {
     BatchProject* project = m_ports.batchProject ? m_ports.batchProject() : nullptr;
     if (!project || !m_cboBatchListe || project->Count() < 1) return; // the old entries stay
+    // The entries now name the jobs of this project: no job of it has been opened yet.
+    m_batchOffen = {};
     {
         const QSignalBlocker quiet(m_cboBatchListe);
         m_cboBatchListe->clear();
@@ -59,7 +61,37 @@ void MainCommands::cboBatchListe_Click() {
     LoadBatchErgebnis(m_cboBatchListe->currentData().toString().toInt());
 }
 
+void MainCommands::setBatchOffen(qint32 job) {
+    m_batchOffen = {job, m_ctx.result.FileName(), m_ctx.result.AnzListen()};
+    m_batchAbgeloest.clear();
+}
+
+void MainCommands::checkBatchOffen() {
+    const QString datei = m_ctx.result.FileName();
+    if (!m_batchAbgeloest.isEmpty() && datei != m_batchAbgeloest) m_batchAbgeloest.clear();
+    if (m_batchOffen.job == 0) return;
+    if (datei == m_batchOffen.datei && m_ctx.result.AnzListen() == m_batchOffen.listen) return;
+    // Lists were added to the job's file or taken from it: it keeps the file's name, but
+    // it is not the file any more.
+    if (datei == m_batchOffen.datei) m_batchAbgeloest = datei;
+    m_batchOffen = {};
+    showBatchOffen();
+}
+
+void MainCommands::showBatchOffen() {
+    if (!m_cboBatchListe) return;
+    // Setting the entry by code opens nothing: only a user's pick (activated) does.
+    const int at = m_batchOffen.job > 0 ? m_cboBatchListe->findData(QString::number(m_batchOffen.job)) : -1;
+    if (at < 0) m_batchOffen = {};
+    m_cboBatchListe->setCurrentIndex(at);
+}
+
 void MainCommands::LoadBatchErgebnis(qint32 index) {
+    // Whatever the pick ends in, the combo names the job whose file is open, or none.
+    struct ShowOpen {
+        MainCommands& commands;
+        ~ShowOpen() { commands.showBatchOffen(); }
+    } showOpen{*this};
     BatchProject* project = m_ports.batchProject ? m_ports.batchProject() : nullptr;
     const std::optional<BatchJob> job = project ? project->Job(index) : std::nullopt;
     if (!job) return;
@@ -68,15 +100,19 @@ void MainCommands::LoadBatchErgebnis(qint32 index) {
 
     if (!job->Erfolgreich) {
         if (job->ErrorCode != 0) {
+            // The error text of a job that filed its local hits says so; they open below.
             prompt.ask(title, modSprache::GetText(1, 807).replace(QStringLiteral("%1"), job->SuchString) +
                                   job->ErrorDescription,
                        PromptButtons::OK, PromptIcon::Critical);
-        } else if (prompt.ask(title,
-                              modSprache::GetText(1, 808).replace(QStringLiteral("%1"), BatchListe::NamePart(job->FileName)),
-                              PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
-            runCommand(QStringLiteral("mnuSearchBatch"));
+            if (!job->NurLokaleTreffer) return;
+        } else {
+            if (prompt.ask(title,
+                           modSprache::GetText(1, 808).replace(QStringLiteral("%1"), BatchListe::NamePart(job->FileName)),
+                           PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
+                runCommand(QStringLiteral("mnuSearchBatch"));
+            }
+            return;
         }
-        return;
     }
 
     // The progress bar stands in for the version label on every way out.
@@ -92,7 +128,10 @@ void MainCommands::LoadBatchErgebnis(qint32 index) {
     for (;;) {
         QString probe = path;
         if (FileExists(probe)) {
-            if (path == m_ctx.result.FileName()) return; // already the current result
+            if (path == m_ctx.result.FileName() && path != m_batchAbgeloest) {
+                setBatchOffen(index); // already the current result
+                return;
+            }
             if (m_ctx.result.AnzListen() > 0 && m_ctx.result.Geaendert()) {
                 switch (prompt.ask(title, modSprache::GetText(1, 813), PromptButtons::YesNoCancel, PromptIcon::Question)) {
                 case PromptAnswer::Yes:
@@ -102,7 +141,7 @@ void MainCommands::LoadBatchErgebnis(qint32 index) {
                 default: return;
                 }
             }
-            if (m_ports.loadResultFile) m_ports.loadResultFile(path);
+            if (m_ports.loadResultFile && m_ports.loadResultFile(path)) setBatchOffen(index);
             return;
         }
         const QString text = modSprache::GetText(1, 804) + QLatin1Char('"') + path + QLatin1Char('"') +

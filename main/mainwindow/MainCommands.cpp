@@ -151,6 +151,8 @@ void MainCommands::reportSetupError(const QString& modul, int number, const QStr
 }
 
 void MainCommands::EnableToolbar() {
+    // Every change of the result ends in a tree rebuild and so here.
+    checkBatchOffen();
     // Commands that are not there stay disabled whatever the rule says.
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         if (!it.value()->isSeparator()) it.value()->setEnabled(commandAvailable(it.key()));

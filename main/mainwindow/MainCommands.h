@@ -68,7 +68,9 @@ struct MenuCommandPorts {
     // The batch project whose jobs the batch results combo lists; null: none.
     std::function<BatchProject*()> batchProject;
     // Clears the current result and its tree, reads `path` into it and rebuilds the tree.
-    std::function<void(const QString& path)> loadResultFile;
+    // True when the file was read; false when it was refused or the reading cancelled,
+    // which leaves the result as it was.
+    std::function<bool(const QString& path)> loadResultFile;
     // The open dialog; the chosen file, blank on Cancel.
     std::function<QString(const FileDialogRequest&)> fileDialog;
     // Progress bar in place of the version label (true) and back (false).
@@ -134,8 +136,16 @@ public:
     // leaves the entries as they are); the first entry is then handled as picked.
     void FillBatchListe();
     void cboBatchListe_Click();
-    // Opens the result of job `index` or says why it cannot.
+    // Opens the result of job `index` or says why it cannot. A job whose online part
+    // failed after it filed its local hits opens like a successful one once its error has
+    // been shown. Afterwards the combo names the job whose file is the current result,
+    // or none (a pick that opened nothing leaves the entry of what is still open).
     void LoadBatchErgebnis(qint32 index);
+    // The job whose result file the last pick opened and which is still the current
+    // result; 0 for none. A tree rebuild that finds the result under another file name or
+    // with another number of lists (a search added one, File > Open appended, the result
+    // was closed or saved under another name) ends it, and the combo then names no job.
+    qint32 batchOffen() const { return m_batchOffen.job; }
 
     // The display-format entries of the mark view bar, with the current one selected.
     void FillAnsicht() override;
@@ -192,6 +202,10 @@ private:
     void rebuildTree();
     void lockCommands();
     void reportSetupError(const QString& modul, int number, const QString& description) const;
+    // The batch results combo's selection follows what is open (m_batchOffen).
+    void setBatchOffen(qint32 job);
+    void checkBatchOffen();
+    void showBatchOffen();
 
     // Menu commands of the File, Search and Help menus.
     void mnuFileFormat_Click();
@@ -219,6 +233,16 @@ private:
     QToolBar* m_markBar = nullptr;
     QComboBox* m_cboBatchListe = nullptr;
     QAction* m_cboBatchListeItem = nullptr;
+    // What the last pick opened: the job, the file name the result then carried and its
+    // number of lists.
+    struct BatchOffen {
+        qint32 job = 0;
+        QString datei;
+        qint16 listen = 0;
+    } m_batchOffen;
+    // The file name the current result still carries after its lists changed since a pick
+    // opened it: the result is no longer that file, so picking the job opens it again.
+    QString m_batchAbgeloest;
     QComboBox* m_cboSprache = nullptr;
     QComboBox* m_cboAnsicht = nullptr;
     QComboBox* m_cboFontName = nullptr;

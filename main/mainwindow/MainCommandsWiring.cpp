@@ -189,10 +189,15 @@ MainCommands& installMainCommands(MainProgram& program, TreeWidgetSink& tree) {
         k.selectedKey = tree.selectedKey();
         print::frmPrint::Show(std::move(k), window);
     };
-    ports.loadResultFile = [&program, &ctx](const QString& path) {
+    ports.loadResultFile = [&program, &ctx, &tree](const QString& path) {
         // The pick replaces the result, but only with a file that reads as a result file.
-        if (ModMain::LoadResultFile(ctx, path, true) == ModMain::LoadOutcome::Refused) return;
+        const ModMain::LoadOutcome outcome = ModMain::LoadResultFile(ctx, path, true);
+        if (outcome == ModMain::LoadOutcome::Refused || outcome == ModMain::LoadOutcome::Cancelled) return false;
+        // The tree of the replaced result goes first: a rebuild over a tree with nodes takes
+        // another node count for a change, and the file just read holds none.
+        tree.clear();
         if (program.filePorts().buildTree) program.filePorts().buildTree();
+        return true;
     };
     ports.fileDialog = [&program](const FileDialogRequest& request) {
         return program.filePorts().fileDialog ? program.filePorts().fileDialog(request) : QString();

@@ -1,10 +1,13 @@
-// The batch results combo: entries from the jobs, and what picking one does for a job
-// that ran, failed, never ran, or whose file is missing.
+// The batch results combo: entries from the jobs, what picking one does for a job that
+// ran, failed, filed only its local hits, never ran, or whose file is missing, and the
+// entry it shows, which names the job whose file is open or none.
 
 #include "MainCommandsFixture.h"
 
 #include "main/core/ModMain_Datei.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "main/mainwindow/BatchListe.h"
+#include "support/PickEntry.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -29,7 +32,17 @@ protected:
     MainCommands& startWithProject() {
         MenuCommandPorts ports = recordingPorts();
         ports.batchProject = [this] { return &project; };
-        ports.loadResultFile = [this](const QString& path) { loaded << path; };
+        ports.loadResultFile = [this](const QString& path) {
+            loaded << path;
+            if (!fileReads) return false;
+            // The file replaces the result: one list under the file's name.
+            result.Init();
+            result.setAnzListen(1);
+            result.setFileName(path);
+            result.setGeaendert(false);
+            MainCommands::of(window)->EnableToolbar(); // as the tree rebuild does
+            return true;
+        };
         ports.fileDialog = [this](const FileDialogRequest& r) {
             dialogs << r;
             return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
@@ -46,12 +59,28 @@ protected:
         return dir.file(name);
     }
 
+    // The combo's entry as the user sees it; blank when it names no job.
+    QString shown(MainCommands& c) const { return c.cboBatchListe()->currentText(); }
+    // What the prompts said, each by the start of its catalogue text (before "%1").
+    QList<int> said() const {
+        QList<int> ids;
+        for (const PromptRequest& r : prompts.prompt->requests())
+            for (int id : {804, 807, 808, 813})
+                if (r.text.startsWith(modSprache::GetText(1, id).section(QStringLiteral("%1"), 0, 0))) ids << id;
+        return ids;
+    }
+
     testsupport::TempDir dir;
     FakeProject project;
     QStringList loaded, dialogAnswers;
     QList<FileDialogRequest> dialogs;
     QList<bool> busyStates;
+    bool fileReads = true;
 };
+
+const QString kLokalFehler = QStringLiteral(
+    "Die LiveUpdate Recherche ist fehlgeschlagen, gespeichert wurden nur die Treffer der lokalen Daten: "
+    "Deutsche Marken - Zahlung nicht bestätigt");
 
 TEST(BatchListeText, EntryTexts) {
     EXPECT_EQ(BatchListe::EntryText(3, {"/daten/Muster.vtr", true, 12, 0, {}, {}}), "3. Muster.vtr (12)");
@@ -147,6 +176,128 @@ TEST_F(BatchListeTest, FailedAndUnrunJobs) {
     EXPECT_EQ(calls, QStringList{"batch"}); // switched to the batch window
     c.LoadBatchErgebnis(7); // no such job
     EXPECT_TRUE(loaded.isEmpty());
+}
+
+// A pick from the combo when job 1's file is open: what is said, what opens, and which job
+// the combo names afterwards.
+struct PickCase {
+    const char* what;
+    qint32 job;                  // the entry picked
+    QList<PromptAnswer> answers; // to the boxes, in turn
+    bool changed;                // the open result holds changes
+    bool reads;                  // the file reads as a result file
+    QList<int> said;             // the boxes, by catalogue id
+    const char* opened;          // the file that replaced the result; blank: none
+    const char* shows;           // the combo's entry afterwards
+};
+
+const PickCase kPicks[] = {
+    {"local hits of a failed online part open after the error", 2, {PromptAnswer::OK}, false, true, {807},
+     "Lokal.vtr", "2. Lokal.vtr"},
+    {"a failed job that filed nothing", 3, {PromptAnswer::OK}, false, true, {807}, "", "1. Muster.vtr (12)"},
+    {"the file a failed job's earlier run left stays closed", 4, {PromptAnswer::OK}, false, true, {807}, "",
+     "1. Muster.vtr (12)"},
+    {"local hits whose file is gone: not looked for", 5, {PromptAnswer::OK, PromptAnswer::No}, false, true,
+     {807, 804}, "", "1. Muster.vtr (12)"},
+    {"a job that never ran", 6, {PromptAnswer::No}, false, true, {808}, "", "1. Muster.vtr (12)"},
+    {"changed result, Cancel: it stays", 2, {PromptAnswer::OK, PromptAnswer::Cancel}, true, true, {807, 813}, "",
+     "1. Muster.vtr (12)"},
+    {"changed result, No: the local hits replace it", 2, {PromptAnswer::OK, PromptAnswer::No}, true, true,
+     {807, 813}, "Lokal.vtr", "2. Lokal.vtr"},
+    {"a file that does not read opens nothing", 2, {PromptAnswer::OK}, false, false, {807}, "",
+     "1. Muster.vtr (12)"},
+};
+
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.what; }
+
+class BatchListePick : public BatchListeTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(BatchListePick, OpensWhatTheJobFiledAndNamesWhatIsOpen) {
+    const PickCase& p = GetParam();
+    MainCommands& c = startWithProject();
+    window.show();
+    BatchJob lokal = job(existing("Lokal.vtr"), false, 7, clsBatchAuftrag::kNurLokaleTreffer);
+    lokal.ErrorDescription = kLokalFehler;
+    lokal.NurLokaleTreffer = true;
+    BatchJob weg = lokal;
+    weg.FileName = dir.file("Weg.vtr");
+    project.jobs = {job(existing("Muster.vtr"), true, 12), lokal, job(dir.file("Fehler.vtr"), false, 0, 3021),
+                    job(existing("Alt.vtr"), false, 0, -1), weg, job(dir.file("Neu.vtr"), false)};
+    c.FillBatchListe();
+    ASSERT_EQ(loaded, QStringList{dir.file("Muster.vtr")});
+    ASSERT_EQ(shown(c), "1. Muster.vtr (12)");
+    loaded.clear();
+    result.setGeaendert(p.changed);
+    fileReads = p.reads;
+    prompts.prompt->clear();
+    for (PromptAnswer a : p.answers) prompts.prompt->queue(a);
+
+    ASSERT_TRUE(testsupport::pickEntry(*c.cboBatchListe(), p.job - 1));
+    EXPECT_EQ(said(), p.said);
+    if (p.said.contains(807)) {
+        const BatchJob picked = *project.Job(p.job);
+        EXPECT_EQ(prompts.prompt->requests()[0].text,
+                  modSprache::GetText(1, 807).replace("%1", picked.SuchString) + picked.ErrorDescription);
+    }
+    const QString opened = QString::fromLatin1(p.opened);
+    if (opened.isEmpty()) {
+        EXPECT_EQ(result.FileName(), dir.file("Muster.vtr")) << "the open result stays";
+        EXPECT_EQ(result.Geaendert(), p.changed);
+    } else {
+        EXPECT_EQ(loaded, QStringList{dir.file(opened)});
+        EXPECT_EQ(result.FileName(), dir.file(opened));
+        EXPECT_EQ(result.AnzListen(), 1) << "replaced, not added to";
+    }
+    EXPECT_EQ(shown(c), QString::fromLatin1(p.shows));
+    EXPECT_TRUE(calls.filter("save").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, BatchListePick, ::testing::ValuesIn(kPicks));
+
+// The combo names a job only while its file is the current result: a search that adds a
+// list or closing the result leaves no entry, a pick that opens nothing leaves none, and
+// picking the job again opens its file anew although the result still carries its name.
+TEST_F(BatchListeTest, TheEntryFollowsWhatIsOpen) {
+    MainCommands& c = startWithProject();
+    window.show();
+    project.jobs = {job(existing("Muster.vtr"), true, 12), job(dir.file("Fehler.vtr"), false, 0, 3021)};
+    c.FillBatchListe();
+    ASSERT_EQ(shown(c), "1. Muster.vtr (12)");
+    EXPECT_EQ(c.batchOffen(), 1);
+
+    // A search adds its list to the result, which keeps the file's name.
+    result.setAnzListen(2);
+    result.setGeaendert(true);
+    c.EnableToolbar();
+    EXPECT_EQ(shown(c), "");
+    EXPECT_EQ(c.batchOffen(), 0);
+
+    // A failed pick: nothing opens and nothing is named.
+    prompts.prompt->queue(PromptAnswer::OK);
+    ASSERT_TRUE(testsupport::pickEntry(*c.cboBatchListe(), 1));
+    EXPECT_EQ(result.AnzListen(), 2);
+    EXPECT_EQ(shown(c), "");
+
+    // The job again: its file replaces the result with the search's list.
+    loaded.clear();
+    prompts.prompt->clear();
+    prompts.prompt->queue(PromptAnswer::No);
+    ASSERT_TRUE(testsupport::pickEntry(*c.cboBatchListe(), 0));
+    EXPECT_EQ(said(), QList<int>{813});
+    EXPECT_EQ(loaded, QStringList{dir.file("Muster.vtr")});
+    EXPECT_EQ(result.AnzListen(), 1);
+    EXPECT_EQ(shown(c), "1. Muster.vtr (12)");
+
+    // Picked once more, the open file is not read again.
+    loaded.clear();
+    ASSERT_TRUE(testsupport::pickEntry(*c.cboBatchListe(), 0));
+    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_EQ(shown(c), "1. Muster.vtr (12)");
+
+    // Closed: nothing is open.
+    result.Init();
+    c.EnableToolbar();
+    EXPECT_EQ(shown(c), "");
 }
 
 } // namespace

@@ -12,9 +12,9 @@
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
 #include "result/model/clsBestand.h"
-#include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "result/render/RtfReader.h"
+#include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAction>
@@ -81,14 +81,7 @@ struct BatchLocalOnline : searchtest::SearchFixture {
         clsResult& r = into ? *into : own;
         r.Init();
         if (!r.LoadFromFile(file, "DE")) return {"(unreadable)"};
-        QStringList out;
-        const auto b = r.Bestand(1);
-        for (qint16 code = 1; code <= clsBestand::kMaxBestaende; ++code) {
-            if (!b->IsAktiv(code)) continue;
-            for (qint32 m = 1; m <= b->Marken(code)->AnzMarken(); ++m) out << b->Marken(code)->Id(m);
-        }
-        out.sort();
-        return out;
+        return sampleresult::markIds(r, 1);
     }
     static QString coverSheet(clsResult& r, const QString& sprache) {
         QString s = sprache, font = QStringLiteral("Arial");
@@ -166,7 +159,9 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
         });
         const clsBatchAuftrag* b = batch().Auftrag(1);
         EXPECT_FALSE(b->Erfolgreich());
-        EXPECT_NE(b->ErrorCode(), 0);
+        // The number says that the file holds the local hits, so the main window opens it.
+        EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kNurLokaleTreffer);
+        EXPECT_TRUE(b->NurLokaleTreffer());
         // The text names the first row that says what is missing: a register whose
         // transfer failed, or the price query of the whole search that was declined.
         const QString failed =

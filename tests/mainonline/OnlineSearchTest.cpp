@@ -298,7 +298,8 @@ TEST_F(OnlineSearch, ABatchJobRunsWhenNothingIsToPayAndRecordsTheDeclinedPayment
     EXPECT_GT(ch->AnzahlErgebnisse(), 0);
     const hvx::clsBatchAuftrag* de = batch.Auftrag(2);
     EXPECT_FALSE(de->Erfolgreich());
-    EXPECT_EQ(de->ErrorCode(), -1);
+    // The number of a job that filed its local hits: the main window opens them.
+    EXPECT_EQ(de->ErrorCode(), hvx::clsBatchAuftrag::kNurLokaleTreffer);
     EXPECT_TRUE(de->ErrorDescription().endsWith(" - LiveUpdate (Zahlung nicht bestätigt)"))
         << de->ErrorDescription().toStdString();
     // The declined job still files its local hits, the list naming what is missing.

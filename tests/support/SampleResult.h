@@ -4,10 +4,13 @@
 // that link the search library and define VANTREL_BINARY_DIR.
 
 #include "platform/Database.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "search/clsSearch.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
@@ -46,6 +49,19 @@ inline void fillRegisterLists(const std::shared_ptr<hvx::clsResult>& result, std
         ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
         result->setName(ldx, QStringLiteral("Register %1").arg(code));
     }
+}
+
+// The ids of the marks of list `ldx`, over all its registers, sorted.
+inline QStringList markIds(hvx::clsResult& result, qint16 ldx) {
+    QStringList out;
+    const std::shared_ptr<hvx::clsBestand> bestand = result.Bestand(ldx);
+    for (qint16 code = 1; code <= hvx::clsBestand::kMaxBestaende; ++code) {
+        if (!bestand->IsAktiv(code)) continue;
+        const std::shared_ptr<hvx::clsMarken> marken = bestand->Marken(code);
+        for (qint32 m = 1; m <= marken->AnzMarken(); ++m) out << marken->Id(m);
+    }
+    out.sort();
+    return out;
 }
 
 } // namespace sampleresult
