@@ -149,6 +149,9 @@ public:
     // asked for several prices before confirming (the live update wizard) gives each order
     // back the price it showed for it.
     void setPreisText(const QString& text) { m_preis = text; }
+    // The price text of the last count request that a delivery in `lieferformat` takes
+    // into Preis (2 list, 3 short, 4 and -1 full, 5 logo); blank for any other format.
+    QString PreisTextFor(qint32 lieferformat) const;
 
     // ---- matching a delivery against its order ----
     // The ids of the current record and of every record still unread, in reply order,
@@ -160,6 +163,10 @@ public:
     // Refuses the delivery in hand: nothing is left to read, Status is false, Refused true
     // and ErrorDescription says what happened and that nothing was charged. Always false.
     bool RefuseReply(liveupdate::Refusal why = liveupdate::Refusal::NotRequested);
+    // Refuses a paid delivery as RefuseReply does and cancels the orders it answered at the
+    // vendor (CancelOrder, each number once, blanks skipped), so that none of them stays
+    // open; nothing is confirmed. The refusal's message stays. Always false.
+    bool RefuseDelivery(const QStringList& auftragsNrn, liveupdate::Refusal why = liveupdate::Refusal::NotRequested);
     // True when the last request's reply was refused (RefuseReply), not failed: the caller
     // says so rather than report a connection failure. Cleared by the next request.
     bool Refused() const { return m_refused; }
@@ -175,6 +182,10 @@ public:
     bool Search(const QString& progName, QString suchtext, const QString& ignoreListe, const QString& bestandListe,
                 Progress* progressBar, bool mitLogos, qint32 lieferformat, bool komplett);
     bool CancelSearch();
+    // Tells the vendor that order `auftragsNr` is given up (what CancelSearch sends for the
+    // running search's order); sent in the new style only, its reply not examined. Status
+    // becomes false. Always false.
+    bool CancelOrder(const QString& auftragsNr);
     bool ReadNext();
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
     // The confirmation through the old servlet in both styles; touches no credit.

@@ -270,4 +270,15 @@ bool clsLiveUpdate::RefuseReply(liveupdate::Refusal why) {
     return false;
 }
 
+bool clsLiveUpdate::RefuseDelivery(const QStringList& auftragsNrn, liveupdate::Refusal why) {
+    // The cancellations go first: their exchanges would clear what the refusal leaves.
+    QStringList sent;
+    for (const QString& nr : auftragsNrn) {
+        if (nr.isEmpty() || sent.contains(nr)) continue;
+        sent << nr;
+        CancelOrder(nr);
+    }
+    return RefuseReply(why);
+}
+
 } // namespace hvx

@@ -153,14 +153,7 @@ bool clsLiveUpdate::Search(const QString& progName, QString suchtext, const QStr
             m_mailAdress = p.mailAdress;
         }
     } else {
-        switch (lieferformat) {
-        case -1:
-        case 4: m_preis = m_preisFull; break;
-        case 2: m_preis = m_preisList; break;
-        case 3: m_preis = m_preisShort; break;
-        case 5: m_preis = m_preisLogo; break;
-        default: break;
-        }
+        if (lieferformat == -1 || (lieferformat >= 2 && lieferformat <= 5)) m_preis = PreisTextFor(lieferformat);
         const qsizetype crlf = reply.indexOf("\r\n");
         standLine = fromAnsi(crlf < 0 ? reply : reply.left(crlf));
         if (crlf >= 0) payload = reply.mid(crlf + 2);
@@ -172,9 +165,22 @@ bool clsLiveUpdate::Search(const QString& progName, QString suchtext, const QStr
     return true;
 }
 
-bool clsLiveUpdate::CancelSearch() {
+QString clsLiveUpdate::PreisTextFor(qint32 lieferformat) const {
+    switch (lieferformat) {
+    case -1:
+    case 4: return m_preisFull;
+    case 2: return m_preisList;
+    case 3: return m_preisShort;
+    case 5: return m_preisLogo;
+    default: return {};
+    }
+}
+
+bool clsLiveUpdate::CancelSearch() { return CancelOrder(m_auftragsNr); }
+
+bool clsLiveUpdate::CancelOrder(const QString& auftragsNr) {
     m_status = false;
-    const QString text = base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(m_auftragsNr) +
+    const QString text = base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(auftragsNr) +
                          QStringLiteral("&CANCEL=TRUE");
     if (neuerStil()) {
         SendOptions o;

@@ -85,8 +85,12 @@ void PaymentPresenter::Form_Activate() {
             else if (!m_view.header.startsWith(update)) m_view.header = update + QStringLiteral(": ") + m_view.header;
         }
         const std::pair<Option, int> names[] = {{optList, 1}, {optShort, 3}, {optFull, 5}, {optLogo, 13}};
+        const QString von = m_language == u"EN" ? QStringLiteral(" of ") : QStringLiteral(" von ");
         for (const auto& [o, nr] : names) {
-            m_view.rows[o].option = pay + text(nr);
+            const auto& part = m_rowAnzPay[o];
+            m_view.rows[o].option =
+                (part ? QString::number(part->first) + von + QString::number(part->second) + QStringLiteral(" x ") : pay) +
+                text(nr);
             m_view.rows[o].description = m_unavailable[o].isEmpty() ? text(nr + 1) : m_unavailable[o];
         }
     }
@@ -129,10 +133,11 @@ void PaymentPresenter::applyRowAndCreditRule() {
         }
         r.pricesVisible = true;
         r.descriptionEnabled = r.optionEnabled = true;
-        if (lAnzPay == 0) continue;
+        const qint32 divisor = m_rowAnzPay[o] ? m_rowAnzPay[o]->first : lAnzPay;
+        if (divisor == 0) continue;
         if (const auto p = ReadAmount(r.total, m_language)) {
             try {
-                r.unit = Amount(Currency::fromDouble(p->toDouble() / lAnzPay), m_language);
+                r.unit = Amount(Currency::fromDouble(p->toDouble() / divisor), m_language);
             } catch (const RuntimeError&) {
             }
         }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace hvx {
 
@@ -95,6 +96,10 @@ public:
     // The row cannot be ordered (a logo of marks known to have none): its option is off,
     // its prices hidden, and its description says `why`.
     void setUnavailable(Option row, const QString& why) { m_unavailable[row] = why; }
+    // The row is priced for `pay` of the `of` marks of the order (a logo of the marks that
+    // can have one): its option caption counts them ("1 von 3 x nur Logo", "1 of 3 x Image
+    // only") and its unit price divides its total by `pay` in place of lAnzPay.
+    void setRowAnzPay(Option row, qint32 pay, qint32 of) { m_rowAnzPay[row] = std::pair{pay, of}; }
 
     // ---- the window's events ----
     void Form_Activate();      // at every Show
@@ -130,6 +135,7 @@ private:
     QString m_url;
     View m_view;
     std::array<QString, kOptions> m_unavailable;
+    std::array<std::optional<std::pair<qint32, qint32>>, kOptions> m_rowAnzPay;
     bool m_hidden = false;
 };
 

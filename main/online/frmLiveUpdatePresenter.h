@@ -31,6 +31,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -153,7 +154,9 @@ private:
     void collectMarks();
     void offerLogos(int logoLine);
     bool download(const QString& order, bool records, bool logos, int line);
-    bool delivered(int line);
+    // True when every record of the download answers the order; otherwise the delivery is
+    // refused, `orders` are cancelled and the list line says why.
+    bool delivered(int line, const QStringList& orders);
     bool confirm(const QString& order, const QString& priceText, int line);
     void keepPaid();
     bool discardPaid();      // the Cancel question; true: the user gives the paid records up

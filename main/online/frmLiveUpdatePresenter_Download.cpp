@@ -89,17 +89,21 @@ bool frmLiveUpdatePresenter::download(const QString& order, bool records, bool l
         m_records.append({m_lu->Id(), m_lu->StringVar(), m_lu->StringFix(), m_lu->ImageData()});
         m_lu->ReadNext();
     }
-    return delivered(line);
+    // Logos that came with the data answered their own order too.
+    QStringList orders{order};
+    if (records && logos) orders << m_logoOrder;
+    return delivered(line, orders);
 }
 
-bool frmLiveUpdatePresenter::delivered(int line) {
+bool frmLiveUpdatePresenter::delivered(int line, const QStringList& orders) {
     const QStringList ordered = m_idList.split(u',');
     const auto foreign = [&](const Record& r) {
         return !ordered.contains(r.id) || (!r.image.isEmpty() && QImage::fromData(r.image).isNull());
     };
     if (std::none_of(m_records.cbegin(), m_records.cend(), foreign)) return true;
     m_records.clear();
-    m_lu->RefuseReply();
+    // A refused delivery's orders are cancelled, not left open at the vendor.
+    m_lu->RefuseDelivery(orders);
     m_view.lines[line] = {m_lu->ErrorDescription(), text(16)};
     changed();
     return false;

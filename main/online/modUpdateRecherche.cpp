@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace hvx::modUpdateRecherche {
 
@@ -58,16 +59,15 @@ private:
 
 void hinweis(const QString& text) { errorPrompt().ask(Titel(), text, PromptButtons::OK, PromptIcon::Information); }
 
-// A failed request: its heading in the program language, then what the client says went
-// wrong (the connection failure's own message where it said nothing). A reply the client
-// refused is no connection failure: its own message says what happened.
+// A failed request: the German heading, then what the client says went wrong, in the
+// program language (the connection failure's own message where it said nothing). A reply
+// the client refused is no connection failure: its own message says what happened.
 void verbindungsfehler(const clsLiveUpdate& lu, const QString& sprache) {
     if (lu.Refused()) {
         errorPrompt().ask(Titel(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Exclamation);
         return;
     }
-    const QString kopf = sprache == u"EN" ? QStringLiteral("Error connecting to the LiveUpdate server.")
-                                          : QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.");
+    const QString kopf = QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.");
     QString grund = lu.ErrorDescription().trimmed();
     if (grund.isEmpty()) grund = liveupdate::FailureMessage(liveupdate::Failure::NoConnection, {}, sprache);
     errorPrompt().ask(Titel(), kopf + kCrLf + kCrLf + grund, PromptButtons::OK, PromptIcon::Critical);
@@ -102,9 +102,11 @@ QString feld(const QByteArray& var, const QByteArray& fix, qint32 nr) {
     return modVolltext::FeldWert(mq::uncompressOrSame(var), fix, nr);
 }
 
-void hitGone(const QString& sprache) {
-    hinweis(sprache == u"EN" ? QStringLiteral("The mark is no longer in the result. The update was not confirmed.")
-                             : QStringLiteral("Die Marke ist nicht mehr im Ergebnis. Die Aktualisierung wurde nicht bestätigt."));
+// The order's mark (or its list) went while the window waited: the delivery has nowhere to
+// go, so its order is given up rather than confirmed.
+void hitGone(clsLiveUpdate& lu) {
+    lu.CancelOrder(lu.AuftragsNr());
+    hinweis(QStringLiteral("Die Marke ist nicht mehr im Ergebnis. Die Aktualisierung wurde nicht bestätigt."));
 }
 
 // True when hit `k` is known to carry no logo: its record says word mark, and neither
@@ -152,23 +154,55 @@ void statistik(clsResult& r, qint16 ldx, qint16 bdx, qint32 anzahl, Currency pre
     b->setPreis(bdx, b->Preis(bdx) + preis);
 }
 
-// The payment dialog in update mode; the chosen delivery format (2 to 5), or none when the
-// user cancelled.
-std::optional<qint32> bezahlen(Umgebung& u, Sitzung& s, const clsLiveUpdate& lu, const QString& header, bool keinLogo) {
+// What a count request offered: the counts, the credit and the price of each delivery
+// format, the latter also as the server's text, which the confirmation sends back.
+struct Angebot {
+    qint32 anzMarken = 0;
+    qint32 anzPay = 0;
+    Currency contingent;
+    std::array<Currency, 4> preis;    // formats 2 (list) to 5 (logo only)
+    std::array<QString, 4> preisText; // the same
+
+    static Angebot of(const clsLiveUpdate& lu) {
+        Angebot a;
+        a.anzMarken = lu.AnzMarken();
+        a.anzPay = lu.AnzPay();
+        a.contingent = lu.Contingent();
+        a.preis = {lu.PreisList(), lu.PreisShort(), lu.PreisFull(), lu.PreisLogo()};
+        for (qint32 format = Search_Format_ListView; format <= Search_Format_LogoOnly; ++format)
+            a.preisText[std::size_t(format - Search_Format_ListView)] = lu.PreisTextFor(format);
+        return a;
+    }
+    Currency preisOf(qint32 format) const { return preis[std::size_t(format - Search_Format_ListView)]; }
+    QString preisTextOf(qint32 format) const { return preisText[std::size_t(format - Search_Format_ListView)]; }
+};
+
+// The payment dialog in update mode over the order `alle`; the chosen delivery format (2 to
+// 5), or none when the user cancelled. The logo row is off when no mark of the order can
+// have a logo (`keinLogo`); `logos`, when given, is the offer for the marks that can, which
+// the logo row shows as a part of the order.
+std::optional<qint32> bezahlen(Umgebung& u, Sitzung& s, const Angebot& alle, const std::optional<Angebot>& logos,
+                               bool keinLogo, const QString& header) {
     PaymentPresenter dlg(u.context.param.PgmSprache(), u.product, u.context.param.Kontocode());
     dlg.setHeader(header);
-    dlg.lAnzahl = lu.AnzMarken();
-    dlg.lAnzPay = lu.AnzPay();
+    dlg.lAnzahl = alle.anzMarken;
+    dlg.lAnzPay = alle.anzPay;
     dlg.iSearchTyp = 0;
-    dlg.setContingent(lu.Contingent());
+    dlg.setContingent(alle.contingent);
     dlg.setRechnung(Currency());
-    dlg.setPrice(PaymentPresenter::optList, lu.PreisList());
-    dlg.setPrice(PaymentPresenter::optShort, lu.PreisShort());
-    dlg.setPrice(PaymentPresenter::optFull, lu.PreisFull());
-    dlg.setPrice(PaymentPresenter::optLogo, lu.PreisLogo());
+    dlg.setPrice(PaymentPresenter::optList, alle.preisOf(Search_Format_ListView));
+    dlg.setPrice(PaymentPresenter::optShort, alle.preisOf(Search_Format_ShortView));
+    dlg.setPrice(PaymentPresenter::optFull, alle.preisOf(Search_Format_FullView));
+    dlg.setPrice(PaymentPresenter::optLogo, alle.preisOf(Search_Format_LogoOnly));
     dlg.setChkAlleVisible(false);
     // A logo cannot be bought for marks known to have none.
-    if (keinLogo) dlg.setUnavailable(PaymentPresenter::optLogo, modSprache::GetText(21, 60, u.context.param.PgmSprache()));
+    const QString keins = modSprache::GetText(21, 60, u.context.param.PgmSprache());
+    if (keinLogo || (logos && logos->anzMarken < 1)) {
+        dlg.setUnavailable(PaymentPresenter::optLogo, keins);
+    } else if (logos) {
+        dlg.setPrice(PaymentPresenter::optLogo, logos->preisOf(Search_Format_LogoOnly));
+        dlg.setRowAnzPay(PaymentPresenter::optLogo, logos->anzPay, alle.anzPay);
+    }
     s.sanduhr(false);
     DecliningPaymentPort decline;
     (u.payment ? *u.payment : static_cast<PaymentPort&>(decline)).Show(dlg);
@@ -210,13 +244,12 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
         ok = lu->Search(kProgName, query, QString(), code, nullptr, true, Search_Format_HitCount, true);
         if (ok && lu->AnzMarken() < 1) {
             s.sanduhr(false);
-            hinweis(u.context.param.PgmSprache() == u"EN"
-                        ? QStringLiteral("No update is available for this mark at present.")
-                        : QStringLiteral("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."));
+            hinweis(QStringLiteral("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."));
             return false;
         }
         if (ok) {
-            const std::optional<qint32> chosen = bezahlen(u, s, *lu, QString(), ohneLogo(*marken, mdx));
+            const std::optional<qint32> chosen =
+                bezahlen(u, s, Angebot::of(*lu), std::nullopt, ohneLogo(*marken, mdx), QString());
             if (!chosen) return false;
             format = *chosen;
         }
@@ -226,15 +259,15 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     // here too and reports the failure.
     if (ok) ok = lu->Search(kProgName, query, QString(), code, nullptr, true, format, true);
     // A record of another mark is neither paid for nor written; nor is a logo order that
-    // brought no logo.
-    if (ok && !lu->Eof() && lu->Id() != id) ok = lu->RefuseReply();
+    // brought no logo. Either order is cancelled, not left open.
+    if (ok && !lu->Eof() && lu->Id() != id) ok = lu->RefuseDelivery({lu->AuftragsNr()});
     if (ok && !lu->Eof() && format == Search_Format_LogoOnly && !lu->DeliveredLogo())
-        ok = lu->RefuseReply(liveupdate::Refusal::NoLogo);
+        ok = lu->RefuseDelivery({lu->AuftragsNr()}, liveupdate::Refusal::NoLogo);
     if (ok && !lu->Eof()) {
         const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
         if (at == 0) {
             s.sanduhr(false);
-            hitGone(u.context.param.PgmSprache());
+            hitGone(*lu);
             return false;
         }
         ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
@@ -266,23 +299,26 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
                               PromptButtons::OK, PromptIcon::Critical);
         }
     };
-    QString code, ids, name;
-    bool keinLogo = true; // every mark of the order is known to have no logo
+    QString code, name;
+    // The ids of the "Ja" hits, and of those among them that may have a logo (not known to
+    // be word marks).
+    QStringList bestellt, mitLogo;
     step([&] {
         auto b = r.Bestand(ldx);
         auto m = b->Marken(bdx);
         if (!b->IsAktiv(bdx) || m->AnzJa() <= 0) return;
         code = clsResult::Bestaende().ISOFromDBIndex(b->BestandsIndex(bdx));
-        QStringList list;
         for (qint32 k = 1; k <= m->AnzMarken(); ++k)
             if (m->Antwort(k) == hvx_antwort_Ja) {
-                list << m->Id(k);
-                keinLogo = keinLogo && ohneLogo(*m, k);
+                bestellt << m->Id(k);
+                if (!ohneLogo(*m, k)) mitLogo << m->Id(k);
             }
-        ids = list.join(u',');
     });
-    if (ids.isEmpty()) return false;
-    const QString query = QStringLiteral("ID = '") + ids + u'\'';
+    if (bestellt.join(u',').isEmpty()) return false;
+    const auto abfrage = [](const QStringList& ids) { return QStringLiteral("ID = '") + ids.join(u',') + u'\''; };
+    // A logo order leaves out the marks known to have no logo, so the server neither
+    // delivers nor prices them: a second count request prices the marks that can have one.
+    const bool teilweise = !mitLogo.isEmpty() && mitLogo.size() < bestellt.size();
     step([&] {
         const clsBestaende& cat = clsResult::Bestaende();
         name = u.context.param.PgmSprache() == u"DE" ? cat.DeutschFromISO(code) : cat.EnglischFromISO(code);
@@ -292,39 +328,52 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
     ok = lu->GetAuftragsNr(QString());
     qint32 format = 0;
-    if (ok) ok = lu->Search(kProgName, query, QString(), code, u.progress, true, Search_Format_HitCount, true);
+    Angebot alle;
+    std::optional<Angebot> logos;
+    if (ok) ok = lu->Search(kProgName, abfrage(bestellt), QString(), code, u.progress, true, Search_Format_HitCount, true);
     if (ok) {
-        if (lu->AnzMarken() > 0) {
-            const std::optional<qint32> chosen = bezahlen(u, s, *lu, name, keinLogo);
-            if (!chosen) return false;
-            format = *chosen;
+        alle = Angebot::of(*lu);
+        if (alle.anzMarken > 0) {
+            if (teilweise) {
+                ok = lu->Search(kProgName, abfrage(mitLogo), QString(), code, u.progress, true, Search_Format_HitCount, true);
+                if (ok) logos = Angebot::of(*lu);
+            }
+            if (ok) {
+                const std::optional<qint32> chosen = bezahlen(u, s, alle, logos, mitLogo.isEmpty(), name);
+                if (!chosen) return false;
+                format = *chosen;
+            }
         } else {
             s.sanduhr(false);
-            hinweis(u.context.param.PgmSprache() == u"EN"
-                        ? QStringLiteral("No update is available for the register \"") + name +
-                              QStringLiteral("\" at present.")
-                        : QStringLiteral("Zur Zeit steht keine Aktualisierung für den Bestand \"") + name +
-                              QStringLiteral("\" zur Verfügung."));
+            hinweis(QStringLiteral("Zur Zeit steht keine Aktualisierung für den Bestand \"") + name +
+                    QStringLiteral("\" zur Verfügung."));
             return false;
         }
     }
+    // What the order holds: the marks that can have a logo for a logo order, else all.
+    const bool nurMitLogo = teilweise && format == Search_Format_LogoOnly;
+    const QStringList& angefragt = nurMitLogo ? mitLogo : bestellt;
+    const Angebot& auftrag = nurMitLogo && logos ? *logos : alle;
     s.sanduhr(true);
-    if (ok) ok = lu->Search(kProgName, query, QString(), code, u.progress, true, format, true);
+    if (ok) ok = lu->Search(kProgName, abfrage(angefragt), QString(), code, u.progress, true, format, true);
+    // The order is confirmed at the price shown for it, whichever count request came last.
+    if (ok && format >= Search_Format_ListView && format <= Search_Format_LogoOnly)
+        lu->setPreisText(auftrag.preisTextOf(format));
     if (ok && !lu->Eof()) {
         // The slot is looked up again: the list may have gone while the window waited.
         if (!slotOf(r, ldx, bdx)) {
             s.sanduhr(false);
-            hitGone(u.context.param.PgmSprache());
+            hitGone(*lu);
             if (u.progress) u.progress->setValue(0);
             return false;
         }
-        // A delivery holding a mark that was not ordered is neither paid for nor written.
-        const QStringList bestellt = ids.split(u',');
+        // A delivery holding a mark that was not ordered is neither paid for nor written, nor
+        // is a logo order whose delivery holds no logo: the order is cancelled.
         for (const QString& geliefert : lu->DeliveredIds())
-            if (!bestellt.contains(geliefert)) ok = false;
-        if (!ok) lu->RefuseReply();
-        // A logo order whose delivery holds no logo is not paid for.
-        else if (format == Search_Format_LogoOnly && !lu->DeliveredLogo()) ok = lu->RefuseReply(liveupdate::Refusal::NoLogo);
+            if (!angefragt.contains(geliefert)) ok = false;
+        if (!ok) lu->RefuseDelivery({lu->AuftragsNr()});
+        else if (format == Search_Format_LogoOnly && !lu->DeliveredLogo())
+            ok = lu->RefuseDelivery({lu->AuftragsNr()}, liveupdate::Refusal::NoLogo);
         if (ok) ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
         if (ok) {
             while (!lu->Eof()) {
@@ -338,7 +387,7 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
                 });
                 lu->ReadNext();
             }
-            step([&] { statistik(r, ldx, bdx, lu->AnzMarken(), lu->Preis()); });
+            step([&] { statistik(r, ldx, bdx, auftrag.anzMarken, lu->Preis()); });
             r.setGeaendert(true);
         }
     }
@@ -430,16 +479,14 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
         const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
         if (at == 0) {
             s.sanduhr(false);
-            hitGone(u.context.param.PgmSprache());
+            hitGone(*lu);
             return false;
         }
         // The answer of the confirmation is not looked at: a failed one reports itself.
         lu->SetSuccess(lu->AuftragsNr(), true, QString());
         s.sanduhr(false);
         if (uebersetzung.isEmpty()) {
-            hinweis(u.context.param.PgmSprache() == u"EN"
-                        ? QStringLiteral("No translation is available for this mark at present.")
-                        : QStringLiteral("Zur Zeit steht keine Übersetzung für diese Marke zur Verfügung."));
+            hinweis(QStringLiteral("Zur Zeit steht keine Übersetzung für diese Marke zur Verfügung."));
             return false;
         }
         while (uebersetzung.startsWith(kCrLf)) uebersetzung = uebersetzung.mid(2).trimmed();
@@ -448,6 +495,8 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
         r.setGeaendert(true);
         return true;
     }
+    // A translation the client refused is given up at the vendor, as a refused delivery is.
+    if (lu->Refused()) lu->RefuseDelivery({lu->AuftragsNr()});
     s.sanduhr(false);
     verbindungsfehler(*lu, u.context.param.PgmSprache());
     return true;

@@ -13,13 +13,16 @@
 // lock the commands that change the result (Umgebung::lock), and before anything is
 // written the hit is found again by its id in its register slot: data never lands in a
 // hit other than the one asked for. A delivery holding a record of a mark that was not
-// asked for is refused before it is confirmed: nothing is paid and nothing written. So is
-// a logo order whose delivery holds no logo, and the payment dialog offers no logo order
-// for marks whose records say they have none (word marks).
+// asked for is refused before it is confirmed: nothing is paid and nothing written, and
+// the order is cancelled at the vendor so that it does not stay open. So is a logo order
+// whose delivery holds no logo, or whose hit has gone meanwhile. A logo order leaves out
+// the marks whose records say they have no logo (word marks): the payment dialog offers it
+// for the others only, at their price, and offers none when no mark can have one.
 // Whatever a call writes into the result marks it changed.
 //
-// All messages are in the program language (German unless it is "EN"), titled "Vantrel -
-// LiveUpdate", and go through errorPrompt().
+// The messages are German in both program languages, titled "Vantrel - LiveUpdate", and go
+// through errorPrompt(); only what the client says of a failure (after the heading, or
+// alone for a reply it refused) speaks the program language.
 
 #include <QString>
 

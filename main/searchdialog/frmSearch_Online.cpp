@@ -379,10 +379,11 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     const qint32 n = qint32(records.size());
     // Nothing is confirmed for records that did not all arrive.
     if (transferFailed()) return failureBC(false);
-    // Nor for a logo order that brought no logo: the row says so, nothing is charged.
+    // Nor for a logo order that brought no logo: the row says so, nothing is charged, and
+    // the order is cancelled rather than left open.
     if (F == Search_Format_LogoOnly && n > 0 &&
         std::none_of(records.cbegin(), records.cend(), [](const OnlineTreffer& t) { return !t.ImageData.isEmpty(); })) {
-        lu.RefuseReply(liveupdate::Refusal::NoLogo);
+        lu.RefuseDelivery({lu.AuftragsNr()}, liveupdate::Refusal::NoLogo);
         return failureBC(false);
     }
     row.caption = caption + text(22, 54);

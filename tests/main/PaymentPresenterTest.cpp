@@ -112,6 +112,36 @@ TEST(PaymentPresenterTest, UnitPricesAndRowsWithoutAPrice) {
     EXPECT_EQ(p->view().selected, P::optNone);
 }
 
+// A row priced for a part of the order's marks (the logos of the marks that can have one)
+// counts them among the order's and divides its own total by its own count; choosing it
+// takes its total. The other rows stay with the order's count.
+TEST(PaymentPresenterTest, ARowForAPartOfTheMarks) {
+    struct Case {
+        const char* language;
+        qint32 pay, of;
+        double total;
+        const char *option, *unit, *after;
+    } cases[] = {
+        {"DE", 1, 3, 0.20, "1 von 3 x nur Logo", "0,20 €", "49,80 €"},
+        {"EN", 1, 3, 0.20, "1 of 3 x Image only", "0.20 €", "49.80 €"},
+        {"DE", 2, 5, 0.50, "2 von 5 x nur Logo", "0,25 €", "49,50 €"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + std::to_string(c.pay));
+        auto p = identical(50, 10, c.of, c.language);
+        p->setPrice(P::optLogo, eur(c.total));
+        p->setRowAnzPay(P::optLogo, c.pay, c.of);
+        p->Form_Activate();
+        const P::Row& logo = p->view().rows[P::optLogo];
+        EXPECT_EQ(logo.option, QString::fromUtf8(c.option));
+        EXPECT_EQ(logo.unit, QString::fromUtf8(c.unit));
+        EXPECT_TRUE(logo.optionEnabled);
+        EXPECT_EQ(p->view().rows[P::optList].option.section(u' ', 0, 1), QString::number(c.of) + " x");
+        p->Click(P::optLogo);
+        EXPECT_EQ(p->view().priceContingentNeu, QString::fromUtf8(c.after));
+    }
+}
+
 TEST(PaymentPresenterTest, Headers) {
     struct Case {
         qint16 typ;

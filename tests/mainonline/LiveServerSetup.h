@@ -52,6 +52,18 @@ inline std::unique_ptr<hvx::LiveServer> startServer(const hvx::LiveServerOptions
     return server;
 }
 
+// The order numbers ("AuftragsNr") of the requests `server` received with `flag` set to
+// TRUE ("CONFIRM", "CANCEL"), in the order they came.
+inline QStringList ordersWith(const hvx::LiveServer& server, const QString& flag) {
+    QStringList out;
+    for (const auto& r : server.requests())
+        if (r.value(flag) == u"TRUE") out << r.value(QStringLiteral("AuftragsNr"));
+    return out;
+}
+
+// An amount as the server writes it ("249,80") read as a number.
+inline double amountOf(const QString& text) { return QString(text).replace(u',', u'.').toDouble(); }
+
 // The lines of the server's record file `file` that carry `key` among their keys (each line
 // is the request's path, a tab, and its keys separated by commas); none when there is no file.
 inline QStringList recordedLines(const QString& file, const QString& key) {

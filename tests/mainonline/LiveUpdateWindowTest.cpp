@@ -297,10 +297,8 @@ TEST_F(LiveUpdateWindow, LogoOnlyOrderOfAWordMarkConfirmsAndChargesNothing) {
     // The first word marks of the German register without a logo.
     QList<qint32> words;
     hvx::clsMarken& m = slot(15);
-    for (qint32 k = 1; k <= m.AnzMarken(); ++k)
-        if (m.GetField(k, hvx::hvx_FormatField_Wortmarke) == u"1" && m.GetField(k, hvx::hvx_FormatField_Bildmarke) != u"1" &&
-            m.GetField(k, hvx::hvx_FormatField_Kombimarke) != u"1" && m.ImageData(k).isEmpty())
-            words << k;
+    for (qint32 k : updatetest::markKinds(m).words)
+        if (m.ImageData(k).isEmpty()) words << k;
     ASSERT_GE(words.size(), 2) << "the sample list holds no two word marks";
     const QString recordFile = config.file("requests.log");
     server->setRecordFile(recordFile);
@@ -356,9 +354,11 @@ TEST_F(LiveUpdateWindow, LogoOnlyOrderOfAWordMarkConfirmsAndChargesNothing) {
         if (!c.offered) {
             EXPECT_EQ(logoText, noLogo) << "the row says why";
         }
-        // Nothing confirmed, nothing charged, nothing written.
+        // Nothing confirmed, nothing charged, nothing written; a refused delivery's order is
+        // cancelled (one the user declined in the dialog was never delivered).
         EXPECT_EQ(sent("CONFIRM"), 0);
         EXPECT_FALSE(testsupport::readAll(recordFile).contains("CONFIRM"));
+        EXPECT_EQ(livetest::recordedLines(recordFile, "CANCEL").size(), c.offered ? 1 : 0);
         EXPECT_EQ(server->credit(), QStringLiteral("250,00"));
         EXPECT_EQ((QList<QByteArray>{m.StringFix(first) + m.ImageData(first), m.StringFix(second) + m.ImageData(second)}),
                   before);
@@ -369,6 +369,102 @@ TEST_F(LiveUpdateWindow, LogoOnlyOrderOfAWordMarkConfirmsAndChargesNothing) {
         } else {
             EXPECT_TRUE(questions().size() <= 1) << questions().join('\n').toStdString(); // the register's question
         }
+    }
+}
+
+// A logo order of a list whose "Ja" marks are one that can have a logo and two word marks
+// (by their records) is for the one logo that can come: the logo row counts it among the
+// order's marks and shows its price, the logo request leaves the word marks out, and the
+// one logo is confirmed and charged. A list without word marks orders every logo as
+// before. Read on the server: its record of requests, the logo request's ids, its credit.
+TEST_F(LiveUpdateWindow, LogoOrderOfAMixedListIsForTheMarksThatCanHaveALogo) {
+    hvx::clsMarken& m = slot(15);
+    const auto [words, others] = updatetest::markKinds(m);
+    ASSERT_GE(words.size(), 2) << "the sample list holds no two word marks";
+    ASSERT_GE(others.size(), 1) << "the sample list holds no figurative or combined mark";
+    const qint32 figure = others.first();
+    const QString figureId = m.Id(figure);
+    // The server's logo of the figurative mark.
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    server->options().logos.insert(figureId, png);
+    const QString recordFile = config.file("requests.log");
+    server->setRecordFile(recordFile);
+    struct Case {
+        const char* name;
+        const char* language;
+        const char* node;      // the node the command runs on
+        bool withWords;        // the two word marks are answered "Ja" too
+        QString option;        // the logo row's caption
+        QString unit, total;   // its prices
+        int counts;            // count requests
+        const char* screenshot;
+    } cases[] = {
+        {"register list, German", "DE", "L1B15", true, "1 von 3 x nur Logo", "0,20 €", "0,20 €", 2, "dlgPayment_logo_mixed_de"},
+        {"register list, English", "EN", "L1B15", true, "1 of 3 x Image only", "0.20 €", "0.20 €", 2, "dlgPayment_logo_mixed_en"},
+        {"whole list", "DE", "L1", true, "1 von 3 x nur Logo", "0,20 €", "0,20 €", 2, nullptr},
+        {"no word mark", "DE", "L1B15", false, "1 x nur Logo", "0,20 €", "0,20 €", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        param.setPgmSprache(c.language);
+        for (qint16 bdx : {15, 45})
+            for (qint32 k = 1; k <= slot(bdx).AnzMarken(); ++k) slot(bdx).setAntwort(k, hvx::hvx_antwort_Nein);
+        m.setAntwort(figure, hvx::hvx_antwort_Ja);
+        if (c.withWords) {
+            m.setAntwort(words[0], hvx::hvx_antwort_Ja);
+            m.setAntwort(words[1], hvx::hvx_antwort_Ja);
+        }
+        const QList<QByteArray> wordsBefore{m.StringFix(words[0]) + m.ImageData(words[0]),
+                                            m.StringFix(words[1]) + m.ImageData(words[1])};
+        ASSERT_NO_FATAL_FAILURE(show(QString::fromLatin1(c.node)));
+        prompts.prompt->clear();
+        prompts.prompt->queue(hvx::PromptAnswer::Yes);
+        server->clearRequests();
+        QFile::remove(recordFile);
+        const QString creditBefore = server->credit();
+        const qint16 countBefore = result().OnlineRechercheAnzahl(1);
+        const hvx::Currency costBefore = result().OnlineRechercheKosten(1);
+        DialogUser user;
+        QString option, unit, total;
+        bool enabled = false;
+        user.onShow = [&] {
+            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            option = d->option(PaymentPresenter::optLogo)->text();
+            enabled = d->option(PaymentPresenter::optLogo)->isEnabled();
+            unit = d->findChild<QLabel*>(QStringLiteral("lblPriceLogo_E"))->text();
+            total = d->findChild<QLabel*>(QStringLiteral("lblPriceLogo"))->text();
+        };
+        user.answers = {{PaymentPresenter::optLogo, false, c.screenshot ? QString::fromLatin1(c.screenshot) : QString()}};
+        commands->tool("liveupdate")->trigger();
+        ASSERT_EQ(user.shown, 1);
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(option, c.option);
+        EXPECT_EQ(unit, c.unit);
+        EXPECT_EQ(total, c.total);
+        // Requested: one logo; confirmed and charged: one logo's price.
+        EXPECT_EQ(livetest::recordedLines(recordFile, "COUNT").size(), c.counts);
+        QStringList logoRequests;
+        for (const auto& r : server->requests())
+            if (r.value("LOGO") == "TRUE") logoRequests << r.value("S");
+        EXPECT_EQ(logoRequests, QStringList{"ID = '" + figureId + "'"});
+        ASSERT_EQ(livetest::recordedLines(recordFile, "CONFIRM").size(), 1);
+        for (const auto& r : server->requests())
+            if (r.value("CONFIRM") == "TRUE") EXPECT_EQ(r.value("PRICE"), "0,20");
+        EXPECT_TRUE(livetest::recordedLines(recordFile, "CANCEL").isEmpty());
+        EXPECT_NEAR(livetest::amountOf(creditBefore) - livetest::amountOf(server->credit()), 0.20, 0.001);
+        // The logo is the figurative mark's; the word marks stay as they were.
+        EXPECT_EQ(m.ImageData(figure), png);
+        EXPECT_TRUE(m.OnlineLogo(figure));
+        EXPECT_EQ((QList<QByteArray>{m.StringFix(words[0]) + m.ImageData(words[0]),
+                                     m.StringFix(words[1]) + m.ImageData(words[1])}),
+                  wordsBefore);
+        EXPECT_EQ(result().OnlineRechercheAnzahl(1) - countBefore, 1);
+        EXPECT_EQ(result().OnlineRechercheKosten(1) - costBefore, hvx::Currency::fromDouble(0.20));
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
     }
 }
 
@@ -447,6 +543,10 @@ TEST_F(LiveUpdateWindow, HostileRepliesAreRefusedWithNothingWrittenOrCharged) {
         if (c.command) c.command();
         EXPECT_EQ(sent("CONFIRM"), 0);
         EXPECT_EQ(server->credit(), QStringLiteral("250,00"));
+        // The commands order (a paid update, a translation): the refused order is cancelled,
+        // none stays open. Showing a mark orders nothing.
+        EXPECT_EQ(sent("CANCEL"), c.command ? 1 : 0);
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(questions().isEmpty()) << questions().join('\n').toStdString();
         } else {

@@ -94,18 +94,14 @@ struct Wizard : ::testing::Test {
             if (pick(r)) out << r;
         return out;
     }
-    QStringList confirmedOrders() {
-        QStringList out;
-        for (const auto& r : requestsWhere([](const auto& r) { return r.value("CONFIRM") == "TRUE"; }))
-            out << r.value("AuftragsNr");
-        return out;
+    QStringList confirmedOrders() { return livetest::ordersWith(*server, "CONFIRM"); }
+    QList<hvx::LiveServer::Request> downloadRequests() {
+        return requestsWhere([](const auto& r) {
+            return r.value("PROGPARM").contains("/T=B") || r.value("PROGPARM").contains("/T=M") ||
+                   r.value("PROGPARM").contains("/T=L");
+        });
     }
-    int downloads() {
-        return int(requestsWhere([](const auto& r) {
-                       return r.value("PROGPARM").contains("/T=B") || r.value("PROGPARM").contains("/T=M") ||
-                              r.value("PROGPARM").contains("/T=L");
-                   }).size());
-    }
+    int downloads() { return int(downloadRequests().size()); }
     int logosServed(const QStringList& ids) {
         int n = 0;
         for (const QString& id : ids) n += !served.value(id).image.isEmpty();
@@ -419,8 +415,7 @@ TEST_F(Wizard, EnglishWizardKeepsItsCaptionAndShowsEnglishSteps) {
 
 // ---- money and hostile deliveries ----------------------------------------------------
 
-// An amount as the server and the list write it ("248,80").
-double amountOf(const QString& text) { return QString(text).replace(u',', u'.').toDouble(); }
+using livetest::amountOf;
 
 TEST_F(Wizard, CreditFallsByExactlyTheTotalShown) {
     using C = frmLiveUpdatePresenter;
@@ -502,6 +497,11 @@ TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
         if (c.screenshot) testsupport::screenshot(w.get(), c.screenshot);
         EXPECT_TRUE(confirmedOrders().isEmpty());
         EXPECT_EQ(server->credit(), options.credit);
+        // The orders the refused download answered are cancelled: the download's own and the
+        // logo order, the last one priced (the same number when the logos came alone).
+        QStringList answered{downloadRequests().first().value("AuftragsNr")};
+        if (!answered.contains(server->issuedOrders().last())) answered << server->issuedOrders().last();
+        EXPECT_EQ(livetest::ordersWith(*server, "CANCEL"), answered);
         EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << "the list line says it";
         click(w->cmdWeiter()); // Finish
         EXPECT_FALSE(w->isVisible());

@@ -99,14 +99,20 @@ TEST_F(OnlineSearch, CancelledPaymentsAndAFailedConfirmation) {
         << s->view().lblSuche.toStdString();
 }
 
-// A logo order whose delivery holds no logo (a word mark) is not confirmed: the register's
-// row says why and nothing is charged; the local hits stay.
+// A logo order whose delivery holds no logo (a word mark) is not confirmed but cancelled:
+// the register's row says why, nothing is charged and no order stays open; the local hits
+// stay. Read on the server: its record file, its orders and its credit.
 TEST_F(OnlineSearch, ALogoOrderThatBringsNoLogoIsRefusedAndChargesNothing) {
     start();
+    const QString recordFile = local.file("record.txt");
+    server->setRecordFile(recordFile);
     payment->answers = {{PaymentPresenter::optLogo}};
     identical("ROTBLAU");
-    EXPECT_FALSE(pathsWith("LOGO").isEmpty()) << "the logo order was sent";
-    EXPECT_TRUE(pathsWith("CONFIRM").isEmpty());
+    const QStringList logoOrders = livetest::recordedLines(recordFile, "LOGO");
+    EXPECT_FALSE(logoOrders.isEmpty()) << "the logo order was sent";
+    EXPECT_TRUE(livetest::recordedLines(recordFile, "CONFIRM").isEmpty());
+    EXPECT_EQ(livetest::recordedLines(recordFile, "CANCEL").size(), logoOrders.size()) << "each refused delivery's order";
+    EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
     EXPECT_NEAR(credit(), 250.0, 0.001);
     EXPECT_TRUE(s->onlineTreffer().empty());
     const QString why = hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NoLogo, "DE");

@@ -43,8 +43,10 @@ struct ScriptedPayment : hvx::PaymentPort {
     QStringList headers;
     QList<qint32> counts;
     QList<bool> chkAlle;
+    QList<hvx::PaymentPresenter::View> views; // as each showing began
     void Show(hvx::PaymentPresenter& d) override {
         d.Form_Activate();
+        views << d.view();
         headers << d.view().header;
         counts << d.lAnzahl;
         chkAlle << d.view().chkAlleVisible;
@@ -81,6 +83,22 @@ inline void fillList(const std::shared_ptr<hvx::clsResult>& result, int atLeast 
         }
     }
     FAIL() << "no letter gives hits in both registers";
+}
+
+// The hits of `m` whose records say word mark (neither figurative nor combined), and the
+// others, each in hit order.
+struct MarkKinds {
+    QList<qint32> words, others;
+};
+inline MarkKinds markKinds(hvx::clsMarken& m) {
+    MarkKinds k;
+    for (qint32 mdx = 1; mdx <= m.AnzMarken(); ++mdx) {
+        const bool word = m.GetField(mdx, hvx::hvx_FormatField_Wortmarke) == u"1" &&
+                          m.GetField(mdx, hvx::hvx_FormatField_Bildmarke) != u"1" &&
+                          m.GetField(mdx, hvx::hvx_FormatField_Kombimarke) != u"1";
+        (word ? k.words : k.others) << mdx;
+    }
+    return k;
 }
 
 class UpdateFixture : public ::testing::Test {

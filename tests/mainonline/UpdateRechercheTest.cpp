@@ -4,6 +4,7 @@
 #include "UpdateFixture.h"
 
 #include "common/ZlibString.h"
+#include "common/modSprache.h"
 #include "main/formats/clsFormate.h"
 #include "main/online/OnlineVendors.h"
 #include "main/print/PrintJob.h"
@@ -126,29 +127,78 @@ TEST_F(UpdateFixture, DirectModeWithoutOrderNumberStopsAndReports) {
     EXPECT_TRUE(messages().first().startsWith(kTitle + "|" + kConnection));
 }
 
-// A failed request's box is in the program language from its first line on: the heading,
-// then the client's own message of the failure.
-TEST_F(UpdateFixture, AFailedRequestIsReportedInTheProgramLanguage) {
+// The messages of the update of hits are German in both program languages, the register
+// named in the program's; after the heading of a failed request the client says in the
+// program language what went wrong. A delivery whose mark has gone is not confirmed but
+// cancelled.
+TEST_F(UpdateFixture, MessagesAreGermanInBothLanguages) {
     struct Case {
-        const char* language;
-        QString heading;
-        QString sentence;
-    } cases[] = {
-        {"DE", kConnection, "Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten."},
-        {"EN", "Error connecting to the LiveUpdate server.\r\n\r\n",
-         "The Vantrel LiveUpdate server could not process the request."},
+        const char* name;
+        std::function<bool(UpdateFixture&)> run; // arranges and makes the call
+        std::function<QString(const QString&)> start, end; // of the one box's text
+        int cancels = 0;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
-        SetUp();
-        param.setPgmSprache(c.language);
-        start();
-        server->scriptFault(hvx::LiveServer::Fault::Status500);
-        EXPECT_FALSE(upd::UpdateMarke(u, 1, 15, 1, true));
-        ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages().first().startsWith(kTitle + "|" + c.heading + c.sentence)) << messages().first().toStdString();
-        EXPECT_TRUE(messages().first().endsWith("HTTP/1.1 500 Internal Server Error")) << messages().first().toStdString();
-        prompts.prompt->clear();
+    const auto whole = [](const char* text) { return [text](const QString&) { return QString::fromUtf8(text); }; };
+    const auto none = [](const QString&) { return QString(); };
+    const Case cases[] = {
+        {"no update for the mark",
+         [](UpdateFixture& f) {
+             f.slot(15).setId(1, "DE0000000000");
+             return upd::UpdateMarke(f.u, 1, 15, 1, false);
+         },
+         whole("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."), none},
+        {"no update for the register",
+         [](UpdateFixture& f) {
+             f.slot(45).setAntwort(1, hvx::hvx_antwort_Ja);
+             f.slot(45).setId(1, "EU0000000000");
+             return upd::DownloadMarke3(f.u, 1, 45);
+         },
+         [](const QString& language) {
+             const hvx::clsBestaende& cat = hvx::clsResult::Bestaende();
+             const QString name = language == "DE" ? cat.DeutschFromISO("EU") : cat.EnglischFromISO("EU");
+             return "Zur Zeit steht keine Aktualisierung für den Bestand \"" + name + "\" zur Verfügung.";
+         },
+         none},
+        {"the mark has gone meanwhile",
+         [](UpdateFixture& f) {
+             f.payment.answers = {{PaymentPresenter::optFull, false, [&f] { f.slot(15).setId(1, "gone"); }}};
+             return upd::UpdateMarke(f.u, 1, 15, 1, false);
+         },
+         whole("Die Marke ist nicht mehr im Ergebnis. Die Aktualisierung wurde nicht bestätigt."), none, 1},
+        {"a failed request",
+         [](UpdateFixture& f) {
+             f.server->scriptFault(hvx::LiveServer::Fault::Status500);
+             return upd::UpdateMarke(f.u, 1, 15, 1, true);
+         },
+         [](const QString& language) {
+             return kConnection + (language == "DE" ? "Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten."
+                                                    : "The Vantrel LiveUpdate server could not process the request.");
+         },
+         whole("HTTP/1.1 500 Internal Server Error")},
+    };
+    for (const char* language : {"DE", "EN"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ": " + c.name);
+            SetUp();
+            payment = {};
+            param.setPgmSprache(language);
+            start();
+            prompts.prompt->clear();
+            EXPECT_FALSE(c.run(*this));
+            ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+            ASSERT_TRUE(messages().first().startsWith(kTitle + u'|'));
+            const QString text = messages().first().mid(kTitle.size() + 1);
+            const QString start = c.start(language), end = c.end(language);
+            if (end.isEmpty()) {
+                EXPECT_EQ(text, start);
+            } else {
+                EXPECT_TRUE(text.startsWith(start)) << text.toStdString();
+                EXPECT_TRUE(text.endsWith(end)) << text.toStdString();
+            }
+            EXPECT_EQ(sent("CONFIRM"), 0);
+            EXPECT_EQ(sent("CANCEL"), c.cancels);
+            if (c.cancels) EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        }
     }
 }
 
@@ -214,6 +264,67 @@ TEST_F(UpdateFixture, RegisterListUpdatesEveryYesHitInOneOrder) {
     EXPECT_FALSE(upd::DownloadMarke3(u, 1, 45));
     EXPECT_EQ(server->requests().size(), before);
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// The register update of a list whose "Ja" marks are one that can have a logo and two word
+// marks: a logo order is for the one mark, every other format for all three, and each is
+// requested for its marks and confirmed at the price the dialog showed for it. Where the
+// server holds none of the marks that can have a logo, the logo row is off.
+TEST_F(UpdateFixture, RegisterUpdateOfAMixedListOrdersEachFormatForItsMarks) {
+    struct Case {
+        const char* name;
+        PaymentPresenter::Option option;
+        bool figureOnServer; // else the server does not know the figurative mark
+        QString logoRow;     // the logo row's caption; blank: the row is off
+        int requested;       // ids in the delivery request
+        const char* price;   // confirmed, and taken from the credit
+        qint16 counted;      // marks the list's online statistics grow by
+    } cases[] = {
+        {"logo only", PaymentPresenter::optLogo, true, "1 von 3 x nur Logo", 1, "0,20", 1},
+        {"list", PaymentPresenter::optList, true, "1 von 3 x nur Logo", 3, "0,30", 3},
+        {"full", PaymentPresenter::optFull, true, "1 von 3 x nur Logo", 3, "3,00", 3},
+        {"no logo on the server", PaymentPresenter::optList, false, QString(), 3, "0,20", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        payment = {};
+        options = livetest::serverOptions();
+        hvx::clsMarken& m = slot(15);
+        const auto [words, others] = updatetest::markKinds(m);
+        ASSERT_GE(words.size(), 2);
+        ASSERT_GE(others.size(), 1);
+        const qint32 figure = others.first();
+        if (!c.figureOnServer) m.setId(figure, "DE0000000000");
+        options.logos.insert(m.Id(figure), kLogo);
+        for (qint32 k : {figure, words[0], words[1]}) m.setAntwort(k, hvx::hvx_antwort_Ja);
+        start();
+        payment.answers = {{c.option}};
+        ASSERT_TRUE(upd::DownloadMarke3(u, 1, 15)) << messages().join('\n').toStdString();
+        ASSERT_EQ(payment.views.size(), 1);
+        const PaymentPresenter::Row& logo = payment.views.first().rows[PaymentPresenter::optLogo];
+        EXPECT_EQ(logo.optionEnabled, !c.logoRow.isEmpty());
+        if (!c.logoRow.isEmpty()) EXPECT_EQ(logo.option, c.logoRow);
+        else EXPECT_EQ(logo.description, hvx::modSprache::GetText(21, 60, "DE"));
+        EXPECT_EQ(sent("COUNT"), 2) << "the order's marks and those that can have a logo";
+        QStringList delivery;
+        for (const auto& r : server->requests())
+            for (const char* key : {"LIST", "FULL", "LOGO"})
+                if (r.value(key) == "TRUE") delivery << r.value("S").section(u'\'', 1, 1).split(u',');
+        EXPECT_EQ(delivery.size(), c.requested) << delivery.join(',').toStdString();
+        if (c.option == PaymentPresenter::optLogo) EXPECT_EQ(delivery, QStringList{m.Id(figure)});
+        QStringList prices;
+        for (const auto& r : server->requests())
+            if (r.value("CONFIRM") == "TRUE") prices << r.value("PRICE");
+        EXPECT_EQ(prices, QStringList{c.price});
+        EXPECT_NEAR(250.0 - livetest::amountOf(server->credit()), livetest::amountOf(c.price), 0.001);
+        EXPECT_EQ(context.result.OnlineRechercheAnzahl(1), c.counted);
+        EXPECT_NEAR(context.result.OnlineRechercheKosten(1).toDouble(), livetest::amountOf(c.price), 0.0001);
+        EXPECT_EQ(m.ImageData(figure) == kLogo, c.figureOnServer);
+        // A logo order leaves the word marks as they were.
+        for (qint32 k : {words[0], words[1]}) EXPECT_EQ(m.OnlineUpdate(k), c.option != PaymentPresenter::optLogo) << k;
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
 }
 
 TEST_F(UpdateFixture, FullRecordOfAFlatRateHitLeavesTheStatisticsAlone) {

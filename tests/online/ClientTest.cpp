@@ -134,6 +134,10 @@ TEST_F(ClientTest, CountReplyGivesCountsPricesAndStands) {
     EXPECT_EQ(c->AnzPay(), 5);
     EXPECT_EQ(c->PreisFull(), Currency::fromUnits(30));
     EXPECT_EQ(c->PreisLogo(), Currency::fromUnits(-1));
+    // The text each delivery format takes into Preis.
+    const std::pair<qint32, const char16_t*> texts[] = {{2, u"10,00"}, {3, u"20,00"}, {4, u"30,00"}, {-1, u"30,00"},
+                                                        {5, u"-1"},    {1, u""},      {7, u""}};
+    for (const auto& [format, text] : texts) EXPECT_EQ(c->PreisTextFor(format), QString::fromUtf16(text)) << format;
     EXPECT_EQ(c->Stand(15), u"KW 12/2009");
     EXPECT_EQ(c->Stand(35), u"04.2009|x");
     EXPECT_TRUE(c->Eof());

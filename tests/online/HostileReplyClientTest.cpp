@@ -49,6 +49,41 @@ TEST_F(HostileReply, DeliveredIdsLookAheadWithoutMovingTheReader) {
     EXPECT_EQ(c->ErrorDescription(), refused);
 }
 
+// A refused paid delivery gives its orders up at the vendor: one cancellation per order
+// number (a repeated or blank one is sent once or not at all), no confirmation, and the
+// refusal's own message and flag stay for the caller, whatever the cancellations answered.
+TEST_F(HostileReply, ARefusedDeliveryCancelsItsOrders) {
+    struct Case {
+        const char* name;
+        QStringList orders;
+        QStringList cancelled;
+        std::optional<Fault> cancelFault; // the first cancellation's reply
+    } cases[] = {
+        {"one order", {"4711"}, {"4711"}, std::nullopt},
+        {"data and logo orders", {"4711", "4712"}, {"4711", "4712"}, std::nullopt},
+        {"the same order twice and a blank one", {"4711", "", "4711"}, {"4711"}, std::nullopt},
+        {"a cancellation that fails", {"4711", "4712"}, {"4711", "4712"}, Fault::Status500},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = client();
+        ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), k.orders.first(), true, false, nullptr));
+        server->clearRequests();
+        if (k.cancelFault) server->scriptFault(*k.cancelFault);
+        EXPECT_FALSE(c->RefuseDelivery(k.orders, hvx::liveupdate::Refusal::NoLogo));
+        QStringList cancelled;
+        for (const auto& r : server->requests()) {
+            EXPECT_EQ(r.value("CANCEL"), "TRUE") << r.keys.join(',').toStdString();
+            cancelled << r.value("AuftragsNr");
+        }
+        EXPECT_EQ(cancelled, k.cancelled);
+        EXPECT_TRUE(c->Refused());
+        EXPECT_FALSE(c->Status());
+        EXPECT_TRUE(c->Eof());
+        EXPECT_EQ(c->ErrorDescription(), hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NoLogo, "DE"));
+    }
+}
+
 TEST_F(HostileReply, TranslationThatWouldSplitTheRecordIsRefused) {
     struct Case {
         const char* name;

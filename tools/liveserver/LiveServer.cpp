@@ -49,6 +49,18 @@ QString LiveServer::Request::value(const QString& key) const {
     return i < 0 ? QString() : values.at(i);
 }
 
+QStringList LiveServer::openOrders() const {
+    QStringList open = m_issued;
+    for (const Request& r : m_requests) {
+        const QString command = r.value(QStringLiteral("PROGPARM"));
+        if (r.value(QStringLiteral("CONFIRM")) == u"TRUE" || r.value(QStringLiteral("CANCEL")) == u"TRUE")
+            open.removeAll(r.value(QStringLiteral("AuftragsNr")));
+        else if (command.contains(QLatin1String("/CONFIRM")))
+            open.removeAll(command.section(QStringLiteral("/A="), 1).section(u' ', 0, 0));
+    }
+    return open;
+}
+
 LiveServer::LiveServer(LiveServerOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_credit(m_options.credit), m_nextOrder(m_options.firstOrder) {
     m_catalogue = std::make_shared<clsBestaende>();
@@ -191,12 +203,15 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
     bool hasNumber = false, compressed = false;
     // A request that fails on the server's side changes nothing there: no credit is taken.
     const QString creditBefore = m_credit;
+    const qsizetype issuedBefore = m_issued.size();
     if (fault && liveserverhostile::isHostile(fault->fault)) m_hostile = fault->fault;
     Reply reply = answer(r, hasNumber, compressed);
     m_hostile.reset();
     if (fault && (fault->fault == Fault::Status404 || fault->fault == Fault::Status500 ||
-                  fault->fault == Fault::HtmlPage || fault->fault == Fault::BlankBody))
+                  fault->fault == Fault::HtmlPage || fault->fault == Fault::BlankBody)) {
         m_credit = creditBefore;
+        m_issued.resize(issuedBefore);
+    }
     if (fault) {
         const qsizetype firstLine = reply.body.indexOf("\r\n");
         switch (fault->fault) {

@@ -117,7 +117,15 @@ public:
     // register `iso` (its "B" key) gets `fault`; the requests before it are answered.
     void scriptFaultOn(Fault fault, const QString& flag, const QString& iso);
     const QList<Request>& requests() const { return m_requests; }
-    void clearRequests() { m_requests.clear(); }
+    // Forgets the recorded requests and the order numbers handed out.
+    void clearRequests() {
+        m_requests.clear();
+        m_issued.clear();
+    }
+    // The order numbers handed out (order-number and price requests), in their order; those
+    // of them that no confirmation or cancellation of the recorded requests has closed.
+    const QStringList& issuedOrders() const { return m_issued; }
+    QStringList openOrders() const;
     QString credit() const { return m_credit; }
     // The account topped up or charged elsewhere (the vendor's account page).
     void setCredit(const QString& credit) { m_credit = credit; }
@@ -159,6 +167,7 @@ private:
     std::unique_ptr<QSslServer> m_server;
     std::shared_ptr<clsBestaende> m_catalogue;
     QList<Request> m_requests;
+    QStringList m_issued; // order numbers handed out
     std::deque<Scripted> m_faults;
     QString m_credit;
     qint32 m_nextOrder;

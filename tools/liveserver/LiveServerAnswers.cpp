@@ -90,21 +90,26 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     if (Reply update; answerUpdate(r, head, update, compressed)) return update;
 
     // ---- order numbers, prices, credit, confirmations ----
+    // The order numbers handed out, each of which a confirmation or a cancellation closes.
+    const auto issue = [&] {
+        m_issued << QString::fromLatin1(order);
+        return order;
+    };
     if (flag("GetAuftragsNr")) {
-        QByteArray body = head + order;
+        QByteArray body = head + issue();
         for (qint16 code : m_edition->registers()) {
             const QString iso = m_edition->isoOf(code);
             body += kCrLf + toAnsi(iso) + (m_options.flatRate.contains(iso) ? "=1" : "=0");
         }
         return ok(body);
     }
-    if (servlet == u"CalculatePriceServlet" && !has("Auftragstext")) return ok(order + kCrLf);
-    if (has("Auftragstext")) return ok(order + kCrLf + toAnsi(m_options.priceFull));
+    if (servlet == u"CalculatePriceServlet" && !has("Auftragstext")) return ok(issue() + kCrLf);
+    if (has("Auftragstext")) return ok(issue() + kCrLf + toAnsi(m_options.priceFull));
     if (servlet == u"LogoRequestServlet" || (has("Version") && has("Bestaende") && !has("Searchtyp"))) {
         double logos = 0;
         for (const QString& entry : r.value(QStringLiteral("Bestaende")).split(u';', Qt::SkipEmptyParts))
             logos += entry.section(u'=', 1, 1).toDouble();
-        return ok(order + kCrLf + toAnsi(money(logos * amount(m_options.priceLogo))));
+        return ok(issue() + kCrLf + toAnsi(money(logos * amount(m_options.priceLogo))));
     }
     if (flag("GetContingent")) return ok(head + toAnsi(m_credit));
     // An account without credit balance (negative credit) is invoiced; its credit stays.
