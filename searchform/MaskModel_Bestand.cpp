@@ -82,9 +82,10 @@ void MaskModel::UpdateBestandState() {
     } else {
         m_list.onlineEnabled = true;
     }
-    // A switch that is ticked (or could be) always shows: a search never goes online
-    // behind the user's back.
-    m_list.onlineVisible = !m_vantrelGo && (!m_onlyBlue || m_onlineAvailable || m_list.onlineChecked);
+    // The switch shows where it can act: a register without local data, or a server the
+    // host can reach. Without either a search stays local whatever the switch holds, so a
+    // ticked switch there would only promise what cannot happen.
+    m_list.onlineVisible = !m_vantrelGo && (!m_onlyBlue || m_onlineAvailable);
     emit registersChanged();
     RaiseChangeBestand();
 }

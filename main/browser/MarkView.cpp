@@ -117,10 +117,17 @@ void MarkView::attachToolbar() {
     c->setMarkToolCommand([this](const QString& key) { ctlToolBarMarke_Click(key); });
     setTool("back", true);
     setTool("print", true);
-    // Updates and translations need the vendor client, the office page its browser.
-    setTool("liveupdate", bool(c->liveUpdateCommand()));
-    setTool("translate", bool(c->translateCommand()));
+    EnableOnlineTools();
     setTool("patentamt", false);
+}
+
+void MarkView::EnableOnlineTools() {
+    BrowserCommands* c = m_browser.commands();
+    if (!c) return;
+    // Updates and translations need the vendor client; they work on the text they change.
+    const bool text = !officeState() && !m_ownColumns;
+    setTool("liveupdate", text && c->liveUpdateCommand());
+    setTool("translate", text && c->translateCommand());
 }
 
 void MarkView::setTool(const char* key, bool enabled) {
@@ -193,8 +200,10 @@ void MarkView::ShowMarke(QTreeWidgetItem* node, bool translated) {
     }
 
     const bool own = ownColumnsList(r.Recherchetyp(k.ldx));
+    m_ownColumns = own;
     setCombosEnabled(!own);
     if (own) setTool("patentamt", false);
+    EnableOnlineTools();
 
     if (run([&] {
             if (m.ImageExist(k.mdx) && m.ImageData(k.mdx).isEmpty())
@@ -227,6 +236,7 @@ void MarkView::ShowMarke(QTreeWidgetItem* node, bool translated) {
 
     m_browser.showPanel(m_panel);
     m_stack->setCurrentWidget(m_rtf);
+    EnableOnlineTools();
 }
 
 bool MarkView::ShowPatentamt(QTreeWidgetItem* node) {
@@ -265,7 +275,8 @@ void MarkView::ctlToolBarMarke_Click(const QString& key) {
         DruckMarke();
     } else if (key == u"liveupdate" || key == u"translate") {
         BrowserCommands* c = m_browser.commands();
-        if (!c) return;
+        // Nothing is bought for a mark whose text the office page covers.
+        if (!c || officeState()) return;
         const auto command = key == u"liveupdate" ? c->liveUpdateCommand() : c->translateCommand();
         if (command) command();
     } else if (key == u"patentamt") {
@@ -275,11 +286,13 @@ void MarkView::ctlToolBarMarke_Click(const QString& key) {
             m_stack->setCurrentWidget(m_rtf);
             if (c && c->cboSprache()) c->cboSprache()->setEnabled(true);
             setCombosEnabled(true);
+            EnableOnlineTools();
             ShowMarke(selected, false);
         } else {
             m_stack->setCurrentWidget(m_tmb);
             if (c && c->cboSprache()) c->cboSprache()->setEnabled(false);
             setCombosEnabled(false);
+            EnableOnlineTools();
             ShowPatentamt(selected);
         }
     }

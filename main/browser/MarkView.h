@@ -43,6 +43,11 @@ public:
 
     // Places the window's mark tool bar in the frame and hooks its combos and tools.
     void attachToolbar();
+    // Sets the update and translation tools: on only where the window has the command (a
+    // server is configured), the mark's text is shown (the office page hides what they
+    // would buy and change) and the mark's list is not one of firms, domains, titles or
+    // slogans. Run wherever one of these changes.
+    void EnableOnlineTools();
 
     QWidget* pnlRTF() const { return m_panel; }
     QTextEdit* rtf() const { return m_rtf; }
@@ -67,6 +72,7 @@ private:
     QMenu* m_popCopy = nullptr;
     QString m_rtfSource;
     bool m_attached = false;
+    bool m_ownColumns = false; // the mark shown last belongs to a list with its own columns
 };
 
 } // namespace hvx::browser

@@ -4,6 +4,7 @@
 // announces a charge.
 #include "main/mainwindow/MainProgram.h"
 
+#include "main/browser/MarkView.h"
 #include "main/browser/ResultBrowser.h"
 #include "main/core/clsParam.h"
 #include "main/mainwindow/MainCommands.h"
@@ -36,14 +37,19 @@ void MainProgram::applyOnlineSettings() {
     if (!m_window || !m_tree) return;
     if (!m_online) m_online = MainOnline::create(*this, *m_tree);
     MainOnline* updates = online();
-    if (auto* b = browser::ResultBrowser::of(*m_window)) b->setVendor(updates ? updates->markVendor() : nullptr);
+    auto* b = browser::ResultBrowser::of(*m_window);
+    if (b) b->setVendor(updates ? updates->markVendor() : nullptr);
     if (MainCommands* commands = MainCommands::of(*m_window)) {
         MenuCommandPorts ports = commands->ports();
         wireOnlineCommands(*this, ports);
         commands->setPorts(std::move(ports));
-        // The mark view's tools of the same commands.
-        if (QAction* tool = commands->markTool(QStringLiteral("liveupdate"))) tool->setEnabled(updates != nullptr);
-        if (QAction* tool = commands->markTool(QStringLiteral("translate"))) tool->setEnabled(updates != nullptr);
+        // The mark view's tools of the same commands, as the view shows the mark now.
+        if (b) {
+            b->markView().EnableOnlineTools();
+        } else {
+            for (const char* key : {"liveupdate", "translate"})
+                if (QAction* tool = commands->markTool(QString::fromLatin1(key))) tool->setEnabled(updates != nullptr);
+        }
     }
 }
 

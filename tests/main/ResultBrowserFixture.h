@@ -55,7 +55,7 @@ protected:
     // Installs commands (tool bars and menus) and the browser, in the program's order.
     hvx::browser::ResultBrowser& install() {
         hvx::MainCommandsContext c{param, context.result, context.AnzeigeformatAktuell, [this] { return fonts; }};
-        hvx::MainCommands::install(window, std::move(c), {});
+        hvx::MainCommands::install(window, std::move(c), commandPorts);
         hvx::ModMain::SetupMenubar(window);
         hvx::ModMain::SetupToolbar(window);
         hvx::browser::BrowserPorts ports;
@@ -113,6 +113,7 @@ protected:
     }
 
     testsupport::PromptScope prompts;
+    hvx::MenuCommandPorts commandPorts; // the main window's commands, as install() hands them over
     hvx::clsParam param;
     hvx::ProgramContext context{param};
     QStringList fonts = {QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman")};

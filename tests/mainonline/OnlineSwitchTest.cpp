@@ -1,6 +1,7 @@
 // The online switch as the status condition sets it, in the search dialog and the job
 // editor: only a condition that stays among the valid marks leaves it free, an expression
-// without one forces it on, and the online-data edition hides it. With the switch forced,
+// without one forces it on; the switch shows where a server is configured or a register has
+// no local data, and the online-data edition hides it. With the switch forced,
 // an online part that fails (a stopped server, a transfer closed mid-body) or is declined
 // costs no local hit and confirms nothing; the run page shows the whole reason, and the
 // list's cover sheet names the register whose online part failed.
@@ -83,7 +84,10 @@ struct OnlineSwitch : RecordingDialog {
     }
 };
 
-void expectSwitch(QCheckBox* chk, hvx::MaskModel& m, const SwitchCase& c) {
+// The switch of a mask filled with the rows of `c`: shown where a server is configured
+// (`shown`), hidden where none is and every register is local, and in both ticked and
+// fixed exactly where the condition forces it.
+void expectSwitch(QCheckBox* chk, hvx::MaskModel& m, const SwitchCase& c, bool shown) {
     ASSERT_NE(chk, nullptr);
     const QString expression = m.Suchstring();
     if (*c.condition) {
@@ -92,15 +96,17 @@ void expectSwitch(QCheckBox* chk, hvx::MaskModel& m, const SwitchCase& c) {
         EXPECT_FALSE(expression.contains(QStringLiteral("STS"))) << expression.toStdString();
     }
     EXPECT_EQ(m.StatusOffen(), c.forced) << expression.toStdString();
-    EXPECT_TRUE(chk->isVisible());
+    EXPECT_EQ(chk->isVisible(), shown);
     EXPECT_EQ(chk->isEnabled(), !c.forced);
+    EXPECT_EQ(chk->isChecked(), m.Bestand(QStringLiteral("ONLINE")));
     if (c.forced) {
         EXPECT_TRUE(chk->isChecked());
         EXPECT_TRUE(m.BestandOnline(QStringLiteral("DE")));
+        if (!shown) return; // nothing to click
         // A forced switch does not give way to a click.
         QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
         EXPECT_TRUE(m.Bestand(QStringLiteral("ONLINE")));
-    } else {
+    } else if (shown) {
         // Free: the user decides, and the register then stays local.
         if (chk->isChecked()) QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
         EXPECT_FALSE(chk->isChecked());
@@ -110,29 +116,48 @@ void expectSwitch(QCheckBox* chk, hvx::MaskModel& m, const SwitchCase& c) {
 }
 
 TEST_F(OnlineSwitch, TheStatusConditionDecidesTheSwitchInTheDialogAndTheJobEditor) {
-    param->sethvxserver("https://127.0.0.1:9/live"); // configured; never asked here
     testsupport::TempDir results;
     context->batch.Init();
     context->batch.setName("Wache");
     context->batch.setPfad(results.file("ergebnisse"));
     context->batch.setFileName(results.file("wache.vtp"));
-    for (const SwitchCase& c : kSwitchCases) {
-        SCOPED_TRACE(c.name);
-        {
-            SCOPED_TRACE("search dialog");
-            hvx::MaskModel& m = dialogMask(c);
-            expectSwitch(chkOnline(), m, c);
-        }
-        dialog.reset();
+    // With a server configured (never asked here) the switch shows; with none, and every
+    // register of the sample edition local, a search stays local and the switch hides.
+    for (const bool server : {true, false}) {
+        param->sethvxserver(server ? QStringLiteral("https://127.0.0.1:9/live") : QString());
+        for (const SwitchCase& c : kSwitchCases) {
+            SCOPED_TRACE(std::string(server ? "server, " : "no server, ") + c.name);
+            {
+                SCOPED_TRACE("search dialog");
+                hvx::MaskModel& m = dialogMask(c);
+                expectSwitch(chkOnline(), m, c, server);
+            }
+            dialog.reset();
 
-        const auto editor = editorWith(c);
-        {
-            SCOPED_TRACE("job editor");
-            expectSwitch(editor->findChild<QCheckBox*>("chkOnline"), editor->ctlSearch()->model(), c);
+            const auto editor = editorWith(c);
+            {
+                SCOPED_TRACE("job editor");
+                expectSwitch(editor->findChild<QCheckBox*>("chkOnline"), editor->ctlSearch()->model(), c, server);
+            }
         }
     }
 
+    // Without a server, a register that has no local data is searched online and the
+    // switch shows again.
+    const SwitchCase& noStatus = kSwitchCases[0];
+    localWithout({55});
+    {
+        SCOPED_TRACE("no server, Swiss register not local");
+        hvx::MaskModel& m = dialogMask(noStatus);
+        ASSERT_FALSE(m.BestandOffline("CH"));
+        EXPECT_TRUE(chkOnline()->isVisible());
+        EXPECT_TRUE(chkOnline()->isChecked());
+        EXPECT_FALSE(chkOnline()->isEnabled());
+    }
+    dialog.reset();
+
     // The online-data edition searches online anyway: no switch, whatever the condition.
+    param->sethvxserver("https://127.0.0.1:9/live");
     param->setIndexQuelle("3");
     for (const SwitchCase& c : {kSwitchCases[0], kSwitchCases[1], kSwitchCases[7]}) {
         SCOPED_TRACE(std::string("online-data edition, ") + c.name);

@@ -199,32 +199,36 @@ TEST(Registers, StatusConditionDecidesTheOnlineSwitch) {
 }
 
 TEST(Registers, OnlyAStatusConditionAmongTheValidMarksLeavesTheSwitchFree) {
-    // Every register local. The local edition holds the valid marks only, so a query
-    // without any status condition (a blank status row) or one that admits refused,
-    // withdrawn or deleted marks forces the switch on; the switch shows wherever the host
-    // can go online and whenever it is ticked.
+    // The local edition holds the valid marks only, so a query without any status
+    // condition (a blank status row) or one that admits refused, withdrawn or deleted marks
+    // forces the switch on. The switch shows only where it can act: where the host can go
+    // online, or where a register of the list has no local data; with neither, the search
+    // stays local and the switch stays hidden, forced or not.
     struct Case {
         const char* name;
         QStringList rows;
         bool onlineAvailable;
+        bool registerWithoutLocalData; // the list holds one (unticked)
         bool visible, forced;
     };
     const Case cases[] = {
-        {"no server, no status", {"|MAR|=|Rot", "0|STS|=|"}, false, true, true},
-        {"server, no status", {"|MAR|=|Rot", "0|STS|=|"}, true, true, true},
-        {"server, all valid", {"|MAR|=|Rot", "0|STS|=|1"}, true, true, false},
-        {"no server, all valid", {"|MAR|=|Rot", "0|STS|=|1"}, false, false, false},
-        {"server, registrations", {"|MAR|=|Rot", "0|STS|=|4"}, true, true, false},
-        {"server, refused marks admitted", {"|MAR|=|Rot", "0|STS|=|11"}, true, true, true},
-        {"no server, refused marks admitted", {"|MAR|=|Rot", "0|STS|=|11"}, false, true, true},
-        {"server, valid and refused", {"|MAR|=|Rot", "0|STS|=|2"}, true, true, true},
-        {"server, refusals", {"|MAR|=|Rot", "0|STS|=|5"}, true, true, true},
-        {"server, withdrawn", {"|MAR|=|Rot", "0|STS|=|9"}, true, true, true},
-        {"server, deleted", {"|MAR|=|Rot", "0|STS|=|10"}, true, true, true},
+        {"no server, no status", {"|MAR|=|Rot", "0|STS|=|"}, false, false, false, true},
+        {"server, no status", {"|MAR|=|Rot", "0|STS|=|"}, true, false, true, true},
+        {"server, all valid", {"|MAR|=|Rot", "0|STS|=|1"}, true, false, true, false},
+        {"no server, all valid", {"|MAR|=|Rot", "0|STS|=|1"}, false, false, false, false},
+        {"server, registrations", {"|MAR|=|Rot", "0|STS|=|4"}, true, false, true, false},
+        {"server, refused marks admitted", {"|MAR|=|Rot", "0|STS|=|11"}, true, false, true, true},
+        {"no server, refused marks admitted", {"|MAR|=|Rot", "0|STS|=|11"}, false, false, false, true},
+        {"server, valid and refused", {"|MAR|=|Rot", "0|STS|=|2"}, true, false, true, true},
+        {"server, refusals", {"|MAR|=|Rot", "0|STS|=|5"}, true, false, true, true},
+        {"server, withdrawn", {"|MAR|=|Rot", "0|STS|=|9"}, true, false, true, true},
+        {"server, deleted", {"|MAR|=|Rot", "0|STS|=|10"}, true, false, true, true},
+        {"no server, online register, no status", {"|MAR|=|Rot", "0|STS|=|"}, false, true, true, true},
+        {"no server, online register, all valid", {"|MAR|=|Rot", "0|STS|=|1"}, false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Mask m(2);
+        Mask m(2, c.registerWithoutLocalData ? hvx::testing::kOnlineCatalogue : hvx::testing::kLocalCatalogue);
         m.mask.setOnlineAvailable(c.onlineAvailable);
         m.run(c.rows);
         EXPECT_EQ(m.mask.StatusOffen(), c.forced) << m.mask.Suchstring().toStdString();
