@@ -1,0 +1,142 @@
+#include "xserver/XvfbDisplay.h"
+
+#include "support/TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace xtest {
+
+namespace {
+
+// xcb replies are malloc'ed and freed by the caller.
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T> Reply<T> reply(T* r) {
+    return Reply<T>(r, &std::free);
+}
+
+} // namespace
+
+XvfbDisplay::XvfbDisplay() {
+    // -displayfd: the server takes the first free display and writes its number to our
+    // pipe once it accepts clients. No window manager is started: the program's windows
+    // are placed and stacked as its own requests say.
+    m_server.setProgram(QStringLiteral("Xvfb"));
+    m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.start();
+    if (!m_server.waitForStarted(testsupport::hangBound(10000))) {
+        m_error = QStringLiteral("Xvfb does not start (package xvfb, scripts/install-deps): ") +
+                  m_server.errorString();
+        return;
+    }
+    QByteArray number;
+    const QDeadlineTimer deadline(testsupport::hangBound(20000));
+    while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
+        m_server.waitForReadyRead(100);
+        number += m_server.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        m_error = QStringLiteral("Xvfb named no display: ") +
+                  QString::fromLocal8Bit(m_server.readAllStandardError());
+        return;
+    }
+    m_name = u':' + QString::fromLatin1(number.trimmed());
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(m_name.toLatin1().constData(), &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        m_error = QStringLiteral("cannot connect to the X server ") + m_name;
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    m_root = screens.data->root;
+    m_size = QSize(screens.data->width_in_pixels, screens.data->height_in_pixels);
+    m_connection = connection;
+}
+
+XvfbDisplay::~XvfbDisplay() {
+    if (m_connection) xcb_disconnect(m_connection);
+    if (m_server.state() == QProcess::NotRunning) return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(testsupport::hangBound(5000))) {
+        m_server.kill();
+        m_server.waitForFinished(testsupport::hangBound(5000));
+    }
+}
+
+QList<ScreenWindow> XvfbDisplay::windows() const {
+    QList<ScreenWindow> list;
+    if (!m_connection) return list;
+    auto tree = reply(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+    if (!tree) return list;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = 0; i < count; ++i) { // the server lists them bottom to top
+        auto attributes = reply(xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            continue;
+        auto geometry =
+            reply(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr));
+        if (!geometry) continue;
+        list.append({children[i], QRect(geometry->x, geometry->y, geometry->width, geometry->height)});
+    }
+    return list;
+}
+
+quint32 XvfbDisplay::focus() const {
+    if (!m_connection) return 0;
+    auto r = reply(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    return r ? r->focus : 0;
+}
+
+QImage XvfbDisplay::grab() const {
+    if (!m_connection) return {};
+    auto image =
+        reply(xcb_get_image_reply(m_connection,
+                                  xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0,
+                                                quint16(m_size.width()), quint16(m_size.height()), ~0u),
+                                  nullptr));
+    if (!image) return {};
+    int bitsPerPixel = 0;
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem; xcb_format_next(&format))
+        if (format.data->depth == image->depth) bitsPerPixel = format.data->bits_per_pixel;
+    // The server was started with 24-bit colour, which it keeps in 32-bit pixels.
+    if (image->depth != 24 || bitsPerPixel != 32 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return {};
+    const int length = xcb_get_image_data_length(image.get());
+    return QImage(xcb_get_image_data(image.get()), m_size.width(), m_size.height(), length / m_size.height(),
+                  QImage::Format_RGB32)
+        .copy();
+}
+
+bool XvfbDisplay::click(QPoint at) const {
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool XvfbDisplay::keys(const QString& keys) const {
+    return xdotool({QStringLiteral("key"), keys});
+}
+
+bool XvfbDisplay::xdotool(const QStringList& arguments) const {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_name);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(testsupport::hangBound(10000)) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+} // namespace xtest
