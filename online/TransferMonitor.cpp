@@ -19,8 +19,6 @@ double steadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-QString grouped(qint64 n) { return FormatService::german().formatNumber(double(n), 0, true); }
-
 } // namespace
 
 TransferMonitor::TransferMonitor(Clock clock) : m_clock(clock ? std::move(clock) : Clock(steadySeconds)) {}
@@ -61,7 +59,10 @@ void TransferMonitor::Transfer(qint64 bytesTransferred, const QByteArray& text) 
         }
     }
     if (bSuchdialogAktiv && pbSearch) {
-        const QString label = modSprache::GetText(13, 41);
+        // The label and the digit grouping both in the request's language.
+        const QString label = modSprache::GetText(13, 41, PgmSprache);
+        const FormatService& format = FormatService::of(PgmSprache);
+        auto grouped = [&format](qint64 n) { return format.formatNumber(double(n), 0, true); };
         if (lDownloadSize > 0) {
             pbSearch->setValue(int(qBound(qint64(0), bytesTransferred * 100 / lDownloadSize, qint64(100))));
             pbSearch->setText(label + grouped(bytesTransferred) + QStringLiteral(" / ") + grouped(lDownloadSize));

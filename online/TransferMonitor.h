@@ -41,6 +41,8 @@ public:
     Progress* Progressbar = nullptr; // the status bar's bar
     bool ProgressbarVisible = false;
     QString ProgrammName = QStringLiteral("Vantrel");
+    // The running request's language: of the countdown, the failure messages, and the
+    // label and digit grouping of the bytes received.
     QString PgmSprache = QStringLiteral("DE");
 
     // ---- events of the HTTPS exchange ----

@@ -43,6 +43,18 @@ QString registerCaption(const Context& ctx, qint32 code) {
     return modTexte::BestandText(code, ctx.sprache);
 }
 
+// The update-status lines of the register `code` with the status `s`: the part after a "|"
+// is the status of the register's unpublished marks (code + 2).
+QString statusLines(const Context& ctx, qint32 code, const QString& s) {
+    const QString separator = s.contains(u'\t') ? QString() : QStringLiteral("\t");
+    const qsizetype bar = s.indexOf(u'|');
+    if (bar < 0) return u'\t' + registerCaption(ctx, code) + separator + s + kCrLf;
+    QString lines = u'\t' + registerCaption(ctx, code) + separator + s.left(bar) + kCrLf;
+    const QString unpublished = registerCaption(ctx, code + 2);
+    if (!unpublished.isEmpty()) lines += u'\t' + unpublished + separator + s.mid(bar + 1) + kCrLf;
+    return lines;
+}
+
 // The active slots of the list's register set; none when it cannot be read.
 template <typename Each>
 void forActiveRegisters(Context& ctx, Each&& each) {
@@ -167,24 +179,20 @@ void updateStatus(Context& ctx) {
         rtf.setSelText(QStringLiteral("\t"));
     });
     QString status;
+    // The header is chosen by the status as delivered: an English date ("11/30/2026") holds
+    // a "/" that is no issue, and would give a column the data does not have.
+    QString delivered;
     forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
         standalone([&] {
-            const QString s = localStatus(ctx, b.Stand(i));
             const qint32 code = b.BestandsIndex(i);
-            const QString separator = s.contains(u'\t') ? QString() : QStringLiteral("\t");
-            const qsizetype bar = s.indexOf(u'|');
-            if (bar >= 0) {
-                status += u'\t' + registerCaption(ctx, code) + separator + s.left(bar) + kCrLf;
-                const QString unpublished = registerCaption(ctx, code + 2);
-                if (!unpublished.isEmpty()) status += u'\t' + unpublished + separator + s.mid(bar + 1) + kCrLf;
-            } else {
-                status += u'\t' + registerCaption(ctx, code) + separator + s + kCrLf;
-            }
+            const QString stand = b.Stand(i);
+            delivered += statusLines(ctx, code, stand);
+            status += statusLines(ctx, code, localStatus(ctx, stand));
         });
     });
     standalone([&] {
         rtf.setSelUnderline(true);
-        if (status.contains(u'/'))
+        if (delivered.contains(u'/'))
             rtf.setSelText(ctx.caption(29) + QStringLiteral("\t\t") + ctx.caption(31) + u'\t' + ctx.caption(32) + u'\t');
         else
             rtf.setSelText(ctx.caption(29) + u'\t' + ctx.caption(32) + u'\t');

@@ -55,6 +55,9 @@ struct Context {
     QString field(qint32 id) const;
     QString caption(qint16 number) const;
     QString unicodeText(qint32 entry) const;
+    // A value that is one date as the record stores it ("07.10.2007"), in the form of the
+    // output language; any other value as it stands.
+    QString localDate(const QString& value) const;
 
     // One paragraph of caption, tab, value.
     void labelLine(qint16 number, const QString& value);

@@ -31,7 +31,7 @@ void publication(Context& ctx) {
     const QString page = ctx.field(108);
     if (!date.isEmpty()) {
         ctx.blockHeading(30);
-        rtf.setSelText(date + u' ');
+        rtf.setSelText(ctx.localDate(date) + u' ');
         rtf.setSelBold(true);
         rtf.setSelItalic(true);
         // A gazette code beyond 16 bits names no gazette.

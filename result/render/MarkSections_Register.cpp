@@ -2,14 +2,11 @@
 // logo, the framed mark text with its extended text, translation and description, and
 // the mark kinds.
 
-#include "platform/FormatService.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 #include "result/model/clsMarken.h"
 #include "result/render/MarkRendering.h"
 #include "result/render/RenderErrorReport.h"
-
-#include <QRegularExpression>
 
 namespace hvx::markrender {
 
@@ -70,18 +67,6 @@ QString plainMarkText(const QString& value) {
     return s;
 }
 
-// A date of the register data as the record stores it ("07.10.2007"), in the form of the
-// output language; any other value as it stands.
-QString localDate(const Context& ctx, const QString& value) {
-    if (ctx.sprache.trimmed() != QLatin1String("EN")) return value;
-    // Only a value that is one date: a text that holds a date stays as the record has it.
-    static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
-    const QString trimmed = value.trimmed();
-    if (!date.match(trimmed).hasMatch()) return value;
-    const QString english = FormatService::english().fromGermanDates(trimmed);
-    return english == trimmed ? value : english;
-}
-
 } // namespace
 
 void registerData(Context& ctx) {
@@ -99,13 +84,13 @@ void registerData(Context& ctx) {
     }
     auto line = [&](qint16 caption, qint32 id) {
         const QString value = ctx.field(id);
-        if (!value.isEmpty()) ctx.labelLine(caption, localDate(ctx, value));
+        if (!value.isEmpty()) ctx.labelLine(caption, ctx.localDate(value));
     };
     if (ctx.code == u"IR") {
         line(3, 23);
         line(38, 102);
         const QString last = ctx.field(104);
-        if (!last.isEmpty() && last != ctx.field(102)) ctx.labelLine(39, localDate(ctx, last));
+        if (!last.isEmpty() && last != ctx.field(102)) ctx.labelLine(39, ctx.localDate(last));
         line(8, 20);
         line(80, 110);
         line(9, 115);

@@ -2,6 +2,7 @@
 // sections, their fixed order, the guarded steps and the colouring at the end.
 
 #include "platform/Ansi.h"
+#include "platform/FormatService.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 #include "result/model/clsMarken.h"
@@ -9,6 +10,8 @@
 #include "result/render/MarkRendering.h"
 #include "result/render/RenderErrorReport.h"
 #include "result/render/modTexte.h"
+
+#include <QRegularExpression>
 
 #include <exception>
 #include <new>
@@ -23,6 +26,16 @@ QString Context::field(qint32 id) const {
 
 QString Context::caption(qint16 number) const {
     return modTexte::FeldText(number, sprache);
+}
+
+QString Context::localDate(const QString& value) const {
+    if (sprache.trimmed() != QLatin1String("EN")) return value;
+    // Only a value that is one date: a text that holds a date stays as the record has it.
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
+    const QString trimmed = value.trimmed();
+    if (!date.match(trimmed).hasMatch()) return value;
+    const QString english = FormatService::english().fromGermanDates(trimmed);
+    return english == trimmed ? value : english;
 }
 
 QString Context::unicodeText(qint32 entry) const {

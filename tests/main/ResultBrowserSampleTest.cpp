@@ -5,6 +5,8 @@
 #include "ResultBrowserFixture.h"
 
 #include "platform/Database.h"
+#include "platform/FormatService.h"
+#include "result/render/RtfReader.h"
 #include "search/clsSearch.h"
 #include "support/SampleResult.h"
 #include "support/Screenshot.h"
@@ -14,8 +16,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace browsertest;
@@ -122,6 +126,88 @@ TEST_F(SampleBrowser, PicturesOfTheViewsInBothLanguages) {
         shoot(browser::ResultBrowser::keyOf(b.node(mark)->parent()), QStringLiteral("browser_hitlist_") + lang);
         shoot(mark, QStringLiteral("browser_mark_") + lang);
         EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlRTF"));
+    }
+}
+
+// What a user reads and prints in the program language: the cover sheet's update status
+// under the header of its data (an issue column only for a status with an issue, in both
+// languages) and a record's publication date in the language's form.
+TEST_F(SampleBrowser, CoverSheetAndRecordDatesInTheProgramLanguage) {
+    browser::ResultBrowser& b = install();
+    window.resize(1500, 700); // the cover sheet's date column in the picture
+    // Status texts as the edition and the server deliver them: dates of published and
+    // unpublished German marks, and an international register's issue with its date.
+    context.result.Bestand(1)->setStand(15, QStringLiteral("Stand 30.11.2026|Stand 27.11.2026"));
+    context.result.Bestand(2)->setStand(35, QStringLiteral("\t2026/48\t30.11.2026"));
+    // A mark of the first list with a publication date.
+    clsMarken& marken = *context.result.Bestand(1)->Marken(15);
+    qint32 published = 0;
+    for (qint32 m = 1; m <= marken.AnzMarken() && !published; ++m)
+        if (!marken.GetField(m, hvx_FormatField_VDatum).isEmpty()) published = m;
+    ASSERT_GT(published, 0);
+    const QDate publication = QDate::fromString(marken.GetField(published, hvx_FormatField_VDatum), QStringLiteral("dd.MM.yyyy"));
+    ASSERT_TRUE(publication.isValid());
+
+    const struct {
+        const char* language;
+        const char* dated;     // header and lines of the dated status
+        const char* issue;     // header and line of the issue status
+        const char* published; // the record's publication block
+    } cases[] = {
+        {"DE", "\tBestand\tDatum\t|\tDeutschland\tStand 30.11.2026|\tDeutschland (angemeldet)\tStand 27.11.2026",
+         "\tBestand\t\tHeft\tDatum\t|\tInternational\t2026/48\t30.11.2026", "Veröffentlichung:\n%1 "},
+        {"EN", "\tFile\tDate\t|\tGermany\tStatus 11/30/2026|\tGermany (unpublished)\tStatus 11/27/2026",
+         "\tFile\t\tIssue\tDate\t|\tInternational\t2026/48\t11/30/2026", "Publication:\n%1 "},
+    };
+    // The lines of a text without the blank the writer leaves before each line break.
+    const auto linesOf = [](QString text) { return text.replace(QStringLiteral(" \n"), QStringLiteral("\n")).split(u'\n'); };
+    const auto expectLines = [](const QStringList& lines, const char* expected) {
+        const QStringList wanted = QString::fromUtf8(expected).split(u'|');
+        const qsizetype at = lines.indexOf(wanted.first());
+        ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
+        // Two line breaks after the header, then the register lines.
+        EXPECT_EQ(lines.mid(at + 2, wanted.size() - 1), wanted.mid(1)) << lines.join(u'\n').toStdString();
+    };
+    for (const auto& c : cases) {
+        const QString lang = QString::fromLatin1(c.language);
+        SCOPED_TRACE(c.language);
+        param.setPgmSprache(lang);
+        ModMain::SetLanguage(window);
+        b.coverSheet().SetLanguage();
+        commands().cboSprache()->setCurrentIndex(lang == u"EN" ? 1 : 0);
+        b.BuildTree();
+        printed.clear();
+
+        click(QStringLiteral("L1"));
+        timer->fire();
+        ASSERT_EQ(shownPanel()->objectName(), QStringLiteral("pnlDeckblatt"));
+        expectLines(linesOf(b.coverSheet().rtfDeckblatt()->toPlainText()), c.dated);
+        testsupport::screenshot(&window, QStringLiteral("deckblatt_updatestatus_") + lang);
+        b.coverSheet().cmdPrint()->click();
+        ASSERT_EQ(printed.size(), 1);
+        QTextDocument printedCover;
+        RtfReader::read(printed.last(), printedCover);
+        expectLines(linesOf(printedCover.toPlainText()), c.dated);
+
+        click(QStringLiteral("L2"));
+        timer->fire();
+        expectLines(linesOf(b.coverSheet().rtfDeckblatt()->toPlainText()), c.issue);
+        testsupport::screenshot(&window, QStringLiteral("deckblatt_updatestatus_heft_") + lang);
+
+        const QString key = QStringLiteral("L1B15M%1").arg(published);
+        ASSERT_NE(b.node(key), nullptr);
+        click(key);
+        timer->fire();
+        ASSERT_EQ(shownPanel()->objectName(), QStringLiteral("pnlRTF"));
+        const QString date = FormatService::of(lang).formatDate(publication);
+        const QString block = QString::fromUtf8(c.published).arg(date);
+        EXPECT_TRUE(b.markView().rtf()->toPlainText().contains(block)) << b.markView().rtf()->toPlainText().toStdString();
+        commands().markTool(QStringLiteral("print"))->trigger();
+        ASSERT_EQ(printed.size(), 2);
+        QTextDocument printedMark;
+        RtfReader::read(printed.last(), printedMark);
+        EXPECT_TRUE(printedMark.toPlainText().contains(block)) << printedMark.toPlainText().toStdString();
+        testsupport::screenshot(&window, QStringLiteral("browser_mark_publication_") + lang);
     }
 }
 

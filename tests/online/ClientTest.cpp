@@ -307,23 +307,38 @@ TEST_F(ClientTest, CountRequestsAreLoggedWhenAskedWithoutReplyText) {
     EXPECT_TRUE(log.endsWith(" \r\n"));
 }
 
+// The bytes received in the request's language: its label and its digit grouping.
 TEST(TransferMonitor, DownloadShowsBytesWithTheAnnouncedSize) {
-    TransferMonitor m;
-    RecordingProgress bar;
-    m.pbSearch = &bar;
-    m.bSuchdialogAktiv = true;
-    m.bTransferProgress = true;
-    m.sDownloadFile = QStringLiteral("update.zip");
-    m.Transfer(7, "12345\r\n");
-    EXPECT_EQ(m.lDownloadSize, 0);
-    EXPECT_EQ(bar.text, modSprache::GetText(13, 41) + QStringLiteral("7"));
-    m.Transfer(5000, "20000\r\nPK");
-    EXPECT_EQ(m.lDownloadSize, 20000);
-    EXPECT_EQ(bar.value, 25);
-    EXPECT_EQ(bar.text, modSprache::GetText(13, 41) + QStringLiteral("5.000 / 20.000"));
-    m.LocalFile = true;
-    m.Transfer(6000, "more");
-    EXPECT_FALSE(m.sTransferText.contains("more"));
+    const struct {
+        const char* language;
+        const char* before; // the bytes before the size line
+        const char* after;  // bytes and size after it
+    } cases[] = {
+        {"DE", "LiveUpdate Download - Empfangen (Bytes): 7", "LiveUpdate Download - Empfangen (Bytes): 5.000 / 1.234.567"},
+        {"EN", "LiveUpdate Download - Received (Bytes): 7", "LiveUpdate Download - Received (Bytes): 5,000 / 1,234,567"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        TransferMonitor m;
+        m.PgmSprache = QString::fromLatin1(c.language);
+        RecordingProgress bar;
+        m.pbSearch = &bar;
+        m.bSuchdialogAktiv = true;
+        m.bTransferProgress = true;
+        m.sDownloadFile = QStringLiteral("update.zip");
+        m.Transfer(7, "12345\r\n");
+        EXPECT_EQ(m.lDownloadSize, 0);
+        EXPECT_EQ(bar.text, QString::fromUtf8(c.before));
+        m.Transfer(5000, "1234567\r\nPK");
+        EXPECT_EQ(m.lDownloadSize, 1234567);
+        EXPECT_EQ(bar.value, 0);
+        EXPECT_EQ(bar.text, QString::fromUtf8(c.after));
+        m.Transfer(617300, "more");
+        EXPECT_EQ(bar.value, 50);
+        m.LocalFile = true;
+        m.Transfer(700000, "local");
+        EXPECT_FALSE(m.sTransferText.contains("local"));
+    }
 }
 
 TEST_F(ClientTest, RequestAddressesChunksAndEncodings) {

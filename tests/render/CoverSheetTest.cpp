@@ -107,26 +107,38 @@ TEST(CoverSheet, OverviewCountsAndUpdateStatus) {
 }
 
 // The registers' data status in the document language: an English cover sheet shows
-// "Status" and the dates in the English form; German keeps the edition's text.
-TEST(CoverSheet, UpdateStatusDatesFollowTheLanguage) {
+// "Status" and the dates in the English form; German keeps the edition's text. The header
+// is the one of the status as delivered, in both languages: an issue column only for a
+// status with an issue, never for the "/" of an English date.
+TEST(CoverSheet, UpdateStatusDatesFollowTheLanguageUnderTheHeaderOfTheirData) {
+    const QString twoColumns[] = {QStringLiteral("\tBestand\tDatum\t\n"), QStringLiteral("\tFile\tDate\t\n")};
+    const QString threeColumns[] = {QStringLiteral("\tBestand\t\tHeft\tDatum\t\n"),
+                                    QStringLiteral("\tFile\t\tIssue\tDate\t\n")};
     const struct {
         const char* stand;
         const char* german;
         const char* english;
+        bool issue; // the three-column header
     } cases[] = {
-        {"Stand 07.10.2007", "Stand 07.10.2007", "Status 10/07/2007"},
-        {"Stand 07.10.2007|Stand 1.2.2008", "Stand 1.2.2008", "Status 02/01/2008"},
-        {"12/2005", "12/2005", "12/2005"},
-        {"\t41/2007\t12.10.2007", "\t41/2007\t12.10.2007", "\t41/2007\t10/12/2007"},
-        {"Stand 31.02.2007", "Stand 31.02.2007", "Status 31.02.2007"}, // no date: as written
+        {"Stand 30.11.2026", "\tDeutschland\tStand 30.11.2026\n", "\tGermany\tStatus 11/30/2026\n", false},
+        {"Stand 07.10.2007|Stand 1.2.2008", "Stand 1.2.2008", "\tGermany (unpublished)\tStatus 02/01/2008\n", false},
+        {"12/2005", "12/2005", "12/2005", true},
+        {"\t2026/48\t30.11.2026", "\tDeutschland\t2026/48\t30.11.2026\n", "\tGermany\t2026/48\t11/30/2026\n", true},
+        {"\t41/2007\t12.10.2007", "\t41/2007\t12.10.2007", "\t41/2007\t10/12/2007", true},
+        {"Stand 31.02.2007", "Stand 31.02.2007", "Status 31.02.2007", false}, // no date: as written
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stand);
         Cover cover;
         cover.r.Bestand(1)->setStand(1, QString::fromUtf8(c.stand));
-        EXPECT_TRUE(cover.text().contains(QString::fromUtf8(c.german))) << cover.text().toStdString();
-        EXPECT_TRUE(cover.text(QStringLiteral("EN")).contains(QString::fromUtf8(c.english)))
-            << cover.text(QStringLiteral("EN")).toStdString();
+        const QString texts[] = {cover.text(), cover.text(QStringLiteral("EN"))};
+        const char* shown[] = {c.german, c.english};
+        for (int language = 0; language < 2; ++language) {
+            const QString& text = texts[language];
+            EXPECT_TRUE(text.contains(QString::fromUtf8(shown[language]))) << text.toStdString();
+            EXPECT_TRUE(text.contains(c.issue ? threeColumns[language] : twoColumns[language])) << text.toStdString();
+            EXPECT_FALSE(text.contains(c.issue ? twoColumns[language] : threeColumns[language])) << text.toStdString();
+        }
     }
 }
 
