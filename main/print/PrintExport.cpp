@@ -338,6 +338,11 @@ QString pt(qreal twips) {
     return QString::number(twips / 20.0, 'f', 1) + QStringLiteral("pt");
 }
 
+// A paragraph rule across the print's width (the page leaves `overhang` more).
+QString htmlRule(qreal overhang) {
+    return QStringLiteral("<hr style=\"margin-right:%1\">\r\n").arg(pt(overhang));
+}
+
 // A blank line in the size of the text around it.
 QString blankLine(qreal points) {
     return QStringLiteral("<span style=\"font-size:%1pt\">&nbsp;</span>").arg(points);
@@ -370,8 +375,9 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
     QTextDocument doc;
     RtfReader::read(b.text, doc);
     QString out;
-    for (const RichParagraph& p : richParagraphs(doc, b.font, setup.usableWidth(), richOverhang(setup))) {
-        if (p.ruleAbove) out += QStringLiteral("<hr>\r\n");
+    const qreal overhang = richOverhang(setup);
+    for (const RichParagraph& p : richParagraphs(doc, b.font, setup.usableWidth(), overhang)) {
+        if (p.ruleAbove) out += htmlRule(overhang);
         // The paragraph's size on every block and cell, empty ones included: a reader sets
         // what carries no size in its own default, and a blank line or an empty cell then
         // stands taller than in the print.
@@ -380,8 +386,9 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
             const QString align = p.align & Qt::AlignHCenter ? QStringLiteral("center")
                                   : p.align & Qt::AlignRight ? QStringLiteral("right")
                                                              : QStringLiteral("left");
-            out += QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;margin-left:%1;text-indent:%2;text-align:%3;%4\">")
-                       .arg(pt(p.left), pt(p.firstIndent), align, size) +
+            out += QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;margin-left:%1;margin-right:%2;"
+                                  "text-indent:%3;text-align:%4;%5\">")
+                       .arg(pt(p.left), pt(p.right + overhang), pt(p.firstIndent), align, size) +
                    (p.empty() ? blankLine(p.pointSize) : htmlRuns(p.cells.first().runs, images)) +
                    QStringLiteral("</p>\r\n");
         } else {
@@ -417,7 +424,7 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
                        .arg(pt(x)) +
                    row + QStringLiteral("</tr></table>\r\n");
         }
-        if (p.ruleBelow) out += QStringLiteral("<hr>\r\n");
+        if (p.ruleBelow) out += htmlRule(overhang);
     }
     return out;
 }
@@ -425,7 +432,6 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
 // The element `html` begins with, starting a new page.
 QString withPageBreakBefore(const QString& html) {
     static const QString kBreak = QStringLiteral("page-break-before:always;");
-    if (html.startsWith(QLatin1String("<hr>"))) return QStringLiteral("<hr style=\"") + kBreak + QStringLiteral("\">") + html.mid(4);
     const qsizetype style = html.indexOf(QLatin1String("style=\""));
     if (style < 0 || style > html.indexOf(u'>')) return QStringLiteral("<div style=\"") + kBreak + QStringLiteral("\"></div>\r\n") + html;
     return html.left(style + 7) + kBreak + html.mid(style + 7);
@@ -433,7 +439,7 @@ QString withPageBreakBefore(const QString& html) {
 
 // A table block with the columns, rules and font size of the print: every cell states
 // its size (word processors read no size from the table), and the columns keep the
-// print's proportions of the page's width.
+// print's widths.
 QString htmlTable(const FlowBlock& b, HtmlImages& images) {
     const QList<TableColumn>& columns = b.format.columns;
     if (columns.isEmpty()) return {};
@@ -458,7 +464,9 @@ QString htmlTable(const FlowBlock& b, HtmlImages& images) {
     auto align = [](Align a) {
         return a == Align::Right ? QStringLiteral(" align=\"right\"") : a == Align::Centre ? QStringLiteral(" align=\"center\"") : QString();
     };
-    QString out = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"border-collapse:collapse;width:100%\">\r\n");
+    QString out = QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\" style=\"border-collapse:collapse;width:%2\">\r\n")
+                      .arg(qRound(total / 15))
+                      .arg(pt(total));
     if (hasHeader) {
         out += QStringLiteral("<thead><tr>");
         for (int c = 0; c < columns.size(); ++c)
@@ -505,10 +513,15 @@ QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
     HtmlImages images(imagesFolder);
     const PageSetup& setup = doc.setup();
     auto mm = [](qreal twips) { return QString::number(twips * 25.4 / PageSetup::kTwipsPerInch, 'f', 1) + QStringLiteral("mm"); };
-    // The page of the print for printing from the browser or the word processor.
-    const QString page = QStringLiteral("@page { size: %1 %2; margin: %3 %4 %5 %6 }")
-                             .arg(mm(setup.pageWidth()), mm(setup.pageHeight()), mm(setup.marginTop), mm(setup.marginRight),
-                                  mm(setup.marginBottom), mm(setup.marginLeft));
+    // The page of the print, for printing from the browser or the word processor. Its text
+    // may reach into the right margin as far as the print's does (a status date after its
+    // caption): the page's right margin leaves that room, and every block keeps to the
+    // print's width by a right margin of its own. A browser shrinks a page whose content
+    // is wider than the paper.
+    const qreal overhang = richOverhang(setup);
+    const QString page = QStringLiteral("@page { size: %1 %2; margin: %3 %4 %5 %6 } @media print { body { margin: 0 } }")
+                             .arg(mm(setup.pageWidth()), mm(setup.pageHeight()), mm(setup.marginTop),
+                                  mm(setup.marginRight - overhang), mm(setup.marginBottom), mm(setup.marginLeft));
     QString out = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<html><head>"
                                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
                                  "<title>%1</title>\r\n<style type=\"text/css\">%2</style></head>\r\n"
@@ -523,7 +536,9 @@ QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
         case FlowBlock::Paragraph: {
             QString t = htmlText(b.text);
             if (b.font.bold) t = QStringLiteral("<b>") + t + QStringLiteral("</b>");
-            html = QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;font-size:%1pt\">").arg(b.font.pointSize) +
+            html = QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;margin-right:%1;font-size:%2pt\">")
+                       .arg(pt(overhang))
+                       .arg(b.font.pointSize) +
                    (t.isEmpty() ? blankLine(b.font.pointSize) : t) + QStringLiteral("</p>\r\n");
             break;
         }
@@ -531,7 +546,7 @@ QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
             html = htmlRich(b, setup, images);
             break;
         case FlowBlock::Rule:
-            html = QStringLiteral("<hr>\r\n");
+            html = htmlRule(overhang);
             break;
         case FlowBlock::PageBreak:
             if (breakPending) out += QStringLiteral("<div style=\"page-break-before:always\"></div>\r\n");
