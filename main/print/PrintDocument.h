@@ -90,6 +90,18 @@ enum TableBorder {
     BorderColumnsTopBottom, BorderAll, BorderBoxRows, BorderBoxColumns, BorderUnderHeader, BorderRows,
 };
 
+// The rules a border style draws: around the block, between its columns, under its
+// header row and between its rows. The print and the exports draw the same.
+struct TableRules {
+    bool top = false;
+    bool bottom = false;
+    bool sides = false;
+    bool columns = false;
+    bool underHeader = false;
+    bool rows = false;
+    static TableRules of(int border);
+};
+
 struct TableFormat {
     QList<TableColumn> columns;
     QStringList header; // one text per column; repeated bold at the top of every page
@@ -102,7 +114,7 @@ struct FlowBlock {
     enum Kind { Paragraph, RichText, Rule, PageBreak, Table };
     Kind kind = Paragraph;
     QString text;      // Paragraph: the text; RichText: the rich-text source
-    PrintFont font;    // Paragraph
+    PrintFont font;    // Paragraph; RichText: the default font; Table: the font of its rows
     Align align = Align::Left;
     TableFormat format;      // Table
     QList<TableRow> rows;    // Table
@@ -127,6 +139,8 @@ public:
     const QString& footerText() const { return m_footer; }
     void setHeaderFont(const PrintFont& font) { m_headerFont = font; }
     void setFooterFont(const PrintFont& font) { m_footerFont = font; }
+    const PrintFont& headerFont() const { return m_headerFont; }
+    const PrintFont& footerFont() const { return m_footerFont; }
     void setDocumentName(const QString& name) { m_documentName = name; }
     const QString& documentName() const { return m_documentName; }
 

@@ -14,6 +14,7 @@
 #include <QTextImageFormat>
 
 #include <algorithm>
+#include <utility>
 
 namespace hvx::print {
 
@@ -65,6 +66,42 @@ QString oleColour(const QColor& c) {
     return QString::number(c.red() + c.green() * 256 + c.blue() * 65536);
 }
 
+// Half points, the unit of rich text's font sizes.
+QString rtfSize(qreal points) {
+    return QStringLiteral("\\fs") + QString::number(qRound(points * 2));
+}
+
+// The character format a paragraph or cell starts from: the font and size of the print,
+// never the reader's defaults (12 pt in most, whatever came before in others).
+QString rtfPlain(clsRTF& w, const PrintFont& font) {
+    return QStringLiteral("\\plain") + w.fontWord(documentFontFamily(font.family)) + rtfSize(font.pointSize) +
+           (font.bold ? QStringLiteral("\\b") : QString());
+}
+
+// The page as the print lays it out: paper, orientation and margins, for the document and
+// for its section (readers differ in which of the two they read). Without them a reader
+// takes its own default page, whose narrower text width wraps what the print keeps on
+// one line.
+QString rtfPage(const PageSetup& s) {
+    const QString size = QStringLiteral("%1\\paperw%2\\paperh%3\\margl%4\\margr%5\\margt%6\\margb%7")
+                             .arg(s.landscape ? QStringLiteral("\\landscape") : QString())
+                             .arg(qRound(s.pageWidth()))
+                             .arg(qRound(s.pageHeight()))
+                             .arg(qRound(s.marginLeft))
+                             .arg(qRound(s.marginRight))
+                             .arg(qRound(s.marginTop))
+                             .arg(qRound(s.marginBottom));
+    const QString section = QStringLiteral("%1\\pgwsxn%2\\pghsxn%3\\marglsxn%4\\margrsxn%5\\margtsxn%6\\margbsxn%7")
+                                .arg(s.landscape ? QStringLiteral("\\lndscpsxn") : QString())
+                                .arg(qRound(s.pageWidth()))
+                                .arg(qRound(s.pageHeight()))
+                                .arg(qRound(s.marginLeft))
+                                .arg(qRound(s.marginRight))
+                                .arg(qRound(s.marginTop))
+                                .arg(qRound(s.marginBottom));
+    return size + section + QStringLiteral("\r\n");
+}
+
 void writeRtfRun(clsRTF& w, const RichRun& run) {
     if (!run.image.isNull()) {
         w.setSelRTF(pictGroup(run.image, 100));
@@ -73,7 +110,7 @@ void writeRtfRun(clsRTF& w, const RichRun& run) {
     const QTextCharFormat& f = run.format;
     w.setSelRTF(QStringLiteral("{"));
     const QStringList families = f.fontFamilies().toStringList();
-    if (!families.isEmpty()) w.setSelFontname(families.first());
+    if (!families.isEmpty()) w.setSelFontname(documentFontFamily(families.first()));
     if (f.hasProperty(QTextFormat::ForegroundBrush)) w.setSelColor(oleColour(f.foreground().color()));
     QString props;
     if (f.fontPointSize() > 0) props += QStringLiteral("\\fs") + QString::number(qRound(f.fontPointSize() * 2));
@@ -83,16 +120,22 @@ void writeRtfRun(clsRTF& w, const RichRun& run) {
     w.setSelRTF(props + u' ' + rtfText(run.text) + u'}');
 }
 
-// A paragraph of rich text as the print laid it out: its indents, a tab stop where each
-// cell begins (or, for a cell that ends at its stop, a right stop where it ends), and only
-// the text a reader sees.
-void writeRtfParagraph(clsRTF& w, const RichParagraph& p) {
+// A paragraph of rich text as the print laid it out: its indents (the right one reaching
+// into the margin where the print's line does), a tab stop where each cell begins (or,
+// for a cell that ends at its stop, a right stop where it ends), and only the text a
+// reader sees. `base` is the default font of the rich text; the paragraph mark and a
+// blank paragraph take its family and the paragraph's size.
+void writeRtfParagraph(clsRTF& w, const RichParagraph& p, PrintFont base, bool pageBreakBefore) {
     QString head = QStringLiteral("\\pard");
+    if (pageBreakBefore) head += QStringLiteral("\\pagebb");
     head += p.align & Qt::AlignHCenter ? QStringLiteral("\\qc")
             : p.align & Qt::AlignRight ? QStringLiteral("\\qr")
             : p.align & Qt::AlignJustify ? QStringLiteral("\\qj")
                                          : QStringLiteral("\\ql");
-    head += QStringLiteral("\\li%1\\fi%2\\ri%3").arg(qRound(p.left)).arg(qRound(p.firstIndent)).arg(qRound(p.right));
+    head += QStringLiteral("\\li%1\\fi%2\\ri%3")
+                .arg(qRound(p.left))
+                .arg(qRound(p.firstIndent))
+                .arg(qRound(p.right - p.overhang));
     if (p.ruleAbove) head += QStringLiteral("\\brdrt\\brdrs\\brdrw10");
     if (p.ruleBelow) head += QStringLiteral("\\brdrb\\brdrs\\brdrw10");
     QList<std::pair<int, bool>> stops;
@@ -107,7 +150,9 @@ void writeRtfParagraph(clsRTF& w, const RichParagraph& p) {
         head += (right ? QStringLiteral("\\tqr\\tx") : QStringLiteral("\\tx")) + QString::number(at);
         last = at;
     }
-    w.setSelRTF(head + u' ');
+    base.bold = false;
+    base.pointSize = p.pointSize > 0 ? p.pointSize : base.pointSize;
+    w.setSelRTF(head + rtfPlain(w, base) + u' ');
     for (qsizetype i = 0; i < p.cells.size(); ++i) {
         if (i > 0) w.setSelRTF(p.cells[i].tabUnderlined ? QStringLiteral("{\\ul\\tab}") : QStringLiteral("\\tab "));
         for (const RichRun& run : p.cells[i].runs) writeRtfRun(w, run);
@@ -115,37 +160,57 @@ void writeRtfParagraph(clsRTF& w, const RichParagraph& p) {
     w.setSelRTF(QStringLiteral("\\par\r\n"));
 }
 
-QString rtfTable(const FlowBlock& b) {
+// A table block as the print lays it out: its columns as fitted there, the rules of its
+// border style, and every cell in the font and size of its rows, so that no reader sets
+// them in the size of what stood before the table.
+QString rtfTable(clsRTF& w, const FlowBlock& b) {
     const QList<TableColumn>& columns = b.format.columns;
     if (columns.isEmpty()) return {};
-    QString rowDef = QStringLiteral("\\trowd\\trgaph60");
-    const bool lines = b.format.border != BorderNone;
-    qreal x = 0;
-    for (const TableColumn& c : columns) {
-        x += c.width;
-        if (lines)
-            rowDef += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-                                     "\\clbrdrr\\brdrs\\brdrw10");
-        rowDef += QStringLiteral("\\cellx") + twips(x);
-    }
+    const TableRules rules = TableRules::of(b.format.border);
+    const bool hasHeader = std::any_of(b.format.header.begin(), b.format.header.end(),
+                                       [](const QString& h) { return !h.isEmpty(); });
+    const QString rule = QStringLiteral("\\brdrs\\brdrw10");
+    // The row definition; `top` and `bottom` say which rules run above and below the row.
+    auto rowDef = [&](bool top, bool bottom) {
+        QString def = QStringLiteral("\\trowd\\trgaph%1").arg(qRound(PrintDocument::cellPaddingX()));
+        qreal x = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            x += columns[c].width;
+            if (top) def += QStringLiteral("\\clbrdrt") + rule;
+            if (c == 0 ? rules.sides : rules.columns) def += QStringLiteral("\\clbrdrl") + rule;
+            if (bottom) def += QStringLiteral("\\clbrdrb") + rule;
+            if (c + 1 == columns.size() ? rules.sides : rules.columns) def += QStringLiteral("\\clbrdrr") + rule;
+            def += QStringLiteral("\\cellx") + twips(x);
+        }
+        return def;
+    };
     auto alignWord = [](Align a) {
         return a == Align::Right ? QStringLiteral("\\qr") : a == Align::Centre ? QStringLiteral("\\qc") : QStringLiteral("\\ql");
     };
-    const auto cellText = rtfText;
+    PrintFont font = b.font;
+    font.bold = false;
+    const QString plain = rtfPlain(w, font);
+    font.bold = true;
+    const QString bold = rtfPlain(w, font);
     QString out;
-    // Header row, repeated by readers on every page.
-    out += rowDef + QStringLiteral("\\trhdr ");
-    for (int c = 0; c < columns.size(); ++c)
-        out += QStringLiteral("\\pard\\intbl") + alignWord(columns[c].align) + QStringLiteral("\\b ") +
-               cellText(b.format.header.value(c)) + QStringLiteral("\\b0\\cell ");
-    out += QStringLiteral("\\row\r\n");
-    for (const TableRow& row : b.rows) {
-        out += rowDef + u' ';
+    // The header row, repeated by readers on every page.
+    if (hasHeader) {
+        out += rowDef(rules.top, rules.underHeader) + QStringLiteral("\\trhdr ");
+        for (int c = 0; c < columns.size(); ++c)
+            out += QStringLiteral("\\pard\\intbl") + alignWord(columns[c].align) + bold + u' ' +
+                   rtfText(b.format.header.value(c)) + QStringLiteral("\\cell ");
+        out += QStringLiteral("\\row\r\n");
+    }
+    for (qsizetype r = 0; r < b.rows.size(); ++r) {
+        const TableRow& row = b.rows[r];
+        const bool top = r == 0 ? (hasHeader ? rules.underHeader : rules.top) : rules.rows;
+        const bool bottom = r + 1 == b.rows.size() ? rules.bottom : rules.rows;
+        out += rowDef(top, bottom) + u' ';
         for (int c = 0; c < columns.size(); ++c) {
             const TableCell cell = row.cells.value(c);
-            out += QStringLiteral("\\pard\\intbl") + alignWord(columns[c].align) + u' ';
+            out += QStringLiteral("\\pard\\intbl") + alignWord(columns[c].align) + plain + u' ';
             if (!cell.picture.isNull()) out += pictGroup(cell.picture, cell.pictureScale);
-            out += cellText(cell.text) + QStringLiteral("\\cell ");
+            out += rtfText(cell.text) + QStringLiteral("\\cell ");
         }
         out += QStringLiteral("\\row\r\n");
     }
@@ -167,16 +232,26 @@ QString exportRtf(const PrintDocument& doc, const QString& rtfHeader, const QStr
     clsRTF w;
     w.setLanguage(sprache);
     w.setSelFontname(documentFontFamily(doc.font().family));
-    if (!rtfHeader.isEmpty()) w.setSelRTF(QStringLiteral("{\\header ") + rtfHeader + u'}');
-    if (!rtfFooter.isEmpty()) w.setSelRTF(QStringLiteral("{\\footer ") + rtfFooter + u'}');
+    w.setSelRTF(rtfPage(doc.setup()));
+    if (!rtfHeader.isEmpty())
+        w.setSelRTF(QStringLiteral("{\\header \\pard") + rtfPlain(w, doc.headerFont()) + u' ' + rtfHeader + u'}');
+    if (!rtfFooter.isEmpty())
+        w.setSelRTF(QStringLiteral("{\\footer \\pard") + rtfPlain(w, doc.footerFont()) + u' ' + rtfFooter + u'}');
+    // A page break goes onto the paragraph after it as "page break before": word processors
+    // drop a break that stands between a table and the next paragraph.
+    bool breakPending = false;
+    auto breakBefore = [&breakPending]() {
+        return std::exchange(breakPending, false) ? QStringLiteral("\\pagebb") : QString();
+    };
+    auto flushBreak = [&]() {
+        if (std::exchange(breakPending, false)) w.setSelRTF(QStringLiteral("\\pard\\page\r\n"));
+    };
     for (const FlowBlock& b : doc.blocks()) {
         switch (b.kind) {
         case FlowBlock::Paragraph: {
-            QString p = QStringLiteral("\\pard") +
+            QString p = QStringLiteral("\\pard") + breakBefore() +
                         (b.align == Align::Centre ? QStringLiteral("\\qc") : b.align == Align::Right ? QStringLiteral("\\qr") : QStringLiteral("\\ql")) +
-                        QStringLiteral("\\fs") + QString::number(qRound(b.font.pointSize * 2)) +
-                        (b.font.bold ? QStringLiteral("\\b") : QStringLiteral("\\b0")) +
-                        (b.font.underline ? QStringLiteral("\\ul") : QStringLiteral("\\ul0")) + u' ';
+                        rtfPlain(w, b.font) + (b.font.underline ? QStringLiteral("\\ul") : QString()) + u' ';
             w.setSelRTF(p + rtfText(b.text) + QStringLiteral("\\b0\\ul0\\par\r\n"));
             break;
         }
@@ -184,18 +259,22 @@ QString exportRtf(const PrintDocument& doc, const QString& rtfHeader, const QStr
             // Written anew from what the reader made of it: never the source text itself.
             QTextDocument parsed;
             RtfReader::read(b.text, parsed);
-            for (const RichParagraph& p : richParagraphs(parsed, b.font, doc.setup().usableWidth(), richOverhang(doc.setup())))
-                writeRtfParagraph(w, p);
+            const QList<RichParagraph> paragraphs =
+                richParagraphs(parsed, b.font, doc.setup().usableWidth(), richOverhang(doc.setup()));
+            if (paragraphs.isEmpty()) flushBreak();
+            for (const RichParagraph& p : paragraphs) writeRtfParagraph(w, p, b.font, !breakBefore().isEmpty());
             break;
         }
         case FlowBlock::Rule:
-            w.setSelRTF(QStringLiteral("\\pard\\brdrb\\brdrs\\brdrw10\\brsp20 \\par\\pard\r\n"));
+            w.setSelRTF(QStringLiteral("\\pard") + breakBefore() + QStringLiteral("\\brdrb\\brdrs\\brdrw10\\brsp20 \\par\\pard\r\n"));
             break;
         case FlowBlock::PageBreak:
-            w.setSelRTF(QStringLiteral("\\page\r\n"));
+            flushBreak();
+            breakPending = true;
             break;
         case FlowBlock::Table:
-            w.setSelRTF(rtfTable(b));
+            flushBreak();
+            w.setSelRTF(rtfTable(w, b));
             break;
         }
     }
@@ -259,6 +338,16 @@ QString pt(qreal twips) {
     return QString::number(twips / 20.0, 'f', 1) + QStringLiteral("pt");
 }
 
+// A paragraph rule across the print's width (the page leaves `overhang` more).
+QString htmlRule(qreal overhang) {
+    return QStringLiteral("<hr style=\"margin-right:%1\">\r\n").arg(pt(overhang));
+}
+
+// A blank line in the size of the text around it.
+QString blankLine(qreal points) {
+    return QStringLiteral("<span style=\"font-size:%1pt\">&nbsp;</span>").arg(points);
+}
+
 QString htmlRun(const RichRun& run, HtmlImages& images) {
     if (!run.image.isNull()) return images.img(run.image, run.imageSize.width() / 15.0);
     const QTextCharFormat& f = run.format;
@@ -286,24 +375,30 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
     QTextDocument doc;
     RtfReader::read(b.text, doc);
     QString out;
-    for (const RichParagraph& p : richParagraphs(doc, b.font, setup.usableWidth(), richOverhang(setup))) {
-        if (p.ruleAbove) out += QStringLiteral("<hr>\r\n");
+    const qreal overhang = richOverhang(setup);
+    for (const RichParagraph& p : richParagraphs(doc, b.font, setup.usableWidth(), overhang)) {
+        if (p.ruleAbove) out += htmlRule(overhang);
+        // The paragraph's size on every block and cell, empty ones included: a reader sets
+        // what carries no size in its own default, and a blank line or an empty cell then
+        // stands taller than in the print.
+        const QString size = QStringLiteral("font-size:%1pt;").arg(p.pointSize);
         if (!p.tabbed()) {
             const QString align = p.align & Qt::AlignHCenter ? QStringLiteral("center")
                                   : p.align & Qt::AlignRight ? QStringLiteral("right")
                                                              : QStringLiteral("left");
-            out += QStringLiteral("<p style=\"margin:0;margin-left:%1;text-indent:%2;text-align:%3\">")
-                       .arg(pt(p.left), pt(p.firstIndent), align) +
-                   (p.empty() ? QStringLiteral("&nbsp;") : htmlRuns(p.cells.first().runs, images)) +
+            out += QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;margin-left:%1;margin-right:%2;"
+                                  "text-indent:%3;text-align:%4;%5\">")
+                       .arg(pt(p.left), pt(p.right + overhang), pt(p.firstIndent), align, size) +
+                   (p.empty() ? blankLine(p.pointSize) : htmlRuns(p.cells.first().runs, images)) +
                    QStringLiteral("</p>\r\n");
         } else {
             // Widths as attributes too (pixels at 96 DPI): word processors read those.
             QString row;
             qreal x = 0;
             auto cell = [&](qreal width, const QString& style, const QString& attributes, const QString& content) {
-                row += QStringLiteral("<td width=\"%1\" valign=\"top\" style=\"width:%2;%3\"%4>")
+                row += QStringLiteral("<td width=\"%1\" valign=\"top\" style=\"width:%2;%3%4\"%5>")
                            .arg(qRound(width / 15))
-                           .arg(pt(width), style, attributes) +
+                           .arg(pt(width), size, style, attributes) +
                        content + QStringLiteral("</td>");
             };
             for (qsizetype i = 0; i < p.cells.size(); ++i) {
@@ -312,8 +407,15 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
                 QString style = QStringLiteral("vertical-align:top;");
                 if (i + 1 < p.cells.size() && p.cells[i + 1].tabUnderlined)
                     style += QStringLiteral("border-bottom:1px solid black;");
-                cell(qMax<qreal>(0, c.end - c.start), style,
-                     c.alignRight ? QStringLiteral(" align=\"right\"") : QString(), htmlRuns(c.runs, images));
+                QString attributes;
+                // A value the print keeps on one line (a date after its caption) stays on
+                // it in a reader whose font is a little wider than the print's.
+                if (c.oneLine) {
+                    style += QStringLiteral("white-space:nowrap;");
+                    attributes += QStringLiteral(" nowrap");
+                }
+                if (c.alignRight) attributes += QStringLiteral(" align=\"right\"");
+                cell(qMax<qreal>(0, c.end - c.start), style, attributes, htmlRuns(c.runs, images));
                 x = qMax(x, c.end);
             }
             out += QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\" "
@@ -322,9 +424,75 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
                        .arg(pt(x)) +
                    row + QStringLiteral("</tr></table>\r\n");
         }
-        if (p.ruleBelow) out += QStringLiteral("<hr>\r\n");
+        if (p.ruleBelow) out += htmlRule(overhang);
     }
     return out;
+}
+
+// The element `html` begins with, starting a new page.
+QString withPageBreakBefore(const QString& html) {
+    static const QString kBreak = QStringLiteral("page-break-before:always;");
+    const qsizetype style = html.indexOf(QLatin1String("style=\""));
+    if (style < 0 || style > html.indexOf(u'>')) return QStringLiteral("<div style=\"") + kBreak + QStringLiteral("\"></div>\r\n") + html;
+    return html.left(style + 7) + kBreak + html.mid(style + 7);
+}
+
+// A table block with the columns, rules and font size of the print: every cell states
+// its size (word processors read no size from the table), and the columns keep the
+// print's widths.
+QString htmlTable(const FlowBlock& b, HtmlImages& images) {
+    const QList<TableColumn>& columns = b.format.columns;
+    if (columns.isEmpty()) return {};
+    const qreal total = qMax<qreal>(1, b.format.width());
+    const TableRules rules = TableRules::of(b.format.border);
+    const bool hasHeader = std::any_of(b.format.header.begin(), b.format.header.end(),
+                                       [](const QString& h) { return !h.isEmpty(); });
+    const QString line = QStringLiteral("1px solid black");
+    // The style of a cell of column `c` with the rules above and below its row.
+    auto style = [&](int c, bool top, bool bottom) {
+        const Align a = columns[c].align;
+        QString s = QStringLiteral("font-size:%1pt;padding:%2 %3;vertical-align:top;text-align:%4;")
+                        .arg(b.font.pointSize)
+                        .arg(pt(PrintDocument::cellPaddingY()), pt(PrintDocument::cellPaddingX()),
+                             a == Align::Right ? QStringLiteral("right") : a == Align::Centre ? QStringLiteral("center") : QStringLiteral("left"));
+        if (top) s += QStringLiteral("border-top:") + line + u';';
+        if (bottom) s += QStringLiteral("border-bottom:") + line + u';';
+        if (c == 0 ? rules.sides : rules.columns) s += QStringLiteral("border-left:") + line + u';';
+        if (c + 1 == columns.size() ? rules.sides : rules.columns) s += QStringLiteral("border-right:") + line + u';';
+        return s;
+    };
+    auto align = [](Align a) {
+        return a == Align::Right ? QStringLiteral(" align=\"right\"") : a == Align::Centre ? QStringLiteral(" align=\"center\"") : QString();
+    };
+    QString out = QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\" style=\"border-collapse:collapse;width:%2\">\r\n")
+                      .arg(qRound(total / 15))
+                      .arg(pt(total));
+    if (hasHeader) {
+        out += QStringLiteral("<thead><tr>");
+        for (int c = 0; c < columns.size(); ++c)
+            out += QStringLiteral("<th width=\"%1%\" valign=\"top\"%2 style=\"%3\">")
+                       .arg(qRound(columns[c].width * 100 / total))
+                       .arg(align(columns[c].align), style(c, rules.top, rules.underHeader)) +
+                   htmlText(b.format.header.value(c)) + QStringLiteral("</th>");
+        out += QStringLiteral("</tr></thead>\r\n");
+    }
+    for (qsizetype r = 0; r < b.rows.size(); ++r) {
+        const TableRow& row = b.rows[r];
+        const bool top = r == 0 ? (hasHeader ? rules.underHeader : rules.top) : rules.rows;
+        const bool bottom = r + 1 == b.rows.size() ? rules.bottom : rules.rows;
+        out += QStringLiteral("<tr>");
+        for (int c = 0; c < columns.size(); ++c) {
+            const TableCell cell = row.cells.value(c);
+            out += QStringLiteral("<td valign=\"top\"");
+            if (r == 0 && !hasHeader) out += QStringLiteral(" width=\"%1%\"").arg(qRound(columns[c].width * 100 / total));
+            out += align(columns[c].align) + QStringLiteral(" style=\"") + style(c, top, bottom) + QStringLiteral("\">");
+            if (!cell.picture.isNull())
+                out += images.img(cell.picture, cell.pictureScale > 0 ? cell.picture.width() * cell.pictureScale / 100.0 : 0);
+            out += htmlText(cell.text) + QStringLiteral("</td>");
+        }
+        out += QStringLiteral("</tr>\r\n");
+    }
+    return out + QStringLiteral("</table>\r\n");
 }
 
 } // namespace
@@ -343,55 +511,56 @@ QString cssFamily(const QString& family) {
 
 QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
     HtmlImages images(imagesFolder);
+    const PageSetup& setup = doc.setup();
+    auto mm = [](qreal twips) { return QString::number(twips * 25.4 / PageSetup::kTwipsPerInch, 'f', 1) + QStringLiteral("mm"); };
+    // The page of the print, for printing from the browser or the word processor. Its text
+    // may reach into the right margin as far as the print's does (a status date after its
+    // caption): the page's right margin leaves that room, and every block keeps to the
+    // print's width by a right margin of its own. A browser shrinks a page whose content
+    // is wider than the paper.
+    const qreal overhang = richOverhang(setup);
+    const QString page = QStringLiteral("@page { size: %1 %2; margin: %3 %4 %5 %6 } @media print { body { margin: 0 } }")
+                             .arg(mm(setup.pageWidth()), mm(setup.pageHeight()), mm(setup.marginTop),
+                                  mm(setup.marginRight - overhang), mm(setup.marginBottom), mm(setup.marginLeft));
     QString out = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<html><head>"
                                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-                                 "<title>%1</title></head>\r\n<body style=\"font-family:%2\">\r\n")
-                      .arg(htmlText(doc.documentName()), htmlText(cssFamily(documentFontFamily(doc.font().family))));
+                                 "<title>%1</title>\r\n<style type=\"text/css\">%2</style></head>\r\n"
+                                 "<body style=\"font-family:%3;font-size:%4pt\">\r\n")
+                      .arg(htmlText(doc.documentName()), page, htmlText(cssFamily(documentFontFamily(doc.font().family))))
+                      .arg(doc.font().pointSize);
+    // A page break goes onto the element after it: word processors ignore it on an empty one.
+    bool breakPending = false;
     for (const FlowBlock& b : doc.blocks()) {
+        QString html;
         switch (b.kind) {
         case FlowBlock::Paragraph: {
             QString t = htmlText(b.text);
             if (b.font.bold) t = QStringLiteral("<b>") + t + QStringLiteral("</b>");
-            out += QStringLiteral("<p style=\"font-size:%1pt\">").arg(b.font.pointSize) +
-                   (t.isEmpty() ? QStringLiteral("&nbsp;") : t) + QStringLiteral("</p>\r\n");
+            html = QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;margin-right:%1;font-size:%2pt\">")
+                       .arg(pt(overhang))
+                       .arg(b.font.pointSize) +
+                   (t.isEmpty() ? blankLine(b.font.pointSize) : t) + QStringLiteral("</p>\r\n");
             break;
         }
         case FlowBlock::RichText:
-            out += htmlRich(b, doc.setup(), images);
+            html = htmlRich(b, setup, images);
             break;
         case FlowBlock::Rule:
-            out += QStringLiteral("<hr>\r\n");
+            html = htmlRule(overhang);
             break;
         case FlowBlock::PageBreak:
-            out += QStringLiteral("<div style=\"page-break-before:always\"></div>\r\n");
-            break;
-        case FlowBlock::Table: {
-            if (b.format.columns.isEmpty()) break;
-            const qreal total = qMax<qreal>(1, b.format.width());
-            out += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"%1\">\r\n<thead><tr>")
-                       .arg(b.format.border == BorderNone ? 0 : 1);
-            for (int c = 0; c < b.format.columns.size(); ++c)
-                out += QStringLiteral("<th width=\"%1%\">").arg(qRound(b.format.columns[c].width * 100 / total)) +
-                       htmlText(b.format.header.value(c)) + QStringLiteral("</th>");
-            out += QStringLiteral("</tr></thead>\r\n");
-            for (const TableRow& row : b.rows) {
-                out += QStringLiteral("<tr>");
-                for (int c = 0; c < b.format.columns.size(); ++c) {
-                    const TableCell cell = row.cells.value(c);
-                    const Align a = b.format.columns[c].align;
-                    out += a == Align::Right ? QStringLiteral("<td align=\"right\">")
-                           : a == Align::Centre ? QStringLiteral("<td align=\"center\">")
-                                                : QStringLiteral("<td>");
-                    if (!cell.picture.isNull())
-                        out += images.img(cell.picture, cell.pictureScale > 0 ? cell.picture.width() * cell.pictureScale / 100.0 : 0);
-                    out += htmlText(cell.text) + QStringLiteral("</td>");
-                }
-                out += QStringLiteral("</tr>\r\n");
-            }
-            out += QStringLiteral("</table>\r\n");
+            if (breakPending) out += QStringLiteral("<div style=\"page-break-before:always\"></div>\r\n");
+            breakPending = true;
+            continue;
+        case FlowBlock::Table:
+            html = htmlTable(b, images);
             break;
         }
+        if (breakPending && !html.isEmpty()) {
+            html = withPageBreakBefore(html);
+            breakPending = false;
         }
+        out += html;
     }
     return out + QStringLiteral("</body></html>\r\n");
 }

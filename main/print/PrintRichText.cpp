@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace hvx::print {
 
@@ -33,6 +34,10 @@ struct RichPiece {
     qreal ruleLeft = 0;
     qreal ruleRight = 0;
     qreal height = 0;
+    // Text: how far its lines reach past the width into the right margin, and whether its
+    // last tab stop was moved to the end of the line to keep a column on its line.
+    qreal overhang = 0;
+    bool lastStopMoved = false;
 };
 
 QTextCharFormat twipsFormat(const QTextCharFormat& in, const PrintFont& base) {
@@ -187,6 +192,7 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
         const qreal firstX = left + (firstRun ? indent : 0);
         qreal h = 0;
         qreal lineWidth = width;
+        bool stopMoved = false;
         auto layout = layoutLines(text, formats, baseFont, optionForLineAt(option, stops, firstX), firstX, left,
                                   lineWidth, right, &h);
         if (overhang > 0 && brokenAtTab(*layout)) {
@@ -212,6 +218,7 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
                 layout = atEnd;
                 h = movedHeight;
                 lineWidth = width + overhang;
+                stopMoved = true;
             }
         }
         const int firstLength = layout->lineCount() > 1 ? layout->lineAt(0).textLength() : 0;
@@ -222,10 +229,10 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
                                     optionForLineAt(option, stops, firstX), firstX, left, lineWidth, right, &h1);
             auto rest = layoutLines(text.mid(firstLength), formatsOf(formats, firstLength), baseFont,
                                     optionForLineAt(option, stops, left), left, left, lineWidth, right, &h);
-            pieces << RichPiece{head, textStart, {}, {}, false, 0, 0, h1};
-            pieces << RichPiece{rest, textStart + firstLength, {}, {}, false, 0, 0, h};
+            pieces << RichPiece{head, textStart, {}, {}, false, 0, 0, h1, lineWidth - width, stopMoved};
+            pieces << RichPiece{rest, textStart + firstLength, {}, {}, false, 0, 0, h, lineWidth - width, stopMoved};
         } else {
-            pieces << RichPiece{layout, textStart, {}, {}, false, 0, 0, h};
+            pieces << RichPiece{layout, textStart, {}, {}, false, 0, 0, h, lineWidth - width, stopMoved};
         }
         text.clear();
         formats.clear();
@@ -297,6 +304,19 @@ qreal xAt(const QList<RichPiece>& pieces, int pos, bool after) {
     return 0;
 }
 
+// The laid-out line that holds the character at `pos`: its piece and line number; -1, -1
+// when none does.
+std::pair<qsizetype, int> lineAt(const QList<RichPiece>& pieces, int pos) {
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const RichPiece& p = pieces[i];
+        if (!p.layout) continue;
+        const int local = pos - p.blockPos;
+        if (local < 0 || local >= p.layout->text().size()) continue;
+        return {i, p.layout->lineForTextPosition(local).lineNumber()};
+    }
+    return {-1, -1};
+}
+
 } // namespace
 
 qreal richOverhang(const PageSetup& setup) {
@@ -346,15 +366,24 @@ QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& b
         para.right = bf.rightMargin() * kTwipsPerPixel;
         para.ruleAbove = bf.boolProperty(RtfBorderTop);
         para.ruleBelow = bf.boolProperty(RtfBorderBottom);
+        para.pointSize = base.pointSize;
+        bool lastStopMoved = false;
+        for (const RichPiece& p : pieces) {
+            if (!p.layout) continue;
+            para.overhang = qMax(para.overhang, p.overhang);
+            lastStopMoved = lastStopMoved || p.lastStopMoved;
+        }
         const QList<QTextOption::Tab> stops = tabStops(bf);
 
         struct Cut {
-            int end = -1; // block position where the cell's text ends
+            int begin = -1; // block positions of the cell's first visible character and
+            int end = -1;   // where its text ends
             bool leadingHidden = false;
             bool seenText = false;
         };
+        bool sized = false;
         QList<Cut> cuts(1);
-        para.cells << RichCell{para.left + para.firstIndent, 0, false, false, {}};
+        para.cells << RichCell{para.left + para.firstIndent, 0, false, false, false, {}};
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
@@ -382,7 +411,12 @@ QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& b
                     if (!cut.seenText) cut.leadingHidden = hidden;
                     cut.seenText = true;
                     cut.end = pos + from + int(piece.size());
-                    if (!hidden) para.cells.last().runs << RichRun{piece, cf, {}, {}};
+                    if (!hidden) {
+                        if (cut.begin < 0) cut.begin = pos + from;
+                        para.cells.last().runs << RichRun{piece, cf, {}, {}};
+                        if (!sized && cf.fontPointSize() > 0) para.pointSize = cf.fontPointSize();
+                        sized = true;
+                    }
                 }
                 if (tab < 0) break;
                 RichCell cell;
@@ -402,14 +436,16 @@ QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& b
             bool atRightStop = false;
             for (const QTextOption::Tab& t : stops)
                 if (t.type != QTextOption::LeftTab && qAbs(t.position - textEnd) < 2) atRightStop = true;
-            if (i > 0 && cut.seenText && (cut.leadingHidden || atRightStop)) {
+            const bool last = i + 1 == para.cells.size();
+            if (i > 0 && cut.seenText && (cut.leadingHidden || atRightStop || (last && lastStopMoved))) {
                 cell.alignRight = true;
                 cell.end = textEnd;
-            } else if (i + 1 < para.cells.size() && para.cells[i + 1].start > cell.start) {
+            } else if (!last && para.cells[i + 1].start > cell.start) {
                 cell.end = para.cells[i + 1].start;
             } else {
-                cell.end = qMax(cell.start, width - para.right);
+                cell.end = qMax(cell.start, width + para.overhang - para.right);
             }
+            cell.oneLine = cut.begin >= 0 && lineAt(pieces, cut.begin) == lineAt(pieces, cut.end - 1);
         }
         out << para;
     }

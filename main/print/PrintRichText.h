@@ -45,6 +45,7 @@ struct RichCell {
     qreal end = 0;
     bool alignRight = false;     // the text ends at `end` (a right tab, or hidden filler before it)
     bool tabUnderlined = false;  // the tab that leads to this cell is underlined (a rule)
+    bool oneLine = false;        // its visible text stands on one line (a value the print did not wrap)
     QList<RichRun> runs;
 };
 
@@ -53,6 +54,12 @@ struct RichParagraph {
     qreal left = 0;        // twips
     qreal firstIndent = 0; // twips, relative to `left`
     qreal right = 0;       // twips
+    // How far its lines reach past the width into the right margin (a tabbed line whose
+    // last column would otherwise go onto a line of its own); 0 for most.
+    qreal overhang = 0;
+    // Points: of its first run of text, the default font's when it has none (the height of
+    // a blank line).
+    qreal pointSize = 0;
     bool ruleAbove = false;
     bool ruleBelow = false;
     // One cell for a paragraph without tabs; a cell per tab more for the others.

@@ -241,6 +241,8 @@ void PrintDocument::addTableRows(const TableFormat& format, const QList<TableRow
         t.format = format;
         t.hasFormat = true;
         m_blocks[t.blockIndex].format = format;
+        // The columns are fitted in this font, and the exports write the rows in it.
+        m_blocks[t.blockIndex].font = m_font;
     }
     QList<TableRow>& kept = m_blocks[t.blockIndex].rows;
     t.pending.append(OpenTable::Group{kept.size(), rows.size(), m_font});
@@ -361,29 +363,38 @@ void PrintDocument::closeTableSegment() {
         item.penWidth = kBorderPen;
         m_current.items.append(std::move(item));
     };
-    auto any = [style](std::initializer_list<int> styles) {
-        for (int s : styles)
-            if (s == style) return true;
-        return false;
-    };
+    const TableRules rules = TableRules::of(style);
     const bool hasHeader = t.headerHeight > 0;
-    if (any({BorderTop, BorderTopBottom, BorderBox, BorderColumnsTopBottom, BorderAll, BorderBoxRows, BorderBoxColumns}))
-        line({left, top}, {right, top});
-    if (any({BorderBottom, BorderTopBottom, BorderBox, BorderColumnsTopBottom, BorderAll, BorderBoxRows,
-             BorderBoxColumns}))
-        line({left, bottom}, {right, bottom});
-    if (any({BorderBox, BorderAll, BorderBoxRows, BorderBoxColumns})) {
+    if (rules.top) line({left, top}, {right, top});
+    if (rules.bottom) line({left, bottom}, {right, bottom});
+    if (rules.sides) {
         line({left, top}, {left, bottom});
         line({right, top}, {right, bottom});
     }
-    if (any({BorderColumns, BorderColumnsTopBottom, BorderAll, BorderBoxColumns})) {
+    if (rules.columns) {
         for (int i = 1; i + 1 < t.xs.size(); ++i) line({t.xs[i], top}, {t.xs[i], bottom});
     }
-    if (hasHeader && any({BorderAll, BorderBoxRows, BorderUnderHeader, BorderRows}) && t.headerBottom < bottom)
-        line({left, t.headerBottom}, {right, t.headerBottom});
-    if (any({BorderAll, BorderBoxRows, BorderRows})) {
+    if (hasHeader && rules.underHeader && t.headerBottom < bottom) line({left, t.headerBottom}, {right, t.headerBottom});
+    if (rules.rows) {
         for (int i = 0; i + 1 < t.rowBottoms.size(); ++i) line({left, t.rowBottoms[i]}, {right, t.rowBottoms[i]});
     }
+}
+
+TableRules TableRules::of(int border) {
+    auto any = [border](std::initializer_list<int> styles) {
+        for (int s : styles)
+            if (s == border) return true;
+        return false;
+    };
+    TableRules r;
+    r.top = any({BorderTop, BorderTopBottom, BorderBox, BorderColumnsTopBottom, BorderAll, BorderBoxRows, BorderBoxColumns});
+    r.bottom = any({BorderBottom, BorderTopBottom, BorderBox, BorderColumnsTopBottom, BorderAll, BorderBoxRows,
+                    BorderBoxColumns});
+    r.sides = any({BorderBox, BorderAll, BorderBoxRows, BorderBoxColumns});
+    r.columns = any({BorderColumns, BorderColumnsTopBottom, BorderAll, BorderBoxColumns});
+    r.underHeader = any({BorderAll, BorderBoxRows, BorderUnderHeader, BorderRows});
+    r.rows = any({BorderAll, BorderBoxRows, BorderRows});
+    return r;
 }
 
 void PrintDocument::endTable() {

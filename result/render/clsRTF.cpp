@@ -141,14 +141,16 @@ void clsRTF::setSelRTF(const QString& value) {
 }
 
 void clsRTF::setSelFontname(const QString& value) {
-    if (vb::Trim(value).isEmpty()) return;
+    m_body += fontWord(value);
+}
+
+QString clsRTF::fontWord(const QString& value) {
+    if (vb::Trim(value).isEmpty()) return {};
     for (int i = 0; i < 10; ++i) {
         if (m_fonts[i].isEmpty()) m_fonts[i] = value;
-        if (m_fonts[i] == value) {
-            m_body += QStringLiteral("\\f") + QString::number(i);
-            return;
-        }
+        if (m_fonts[i] == value) return QStringLiteral("\\f") + QString::number(i);
     }
+    return {};
 }
 
 void clsRTF::setSelFontsize(qint16 value) {

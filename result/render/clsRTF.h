@@ -43,6 +43,10 @@ public:
     void setFontname(const QString& value) { m_fontname = value; }
     void setFontSize(qint16 value) { m_fontSize = value; }
     void setSelFontname(const QString& value);
+    // The control word that selects the font `value` ("\f2"), entered into the font table
+    // as setSelFontname enters it; nothing is written. Blank for a blank name and when the
+    // table is full.
+    QString fontWord(const QString& value);
     // Points; written in half points with the writer's own rounding table.
     void setSelFontsize(qint16 value);
     void setSelIndent(qint16 twips);

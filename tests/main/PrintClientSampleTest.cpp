@@ -2,6 +2,7 @@
 // sample edition, the print and export dialog driven with QTest to the preview, a PDF
 // printer, and the PDF, rich-text and HTML exports in German and English; the files are
 // then read by real readers (pdftotext, and LibreOffice for rich text and HTML).
+#include "PdfReading.h"
 #include "PrintFixture.h"
 #include "SearchFixture.h"
 
@@ -34,6 +35,7 @@
 
 using namespace hvx;
 using namespace hvx::print;
+using namespace pdfreading;
 using searchtest::sample;
 
 namespace {
@@ -42,69 +44,8 @@ const QChar kClientSampleSep(250);
 const QString kRemark =
     QStringLiteral("Für den Kunden: { } \\ \\par \\b ' \" < > & – Größe, Übersicht, Ähnlichkeit");
 
-QString runProgram(const QString& program, const QStringList& args, int timeoutMs = 60000) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(timeoutMs);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString pdfLayout(const QString& pdf) {
     return runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-}
-
-// A word of a PDF page where a reader puts it, in points from the page's top left.
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;
-};
-using Line = QList<Word>;
-
-QString lineText(const Line& line) {
-    QStringList words;
-    for (const Word& w : line) words << w.text;
-    return words.join(u' ');
-}
-
-// The lines of a PDF as pdftotext's word boxes (-bbox) give them: on each page, words
-// whose boxes share their bottom edge within a point and a half, from left to right.
-// Positions judge an alignment whatever fonts the machine lays a page out in; the layout
-// text's character grid depends on the fonts' widths.
-QList<Line> pdfLines(const QString& pdf) {
-    const QString html = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
-    QList<Line> lines;
-    for (const QString& page : html.split(QStringLiteral("<page "))) {
-        QList<Word> words;
-        for (auto it = word.globalMatch(page); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            QString text = m.captured(5);
-            text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            words << Word{text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                          m.captured(4).toDouble()};
-        }
-        std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.yMax < b.yMax; });
-        const qsizetype first = lines.size();
-        for (const Word& w : words) {
-            if (lines.size() == first || w.yMax - lines.last().first().yMax > 1.5) lines.append(Line{});
-            lines.last() << w;
-        }
-        for (qsizetype i = first; i < lines.size(); ++i)
-            std::sort(lines[i].begin(), lines[i].end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
-    }
-    return lines;
-}
-
-std::string describe(const QList<Line>& lines) {
-    std::string out;
-    for (const Line& line : lines) {
-        for (const Word& w : line) out += QStringLiteral("%1[%2-%3] ").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.xMax, 0, 'f', 1).toStdString();
-        out += QStringLiteral("@%1\n").arg(line.first().yMax, 0, 'f', 1).toStdString();
-    }
-    return out;
 }
 
 struct Sprache {
@@ -256,6 +197,69 @@ struct PrintClientSample : searchtest::SearchFixture {
         EXPECT_GE(wrapped, 1) << describe(lines);
     }
 
+    // A register's update status as an edition writes it (German), and as the cover sheet
+    // shows it in `sprache`: an English one names the status and the date in the English form.
+    struct Stand {
+        qint32 code;
+        QString datum;
+        QDate day;
+        QString shown(const char* sprache) const {
+            return QLatin1String(sprache) == u"EN" ? QStringLiteral("Status ") + day.toString(QStringLiteral("MM/dd/yyyy"))
+                                                   : datum;
+        }
+    };
+
+    // Every register of the edition searched in list 1, each with its update date as an
+    // edition gives it; the German one with the date of its unpublished marks too.
+    QList<Stand> dateRegisters() {
+        QList<Stand> staende;
+        auto bestand = context->result.Bestand(1);
+        for (qint16 code : {15, 35, 45, 65}) {
+            bestand->setIsAktiv(code, true);
+            bestand->setBestandsIndex(code, code);
+            const QString datum = QStringLiteral("Stand %1.11.2026").arg(code / 5, 2, 10, QLatin1Char('0'));
+            bestand->setStand(code, code == 15 ? datum + QStringLiteral("|Stand 01.11.2026") : datum);
+            staende << Stand{code, datum, QDate(2026, 11, code / 5)};
+        }
+        staende << Stand{17, QStringLiteral("Stand 01.11.2026"), QDate(2026, 11, 1)};
+        return staende;
+    }
+
+    // The publication references of the marks of list 1, or with `registrations` their
+    // registration numbers.
+    QStringList publications(bool registrations = false) {
+        QStringList values;
+        auto bestand = context->result.Bestand(1);
+        for (qint16 b = 1; b <= bestand->AnzBestaende() && b > 0; ++b) {
+            if (!bestand->IsAktiv(b)) continue;
+            auto marken = bestand->Marken(b);
+            for (qint32 m = 1; m <= marken->AnzMarken(); ++m) {
+                const QString value = (registrations ? marken->RegNr(m) : marken->Fundstelle(m)).trimmed();
+                if (!value.isEmpty()) values << value;
+            }
+        }
+        return values;
+    }
+
+    // Exports list 1 by "Listenformat 3.0", every mark whatever its answer, with its cover
+    // sheet, in print size `size` (the dialog's choice when 0).
+    void exportList(int format, const Sprache& s, const QString& file, int size = 0) {
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(format);
+        choose(*dlg, s);
+        for (const char* box : {"chkJa", "chkNein", "chkUnsicher", "chkUnbeantwortete"})
+            if (w<QCheckBox>(*dlg, box)->isEnabled()) w<QCheckBox>(*dlg, box)->setChecked(true);
+        ASSERT_EQ(w<QComboBox>(*dlg, "cboAusgabeform")->currentText(), QStringLiteral("Listenformat 3.0"));
+        if (size > 0) {
+            auto* sizes = w<QComboBox>(*dlg, "cboFontSize");
+            sizes->setCurrentIndex(sizes->findText(QStringLiteral(" %1").arg(size)));
+            ASSERT_EQ(sizes->currentText().trimmed().toInt(), size);
+        }
+        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
+        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
+
     static void checkRemark(const QString& plain, const QString& what) {
         EXPECT_TRUE(plain.simplified().contains(kRemark.simplified())) << what.toStdString() << "\n" << plain.toStdString();
     }
@@ -334,52 +338,15 @@ TEST_F(PrintClientSample, CoverSheetReachesTheClientInEveryOutput) {
 TEST_F(PrintClientSample, PdfKeepsNumbersAndDatesOnTheirLines) {
     ModMain::LadeFormate(formate, out.file(QStringLiteral("Formate.dat")), QStringLiteral("DE"));
     ASSERT_GE(formate.Anzahl(), 7);
-    clsResult& r = context->result;
-    QStringList fundstellen;
-    struct Stand {
-        qint32 code;
-        QString datum; // as the edition writes it, German
-        QDate day;
-        // As the cover sheet shows it in `sprache`: an English one names the status and
-        // the date in the English form.
-        QString shown(const char* sprache) const {
-            return QLatin1String(sprache) == u"EN" ? QStringLiteral("Status ") + day.toString(QStringLiteral("MM/dd/yyyy"))
-                                                   : datum;
-        }
-    };
-    QList<Stand> staende;
-    auto bestand = r.Bestand(1);
-    // Every register of the edition searched, each with its update date as an edition
-    // gives it; the German one with the date of its unpublished marks too.
-    for (qint16 code : {15, 35, 45, 65}) {
-        bestand->setIsAktiv(code, true);
-        bestand->setBestandsIndex(code, code);
-        const QString datum = QStringLiteral("Stand %1.11.2026").arg(code / 5, 2, 10, QLatin1Char('0'));
-        bestand->setStand(code, code == 15 ? datum + QStringLiteral("|Stand 01.11.2026") : datum);
-        staende << Stand{code, datum, QDate(2026, 11, code / 5)};
-    }
-    staende << Stand{17, QStringLiteral("Stand 01.11.2026"), QDate(2026, 11, 1)};
-    for (qint16 b = 1; b <= bestand->AnzBestaende() && b > 0; ++b) {
-        if (!bestand->IsAktiv(b)) continue;
-        auto marken = bestand->Marken(b);
-        for (qint32 m = 1; m <= marken->AnzMarken(); ++m)
-            if (!marken->Fundstelle(m).trimmed().isEmpty()) fundstellen << marken->Fundstelle(m).trimmed();
-    }
+    const QList<Stand> staende = dateRegisters();
+    const QStringList fundstellen = publications();
     ASSERT_GE(fundstellen.size(), 5);
     for (const QString& f : fundstellen) ASSERT_GE(f.size(), 12) << f.toStdString();
 
     for (const Sprache& s : kSprachen) {
         SCOPED_TRACE(s.code);
         const QString file = out.file(QStringLiteral("fundstellen-%1.pdf").arg(QString::fromUtf8(s.code)));
-        auto dlg = open(true);
-        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(0);
-        choose(*dlg, s);
-        // Every answer, so that every mark of the list is on the page.
-        for (const char* box : {"chkJa", "chkNein", "chkUnsicher", "chkUnbeantwortete"})
-            if (w<QCheckBox>(*dlg, box)->isEnabled()) w<QCheckBox>(*dlg, box)->setChecked(true);
-        ASSERT_EQ(w<QComboBox>(*dlg, "cboAusgabeform")->currentText(), QStringLiteral("Listenformat 3.0"));
-        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
-        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        exportList(0, s, file);
         ASSERT_TRUE(QFile::exists(file));
         const QString text = pdfLayout(file);
         for (const QString& f : fundstellen) EXPECT_TRUE(text.contains(f)) << f.toStdString() << "\n" << text.toStdString();
@@ -400,6 +367,147 @@ TEST_F(PrintClientSample, PdfKeepsNumbersAndDatesOnTheirLines) {
                                             QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("2"),
                                             QStringLiteral("-l"), QStringLiteral("2"), out.file(QStringLiteral("fundstellen-DE.pdf")),
                                             QStringLiteral(VANTREL_BINARY_DIR "/screenshots/trefferliste_fundstellen_pdf")});
+}
+
+// Prints the HTML `files` into `folder` (a PDF of each file's base name) as the browser
+// engine lays them out, on the page each file asks for.
+void printInBrowser(const QStringList& files, const QString& folder) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Under AddressSanitizer the browser engine's own library frees its page with a sized
+    // delete of another type's size, and its threads keep what LeakSanitizer reports at
+    // exit: off for this program alone, as for the browser's own tests.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":new_delete_type_mismatch=0"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), env.value(QStringLiteral("LSAN_OPTIONS")) +
+                                                   QStringLiteral(":suppressions=" VTR_WEBENGINE_LSAN_SUPPRESSIONS));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VTR_HTMLPDF), QStringList{folder} + files);
+    ASSERT_TRUE(p.waitForFinished(180000)) << "the browser engine did not finish";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// What a reader shows of a list exported at print size `size`, the cover sheet ahead of it:
+// every row of the hit list in that size (each mark's registration number and publication
+// reference, the two values every row of the format has), no publication reference broken
+// over two lines, and each register's update date on the line of its register.
+void checkLikeThePdf(const QString& pdf, const Sprache& s, int size, const QStringList& fundstellen,
+                     const QStringList& registrations, const QList<PrintClientSample::Stand>& staende) {
+    const QList<Line> lines = pdfLines(pdf);
+    ASSERT_FALSE(lines.isEmpty()) << pdf.toStdString();
+    for (const QString& f : fundstellen) {
+        const bool whole = std::any_of(lines.begin(), lines.end(), [&](const Line& line) {
+            return std::any_of(line.begin(), line.end(), [&](const Word& w) { return w.text == f; });
+        });
+        EXPECT_TRUE(whole) << f.toStdString() << " broken or missing\n" << describe(lines);
+    }
+    const QList<SizedText> runs = pdfSizedTexts(pdf);
+    for (const QString& value : fundstellen + registrations) {
+        int found = 0;
+        for (const SizedText& run : runs) {
+            if (!run.text.split(u' ').contains(value)) continue;
+            ++found;
+            EXPECT_EQ(run.size, size) << value.toStdString() << " in \"" << run.text.toStdString() << "\"";
+        }
+        EXPECT_GE(found, 1) << value.toStdString();
+    }
+    // The update status: its heading names the register and the date column.
+    qsizetype head = -1;
+    for (qsizetype i = 0; i < lines.size() && head < 0; ++i) {
+        const QString t = lineText(lines[i]);
+        if (t.startsWith(QString::fromUtf8(s.registerHead)) && t.endsWith(QString::fromUtf8(s.dateHead))) head = i;
+    }
+    ASSERT_GE(head, 0) << describe(lines);
+    for (const PrintClientSample::Stand& st : staende) {
+        const QString name = modTexte::BestandText(st.code, QString::fromUtf8(s.code));
+        qsizetype at = -1;
+        for (qsizetype i = head + 1; i < lines.size() && at < 0; ++i)
+            if (lineText(lines[i]).contains(name)) at = i;
+        ASSERT_GE(at, 0) << name.toStdString() << "\n" << describe(lines);
+        EXPECT_TRUE(lineText(lines[at]).contains(st.shown(s.code)))
+            << lineText(lines[at]).toStdString() << " | " << st.shown(s.code).toStdString() << "\n" << describe(lines);
+    }
+}
+
+// The rich text and HTML a client opens in a word processor or a browser show the list and
+// its cover sheet as the program's PDF does, at every print size: LibreOffice reads both,
+// the browser engine prints the HTML; the program's own PDF passes the same checks.
+TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
+    ModMain::LadeFormate(formate, out.file(QStringLiteral("Formate.dat")), QStringLiteral("DE"));
+    ASSERT_GE(formate.Anzahl(), 7);
+    const QList<Stand> staende = dateRegisters();
+    const QStringList fundstellen = publications();
+    ASSERT_GE(fundstellen.size(), 5);
+    const QStringList registrations = publications(true);
+    ASSERT_GE(registrations.size(), fundstellen.size());
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+
+    const struct Case {
+        int size;
+        const Sprache& sprache;
+    } cases[] = {{8, kSprachen[0]}, {10, kSprachen[1]}, {12, kSprachen[0]}};
+    enum Format { Pdf, Rtf, Html };
+    const char* ext[] = {"pdf", "rtf", "htm"};
+    struct Read {
+        QString file;   // as exported
+        QString reader;
+        QString pdf;    // as the reader laid it out
+        const Case* c;
+    };
+    QList<Read> reads;
+    QStringList exported[3];
+    const QString wordProcessor = out.file(QStringLiteral("libreoffice"));
+    const QString browser = out.file(QStringLiteral("browser"));
+    QDir().mkpath(wordProcessor);
+    QDir().mkpath(browser);
+    const auto readAs = [](const QString& folder, const QString& file) {
+        return QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+    };
+    for (const Case& c : cases) {
+        for (Format f : {Pdf, Rtf, Html}) {
+            const QString file = out.file(QStringLiteral("liste-%1-%2-%3.%3")
+                                              .arg(QString::number(c.size), QString::fromUtf8(c.sprache.code), QLatin1String(ext[f])));
+            exportList(f, c.sprache, file, c.size);
+            exported[f] << file;
+            if (f == Pdf) reads << Read{file, QStringLiteral("the program itself"), file, &c};
+            if (f != Pdf) reads << Read{file, QStringLiteral("LibreOffice"), readAs(wordProcessor, file), &c};
+            if (f == Html) reads << Read{file, QStringLiteral("the browser engine"), readAs(browser, file), &c};
+        }
+    }
+    // HTML as the word processor opens it (its web view loses a paragraph before a table
+    // when it makes a PDF).
+    const QStringList filter[3] = {{}, {}, {QStringLiteral("--infilter=HTML (StarWriter)")}};
+    for (Format f : {Rtf, Html})
+        runProgram(soffice,
+                   QStringList{QStringLiteral("-env:UserInstallation=file://") + out.file(QStringLiteral("lo-profil")),
+                               QStringLiteral("--headless")} +
+                       filter[f] +
+                       QStringList{QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), wordProcessor} +
+                       exported[f],
+                   240000);
+    printInBrowser(exported[Html], browser);
+
+    for (const Read& r : reads) {
+        SCOPED_TRACE((QFileInfo(r.file).fileName() + QStringLiteral(" read by ") + r.reader).toStdString());
+        ASSERT_TRUE(QFile::exists(r.pdf)) << r.pdf.toStdString();
+        checkLikeThePdf(r.pdf, r.c->sprache, r.c->size, fundstellen, registrations, staende);
+    }
+    // The hit list at 8 pt as each reader shows it, beside the program's own page.
+    const struct {
+        QString pdf;
+        const char* name;
+    } pictures[] = {{out.file(QStringLiteral("liste-8-DE-pdf.pdf")), "export_liste8_pdf"},
+                    {readAs(wordProcessor, QStringLiteral("liste-8-DE-rtf")), "export_liste8_rtf_libreoffice"},
+                    {readAs(wordProcessor, QStringLiteral("liste-8-DE-htm")), "export_liste8_html_libreoffice"},
+                    {readAs(browser, QStringLiteral("liste-8-DE-htm")), "export_liste8_html_browser"},
+                    {readAs(wordProcessor, QStringLiteral("liste-12-DE-rtf")), "export_liste12_rtf_libreoffice"}};
+    QDir().mkpath(QStringLiteral(VANTREL_BINARY_DIR "/screenshots"));
+    for (const auto& p : pictures)
+        for (int page : {1, 2})
+            runProgram(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+                        QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), p.pdf,
+                        QStringLiteral(VANTREL_BINARY_DIR "/screenshots/%1_seite%2").arg(QLatin1String(p.name)).arg(page)});
 }
 
 // A list exported straight after a search, before anything in the program has read a

@@ -3,6 +3,7 @@
 // HTML reader, our RTF reader). The counts stand right-aligned in one column, tabbed
 // columns stay apart, wrapped lines keep to the value column, the white filler digits
 // never reach a reader, and the remark comes out exactly as it was typed.
+#include "PdfReading.h"
 #include "PrintFixture.h"
 #include "main/print/PrintExport.h"
 #include "main/print/PrintRender.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -21,13 +21,6 @@ namespace printtest {
 namespace {
 
 const QString kRemark = QStringLiteral("{Klammer} \\par Backslash\\ und \\b fett? ' \" < > & Ümläute ß");
-
-QString runTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The column (in characters) where `needle` ends on the first line that holds it; -1 when none.
 int endColumn(const QStringList& lines, const QString& lineHolds, const QString& needle) {
@@ -55,8 +48,9 @@ protected:
         result.setBemerkungListe(1, kRemark);
     }
 
-    // Runs a cover-sheet-only job into `file` with the result library's own renderer.
-    void exportTo(qint16 format, const QString& file, const QString& sprache) {
+    // Runs a cover-sheet-only job into `file` with the result library's own renderer, in
+    // the font `font` as the dialog's font list names it.
+    void exportTo(qint16 format, const QString& file, const QString& sprache, const QString& font = QStringLiteral("Arial")) {
         PrintContext ctx = context();
         ctx.rendering = nullptr;
         frmPreviewPresenter p(ctx);
@@ -66,6 +60,7 @@ protected:
         j.Deckblatt = true;
         j.DruckSprache = sprache;
         j.DruckGroesse = QStringLiteral("9");
+        j.Schriftart = font;
         j.ExportFormat = format;
         j.ExportFile = file;
         p.Drucken(j);
@@ -88,7 +83,7 @@ TEST_F(CoverSheetOutput, PdfShowsTheColumnsAsTheScreenDoes) {
         SCOPED_TRACE(c.sprache);
         const QString pdf = dir.file(QStringLiteral("deckblatt-%1.pdf").arg(QLatin1String(c.sprache)));
         exportTo(ExportPDF, pdf, QLatin1String(c.sprache));
-        const QString layout = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString layout = pdfreading::runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         const QStringList lines = layout.split(u'\n');
         // The counts of the overview end in one column: 7, 12 and the total 19.
         const bool de = QLatin1String(c.sprache) == u"Deutsch";
@@ -122,11 +117,11 @@ TEST_F(CoverSheetOutput, PdfShowsTheColumnsAsTheScreenDoes) {
             ++continued;
         }
         EXPECT_GE(continued, 2);
-        const QString plain = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString plain = pdfreading::runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_TRUE(plain.simplified().contains(kRemark.simplified())) << plain.toStdString();
     }
     const QString pdf = dir.file(QStringLiteral("deckblatt-Deutsch.pdf"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+    pdfreading::runProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                      QStringLiteral("-singlefile"), pdf,
                                      QStringLiteral(VANTREL_BINARY_DIR "/screenshots/deckblatt_pdf_seite1")});
@@ -172,6 +167,26 @@ TEST_F(CoverSheetOutput, RichTextAndHtmlCarryNoHiddenTextAndTheRemarkAsTyped) {
             << page.toStdString();
         EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("align=\"right\"><span[^>]*>19 ?<"))))
             << page.toStdString();
+    }
+}
+
+// The cover sheet's own runs name the font as the rest of the export does: by its family,
+// without the font list's foundry, which no reader knows.
+TEST_F(CoverSheetOutput, RichTextAndHtmlNameTheCoverSheetFontByItsFamily) {
+    const struct {
+        qint16 format;
+        const char* file;
+        const char* named;
+    } cases[] = {{ExportRTF, "deckblatt.rtf", " Nimbus Sans;"}, {ExportHTML, "deckblatt.htm", "font-family:'Nimbus Sans'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = dir.file(QLatin1String(c.file));
+        exportTo(c.format, file, QStringLiteral("Deutsch"), QStringLiteral("Nimbus Sans [urw]"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.contains(c.named)) << bytes.left(600).constData();
+        EXPECT_FALSE(bytes.contains("[urw]")) << bytes.left(600).constData();
     }
 }
 

@@ -90,6 +90,12 @@ TEST(clsRTFTest, FontAndColourSlots) {
     rtf.setSelFontname(QStringLiteral("arial"));
     rtf.setSelFontname(QStringLiteral("   "));
     EXPECT_EQ(rtf.Text(), QStringLiteral("\\f0\\f0\\f1"));
+    // The control word alone shares the slots and writes nothing.
+    EXPECT_EQ(rtf.fontWord(QStringLiteral("arial")), QStringLiteral("\\f1"));
+    EXPECT_EQ(rtf.fontWord(QStringLiteral("DejaVu Sans")), QStringLiteral("\\f2"));
+    EXPECT_EQ(rtf.fontWord(QStringLiteral(" ")), QString());
+    EXPECT_EQ(rtf.Text(), QStringLiteral("\\f0\\f0\\f1"));
+    EXPECT_TRUE(rtf.TextRTF().contains(QStringLiteral("{\\f2 \\fswiss \\fcharset0 DejaVu Sans;}")));
 
     clsRTF colours;
     colours.setSelColor(QStringLiteral("255"));
