@@ -14,6 +14,7 @@
 #include <QTextImageFormat>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace hvx::print {
@@ -83,23 +84,17 @@ QString rtfPlain(clsRTF& w, const PrintFont& font) {
 // takes its own default page, whose narrower text width wraps what the print keeps on
 // one line.
 QString rtfPage(const PageSetup& s) {
-    const QString size = QStringLiteral("%1\\paperw%2\\paperh%3\\margl%4\\margr%5\\margt%6\\margb%7")
-                             .arg(s.landscape ? QStringLiteral("\\landscape") : QString())
-                             .arg(qRound(s.pageWidth()))
-                             .arg(qRound(s.pageHeight()))
-                             .arg(qRound(s.marginLeft))
-                             .arg(qRound(s.marginRight))
-                             .arg(qRound(s.marginTop))
-                             .arg(qRound(s.marginBottom));
-    const QString section = QStringLiteral("%1\\pgwsxn%2\\pghsxn%3\\marglsxn%4\\margrsxn%5\\margtsxn%6\\margbsxn%7")
-                                .arg(s.landscape ? QStringLiteral("\\lndscpsxn") : QString())
-                                .arg(qRound(s.pageWidth()))
-                                .arg(qRound(s.pageHeight()))
-                                .arg(qRound(s.marginLeft))
-                                .arg(qRound(s.marginRight))
-                                .arg(qRound(s.marginTop))
-                                .arg(qRound(s.marginBottom));
-    return size + section + QStringLiteral("\r\n");
+    const std::array<int, 6> values{qRound(s.pageWidth()), qRound(s.pageHeight()), qRound(s.marginLeft),
+                                    qRound(s.marginRight), qRound(s.marginTop), qRound(s.marginBottom)};
+    const auto page = [&](const char* landscape, const std::array<const char*, 6>& words) {
+        QString out = s.landscape ? QString::fromLatin1(landscape) : QString();
+        for (std::size_t i = 0; i < words.size(); ++i)
+            out += u'\\' + QLatin1String(words[i]) + QString::number(values[i]);
+        return out;
+    };
+    return page("\\landscape", {"paperw", "paperh", "margl", "margr", "margt", "margb"}) +
+           page("\\lndscpsxn", {"pgwsxn", "pghsxn", "marglsxn", "margrsxn", "margtsxn", "margbsxn"}) +
+           QStringLiteral("\r\n");
 }
 
 void writeRtfRun(clsRTF& w, const RichRun& run) {

@@ -8,6 +8,7 @@
 #include "main/core/clsBatchAuftrag.h"
 #include "main/mainwindow/BatchListe.h"
 #include "support/PickEntry.h"
+#include "support/PromptTexts.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -62,13 +63,7 @@ protected:
     // The combo's entry as the user sees it; blank when it names no job.
     QString shown(MainCommands& c) const { return c.cboBatchListe()->currentText(); }
     // What the prompts said, each by the start of its catalogue text (before "%1").
-    QList<int> said() const {
-        QList<int> ids;
-        for (const PromptRequest& r : prompts.prompt->requests())
-            for (int id : {804, 807, 808, 813})
-                if (r.text.startsWith(modSprache::GetText(1, id).section(QStringLiteral("%1"), 0, 0))) ids << id;
-        return ids;
-    }
+    QList<int> said() const { return testsupport::saidTexts(*prompts.prompt, 1, {804, 807, 808, 813}); }
 
     testsupport::TempDir dir;
     FakeProject project;

@@ -13,6 +13,7 @@
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
 #include "tests/support/PickEntry.h"
+#include "tests/support/PromptTexts.h"
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 
@@ -100,13 +101,7 @@ protected:
         EXPECT_TRUE(r.LoadFromFile(file, "DE")) << file.toStdString();
         return {file, lists(r)};
     }
-    QList<int> said() const {
-        QList<int> ids;
-        for (const PromptRequest& r : prompts.prompt->requests())
-            for (int id : {804, 807, 808, 813})
-                if (r.text.startsWith(modSprache::GetText(1, id).section(QStringLiteral("%1"), 0, 0))) ids << id;
-        return ids;
-    }
+    QList<int> said() const { return testsupport::saidTexts(*prompts.prompt, 1, {804, 807, 808, 813}); }
 
     void act(const Step& s) {
         switch (s.act) {
