@@ -7,6 +7,7 @@
 #include "WizardResult.h"
 #include "WizardWindow.h"
 
+#include "common/modSprache.h"
 #include "main/online/modUpdateRecherche.h"
 
 #include "online/OnlineMessage.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using namespace onlinetest;
 
@@ -35,9 +37,14 @@ EmptyDeliveryOutcome searchDialogRun(OnlineSearch& f) {
     for (const auto& row : f.s->view().rows)
         if (row.error) out.shown << row.caption;
     out.shown << f.s->view().lblSuche;
-    const auto& rows = f.s->view().rows;
-    out.localKept = rows[1].count.section(u' ', 0, 0).toInt() == f.localHits(15) && f.localHits(15) > 0;
-    EXPECT_TRUE(f.s->onlineTreffer().empty()) << "no mark of a refused delivery joins the list";
+    const qint32 local = f.localHits(15);
+    out.localKept = local > 0 && f.s->view().rows[1].count.section(u' ', 0, 0).toInt() == local;
+    EXPECT_TRUE(f.s->onlineTreffer().empty());
+    // The list holds the local hits, and no mark of the empty deliveries.
+    f.finish();
+    const qint16 l = f.s->iListe;
+    out.localKept = out.localKept && l > 0 && f.context->result.AnzMarken(l) == local &&
+                    f.context->result.Bestand(l)->Marken(15)->AnzMarken() == local;
     return out;
 }
 
@@ -112,27 +119,42 @@ TEST_F(OnlineSearch, AnEmptyDeliveryOfCountedMarksIsNeverCharged) {
         Confirmed, // nothing to pay: confirmed as it came, without a word
         Untaken,   // neither confirmed nor cancelled: the path takes no delivery without a record
     };
+    // What the user is told, in `language`; blank: nothing in particular.
+    using Told = QString (*)(const QString& language);
+    const Told refusal = [](const QString& language) {
+        return hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NoRecord, language);
+    };
+    // (The wizard's list shows line breaks as such.)
+    const Told failedDownload = [](const QString& language) {
+        return hvx::modSprache::GetText(13, 34, language).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    };
+    const Told nothing = [](const QString&) { return QString(); };
     struct Case {
         const char* name;
         const char* language;
         int empty; // deliveries that come without any record
         Expect expect;
+        Told told;
         std::function<EmptyDeliveryOutcome(OnlineSearch&)> run;
         std::function<void(OnlineSearch&)> arrange{};
     } cases[] = {
-        {"search dialog", "DE", 2, Expect::Refused, searchDialogRun},
-        {"search dialog, English", "EN", 2, Expect::Refused, searchDialogRun},
-        {"search dialog, nothing to pay", "DE", 2, Expect::Confirmed, searchDialogRun,
+        {"search dialog", "DE", 2, Expect::Refused, refusal, searchDialogRun},
+        {"search dialog, English", "EN", 2, Expect::Refused, refusal, searchDialogRun},
+        {"search dialog, nothing to pay", "DE", 2, Expect::Confirmed, nothing, searchDialogRun,
          [](OnlineSearch& f) {
              f.options.flatRate = {"DE", "CH"};
              for (const char* iso : {"DE", "CH"}) f.options.registerPrices.insert(iso, "0,00;0,00;0,00;0,00");
          }},
-        {"wizard, data and logo", "DE", 1, Expect::Untaken, [](OnlineSearch& f) { return wizardRun(f, {}); }},
-        {"wizard, the logo alone", "EN", 1, Expect::Untaken,
+        {"wizard, data and logo", "DE", 1, Expect::Untaken, failedDownload,
+         [](OnlineSearch& f) { return wizardRun(f, {}, "liveupdate-empty-delivery-de"); }},
+        {"wizard, the logo alone", "EN", 1, Expect::Untaken, failedDownload,
          [](OnlineSearch& f) { return wizardRun(f, {C::chkMarke}, "liveupdate-empty-delivery-en"); }},
-        {"mark update", "DE", 1, Expect::Untaken, [](OnlineSearch& f) { return updateRun(f, 1); }},
-        {"register update", "EN", 1, Expect::Untaken, [](OnlineSearch& f) { return updateRun(f, 0); }},
+        {"mark update", "DE", 1, Expect::Untaken, nothing, [](OnlineSearch& f) { return updateRun(f, 1); }},
+        {"register update", "EN", 1, Expect::Untaken, nothing, [](OnlineSearch& f) { return updateRun(f, 0); }},
     };
+    // The client's texts follow the program language, as in the running program.
+    hvx::modSprache::setProgrammSpracheQuelle([this] { return param->PgmSprache(); });
+    const auto restore = qScopeGuard([] { hvx::modSprache::setProgrammSpracheQuelle({}); });
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,9 +176,13 @@ TEST_F(OnlineSearch, AnEmptyDeliveryOfCountedMarksIsNeverCharged) {
         EXPECT_TRUE(out.localKept);
         EXPECT_EQ(confirmed.size(), c.expect == Expect::Confirmed ? c.empty : 0) << confirmed.join('\n').toStdString();
         EXPECT_EQ(cancelled.isEmpty(), c.expect != Expect::Refused) << cancelled.join('\n').toStdString();
-        const QString why = hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NoRecord, c.language);
-        const bool told = std::any_of(out.shown.cbegin(), out.shown.cend(), [&](const QString& t) { return t.contains(why); });
-        EXPECT_EQ(told, c.expect == Expect::Refused) << out.shown.join('\n').toStdString();
+        const auto shown = [&](const QString& text) {
+            return std::any_of(out.shown.cbegin(), out.shown.cend(), [&](const QString& t) { return t.contains(text); });
+        };
+        EXPECT_EQ(shown(refusal(c.language)), c.expect == Expect::Refused) << out.shown.join('\n').toStdString();
+        if (const QString told = c.told(c.language); !told.isEmpty()) {
+            EXPECT_TRUE(shown(told)) << out.shown.join('\n').toStdString();
+        }
         // A refused order is closed at the vendor as a confirmed one is.
         if (c.expect != Expect::Untaken) {
             EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
