@@ -80,6 +80,12 @@ QString RefusalMessage(Refusal refusal, const QString& language) {
                                    "accepted, and nothing was charged.")
                   : QStringLiteral("Zu dieser Bestellung ist kein Logo verfügbar: Die Lieferung des Servers enthielt kein "
                                    "Logo. Sie wurde nicht angenommen, es wurden keine Gebühren berechnet.");
+    case Refusal::NoRecord:
+        return en ? QStringLiteral("No record came for this order: the server's delivery held none of the marks it had "
+                                   "counted. It was not accepted, and nothing was charged. Please try again later.")
+                  : QStringLiteral("Zu dieser Bestellung kam kein Datensatz: Die Lieferung des Servers enthielt keine der "
+                                   "gezählten Marken. Sie wurde nicht angenommen, es wurden keine Gebühren berechnet. "
+                                   "Bitte versuchen Sie es später noch einmal.");
     case Refusal::NotRequested: break;
     }
     return en ? QStringLiteral("The server's reply did not match the request (it held data that was not asked for). It "

@@ -259,6 +259,8 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
 
     const QString progName = QStringLiteral("ZORBIN.EXE");
     const bool counted = lu.Search(progName, Suchstring, ignore, bestand, pbSearch(), true, 1, Komplett);
+    // The marks this register's order was counted for; its delivery is held against them.
+    const qint32 gezaehlt = counted ? lu.AnzMarken() : 0;
     qint32 F = m_lFormat;
     const Currency zero;
     const bool quickLoad = m_ctx.param.UseQuickLoad();
@@ -379,8 +381,14 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     const qint32 n = qint32(records.size());
     // Nothing is confirmed for records that did not all arrive.
     if (transferFailed()) return failureBC(false);
-    // Nor for a logo order that brought no logo: the row says so, nothing is charged, and
-    // the order is cancelled rather than left open.
+    // Nor for a paid order whose delivery holds none of the marks counted for it, nor for a
+    // logo order that brought no logo: the row says so, nothing is charged, and the order
+    // is cancelled rather than left open. A delivery of fewer marks than counted is taken;
+    // a run the user stopped while its records came ends below, as stopped.
+    if (n == 0 && gezaehlt > 0 && lu.Preis() > zero && !onlineAbbruch()) {
+        lu.RefuseDelivery({lu.AuftragsNr()}, liveupdate::Refusal::NoRecord);
+        return failureBC(false);
+    }
     if (F == Search_Format_LogoOnly && n > 0 &&
         std::none_of(records.cbegin(), records.cend(), [](const OnlineTreffer& t) { return !t.ImageData.isEmpty(); })) {
         lu.RefuseDelivery({lu.AuftragsNr()}, liveupdate::Refusal::NoLogo);

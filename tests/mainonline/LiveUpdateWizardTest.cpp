@@ -5,6 +5,7 @@
 
 #include "LiveServerSetup.h"
 #include "WizardResult.h"
+#include "WizardWindow.h"
 
 #include "common/clsBestaende.h"
 #include "common/modSprache.h"
@@ -71,23 +72,10 @@ struct Wizard : ::testing::Test {
     }
 
     std::unique_ptr<frmLiveUpdate> open(const QString& key) {
-        frmLiveUpdatePresenter::Ports ports;
-        ports.makeClient = [this] { return hvx::MakeLiveUpdate(context, std::make_shared<Pump>()); };
-        ports.buildTree = [this] { ++treeBuilds; };
-        auto w = std::make_unique<frmLiveUpdate>(context.result, param.PgmSprache(), key, ports);
-        w->show();
-        return w;
+        return wizardtest::open(context, key, [this] { ++treeBuilds; });
     }
-    // A click on the box or button near its left end, where a check box takes it.
-    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
-    static QStringList lines(const frmLiveUpdate& w) {
-        QStringList out;
-        for (int i = 0; i < w.lwListe()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = w.lwListe()->topLevelItem(i);
-            out << item->text(0) + u'|' + item->text(1);
-        }
-        return out;
-    }
+    static void click(QAbstractButton* b) { wizardtest::click(b); }
+    static QStringList lines(const frmLiveUpdate& w) { return wizardtest::lines(w); }
     QList<hvx::LiveServer::Request> requestsWhere(const std::function<bool(const hvx::LiveServer::Request&)>& pick) {
         QList<hvx::LiveServer::Request> out;
         for (const auto& r : server->requests())

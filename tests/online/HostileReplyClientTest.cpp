@@ -84,6 +84,26 @@ TEST_F(HostileReply, ARefusedDeliveryCancelsItsOrders) {
     }
 }
 
+// The empty delivery waits past the count request, which still counts and prices the
+// marks, and spoils the delivery that follows: it arrives whole and holds no record.
+TEST_F(HostileReply, AnEmptyDeliveryFollowsAPricedCount) {
+    auto c = client();
+    ASSERT_TRUE(c->GetAuftragsNr(QString()));
+    server->scriptFault(Fault::NoRecords);
+    const QString query = QStringLiteral("ID = '") + ids.join(u',') + u'\'';
+    ASSERT_TRUE(c->Search(QString(), query, {}, QStringLiteral("DE,IR"), nullptr, true, 1, true))
+        << c->ErrorDescription().toStdString();
+    EXPECT_EQ(c->AnzMarken(), ids.size());
+    EXPECT_GT(c->PreisList(), hvx::Currency());
+    ASSERT_TRUE(c->Search(QString(), query, {}, QStringLiteral("DE,IR"), nullptr, true, 2, true))
+        << c->ErrorDescription().toStdString();
+    EXPECT_TRUE(c->Eof());
+    EXPECT_EQ(c->Preis(), c->PreisList());
+    // The next delivery is whole again.
+    ASSERT_TRUE(c->Search(QString(), query, {}, QStringLiteral("DE,IR"), nullptr, true, 2, true));
+    EXPECT_EQ(c->DeliveredIds(), ids);
+}
+
 TEST_F(HostileReply, TranslationThatWouldSplitTheRecordIsRefused) {
     struct Case {
         const char* name;
@@ -112,7 +132,8 @@ TEST(HostileReplyNames, CommandLineNames) {
     const std::pair<const char*, Fault> names[] = {{"other-id", Fault::OtherId},
                                                    {"not-image", Fault::NotImage},
                                                    {"pipe-translation", Fault::PipeTranslation},
-                                                   {"tab-translation", Fault::TabTranslation}};
+                                                   {"tab-translation", Fault::TabTranslation},
+                                                   {"no-records", Fault::NoRecords}};
     for (const auto& [name, fault] : names) {
         Fault parsed = Fault::Delay;
         EXPECT_TRUE(hvx::LiveServer::faultFromName(QString::fromLatin1(name), parsed)) << name;

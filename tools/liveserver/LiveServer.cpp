@@ -116,7 +116,7 @@ bool LiveServer::faultFromName(const QString& name, Fault& fault) {
         {QStringLiteral("bad-compressed"), Fault::BadCompressed}, {QStringLiteral("short-archive"), Fault::ShortArchive},
         {QStringLiteral("other-id"), Fault::OtherId},           {QStringLiteral("not-image"), Fault::NotImage},
         {QStringLiteral("pipe-translation"), Fault::PipeTranslation},
-        {QStringLiteral("tab-translation"), Fault::TabTranslation},
+        {QStringLiteral("tab-translation"), Fault::TabTranslation}, {QStringLiteral("no-records"), Fault::NoRecords},
     };
     const auto it = names.find(name);
     if (it == names.end()) return false;
@@ -257,6 +257,7 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
             break;
         case Fault::OtherId:
         case Fault::NotImage: // spoilt while the reply was built
+        case Fault::NoRecords:
         case Fault::Delay:
         case Fault::CloseMidBody: break;
         }

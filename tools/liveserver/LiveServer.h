@@ -94,6 +94,7 @@ public:
         NotImage,        // the logos delivered are no pictures
         PipeTranslation, // a translation holding "|" and the text of a field behind it
         TabTranslation,  // a translation holding a TAB and the text of a section behind it
+        NoRecords,       // a delivery that holds no record, though its count request counted and priced marks
     };
     struct Request {
         QString path;

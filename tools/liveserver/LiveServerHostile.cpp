@@ -36,12 +36,13 @@ bool deliversRecords(const LiveServer::Request& r) {
 
 bool isHostile(Fault fault) {
     return fault == Fault::OtherId || fault == Fault::NotImage || fault == Fault::PipeTranslation ||
-           fault == Fault::TabTranslation;
+           fault == Fault::TabTranslation || fault == Fault::NoRecords;
 }
 
 bool spoils(Fault fault, const LiveServer::Request& r) {
     switch (fault) {
-    case Fault::OtherId: return deliversRecords(r);
+    case Fault::OtherId:
+    case Fault::NoRecords: return deliversRecords(r);
     case Fault::NotImage: {
         const QString kind = downloadKind(r);
         return flag(r, "FREELOGO") || kind == u"L" || kind == u"B";
@@ -61,6 +62,8 @@ QString otherId(const QString& id) {
 }
 
 void spoilMarks(Fault fault, QList<LiveServer::Edition::Mark>& marks) {
+    // The count before it found the marks; the delivery leaves every one of them out.
+    if (fault == Fault::NoRecords) marks.clear();
     for (LiveServer::Edition::Mark& m : marks) {
         if (fault == Fault::OtherId) m.id = otherId(m.id);
         // Text where a picture belongs: what an error page or a damaged store delivers.

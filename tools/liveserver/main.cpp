@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
                                             "500, html-page, blank, short-count, delay, close-mid-body, "
                                             "redirect-off-host, redirect-http, oversize, bad-compressed, short-archive; hostile replies, each "
                                             "spoiling the first reply it can: other-id, not-image, "
-                                            "pipe-translation, tab-translation)."),
+                                            "pipe-translation, tab-translation, no-records)."),
                              QStringLiteral("name"));
     QCommandLineOption updatePage(QStringLiteral("update-page"),
                                   QStringLiteral("Download page the program update check answers (blank: none)."),
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     p.addOptions({priceLogo, refuseConfirm});
 
     // ---- the update of hits ----
-    // Records newer than the edition, the server's logos, failing translations.: records newer than the edition, the server's logos, failing translations.
+    // Records newer than the edition, the server's logos, failing translations.
     QCommandLineOption changed(QStringLiteral("changed"),
                                QStringLiteral("A record the server holds changed: ID=STATUS (status byte, e.g. 50)."),
                                QStringLiteral("spec"));
