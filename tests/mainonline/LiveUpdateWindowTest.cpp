@@ -453,7 +453,9 @@ TEST_F(LiveUpdateWindow, LogoOrderOfAMixedListIsForTheMarksThatCanHaveALogo) {
         EXPECT_EQ(logoRequests, QStringList{"ID = '" + figureId + "'"});
         ASSERT_EQ(livetest::recordedLines(recordFile, "CONFIRM").size(), 1);
         for (const auto& r : server->requests())
-            if (r.value("CONFIRM") == "TRUE") EXPECT_EQ(r.value("PRICE"), "0,20");
+            if (r.value("CONFIRM") == "TRUE") {
+                EXPECT_EQ(r.value("PRICE"), "0,20");
+            }
         EXPECT_TRUE(livetest::recordedLines(recordFile, "CANCEL").isEmpty());
         EXPECT_NEAR(livetest::amountOf(creditBefore) - livetest::amountOf(server->credit()), 0.20, 0.001);
         // The logo is the figurative mark's; the word marks stay as they were.

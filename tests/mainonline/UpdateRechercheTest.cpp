@@ -197,7 +197,9 @@ TEST_F(UpdateFixture, MessagesAreGermanInBothLanguages) {
             }
             EXPECT_EQ(sent("CONFIRM"), 0);
             EXPECT_EQ(sent("CANCEL"), c.cancels);
-            if (c.cancels) EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            if (c.cancels) {
+                EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            }
         }
     }
 }
@@ -312,7 +314,9 @@ TEST_F(UpdateFixture, RegisterUpdateOfAMixedListOrdersEachFormatForItsMarks) {
             for (const char* key : {"LIST", "FULL", "LOGO"})
                 if (r.value(key) == "TRUE") delivery << r.value("S").section(u'\'', 1, 1).split(u',');
         EXPECT_EQ(delivery.size(), c.requested) << delivery.join(',').toStdString();
-        if (c.option == PaymentPresenter::optLogo) EXPECT_EQ(delivery, QStringList{m.Id(figure)});
+        if (c.option == PaymentPresenter::optLogo) {
+            EXPECT_EQ(delivery, QStringList{m.Id(figure)});
+        }
         QStringList prices;
         for (const auto& r : server->requests())
             if (r.value("CONFIRM") == "TRUE") prices << r.value("PRICE");
