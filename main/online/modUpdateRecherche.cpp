@@ -3,6 +3,7 @@
 #include "common/ProgrammName.h"
 #include "common/ZlibString.h"
 #include "common/clsBestaende.h"
+#include "common/modUmwandlung.h"
 #include "common/modVolltext.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
@@ -155,26 +156,25 @@ void statistik(clsResult& r, qint16 ldx, qint16 bdx, qint32 anzahl, Currency pre
 }
 
 // What a count request offered: the counts, the credit and the price of each delivery
-// format, the latter also as the server's text, which the confirmation sends back.
+// format as the server's text, which the confirmation sends back.
 struct Angebot {
     qint32 anzMarken = 0;
     qint32 anzPay = 0;
     Currency contingent;
-    std::array<Currency, 4> preis;    // formats 2 (list) to 5 (logo only)
-    std::array<QString, 4> preisText; // the same
+    std::array<QString, 4> preisText; // formats 2 (list) to 5 (logo only)
 
     static Angebot of(const clsLiveUpdate& lu) {
         Angebot a;
         a.anzMarken = lu.AnzMarken();
         a.anzPay = lu.AnzPay();
         a.contingent = lu.Contingent();
-        a.preis = {lu.PreisList(), lu.PreisShort(), lu.PreisFull(), lu.PreisLogo()};
         for (qint32 format = Search_Format_ListView; format <= Search_Format_LogoOnly; ++format)
             a.preisText[std::size_t(format - Search_Format_ListView)] = lu.PreisTextFor(format);
         return a;
     }
-    Currency preisOf(qint32 format) const { return preis[std::size_t(format - Search_Format_ListView)]; }
     QString preisTextOf(qint32 format) const { return preisText[std::size_t(format - Search_Format_ListView)]; }
+    // The amount, read from the text as the client reads its prices.
+    Currency preisOf(qint32 format) const { return modUmwandlung::StrToCur(preisTextOf(format)); }
 };
 
 // The payment dialog in update mode over the order `alle`; the chosen delivery format (2 to

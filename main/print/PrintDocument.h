@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 
@@ -100,6 +101,14 @@ struct TableRules {
     bool underHeader = false;
     bool rows = false;
     static TableRules of(int border);
+
+    // For writing the table row by row: whether a rule runs above and below row `r` (from
+    // 0) of `count` rows, with or without a header row above them, and left and right of
+    // column `c` of `count` columns.
+    bool above(qsizetype r, bool hasHeader) const { return r == 0 ? (hasHeader ? underHeader : top) : rows; }
+    bool below(qsizetype r, qsizetype count) const { return r + 1 == count ? bottom : rows; }
+    bool leftOf(int c) const { return c == 0 ? sides : columns; }
+    bool rightOf(int c, int count) const { return c + 1 == count ? sides : columns; }
 };
 
 struct TableFormat {
@@ -107,6 +116,10 @@ struct TableFormat {
     QStringList header; // one text per column; repeated bold at the top of every page
     int border = BorderAll;
     qreal width() const;
+    // True when a column has a header text: the table then opens with its header row.
+    bool hasHeader() const {
+        return std::any_of(header.cbegin(), header.cend(), [](const QString& h) { return !h.isEmpty(); });
+    }
 };
 
 // One entry of the flow, as the exporters replay it.

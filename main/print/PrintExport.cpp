@@ -108,7 +108,7 @@ void writeRtfRun(clsRTF& w, const RichRun& run) {
     if (!families.isEmpty()) w.setSelFontname(documentFontFamily(families.first()));
     if (f.hasProperty(QTextFormat::ForegroundBrush)) w.setSelColor(oleColour(f.foreground().color()));
     QString props;
-    if (f.fontPointSize() > 0) props += QStringLiteral("\\fs") + QString::number(qRound(f.fontPointSize() * 2));
+    if (f.fontPointSize() > 0) props += rtfSize(f.fontPointSize());
     if (f.fontWeight() >= QFont::Bold) props += QStringLiteral("\\b");
     if (f.fontItalic()) props += QStringLiteral("\\i");
     if (f.fontUnderline()) props += QStringLiteral("\\ul");
@@ -162,8 +162,7 @@ QString rtfTable(clsRTF& w, const FlowBlock& b) {
     const QList<TableColumn>& columns = b.format.columns;
     if (columns.isEmpty()) return {};
     const TableRules rules = TableRules::of(b.format.border);
-    const bool hasHeader = std::any_of(b.format.header.begin(), b.format.header.end(),
-                                       [](const QString& h) { return !h.isEmpty(); });
+    const bool hasHeader = b.format.hasHeader();
     const QString rule = QStringLiteral("\\brdrs\\brdrw10");
     // The row definition; `top` and `bottom` say which rules run above and below the row.
     auto rowDef = [&](bool top, bool bottom) {
@@ -172,9 +171,9 @@ QString rtfTable(clsRTF& w, const FlowBlock& b) {
         for (int c = 0; c < columns.size(); ++c) {
             x += columns[c].width;
             if (top) def += QStringLiteral("\\clbrdrt") + rule;
-            if (c == 0 ? rules.sides : rules.columns) def += QStringLiteral("\\clbrdrl") + rule;
+            if (rules.leftOf(c)) def += QStringLiteral("\\clbrdrl") + rule;
             if (bottom) def += QStringLiteral("\\clbrdrb") + rule;
-            if (c + 1 == columns.size() ? rules.sides : rules.columns) def += QStringLiteral("\\clbrdrr") + rule;
+            if (rules.rightOf(c, columns.size())) def += QStringLiteral("\\clbrdrr") + rule;
             def += QStringLiteral("\\cellx") + twips(x);
         }
         return def;
@@ -198,9 +197,7 @@ QString rtfTable(clsRTF& w, const FlowBlock& b) {
     }
     for (qsizetype r = 0; r < b.rows.size(); ++r) {
         const TableRow& row = b.rows[r];
-        const bool top = r == 0 ? (hasHeader ? rules.underHeader : rules.top) : rules.rows;
-        const bool bottom = r + 1 == b.rows.size() ? rules.bottom : rules.rows;
-        out += rowDef(top, bottom) + u' ';
+        out += rowDef(rules.above(r, hasHeader), rules.below(r, b.rows.size())) + u' ';
         for (int c = 0; c < columns.size(); ++c) {
             const TableCell cell = row.cells.value(c);
             out += QStringLiteral("\\pard\\intbl") + alignWord(columns[c].align) + plain + u' ';
@@ -440,8 +437,7 @@ QString htmlTable(const FlowBlock& b, HtmlImages& images) {
     if (columns.isEmpty()) return {};
     const qreal total = qMax<qreal>(1, b.format.width());
     const TableRules rules = TableRules::of(b.format.border);
-    const bool hasHeader = std::any_of(b.format.header.begin(), b.format.header.end(),
-                                       [](const QString& h) { return !h.isEmpty(); });
+    const bool hasHeader = b.format.hasHeader();
     const QString line = QStringLiteral("1px solid black");
     // The style of a cell of column `c` with the rules above and below its row.
     auto style = [&](int c, bool top, bool bottom) {
@@ -452,8 +448,8 @@ QString htmlTable(const FlowBlock& b, HtmlImages& images) {
                              a == Align::Right ? QStringLiteral("right") : a == Align::Centre ? QStringLiteral("center") : QStringLiteral("left"));
         if (top) s += QStringLiteral("border-top:") + line + u';';
         if (bottom) s += QStringLiteral("border-bottom:") + line + u';';
-        if (c == 0 ? rules.sides : rules.columns) s += QStringLiteral("border-left:") + line + u';';
-        if (c + 1 == columns.size() ? rules.sides : rules.columns) s += QStringLiteral("border-right:") + line + u';';
+        if (rules.leftOf(c)) s += QStringLiteral("border-left:") + line + u';';
+        if (rules.rightOf(c, columns.size())) s += QStringLiteral("border-right:") + line + u';';
         return s;
     };
     auto align = [](Align a) {
@@ -473,8 +469,8 @@ QString htmlTable(const FlowBlock& b, HtmlImages& images) {
     }
     for (qsizetype r = 0; r < b.rows.size(); ++r) {
         const TableRow& row = b.rows[r];
-        const bool top = r == 0 ? (hasHeader ? rules.underHeader : rules.top) : rules.rows;
-        const bool bottom = r + 1 == b.rows.size() ? rules.bottom : rules.rows;
+        const bool top = rules.above(r, hasHeader);
+        const bool bottom = rules.below(r, b.rows.size());
         out += QStringLiteral("<tr>");
         for (int c = 0; c < columns.size(); ++c) {
             const TableCell cell = row.cells.value(c);

@@ -2,8 +2,9 @@
 // Hostile replies of the local live update server: scripted faults that answer a request
 // with data that looks right but must not be taken — records of another mark than the one
 // asked for, logos that are no pictures, translations that would split the record they are
-// stored in, a delivery without any of the records that were counted and priced. Each such fault waits in the fault queue until a request comes whose reply it
-// can spoil; the requests before it are answered as usual.
+// stored in, a delivery without any of the records that were counted and priced. Each such
+// fault waits in the fault queue until a request comes whose reply it can spoil; the
+// requests before it are answered as usual.
 
 #include "LiveServer.h"
 #include "LiveServerEdition.h"
