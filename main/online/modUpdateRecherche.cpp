@@ -58,12 +58,22 @@ private:
     bool m_sanduhr = false;
 };
 
+// A search request of the update. A transfer that broke off or was stopped leaves Search
+// true with nothing read (it has cancelled the order at the vendor): here the step has
+// failed, so that no count of an earlier request is offered and nothing is confirmed.
+bool suche(clsLiveUpdate& lu, const QString& query, const QString& code, Progress* progress, qint32 format) {
+    return lu.Search(kProgName, query, QString(), code, progress, true, format, true) && !lu.monitor().bAbbruch;
+}
+
 void hinweis(const QString& text) { errorPrompt().ask(Titel(), text, PromptButtons::OK, PromptIcon::Information); }
 
 // A failed request: the German heading, then what the client says went wrong, in the
 // program language (the connection failure's own message where it said nothing). A reply
 // the client refused is no connection failure: its own message says what happened.
-void verbindungsfehler(const clsLiveUpdate& lu, const QString& sprache) {
+void verbindungsfehler(clsLiveUpdate& lu, const QString& sprache) {
+    // A transfer that broke off has been told by the transfer monitor, and one the user
+    // stopped needs no telling: a second box would only repeat it.
+    if (lu.monitor().bAbbruch) return;
     if (lu.Refused()) {
         errorPrompt().ask(Titel(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Exclamation);
         return;
@@ -241,7 +251,7 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     bool ok = lu->GetAuftragsNr(QString());
     qint32 format = Search_Format_FullView;
     if (!bVollformat && ok) {
-        ok = lu->Search(kProgName, query, QString(), code, nullptr, true, Search_Format_HitCount, true);
+        ok = suche(*lu, query, code, nullptr, Search_Format_HitCount);
         if (ok && lu->AnzMarken() < 1) {
             s.sanduhr(false);
             hinweis(QStringLiteral("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."));
@@ -257,7 +267,7 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     s.sanduhr(true);
     // Without an order number a paid request could never be confirmed: direct mode stops
     // here too and reports the failure.
-    if (ok) ok = lu->Search(kProgName, query, QString(), code, nullptr, true, format, true);
+    if (ok) ok = suche(*lu, query, code, nullptr, format);
     // A record of another mark is neither paid for nor written; nor is a logo order that
     // brought no logo. Either order is cancelled, not left open.
     if (ok && !lu->Eof() && lu->Id() != id) ok = lu->RefuseDelivery({lu->AuftragsNr()});
@@ -330,12 +340,12 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     qint32 format = 0;
     Angebot alle;
     std::optional<Angebot> logos;
-    if (ok) ok = lu->Search(kProgName, abfrage(bestellt), QString(), code, u.progress, true, Search_Format_HitCount, true);
+    if (ok) ok = suche(*lu, abfrage(bestellt), code, u.progress, Search_Format_HitCount);
     if (ok) {
         alle = Angebot::of(*lu);
         if (alle.anzMarken > 0) {
             if (teilweise) {
-                ok = lu->Search(kProgName, abfrage(mitLogo), QString(), code, u.progress, true, Search_Format_HitCount, true);
+                ok = suche(*lu, abfrage(mitLogo), code, u.progress, Search_Format_HitCount);
                 if (ok) logos = Angebot::of(*lu);
             }
             if (ok) {
@@ -355,7 +365,7 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     const QStringList& angefragt = nurMitLogo ? mitLogo : bestellt;
     const Angebot& auftrag = nurMitLogo && logos ? *logos : alle;
     s.sanduhr(true);
-    if (ok) ok = lu->Search(kProgName, abfrage(angefragt), QString(), code, u.progress, true, format, true);
+    if (ok) ok = suche(*lu, abfrage(angefragt), code, u.progress, format);
     // The order is confirmed at the price shown for it, whichever count request came last.
     if (ok && format >= Search_Format_ListView && format <= Search_Format_LogoOnly)
         lu->setPreisText(auftrag.preisTextOf(format));

@@ -11,6 +11,8 @@
 #include "main/print/frmPreviewPresenter.h"
 #include "result/model/modVolltext.h"
 
+#include <optional>
+
 using hvx::PaymentPresenter;
 namespace upd = hvx::modUpdateRecherche;
 using updatetest::UpdateFixture;
@@ -19,6 +21,9 @@ namespace {
 
 const QString kTitle = QStringLiteral("Vantrel - LiveUpdate");
 const QString kConnection = QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.\r\n\r\n");
+// The transfer monitor's box for a connection that broke off mid-reply.
+const QString kInterrupted =
+    kTitle + QStringLiteral("|Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!");
 const QByteArray kLogo = QByteArray("\x89PNG\r\n\x1a\nserver-logo", 19);
 
 } // namespace
@@ -328,6 +333,61 @@ TEST_F(UpdateFixture, RegisterUpdateOfAMixedListOrdersEachFormatForItsMarks) {
         // A logo order leaves the word marks as they were.
         for (qint32 k : {words[0], words[1]}) EXPECT_EQ(m.OnlineUpdate(k), c.option != PaymentPresenter::optLogo) << k;
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
+}
+
+// The logo order of a mixed list under the server's faults and the user's Cancel: at the
+// second count request (the marks that can have a logo), at the logo delivery, or at the
+// payment dialog. Nothing is confirmed or charged, the hits and the list's costs stay, and
+// a failed request says so once.
+TEST_F(UpdateFixture, AMixedListLogoOrderThatFailsChargesNothing) {
+    struct Case {
+        const char* name;
+        std::optional<hvx::LiveServer::Fault> fault;
+        int skip;      // requests answered before the fault: order number, counts, delivery
+        bool cancel;   // the user cancels the payment dialog
+        bool shown;      // the payment dialog was shown
+        QString message; // the one box's start; blank: none
+    } cases[] = {
+        {"500 at the logo count", hvx::LiveServer::Fault::Status500, 2, false, false, kTitle + "|" + kConnection},
+        {"closed mid-body at the logo count", hvx::LiveServer::Fault::CloseMidBody, 2, false, false, kInterrupted},
+        {"500 at the logo delivery", hvx::LiveServer::Fault::Status500, 3, false, true, kTitle + "|" + kConnection},
+        {"closed mid-body at the logo delivery", hvx::LiveServer::Fault::CloseMidBody, 3, false, true, kInterrupted},
+        {"payment cancelled", std::nullopt, 0, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        payment = {};
+        options = livetest::serverOptions();
+        hvx::clsMarken& m = slot(15);
+        const auto [words, others] = updatetest::markKinds(m);
+        ASSERT_GE(words.size(), 2);
+        ASSERT_GE(others.size(), 1);
+        const qint32 figure = others.first();
+        options.logos.insert(m.Id(figure), kLogo);
+        for (qint32 k : {figure, words[0], words[1]}) m.setAntwort(k, hvx::hvx_antwort_Ja);
+        const QByteArray image = m.ImageData(figure);
+        start();
+        if (c.fault) server->scriptFault(*c.fault, 0, c.skip);
+        payment.answers = {{PaymentPresenter::optLogo, c.cancel}};
+        prompts.prompt->clear();
+        EXPECT_FALSE(upd::DownloadMarke3(u, 1, 15));
+        EXPECT_EQ(payment.views.size(), c.shown ? 1 : 0);
+        EXPECT_EQ(sent("CONFIRM"), 0);
+        EXPECT_NEAR(livetest::amountOf(server->credit()), 250.0, 0.001);
+        EXPECT_EQ(m.ImageData(figure), image);
+        for (qint32 k : {figure, words[0], words[1]}) EXPECT_FALSE(m.OnlineUpdate(k)) << k;
+        EXPECT_FALSE(context.result.OnlineRecherche(1));
+        EXPECT_EQ(context.result.OnlineRechercheKosten(1), hvx::Currency());
+        EXPECT_FALSE(context.result.Geaendert());
+        const QStringList shown = messages();
+        if (!c.message.isEmpty()) {
+            ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+            EXPECT_TRUE(shown.first().startsWith(c.message)) << shown.first().toStdString();
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+        }
     }
 }
 
