@@ -26,6 +26,28 @@ const QString kInterrupted =
     kTitle + QStringLiteral("|Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!");
 const QByteArray kLogo = QByteArray("\x89PNG\r\n\x1a\nserver-logo", 19);
 
+// A fresh fixture whose German slot answers "Ja" for one mark that can have a logo and
+// two word marks, the server (not started yet) holding a logo for the first. A non-blank
+// `figureId` replaces the first mark's id before (one the server does not know). `figure`
+// is 0 when the sample slot lacks such marks.
+struct MixedList {
+    qint32 figure = 0;
+    QList<qint32> words; // two
+};
+MixedList answerMixedList(UpdateFixture& f, const QString& figureId = {}) {
+    f.SetUp();
+    f.payment = {};
+    f.options = livetest::serverOptions();
+    hvx::clsMarken& m = f.slot(15);
+    const auto [words, others] = updatetest::markKinds(m);
+    if (words.size() < 2 || others.isEmpty()) return {};
+    const MixedList mixed{others.first(), {words[0], words[1]}};
+    if (!figureId.isEmpty()) m.setId(mixed.figure, figureId);
+    f.options.logos.insert(m.Id(mixed.figure), kLogo);
+    for (qint32 k : {mixed.figure, words[0], words[1]}) m.setAntwort(k, hvx::hvx_antwort_Ja);
+    return mixed;
+}
+
 } // namespace
 
 TEST(UpdateRules, NodeColourFollowsStatusAndEdition) {
@@ -294,17 +316,11 @@ TEST_F(UpdateFixture, RegisterUpdateOfAMixedListOrdersEachFormatForItsMarks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        payment = {};
-        options = livetest::serverOptions();
+        const MixedList mixed = answerMixedList(*this, c.figureOnServer ? QString() : QStringLiteral("DE0000000000"));
+        ASSERT_TRUE(mixed.figure) << "the sample slot holds a mark that can have a logo and two word marks";
         hvx::clsMarken& m = slot(15);
-        const auto [words, others] = updatetest::markKinds(m);
-        ASSERT_GE(words.size(), 2);
-        ASSERT_GE(others.size(), 1);
-        const qint32 figure = others.first();
-        if (!c.figureOnServer) m.setId(figure, "DE0000000000");
-        options.logos.insert(m.Id(figure), kLogo);
-        for (qint32 k : {figure, words[0], words[1]}) m.setAntwort(k, hvx::hvx_antwort_Ja);
+        const qint32 figure = mixed.figure;
+        const QList<qint32>& words = mixed.words;
         start();
         payment.answers = {{c.option}};
         ASSERT_TRUE(upd::DownloadMarke3(u, 1, 15)) << messages().join('\n').toStdString();
@@ -357,16 +373,11 @@ TEST_F(UpdateFixture, AMixedListLogoOrderThatFailsChargesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        payment = {};
-        options = livetest::serverOptions();
+        const MixedList mixed = answerMixedList(*this);
+        ASSERT_TRUE(mixed.figure) << "the sample slot holds a mark that can have a logo and two word marks";
         hvx::clsMarken& m = slot(15);
-        const auto [words, others] = updatetest::markKinds(m);
-        ASSERT_GE(words.size(), 2);
-        ASSERT_GE(others.size(), 1);
-        const qint32 figure = others.first();
-        options.logos.insert(m.Id(figure), kLogo);
-        for (qint32 k : {figure, words[0], words[1]}) m.setAntwort(k, hvx::hvx_antwort_Ja);
+        const qint32 figure = mixed.figure;
+        const QList<qint32>& words = mixed.words;
         const QByteArray image = m.ImageData(figure);
         start();
         if (c.fault) server->scriptFault(*c.fault, 0, c.skip);
