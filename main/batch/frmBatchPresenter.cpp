@@ -145,7 +145,7 @@ void frmBatchPresenter::FillLW() {
     const qint32 noted = m_selected > 0 ? m_selected : 1;
     m_updatingTools = true;
     m_rows.clear();
-    bool anySuccess = false;
+    bool anyToOpen = false;
     const qint32 count = batch.Count();
     for (qint32 i = 1; i <= count; ++i) {
         const clsBatchAuftrag* job = batch.Auftrag(i);
@@ -155,8 +155,10 @@ void frmBatchPresenter::FillLW() {
         row.bestand = job->Bestand() + (job->LiveUpdate() ? QStringLiteral(", LiveUpdate") : QString());
         row.suche = job->SuchString();
         row.datei = job->Ausgabedatei();
+        // A job whose online part failed filed its local hits: the main window opens them
+        // as it opens a successful job's, so the take-over is offered for it too.
+        if (job->Erfolgreich() || job->NurLokaleTreffer()) anyToOpen = true;
         if (job->Erfolgreich()) {
-            anySuccess = true;
             row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(7);
             row.icon = QStringLiteral("OK");
             const QDate last = batch.LastRun();
@@ -189,7 +191,7 @@ void frmBatchPresenter::FillLW() {
     setTool("ID_Suchebearbeiten", jobs && bool(m_ports.editJob));
     for (const char* id : {"ID_Suchestarten", "ID_Suchelöschen", "ID_Active", "ID_Batchstarten"})
         setTool(QString::fromUtf8(id), jobs);
-    setTool("ID_VANTREL", named && anySuccess && m_ports.resultsWindow);
+    setTool("ID_VANTREL", named && anyToOpen && m_ports.resultsWindow);
     setTool("ID_Neu", bool(m_ports.newProject));
     m_name = named ? batch.Name() : QString();
     m_pfad = named ? batch.Pfad() : QString();

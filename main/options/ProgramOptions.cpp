@@ -28,8 +28,8 @@ OptionsPorts ProgramOptionsPorts() {
 bool ShowOptions(ProgramContext& context, QWidget* parent, int tab) {
     const WebAddresses web = LoadWebAddresses(programDataFile(QStringLiteral("Adressen.ini")));
     const bool saved = frmParameter::Show(context, ProgramOptionsPorts(), web.maker, parent, tab);
-    // The export format saved here is the one the next export starts from, in this run too.
-    if (saved) print::exportZustand(context.param).ExportFormatCode = context.param.ExportFormat();
+    // The export folder and format saved here are the ones the next export starts from.
+    if (saved) print::OptionenUebernehmen(context.param);
     return saved;
 }
 

@@ -54,19 +54,40 @@ public:
     void pump() override { QCoreApplication::processEvents(); }
 };
 
+namespace {
+
+// The stored export folder as the dialog proposes it, with its closing "/". No stored
+// folder: the user's home, where a blank folder on the original's platform meant the root
+// of the current drive.
+QString exportOrdner(const clsParam& p) {
+    QString folder = p.PfadExport();
+    if (folder.trimmed().isEmpty()) folder = QDir::homePath();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+} // namespace
+
 ExportZustand& exportZustand(const clsParam& p) {
     // Filled from the settings of the first opening, then kept for the program's run.
     static ExportZustand zustand = [&p] {
         ExportZustand z;
-        z.ExportFolder = p.PfadExport();
-        // No stored folder: the user's home, where a blank folder on the original's
-        // platform meant the root of the current drive.
-        if (z.ExportFolder.trimmed().isEmpty()) z.ExportFolder = QDir::homePath();
-        if (!z.ExportFolder.endsWith(u'/')) z.ExportFolder += u'/';
+        z.ExportFolder = exportOrdner(p);
         z.ExportFormatCode = p.ExportFormat();
         return z;
     }();
     return zustand;
+}
+
+void OptionenUebernehmen(const clsParam& p) {
+    ExportZustand& z = exportZustand(p);
+    z.ExportFolder = exportOrdner(p);
+    z.ExportFormatCode = p.ExportFormat();
+    // A file name kept from the last opening in another folder would hide the new folder:
+    // the next opening proposes the file in the folder just set.
+    if (z.letzteAuswahl && !z.letzteAuswahl->datei.isEmpty() &&
+        z.letzteAuswahl->datei.left(z.letzteAuswahl->datei.lastIndexOf(u'/') + 1) != z.ExportFolder)
+        z.letzteAuswahl->datei.clear();
 }
 
 namespace {

@@ -59,6 +59,10 @@ struct ExportZustand {
 // The program's one state, taken from clsParam::Instance() (PfadExport, ExportFormat) on
 // first use.
 ExportZustand& exportZustand(const clsParam& p);
+// The options were saved: the next export starts from their export folder and format, in
+// this run too; a file name kept from the last opening stays only when it lies in that
+// folder.
+void OptionenUebernehmen(const clsParam& p);
 
 struct frmPrintKontext {
     explicit frmPrintKontext(PrintContext r) : run(std::move(r)) {}

@@ -125,17 +125,28 @@ TEST_F(BatchWindow, JobListAndToolStates) {
     EXPECT_EQ(batch().LastRun(), QDate(2024, 3, 5)) << "the first successful job's date, without time";
     EXPECT_TRUE(QFile::exists(results.file("wache.vtp"))) << "the refresh saves";
 
-    // The tool states for the four kinds of project.
+    // The tool states for the kinds of project. The take-over is offered once a job filed
+    // hits to open: a successful one, or one that filed only its local hits (-3).
     struct Case {
         const char* what;
-        bool named, jobs, success;
-    } cases[] = {{"no name", false, false, false}, {"no jobs", true, false, false},
-                 {"jobs", true, true, false}, {"a success", true, true, true}};
+        bool named, jobs;
+        bool erfolgreich;
+        qint32 errorCode;
+        bool success; // the take-over is offered
+    } cases[] = {{"no name", false, false, false, 0, false},
+                 {"no jobs", true, false, false, 0, false},
+                 {"jobs", true, true, false, 0, false},
+                 {"a success", true, true, true, 0, true},
+                 {"a failed job", true, true, false, 5, false},
+                 {"local hits only", true, true, false, clsBatchAuftrag::kNurLokaleTreffer, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         project(c.jobs ? 2 : 0);
         if (!c.named) batch().Init();
-        if (c.success) batch().Auftrag(1)->setErfolgreich(true);
+        if (c.jobs) {
+            batch().Auftrag(1)->setErfolgreich(c.erfolgreich);
+            batch().Auftrag(1)->setErrorCode(c.errorCode);
+        }
         w->presenter().FillLW();
         EXPECT_TRUE(w->tool("ID_Öffnen")->isEnabled());
         EXPECT_TRUE(w->tool("ID_BEENDEN")->isEnabled());

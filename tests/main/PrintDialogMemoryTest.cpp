@@ -1,9 +1,10 @@
-// What the print and export dialog starts from in the running program: the export format
-// the options saved, the output form and the answers chosen at the last opening, in
+// What the print and export dialog starts from in the running program: the export folder
+// and format the options saved, the output form and the answers chosen at the last opening, in
 // German and in English.
 
 #include "ProgramFixture.h"
 
+#include "main/options/FileEdit.h"
 #include "main/options/frmParameter.h"
 #include "main/print/Ausgabeformen.h"
 #include "main/print/frmPrint.h"
@@ -11,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QTabBar>
 
 using namespace hvx;
 
@@ -19,11 +22,16 @@ namespace {
 
 class PrintDialogMemory : public programtest::RunningProgram {
 protected:
+    void SetUp() override {
+        programtest::RunningProgram::SetUp();
+        m_folder = print::exportZustand(param).ExportFolder;
+    }
     void TearDown() override {
         // The dialog's state lives for the program's run: the next test starts afresh.
         print::ExportZustand& z = print::exportZustand(param);
         z.letzteAuswahl.reset();
         z.ExportFormatCode = print::ExportPDF;
+        z.ExportFolder = m_folder;
         programtest::RunningProgram::TearDown();
     }
     void openDialog(const char* command, const std::function<void(print::frmPrint&)>& script) {
@@ -36,6 +44,28 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
+    // Options ▸ Paths: the export format entry chosen and the export folder typed over the
+    // stored one, then OK.
+    void setExportOptions(int entry, const QString& folder) {
+        withModal<frmParameter>([this] { commands->action("mnuFileOption")->trigger(); },
+                                [&](frmParameter& options) {
+                                    auto* tabs = child<QTabBar>(options, "Tab");
+                                    for (int i = 0; i < tabs->count(); ++i)
+                                        if (tabs->tabText(i).remove(u'&') == modSprache::GetText(4, 13).remove(u'&'))
+                                            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+                                    child<QComboBox>(options, "cboExportformat")->setCurrentIndex(entry);
+                                    QLineEdit* path = child<FileEdit>(options, "txtPfadExport")->txtFileName();
+                                    ASSERT_TRUE(path->isVisible());
+                                    path->setFocus();
+                                    path->selectAll();
+                                    QTest::keyClick(path, Qt::Key_Delete);
+                                    QTest::keyClicks(path, folder);
+                                    QTest::mouseClick(child<QPushButton>(options, "cmdOK"), Qt::LeftButton);
+                                });
+    }
+
+private:
+    QString m_folder;
 };
 
 // The export format saved in the options is the one the export dialog opens with, in the
@@ -63,6 +93,53 @@ TEST_F(PrintDialogMemory, TheOptionsExportFormatReachesTheExportDialogAtOnce) {
             EXPECT_TRUE(child<QLineEdit>(dlg, "txtFileName")->text().endsWith(QLatin1String(c.ending)));
         });
     }
+}
+
+// The export folder saved in the options is the one the export dialog proposes at once,
+// with its separator, whatever folder the dialog proposed before in this run.
+TEST_F(PrintDialogMemory, TheOptionsExportFolderReachesTheExportDialogAtOnce) {
+    search([](frmSearchDialog& d) { finish(d, "S*"); });
+    ASSERT_EQ(program->context().result.AnzListen(), 1);
+    QString before;
+    openDialog("mnuFileExport", [&before](print::frmPrint& dlg) {
+        before = child<QLineEdit>(dlg, "txtFileName")->text();
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+    });
+    ASSERT_FALSE(before.isEmpty());
+    const struct {
+        const char* folder; // below the test's folder, as typed
+        int entry;          // the export format entry
+        const char* file;   // the name the export dialog then proposes
+    } cases[] = {{"Exporte neu", 1, "Exporte neu/Export.rtf"},
+                 {"Exporte neu/Kunde A/", 2, "Exporte neu/Kunde A/Export.htm"},
+                 {"Exporte alt", 0, "Exporte alt/Export.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = dir.file(QString::fromUtf8(c.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_NE(before, dir.file(QString::fromUtf8(c.file)));
+        setExportOptions(c.entry, folder);
+        ASSERT_EQ(param.PfadExport().toStdString(), folder.toStdString()) << "stored as typed";
+        openDialog("mnuFileExport", [&](print::frmPrint& dlg) {
+            EXPECT_EQ(child<QComboBox>(dlg, "cboExportformat")->currentIndex(), c.entry);
+            EXPECT_EQ(child<QLineEdit>(dlg, "txtFileName")->text().toStdString(),
+                      dir.file(QString::fromUtf8(c.file)).toStdString());
+            if (c.entry == 1)
+                testsupport::screenshot(&dlg, QStringLiteral("frmPrint_export_folder_from_options"));
+            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        });
+    }
+    // A file name the user typed in the folder the options keep is proposed again.
+    const QString own = dir.file("Exporte alt/Kunde.pdf");
+    openDialog("mnuFileExport", [&](print::frmPrint& dlg) {
+        child<QLineEdit>(dlg, "txtFileName")->setText(own);
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+    });
+    setExportOptions(0, dir.file("Exporte alt"));
+    openDialog("mnuFileExport", [&](print::frmPrint& dlg) {
+        EXPECT_EQ(child<QLineEdit>(dlg, "txtFileName")->text().toStdString(), own.toStdString());
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+    });
 }
 
 // Opened a second time, print and export start from the output form and the answers

@@ -2,7 +2,8 @@
 // declined by vtr-liveserver: the job that filed its local hits opens them from the combo
 // once its error has been shown, replacing what was open, also after the project was
 // opened again; and the combo names the job whose file is open, never one that a failed
-// pick, a new search or closing the result left behind.
+// pick, a new search or closing the result left behind. A watch whose jobs all filed only
+// their local hits is taken over like one with a successful job.
 
 #include "../main/ProgramFixture.h"
 
@@ -18,6 +19,8 @@
 #include "tests/support/Screenshot.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
 
 namespace {
 
@@ -189,6 +192,71 @@ TEST_F(BatchResultsCombo, LocalHitsOfAFailedOnlinePartOpenAndTheComboNamesWhatIs
         EXPECT_TRUE(combo().isVisible());
         if (s.act == Act::TakeOverResults) testsupport::screenshot(window, "batch_combo_local_hits_DE");
     }
+}
+
+// A watch of one similarity job without a status condition (the online part forced on) and
+// no flat rate: unattended, the online part is declined and the job files its local hits
+// only (outcome -3). The take-over is offered for it, with its row selected too, and opens
+// those hits in the main window after the job's error, as the combo opens them.
+TEST_F(BatchResultsCombo, AWatchWhoseOnlyJobFiledItsLocalHitsIsTakenOver) {
+    testsupport::TempDir records;
+    const std::unique_ptr<LiveServer> server = livetest::startServer(livetest::serverOptions(), param);
+    ASSERT_NE(server, nullptr);
+    server->setRecordFile(records.file("record.txt"));
+    commands->action("mnuFileLanguageEnglisch")->trigger();
+    ASSERT_EQ(param.PgmSprache(), "EN");
+    batch().Init();
+    batch().setName("Watch");
+    batch().setPfad(dir.file("Watch"));
+    batch().setFileName(dir.file("Watch.vtp"));
+    batch().setUseLastRun("0");
+    batch().AddAuftrag("DE, IR, EU", false, "MAR ~ 'ROTBLAU'", "Rotblau",
+                       "Professional" + kSep + QStringLiteral("0|MAR|~|ROTBLAU"));
+    ASSERT_TRUE(batch().Save());
+
+    prompts.prompt->clear();
+    prompts.prompt->queue(PromptAnswer::OK);
+    bool offered = false, offeredSelected = false;
+    withModal<frmBatch>([this] { commands->action("mnuSearchBatch")->trigger(); },
+                        [&](frmBatch& w) {
+                            EXPECT_FALSE(w.tool("ID_VANTREL")->isEnabled()) << "nothing ran yet";
+                            w.tool("ID_Batchstarten")->trigger();
+                            offered = w.tool("ID_VANTREL")->isEnabled();
+                            QTreeWidget* list = w.lwSuche();
+                            ASSERT_EQ(list->topLevelItemCount(), 1);
+                            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                              list->visualItemRect(list->topLevelItem(0)).center());
+                            offeredSelected = w.tool("ID_VANTREL")->isEnabled();
+                            EXPECT_TRUE(list->topLevelItem(0)->text(5).contains(" - Error -3"))
+                                << list->topLevelItem(0)->text(5).toStdString();
+                            testsupport::screenshot(&w, "frmBatch_takeover_local_hits_EN");
+                            w.tool("ID_VANTREL")->trigger();
+                        });
+    const clsBatchAuftrag& job = *batch().Auftrag(1);
+    ASSERT_TRUE(job.NurLokaleTreffer()) << job.ErrorCode() << " " << job.ErrorDescription().toStdString();
+    EXPECT_TRUE(job.ErrorDescription().startsWith("The LiveUpdate search failed, only the hits of the local data "
+                                                  "were saved"))
+        << job.ErrorDescription().toStdString();
+    EXPECT_FALSE(livetest::recordedLines(records.file("record.txt"), "COUNT").isEmpty()) << "the job went online";
+    EXPECT_TRUE(livetest::recordedLines(records.file("record.txt"), "CONFIRM").isEmpty()) << "nothing was bought";
+    EXPECT_TRUE(offered) << "the take-over is offered after the run";
+    EXPECT_TRUE(offeredSelected) << "and with the job's row selected";
+
+    // The take-over: the job's error first, then its local hits are the main window's result.
+    EXPECT_EQ(said(), QList<int>{807});
+    ASSERT_FALSE(prompts.prompt->requests().isEmpty());
+    EXPECT_EQ(prompts.prompt->requests().first().text,
+              modSprache::GetText(1, 807).replace("%1", job.SuchString()) + job.ErrorDescription());
+    const Seen file = filed(1);
+    ASSERT_EQ(file.lists.size(), 1);
+    EXPECT_FALSE(file.lists.first().isEmpty()) << "the job filed its local hits";
+    EXPECT_EQ(file.lists.first().size(), job.AnzahlErgebnisse());
+    EXPECT_EQ(seen(), file) << "the job's file, and only it, is the current result";
+    EXPECT_FALSE(result().Geaendert());
+    EXPECT_EQ(tree()->topLevelItemCount(), 1) << "the tree shows the local hits";
+    EXPECT_TRUE(combo().isVisible());
+    EXPECT_EQ(combo().currentText(), "1. Rotblau.vtr");
+    testsupport::screenshot(window, "main_takeover_local_hits_EN");
 }
 
 } // namespace
