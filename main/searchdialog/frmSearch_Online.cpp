@@ -252,6 +252,10 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         m_bSucheLaeuft = false;
         m_bAbgebrochen = Total;
     };
+    // Under one order number the vendor hears one story: once this search's order was
+    // cancelled (a refused delivery, nothing of it confirmed), the next register takes a
+    // number of its own.
+    if (!m_sAuftragsNr.isEmpty() && lu.Cancelled(m_sAuftragsNr)) m_sAuftragsNr.clear();
     if (!lu.GetAuftragsNr(m_sAuftragsNr) || transferFailed()) return failureA();
     m_sAuftragsNr = lu.AuftragsNr();
     row.caption = caption + text(22, 593);
