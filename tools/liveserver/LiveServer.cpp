@@ -229,7 +229,9 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
     }
     if (!m_recordFile.isEmpty()) {
         QFile f(m_recordFile);
+        static const char* const kSteps[] = {"", "ISSUE", "COUNT", "DELIVERY", "CONFIRM", "CANCEL"};
         QString line = r.path + u'\t' + r.keys.join(u',') + QStringLiteral("\tN=") + m_event.nr +
+                       QStringLiteral("\tSTEP=") + QLatin1String(kSteps[int(m_event.kind)]) +
                        QStringLiteral("\tIDS=") + m_event.ids.join(u',');
         if (!broken.isEmpty()) line += QStringLiteral("\tPROTOCOL-FAULT=") + broken;
         if (f.open(QIODevice::Append)) f.write((line + u'\n').toUtf8());

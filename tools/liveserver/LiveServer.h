@@ -137,9 +137,10 @@ public:
     // The answers' options; a change applies from the next request on.
     LiveServerOptions& options() { return m_options; }
     // Each recorded request is also appended to this file, one line: path TAB keys joined by
-    // "," TAB "N=" and the order number it names (or hands out) TAB "IDS=" and the marks it
-    // counts or delivers, joined by ","; a request that breaks its order's story ends with
-    // TAB "PROTOCOL-FAULT=" and why.
+    // "," TAB "N=" and the order number it names (or hands out) TAB "STEP=" and its step in
+    // that order's story (ISSUE, COUNT, DELIVERY, CONFIRM, CANCEL; blank: none) TAB "IDS="
+    // and the marks it counts or delivers, joined by ","; a request that breaks its order's
+    // story ends with TAB "PROTOCOL-FAULT=" and why.
     void setRecordFile(const QString& path) { m_recordFile = path; }
 
     // The requests that broke the story of their order number, each as why, in their order.
