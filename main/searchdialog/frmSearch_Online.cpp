@@ -387,8 +387,10 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     if (transferFailed()) return failureBC(false);
     // Nor for a paid order whose delivery holds none of the marks counted for it, nor for a
     // logo order that brought no logo: the row says so, nothing is charged, and the order
-    // is cancelled rather than left open. A delivery of fewer marks than counted is taken;
-    // a run the user stopped while its records came ends below, as stopped.
+    // is cancelled rather than left open, unless an earlier register of it was confirmed:
+    // then this register's delivery is simply not confirmed. A delivery of fewer marks than
+    // counted is taken; a run the user stopped while its records came ends below, as
+    // stopped.
     if (n == 0 && gezaehlt > 0 && lu.Preis() > zero && !onlineAbbruch()) {
         lu.RefuseDelivery({lu.AuftragsNr()}, liveupdate::Refusal::NoRecord);
         return failureBC(false);
