@@ -184,9 +184,16 @@ public:
     bool CancelSearch();
     // Tells the vendor that order `auftragsNr` is given up (what CancelSearch sends for the
     // running search's order); sent in the new style only, its reply not examined. Status
-    // becomes false. Always false.
+    // becomes false. Always false. Under one order number the vendor hears one story: an
+    // order this client confirmed something of stays as confirmed (what was refused since
+    // is simply not confirmed), and one it cancelled is not cancelled again; neither is
+    // sent then. A cancelled order is this client's order no more: its number is cleared.
     bool CancelOrder(const QString& auftragsNr);
+    // True when this client confirmed something of order `auftragsNr`, or cancelled it.
+    bool Confirmed(const QString& auftragsNr) const { return m_confirmed.contains(auftragsNr); }
+    bool Cancelled(const QString& auftragsNr) const { return m_cancelled.contains(auftragsNr); }
     bool ReadNext();
+    // A cancelled order is never confirmed: nothing is sent, and the result is false.
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
     // The confirmation through the old servlet in both styles; touches no credit.
     bool SetSuccessZorbin(const QString& auftragsNr);
@@ -267,6 +274,9 @@ private:
     QString m_statusLine; // of the last reply
     bool m_quiet = false;
     bool m_refused = false;
+    // The orders this client confirmed (something of) and those it cancelled; kept for the
+    // client's lifetime, across Init.
+    QStringList m_confirmed, m_cancelled;
 };
 
 } // namespace hvx

@@ -193,6 +193,10 @@ bool clsLiveUpdate::GetContingent() {
 }
 
 bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const QString& akz) {
+    if (!auftragsNr.isEmpty() && m_cancelled.contains(auftragsNr)) {
+        m_errorDescription = modSprache::GetText(13, 45);
+        return false;
+    }
     const bool neu = neuerStil();
     const QString userId = m_settings.Kontoname.left(6);
     QString text;
@@ -220,6 +224,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     const bool arrived = r.sent && r.error == 0 && code >= 200 && code <= 299;
     const bool accepted = arrived && (neu ? !reply.isEmpty() && Val(reply) == double(pid) : reply.isEmpty());
     if (!accepted) return refused(r.statusLine, reply);
+    if (!auftragsNr.isEmpty() && !m_confirmed.contains(auftragsNr)) m_confirmed << auftragsNr;
     const Currency credit = modUmwandlung::StrToCur(m_contingent);
     if (!vb::Trim(m_contingent).isEmpty() && credit >= Currency()) {
         const Currency rest = credit - modUmwandlung::StrToCur(m_preis);

@@ -180,6 +180,9 @@ bool clsLiveUpdate::CancelSearch() { return CancelOrder(m_auftragsNr); }
 
 bool clsLiveUpdate::CancelOrder(const QString& auftragsNr) {
     m_status = false;
+    if (auftragsNr.isEmpty() || m_confirmed.contains(auftragsNr) || m_cancelled.contains(auftragsNr)) return false;
+    m_cancelled << auftragsNr;
+    if (m_auftragsNr == auftragsNr) m_auftragsNr.clear();
     const QString text = base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(auftragsNr) +
                          QStringLiteral("&CANCEL=TRUE");
     if (neuerStil()) {

@@ -335,17 +335,26 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     });
     Sitzung s(u);
     s.sanduhr(true);
-    const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
+    const std::unique_ptr<clsLiveUpdate> luAlle = u.makeClient();
+    // The client of the order in hand: it reports what failed, and delivers what was bought.
+    clsLiveUpdate* lu = luAlle.get();
     ok = lu->GetAuftragsNr(QString());
     qint32 format = 0;
     Angebot alle;
     std::optional<Angebot> logos;
+    // The marks that can have a logo are counted under an order number of their own: under
+    // one number the vendor hears one story, and a delivery follows the count of its own
+    // marks. Whichever order the user buys is delivered and confirmed; the other was only
+    // counted, as an offer the user declines.
+    std::unique_ptr<clsLiveUpdate> luLogo;
     if (ok) ok = suche(*lu, abfrage(bestellt), code, u.progress, Search_Format_HitCount);
     if (ok) {
         alle = Angebot::of(*lu);
         if (alle.anzMarken > 0) {
             if (teilweise) {
-                ok = suche(*lu, abfrage(mitLogo), code, u.progress, Search_Format_HitCount);
+                luLogo = u.makeClient();
+                lu = luLogo.get();
+                ok = lu->GetAuftragsNr(QString()) && suche(*lu, abfrage(mitLogo), code, u.progress, Search_Format_HitCount);
                 if (ok) logos = Angebot::of(*lu);
             }
             if (ok) {
@@ -364,9 +373,10 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     const bool nurMitLogo = teilweise && format == Search_Format_LogoOnly;
     const QStringList& angefragt = nurMitLogo ? mitLogo : bestellt;
     const Angebot& auftrag = nurMitLogo && logos ? *logos : alle;
+    if (ok) lu = nurMitLogo ? luLogo.get() : luAlle.get();
     s.sanduhr(true);
     if (ok) ok = suche(*lu, abfrage(angefragt), code, u.progress, format);
-    // The order is confirmed at the price shown for it, whichever count request came last.
+    // The order is confirmed at the price shown for it, that of its own count.
     if (ok && format >= Search_Format_ListView && format <= Search_Format_LogoOnly)
         lu->setPreisText(auftrag.preisTextOf(format));
     if (ok && !lu->Eof()) {

@@ -252,6 +252,10 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         m_bSucheLaeuft = false;
         m_bAbgebrochen = Total;
     };
+    // Under one order number the vendor hears one story: once this search's order was
+    // cancelled (a refused delivery, nothing of it confirmed), the next register takes a
+    // number of its own.
+    if (!m_sAuftragsNr.isEmpty() && lu.Cancelled(m_sAuftragsNr)) m_sAuftragsNr.clear();
     if (!lu.GetAuftragsNr(m_sAuftragsNr) || transferFailed()) return failureA();
     m_sAuftragsNr = lu.AuftragsNr();
     row.caption = caption + text(22, 593);
@@ -383,8 +387,10 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     if (transferFailed()) return failureBC(false);
     // Nor for a paid order whose delivery holds none of the marks counted for it, nor for a
     // logo order that brought no logo: the row says so, nothing is charged, and the order
-    // is cancelled rather than left open. A delivery of fewer marks than counted is taken;
-    // a run the user stopped while its records came ends below, as stopped.
+    // is cancelled rather than left open, unless an earlier register of it was confirmed:
+    // then this register's delivery is simply not confirmed. A delivery of fewer marks than
+    // counted is taken; a run the user stopped while its records came ends below, as
+    // stopped.
     if (n == 0 && gezaehlt > 0 && lu.Preis() > zero && !onlineAbbruch()) {
         lu.RefuseDelivery({lu.AuftragsNr()}, liveupdate::Refusal::NoRecord);
         return failureBC(false);

@@ -9,6 +9,7 @@
 #include "main/core/clsParam.h"
 #include "main/searchdialog/SearchDefaults.h"
 #include "main/searchdialog/modDatabaseCopy.h"
+#include "online/clsLiveUpdate.h"
 #include "platform/FormatService.h"
 #include "platform/OleDate.h"
 #include "platform/RuntimeError.h"
@@ -347,6 +348,12 @@ void frmSearch::cmdVorauswahl_Click() {
         if (const QString iso = clsResult::Bestaende().ISOFromDBIndex(qint16(m_sBestaende.mid(i, 3).toInt())); !iso.isEmpty())
             isos << iso;
     order.registers = isos.join(u',');
+    // An order the vendor was told to cancel takes no further request: the preselection is
+    // ordered under a number of its own.
+    if (!m_sAuftragsNr.isEmpty() && liveUpdate().Cancelled(m_sAuftragsNr)) {
+        m_sAuftragsNr.clear();
+        if (liveUpdate().GetAuftragsNr(QString())) m_sAuftragsNr = liveUpdate().AuftragsNr();
+    }
     order.orderNumber = m_sAuftragsNr;
     const qint32 kind = m_view.tab >= 1 && m_view.tab <= 3 ? m_view.tab : 0;
     order.loadResults = [this, kind](clsResult& r) { return LoadResults(kind, r, 1); };

@@ -466,7 +466,9 @@ TEST_F(LiveUpdateWindow, LogoOrderOfAMixedListIsForTheMarksThatCanHaveALogo) {
                   wordsBefore);
         EXPECT_EQ(result().OnlineRechercheAnzahl(1) - countBefore, 1);
         EXPECT_EQ(result().OnlineRechercheKosten(1) - costBefore, hvx::Currency::fromDouble(0.20));
-        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        // The marks that can have a logo are counted and bought under an order of their own;
+        // the count of all marks stays an offer not taken, as a declined one does.
+        EXPECT_EQ(server->openOrders().size(), c.withWords ? 1 : 0) << server->openOrders().join(',').toStdString();
     }
 }
 

@@ -360,15 +360,18 @@ TEST_F(UpdateFixture, AMixedListLogoOrderThatFailsChargesNothing) {
     struct Case {
         const char* name;
         std::optional<hvx::LiveServer::Fault> fault;
-        int skip;      // requests answered before the fault: order number, counts, delivery
+        // Requests answered before the fault: the order number and the count of all marks, the
+        // order number and the count of those that can have a logo (an order of their own),
+        // then the delivery.
+        int skip;
         bool cancel;   // the user cancels the payment dialog
         bool shown;      // the payment dialog was shown
         QString message; // the one box's start; blank: none
     } cases[] = {
-        {"500 at the logo count", hvx::LiveServer::Fault::Status500, 2, false, false, kTitle + "|" + kConnection},
-        {"closed mid-body at the logo count", hvx::LiveServer::Fault::CloseMidBody, 2, false, false, kInterrupted},
-        {"500 at the logo delivery", hvx::LiveServer::Fault::Status500, 3, false, true, kTitle + "|" + kConnection},
-        {"closed mid-body at the logo delivery", hvx::LiveServer::Fault::CloseMidBody, 3, false, true, kInterrupted},
+        {"500 at the logo count", hvx::LiveServer::Fault::Status500, 3, false, false, kTitle + "|" + kConnection},
+        {"closed mid-body at the logo count", hvx::LiveServer::Fault::CloseMidBody, 3, false, false, kInterrupted},
+        {"500 at the logo delivery", hvx::LiveServer::Fault::Status500, 4, false, true, kTitle + "|" + kConnection},
+        {"closed mid-body at the logo delivery", hvx::LiveServer::Fault::CloseMidBody, 4, false, true, kInterrupted},
         {"payment cancelled", std::nullopt, 0, true, true, {}},
     };
     for (const Case& c : cases) {

@@ -50,13 +50,20 @@ TEST_P(Faults, GiveTheirMessageLoseNothingAndLeaveTheClientUsable) {
     const QString credit = c->ContingentText();
     ASSERT_GT(count, 0);
 
+    // Marks fetched by id are an order of their own: the order above counted others.
+    QString byIdOrder = order;
+    if (f.step == Step::ById) {
+        ASSERT_TRUE(c->GetAuftragsNr(QString()));
+        byIdOrder = c->AuftragsNr();
+    }
+
     server->scriptFault(f.fault, 2500);
     bool ok = true;
     switch (f.step) {
     case Step::Order: ok = c->GetAuftragsNr(QString()); break;
     case Step::Count: ok = c->Search(QString(), expression, {}, QStringLiteral("DE"), nullptr, false, 1, true); break;
     case Step::Credit: ok = c->GetContingent(); break;
-    case Step::ById: ok = c->GetTrademarkById(QStringLiteral("DE3020000000"), order, true, true, nullptr); break;
+    case Step::ById: ok = c->GetTrademarkById(QStringLiteral("DE3020000000"), byIdOrder, true, true, nullptr); break;
     case Step::Confirm: ok = c->SetSuccess(order, false, QString()); break;
     }
     EXPECT_FALSE(ok);

@@ -96,7 +96,9 @@ TEST_P(Walk, EveryRequestAgainstTheLocalServer) {
         EXPECT_EQ(lastKeys(), u"Username,Password,PROGNAME,PROGPARM,AuftragsNr");
     ASSERT_TRUE(c->GetContingent());
     EXPECT_EQ(c->Contingent(), Currency::fromUnits(250 - count));
-    EXPECT_TRUE(c->SetSuccessZorbin(order));
+    // The old servlet's confirmation, of an order of its own: the order above is confirmed.
+    ASSERT_TRUE(c->GetAuftragsNr(QString()));
+    EXPECT_TRUE(c->SetSuccessZorbin(c->AuftragsNr()));
     EXPECT_TRUE(lastPath().endsWith(QStringLiteral("/servlet/de.quorvel.hvx.cur.servlet.UpdateSearchServlet")));
     EXPECT_EQ(lastKeys(), u"Username,Password,PROGNAME,PROGPARM,AuftragsNr");
 

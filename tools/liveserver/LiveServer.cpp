@@ -42,7 +42,16 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
+std::function<void(const QString&)>& faultObserver() {
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
 } // namespace
+
+void LiveServer::setProtocolFaultObserver(std::function<void(const QString&)> observer) {
+    faultObserver() = std::move(observer);
+}
 
 QString LiveServer::Request::value(const QString& key) const {
     const qsizetype i = keys.indexOf(key);
@@ -178,10 +187,6 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
         }
     }
     m_requests.append(r);
-    if (!m_recordFile.isEmpty()) {
-        QFile f(m_recordFile);
-        if (f.open(QIODevice::Append)) f.write((r.path + u'\t' + r.keys.join(u',') + u'\n').toUtf8());
-    }
 
     std::optional<Scripted> fault;
     if (!m_faults.empty()) {
@@ -205,12 +210,31 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
     const QString creditBefore = m_credit;
     const qsizetype issuedBefore = m_issued.size();
     if (fault && liveserverhostile::isHostile(fault->fault)) m_hostile = fault->fault;
+    m_event = OrderEvent();
     Reply reply = answer(r, hasNumber, compressed);
     m_hostile.reset();
-    if (fault && (fault->fault == Fault::Status404 || fault->fault == Fault::Status500 ||
-                  fault->fault == Fault::HtmlPage || fault->fault == Fault::BlankBody)) {
+    const bool failedHere = fault && (fault->fault == Fault::Status404 || fault->fault == Fault::Status500 ||
+                                      fault->fault == Fault::HtmlPage || fault->fault == Fault::BlankBody);
+    if (failedHere) {
         m_credit = creditBefore;
         m_issued.resize(issuedBefore);
+    }
+    // The story is held whatever the reply: a request that breaks it is the client's fault.
+    // Only what the server did (answered without an error) joins the story.
+    const QString broken = m_stories.check(m_event);
+    if (!failedHere && reply.status >= 200 && reply.status <= 299) m_stories.apply(m_event);
+    if (!broken.isEmpty()) {
+        m_protocolFaults << broken;
+        if (!m_expectFaults && faultObserver()) faultObserver()(broken);
+    }
+    if (!m_recordFile.isEmpty()) {
+        QFile f(m_recordFile);
+        static const char* const kSteps[] = {"", "ISSUE", "COUNT", "DELIVERY", "CONFIRM", "CANCEL"};
+        QString line = r.path + u'\t' + r.keys.join(u',') + QStringLiteral("\tN=") + m_event.nr +
+                       QStringLiteral("\tSTEP=") + QLatin1String(kSteps[int(m_event.kind)]) +
+                       QStringLiteral("\tIDS=") + m_event.ids.join(u',');
+        if (!broken.isEmpty()) line += QStringLiteral("\tPROTOCOL-FAULT=") + broken;
+        if (f.open(QIODevice::Append)) f.write((line + u'\n').toUtf8());
     }
     if (fault) {
         const qsizetype firstLine = reply.body.indexOf("\r\n");

@@ -16,7 +16,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "LiveServerStory.h"
+
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -122,6 +125,7 @@ public:
     void clearRequests() {
         m_requests.clear();
         m_issued.clear();
+        m_stories.clear();
     }
     // The order numbers handed out (order-number and price requests), in their order; those
     // of them that no confirmation or cancellation of the recorded requests has closed.
@@ -132,8 +136,20 @@ public:
     void setCredit(const QString& credit) { m_credit = credit; }
     // The answers' options; a change applies from the next request on.
     LiveServerOptions& options() { return m_options; }
-    // Each recorded request is also appended to this file, one line: path TAB keys joined by ",".
+    // Each recorded request is also appended to this file, one line: path TAB keys joined by
+    // "," TAB "N=" and the order number it names (or hands out) TAB "STEP=" and its step in
+    // that order's story (ISSUE, COUNT, DELIVERY, CONFIRM, CANCEL; blank: none) TAB "IDS="
+    // and the marks it counts or delivers, joined by ","; a request that breaks its order's
+    // story ends with TAB "PROTOCOL-FAULT=" and why.
     void setRecordFile(const QString& path) { m_recordFile = path; }
+
+    // The requests that broke the story of their order number, each as why, in their order.
+    const QStringList& protocolFaults() const { return m_protocolFaults; }
+    // Every protocol fault of every server of this process is also told to `observer`
+    // (the tests fail the test that is running), unless its server expects them.
+    static void setProtocolFaultObserver(std::function<void(const QString&)> observer);
+    // A server whose requests break the story on purpose (a test of the story itself).
+    void setExpectProtocolFaults(bool on) { m_expectFaults = on; }
     // The program update on offer: the page the check answers and the archive a download gets.
     void setUpdate(const QString& page, const QByteArray& archive) {
         m_options.updatePage = page;
@@ -176,6 +192,11 @@ private:
     std::unique_ptr<Edition> m_edition;
     // The hostile fault spoiling the reply being built (LiveServerHostile.h); none: blank.
     std::optional<Fault> m_hostile;
+    // The request being answered as its order's story sees it, and the stories.
+    OrderEvent m_event;
+    OrderStories m_stories;
+    QStringList m_protocolFaults;
+    bool m_expectFaults = false;
 };
 
 } // namespace hvx

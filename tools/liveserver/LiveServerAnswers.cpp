@@ -91,9 +91,20 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
 
     // ---- order numbers, prices, credit, confirmations ----
     // The order numbers handed out, each of which a confirmation or a cancellation closes.
-    const auto issue = [&] {
+    const auto issue = [&](const QString& quoted = QString()) {
         m_issued << QString::fromLatin1(order);
+        m_event.kind = OrderEvent::Issue;
+        m_event.nr = QString::fromLatin1(order);
+        m_event.price = quoted;
         return order;
+    };
+    // The order number the request names, in either style.
+    QString nr = r.value(QStringLiteral("AuftragsNr"));
+    if (nr.isEmpty()) nr = sw.value(QStringLiteral("A"));
+    const auto event = [&](OrderEvent::Kind kind, const QString& part) {
+        m_event.kind = kind;
+        m_event.nr = nr;
+        m_event.part = part;
     };
     if (flag("GetAuftragsNr")) {
         QByteArray body = head + issue();
@@ -104,18 +115,28 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         return ok(body);
     }
     if (servlet == u"CalculatePriceServlet" && !has("Auftragstext")) return ok(issue() + kCrLf);
-    if (has("Auftragstext")) return ok(issue() + kCrLf + toAnsi(m_options.priceFull));
+    if (has("Auftragstext")) return ok(issue(m_options.priceFull) + kCrLf + toAnsi(m_options.priceFull));
     if (servlet == u"LogoRequestServlet" || (has("Version") && has("Bestaende") && !has("Searchtyp"))) {
         double logos = 0;
         for (const QString& entry : r.value(QStringLiteral("Bestaende")).split(u';', Qt::SkipEmptyParts))
             logos += entry.section(u'=', 1, 1).toDouble();
-        return ok(issue() + kCrLf + toAnsi(money(logos * amount(m_options.priceLogo))));
+        const QString price = money(logos * amount(m_options.priceLogo));
+        return ok(issue(price) + kCrLf + toAnsi(price));
     }
     if (flag("GetContingent")) return ok(head + toAnsi(m_credit));
     // An account without credit balance (negative credit) is invoiced; its credit stays.
     const auto charge = [this](const QString& price) {
         if (amount(m_credit) >= 0) m_credit = money(qMax(0.0, amount(m_credit) - amount(price)));
     };
+    if (flag("CONFIRM")) {
+        event(OrderEvent::Confirm, {});
+        m_event.price = r.value(QStringLiteral("PRICE"));
+    } else if (progName == u"ZORBIN.EXE" && sw.contains(QStringLiteral("CONFIRM"))) {
+        event(OrderEvent::Confirm, {});
+        m_event.price = sw.value(QStringLiteral("PRICE"));
+    } else if (flag("CANCEL")) {
+        event(OrderEvent::Cancel, {});
+    }
     if (m_options.refuseConfirmations &&
         (flag("CONFIRM") || (progName == u"ZORBIN.EXE" && sw.contains(QStringLiteral("CONFIRM")))))
         return Reply{500, "<html><body><h1>Order not confirmed</h1></body></html>", {}};
@@ -129,6 +150,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     }
     if (flag("CANCEL")) return ok(head);
     if (has("TRANS")) {
+        event(OrderEvent::Delivery, QStringLiteral("TRANS"));
         const QString text = r.value(QStringLiteral("TRANS"));
         for (const QString& failing : std::as_const(m_options.failTranslations))
             if (text.contains(failing))
@@ -160,6 +182,9 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     if (progName == u"QRSM.EXE") {
         const QString kind = sw.value(QStringLiteral("T")).toUpper();
         const QStringList ids = sw.value(QStringLiteral("ID")).split(u',', Qt::SkipEmptyParts);
+        event(kind == u"ZB" ? OrderEvent::Count : OrderEvent::Delivery, QStringLiteral("QRSM ") + kind);
+        m_event.ids = ids;
+        m_event.idsKnown = true;
         if (!m_edition->byIds(ids, kind != u"M", marks, error)) return failed();
         serverState(m_options, marks, kind != u"M");
         if (m_hostile) liveserverhostile::spoilMarks(*m_hostile, marks);
@@ -189,6 +214,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         return ok(mq::compress(plain));
     }
     if (progName == u"QRL.EXE") {
+        event(OrderEvent::Delivery, QStringLiteral("QRL"));
         QList<std::pair<QString, QByteArray>> entries;
         for (const QString& key : command.section(u' ', 0, 0).split(u'|', Qt::SkipEmptyParts)) {
             QList<Edition::Mark> found;
@@ -203,6 +229,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         return ok(LogoArchive::Write(entries, true));
     }
     if (progName == u"QRS.EXE" && command.contains(QStringLiteral("/S=REGNR="))) {
+        event(OrderEvent::Delivery, QStringLiteral("QRS"));
         const QString regNr = command.section(QStringLiteral("/S=REGNR="), 1).section(QStringLiteral(" /B="), 0, 0);
         const qint16 code = m_edition->codeOf(sw.value(QStringLiteral("B")));
         if (!m_edition->search(QStringLiteral("REG = '%1'").arg(regNr), {code}, Edition::Level::Full, false, marks, error))
@@ -263,6 +290,12 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         return failed();
     }
     serverState(m_options, marks, logos || format == 5);
+    // The story knows the marks the request names, not what a hostile reply makes of them.
+    event(format == 1 ? OrderEvent::Count : OrderEvent::Delivery, QStringLiteral("S"));
+    m_event.format = format;
+    m_event.idsKnown = format != 7;
+    for (const Edition::Mark& m : marks)
+        if (!ignored.contains(m.id)) m_event.ids << m.id;
     if (m_hostile) liveserverhostile::spoilMarks(*m_hostile, marks);
     marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const Edition::Mark& m) { return ignored.contains(m.id); }),
                 marks.end());
@@ -294,7 +327,11 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
             for (int f = 0; f < 4; ++f) totals[f] += priceOf(iso, f);
         }
         QByteArray body = head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf + QByteArray::number(pay);
-        for (int f = 0; f < 4; ++f) body += kCrLf + toAnsi(money(offered[f] ? totals[f] : -1));
+        for (int f = 0; f < 4; ++f) {
+            m_event.prices[std::size_t(f)] = money(offered[f] ? totals[f] : -1);
+            body += kCrLf + toAnsi(m_event.prices[std::size_t(f)]);
+        }
+        m_event.priced = true;
         return ok(body + kCrLf + toAnsi(m_credit));
     }
     if (format == 7) {

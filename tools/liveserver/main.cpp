@@ -136,6 +136,10 @@ int main(int argc, char** argv) {
         o.logos.insert(spec.section(u'=', 0, 0), file.readAll());
     }
     o.failTranslations = p.values(failTranslation);
+    hvx::LiveServer::setProtocolFaultObserver([](const QString& why) {
+        std::fprintf(stderr, "vtr-liveserver: protocol fault: %s\n", qPrintable(why));
+        std::fflush(stderr);
+    });
     hvx::LiveServer server(o);
     if (p.isSet(record)) server.setRecordFile(p.value(record));
     for (const QString& name : p.values(fault)) {

@@ -1,0 +1,145 @@
+// vtr-liveserver holds every order number to one story: handed out, counted, a delivery of
+// the marks of the last count, then one confirmation at the price that count showed or one
+// cancellation. A request that breaks it is answered as usual and recorded as a protocol
+// fault, in the server and in its record file.
+
+#include "LiveServerFixture.h"
+#include "LiveServerStory.h"
+
+#include <QFile>
+
+using hvx::OrderEvent;
+using hvx::OrderStories;
+
+namespace {
+
+OrderEvent issue(const QString& nr, const QString& quoted = {}) {
+    OrderEvent e;
+    e.kind = OrderEvent::Issue;
+    e.nr = nr;
+    e.price = quoted;
+    return e;
+}
+
+OrderEvent count(const QStringList& ids, const QString& listPrice = "0,30", const QString& part = "S") {
+    OrderEvent e;
+    e.kind = OrderEvent::Count;
+    e.nr = "1";
+    e.part = part;
+    e.ids = ids;
+    e.idsKnown = true;
+    e.prices = {listPrice, "1,50", "3,00", "0,20"};
+    e.priced = part == u"S";
+    return e;
+}
+
+OrderEvent delivery(const QStringList& ids, qint32 format = 2, const QString& part = "S") {
+    OrderEvent e;
+    e.kind = OrderEvent::Delivery;
+    e.nr = "1";
+    e.part = part;
+    e.ids = ids;
+    e.idsKnown = !ids.isEmpty();
+    e.format = format;
+    return e;
+}
+
+OrderEvent step(OrderEvent::Kind kind, const QString& price = {}) {
+    OrderEvent e;
+    e.kind = kind;
+    e.nr = "1";
+    e.price = price;
+    return e;
+}
+
+} // namespace
+
+// Each sequence under order number 1: which request (from 0) breaks the story, or none.
+TEST(LiveServerStory, EachOrderNumberIsHeldToOneStory) {
+    const QStringList abc{"A", "B", "C"}, a{"A"};
+    struct Case {
+        const char* name;
+        std::vector<OrderEvent> events;
+        int breaks; // -1: none
+    } cases[] = {
+        {"count, delivery, confirmation", {issue("1"), count(abc), delivery(abc), step(OrderEvent::Confirm, "0,30")}, -1},
+        {"rounds of a search over registers",
+         {issue("1"), count(abc), count(a), delivery(a), step(OrderEvent::Confirm, "0,30"), count(abc), delivery(abc),
+          step(OrderEvent::Confirm, "0,30")},
+         -1},
+        {"a refused round after a confirmed one is not bought",
+         {issue("1"), count(a), delivery(a), step(OrderEvent::Confirm, "0,30"), count(abc), delivery(abc), count(a),
+          delivery(a), step(OrderEvent::Confirm, "0,30")},
+         -1},
+        {"a delivery in chunks", {issue("1"), count(abc), delivery({"A", "B"}, 2, "Q"), delivery({"C"}, 2, "Q"),
+                                  step(OrderEvent::Confirm, "0,30")}, -1},
+        {"counted, then cancelled", {issue("1"), count(abc), step(OrderEvent::Cancel)}, -1},
+        {"the quick list at the full price", {issue("1"), count(abc), delivery(abc), step(OrderEvent::Confirm, "3,00")}, -1},
+        {"a price quoted for the order", {issue("1", "1,00"), delivery({}, 0, "T"), step(OrderEvent::Confirm, "1,00")}, -1},
+        {"a confirmation after the cancellation",
+         {issue("1"), count(a), delivery(a), step(OrderEvent::Cancel), count(a), delivery(a), step(OrderEvent::Confirm, "0,30")},
+         4},
+        {"a cancellation after a confirmation",
+         {issue("1"), count(a), delivery(a), step(OrderEvent::Confirm, "0,30"), count(a), delivery(a), step(OrderEvent::Cancel)},
+         6},
+        {"two cancellations", {issue("1"), count(a), step(OrderEvent::Cancel), step(OrderEvent::Cancel)}, 3},
+        {"a delivery of marks the last count did not name", {issue("1"), count(abc), count(a), delivery(abc)}, 3},
+        {"a confirmation of fewer marks than counted",
+         {issue("1"), count(abc), delivery(a), step(OrderEvent::Confirm, "0,30")}, 3},
+        {"a confirmation at a price not shown", {issue("1"), count(abc), delivery(abc), step(OrderEvent::Confirm, "0,10")}, 3},
+        {"a confirmation at a price not quoted", {issue("1", "1,00"), delivery({}, 0, "T"), step(OrderEvent::Confirm, "2,00")}, 2},
+        {"two confirmations of one delivery",
+         {issue("1"), count(a), delivery(a), step(OrderEvent::Confirm, "0,30"), step(OrderEvent::Confirm, "0,30")}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderStories stories;
+        int broken = -1;
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            if (broken < 0 && !stories.check(c.events[i]).isEmpty()) broken = int(i);
+            stories.apply(c.events[i]);
+        }
+        EXPECT_EQ(broken, c.breaks);
+    }
+}
+
+// The server answers a request that breaks the story as any other, and records it: in its
+// list of protocol faults and in its record file, beside the request's order number.
+struct StoryServer : livetest::LiveServerFixture {};
+
+TEST_F(StoryServer, ARequestThatBreaksTheStoryIsAnsweredAndRecorded) {
+    server->setExpectProtocolFaults(true);
+    const QString record = logoDir.filePath("record.txt");
+    server->setRecordFile(record);
+    auto first = client();
+    ASSERT_TRUE(first->GetAuftragsNr(QString()));
+    const QString order = first->AuftragsNr();
+    ASSERT_TRUE(first->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+    first->CancelOrder(order);
+    EXPECT_TRUE(server->protocolFaults().isEmpty());
+    // Another client, which never heard of the cancellation, confirms the order.
+    auto second = client();
+    ASSERT_TRUE(second->GetAuftragsNr(order));
+    EXPECT_TRUE(second->SetSuccess(order, false, QString())) << "the reply is unchanged";
+    ASSERT_EQ(server->protocolFaults().size(), 1);
+    EXPECT_TRUE(server->protocolFaults().first().contains("CONFIRM of order " + order + " after its CANCEL"))
+        << server->protocolFaults().first().toStdString();
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].contains("\tN=" + order.toLatin1() + "\tSTEP=COUNT\tIDS=DE")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("\tN=" + order.toLatin1() + "\tSTEP=CANCEL\tIDS=")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains("\tSTEP=CONFIRM\tIDS=\tPROTOCOL-FAULT=")) << lines[3].toStdString();
+
+    // The client itself never tells that story: it confirms no order it cancelled and
+    // cancels none it confirmed.
+    EXPECT_FALSE(first->SetSuccess(order, false, QString()));
+    EXPECT_TRUE(first->Cancelled(order));
+    EXPECT_TRUE(second->Confirmed(order));
+    const qsizetype before = server->requests().size();
+    second->CancelOrder(order);
+    first->CancelOrder(order);
+    EXPECT_EQ(server->requests().size(), before);
+    EXPECT_EQ(server->protocolFaults().size(), 1);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What the local live update server holds every order number to. Under one number the
+// vendor hears one story: the number is handed out, marks are counted, a delivery of
+// exactly the marks of the last count follows, and the number is closed by a confirmation
+// at the price that count showed or by one cancellation. Rounds of count, delivery and
+// confirmation may follow each other under one number (a search over several registers);
+// a delivery left unconfirmed is simply not bought. Never: any request after a
+// cancellation (no confirmation, no second cancellation, no further count or delivery), a
+// cancellation after a confirmation, a second confirmation without a delivery between, a
+// delivery of marks the last count did not name, a confirmation of a delivery other than
+// the last count named or at a price it did not show.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace hvx {
+
+// One request as the story sees it.
+struct OrderEvent {
+    enum Kind { None, Issue, Count, Delivery, Confirm, Cancel };
+    Kind kind = None;
+    QString nr;          // the order number the request names (Issue: the number handed out)
+    QString part;        // which request of its kind: requests of one part in a row are one (chunks)
+    QStringList ids;     // Count and Delivery: the marks it names, when known
+    bool idsKnown = false;
+    qint32 format = 0;   // Delivery: the delivery format (2 list, 3 short, 4 full, 5 logo)
+    std::array<QString, 4> prices; // Count: the price per format 2..5 the reply shows
+    bool priced = false;
+    QString price;       // Confirm: the price confirmed; Issue: the price quoted, if any
+};
+
+class OrderStories {
+public:
+    // Why `e` breaks the story of its number; blank when it does not.
+    QString check(const OrderEvent& e) const;
+    // Takes `e` into its number's story (a request the server answered as done).
+    void apply(const OrderEvent& e);
+    void clear() { m_stories.clear(); }
+
+private:
+    struct Story {
+        bool cancelled = false;
+        int confirms = 0;
+        bool counted = false, countKnown = false;
+        QStringList countIds;
+        std::array<QString, 4> countPrices;
+        bool countPriced = false;
+        QString quoted;
+        bool delivered = false, deliveryKnown = false;
+        QStringList deliveredIds;
+        qint32 deliveredFormat = 0;
+        QString last; // kind and part of the last request
+    };
+    QHash<QString, Story> m_stories;
+};
+
+} // namespace hvx
