@@ -53,7 +53,9 @@ QTableWidgetItem* cell(const QString& text) {
 }
 
 // A colour as the form stores it: 0x00BBGGRR.
-QColor fromBgr(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+QColor fromBgr(quint32 bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
 double relativeLuminance(const QColor& c) {
     const auto channel = [](int v) {
@@ -87,15 +89,16 @@ protected:
         p.drawRect(frame);
         const QRect face = rect().adjusted(3, 3, -3, -3);
         // The line from the top of a capital to the foot of "_", the same for all four
-        // buttons, shrunk until it fits the face.
+        // buttons, and the letter, shrunk until they fit the face.
         QFont f = font();
         QRect line = QFontMetrics(f).tightBoundingRect(QStringLiteral("JNU_"));
-        for (int i = 0; i < 40 && line.height() > face.height(); ++i) {
+        QRect ink = QFontMetrics(f).tightBoundingRect(text());
+        for (int i = 0; i < 40 && (line.height() > face.height() || ink.width() > face.width()); ++i) {
             if (f.pixelSize() > 0) f.setPixelSize(qMax(1, f.pixelSize() - 1));
             else f.setPointSizeF(qMax(1.0, f.pointSizeF() * 0.9));
             line = QFontMetrics(f).tightBoundingRect(QStringLiteral("JNU_"));
+            ink = QFontMetrics(f).tightBoundingRect(text());
         }
-        const QRect ink = QFontMetrics(f).tightBoundingRect(text());
         const int x = face.left() + (face.width() - ink.width()) / 2 - ink.left();
         const int baseline = face.top() + (face.height() - line.height()) / 2 - line.top();
         QColor pen = m_text;
@@ -155,7 +158,8 @@ HitListView::HitListView(ResultBrowser& browser, QWidget* panel) : m_browser(bro
                     {"cmdAllUnsicher", "U", 49344},
                     {"cmdAllLeer", "_", 14737632}};
     for (int i = 0; i < 4; ++i) {
-        m_cmdAll[i] = new AnswerAllButton(QString::fromLatin1(kButtons[i].caption), fromBgr(kButtons[i].back), m_header);
+        m_cmdAll[i] = new AnswerAllButton(QString::fromLatin1(kButtons[i].caption), fromBgr(kButtons[i].back),
+                                          m_header);
         m_cmdAll[i]->setObjectName(QString::fromLatin1(kButtons[i].name));
         m_cmdAll[i]->resize(25, 21);
         // Off until the answering is attached to the bar.

@@ -334,7 +334,9 @@ TEST(FirstStartChooser, SpeaksTheLanguageChosenAtTheStart) {
         QtTranslations::Use("EN"); // nothing of an earlier test's main window is left
         ProgramStart start;
         const QString language = QString::fromLatin1(c.language);
-        start.program->startupPorts().chooseLanguage = [&start, language] { start.param.setPgmSprache(language); };
+        start.program->startupPorts().chooseLanguage = [&start, language] {
+            start.param.setPgmSprache(language);
+        };
 
         // The user reads the chooser, then types the data folder into it and takes it.
         QStringList texts;

@@ -82,6 +82,7 @@ struct Sight {
 class Program {
 public:
     Program(const XvfbDisplay& display, const QString& home) {
+        // The test's own environment, the fonts it pins among it, with a home of its own.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString runtime = home + QStringLiteral("/runtime");
         QDir().mkpath(runtime);
