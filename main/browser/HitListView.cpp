@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <cmath>
 
 namespace hvx::browser {
 
@@ -50,6 +51,71 @@ QTableWidgetItem* cell(const QString& text) {
     item->setFlags(kCellFlags);
     return item;
 }
+
+// A colour as the form stores it: 0x00BBGGRR.
+QColor fromBgr(quint32 bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+double relativeLuminance(const QColor& c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// An answer-all button: its letter on its answer's colour. It paints itself, since native
+// styles ignore a button's palette colour and a style sheet's box leaves the letter where
+// the font's line puts it: a large font pushes "_" out of the 21-pixel face. Here every
+// letter and the "_" stand on one line centred in the face, in a smaller size where the
+// font's would not fit, black, or white where black would be hard to read (the red).
+class AnswerAllButton : public QPushButton {
+public:
+    AnswerAllButton(const QString& caption, const QColor& back, QWidget* parent)
+        : QPushButton(caption, parent), m_back(back) {
+        const double l = relativeLuminance(back);
+        m_text = (1.05 / (l + 0.05)) > ((l + 0.05) / 0.05) ? QColor(Qt::white) : QColor(Qt::black);
+    }
+    QSize sizeHint() const override { return {25, 21}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect frame = rect().adjusted(0, 0, -1, -1);
+        p.fillRect(rect(), isDown() ? m_back.darker(125) : m_back);
+        p.setPen(m_back.darker(isDown() ? 200 : 160));
+        p.drawRect(frame);
+        const QRect face = rect().adjusted(3, 3, -3, -3);
+        // The line from the top of a capital to the foot of "_", the same for all four
+        // buttons, and the letter, shrunk until they fit the face.
+        QFont f = font();
+        QRect line = QFontMetrics(f).tightBoundingRect(QStringLiteral("JNU_"));
+        QRect ink = QFontMetrics(f).tightBoundingRect(text());
+        for (int i = 0; i < 40 && (line.height() > face.height() || ink.width() > face.width()); ++i) {
+            if (f.pixelSize() > 0) f.setPixelSize(qMax(1, f.pixelSize() - 1));
+            else f.setPointSizeF(qMax(1.0, f.pointSizeF() * 0.9));
+            line = QFontMetrics(f).tightBoundingRect(QStringLiteral("JNU_"));
+            ink = QFontMetrics(f).tightBoundingRect(text());
+        }
+        const int x = face.left() + (face.width() - ink.width()) / 2 - ink.left();
+        const int baseline = face.top() + (face.height() - line.height()) / 2 - line.top();
+        QColor pen = m_text;
+        if (!isEnabled()) pen.setAlpha(110);
+        p.setFont(f);
+        p.setPen(pen);
+        p.drawText(QPoint(x, baseline), text());
+        if (hasFocus()) {
+            p.setPen(QPen(m_text, 1, Qt::DotLine));
+            p.drawRect(frame.adjusted(1, 1, -1, -1));
+        }
+    }
+
+private:
+    QColor m_back;
+    QColor m_text;
+};
 
 } // namespace
 
@@ -82,13 +148,21 @@ HitListView::HitListView(ResultBrowser& browser, QWidget* panel) : m_browser(bro
     m_txtAlle->resize(100, 21);
     m_lblAlle2 = new QLabel(m_header);
     m_lblAlle2->setObjectName(QStringLiteral("lblAlle2"));
-    static const char* const kButtons[] = {"cmdAllJa", "cmdAllNein", "cmdAllUnsicher", "cmdAllLeer"};
-    static const char* const kFaces[] = {"J", "N", "U", " "};
+    // Captions and back colours are the same in both languages.
+    static const struct {
+        const char* name;
+        const char* caption;
+        quint32 back;
+    } kButtons[] = {{"cmdAllJa", "J", 49152},
+                    {"cmdAllNein", "N", 192},
+                    {"cmdAllUnsicher", "U", 49344},
+                    {"cmdAllLeer", "_", 14737632}};
     for (int i = 0; i < 4; ++i) {
-        m_cmdAll[i] = new QPushButton(QString::fromLatin1(kFaces[i]), m_header);
-        m_cmdAll[i]->setObjectName(QString::fromLatin1(kButtons[i]));
+        m_cmdAll[i] = new AnswerAllButton(QString::fromLatin1(kButtons[i].caption), fromBgr(kButtons[i].back),
+                                          m_header);
+        m_cmdAll[i]->setObjectName(QString::fromLatin1(kButtons[i].name));
         m_cmdAll[i]->resize(25, 21);
-        // Answering all hits of a hit word is not built yet.
+        // Off until the answering is attached to the bar.
         m_cmdAll[i]->setEnabled(false);
     }
     m_txtAlle->setEnabled(false);

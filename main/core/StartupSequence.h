@@ -27,6 +27,10 @@ struct StartupPorts {
     std::function<void()> closeSplash;
     // Shows the language chooser; the chosen language lands in the settings store.
     std::function<void()> chooseLanguage;
+    // The program language ("DE", "EN") is known: every window shown from here on, the
+    // first start's data-folder chooser and the other dialogs before the main window
+    // included, speaks it.
+    std::function<void(const QString& sprache)> useLanguage;
     // Asks for a local data folder; blank when the user cancels.
     std::function<QString()> askDataFolder;
     // The data-not-found dialog for the data folder in the settings. Empty: Cancel.

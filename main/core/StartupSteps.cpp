@@ -211,6 +211,7 @@ StartupSequence::Outcome StartupSequence::runNormal(const StartCommandLine& comm
                 m_ended = true;
                 return;
             }
+            if (m_ports.useLanguage) m_ports.useLanguage(m_param.PgmSprache());
             // The program update check: not on a first start. It asks the server once the
             // window shows (offerProgramUpdate), so that a slow server delays no window.
             m_updateCheckDue = !m_context.ErsterStart && bool(m_ports.checkProgUpdate);
@@ -324,6 +325,7 @@ StartupSequence::Outcome StartupSequence::runReportViewer(const StartCommandLine
             m_ended = true;
             return;
         }
+        if (m_ports.useLanguage) m_ports.useLanguage(m_param.PgmSprache());
         if (m_param.Anzeigeformat() != 0) m_context.AnzeigeformatAktuell = m_param.Anzeigeformat();
         m_context.StartAufbau = true;
     }, true);

@@ -91,6 +91,10 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         frmSprache chooser(m_context.param, m_context.TallvueModus, m_splash.get());
         chooser.exec();
     };
+    // Qt's own dialogs (the data-folder chooser of a first start, the file dialogs of the
+    // options the data-not-found box opens, the boxes' standard buttons) speak the program
+    // language from the moment it is known, not only once the main window shows.
+    m_startup.useLanguage = [](const QString& sprache) { QtTranslations::Use(sprache); };
     m_startup.askDataFolder = [this] {
         return QFileDialog::getExistingDirectory(m_splash.get(), ProgrammName());
     };
@@ -135,9 +139,6 @@ MainProgram::MainProgram(clsParam& param) : m_context(param) {
         m_window->LoadNewsPage(m_context.param.PgmSprache());
     };
     m_startup.showBatchWindow = [this] {
-        // Qt's own dialogs (file, printer, the boxes' buttons) speak the program language
-        // here too: the main window, which installs them otherwise, does not show.
-        QtTranslations::Use(m_context.param.PgmSprache());
         BatchWindowPorts ports;
         ports.fileDialog = [this](const FileDialogRequest& request) {
             return showFileDialog(m_batchWindow.get(), request);

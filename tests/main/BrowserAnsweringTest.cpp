@@ -18,7 +18,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableWidget>
+
+#include <cmath>
 
 using namespace browsertest;
 using namespace hvx;
@@ -90,6 +94,93 @@ TEST_F(BrowserAnsweringTest, KeysInTheGridAndTheAnswerAllBar) {
     timer->fire();
     EXPECT_EQ(browser::ResultBrowser::keyOf(b.selectedNode()), QStringLiteral("L1B15M3"));
     EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlRTF"));
+}
+
+// The four answer-all buttons as the user sees them: their letters, "_" for no answer,
+// each on its answer's colour (green, red, yellow, grey) under every style Qt offers and
+// under small and large fonts, and the letter readable on it; in both languages.
+TEST_F(BrowserAnsweringTest, TheAnswerAllButtonsShowTheirLetterOnTheirColour) {
+    const struct {
+        const char* name;
+        const char* caption;
+        QColor back;
+    } buttons[] = {{"cmdAllJa", "J", QColor(0, 192, 0)},
+                   {"cmdAllNein", "N", QColor(192, 0, 0)},
+                   {"cmdAllUnsicher", "U", QColor(192, 192, 0)},
+                   {"cmdAllLeer", "_", QColor(224, 224, 224)}};
+    const struct {
+        const char* family;
+        int points;
+    } fonts[] = {{"DejaVu Sans", 8}, {"Liberation Sans", 10}, {"Nimbus Sans", 12}, {"Noto Sans", 18}};
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const auto contrast = [&](QRgb a, QRgb b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+    };
+
+    twoLists();
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    const QString appStyle = QApplication::style()->name();
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        // The hit list takes the program language when it fills: each language its list.
+        param.setPgmSprache(QString::fromLatin1(language));
+        click(QString::fromLatin1(language) == u"DE" ? QStringLiteral("L1B15") : QStringLiteral("L2B15"));
+        timer->fire();
+        auto* header = b.hitList().pnlBestandInfo()->findChild<QWidget*>(QStringLiteral("pnlHeader2"));
+        ASSERT_NE(header, nullptr);
+        // The bar as the user meets it, in the desktop's style and font.
+        testsupport::screenshot(header, QStringLiteral("answer-all-bar-%1").arg(QLatin1String(language)));
+        for (const QString& style : QStyleFactory::keys()) {
+            SCOPED_TRACE(style.toStdString());
+            QApplication::setStyle(style);
+            for (const auto& f : fonts) {
+                SCOPED_TRACE(f.family);
+                for (const auto& button : buttons) {
+                    SCOPED_TRACE(button.name);
+                    auto* w = header->findChild<QPushButton*>(QString::fromLatin1(button.name));
+                    ASSERT_NE(w, nullptr);
+                    w->setFont(QFont(QString::fromLatin1(f.family), f.points));
+                    EXPECT_TRUE(w->isVisible());
+                    EXPECT_TRUE(w->isEnabled());
+                    EXPECT_EQ(w->text(), QString::fromLatin1(button.caption));
+                    const QImage face = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    // Most of the face is the answer's colour...
+                    int painted = 0;
+                    for (int y = 0; y < face.height(); ++y)
+                        for (int x = 0; x < face.width(); ++x)
+                            if (QColor(face.pixel(x, y)) == button.back) ++painted;
+                    EXPECT_GT(painted, face.width() * face.height() / 2)
+                        << "the face is " << QColor(face.pixel(3, 3)).name().toStdString() << ", not "
+                        << button.back.name().toStdString();
+                    // ... and its letter stands out of it as text must (4.5 : 1), whole,
+                    // clear of the frame.
+                    double strongest = 1;
+                    QRect ink;
+                    for (int y = 1; y < face.height() - 1; ++y)
+                        for (int x = 1; x < face.width() - 1; ++x) {
+                            const double c = contrast(face.pixel(x, y), button.back.rgb());
+                            strongest = qMax(strongest, c);
+                            if (c >= 2) ink |= QRect(x, y, 1, 1);
+                        }
+                    EXPECT_GE(strongest, 4.5) << "the caption is hard to read or missing";
+                    EXPECT_TRUE(face.rect().adjusted(2, 2, -2, -2).contains(ink))
+                        << "the caption touches the frame: ink " << ink.x() << "," << ink.y() << " "
+                        << ink.width() << "x" << ink.height();
+                }
+            }
+        }
+        QApplication::setStyle(appStyle);
+        for (const auto& button : buttons)
+            header->findChild<QPushButton*>(QString::fromLatin1(button.name))->setFont(QFont());
+    }
 }
 
 TEST_F(BrowserAnsweringTest, KeysOnMarkNodesAndTheMenus) {

@@ -3,10 +3,19 @@
 #include "result/render/RenderErrorReport.h"
 
 #include "main/core/WindowPlacement.h"
+#include "main/mainwindow/QtTranslations.h"
+#include "main/mainwindow/frmMain.h"
 #include "platform/SpecialFolders.h"
+#include "support/Screenshot.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 using namespace hvx;
@@ -286,4 +295,89 @@ TEST_F(StartFixture, WhatTheFormatsFileCouldNotHoldIsReportedOnce) {
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
     EXPECT_EQ(prompts.prompt->requests()[0].icon, PromptIcon::Exclamation);
     EXPECT_FALSE(prompts.prompt->requests()[0].text.isEmpty());
+}
+
+// The first start on a fresh machine asks for a local data folder before the main window
+// exists: that chooser is Qt's own folder dialog and speaks the language the user chose a
+// moment before, as every later file dialog does.
+namespace {
+
+// What the user reads on the first start's data-folder chooser: its labels and buttons,
+// the mnemonics' ampersands dropped.
+QStringList chooserTexts(const QFileDialog& dialog) {
+    QStringList texts;
+    for (const QLabel* l : dialog.findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty()) texts << l->text().remove(u'&');
+    for (const QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->isVisible() && !b->text().isEmpty()) texts << b->text().remove(u'&');
+    return texts;
+}
+
+} // namespace
+
+TEST(FirstStartChooser, SpeaksTheLanguageChosenAtTheStart) {
+    if (!QFile::exists(ProgramStart::sample() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+    const struct {
+        const char* language;
+        QStringList shows;  // texts the chooser shows
+        QStringList misses; // texts of the other language it must not show
+    } cases[] = {
+        {"DE",
+         {"Suchen in:", "Verzeichnis:", "Dateien des Typs:", "Abbrechen"},
+         {"Look in:", "Directory:", "Files of type:", "Choose", "Cancel"}},
+        {"EN",
+         {"Look in:", "Directory:", "Files of type:", "Choose", "Cancel"},
+         {"Suchen in:", "Verzeichnis:", "Dateien des Typs:", "Abbrechen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QtTranslations::Use("EN"); // nothing of an earlier test's main window is left
+        ProgramStart start;
+        const QString language = QString::fromLatin1(c.language);
+        start.program->startupPorts().chooseLanguage = [&start, language] {
+            start.param.setPgmSprache(language);
+        };
+
+        // The user reads the chooser, then types the data folder into it and takes it.
+        QStringList texts;
+        QString title;
+        int tries = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (texts.isEmpty()) {
+                texts = chooserTexts(*dialog);
+                title = dialog->windowTitle();
+                testsupport::screenshot(dialog, QStringLiteral("first-start-data-folder-chooser-") + language);
+            }
+            if (++tries > 300) {
+                dialog->reject();
+                return;
+            }
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(ProgramStart::sample());
+            else dialog->selectFile(ProgramStart::sample());
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        poll.start();
+        const StartupSequence::Outcome outcome = start.program->run(StartCommandLine::parse({}));
+        poll.stop();
+
+        ASSERT_FALSE(texts.isEmpty()) << "no folder chooser showed";
+        EXPECT_EQ(title, QStringLiteral("Vantrel"));
+        for (const QString& t : c.shows)
+            EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " not in: " << texts.join(" | ").toStdString();
+        for (const QString& t : c.misses)
+            EXPECT_FALSE(texts.contains(t)) << t.toStdString() << " in: " << texts.join(" | ").toStdString();
+        // The folder chosen there is the data folder the program started on.
+        EXPECT_LE(tries, 300) << "the chooser never took the folder";
+        EXPECT_EQ(outcome, StartupSequence::Outcome::Started);
+        EXPECT_EQ(start.param.IndexQuelle(), QStringLiteral("2"));
+        EXPECT_EQ(QDir(start.param.PfadIndex()), QDir(ProgramStart::sample()));
+        ASSERT_NE(start.program->window(), nullptr);
+        EXPECT_TRUE(start.program->window()->isVisible());
+    }
+    QtTranslations::Use("EN");
 }

@@ -30,8 +30,13 @@ using xtest::XvfbDisplay;
 constexpr qint64 kShowsWithin = testsupport::hangBound(30000);
 
 struct Step {
-    enum Kind { Click, Keys } kind;
-    const char* what; // the word to click on the window on top, or the keys to press
+    // Click: click the word `what` once a new window on top shows it.
+    // Accept: once a new window on top shows the word `what` and has the keyboard focus,
+    //   press Return, its default button. A caption of two letters ("OK") is no word the
+    //   screen reader reads in every font, so such a button is pressed by its key.
+    // Keys: press the keys `what` on the window on top once it has the keyboard focus.
+    enum Kind { Click, Accept, Keys } kind;
+    const char* what;
 };
 
 struct FirstStartBox {
@@ -57,13 +62,13 @@ const FirstStartBox kBoxes[] = {
      "eng",
      {{Step::Click, "Print"}},
      "No printer is installed on this computer."},
-    // A box of the main window, once the read-me is closed. With no window manager nothing
-    // hands the main window the keyboard then: the user clicks into it, as here on its
-    // start page.
+    // A box of the main window, once the read-me is closed by its default button. With no
+    // window manager nothing hands the main window the keyboard then: the user clicks into
+    // it, as here on its start page.
     {"AdministratorBoxGerman",
      "Deutsch",
      "deu",
-     {{Step::Click, "OK"}, {Step::Click, "Version"}, {Step::Keys, "ctrl+shift+alt+p"}},
+     {{Step::Accept, "Willkommen"}, {Step::Click, "Version"}, {Step::Keys, "ctrl+shift+alt+p"}},
      "Administratorkonsole nicht verfügbar"},
 };
 
@@ -77,6 +82,7 @@ struct Sight {
 class Program {
 public:
     Program(const XvfbDisplay& display, const QString& home) {
+        // The test's own environment, the fonts it pins among it, with a home of its own.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString runtime = home + QStringLiteral("/runtime");
         QDir().mkpath(runtime);
@@ -143,6 +149,27 @@ protected:
         return std::nullopt;
     }
 
+    // Presses Return once a window other than `previous` on top shows the word and has the
+    // keyboard focus; returns that window.
+    quint32 acceptWindow(quint32 previous, const QString& word) {
+        const std::optional<Sight> sight =
+            waitForTop(previous, [&](const ScreenText& t) { return t.find(word); });
+        if (!sight) {
+            ADD_FAILURE() << "no window on top shows \"" << word.toStdString()
+                          << "\"; read last: " << m_seen.toStdString()
+                          << "\nprogram output: " << m_program->output().toStdString();
+            return 0;
+        }
+        const std::optional<ScreenWindow> focused = waitForFocus();
+        if (!focused || focused->id != sight->window.id) {
+            ADD_FAILURE() << "the window that shows \"" << word.toStdString()
+                          << "\" has not taken the keyboard focus";
+            return 0;
+        }
+        EXPECT_TRUE(m_display.keys(QStringLiteral("Return")));
+        return focused->id;
+    }
+
     // Clicks the word once a window other than `previous` on top shows it; returns that window.
     quint32 clickWord(quint32 previous, const QString& word) {
         const std::optional<Sight> sight =
@@ -183,6 +210,9 @@ TEST_P(FirstStartBoxTest, ShowsItsTextOnTheScreen) {
     for (const Step& step : c.steps) {
         if (step.kind == Step::Click) {
             actedOn = clickWord(actedOn, QString::fromUtf8(step.what));
+            ASSERT_NE(actedOn, 0u);
+        } else if (step.kind == Step::Accept) {
+            actedOn = acceptWindow(actedOn, QString::fromUtf8(step.what));
             ASSERT_NE(actedOn, 0u);
         } else {
             const std::optional<ScreenWindow> focused = waitForFocus();
