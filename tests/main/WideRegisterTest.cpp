@@ -20,7 +20,6 @@ using searchtest::wide;
 
 namespace {
 
-const QChar kSep(250);
 // Every mark: file numbers begin with the year of filing.
 const QString kEveryMark = QStringLiteral("AKT >= '1'");
 
@@ -81,7 +80,7 @@ TEST_F(WideRegister, TheTooManyHitsOverviewMarksTheRegisterKeepsEveryRowAndNames
         hvx::frmSearch& p = dialog.presenter();
         // The rows of this search alone, as a batch job fills them (no remembered status row).
         p.bBatch = true;
-        p.SetFields("P" + QString(kSep) + "0|ADA|>=|01.01.1980", "DE,IR,EU", false);
+        p.SetFields("P" + QString(QChar(250)) + "0|ADA|>=|01.01.1980", "DE,IR,EU", false);
         p.bBatch = false;
         ASSERT_EQ(p.Suchstring(), "ADA >= '01.01.1980'") << p.Suchstring().toStdString();
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdWeiter"), Qt::LeftButton);
