@@ -84,6 +84,12 @@ QString RefusalMessage(Refusal refusal, const QString& language) {
                   : QStringLiteral("Zu dieser Bestellung kam kein Datensatz: Die Lieferung des Servers enthielt keine der "
                                    "gezählten Marken. Sie wurde nicht angenommen, es wurden keine Gebühren berechnet. "
                                    "Bitte versuchen Sie es später noch einmal.");
+    case Refusal::NoPicture:
+        return en ? QStringLiteral("The server's delivery held a logo that is no picture. It was not accepted, and "
+                                   "nothing was charged. Please try again later.")
+                  : QStringLiteral("Die Lieferung des Servers enthielt ein Logo, das kein Bild ist. Sie wurde nicht "
+                                   "angenommen, es wurden keine Gebühren berechnet. Bitte versuchen Sie es später noch "
+                                   "einmal.");
     case Refusal::NotRequested: break;
     }
     return en ? QStringLiteral("The server's reply did not match the request (it held data that was not asked for). It "

@@ -37,6 +37,7 @@ enum class Refusal {
     NotRequested, // it answered another request (another mark's record, a text that cannot be stored)
     NoLogo,       // a logo order whose delivery holds no logo
     NoRecord,     // a paid order whose delivery holds no record, though marks were counted and priced for it
+    NoPicture,    // a delivery whose logo is no picture
 };
 
 // What happened to a refused reply, in `language` ("EN" English, anything else German):
