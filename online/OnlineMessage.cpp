@@ -21,24 +21,22 @@ QString oneLine(QString text) {
 } // namespace
 
 QString FailureMessage(Failure failure, const QString& detail, const QString& language) {
+    // The connection's own messages are German in either program language; what the
+    // server said of a request speaks the program language.
     const bool en = language == u"EN";
     QString sentence;
     bool connection = false;
     switch (failure) {
     case Failure::NoConnection:
         connection = true;
-        sentence = en ? QStringLiteral("Error connecting to the Vantrel LiveUpdate server! Please check the internet "
-                                       "connection and the connection settings in the options, then try again.")
-                      : QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server! Bitte prüfen Sie die "
-                                       "Internet-Verbindung und die Verbindungseinstellungen in den Optionen und "
-                                       "versuchen Sie es dann erneut.");
+        sentence = QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server! Bitte prüfen Sie die "
+                                  "Internet-Verbindung und die Verbindungseinstellungen in den Optionen und "
+                                  "versuchen Sie es dann erneut.");
         break;
     case Failure::Interrupted:
         connection = true;
-        sentence = en ? QStringLiteral("Connection to the Vantrel LiveUpdate server interrupted unexpectedly! Please "
-                                       "try again.")
-                      : QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen! Bitte "
-                                       "versuchen Sie es erneut.");
+        sentence = QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen! Bitte "
+                                  "versuchen Sie es erneut.");
         break;
     case Failure::ServerError:
         sentence = en ? QStringLiteral("The Vantrel LiveUpdate server could not process the request. Please try again "
@@ -55,7 +53,7 @@ QString FailureMessage(Failure failure, const QString& detail, const QString& la
     }
     const QString shown = oneLine(detail);
     if (shown.isEmpty()) return sentence;
-    const QString head = connection ? (en ? QStringLiteral("Error: ") : QStringLiteral("Fehler: "))
+    const QString head = connection ? QStringLiteral("Fehler: ")
                                     : (en ? QStringLiteral("Server reply: ") : QStringLiteral("Antwort des Servers: "));
     return sentence + QStringLiteral("\r\n\r\n") + head + shown;
 }
@@ -86,6 +84,12 @@ QString RefusalMessage(Refusal refusal, const QString& language) {
                   : QStringLiteral("Zu dieser Bestellung kam kein Datensatz: Die Lieferung des Servers enthielt keine der "
                                    "gezählten Marken. Sie wurde nicht angenommen, es wurden keine Gebühren berechnet. "
                                    "Bitte versuchen Sie es später noch einmal.");
+    case Refusal::NoPicture:
+        return en ? QStringLiteral("The server's delivery held a logo that is no picture. It was not accepted, and "
+                                   "nothing was charged. Please try again later.")
+                  : QStringLiteral("Die Lieferung des Servers enthielt ein Logo, das kein Bild ist. Sie wurde nicht "
+                                   "angenommen, es wurden keine Gebühren berechnet. Bitte versuchen Sie es später noch "
+                                   "einmal.");
     case Refusal::NotRequested: break;
     }
     return en ? QStringLiteral("The server's reply did not match the request (it held data that was not asked for). It "

@@ -1,8 +1,9 @@
 #pragma once
-// What the user reads when a request to the vendor server fails: one sentence in the
-// program language that says what failed and what to do, then, after a blank line, what
-// the server or the connection said as detail. Every box and row that reports a failed
-// request takes its text from here; no window builds such a text itself.
+// What the user reads when a request to the vendor server fails: one sentence that says
+// what failed and what to do, then, after a blank line, what the server or the connection
+// said as detail. A failed or broken connection is told in German in both program
+// languages; the server's failures speak the program language. Every box and row that
+// reports a failed request takes its text from here; no window builds such a text itself.
 
 #include <QString>
 
@@ -15,10 +16,11 @@ enum class Failure {
     BlankReply,   // the server answered, but with nothing
 };
 
-// The message of `failure` in `language` ("EN" English, anything else German). `detail`
+// The message of `failure`: NoConnection and Interrupted in German whatever `language`
+// says, the server's failures in `language` ("EN" English, anything else German). `detail`
 // (may be blank: then the message is the sentence alone) follows on a line of its own,
-// headed "Antwort des Servers:" / "Server reply:" for the server's failures and
-// "Fehler:" / "Error:" for the connection's.
+// headed "Antwort des Servers:" / "Server reply:" for the server's failures and "Fehler:"
+// for the connection's.
 QString FailureMessage(Failure failure, const QString& detail, const QString& language);
 
 // The message of a reply that arrived but is no answer: a status of 300 or more (detail:
@@ -26,8 +28,8 @@ QString FailureMessage(Failure failure, const QString& detail, const QString& la
 // blank reply (detail: the status line). Call it only for a reply that failed.
 QString ReplyFailureMessage(const QString& statusLine, const QString& page, const QString& language);
 
-// The message of a connection failure with the transport's code and text; `interrupted`
-// when a connection had been made.
+// The message of a connection failure with the transport's code and text (German in both
+// languages); `interrupted` when a connection had been made.
 QString ConnectionFailureMessage(bool interrupted, int code, const QString& description, const QString& language);
 
 // Why the client did not take a reply that arrived whole.
@@ -35,6 +37,7 @@ enum class Refusal {
     NotRequested, // it answered another request (another mark's record, a text that cannot be stored)
     NoLogo,       // a logo order whose delivery holds no logo
     NoRecord,     // a paid order whose delivery holds no record, though marks were counted and priced for it
+    NoPicture,    // a delivery whose logo is no picture
 };
 
 // What happened to a refused reply, in `language` ("EN" English, anything else German):

@@ -41,8 +41,8 @@ public:
     Progress* Progressbar = nullptr; // the status bar's bar
     bool ProgressbarVisible = false;
     QString ProgrammName = QStringLiteral("Vantrel");
-    // The running request's language: of the countdown, the failure messages, and the
-    // label and digit grouping of the bytes received.
+    // The running request's language: of the countdown and of the label and digit grouping
+    // of the bytes received. The connection failure messages are German in both languages.
     QString PgmSprache = QStringLiteral("DE");
 
     // ---- events of the HTTPS exchange ----

@@ -202,7 +202,7 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         if (unattended)
             for (const PromptRequest& r : unattended->requests())
                 if (!first.simplified().contains(r.text.simplified())) parts << r.text;
-        return parts.join(u' ');
+        return clsBatchAuftrag::JoinMessages(parts);
     };
 
     if (job->Ausgabedatei().trimmed().isEmpty()) {
@@ -333,7 +333,8 @@ QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const
 QString BatchRunner::ChangeStatusText(qint32 selected) const {
     const clsBatchAuftrag* job = selected > 0 ? m_batch.Auftrag(selected) : nullptr;
     if (!job) return {};
-    if (job->ErrorCode() != 0) return text(24, 81) + QStringLiteral("\r\n") + job->ErrorDescription();
+    if (job->ErrorCode() != 0)
+        return text(24, 81) + QStringLiteral("\r\n") + clsBatchAuftrag::ErrorLines(job->ErrorDescription());
     if (job->Active() && job->Erfolgreich())
         return text(24, 83) + u' ' + stamp(job->Ausfuehrung()) + QStringLiteral("\r\n") +
                text(24, 84).replace(QLatin1String("{Count}"), QString::number(job->AnzahlErgebnisse()));

@@ -15,7 +15,7 @@ struct BatchJob {
     bool Erfolgreich = false;  // the last run succeeded
     qint32 AnzahlErgebnisse = 0;
     qint32 ErrorCode = 0;      // 0 also for a job that never ran
-    QString ErrorDescription;
+    QString ErrorDescription;  // each of its messages on a line of its own
     QString SuchString;        // the readable search
     // The last run failed, but its result file holds the hits of the local data
     // (clsBatchAuftrag::NurLokaleTreffer): the job opens like a successful one, after

@@ -27,6 +27,16 @@ qint32 leadingNumber(const QString& text) {
 
 } // namespace
 
+const QString clsBatchAuftrag::kMessageBreak = QStringLiteral(" \u00B6 ");
+
+QString clsBatchAuftrag::JoinMessages(const QStringList& messages) { return messages.join(kMessageBreak); }
+
+QString clsBatchAuftrag::ErrorLines(const QString& errorDescription) {
+    QStringList lines = errorDescription.split(kMessageBreak);
+    for (QString& line : lines) line = line.trimmed();
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QDateTime clsBatchAuftrag::Ausfuehrung() const {
     if (m_ausfuehrung.size() != 14) return {};
     return QDateTime::fromString(m_ausfuehrung, kZeitFormat);

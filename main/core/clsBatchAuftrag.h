@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace hvx {
@@ -66,6 +67,12 @@ public:
     void setErrorCode(qint32 value) { m_errorCode = value; }
     QString ErrorDescription() const { return m_errorDescription; }
     void setErrorDescription(const QString& value) { m_errorDescription = value; }
+    // An error text of several messages (what failed, and what the boxes of the run said)
+    // is stored on one line like any other, the messages joined by kMessageBreak; where it
+    // is shown whole, ErrorLines gives each message a line of its own.
+    static const QString kMessageBreak; // " ¶ "
+    static QString JoinMessages(const QStringList& messages);
+    static QString ErrorLines(const QString& errorDescription);
     QString Suchmaske_Savestring() const { return m_suchmaskeSavestring; }
     void setSuchmaske_Savestring(const QString& value) { m_suchmaskeSavestring = value; }
 

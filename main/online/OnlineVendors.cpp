@@ -15,7 +15,7 @@ QByteArray freeLogo(modUpdateRecherche::Umgebung& u, const QString& id, QString*
     const QByteArray logo = lu->GetLogo4Free(id);
     // Whatever the server sends is stored as the mark's logo: only a picture may be.
     if (!logo.isEmpty() && QImage::fromData(logo).isNull()) {
-        lu->RefuseReply();
+        lu->RefuseReply(liveupdate::Refusal::NoPicture);
         if (error) *error = lu->ErrorDescription();
         return {};
     }

@@ -5,6 +5,7 @@
 #include "common/clsBestaende.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
+#include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
@@ -46,7 +47,9 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
         view.pump();
     };
     const auto fail = [&] {
-        errorPrompt().ask(ProgrammName(), lu->ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+        // A failed or broken connection has been told in the transfer's own box already.
+        if (!lu->monitor().bAbbruch)
+            errorPrompt().ask(ProgrammName(), lu->ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
         endRun();
         return qint16(0);
     };

@@ -97,13 +97,14 @@ bool frmLiveUpdatePresenter::download(const QString& order, bool records, bool l
 
 bool frmLiveUpdatePresenter::delivered(int line, const QStringList& orders) {
     const QStringList ordered = m_idList.split(u',');
-    const auto foreign = [&](const Record& r) {
-        return !ordered.contains(r.id) || (!r.image.isEmpty() && QImage::fromData(r.image).isNull());
-    };
-    if (std::none_of(m_records.cbegin(), m_records.cend(), foreign)) return true;
+    const auto unordered = [&](const Record& r) { return !ordered.contains(r.id); };
+    const auto noPicture = [](const Record& r) { return !r.image.isEmpty() && QImage::fromData(r.image).isNull(); };
+    const bool foreign = std::any_of(m_records.cbegin(), m_records.cend(), unordered);
+    if (!foreign && std::none_of(m_records.cbegin(), m_records.cend(), noPicture)) return true;
     m_records.clear();
-    // A refused delivery's orders are cancelled, not left open at the vendor.
-    m_lu->RefuseDelivery(orders);
+    // A refused delivery's orders are cancelled, not left open at the vendor; the line says
+    // why: data that was not ordered, or a logo that is no picture.
+    m_lu->RefuseDelivery(orders, foreign ? liveupdate::Refusal::NotRequested : liveupdate::Refusal::NoPicture);
     m_view.lines[line] = {m_lu->ErrorDescription(), text(16)};
     changed();
     return false;

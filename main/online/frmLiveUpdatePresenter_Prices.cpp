@@ -3,6 +3,7 @@
 
 #include "main/online/frmLiveUpdatePresenter.h"
 
+#include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/RuntimeError.h"
 #include "result/model/clsBestand.h"
@@ -133,7 +134,14 @@ void frmLiveUpdatePresenter::showPrices() {
         }
         changed();
     }
-    if (logosWanted) offerLogos(logoLine);
+    // A connection that failed for the data has been told once in its box; the logos would
+    // only fail and tell it again.
+    if (logosWanted && dataWanted && !m_dataReady && m_lu && m_lu->monitor().bAbbruch) {
+        m_view.lines[logoLine] = {text(20), QString()};
+        changed();
+    } else if (logosWanted) {
+        offerLogos(logoLine);
+    }
 
     m_view.lines.append({QString(120, u'-'), QString(17, u'-')});
     m_view.lines.append({text(12), price(m_dataPrice + m_logoPrice)});

@@ -67,8 +67,8 @@ bool suche(clsLiveUpdate& lu, const QString& query, const QString& code, Progres
 
 void hinweis(const QString& text) { errorPrompt().ask(Titel(), text, PromptButtons::OK, PromptIcon::Information); }
 
-// A failed request: the German heading, then what the client says went wrong, in the
-// program language (the connection failure's own message where it said nothing). A reply
+// A failed request: the German heading, then what the client says went wrong (the
+// connection failure's own message, German too, where it said nothing). A reply
 // the client refused is no connection failure: its own message says what happened.
 void verbindungsfehler(clsLiveUpdate& lu, const QString& sprache) {
     // A transfer that broke off has been told by the transfer monitor, and one the user

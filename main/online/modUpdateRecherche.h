@@ -22,7 +22,8 @@
 //
 // The messages are German in both program languages, titled "Vantrel - LiveUpdate", and go
 // through errorPrompt(); only what the client says of a failure (after the heading, or
-// alone for a reply it refused) speaks the program language.
+// alone for a reply it refused) speaks the program language, but for a failed connection,
+// which the client too tells in German.
 
 #include <QString>
 

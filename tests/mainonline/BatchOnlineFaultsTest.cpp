@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace hvx;
@@ -207,6 +208,82 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
         if (server) {
             EXPECT_NEAR(server->credit().replace(',', '.').toDouble(), 250.0, 0.001);
         }
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+// The pane below the job list shows a failed job's error text with each of its messages on
+// a line of its own: what failed (the register and why), then what a box of the run said
+// beside it. The server stops while the German records are on their way: the register's
+// row names the failed connection, the transfer's box the broken one. Both are told in
+// German in either program language; the error text itself stays one line of the project.
+// A 500 reply is one message, in the program language.
+TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
+    enum Fault { StoppedWhileWaiting, Status500 };
+    struct Case {
+        const char* language;
+        Fault fault;
+    };
+    for (const Case& c : {Case{"DE", StoppedWhileWaiting}, Case{"EN", StoppedWhileWaiting}, Case{"EN", Status500}}) {
+        SCOPED_TRACE(std::string(c.language) + (c.fault == Status500 ? " 500" : " stopped while waiting"));
+        const QString sprache = QString::fromLatin1(c.language);
+        const bool de = sprache == u"DE";
+        param->setPgmSprache(sprache);
+        options.flatRate = {"DE", "IR", "EU"};
+        startServer();
+        ASSERT_FALSE(HasFatalFailure());
+        // The order number and the counts arrive; the German records do not.
+        QTimer stop;
+        if (c.fault == StoppedWhileWaiting) {
+            server->scriptFault(LiveServer::Fault::Delay, 600000, 3);
+            stop.setInterval(5);
+            QObject::connect(&stop, &QTimer::timeout, [&] {
+                if (!server || server->requests().size() < 4) return;
+                stop.stop();
+                server.reset();
+            });
+            stop.start();
+        } else {
+            server->scriptFault(LiveServer::Fault::Status500, 0, 3);
+        }
+        project();
+        job("DE, IR, EU", kFaultWord);
+        QString pane;
+        runAll([&](frmBatch& w) {
+            w.lwSuche()->setCurrentItem(w.lwSuche()->topLevelItem(0));
+            QCoreApplication::processEvents();
+            pane = w.findChild<QLabel*>("lblStatus")->text();
+            testsupport::screenshot(&w, QStringLiteral("frmBatch_pane_%1_%2")
+                                            .arg(c.fault == Status500 ? "500" : "stopped", sprache));
+        });
+        const clsBatchAuftrag* b = batch().Auftrag(1);
+        EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kNurLokaleTreffer);
+        EXPECT_FALSE(b->ErrorDescription().contains(u'\r') || b->ErrorDescription().contains(u'\n'));
+        const QStringList lines = pane.split(u'\n');
+        ASSERT_GE(lines.size(), 2) << pane.toStdString();
+        EXPECT_EQ(lines[0], de ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!");
+        const QString failed =
+            de ? QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen, gespeichert wurden nur die Treffer der "
+                                "lokalen Daten: Deutsche Marken - ")
+               : QStringLiteral("The LiveUpdate search failed, only the hits of the local data were saved: German "
+                                "trademarks - ");
+        EXPECT_TRUE(lines[1].startsWith(failed)) << pane.toStdString();
+        const QString broken = QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!");
+        if (c.fault == StoppedWhileWaiting) {
+            ASSERT_EQ(lines.size(), 3) << pane.toStdString();
+            EXPECT_TRUE(lines[1].startsWith(failed + "Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!") ||
+                        lines[1].startsWith(failed + broken))
+                << pane.toStdString();
+            EXPECT_TRUE(lines[2].startsWith(broken)) << pane.toStdString();
+            EXPECT_TRUE(lines[2].contains("Fehler: ")) << pane.toStdString();
+        } else {
+            EXPECT_EQ(lines.size(), 2) << pane.toStdString();
+            EXPECT_TRUE(lines[1].startsWith(failed + "The Vantrel LiveUpdate server could not process the request."))
+                << pane.toStdString();
+        }
+        // Each message is whole on its line: none begins inside another.
+        for (qsizetype i = 1; i < lines.size(); ++i) EXPECT_FALSE(lines[i].indexOf(broken) > 0) << pane.toStdString();
         server.reset();
         prompts.prompt->clear();
     }

@@ -462,8 +462,16 @@ TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
         {"a record under another id", F::OtherId, false, {}, "DE", "liveupdate-hostile-de"},
         {"records of the whole list under other ids", F::OtherId, true, {}, "DE", nullptr},
         {"a logo alone under another id", F::OtherId, false, {C::chkMarke}, "DE", nullptr},
-        {"a logo that is no picture", F::NotImage, false, {}, "DE", nullptr},
+        {"a logo that is no picture", F::NotImage, false, {}, "DE", "liveupdate-nopicture-de"},
         {"a logo alone that is no picture", F::NotImage, false, {C::chkMarke}, "EN", "liveupdate-hostile-en"},
+    };
+    // The logo was asked for: the line says that it was no picture.
+    const auto noPicture = [](const QString& language) {
+        return language == u"EN" ? QStringLiteral("The server's delivery held a logo that is no picture. It was not "
+                                                  "accepted, and nothing was charged. Please try again later.")
+                                 : QStringLiteral("Die Lieferung des Servers enthielt ein Logo, das kein Bild ist. Sie "
+                                                  "wurde nicht angenommen, es wurden keine Gebühren berechnet. Bitte "
+                                                  "versuchen Sie es später noch einmal.");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,8 +488,10 @@ TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
         const QStringList l = lines(*w);
         ASSERT_EQ(l.size(), 1) << "nothing follows a refused delivery";
         // In the program language.
-        EXPECT_EQ(l.first(), hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NotRequested, c.language) + u'|' +
-                                 (c.language == QLatin1String("EN") ? "Error" : "Fehler"));
+        const QString why = c.fault == F::NotImage
+                                ? noPicture(QString::fromLatin1(c.language))
+                                : hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NotRequested, c.language);
+        EXPECT_EQ(l.first(), why + u'|' + (c.language == QLatin1String("EN") ? "Error" : "Fehler"));
         if (c.screenshot) testsupport::screenshot(w.get(), c.screenshot);
         EXPECT_TRUE(confirmedOrders().isEmpty());
         EXPECT_EQ(server->credit(), options.credit);

@@ -189,7 +189,8 @@ TEST_P(CreditInProgram, StatusBarShowsTheServersCreditAfterTheSearchDialogsPayme
 INSTANTIATE_TEST_SUITE_P(Languages, CreditInProgram, ::testing::Values("DE", "EN"));
 
 // The quick check against a server that fails: one box, in the program language, saying
-// what failed and what to do, with the server's own words as detail.
+// what failed and what to do, with the server's own words as detail; a failed connection
+// is told in German in both languages.
 struct FailureCase {
     const char* name;
     const char* language;
@@ -259,11 +260,171 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BlankBody_DE", "DE", LiveServer::Fault::BlankBody,
                     "Der Vantrel LiveUpdate-Server hat eine leere Antwort gesendet.",
                     "\r\n\r\nAntwort des Servers: HTTP/1.1 200 OK"},
-        FailureCase{"NoServer_EN", "EN", std::nullopt, "Error connecting to the Vantrel LiveUpdate server! Please check",
+        FailureCase{"NoServer_EN", "EN", std::nullopt, "Fehler beim Verbinden mit dem Vantrel LiveUpdate Server! Bitte",
                     ""},
         FailureCase{"NoServer_DE", "DE", std::nullopt, "Fehler beim Verbinden mit dem Vantrel LiveUpdate Server! Bitte",
                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A failed or broken connection to the vendor server is told in German in both program
+// languages wherever the user meets it: in one box, with the transport's own words as
+// detail, and on the row that names the failure. What the server said of a request (a 500
+// reply) speaks the program language as before, under the German heading in the update of
+// hits; so do the dialogs' own texts. Each online command of the main window, over a
+// stopped server, a transfer closed mid-body and a 500 reply, in German and English.
+enum class Command { Mark, Register, QuickCheck, SearchDialog, Wizard };
+std::string commandName(Command c) {
+    static const char* const names[] = {"Mark", "Register", "QuickCheck", "SearchDialog", "Wizard"};
+    return names[int(c)];
+}
+
+class ConnectionMessages : public OnlineProgram, public ::testing::WithParamInterface<Command> {
+protected:
+    // Runs the command over the selected node as the user gives it; what the window says
+    // of a failure besides its boxes goes to `shown`: the search dialog's first failed
+    // register row (whole, as its tool tip holds it), the wizard's first line.
+    void run(QString& shown) {
+        switch (GetParam()) {
+        case Command::Mark: commands->markTool("liveupdate")->trigger(); break;
+        case Command::Register:
+            prompts.prompt->queue(PromptAnswer::Yes); // the register's question
+            commands->tool("liveupdate")->trigger();
+            break;
+        case Command::QuickCheck:
+            commands->txtQuickSearch()->setText(QStringLiteral("SONNE"));
+            commands->ctlToolBar_Click("quicksearch");
+            break;
+        case Command::SearchDialog:
+            search([&](frmSearchDialog& d) {
+                query(d, QStringLiteral("ROT*"));
+                d.ctlSearch()->model().setBestand("ONLINE", true);
+                QCoreApplication::processEvents();
+                QTest::mouseClick(button(d, "cmdWeiter"), Qt::LeftButton);
+                for (QLabel* row : d.findChildren<QLabel*>("lblSearch"))
+                    if (shown.isEmpty()) shown = row->toolTip();
+                QTest::mouseClick(button(d, "cmdCancel"), Qt::LeftButton);
+            });
+            break;
+        case Command::Wizard:
+            withModal<frmLiveUpdate>([this] { commands->action("mnuPopLiveUpdate")->trigger(); },
+                                     [&](frmLiveUpdate& w) {
+                                         click(w.cmdWeiter()); // to the prices
+                                         if (w.lwListe()->topLevelItemCount() > 0)
+                                             shown = w.lwListe()->topLevelItem(0)->text(0);
+                                         click(w.cmdCancel());
+                                     });
+            break;
+        }
+    }
+};
+
+TEST_P(ConnectionMessages, AreGermanInBothLanguages) {
+    const Command command = GetParam();
+    startWith(QStringLiteral("DE"));
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(waitFor([&] { return !credit()->isHidden(); }));
+    QHash<QString, wizardtest::Mark> served;
+    auto catalogue = std::shared_ptr<const clsBestaende>(&clsResult::Bestaende(), [](const clsBestaende*) {});
+    ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
+    wizardtest::fillResult(program->context().result, served);
+    browser().BuildTree(1);
+    commands->ctlToolBar_Click("tree_open");
+    QTreeWidgetItem* selected = node(command == Command::Register ? QStringLiteral("L1B15") : QStringLiteral("L1B15M3"));
+    ASSERT_NE(selected, nullptr);
+    // Clicked as the user clicks it: the mark view shows the mark, with its own tool bar.
+    tree()->scrollToItem(selected);
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(selected).center());
+    browser().timMarke_Timer();
+    if (command == Command::Mark) {
+        ASSERT_TRUE(commands->markTool("liveupdate")->isEnabled());
+    }
+
+    const QString noConnection =
+        QStringLiteral("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server! Bitte prüfen Sie die Internet-Verbindung "
+                       "und die Verbindungseinstellungen in den Optionen und versuchen Sie es dann erneut.\r\n\r\n"
+                       "Fehler: 7 - Failed to connect to 127.0.0.1 port ");
+    const QString interrupted = QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen! Bitte "
+                                               "versuchen Sie es erneut.\r\n\r\nFehler: 18 - transfer closed with ");
+    enum class Fault { Stopped, ClosedMidBody, Status500 };
+    for (const char* language : {"DE", "EN"}) {
+        const bool en = QLatin1String(language) == "EN";
+        const QString status500 =
+            en ? QStringLiteral("The Vantrel LiveUpdate server could not process the request. Please try again later; if "
+                                "the error persists, contact Vantrel support.\r\n\r\nServer reply: HTTP/1.1 500 Internal "
+                                "Server Error")
+               : QStringLiteral("Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten. Bitte versuchen Sie "
+                                "es später noch einmal; bleibt der Fehler, wenden Sie sich an den Vantrel-Support.\r\n\r\n"
+                                "Antwort des Servers: HTTP/1.1 500 Internal Server Error");
+        for (const Fault fault : {Fault::Stopped, Fault::ClosedMidBody, Fault::Status500}) {
+            const char* faultNames[] = {"stopped server", "closed mid-body", "500"};
+            SCOPED_TRACE(std::string(language) + ", " + faultNames[int(fault)]);
+            param.setPgmSprache(QString::fromLatin1(language));
+            if (!server) {
+                server = std::make_unique<LiveServer>(livetest::serverOptions());
+                QString error;
+                ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+                livetest::pointAt(param, *server);
+            }
+            prompts.prompt->clear();
+            switch (fault) {
+            case Fault::Stopped: server.reset(); break; // nobody listens there any more
+            case Fault::ClosedMidBody: server->scriptFault(LiveServer::Fault::CloseMidBody); break;
+            case Fault::Status500: server->scriptFault(LiveServer::Fault::Status500); break;
+            }
+            QString shown;
+            run(shown);
+            QStringList boxes;
+            for (const PromptRequest& box : prompts.prompt->requests())
+                if (box.title != u"Marken aktualisieren") boxes << box.title + u'|' + box.text;
+
+            // The box: one, German for the connection, in the program language for the server.
+            QString box;
+            bool whole = true; // the box's text is known whole; else its beginning
+            switch (fault) {
+            case Fault::Stopped: box = QStringLiteral("Vantrel - LiveUpdate|") + noConnection, whole = false; break;
+            case Fault::ClosedMidBody: box = QStringLiteral("Vantrel - LiveUpdate|") + interrupted, whole = false; break;
+            case Fault::Status500:
+                if (command == Command::Mark || command == Command::Register)
+                    box = QStringLiteral("Vantrel - LiveUpdate|Fehler beim Verbinden mit dem LiveUpdate-Server.\r\n\r\n") +
+                          status500;
+                else if (command == Command::QuickCheck)
+                    box = QStringLiteral("Vantrel|") + status500;
+                break;
+            }
+            if (box.isEmpty()) {
+                EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n----\n").toStdString();
+            } else {
+                ASSERT_EQ(boxes.size(), 1) << boxes.join("\n----\n").toStdString();
+                if (whole) {
+                    EXPECT_EQ(boxes.first(), box);
+                } else {
+                    EXPECT_TRUE(boxes.first().startsWith(box)) << boxes.first().toStdString();
+                }
+            }
+
+            // The row that names the failure says what the box said; the wizard's line is
+            // its own text, in the program language.
+            if (command == Command::SearchDialog) {
+                const QString reason = fault == Fault::Stopped         ? noConnection
+                                       : fault == Fault::ClosedMidBody ? interrupted
+                                                                       : status500;
+                const QString row = QString::fromUtf8(en ? "German trademarks - " : "Deutsche Marken - ") + reason;
+                EXPECT_TRUE(shown.startsWith(row)) << shown.toStdString();
+                if (fault != Fault::Status500) {
+                    EXPECT_EQ(shown, QString::fromUtf8(en ? "German trademarks - " : "Deutsche Marken - ") +
+                                         boxes.value(0).section(u'|', 1));
+                }
+            } else if (command == Command::Wizard) {
+                EXPECT_EQ(shown, modSprache::GetText(21, 20, QString::fromLatin1(language)));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ConnectionMessages,
+                         ::testing::Values(Command::Mark, Command::Register, Command::QuickCheck, Command::SearchDialog,
+                                           Command::Wizard),
+                         [](const auto& info) { return commandName(info.param); });
 
 // With a server configured that cannot be reached, the start goes on without a word: the
 // credit query and the program update check fail quietly and the credit label stays

@@ -94,9 +94,12 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         ASSERT_FALSE(reason.isEmpty());
         // The reason is what happened, as the box said it, not a bare "could not connect".
         EXPECT_FALSE(reason.startsWith(hvx::modSprache::GetText(22, 20, c.language))) << reason.toStdString();
-        if (!c.stopServer) {
-            EXPECT_TRUE(reason.startsWith(de ? "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"
-                                             : "Connection to the Vantrel LiveUpdate server interrupted unexpectedly!"))
+        // The connection's messages are German in both program languages.
+        if (c.stopServer) {
+            EXPECT_TRUE(reason.startsWith("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!")) << reason.toStdString();
+            EXPECT_TRUE(reason.contains("\r\n\r\nFehler: 7 - ")) << reason.toStdString();
+        } else {
+            EXPECT_TRUE(reason.startsWith("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"))
                 << reason.toStdString();
             EXPECT_TRUE(reason.contains("transfer closed")) << reason.toStdString();
             if (!boxes.isEmpty()) {
