@@ -616,7 +616,7 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     for (const Widest& wide : widest) ASSERT_TRUE(numbers.contains(wide.shown)) << wide.shown.toStdString();
     const QStringList whole = numbers + fundstellen;
 
-    // Every family at every size, each family and each size in both print languages.
+    // Every family at every size, in both print languages.
     struct Case {
         Wahl wahl;
         const Sprache* sprache;
@@ -625,9 +625,9 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     QList<Case> cases;
     const QString families[] = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")};
     for (int f = 0; f < 3; ++f) {
-        for (int i = 0; i < 3; ++i) {
-            const int size = 8 + 2 * i;
-            const Sprache& sprache = kSprachen[(f + i) % 2];
+        for (int i = 0; i < 6; ++i) {
+            const int size = 8 + 2 * (i / 2);
+            const Sprache& sprache = kSprachen[i % 2];
             cases << Case{Wahl{size, liste, families[f]}, &sprache,
                           QStringLiteral("liste-%1-%2-%3").arg(QString::number(size), QString::fromUtf8(sprache.code),
                                                                   QString(families[f]).remove(u' '))};
