@@ -211,9 +211,10 @@ public:
     static qreal cellPaddingX() { return 60; }
     static qreal cellPaddingY() { return 30; }
     // The columns of `format` with each widened to its widest unbreakable value among
-    // `rows` and the header (bold; words joined by no-break spaces count as one), taking the room from columns that have more than their
-    // values need, first from room no value uses; the total width stays. Columns that
-    // hold pictures keep their width. Unchanged when every value fits.
+    // `rows` and the header (bold; words joined by no-break spaces count as one), taking
+    // the room from columns that have more than their values need, first from room no
+    // value uses; the total width stays. Columns that hold pictures keep their width.
+    // Unchanged when every value fits.
     static QList<TableColumn> fitColumns(const TableFormat& format, const QList<TableRow>& rows, const PrintFont& font);
 
     // Finished pages, and the page being written (not yet in pages()).
