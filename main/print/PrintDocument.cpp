@@ -22,6 +22,11 @@ QFont PrintFont::layoutFont() const {
     return f;
 }
 
+QString unbreakable(const QString& value) {
+    QString s = value;
+    return s.replace(u' ', QChar(QChar::Nbsp));
+}
+
 qreal TableFormat::width() const {
     qreal w = 0;
     for (const TableColumn& c : columns) w += c.width;
@@ -63,6 +68,14 @@ QString withLineSeparators(const QString& text) {
     s.replace(u'\r', QChar::LineSeparator);
     s.replace(u'\n', QChar::LineSeparator);
     return s;
+}
+
+// The text of a line as a reader copies it from the page: a no-break space is a blank.
+QString shownText(const QTextLayout& layout, const QTextLine& line) {
+    return visibleText(layout, line.textStart(), line.textLength())
+        .remove(QChar::LineSeparator)
+        .replace(QChar(QChar::Nbsp), u' ')
+        .trimmed();
 }
 
 } // namespace
@@ -149,7 +162,7 @@ void PrintDocument::addTextLines(const std::shared_ptr<const QTextLayout>& layou
         item.kind = ItemKind::Text;
         item.role = role;
         item.rect = QRectF(x + line.x(), y + line.y(), line.width(), line.height());
-        item.text = visibleText(*layout, line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+        item.text = shownText(*layout, line);
         if (item.text.isEmpty()) continue; // nothing to draw
         item.hiddenText = hidden;
         item.layout = layout;
@@ -172,7 +185,7 @@ void PrintDocument::flowLayout(const std::shared_ptr<QTextLayout>& layout, qreal
         item.kind = ItemKind::Text;
         item.role = role;
         item.rect = QRectF(x + line.x(), m_y, line.width(), line.height());
-        item.text = visibleText(*layout, line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+        item.text = shownText(*layout, line);
         item.hiddenText = hidden;
         item.layout = layout;
         item.line = i;

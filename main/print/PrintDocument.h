@@ -73,8 +73,13 @@ struct TableColumn {
     Align align = Align::Left;
 };
 
+// A value that no line may break inside (a register number with its code, a publication
+// reference, a date): its blanks become no-break spaces, which every output keeps as such.
+QString unbreakable(const QString& value);
+
 struct TableCell {
-    QString text;     // CR or LF start a new line inside the cell
+    QString text;     // CR or LF start a new line inside the cell; a no-break space holds
+                      // the words on either side of it together
     QImage picture;   // drawn inside the cell, scaled down to its width
     qint16 pictureScale = 0; // percent, for the rich-text and HTML exports; 0 = natural size
 };
@@ -206,9 +211,10 @@ public:
     static qreal cellPaddingX() { return 60; }
     static qreal cellPaddingY() { return 30; }
     // The columns of `format` with each widened to its widest unbreakable value among
-    // `rows` and the header (bold), taking the room from columns that have more than their
-    // values need, first from room no value uses; the total width stays. Columns that
-    // hold pictures keep their width. Unchanged when every value fits.
+    // `rows` and the header (bold; words joined by no-break spaces count as one), taking
+    // the room from columns that have more than their values need, first from room no
+    // value uses; the total width stays. Columns that hold pictures keep their width.
+    // Unchanged when every value fits.
     static QList<TableColumn> fitColumns(const TableFormat& format, const QList<TableRow>& rows, const PrintFont& font);
 
     // Finished pages, and the page being written (not yet in pages()).

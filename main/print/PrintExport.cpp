@@ -33,6 +33,8 @@ QString rtfEscape(const QString& text) {
             out += c;
         } else if (u == u'\t') {
             out += QStringLiteral("\\tab ");
+        } else if (u == QChar::Nbsp) {
+            out += QStringLiteral("\\~");
         } else {
             out += QStringLiteral("\\u") + QString::number(qint16(u)) + u'?';
         }
@@ -291,6 +293,7 @@ QString htmlEscape(const QString& text) {
         case u'\n':
         case QChar::LineSeparator:
         case QChar::ParagraphSeparator: out += QStringLiteral("<br>"); break;
+        case QChar::Nbsp: out += QStringLiteral("&nbsp;"); break;
         default:
             if (c.unicode() >= 0x20 || c.unicode() == 0) {
                 if (c.unicode() != 0) out += c;

@@ -86,8 +86,8 @@ private:
     QHash<char16_t, qreal> m_other;
 };
 
-// The widest run of a text that a line cannot break (between blanks and line breaks), and
-// its widest line.
+// The widest run of a text that a line cannot break (between blanks and line breaks; a
+// no-break space joins), and its widest line.
 struct Extent {
     qreal word = 0;
     qreal line = 0;
@@ -110,7 +110,7 @@ Extent extentOf(const QString& text, Advances& advances) {
         const qreal a = advances.of(QStringView(text).mid(i, c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1));
         if (c.isHighSurrogate()) ++i;
         line += a;
-        if (c.isSpace()) {
+        if (c.isSpace() && c != QChar::Nbsp) {
             e.word = qMax(e.word, word);
             word = 0;
         } else {

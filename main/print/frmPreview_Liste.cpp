@@ -55,6 +55,35 @@ bool summaryField(qint32 id) {
     }
 }
 
+// Fields whose value is one thing to a reader, a number, a code with its number, a
+// reference or a date: a line of a cell keeps each whole, in every output.
+bool wholeField(qint32 id) {
+    switch (id) {
+    case hvx_FormatField_Lfd:
+    case hvx_FormatField_PubNr:
+    case hvx_FormatField_Bestand:
+    case hvx_FormatField_Registernummer:
+    case hvx_FormatField_Aktenzeichen:
+    case hvx_FormatField_BJahr:
+    case hvx_FormatField_Fundstelle:
+    case hvx_FormatField_ADatum:
+    case hvx_FormatField_EDatum:
+    case hvx_FormatField_VDatum:
+    case hvx_FormatField_VHeft:
+    case hvx_FormatField_VSeite:
+    case hvx_FormatField_VJahr:
+    case hvx_FormatField_BDatum:
+    case hvx_FormatField_KDatum:
+    case hvx_FormatField_MWDatum:
+    case hvx_FormatField_OWDatum:
+    case hvx_FormatField_VerlDatum:
+    case hvx_FormatField_ID:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Align alignOf(qint32 code) {
     return code == 1 ? Align::Right : code == 2 ? Align::Centre : Align::Left;
 }
@@ -160,7 +189,7 @@ void frmPreviewPresenter::formatRow(clsMarken& marken, qint32 mdx, qint16, const
                 QString value = marken.GetField(mdx, hvx_Format_Fields(id));
                 value.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
                 value.replace(u'\n', u'\r');
-                cell += value;
+                cell += wholeField(id) ? unbreakable(value) : value;
             }
         }
         cell.replace(u'\t', u' ');
@@ -224,12 +253,12 @@ void frmPreviewPresenter::namedLayout(clsMarken& marken, qint32 mdx, const QStri
         main.cells << TableCell{value, {}, 0};
     };
     column(wAnswer, Align::Centre, QStringLiteral(" "), letter);
-    column(wReg, Align::Left, header(40), reg);
+    column(wReg, Align::Left, header(40), unbreakable(reg));
     if (hits) column(wHit, Align::Left, header(41), shortenHitWord(marken.Treffer(mdx), doc));
     const int markColumn = int(format.columns.size());
     column(wMark, Align::Left, header(42), marken.Marke(mdx));
     if (grid) column(wClasses, Align::Left, header(43), marken.Klassen(mdx));
-    column(wPub, Align::Left, header(44), marken.Fundstelle(mdx));
+    column(wPub, Align::Left, header(44), unbreakable(marken.Fundstelle(mdx)));
 
     QList<TableRow> rows{main};
     if (!grid) {

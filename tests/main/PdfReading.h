@@ -1,10 +1,12 @@
 #pragma once
 // Output files as real readers see them: a PDF read back by poppler's tools, word by word
-// with the box each word stands in (pdftotext -bbox), and run by run with the size of its
-// font (pdftohtml -xml). Positions judge a layout whatever fonts the machine lays a page
-// out in; the layout text's character grid depends on the fonts' widths.
+// with the box each word stands in (pdftotext -bbox), and the size a word was set in, read
+// from its box and its font's metrics. Positions judge a layout whatever fonts the machine
+// lays a page out in; the layout text's character grid depends on the fonts' widths.
 
-#include <QHash>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -81,31 +83,30 @@ inline std::string describe(const QList<Line>& lines) {
     return out;
 }
 
-// A run of text on one line of a PDF page in one font, and that font's size in points.
-struct SizedText {
-    QString text;
-    int size = 0;
-};
-
-// The runs of a PDF as pdftohtml reads them: a run ends where the font or the line changes.
-inline QList<SizedText> pdfSizedTexts(const QString& pdf) {
-    const QString xml = runProgram(QStringLiteral("pdftohtml"),
-                                   {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-q"), QStringLiteral("-zoom"),
-                                    QStringLiteral("1"), QStringLiteral("-stdout"), pdf});
-    static const QRegularExpression fontSpec(QStringLiteral("<fontspec id=\"(\\d+)\" size=\"(\\d+)\""));
-    static const QRegularExpression run(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>(.*)</text>"));
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QHash<QString, int> sizes;
-    for (auto it = fontSpec.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        sizes.insert(m.captured(1), m.captured(2).toInt());
+// The size in points at which a reader set `word` in `family`: the width of the word's box
+// over the width the family's own metrics give the text at one point. pdftotext measures a
+// box by the advances of its glyphs, whatever kind of font the reader embedded (a browser
+// embeds an OpenType CFF font as a Type 3 font, whose size other tools read by their own
+// measure), so this reads the size the reader laid the word out in. Some readers kern pairs
+// of glyphs ("11" in some families) and some do not: of the two readings, the one nearer
+// `expected`. 0 when `family` is not installed here.
+inline double sizeByWidth(const Word& word, const QString& family, double expected) {
+    QFont font(family);
+    font.setPixelSize(1000);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // The font database names a family that the machine has from two foundries with the
+    // foundry in brackets after it.
+    if (QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0) != family) return 0;
+    QString text = word.text;
+    text.replace(QChar(QChar::Nbsp), u' ');
+    double best = 0;
+    for (bool kerning : {true, false}) {
+        font.setKerning(kerning);
+        const double em = QFontMetricsF(font).horizontalAdvance(text) / 1000;
+        const double size = em > 0 ? (word.xMax - word.xMin) / em : 0;
+        if (qAbs(size - expected) < qAbs(best - expected)) best = size;
     }
-    QList<SizedText> out;
-    for (auto it = run.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out << SizedText{xmlUnescape(QString(m.captured(2)).remove(tag)), sizes.value(m.captured(1))};
-    }
-    return out;
+    return best;
 }
 
 } // namespace pdfreading

@@ -8,7 +8,9 @@
 
 #include "main/formats/ModMain_Formate.h"
 #include "main/print/frmPreview.h"
+#include "main/print/PrintExport.h"
 #include "main/print/frmPrint.h"
+#include "platform/Database.h"
 #include "result/render/RtfReader.h"
 #include "result/render/modTexte.h"
 #include "support/Screenshot.h"
@@ -20,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QHash>
+#include <QMap>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProcess>
@@ -29,6 +34,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -77,20 +83,8 @@ struct PrintClientSample : searchtest::SearchFixture {
         SearchFixture::SetUp();
         if (IsSkipped()) return;
         catalogue.LoadFile(sample() + "VTR00.HVX");
-        for (const char* word : {"ROT*", "HAUS*", "SONNE*"}) {
-            HeadlessSearchView port;
-            frmSearch s(*context, port);
-            s.Form_Load();
-            s.bBatch = true;
-            s.SetFields("I" + QString(kClientSampleSep) + "|MAR|=|" + QLatin1String(word), "DE,EU", false);
-            RecordingProgress bar;
-            s.Step = 3;
-            s.NextStep(s.view().tab, &bar);
-            ASSERT_EQ(s.lError, 0) << s.sError.toStdString();
-            s.Step = 4;
-            s.NextStep(s.view().tab, &bar);
-            ASSERT_EQ(s.lError, 0) << s.sError.toStdString();
-        }
+        for (const char* word : {"ROT*", "HAUS*", "SONNE*"})
+            search({QStringLiteral("I"), QStringLiteral("|MAR|=|") + QLatin1String(word)}, QStringLiteral("DE,EU"));
         clsResult& r = context->result;
         ASSERT_EQ(r.AnzListen(), 3);
         QStringList groups;
@@ -101,6 +95,50 @@ struct PrintClientSample : searchtest::SearchFixture {
         printers.names = QStringList{QStringLiteral("PDF-Drucker")};
         param->setAppPrinter(QStringLiteral("PDF-Drucker"));
         zustand.ExportFolder = out.path() + u'/';
+    }
+
+    // Searches as a batch job does: the search tab and its rows as a query memory saves
+    // them, over `registers`; the result gains a list.
+    void search(const QStringList& save, const QString& registers) {
+        HeadlessSearchView port;
+        frmSearch s(*context, port);
+        s.Form_Load();
+        s.bBatch = true;
+        s.SetFields(save.join(kClientSampleSep), registers, false);
+        RecordingProgress bar;
+        s.Step = 3;
+        s.NextStep(s.view().tab, &bar);
+        ASSERT_EQ(s.lError, 0) << s.sError.toStdString();
+        s.Step = 4;
+        s.NextStep(s.view().tab, &bar);
+        ASSERT_EQ(s.lError, 0) << s.sError.toStdString();
+    }
+
+    // The widest register number of each register code of the edition, as a hit list shows
+    // it (the code, a blank, the registration number or else the file number: numbers of
+    // one length are equally wide in every font here), with a search row that finds it.
+    struct Widest {
+        QString shown;
+        QString row;
+    };
+    static QList<Widest> widestRegisterNumbers() {
+        QMap<QString, Widest> widest;
+        for (int code : {15, 35, 45, 55, 65}) {
+            for (int part = 0; part <= 9; ++part) {
+                db::Connection c;
+                c.openFile(sample() + QStringLiteral("IDX%1I%2.HVX").arg(code).arg(part));
+                for (db::Recordset rs = c.execute(QStringLiteral("SELECT Bestand, RegNr, Aktenzeichen FROM t_Marke"));
+                     !rs.eof(); rs.moveNext()) {
+                    const QString bestand = rs.value(0).toString().trimmed();
+                    const QString regNr = rs.value(1).toString().trimmed();
+                    const QString number = regNr.isEmpty() ? rs.value(2).toString().trimmed() : regNr;
+                    const QString shown = bestand + u' ' + number;
+                    if (bestand.isEmpty() || number.isEmpty() || shown.size() <= widest.value(bestand).shown.size()) continue;
+                    widest[bestand] = Widest{shown, (regNr.isEmpty() ? QStringLiteral("1|AKT|=|") : QStringLiteral("1|REG|=|")) + number};
+                }
+            }
+        }
+        return widest.values();
     }
 
     std::unique_ptr<frmPrint> open(bool exportMode) {
@@ -209,11 +247,11 @@ struct PrintClientSample : searchtest::SearchFixture {
         }
     };
 
-    // Every register of the edition searched in list 1, each with its update date as an
-    // edition gives it; the German one with the date of its unpublished marks too.
-    QList<Stand> dateRegisters() {
+    // Every register of the edition searched in list `liste`, each with its update date as
+    // an edition gives it; the German one with the date of its unpublished marks too.
+    QList<Stand> dateRegisters(qint16 liste = 1) {
         QList<Stand> staende;
-        auto bestand = context->result.Bestand(1);
+        auto bestand = context->result.Bestand(liste);
         for (qint16 code : {15, 35, 45, 65}) {
             bestand->setIsAktiv(code, true);
             bestand->setBestandsIndex(code, code);
@@ -225,39 +263,106 @@ struct PrintClientSample : searchtest::SearchFixture {
         return staende;
     }
 
-    // The publication references of the marks of list 1, or with `registrations` their
-    // registration numbers.
-    QStringList publications(bool registrations = false) {
+    // The publication references of the marks of list `liste`, or with `registerNumbers`
+    // their register numbers as a hit list shows them (code and number).
+    QStringList publications(qint16 liste = 1, bool registerNumbers = false) {
         QStringList values;
-        auto bestand = context->result.Bestand(1);
+        auto bestand = context->result.Bestand(liste);
         for (qint16 b = 1; b <= bestand->AnzBestaende() && b > 0; ++b) {
             if (!bestand->IsAktiv(b)) continue;
             auto marken = bestand->Marken(b);
             for (qint32 m = 1; m <= marken->AnzMarken(); ++m) {
-                const QString value = (registrations ? marken->RegNr(m) : marken->Fundstelle(m)).trimmed();
+                const QString value =
+                    (registerNumbers ? marken->GetField(m, hvx_FormatField_PubNr) : marken->Fundstelle(m)).trimmed();
                 if (!value.isEmpty()) values << value;
             }
         }
         return values;
     }
 
-    // Exports list 1 by "Listenformat 3.0", every mark whatever its answer, with its cover
-    // sheet, in print size `size` (the dialog's choice when 0).
-    void exportList(int format, const Sprache& s, const QString& file, int size = 0) {
+    // What a hit list is made with: the list, the print size and the font family (the
+    // dialog's choices when 0 or blank).
+    struct Wahl {
+        int size = 0;
+        qint16 liste = 1;
+        QString family;
+    };
+
+    // The dialog set for list `wahl.liste` by "Listenformat 3.0", every mark whatever its
+    // answer, with its cover sheet.
+    static void chooseList(frmPrint& dlg, const Sprache& s, const Wahl& wahl) {
+        choose(dlg, s);
+        w<QComboBox>(dlg, "cboListen")->setCurrentIndex(wahl.liste - 1);
+        for (const char* box : {"chkJa", "chkNein", "chkUnsicher", "chkUnbeantwortete"})
+            if (w<QCheckBox>(dlg, box)->isEnabled()) w<QCheckBox>(dlg, box)->setChecked(true);
+        ASSERT_EQ(w<QComboBox>(dlg, "cboAusgabeform")->currentText(), QStringLiteral("Listenformat 3.0"));
+        if (wahl.size > 0) {
+            auto* sizes = w<QComboBox>(dlg, "cboFontSize");
+            sizes->setCurrentIndex(sizes->findText(QStringLiteral(" %1").arg(wahl.size)));
+            ASSERT_EQ(sizes->currentText().trimmed().toInt(), wahl.size);
+        }
+        if (!wahl.family.isEmpty()) {
+            // The list names a family as the font database does, a foundry in brackets
+            // after it where the machine has the family from two.
+            auto* fonts = w<QComboBox>(dlg, "cboFontName");
+            int at = -1;
+            for (int i = 0; i < fonts->count() && at < 0; ++i)
+                if (documentFontFamily(fonts->itemText(i)) == wahl.family) at = i;
+            ASSERT_GE(at, 0) << wahl.family.toStdString() << " is not installed (scripts/install-deps installs it)";
+            fonts->setCurrentIndex(at);
+        }
+    }
+
+    // Exports a list (`wahl`, list 1 in the dialog's size and font by default) by
+    // "Listenformat 3.0", every mark whatever its answer, with its cover sheet.
+    void exportList(int format, const Sprache& s, const QString& file) { exportList(format, s, file, Wahl()); }
+    void exportList(int format, const Sprache& s, const QString& file, const Wahl& wahl) {
         auto dlg = open(true);
         w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(format);
-        choose(*dlg, s);
-        for (const char* box : {"chkJa", "chkNein", "chkUnsicher", "chkUnbeantwortete"})
-            if (w<QCheckBox>(*dlg, box)->isEnabled()) w<QCheckBox>(*dlg, box)->setChecked(true);
-        ASSERT_EQ(w<QComboBox>(*dlg, "cboAusgabeform")->currentText(), QStringLiteral("Listenformat 3.0"));
-        if (size > 0) {
-            auto* sizes = w<QComboBox>(*dlg, "cboFontSize");
-            sizes->setCurrentIndex(sizes->findText(QStringLiteral(" %1").arg(size)));
-            ASSERT_EQ(sizes->currentText().trimmed().toInt(), size);
-        }
+        chooseList(*dlg, s, wahl);
         w<QLineEdit>(*dlg, "txtFileName")->setText(file);
         QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
+
+    // Prints the same on the PDF printer; the printed file.
+    QString printList(const Sprache& s, const Wahl& wahl) {
+        const qsizetype before = printers.files.size();
+        auto dlg = open(false);
+        chooseList(*dlg, s, wahl);
+        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        dlg.reset(); // the printer's file is complete once the dialog lets go of the printer
+        // The dialog may open the printer to ask it about its page, too: what it printed is
+        // the one file written.
+        QStringList written;
+        for (qsizetype i = before; i < printers.files.size(); ++i)
+            if (QFile::exists(printers.files[i])) written << printers.files[i];
+        EXPECT_EQ(written.size(), 1) << printers.files.mid(before).join(u' ').toStdString();
+        return written.value(0);
+    }
+
+    // Shows the same in the preview; the pages it shows.
+    QList<PrintPage> previewList(const Sprache& s, const Wahl& wahl) {
+        auto dlg = open(false);
+        chooseList(*dlg, s, wahl);
+        QList<PrintPage> pages;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* preview = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
+            if (!preview || seen || preview->presenter().previewPending() || preview->pbFortschritt()->isVisible()) return;
+            const PrintDocument* doc = preview->presenter().document();
+            if (!doc || doc->pages().isEmpty()) return;
+            seen = true;
+            pages = doc->pages();
+            preview->close();
+        });
+        poll.start();
+        QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton);
+        poll.stop();
+        EXPECT_TRUE(seen);
+        return pages;
     }
 
     static void checkRemark(const QString& plain, const QString& what) {
@@ -386,30 +491,68 @@ void printInBrowser(const QStringList& files, const QString& folder) {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
-// What a reader shows of a list exported at print size `size`, the cover sheet ahead of it:
-// every row of the hit list in that size (each mark's registration number and publication
-// reference, the two values every row of the format has), no publication reference broken
-// over two lines, and each register's update date on the line of its register.
-void checkLikeThePdf(const QString& pdf, const Sprache& s, int size, const QStringList& fundstellen,
-                     const QStringList& registrations, const QList<PrintClientSample::Stand>& staende) {
+// Where each value of `values` stands whole on one line of `lines` (its words one after the
+// other, as a reader copies them), the words of that line it is made of; values not found
+// whole are missing.
+QHash<QString, QList<const Word*>> wholeValues(const QList<Line>& lines, const QStringList& values) {
+    QHash<QString, QList<const Word*>> found;
+    QHash<QString, QList<qsizetype>> starts; // first word of a value -> values
+    QList<QStringList> parts;
+    for (qsizetype v = 0; v < values.size(); ++v) {
+        parts << values[v].split(u' ');
+        starts[parts.last().first()] << v;
+    }
+    for (const Line& line : lines) {
+        QStringList words;
+        for (const Word& w : line) words << QString(w.text).replace(QChar(QChar::Nbsp), u' ');
+        // A reader may keep a no-break space inside a word: the words as they read.
+        QStringList flat;
+        QList<const Word*> of;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (const QString& piece : words[i].split(u' ', Qt::SkipEmptyParts)) {
+                flat << piece;
+                of << &line[i];
+            }
+        for (qsizetype i = 0; i < flat.size(); ++i) {
+            for (qsizetype v : starts.value(flat[i])) {
+                const QStringList& p = parts[v];
+                if (i + p.size() > flat.size() || flat.mid(i, p.size()) != p) continue;
+                found[values[v]] = of.mid(i, p.size());
+            }
+        }
+    }
+    return found;
+}
+
+// What a reader shows of a list exported at print size `size` in the font family `family`,
+// the cover sheet ahead of it: every register number (with its code) and publication
+// reference of the hit list whole on one line (`whole`), the numbers among them in that
+// size and family, and each register's update date on the line of its register.
+void checkLikeThePdf(const QString& pdf, const Sprache& s, int size, const QString& family, const QStringList& whole,
+                     const QList<PrintClientSample::Stand>& staende) {
     const QList<Line> lines = pdfLines(pdf);
     ASSERT_FALSE(lines.isEmpty()) << pdf.toStdString();
-    for (const QString& f : fundstellen) {
-        const bool whole = std::any_of(lines.begin(), lines.end(), [&](const Line& line) {
-            return std::any_of(line.begin(), line.end(), [&](const Word& w) { return w.text == f; });
-        });
-        EXPECT_TRUE(whole) << f.toStdString() << " broken or missing\n" << describe(lines);
+    const QHash<QString, QList<const Word*>> found = wholeValues(lines, whole);
+    int broken = 0;
+    for (const QString& value : whole) {
+        if (found.contains(value)) continue;
+        ++broken;
+        ADD_FAILURE() << "\"" << value.toStdString() << "\" broken or missing";
     }
-    const QList<SizedText> runs = pdfSizedTexts(pdf);
-    for (const QString& value : fundstellen + registrations) {
-        int found = 0;
-        for (const SizedText& run : runs) {
-            if (!run.text.split(u' ').contains(value)) continue;
-            ++found;
-            EXPECT_EQ(run.size, size) << value.toStdString() << " in \"" << run.text.toStdString() << "\"";
+    EXPECT_EQ(broken, 0) << "of " << whole.size() << " values\n" << describe(lines);
+    // The size: read from the width of each number (the reader's own layout of it) and the
+    // family's metrics, whatever kind of font the reader embedded.
+    static const QRegularExpression number(QStringLiteral("^[\\d/]{5,}$"));
+    int sized = 0;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        for (const Word* w : it.value()) {
+            if (!number.match(w->text).hasMatch()) continue;
+            ++sized;
+            EXPECT_NEAR(sizeByWidth(*w, family, size), size, 0.2)
+                << w->text.toStdString() << " of \"" << it.key().toStdString() << "\", " << (w->xMax - w->xMin) << " pt wide";
         }
-        EXPECT_GE(found, 1) << value.toStdString();
     }
+    EXPECT_GE(sized, whole.size() / 2);
     // The update status: its heading names the register and the date column.
     qsizetype head = -1;
     for (qsizetype i = 0; i < lines.size() && head < 0; ++i) {
@@ -428,24 +571,68 @@ void checkLikeThePdf(const QString& pdf, const Sprache& s, int size, const QStri
     }
 }
 
+// The preview shows each of `whole` as one line of its cell, in the list's size and family.
+void checkPreview(const QList<PrintPage>& pages, int size, const QString& family, const QStringList& whole) {
+    ASSERT_FALSE(pages.isEmpty());
+    QHash<QString, const PrintItem*> lines;
+    for (const PrintPage& page : pages)
+        for (const PrintItem& item : page.items)
+            if (item.kind == ItemKind::Text && item.role == ItemRole::TableCell) lines.insert(item.text, &item);
+    for (const QString& value : whole) {
+        const PrintItem* item = lines.value(value);
+        ASSERT_NE(item, nullptr) << "\"" << value.toStdString() << "\" broken or missing in the preview";
+        ASSERT_TRUE(item->layout);
+        const QFont font = item->layout->font();
+        EXPECT_EQ(font.pixelSize(), size * 20) << value.toStdString(); // twips
+        EXPECT_EQ(documentFontFamily(QFontInfo(font).family()).toStdString(), family.toStdString()) << value.toStdString();
+    }
+}
+
 // The rich text and HTML a client opens in a word processor or a browser show the list and
-// its cover sheet as the program's PDF does, at every print size: LibreOffice reads both,
-// the browser engine prints the HTML; the program's own PDF passes the same checks.
+// its cover sheet as the program's PDF does, at every print size and in every font family
+// a Debian desktop has: LibreOffice reads both, the browser engine prints the HTML; the
+// program's own PDF, its print and its preview pass the same checks. The list holds the
+// widest register number of every register code of the edition, and no register number,
+// publication reference or date breaks inside itself in any of them.
 TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     ModMain::LadeFormate(formate, out.file(QStringLiteral("Formate.dat")), QStringLiteral("DE"));
     ASSERT_GE(formate.Anzahl(), 7);
-    const QList<Stand> staende = dateRegisters();
-    const QStringList fundstellen = publications();
-    ASSERT_GE(fundstellen.size(), 5);
-    const QStringList registrations = publications(true);
-    ASSERT_GE(registrations.size(), fundstellen.size());
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
 
-    const struct Case {
-        int size;
-        const Sprache& sprache;
-    } cases[] = {{8, kSprachen[0]}, {10, kSprachen[1]}, {12, kSprachen[0]}};
+    // A list of every register: the marks of "ROT*" and those with the widest numbers.
+    const QList<Widest> widest = widestRegisterNumbers();
+    ASSERT_GE(widest.size(), 5);
+    QStringList rows{QStringLiteral("P"), QStringLiteral("0|MAR|=|ROT*")};
+    for (const Widest& wide : widest) rows << wide.row;
+    search(rows, QStringLiteral("DE,IR,EU,CH,AT"));
+    const qint16 liste = context->result.AnzListen();
+    sink.clear();
+    context->result.BuildTree(sink);
+    const QList<Stand> staende = dateRegisters(liste);
+    const QStringList fundstellen = publications(liste);
+    ASSERT_GE(fundstellen.size(), 5);
+    const QStringList numbers = publications(liste, true);
+    for (const Widest& wide : widest) ASSERT_TRUE(numbers.contains(wide.shown)) << wide.shown.toStdString();
+    const QStringList whole = numbers + fundstellen;
+
+    // Every family at every size, in both print languages.
+    struct Case {
+        Wahl wahl;
+        const Sprache* sprache;
+        QString name;
+    };
+    QList<Case> cases;
+    const QString families[] = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")};
+    for (int f = 0; f < 3; ++f) {
+        for (int i = 0; i < 6; ++i) {
+            const int size = 8 + 2 * (i / 2);
+            const Sprache& sprache = kSprachen[i % 2];
+            cases << Case{Wahl{size, liste, families[f]}, &sprache,
+                          QStringLiteral("liste-%1-%2-%3").arg(QString::number(size), QString::fromUtf8(sprache.code),
+                                                                  QString(families[f]).remove(u' '))};
+        }
+    }
     enum Format { Pdf, Rtf, Html };
     const char* ext[] = {"pdf", "rtf", "htm"};
     struct Read {
@@ -464,10 +651,12 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
         return QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        checkPreview(previewList(*c.sprache, c.wahl), c.wahl.size, c.wahl.family, whole);
+        reads << Read{c.name, QStringLiteral("the printer"), printList(*c.sprache, c.wahl), &c};
         for (Format f : {Pdf, Rtf, Html}) {
-            const QString file = out.file(QStringLiteral("liste-%1-%2-%3.%3")
-                                              .arg(QString::number(c.size), QString::fromUtf8(c.sprache.code), QLatin1String(ext[f])));
-            exportList(f, c.sprache, file, c.size);
+            const QString file = out.file(QStringLiteral("%1-%2.%2").arg(c.name, QLatin1String(ext[f])));
+            exportList(f, *c.sprache, file, c.wahl);
             exported[f] << file;
             if (f == Pdf) reads << Read{file, QStringLiteral("the program itself"), file, &c};
             if (f != Pdf) reads << Read{file, QStringLiteral("LibreOffice"), readAs(wordProcessor, file), &c};
@@ -484,23 +673,28 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
                        filter[f] +
                        QStringList{QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), wordProcessor} +
                        exported[f],
-                   240000);
+                   480000);
     printInBrowser(exported[Html], browser);
 
     for (const Read& r : reads) {
         SCOPED_TRACE((QFileInfo(r.file).fileName() + QStringLiteral(" read by ") + r.reader).toStdString());
         ASSERT_TRUE(QFile::exists(r.pdf)) << r.pdf.toStdString();
-        checkLikeThePdf(r.pdf, r.c->sprache, r.c->size, fundstellen, registrations, staende);
+        checkLikeThePdf(r.pdf, *r.c->sprache, r.c->wahl.size, r.c->wahl.family, whole, staende);
     }
-    // The hit list at 8 pt as each reader shows it, beside the program's own page.
+    // The hit list at 8 and 12 pt as each reader shows it, beside the program's own page.
     const struct {
         QString pdf;
         const char* name;
-    } pictures[] = {{out.file(QStringLiteral("liste-8-DE-pdf.pdf")), "export_liste8_pdf"},
-                    {readAs(wordProcessor, QStringLiteral("liste-8-DE-rtf")), "export_liste8_rtf_libreoffice"},
-                    {readAs(wordProcessor, QStringLiteral("liste-8-DE-htm")), "export_liste8_html_libreoffice"},
-                    {readAs(browser, QStringLiteral("liste-8-DE-htm")), "export_liste8_html_browser"},
-                    {readAs(wordProcessor, QStringLiteral("liste-12-DE-rtf")), "export_liste12_rtf_libreoffice"}};
+    } pictures[] = {{out.file(QStringLiteral("liste-8-DE-DejaVuSans-pdf.pdf")), "export_liste8_pdf"},
+                    {readAs(wordProcessor, QStringLiteral("liste-8-DE-DejaVuSans-rtf")), "export_liste8_rtf_libreoffice"},
+                    {readAs(wordProcessor, QStringLiteral("liste-8-DE-DejaVuSans-htm")), "export_liste8_html_libreoffice"},
+                    {readAs(browser, QStringLiteral("liste-8-DE-DejaVuSans-htm")), "export_liste8_html_browser"},
+                    {out.file(QStringLiteral("liste-12-DE-DejaVuSans-pdf.pdf")), "export_liste12_pdf"},
+                    {readAs(wordProcessor, QStringLiteral("liste-12-DE-DejaVuSans-rtf")), "export_liste12_rtf_libreoffice"},
+                    {readAs(wordProcessor, QStringLiteral("liste-12-DE-DejaVuSans-htm")), "export_liste12_html_libreoffice"},
+                    {readAs(browser, QStringLiteral("liste-12-DE-DejaVuSans-htm")), "export_liste12_html_browser"},
+                    {readAs(wordProcessor, QStringLiteral("liste-12-DE-NimbusSans-rtf")), "export_liste12_nimbus_rtf_libreoffice"},
+                    {readAs(browser, QStringLiteral("liste-12-DE-NimbusSans-htm")), "export_liste12_nimbus_html_browser"}};
     QDir().mkpath(QStringLiteral(VANTREL_BINARY_DIR "/screenshots"));
     for (const auto& p : pictures)
         for (int page : {1, 2})

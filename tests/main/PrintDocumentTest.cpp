@@ -1,4 +1,5 @@
 #include "main/print/PrintDocument.h"
+#include "main/print/PrintExport.h"
 #include "main/print/PrintRender.h"
 #include "result/render/clsRTF.h"
 #include "support/TestSupport.h"
@@ -161,6 +162,39 @@ TEST_F(PrintDocumentTest, ColumnsWidenSoThatNoValueBreaksInside) {
         }
     const QList<TableColumn> same = PrintDocument::fitColumns(threeColumns(), {row("J", "Marke", "9, 42")}, PrintFont{});
     for (int c = 0; c < 3; ++c) EXPECT_EQ(same[c].width, threeColumns().columns[c].width);
+}
+
+// A register number with its code is one value: in a column too narrow for it at 12 pt it
+// stays on one line, the column widening with room from the mark texts, which still wrap
+// between their words; the rich text and the HTML hold it together for their readers.
+TEST_F(PrintDocumentTest, AValueOfSeveralWordsStaysWholeInThePrintAndTheExports) {
+    PrintFont font;
+    font.family = QStringLiteral("DejaVu Sans");
+    font.pointSize = 12;
+    doc.setFont(font);
+    TableFormat f;
+    f.columns = {{1300, Align::Left}, {5000, Align::Left}};
+    f.header = {QStringLiteral("Reg. Nr."), QStringLiteral("Marke")};
+    const QStringList numbers = {"DE 2008000090", "CH 1995000463", "DD 1987000450"};
+    for (const QString& n : numbers)
+        doc.addTableRows(f, {row(unbreakable(n), QStringLiteral("Sonnenschein und Mondlicht über dem Meer"), {})});
+    doc.endDoc();
+    const TableFormat fitted = doc.blocks().first().format;
+    ASSERT_EQ(fitted.columns.size(), 2);
+    EXPECT_GE(fitted.columns[0].width, doc.textWidth(QStringLiteral("DD 1987000450")) + 2 * PrintDocument::cellPaddingX());
+    EXPECT_NEAR(fitted.width(), f.width(), 0.5);
+    const QStringList cells = doc.pages().first().lines(ItemRole::TableCell);
+    for (const QString& n : numbers) EXPECT_EQ(cells.count(n), 1) << n.toStdString() << " | " << cells.join(u'|').toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral("DE"))) << cells.join(u'|').toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral("Sonnenschein und Mondlicht über dem Meer"))) << "the mark texts gave no room";
+
+    const QString rtf = exportRtf(doc, {}, {}, QStringLiteral("DE"));
+    const QString html = exportHtml(doc, {});
+    for (const QString& n : numbers) {
+        EXPECT_TRUE(rtf.contains(QString(n).replace(u' ', QStringLiteral("\\~")))) << n.toStdString();
+        EXPECT_TRUE(html.contains(QString(n).replace(u' ', QStringLiteral("&nbsp;")))) << n.toStdString();
+    }
+    EXPECT_TRUE(html.contains(QStringLiteral("Sonnenschein und Mondlicht"))); // words that may wrap
 }
 
 // A tabbed line whose last column is too wide for its stop in a wide font: the column stays
