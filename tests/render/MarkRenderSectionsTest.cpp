@@ -161,6 +161,9 @@ TEST(MarkRenderSections, HistoryHeadingsAndCountryColouring) {
                                      "Anmeldung:\nAnmeldung [ - A ]\n\n"
                                      "Eintragung:\n01.02.2005 Heft 7 Seite 12\nSchutz für CH\n\nzweite\n\n"
                                      "Freie Rubrik\nfrei"));
+    // An entry's date in the English form, day first, as every other date of the record.
+    EXPECT_TRUE(m.text({"HISTORIEN"}, "EN").contains(QStringLiteral("\n01/02/2005 Issue 7 Page: 12\n")))
+        << m.text({"HISTORIEN"}, "EN").toStdString();
     const QString rtf = m.render({"LÄNDER", "HISTORIEN"});
     EXPECT_TRUE(rtf.contains(QStringLiteral("AT, \\b\\cf3 CH\\b0\\cf0"))) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(QStringLiteral("für \\b\\cf3 CH\\b0\\cf0"))) << rtf.toStdString();
