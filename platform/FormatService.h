@@ -38,8 +38,9 @@ public:
     // this region's form; a date that does not exist stays as it stands.
     QString fromGermanDates(const QString& text) const;
     // A value that is one German date and nothing else ("5.11.2026", blanks around it
-    // allowed) in this region's short date form; any other value, a text that merely holds a
-    // date among other words included, comes back unchanged.
+    // allowed) in the English short date form; any other value, a text that merely holds a
+    // date among other words included, and every value in the German region come back
+    // unchanged.
     QString fromGermanDate(const QString& value) const;
     // Long time: "09:30:15" (German), "9:30:15 AM" (English).
     QString formatTime(const QTime& time) const;
