@@ -32,17 +32,46 @@ QString FormatService::formatDateTime(const QDateTime& when, bool dropMidnight) 
 
 QString FormatService::formatDate(const QDate& date) const {
     if (!date.isValid()) return {};
-    return date.toString(m_region == Region::German ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("MM/dd/yyyy"));
+    return date.toString(m_region == Region::German ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd/MM/yyyy"));
 }
 
+namespace {
+
+// The three numbers of a short date with `separator` between them, the year widened to
+// four digits; false when the text is no such date.
+bool dateParts(const QString& text, QChar separator, int& first, int& second, int& year) {
+    static const QRegularExpression dotted(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression slashed(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
+    const auto m = (separator == u'.' ? dotted : slashed).match(text);
+    if (!m.hasMatch()) return false;
+    first = m.captured(1).toInt();
+    second = m.captured(2).toInt();
+    year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) year += (year < 30 ? 2000 : 1900);
+    return true;
+}
+
+} // namespace
+
 QDate FormatService::parseDate(const QString& text) const {
-    static const QRegularExpression de(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\s*$"));
-    static const QRegularExpression en(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
-    const auto m = (m_region == Region::German ? de : en).match(text);
-    if (!m.hasMatch()) return {};
-    int a = m.captured(1).toInt(), b = m.captured(2).toInt(), y = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) y += (y < 30 ? 2000 : 1900);
-    return m_region == Region::German ? QDate(y, b, a) : QDate(y, a, b);
+    int day = 0, month = 0, year = 0;
+    if (!dateParts(text, m_region == Region::German ? u'.' : u'/', day, month, year)) return {};
+    return QDate(year, month, day);
+}
+
+QDate FormatService::parseMonthFirstDate(const QString& text) {
+    int month = 0, day = 0, year = 0;
+    if (!dateParts(text, u'/', month, day, year)) return {};
+    return QDate(year, month, day);
+}
+
+QString FormatService::fromGermanDate(const QString& value) const {
+    static const QRegularExpression one(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
+    if (m_region == Region::German) return value;
+    const QString trimmed = value.trimmed();
+    if (!one.match(trimmed).hasMatch()) return value;
+    const QString local = fromGermanDates(trimmed);
+    return local == trimmed ? value : local;
 }
 
 QString FormatService::fromGermanDates(const QString& text) const {

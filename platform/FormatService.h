@@ -22,14 +22,26 @@ public:
 
     Region region() const { return m_region; }
 
-    // Short date: "15.03.2005" (German), "03/15/2005" (English).
+    // Short date: "15.03.2005" (German), "15/03/2005" (English). The English form puts the
+    // day first, as the data edition's English texts do, so that a date reads the same in
+    // every window, list and document of the program.
     QString formatDate(const QDate& date) const;
-    // Reads the short date of this region; also accepts one-digit day and month and a
-    // two-digit year (30–99 → 19xx, 00–29 → 20xx, as the run time's window). Invalid on failure.
+    // Reads the short date of this region (the form formatDate writes); also accepts one-digit
+    // day and month and a two-digit year (30–99 → 19xx, 00–29 → 20xx, as the run time's
+    // window). Invalid on failure.
     QDate parseDate(const QString& text) const;
+    // Reads an English date with the month first ("03/15/2005"), with the same tolerances as
+    // parseDate: the form of texts written under English regional settings before the program
+    // wrote every English date day first (import files, older record texts). Invalid on failure.
+    static QDate parseMonthFirstDate(const QString& text);
     // `text` with every German date in it with a four-digit year ("7.10.2007") written in
     // this region's form; a date that does not exist stays as it stands.
     QString fromGermanDates(const QString& text) const;
+    // A value that is one German date and nothing else ("5.11.2026", blanks around it
+    // allowed) in the English short date form; any other value, a text that merely holds a
+    // date among other words included, and every value in the German region come back
+    // unchanged.
+    QString fromGermanDate(const QString& value) const;
     // Long time: "09:30:15" (German), "9:30:15 AM" (English).
     QString formatTime(const QTime& time) const;
     // Short date, a blank and long time; with `dropMidnight` the date alone at 00:00:00.

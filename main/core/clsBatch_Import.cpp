@@ -89,10 +89,14 @@ int checkKriterium(const QString& feld, const QString& op, QString& wert, const 
     if (feld == QLatin1String("ADA") || feld == QLatin1String("VDA") || feld == QLatin1String("EDA") ||
         feld == QLatin1String("STA")) {
         if (!vergleich) return 104;
-        // Read in the program language's form only: "5/3/2024" is 3 May in one form and
+        // Read in one form per program language only: "5/3/2024" is 3 May in one form and
         // 5 March in the other, so a second guess would silently search the wrong day.
-        // Written as the search language writes dates.
-        const QDate datum = FormatService::of(sprache).parseDate(wert);
+        // English import files keep the month-first form they were always written in, so
+        // that a file that searched a day once searches the same day now. Written as the
+        // search language writes dates.
+        const QDate datum = FormatService::of(sprache).region() == Region::English
+                                ? FormatService::parseMonthFirstDate(wert)
+                                : FormatService::german().parseDate(wert);
         if (!datum.isValid()) return 106;
         wert = FormatService::german().formatDate(datum);
         return 0;

@@ -167,9 +167,14 @@ void frmMain::SetupStatusbar() {
     clock->start(1000);
 }
 
+void frmMain::setClock(std::function<QDateTime()> now) {
+    m_now = std::move(now);
+    updateClock();
+}
+
 void frmMain::updateClock() {
     if (!m_date) return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
     // The date in the program language's one form, as every other date of the program.
     m_date->setText(FormatService::of(m_context ? m_context->param.PgmSprache() : QString()).formatDate(now.date()));
     m_time->setText(now.time().toString(QStringLiteral("HH:mm")));

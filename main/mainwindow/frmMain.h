@@ -7,6 +7,7 @@
 
 #include "main/browser/BrowserWindow.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -79,6 +80,9 @@ public:
     browser::BrowserCommands* browserCommands() const override;
     // The status bar's panels from left to right (after SetupStatusbar).
     QList<QWidget*> statusPanels() const { return m_panels; }
+    // The clock the status bar's date and time come from (the system's unless set); the
+    // panels show the new time at once.
+    void setClock(std::function<QDateTime()> now);
     // The caps-lock, insert and num-lock panels' states (after SetupStatusbar).
     KeyStatePanels* keyStates() const { return m_keyStates; }
 
@@ -105,6 +109,7 @@ private:
     QProgressBar* m_progressbar;
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;
+    std::function<QDateTime()> m_now;
     QList<QWidget*> m_panels;
     KeyStatePanels* m_keyStates = nullptr;
     std::function<bool()> m_exitHandler;

@@ -1,6 +1,7 @@
 #include "main/print/ExcelExport.h"
 
 #include "main/formats/clsFormate.h"
+#include "platform/FormatService.h"
 #include "platform/Progress.h"
 #include "platform/RuntimeError.h"
 #include "result/model/clsBestand.h"
@@ -37,6 +38,8 @@ constexpr int kLogoPixels = 64;
 struct ExcelExport::Column {
     std::vector<qint32> fields;
     bool logo = false;
+    // Date fields in the English form (an English export).
+    bool englishDates = false;
 };
 
 // One mark's row: taken by ExcelErstellen, its cells filled on a worker thread, written
@@ -205,6 +208,7 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
     for (qint16 c = 1; c <= fields.Anzahl(); ++c) {
         QString header = fields.Header(c, printLanguage);
         Column column;
+        column.englishDates = printLanguage == u"EN";
         const qint16 lines = qMin<qint16>(fields.Lines(c), clsFormatFields::MaxLines);
         for (qint16 l = 1; l <= lines; ++l) {
             const qint32 id = fields.Field(c, l);
@@ -243,7 +247,8 @@ void ExcelExport::fillRow(Row& row, const std::vector<Column>& columns) {
                     value = number;
                     ++number;
                 } else if (id != hvx_FormatField_Logo) {
-                    texts << Zellwert(row.marken->GetField(row.mdx, hvx_Format_Fields(id)));
+                    const QString field = row.marken->GetField(row.mdx, hvx_Format_Fields(id));
+                    texts << Zellwert(columns[c].englishDates ? FormatService::english().fromGermanDate(field) : field);
                 }
             }
             Row::Cell& cell = row.cells[c];

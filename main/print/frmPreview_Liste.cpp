@@ -7,6 +7,7 @@
 #include "main/core/modTexte.h"
 #include "main/formats/clsFormate.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/FormatService.h"
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 #include "result/model/clsBestand.h"
@@ -186,7 +187,9 @@ void frmPreviewPresenter::formatRow(clsMarken& marken, qint32 mdx, qint16, const
                 const qint32 v = qint32(vb::Val(marken.GetField(mdx, hvx_FormatField_Status)));
                 if (v != 0) cell += vantrel::modTexte::StatusText(v, m_sprache);
             } else {
-                QString value = marken.GetField(mdx, hvx_Format_Fields(id));
+                // A value that is one date in the print language's form, as the record
+                // view and the cover sheet write it.
+                QString value = FormatService::of(m_sprache).fromGermanDate(marken.GetField(mdx, hvx_Format_Fields(id)));
                 value.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
                 value.replace(u'\n', u'\r');
                 cell += wholeField(id) ? unbreakable(value) : value;

@@ -179,7 +179,7 @@ void updateStatus(Context& ctx) {
         rtf.setSelText(QStringLiteral("\t"));
     });
     QString status;
-    // The header is chosen by the status as delivered: an English date ("11/30/2026") holds
+    // The header is chosen by the status as delivered: an English date ("30/11/2026") holds
     // a "/" that is no issue, and would give a column the data does not have.
     QString delivered;
     forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {

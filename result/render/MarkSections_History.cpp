@@ -127,7 +127,7 @@ void history(Context& ctx) {
         const double page = vb::Val(modVolltext::GetHistorie(ctx.v, i, 5));
         if (vb::Val(date) > 0) {
             rtf.setSelFontsize(ctx.fontSize);
-            rtf.setSelText(date);
+            rtf.setSelText(ctx.localDate(date));
             dateLine = true;
         }
         if (!issue.isEmpty()) {

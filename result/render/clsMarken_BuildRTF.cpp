@@ -11,8 +11,6 @@
 #include "result/render/RenderErrorReport.h"
 #include "result/render/modTexte.h"
 
-#include <QRegularExpression>
-
 #include <exception>
 #include <new>
 
@@ -31,11 +29,7 @@ QString Context::caption(qint16 number) const {
 QString Context::localDate(const QString& value) const {
     if (sprache.trimmed() != QLatin1String("EN")) return value;
     // Only a value that is one date: a text that holds a date stays as the record has it.
-    static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}$"));
-    const QString trimmed = value.trimmed();
-    if (!date.match(trimmed).hasMatch()) return value;
-    const QString english = FormatService::english().fromGermanDates(trimmed);
-    return english == trimmed ? value : english;
+    return FormatService::english().fromGermanDate(value);
 }
 
 QString Context::unicodeText(qint32 entry) const {

@@ -36,10 +36,12 @@ QString halfPoints(qint16 points) {
     return QStringLiteral("\\fs60");
 }
 
-// A date in one of the forms a user of either language writes.
+// A date in one of the forms a user of either language writes: German, English day first
+// as the program writes it, or English month first as older texts have it.
 bool readsAsDate(const QString& text) {
     const QString t = text.trimmed();
-    return FormatService::german().parseDate(t).isValid() || FormatService::english().parseDate(t).isValid();
+    return FormatService::german().parseDate(t).isValid() || FormatService::english().parseDate(t).isValid() ||
+           FormatService::parseMonthFirstDate(t).isValid();
 }
 
 // A document is stored and read as Windows-1252 bytes: a character the code page lacks

@@ -249,7 +249,7 @@ TEST_F(BatchWindow, DefaultSizeAfterARunInBothLanguages) {
         const char* status;  // of a successful job
         const char* shot;
     } cases[] = {{"DE", "05.03.2024 09:30:00 - Erfolgreich", "batch_window_default_DE"},
-                 {"EN", "03/05/2024 9:30:00 AM - Successful", "batch_window_default_EN"}};
+                 {"EN", "05/03/2024 9:30:00 AM - Successful", "batch_window_default_EN"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprache);
         param->setPgmSprache(c.sprache);

@@ -242,7 +242,7 @@ struct PrintClientSample : searchtest::SearchFixture {
         QString datum;
         QDate day;
         QString shown(const char* sprache) const {
-            return QLatin1String(sprache) == u"EN" ? QStringLiteral("Status ") + day.toString(QStringLiteral("MM/dd/yyyy"))
+            return QLatin1String(sprache) == u"EN" ? QStringLiteral("Status ") + day.toString(QStringLiteral("dd/MM/yyyy"))
                                                    : datum;
         }
     };

@@ -156,8 +156,8 @@ TEST_F(SampleBrowser, CoverSheetAndRecordDatesInTheProgramLanguage) {
     } cases[] = {
         {"DE", "\tBestand\tDatum\t|\tDeutschland\tStand 30.11.2026|\tDeutschland (angemeldet)\tStand 27.11.2026",
          "\tBestand\t\tHeft\tDatum\t|\tInternational\t2026/48\t30.11.2026", "Veröffentlichung:\n%1 "},
-        {"EN", "\tFile\tDate\t|\tGermany\tStatus 11/30/2026|\tGermany (unpublished)\tStatus 11/27/2026",
-         "\tFile\t\tIssue\tDate\t|\tInternational\t2026/48\t11/30/2026", "Publication:\n%1 "},
+        {"EN", "\tFile\tDate\t|\tGermany\tStatus 30/11/2026|\tGermany (unpublished)\tStatus 27/11/2026",
+         "\tFile\t\tIssue\tDate\t|\tInternational\t2026/48\t30/11/2026", "Publication:\n%1 "},
     };
     // The lines of a text without the blank the writer leaves before each line break.
     const auto linesOf = [](QString text) { return text.replace(QStringLiteral(" \n"), QStringLiteral("\n")).split(u'\n'); };

@@ -54,7 +54,7 @@ TEST(frmMainWindow, CloseRequestGoesThroughTheExitPathOnly) {
             const char* credit;
             QString date;
         } cases[] = {{"DE", "Aktuelles Guthaben: 0,00 €", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))},
-                     {"EN", "Current credit: 0.00 €", QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))}};
+                     {"EN", "Current credit: 0.00 €", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.language);
             clsParam p;
@@ -314,7 +314,7 @@ TEST(frmMainWindow, StatusBarShowsTheDateInTheProgramLanguagesForm) {
         const char* sprache;
         const char* form;
     };
-    for (const Case& c : {Case{"DE", "dd.MM.yyyy"}, Case{"EN", "MM/dd/yyyy"}, Case{"DE", "dd.MM.yyyy"}}) {
+    for (const Case& c : {Case{"DE", "dd.MM.yyyy"}, Case{"EN", "dd/MM/yyyy"}, Case{"DE", "dd.MM.yyyy"}}) {
         SCOPED_TRACE(c.sprache);
         param.setPgmSprache(c.sprache);
         const auto expected = [&] { return QDate::currentDate().toString(QString::fromLatin1(c.form)); };

@@ -143,13 +143,42 @@ TEST(FormatService, DatesInBothRegions) {
     const auto& de = FormatService::german();
     const auto& en = FormatService::english();
     EXPECT_EQ(de.formatDate(QDate(2005, 3, 15)), "15.03.2005");
-    EXPECT_EQ(en.formatDate(QDate(2005, 3, 15)), "03/15/2005");
+    // English puts the day first, as the edition's English texts do: 5 November is
+    // "05/11/2026", never "11/05/2026".
+    EXPECT_EQ(en.formatDate(QDate(2005, 3, 15)), "15/03/2005");
+    EXPECT_EQ(en.formatDate(QDate(2026, 11, 5)), "05/11/2026");
+    EXPECT_EQ(de.formatDate(QDate(2026, 11, 5)), "05.11.2026");
+    EXPECT_EQ(en.formatDateTime(QDateTime(QDate(2026, 11, 5), QTime(9, 30, 15))), "05/11/2026 9:30:15 AM");
     EXPECT_EQ(de.parseDate("15.03.2005"), QDate(2005, 3, 15));
     EXPECT_EQ(de.parseDate("1.2.05"), QDate(2005, 2, 1));
     EXPECT_EQ(de.parseDate("1.2.75"), QDate(1975, 2, 1));
-    EXPECT_EQ(en.parseDate("3/15/2005"), QDate(2005, 3, 15));
+    // What formatDate writes reads back as the same day.
+    EXPECT_EQ(en.parseDate("15/3/2005"), QDate(2005, 3, 15));
+    EXPECT_EQ(en.parseDate(en.formatDate(QDate(2026, 11, 5))), QDate(2026, 11, 5));
+    EXPECT_FALSE(en.parseDate("3/15/2005").isValid());
     EXPECT_FALSE(de.parseDate("31.02.2005").isValid());
     EXPECT_FALSE(de.parseDate("03/15/2005").isValid());
+    // Texts of the month-first form are still read where older files hold them.
+    EXPECT_EQ(FormatService::parseMonthFirstDate("3/15/2005"), QDate(2005, 3, 15));
+    EXPECT_EQ(FormatService::parseMonthFirstDate("11/05/2026"), QDate(2026, 11, 5));
+    EXPECT_EQ(FormatService::parseMonthFirstDate("12/31/99"), QDate(1999, 12, 31));
+    EXPECT_FALSE(FormatService::parseMonthFirstDate("15/03/2005").isValid());
+    EXPECT_FALSE(FormatService::parseMonthFirstDate("15.03.2005").isValid());
+}
+
+// A value that is one German date becomes the region's form; a text that merely holds a
+// date, and every German value, stays as it stands.
+TEST(FormatService, OneGermanDateInTheRegionsForm) {
+    const auto& de = FormatService::german();
+    const auto& en = FormatService::english();
+    EXPECT_EQ(en.fromGermanDate("05.11.2026"), "05/11/2026");
+    EXPECT_EQ(en.fromGermanDate(" 5.11.2026 "), "05/11/2026");
+    EXPECT_EQ(en.fromGermanDate("31.02.2026"), "31.02.2026");
+    EXPECT_EQ(en.fromGermanDate("Stand 05.11.2026"), "Stand 05.11.2026");
+    EXPECT_EQ(en.fromGermanDate("DE 302000970"), "DE 302000970");
+    EXPECT_EQ(en.fromGermanDate(""), "");
+    EXPECT_EQ(de.fromGermanDate("5.11.2026"), "5.11.2026");
+    EXPECT_EQ(en.fromGermanDates("Stand 07.10.2007|Stand 1.2.2008"), "Stand 07/10/2007|Stand 01/02/2008");
 }
 
 TEST(FormatService, NumbersInBothRegions) {

@@ -69,7 +69,7 @@ TEST(CoverSheet, SearchInformation) {
                                                "Ignoriert wurden:\tder, die\n\n")))
         << text.toStdString();
     EXPECT_TRUE(c.text("EN").startsWith(QStringLiteral("\nSearch information\n\nIdentical search\tSonne\n\n"
-                                                       "Date of creation:\t02/01/2005 14:05\n\nFile:\tU-1")));
+                                                       "Date of creation:\t01/02/2005 14:05\n\nFile:\tU-1")));
     c.r.setLastRun(1, toOleDate(QDateTime(QDate(2006, 3, 4), QTime(9, 0))));
     EXPECT_TRUE(c.text().contains(QStringLiteral("Erstellt am:\t04.03.2006 09:00")));
 }
@@ -107,7 +107,7 @@ TEST(CoverSheet, OverviewCountsAndUpdateStatus) {
 }
 
 // The registers' data status in the document language: an English cover sheet shows
-// "Status" and the dates in the English form; German keeps the edition's text. The header
+// "Status" and the dates in the English form, day first; German keeps the edition's text. The header
 // is the one of the status as delivered, in both languages: an issue column only for a
 // status with an issue, never for the "/" of an English date.
 TEST(CoverSheet, UpdateStatusDatesFollowTheLanguageUnderTheHeaderOfTheirData) {
@@ -120,11 +120,12 @@ TEST(CoverSheet, UpdateStatusDatesFollowTheLanguageUnderTheHeaderOfTheirData) {
         const char* english;
         bool issue; // the three-column header
     } cases[] = {
-        {"Stand 30.11.2026", "\tDeutschland\tStand 30.11.2026\n", "\tGermany\tStatus 11/30/2026\n", false},
-        {"Stand 07.10.2007|Stand 1.2.2008", "Stand 1.2.2008", "\tGermany (unpublished)\tStatus 02/01/2008\n", false},
+        {"Stand 30.11.2026", "\tDeutschland\tStand 30.11.2026\n", "\tGermany\tStatus 30/11/2026\n", false},
+        {"Stand 07.10.2007|Stand 1.2.2008", "Stand 1.2.2008", "\tGermany (unpublished)\tStatus 01/02/2008\n", false},
         {"12/2005", "12/2005", "12/2005", true},
-        {"\t2026/48\t30.11.2026", "\tDeutschland\t2026/48\t30.11.2026\n", "\tGermany\t2026/48\t11/30/2026\n", true},
-        {"\t41/2007\t12.10.2007", "\t41/2007\t12.10.2007", "\t41/2007\t10/12/2007", true},
+        {"\t2026/48\t30.11.2026", "\tDeutschland\t2026/48\t30.11.2026\n", "\tGermany\t2026/48\t30/11/2026\n", true},
+        {"\t41/2007\t12.10.2007", "\t41/2007\t12.10.2007", "\t41/2007\t12/10/2007", true},
+        {"Stand 05.11.2026", "\tDeutschland\tStand 05.11.2026\n", "\tGermany\tStatus 05/11/2026\n", false},
         {"Stand 31.02.2007", "Stand 31.02.2007", "Status 31.02.2007", false}, // no date: as written
     };
     for (const auto& c : cases) {

@@ -124,11 +124,11 @@ TEST(MarkRenderFrame, InternationalMarkShowsFirstAndLastRegistration) {
     m.fix.date(7, 2004, 5, 6).date(15, 2004, 5, 6);
     const QString same = m.text({"GRUNDINFO"}, "EN");
     EXPECT_TRUE(same.contains(QStringLiteral("Registration number:\tIR 812345")));
-    EXPECT_TRUE(same.contains(QStringLiteral("First registration:\t05/06/2004"))); // the English date form
+    EXPECT_TRUE(same.contains(QStringLiteral("First registration:\t06/05/2004"))); // the English date form, day first
     EXPECT_FALSE(same.contains(QStringLiteral("Last registration:")));
 
     m.fix.date(15, 2014, 5, 6);
-    EXPECT_TRUE(m.text({"GRUNDINFO"}, "EN").contains(QStringLiteral("Last registration:\t05/06/2014")));
+    EXPECT_TRUE(m.text({"GRUNDINFO"}, "EN").contains(QStringLiteral("Last registration:\t06/05/2014")));
     EXPECT_TRUE(m.text({"GRUNDINFO"}, "DE").contains(QStringLiteral("06.05.2014")));
 }
 

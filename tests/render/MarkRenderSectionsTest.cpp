@@ -118,14 +118,14 @@ TEST(MarkRenderSections, PublicationLine) {
     EXPECT_TRUE(visible(rtf).endsWith(QStringLiteral("Basisanmeldung:\nDE - 123 456")));
     // The date in the output language's form, as the register data's dates.
     EXPECT_TRUE(m.text({"VERÖFFENTLICHUNG"}, "EN").contains(
-        QStringLiteral("Publication:\n02/01/2005 Markenblatt  Issue 2005/12  Page: 345")))
+        QStringLiteral("Publication:\n01/02/2005 Markenblatt  Issue 2005/12  Page: 345")))
         << m.text({"VERÖFFENTLICHUNG"}, "EN").toStdString();
 
     Mark swiss;
     base(swiss, "CH");
     swiss.fix.date(11, 2005, 2, 1);
     EXPECT_TRUE(swiss.text({"VERÖFFENTLICHUNG"}).contains(QStringLiteral("01.02.2005 Schweizerisches Handelsamtsblatt")));
-    EXPECT_TRUE(swiss.text({"VERÖFFENTLICHUNG"}, "EN").contains(QStringLiteral("02/01/2005 Schweizerisches Handelsamtsblatt")));
+    EXPECT_TRUE(swiss.text({"VERÖFFENTLICHUNG"}, "EN").contains(QStringLiteral("01/02/2005 Schweizerisches Handelsamtsblatt")));
 }
 
 TEST(MarkRenderSections, PrioritiesAndProcedureState) {
@@ -161,6 +161,9 @@ TEST(MarkRenderSections, HistoryHeadingsAndCountryColouring) {
                                      "Anmeldung:\nAnmeldung [ - A ]\n\n"
                                      "Eintragung:\n01.02.2005 Heft 7 Seite 12\nSchutz für CH\n\nzweite\n\n"
                                      "Freie Rubrik\nfrei"));
+    // An entry's date in the English form, day first, as every other date of the record.
+    EXPECT_TRUE(m.text({"HISTORIEN"}, "EN").contains(QStringLiteral("\n01/02/2005 Issue 7 Page: 12\n")))
+        << m.text({"HISTORIEN"}, "EN").toStdString();
     const QString rtf = m.render({"LÄNDER", "HISTORIEN"});
     EXPECT_TRUE(rtf.contains(QStringLiteral("AT, \\b\\cf3 CH\\b0\\cf0"))) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(QStringLiteral("für \\b\\cf3 CH\\b0\\cf0"))) << rtf.toStdString();

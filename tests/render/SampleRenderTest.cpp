@@ -91,7 +91,7 @@ TEST_F(SampleRender, MarksOfEveryRegisterReadBackWithTheirLogos) {
 }
 
 // The register data's dates (the as-of date "Stand:" / "Status:" among them) in the form of
-// the record's language: the same day, "dd.mm.yyyy" in German and "mm/dd/yyyy" in English.
+// the record's language: the same day, "dd.mm.yyyy" in German and "dd/mm/yyyy" in English.
 TEST_F(SampleRender, RegisterDatesFollowTheLanguage) {
     const QRegularExpression german(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})$"));
     const QRegularExpression english(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
@@ -117,8 +117,8 @@ TEST_F(SampleRender, RegisterDatesFollowTheLanguage) {
             const QRegularExpressionMatch gm = german.match(g), em = english.match(e);
             ASSERT_TRUE(gm.hasMatch()) << g.toStdString();
             ASSERT_TRUE(em.hasMatch()) << e.toStdString();
-            EXPECT_EQ(em.captured(1), gm.captured(2)); // month
-            EXPECT_EQ(em.captured(2), gm.captured(1)); // day
+            EXPECT_EQ(em.captured(1), gm.captured(1)); // day
+            EXPECT_EQ(em.captured(2), gm.captured(2)); // month
             EXPECT_EQ(em.captured(3), gm.captured(3));
             ++compared;
         }

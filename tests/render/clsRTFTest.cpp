@@ -194,6 +194,27 @@ TEST(clsRTFTest, TextRTFWriteAppendsRawText) {
     EXPECT_EQ(rtf.Text(), QStringLiteral("\\b {\\i x}\\tab y"));
 }
 
+// A line whose text after the code is a date stays plain, in each form a date is written
+// in: German, English day first as the program writes it, English month first as older
+// texts have it. A line of words gets its code in bold italics.
+TEST(clsRTFTest, AutoFormatLeavesDateLinesPlain) {
+    const struct {
+        const char* line;
+        bool date;
+    } cases[] = {{"DE - 05.11.2026 Verlängerung", true},
+                 {"EN - 05/11/2026 Renewal", true},
+                 {"EN - 30/11/2026 Renewal", true},
+                 {"EN - 11/30/2026 Renewal", true},
+                 {"EN - 31/31/2026 Renewal", false},
+                 {"EN - Renewal of the mark", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        clsRTF rtf;
+        rtf.setSelTextAutoFormat(QString::fromUtf8(c.line));
+        EXPECT_EQ(rtf.Text().contains(QStringLiteral("\\b")), !c.date) << rtf.Text().toStdString();
+    }
+}
+
 TEST(clsRTFTest, AutoFormatBoldensTheLeadingCodes) {
     clsRTF rtf;
     rtf.setSelTextAutoFormat(QStringLiteral("09: Software\r\nDE - Waren\r\nEL - x"));
