@@ -9,6 +9,7 @@
 #include "main/online/dlgPreSelection.h"
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
+#include "searchform/views/FitText.h"
 #include "searchform/views/Twips.h"
 #include "searchform/views/ctlSuchmaske2.h"
 #include "searchform/views/frmBild.h"
@@ -332,8 +333,9 @@ void frmSearchDialog::refresh() {
     setGreen(m_cmdVorauswahl, v.cmdVorauswahlGreen);
     for (int i = 1; i <= 5; ++i) {
         const frmSearch::RunRow& r = v.rows[size_t(i)];
-        m_lblSearch[i]->setText(rowText(r.caption));
-        m_lblSearch[i]->setToolTip(r.error ? r.caption : QString());
+        // The five rows share the page's fixed height, two lines each: a reason longer than
+        // that ends in "…" there, whole in the tool tip.
+        views::setFittedText(m_lblSearch[i], rowText(r.caption), r.error ? r.caption : QString(), 2);
         m_lblAnz[i]->setText(r.count);
         QFont f = m_lblSearch[i]->font();
         f.setBold(r.bold);
