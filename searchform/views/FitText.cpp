@@ -12,6 +12,7 @@ namespace {
 const char* const kWhole = "fittedWhole";
 const char* const kTip = "fittedTip";
 const char* const kLines = "fittedLines";
+const char* const kWatched = "fittedWatched";
 
 QString shortened(QLabel* l, const QString& whole) {
     l->setText(whole);
@@ -83,7 +84,10 @@ void setFittedText(QLabel* l, const QString& whole, const QString& tip, int line
     l->setProperty(kWhole, whole);
     l->setProperty(kLines, lines);
     l->setProperty(kTip, tip);
-    if (!l->findChild<Refit*>(QString(), Qt::FindDirectChildrenOnly)) l->installEventFilter(new Refit(l));
+    if (!l->property(kWatched).toBool()) {
+        l->setProperty(kWatched, true);
+        l->installEventFilter(new Refit(l));
+    }
     fit(l);
 }
 

@@ -6,6 +6,8 @@
 // runs the same on every machine.
 
 #include "OnlineSearchDialogFixture.h"
+#include "WizardResult.h"
+#include "WizardWindow.h"
 
 #include "main/batch/frmBatchProjekt.h"
 #include "main/batch/frmSucheBatch.h"
@@ -19,7 +21,9 @@
 #include "main/options/frmDirectory.h"
 #include "main/print/frmNameDruckFormat.h"
 #include "searchform/views/frmDatum.h"
+#include "searchform/views/frmBild.h"
 #include "searchform/views/frmKlassen.h"
+#include "searchform/views/frmLaender.h"
 #include "searchform/views/frmMarke.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TextFit.h"
@@ -32,54 +36,13 @@ using namespace onlinetest;
 
 namespace {
 
-const char* const kFamilies[] = {"DejaVu Sans", "Noto Sans", "Liberation Sans", "Nimbus Sans"};
-
-// The widget font of a desktop whose sans-serif is `family`, at the size the platform gives.
-struct WidgetFont {
-    QFont saved = QApplication::font();
-    explicit WidgetFont(const QString& family) {
-        QFont f = saved;
-        f.setFamilies({family});
-        QApplication::setFont(f);
-    }
-    ~WidgetFont() { QApplication::setFont(saved); }
-};
-
-// Lays a shown window out as the event loop would before the user sees it.
-void settle(QWidget* w) {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-    (void)w;
-}
+using testsupport::kDesktopFamilies;
 
 struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*> {
-    QStringList failures;
+    testsupport::WindowTextCheck table;
     QString family, language;
 
-    // The cut texts of `window` as it is now, and of each page of its tab widgets.
-    void check(QWidget* window, const QString& name) {
-        window->show();
-        settle(window);
-        const auto one = [&](const QString& where) {
-            for (const QString& cut : testsupport::cutTexts(window))
-                failures << QStringLiteral("%1 [%2, %3]: %4").arg(where, family, language, cut);
-        };
-        const QList<QTabWidget*> tabs = window->findChildren<QTabWidget*>();
-        if (tabs.isEmpty()) {
-            one(name);
-            return;
-        }
-        for (QTabWidget* t : tabs) {
-            if (!t->isVisibleTo(window)) continue;
-            for (int i = 0; i < t->count(); ++i) {
-                t->setCurrentIndex(i);
-                settle(window);
-                one(name + QStringLiteral(" / ") + t->tabText(i));
-            }
-        }
-    }
+    void check(QWidget* window, const QString& name) { table.check(window, name); }
 
     // Payment dialog: a register with a long name, amounts with thousands, both layouts.
     void payment() {
@@ -183,6 +146,16 @@ struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*>
             check(&d, QStringLiteral("frmMarke"));
         }
         {
+            hvx::frmLaender d;
+            d.setSprache(language);
+            check(&d, QStringLiteral("frmLaender"));
+        }
+        {
+            hvx::frmBild d;
+            d.FillTree(4, language);
+            check(&d, QStringLiteral("frmBild"));
+        }
+        {
             hvx::frmKlassen d;
             d.Fill(language);
             check(&d, QStringLiteral("frmKlassen"));
@@ -199,24 +172,31 @@ struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*>
             w.open(0, nullptr);
             check(&w, QStringLiteral("frmSucheBatch"));
         }
+        // The update wizard and the main window over a result of several registers.
+        auto catalogue = std::make_shared<hvx::clsBestaende>();
+        catalogue->LoadFile(testsupport::sampleEdition() + "VTR00.HVX");
+        QHash<QString, wizardtest::Mark> served;
+        ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
+        wizardtest::fillResult(context->result, served);
+        {
+            auto w = wizardtest::open(*context, QStringLiteral("L1B15M3"));
+            check(w.get(), QStringLiteral("frmLiveUpdate"));
+        }
         {
             hvx::frmMain w(context.get());
             check(&w, QStringLiteral("frmMain"));
         }
+        context->result.Init();
     }
 };
 
 TEST_P(WindowTexts, EveryWindowShowsItsTextsWhole) {
-    family = QString::fromLatin1(GetParam());
-    // The family comes from the tests' font file, not from a fallback (a family of several
-    // foundries is listed once per foundry: "Nimbus Sans [URW ]").
-    const auto ours = [&](const QString& f) { return f == family || f.startsWith(family + QStringLiteral(" [")); };
-    const QStringList families = QFontDatabase::families();
-    ASSERT_TRUE(std::any_of(families.begin(), families.end(), ours)) << families.join(", ").toStdString();
-    const WidgetFont font(family);
-    ASSERT_TRUE(ours(QFontInfo(QApplication::font()).family())) << QFontInfo(QApplication::font()).family().toStdString();
+    family = table.family = QString::fromLatin1(GetParam());
+    const testsupport::WidgetFont font(family);
+    // The family comes from the tests' font file, not from a fallback.
+    ASSERT_TRUE(testsupport::familyInUse(family)) << QFontDatabase::families().join(", ").toStdString();
     for (const char* l : {"DE", "EN"}) {
-        language = QString::fromLatin1(l);
+        language = table.language = QString::fromLatin1(l);
         param->setPgmSprache(language);
         payment();
         smallDialogs();
@@ -224,13 +204,13 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWhole) {
         searchDialog();
         ASSERT_FALSE(HasFatalFailure());
     }
-    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " texts cut:\n" << failures.join('\n').toStdString();
+    EXPECT_TRUE(table.failures.isEmpty()) << table.report();
 }
 
 // One suite per family: ctest runs them side by side.
-INSTANTIATE_TEST_SUITE_P(DejaVuSans, WindowTexts, ::testing::Values(kFamilies[0]));
-INSTANTIATE_TEST_SUITE_P(NotoSans, WindowTexts, ::testing::Values(kFamilies[1]));
-INSTANTIATE_TEST_SUITE_P(LiberationSans, WindowTexts, ::testing::Values(kFamilies[2]));
-INSTANTIATE_TEST_SUITE_P(NimbusSans, WindowTexts, ::testing::Values(kFamilies[3]));
+INSTANTIATE_TEST_SUITE_P(DejaVuSans, WindowTexts, ::testing::Values(kDesktopFamilies[0]));
+INSTANTIATE_TEST_SUITE_P(NotoSans, WindowTexts, ::testing::Values(kDesktopFamilies[1]));
+INSTANTIATE_TEST_SUITE_P(LiberationSans, WindowTexts, ::testing::Values(kDesktopFamilies[2]));
+INSTANTIATE_TEST_SUITE_P(NimbusSans, WindowTexts, ::testing::Values(kDesktopFamilies[3]));
 
 } // namespace

@@ -5,6 +5,7 @@
 // purpose (ending in "…", the whole text in the tool tip) must fit as it is shown, too.
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -37,21 +41,23 @@ inline QString painted(QString text) {
     return text;
 }
 
-// Whether `w` lies whole inside every ancestor up to `window` (a scrolled viewport shows
-// what lies outside it by scrolling, so it does not cut).
-inline bool insideParents(const QWidget* w, const QWidget* window) {
+// How much of `w`'s width and height its ancestors up to `window` hide (a scrolled viewport
+// shows what lies outside it by scrolling, so it hides nothing).
+inline QSize hiddenByParents(const QWidget* w, const QWidget* window) {
     QRect r = w->rect();
+    QRect visible = r;
     const QWidget* child = w;
     for (const QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
         r.translate(child->pos());
-        if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+        visible.translate(child->pos());
+        if (qobject_cast<const QAbstractScrollArea*>(p)) break;
         if (p->parentWidget() && qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) &&
             static_cast<const QAbstractScrollArea*>(p->parentWidget())->viewport() == p)
-            return true;
-        if (!p->rect().contains(r)) return false;
+            break;
+        visible &= p->rect();
         if (p == window) break;
     }
-    return true;
+    return QSize(r.width() - visible.width(), r.height() - visible.height());
 }
 
 // An elided text with its whole text in the tool tip.
@@ -79,23 +85,22 @@ inline QStringList cutTexts(QWidget* window) {
         if (!w->isVisibleTo(window) || w->width() <= 0) continue;
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().trimmed().isEmpty()) continue;
-            QSize need;
+            const QSize has = l->size() - hiddenByParents(l, window);
             if (l->wordWrap()) {
-                need = QSize(0, l->heightForWidth(l->width()));
-                if (need.height() > l->height()) note(l, l->text(), need, l->size());
+                const QSize need(0, l->heightForWidth(l->width()));
+                if (need.height() > has.height() || has.width() < l->width()) note(l, l->text(), need, has);
             } else {
-                need = l->sizeHint();
-                if (need.width() > l->width() || l->fontMetrics().height() > l->height())
-                    note(l, l->text(), need, l->size());
+                const QSize need = l->sizeHint();
+                if (need.width() > has.width() || l->fontMetrics().height() > has.height()) note(l, l->text(), need, has);
             }
-            if (!insideParents(l, window)) note(l, l->text() + QStringLiteral(" (outside its parent)"), need, l->size());
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (b->text().trimmed().isEmpty()) continue;
             if (qobject_cast<QToolButton*>(b) && static_cast<QToolButton*>(b)->toolButtonStyle() == Qt::ToolButtonIconOnly)
                 continue;
             const QSize need(b->fontMetrics().horizontalAdvance(painted(b->text())), b->fontMetrics().height());
             // The room the style leaves the text: the control less its frame, box or indicator.
-            int room = b->width();
+            const QSize hidden = hiddenByParents(b, window);
+            int room = b->width() - hidden.width();
             if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
                 const bool check = qobject_cast<QCheckBox*>(b);
                 room -= b->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
@@ -113,8 +118,8 @@ inline QStringList cutTexts(QWidget* window) {
             } else if (!b->icon().isNull()) {
                 room -= b->iconSize().width() + 4;
             }
-            if (need.width() > room || need.height() > b->height()) note(b, b->text(), need, QSize(room, b->height()));
-            else if (!insideParents(b, window)) note(b, b->text() + QStringLiteral(" (outside its parent)"), need, b->size());
+            if (need.width() > room || need.height() > b->height() - hidden.height())
+                note(b, b->text(), need, QSize(room, b->height() - hidden.height()));
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             if (g->title().trimmed().isEmpty()) continue;
             QFont f = g->font();
@@ -158,5 +163,80 @@ inline QStringList cutTexts(QWidget* window) {
     }
     return cut;
 }
+
+// The four sans-serif families of the tests' font file: a fresh machine's DejaVu Sans and
+// what Debian desktops bring besides.
+inline const char* const kDesktopFamilies[] = {"DejaVu Sans", "Noto Sans", "Liberation Sans", "Nimbus Sans"};
+
+// The widget font of a desktop whose sans-serif is `family`, at the size the platform gives,
+// for the windows opened while it lives.
+struct WidgetFont {
+    QFont saved = QApplication::font();
+    explicit WidgetFont(const QString& family) {
+        QFont f = saved;
+        f.setFamilies({family});
+        QApplication::setFont(f);
+    }
+    ~WidgetFont() { QApplication::setFont(saved); }
+    WidgetFont(const WidgetFont&) = delete;
+    WidgetFont& operator=(const WidgetFont&) = delete;
+};
+
+// Whether `name` is the font database's entry of `family` (a family of several foundries is
+// listed once per foundry: "Nimbus Sans [URW ]").
+inline bool isFamily(const QString& name, const QString& family) {
+    return name == family || name.startsWith(family + QStringLiteral(" ["));
+}
+// Whether the process has `family` from its font file, and the widget font now is it.
+inline bool familyInUse(const QString& family) {
+    const QStringList all = QFontDatabase::families();
+    return std::any_of(all.begin(), all.end(), [&](const QString& f) { return isFamily(f, family); }) &&
+           isFamily(QFontInfo(QApplication::font()).family(), family);
+}
+
+// Collects the cut texts of windows under one family and language, each named with the
+// window (and its tab page), the control and the family.
+struct WindowTextCheck {
+    QString family, language;
+    QStringList failures;
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    }
+    // Shows `window` and checks it as it is, and each page of its tabs that the user can
+    // switch to (a tab widget's, or a bar of tabs that switches pages of its own).
+    void check(QWidget* window, const QString& name) {
+        window->show();
+        settle();
+        const auto one = [&](const QString& where) {
+            for (const QString& cut : cutTexts(window))
+                failures << QStringLiteral("%1 [%2, %3]: %4").arg(where, family, language, cut);
+        };
+        QList<QTabBar*> bars;
+        for (QTabBar* t : window->findChildren<QTabBar*>())
+            if (t->isVisibleTo(window) && t->isEnabled() && t->count() > 1) bars << t;
+        if (bars.isEmpty()) {
+            one(name);
+            return;
+        }
+        for (QTabBar* t : bars) {
+            const int shown = t->currentIndex();
+            for (int i = 0; i < t->count(); ++i) {
+                if (!t->isTabEnabled(i) || !t->isTabVisible(i)) continue;
+                t->setCurrentIndex(i);
+                settle();
+                one(name + QStringLiteral(" / ") + textfit::painted(t->tabText(i)));
+            }
+            t->setCurrentIndex(shown);
+            settle();
+        }
+    }
+    std::string report() const {
+        return QStringLiteral("%1 texts cut:\n%2").arg(failures.size()).arg(failures.join(QLatin1Char('\n'))).toStdString();
+    }
+};
 
 } // namespace testsupport
