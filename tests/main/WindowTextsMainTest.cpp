@@ -11,6 +11,7 @@
 #include "main/core/ProgramContext.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/options/frmParameter.h"
+#include "main/print/frmFormatdefinition.h"
 #include "main/print/frmPreview.h"
 #include "main/print/frmPrint.h"
 #include "platform/ErrorPrompt.h"
@@ -87,6 +88,10 @@ struct MainWindowTexts : PrintFixture, ::testing::WithParamInterface<const char*
             frmPreview w(context());
             table.check(&w, QStringLiteral("frmPreview"));
         }
+        {
+            frmFormatdefinition d(formate, param, table.language == u"DE" ? u',' : u'.');
+            table.check(&d, QStringLiteral("frmFormatdefinition"));
+        }
     }
 
     void otherWindows() {
@@ -115,6 +120,10 @@ struct MainWindowTexts : PrintFixture, ::testing::WithParamInterface<const char*
             hvx::frmBatch w(context, *prompts.prompt, hvx::BatchWindowPorts{}, nullptr,
                             [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 30)); });
             table.check(&w, QStringLiteral("frmBatch"));
+        }
+        {
+            hvx::frmBatchInfo d;
+            table.check(&d, QStringLiteral("frmBatchInfo"));
         }
     }
 };
