@@ -1,5 +1,11 @@
 # Shared helpers for the project's targets.
 
+# The fonts of every test run, whatever the machine has installed: a widget's text, an
+# export's layout and a browser's or LibreOffice's rendering then measure the program, not
+# the desktop it runs on. The test mains set it too, for a test program started by hand.
+set(VANTREL_TEST_FONTCONFIG "${CMAKE_CURRENT_LIST_DIR}/../tests/support/fontconfig/fonts.conf")
+get_filename_component(VANTREL_TEST_FONTCONFIG "${VANTREL_TEST_FONTCONFIG}" ABSOLUTE)
+
 # Warnings for every target of ours.
 function(vantrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -21,7 +27,8 @@ endfunction()
 
 # vantrel_test(<name> [GUI] LIBS <deps>... [FIXTURES <ctest fixtures>...])
 # One GoogleTest executable of every .cpp in the calling folder, registered with ctest.
-# GUI tests get a QApplication and run on the offscreen platform at 96 DPI. FIXTURES
+# GUI tests get a QApplication and run on the offscreen platform at 96 DPI. Every test sees
+# only the fonts of tests/support/fontconfig/fonts.conf (VANTREL_TEST_FONTCONFIG). FIXTURES
 # names ctest fixtures every test of it requires (e.g. "pgcluster", tests/CMakeLists.txt).
 function(vantrel_test name)
   cmake_parse_arguments(ARG "GUI" "" "LIBS;FIXTURES" ${ARGN})
@@ -45,7 +52,7 @@ function(vantrel_test name)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(suite_program [==[$<TARGET_FILE:${name}>]==])
 set(suite_prefix ${name})
-set(suite_environment \"QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96\")
+set(suite_environment \"QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96;FONTCONFIG_FILE=${VANTREL_TEST_FONTCONFIG}\")
 set(suite_fixtures \"${ARG_FIXTURES}\")
 set(suite_cmake [==[${CMAKE_COMMAND}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])

@@ -123,6 +123,11 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     headerGrid->addWidget(lblTxtProjektpfad, 1, 0);
     headerGrid->addWidget(m_lblProjektPfad, 1, 1);
     headerGrid->setColumnMinimumWidth(0, px(1095));
+    // The header keeps its height: its two lines take the room of its margins rather than
+    // being cut where the desktop's font is taller.
+    headerGrid->setContentsMargins(headerGrid->contentsMargins().left(), px(45), headerGrid->contentsMargins().right(),
+                                   px(45));
+    headerGrid->setVerticalSpacing(px(30));
     headerGrid->setColumnStretch(1, 1);
     layout->addWidget(header);
 

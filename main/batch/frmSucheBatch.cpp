@@ -143,6 +143,14 @@ void frmSucheBatch::render() {
     m_lblHeader->setText(v.header);
     m_lblSuche->setText(v.lblSuche);
     m_lblAusgabedatei->setText(v.lblAusgabedatei);
+    // The caption keeps its design place where it fits; a wider font moves the file name's
+    // box right by what the caption needs more.
+    {
+        const QRect label = twips(this, 180, 5820, 1215, 195 + 60), box = twips(this, 1440, 5760, 8895, 315 + 30);
+        const int more = qMax(0, m_lblAusgabedatei->sizeHint().width() - label.width());
+        m_lblAusgabedatei->setGeometry(label.adjusted(0, 0, more, 0));
+        m_txtAusgabe->setGeometry(box.adjusted(more, 0, 0, 0));
+    }
     if (m_txtAusgabe->text() != v.txtAusgabe) m_txtAusgabe->setText(v.txtAusgabe);
     m_cmdClearAll->setText(v.cmdClearAllCaption);
     m_cmdHinzufuegen->setText(v.cmdHinzufuegenCaption);

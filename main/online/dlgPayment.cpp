@@ -1,5 +1,6 @@
 #include "main/online/dlgPayment.h"
 
+#include "searchform/views/FitText.h"
 #include "searchform/views/Twips.h"
 
 #include <QCheckBox>
@@ -156,6 +157,7 @@ void dlgPayment::buildRow(QFrame* parent, Option o, int top, const char* name) {
     const auto at = [this](QWidget* w, int left, int t, int width, int height) {
         w->setGeometry(px(this, left), px(this, t), px(this, width), px(this, height));
     };
+    m_rowTop[o] = top;
     at(opt, 0, top, 5200, 300);
     at(m_unit[o], kUnitLeft, top, kPriceWidth, 300);
     at(m_total[o], kTotalLeft, top, kPriceWidth, 300);
@@ -166,24 +168,52 @@ void dlgPayment::buildRow(QFrame* parent, Option o, int top, const char* name) {
     });
 }
 
+// The rows of a format frame from their design places down; a description that the
+// desktop's font makes longer than its two lines pushes the rows below it down. Gives the
+// pixels the frame grew by.
+int dlgPayment::placeRows(QFrame* frame) {
+    int grown = 0;
+    for (int i = PaymentPresenter::optList; i < PaymentPresenter::kOptions; ++i) {
+        const auto o = Option(i);
+        if (m_opt[o]->parentWidget() != frame) continue;
+        const int top = px(this, m_rowTop[o]) + grown;
+        for (QWidget* w : {static_cast<QWidget*>(m_opt[o]), static_cast<QWidget*>(m_unit[o]),
+                           static_cast<QWidget*>(m_total[o])})
+            w->move(w->x(), top);
+        QLabel* d = m_desc[o];
+        const int height = px(this, 405);
+        const int need = d->isVisibleTo(this) ? d->heightForWidth(d->width()) : 0;
+        d->setGeometry(d->x(), top + px(this, 270), d->width(), qMax(height, need));
+        grown += qMax(0, need - height);
+    }
+    return grown;
+}
+
 void dlgPayment::place() {
     const PaymentPresenter::View& v = m_p.view();
-    const auto at = [this](QWidget* w, int top, int height) {
-        w->setGeometry(px(this, kFrameLeft), px(this, top), px(this, kFrameWidth), px(this, height));
+    // The long header (a register's long name) keeps its one line.
+    views::setFittedText(m_header, v.header);
+    const int grown = placeRows(v.aehnlich ? m_fraAehnlich : m_fraIdentisch);
+    placeRows(v.aehnlich ? m_fraIdentisch : m_fraAehnlich);
+    const auto at = [this](QWidget* w, int top, int height, int extra = 0) {
+        w->setGeometry(px(this, kFrameLeft), px(this, top) + extra, px(this, kFrameWidth), px(this, height) + extra);
     };
     const int formats = v.compact ? 540 : 900;
     at(m_fraContingent1, 540, 315);
     at(m_fraIdentisch, formats, 3135);
     at(m_fraAehnlich, formats, 3135);
+    m_fraIdentisch->resize(m_fraIdentisch->width(), px(this, 3135) + grown);
+    m_fraAehnlich->resize(m_fraAehnlich->width(), px(this, 3135) + grown);
     at(m_fraContingent2, 4080, 315);
+    m_fraContingent2->move(m_fraContingent2->x(), m_fraContingent2->y() + grown);
     at(m_fraRechnung, v.compact ? formats + 3135 + 50 : 4400, 915);
-    setFixedSize(px(this, kWidth), px(this, v.heightTwips));
+    m_fraRechnung->move(m_fraRechnung->x(), m_fraRechnung->y() + grown);
+    setFixedSize(px(this, kWidth), px(this, v.heightTwips) + grown);
 }
 
 void dlgPayment::refresh() {
     const PaymentPresenter::View& v = m_p.view();
     setWindowTitle(v.caption);
-    m_header->setText(v.header);
     m_head2->setText(v.formatHead);
     m_head3->setText(v.formatHead);
     m_einzel->setText(v.einzelpreis);

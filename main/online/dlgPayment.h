@@ -45,6 +45,7 @@ protected:
 private:
     void buildRow(QFrame* frame, PaymentPresenter::Option o, int top, const char* name);
     void place();
+    int placeRows(QFrame* frame);
 
     PaymentPresenter& m_p;
     std::function<void(const QString&)> m_openUrl;
@@ -57,6 +58,7 @@ private:
     QLabel* m_unit[PaymentPresenter::kOptions] = {};
     QLabel* m_total[PaymentPresenter::kOptions] = {};
     QLabel* m_desc[PaymentPresenter::kOptions] = {};
+    int m_rowTop[PaymentPresenter::kOptions] = {}; // twips, in its frame
     QCheckBox* m_chkAlle;
     QPushButton *m_ok, *m_cancel;
 };

@@ -131,6 +131,8 @@ void frmParameter::bauen() {
         m_hyperlink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                  .arg(m_website.toHtmlEscaped(), QString(m_website).remove(QRegularExpression(QStringLiteral("^https?://"))).toHtmlEscaped()));
         m_hyperlink->setOpenExternalLinks(true);
+        // A taller desktop font gets the line's height; the buttons beside it leave it room.
+        m_hyperlink->resize(m_hyperlink->width(), qMax(m_hyperlink->height(), m_hyperlink->sizeHint().height()));
     }
     m_cmdOK = named(new QPushButton(text(4, 2), this), QStringLiteral("cmdOK"));
     m_cmdOK->setGeometry(views::px(this, 7020), views::px(this, 5880), views::px(this, 1395), views::px(this, 375));

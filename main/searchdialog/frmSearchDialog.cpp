@@ -9,6 +9,7 @@
 #include "main/online/dlgPreSelection.h"
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
+#include "searchform/views/FitText.h"
 #include "searchform/views/Twips.h"
 #include "searchform/views/ctlSuchmaske2.h"
 #include "searchform/views/frmBild.h"
@@ -219,6 +220,48 @@ void frmSearchDialog::buildPresearchPage(QWidget* page) {
     connect(m_lwErgebnis, &QTreeWidget::itemChanged, this, &frmSearchDialog::onPresearchItemChanged);
 }
 
+namespace {
+
+// Fits the run page's rows again when the page gets its size.
+class RunPageResize : public QObject {
+public:
+    RunPageResize(QObject* parent, std::function<void()> fit) : QObject(parent), m_fit(std::move(fit)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) m_fit();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fit;
+};
+
+} // namespace
+
+// The five rows share the page's fixed height. Where their captions wrapped whole do not
+// fit it (a long reason, a wide desktop font), each row gets an equal share of lines and a
+// caption longer than that ends in "…" there, whole in the tool tip (and the box below).
+void frmSearchDialog::fitRunRows() {
+    auto* grid = static_cast<QGridLayout*>(m_fraSearch->layout());
+    const int spacing = qMax(0, grid->verticalSpacing());
+    const QMargins m = grid->contentsMargins();
+    const int room = m_fraSearch->height() - m.top() - m.bottom() - m_lblGesamt->sizeHint().height() -
+                     m_lblZeit->sizeHint().height() - 7 * spacing;
+    int used = 0, rows = 0;
+    for (int i = 1; i <= 5; ++i) {
+        if (m_rowText[i].isEmpty()) continue;
+        QLabel* l = m_lblSearch[i];
+        const QFontMetrics fm(l->font());
+        used += qMax(16, fm.boundingRect(QRect(0, 0, qMax(1, l->width()), 100000), Qt::TextWordWrap, m_rowText[i]).height());
+        ++rows;
+    }
+    int lines = 1000; // as many as the caption needs
+    if (rows > 0 && used > room) {
+        const QFontMetrics fm(m_lblSearch[1]->font());
+        lines = qMax(1, (room / rows - fm.height()) / qMax(1, fm.lineSpacing()) + 1);
+    }
+    for (int i = 1; i <= 5; ++i) views::setFittedText(m_lblSearch[i], m_rowText[i], m_rowTip[i], lines);
+}
+
 void frmSearchDialog::buildRunPage(QWidget* page) {
     auto* grid = new QGridLayout(page);
     const QPixmap ok = style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
@@ -258,6 +301,7 @@ void frmSearchDialog::buildRunPage(QWidget* page) {
     grid->addWidget(m_lblAnzGesamt, 6, 2);
     grid->addWidget(m_lblZeit, 7, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
+    page->installEventFilter(new RunPageResize(page, [this] { fitRunRows(); }));
     // The picture column keeps its width when no picture shows, so that the mark of the
     // row in work never lies over the row's caption.
     grid->setColumnMinimumWidth(0, 2 * 16 + grid->horizontalSpacing() + 2);
@@ -332,8 +376,8 @@ void frmSearchDialog::refresh() {
     setGreen(m_cmdVorauswahl, v.cmdVorauswahlGreen);
     for (int i = 1; i <= 5; ++i) {
         const frmSearch::RunRow& r = v.rows[size_t(i)];
-        m_lblSearch[i]->setText(rowText(r.caption));
-        m_lblSearch[i]->setToolTip(r.error ? r.caption : QString());
+        m_rowText[i] = rowText(r.caption);
+        m_rowTip[i] = r.error ? r.caption : QString();
         m_lblAnz[i]->setText(r.count);
         QFont f = m_lblSearch[i]->font();
         f.setBold(r.bold);
@@ -344,6 +388,7 @@ void frmSearchDialog::refresh() {
         m_picOK[i]->setVisible(r.ok && v.inUseRow != i);
         m_picError[i]->setVisible(r.error);
     }
+    fitRunRows();
     if (v.inUseRow >= 1 && v.inUseRow <= 5) {
         m_picInUse->setVisible(true);
         // The first cell of the row's picture column: where its OK mark shows.

@@ -59,6 +59,7 @@ private:
     void unload() override;
     void installOnline(const QString& product, SendMail* mail = nullptr);
     void buildRunPage(QWidget* page);
+    void fitRunRows();
     void buildPresearchPage(QWidget* page);
     void fillPresearch();
     void onPresearchItemChanged(QTreeWidgetItem* item, int column);
@@ -73,6 +74,7 @@ private:
     QWidget* m_fraPreSearch;
     QTreeWidget* m_lwErgebnis;
     QWidget* m_fraSearch;
+    QString m_rowText[6], m_rowTip[6]; // each run row's whole caption and its tool tip
     std::array<QLabel*, 6> m_lblSearch{}, m_lblAnz{}, m_picOK{}, m_picError{};
     QLabel* m_picInUse;
     QLabel* m_lblGesamt;

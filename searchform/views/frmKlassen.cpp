@@ -1,6 +1,7 @@
 #include "searchform/views/frmKlassen.h"
 
 #include "searchform/Klassentexte.h"
+#include "searchform/views/FitText.h"
 #include "searchform/views/Twips.h"
 
 #include <QCheckBox>
@@ -105,7 +106,8 @@ void frmKlassen::Fill(const QString& Sprache) {
         QPalette pal = row->palette();
         pal.setColor(QPalette::Window, i % 2 ? QColor(248, 248, 248) : QColor(240, 240, 240));
         row->setPalette(pal);
-        m_caption[size_t(i)]->setText(Klassentexte::KlassenText(100 + i, m_sprache));
+        // A class heading longer than its row ends in "…", whole in the tool tip.
+        views::setFittedText(m_caption[size_t(i)], Klassentexte::KlassenText(100 + i, m_sprache));
         row->show();
     }
     for (int i = 1; i <= 45; ++i) {

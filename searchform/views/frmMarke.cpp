@@ -1,6 +1,7 @@
 #include "searchform/views/frmMarke.h"
 
 #include "platform/Vb.h"
+#include "searchform/views/FitText.h"
 #include "searchform/views/Twips.h"
 
 #include <QLabel>
@@ -199,7 +200,23 @@ void frmMarke::Fill(const QString& Sprache) {
     const bool en = Sprache == QLatin1String("EN");
     m_cmdOK->setText(QStringLiteral("&OK"));
     m_cmdCancel->setText(en ? QStringLiteral("&Cancel") : QStringLiteral("A&bbrechen"));
-    for (int i = 1; i <= 12; ++i) m_lblInfo[i]->setText(QString::fromUtf16(en ? kEnglish[i] : kGerman[i]));
+    // The help paragraphs have fixed places: one longer than its place ends in "…", whole
+    // in the tool tip.
+    for (int i = 1; i <= 12; ++i) {
+        const QString text = QString::fromUtf16(en ? kEnglish[i] : kGerman[i]);
+        if (m_lblInfo[i]->wordWrap()) views::setFittedText(m_lblInfo[i], text);
+        else m_lblInfo[i]->setText(text);
+    }
+    // The examples' captions ("Eingabe:", "Entered string:") keep their column where they
+    // fit; a wider font widens it and the examples beside it start further right.
+    int more = 0;
+    for (int i = 7; i <= 11; i += 2) more = qMax(more, m_lblInfo[i]->sizeHint().width() - px(this, kInfo[i].width));
+    for (int i = 7; i <= 12; ++i) {
+        const Place& p = kInfo[i];
+        const int shift = i % 2 ? 0 : qMax(0, more);
+        m_lblInfo[i]->setGeometry(px(this, p.left) + shift, px(this, p.top),
+                                  px(this, p.width) + (i % 2 ? qMax(0, more) : -qMax(0, more)), px(this, p.height));
+    }
     m_lblHeader1->setText(en ? QStringLiteral("Searchstring") : QStringLiteral("Suchbegriffe"));
     m_lblHeader2->setText(en ? QStringLiteral("prepared searchstring") : QStringLiteral("aufbereiteter Suchstring"));
 }

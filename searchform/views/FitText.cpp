@@ -1,0 +1,94 @@
+#include "searchform/views/FitText.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <QVariant>
+
+namespace hvx::views {
+
+namespace {
+
+const char* const kWhole = "fittedWhole";
+const char* const kTip = "fittedTip";
+const char* const kLines = "fittedLines";
+const char* const kWatched = "fittedWatched";
+
+QString shortened(QLabel* l, const QString& whole) {
+    l->setText(whole);
+    if (textFits(l)) return whole;
+    // A text that already ends in " …" (the first line of a longer one) keeps that ending.
+    QString base = whole;
+    if (base.endsWith(QStringLiteral(" …"))) base.chop(2);
+    for (qsizetype end = base.size(); end > 0;) {
+        end = base.lastIndexOf(QRegularExpression(QStringLiteral("\\s")), end - 1);
+        if (end <= 0) break;
+        const QString t = base.left(end).trimmed() + QStringLiteral(" …");
+        l->setText(t);
+        if (textFits(l)) return t;
+    }
+    // Not even the first word fits: as many of its letters as do.
+    QString first = base.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+    while (first.size() > 1) {
+        first.chop(1);
+        const QString t = first + QStringLiteral("…");
+        l->setText(t);
+        if (textFits(l)) return t;
+    }
+    return first + QStringLiteral("…");
+}
+
+void fit(QLabel* l) {
+    const QString whole = l->property(kWhole).toString();
+    const QString tip = l->property(kTip).toString();
+    const QString shown = shortened(l, whole);
+    if (l->text() != shown) l->setText(shown);
+    l->setToolTip(shown == whole ? tip : (tip.isEmpty() ? whole : tip));
+}
+
+// Fits the label again when its room or font changes.
+class Refit : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const auto t = e->type();
+        if ((t == QEvent::Resize || t == QEvent::FontChange || t == QEvent::StyleChange) && !m_busy) {
+            m_busy = true;
+            fit(static_cast<QLabel*>(watched));
+            m_busy = false;
+        }
+        return false;
+    }
+
+private:
+    bool m_busy = false;
+};
+
+} // namespace
+
+bool textFits(const QLabel* l) {
+    if (l->text().isEmpty()) return true;
+    if (l->wordWrap()) {
+        const int lines = l->property(kLines).toInt();
+        const QMargins m = l->contentsMargins();
+        const int room = lines > 0 ? (lines - 1) * l->fontMetrics().lineSpacing() + l->fontMetrics().height() + m.top() +
+                                         m.bottom()
+                                   : l->height();
+        return l->heightForWidth(l->width()) <= room;
+    }
+    const QSize need = l->sizeHint();
+    return need.width() <= l->width() && l->fontMetrics().height() <= l->height();
+}
+
+void setFittedText(QLabel* l, const QString& whole, const QString& tip, int lines) {
+    l->setProperty(kWhole, whole);
+    l->setProperty(kLines, lines);
+    l->setProperty(kTip, tip);
+    if (!l->property(kWatched).toBool()) {
+        l->setProperty(kWatched, true);
+        l->installEventFilter(new Refit(l));
+    }
+    fit(l);
+}
+
+} // namespace hvx::views

@@ -1,0 +1,21 @@
+#pragma once
+// A text in a place of fixed size that the desktop's font may make too small: shown whole
+// where it fits, else cut after a word and ending in " …", the whole text in the tool tip.
+// The label keeps fitting it when its size or font changes (a layout that hands it another
+// height, a style sheet that makes it bold).
+
+#include <QLabel>
+#include <QString>
+
+namespace hvx::views {
+
+// Whether the label's text shows whole in the label's current size (wrapped where it wraps).
+bool textFits(const QLabel* label);
+
+// Sets `whole` on the label, shortened to fit as above. `tip` is the tool tip while the text
+// shows whole; a shortened text's tool tip is `tip`, or `whole` where `tip` is empty.
+// `lines` (a wrapping label in a layout, whose height follows its text) fits the text to
+// that many lines of the label's width rather than to its height.
+void setFittedText(QLabel* label, const QString& whole, const QString& tip = QString(), int lines = 0);
+
+} // namespace hvx::views
