@@ -85,6 +85,14 @@ protected:
             if (TreeWidgetSink::keyOf(*it) == key) return *it;
         return nullptr;
     }
+    // The program's result holds the marks the server serves, shown in the tree.
+    void showServedMarks() {
+        QHash<QString, wizardtest::Mark> served;
+        auto catalogue = std::shared_ptr<const clsBestaende>(&clsResult::Bestaende(), [](const clsBestaende*) {});
+        ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
+        wizardtest::fillResult(program->context().result, served);
+        browser().BuildTree(1);
+    }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
 
     std::unique_ptr<LiveServer> server;
@@ -102,11 +110,7 @@ TEST_P(CreditInProgram, StatusBarShowsTheServersCreditAtTheStartAndAfterACharge)
     ASSERT_TRUE(waitFor([&] { return !credit()->isHidden(); })) << "no credit shown at the start";
     EXPECT_EQ(credit()->text(), creditText(47.5));
 
-    QHash<QString, wizardtest::Mark> served;
-    auto catalogue = std::shared_ptr<const clsBestaende>(&clsResult::Bestaende(), [](const clsBestaende*) {});
-    ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
-    wizardtest::fillResult(program->context().result, served);
-    browser().BuildTree(1);
+    ASSERT_NO_FATAL_FAILURE(showServedMarks());
     commands->ctlToolBar_Click("tree_open");
     QTreeWidgetItem* mark = node("L1B15M3");
     ASSERT_NE(mark, nullptr);
@@ -323,11 +327,7 @@ TEST_P(ConnectionMessages, AreGermanInBothLanguages) {
     startWith(QStringLiteral("DE"));
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(waitFor([&] { return !credit()->isHidden(); }));
-    QHash<QString, wizardtest::Mark> served;
-    auto catalogue = std::shared_ptr<const clsBestaende>(&clsResult::Bestaende(), [](const clsBestaende*) {});
-    ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
-    wizardtest::fillResult(program->context().result, served);
-    browser().BuildTree(1);
+    ASSERT_NO_FATAL_FAILURE(showServedMarks());
     commands->ctlToolBar_Click("tree_open");
     QTreeWidgetItem* selected = node(command == Command::Register ? QStringLiteral("L1B15") : QStringLiteral("L1B15M3"));
     ASSERT_NE(selected, nullptr);
@@ -484,11 +484,7 @@ TEST_F(OnlineProgram, OptionsSwitchTheOnlineCommandsAtOnce) {
                                     dialog.reject();
                                 });
     };
-    QHash<QString, wizardtest::Mark> served;
-    auto catalogue = std::shared_ptr<const clsBestaende>(&clsResult::Bestaende(), [](const clsBestaende*) {});
-    ASSERT_NO_FATAL_FAILURE(wizardtest::readServed(catalogue, served));
-    wizardtest::fillResult(program->context().result, served);
-    browser().BuildTree(1);
+    ASSERT_NO_FATAL_FAILURE(showServedMarks());
     const auto on = [&] {
         return QList<bool>{commands->tool("quicksearch")->isEnabled(), commands->tool("liveupdate")->isEnabled(),
                            commands->action("mnuSearchPreselection")->isEnabled(), program->online() != nullptr,

@@ -149,17 +149,23 @@ protected:
         return std::nullopt;
     }
 
-    // Presses Return once a window other than `previous` on top shows the word and has the
-    // keyboard focus; returns that window.
-    quint32 acceptWindow(quint32 previous, const QString& word) {
+    // The window other than `previous` on top once it shows the word; a failure naming what
+    // was read last when none does in time.
+    std::optional<Sight> topShowing(quint32 previous, const QString& word) {
         const std::optional<Sight> sight =
             waitForTop(previous, [&](const ScreenText& t) { return t.find(word); });
-        if (!sight) {
+        if (!sight)
             ADD_FAILURE() << "no window on top shows \"" << word.toStdString()
                           << "\"; read last: " << m_seen.toStdString()
                           << "\nprogram output: " << m_program->output().toStdString();
-            return 0;
-        }
+        return sight;
+    }
+
+    // Presses Return once a window other than `previous` on top shows the word and has the
+    // keyboard focus; returns that window.
+    quint32 acceptWindow(quint32 previous, const QString& word) {
+        const std::optional<Sight> sight = topShowing(previous, word);
+        if (!sight) return 0;
         const std::optional<ScreenWindow> focused = waitForFocus();
         if (!focused || focused->id != sight->window.id) {
             ADD_FAILURE() << "the window that shows \"" << word.toStdString()
@@ -172,14 +178,8 @@ protected:
 
     // Clicks the word once a window other than `previous` on top shows it; returns that window.
     quint32 clickWord(quint32 previous, const QString& word) {
-        const std::optional<Sight> sight =
-            waitForTop(previous, [&](const ScreenText& t) { return t.find(word); });
-        if (!sight) {
-            ADD_FAILURE() << "no window on top shows \"" << word.toStdString()
-                          << "\"; read last: " << m_seen.toStdString()
-                          << "\nprogram output: " << m_program->output().toStdString();
-            return 0;
-        }
+        const std::optional<Sight> sight = topShowing(previous, word);
+        if (!sight) return 0;
         const QRect box = sight->text.find(word)->box.translated(sight->window.rect.topLeft());
         EXPECT_TRUE(m_display.click(box.center()));
         return sight->window.id;
