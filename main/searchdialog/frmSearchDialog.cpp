@@ -220,23 +220,6 @@ void frmSearchDialog::buildPresearchPage(QWidget* page) {
     connect(m_lwErgebnis, &QTreeWidget::itemChanged, this, &frmSearchDialog::onPresearchItemChanged);
 }
 
-namespace {
-
-// Fits the run page's rows again when the page gets its size.
-class RunPageResize : public QObject {
-public:
-    RunPageResize(QObject* parent, std::function<void()> fit) : QObject(parent), m_fit(std::move(fit)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Resize) m_fit();
-        return false;
-    }
-
-private:
-    std::function<void()> m_fit;
-};
-
-} // namespace
-
 // The five rows share the page's fixed height. Where their captions wrapped whole do not
 // fit it (a long reason, a wide desktop font), each row gets an equal share of lines and a
 // caption longer than that ends in "…" there, whole in the tool tip (and the box below).
@@ -301,7 +284,7 @@ void frmSearchDialog::buildRunPage(QWidget* page) {
     grid->addWidget(m_lblAnzGesamt, 6, 2);
     grid->addWidget(m_lblZeit, 7, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
-    page->installEventFilter(new RunPageResize(page, [this] { fitRunRows(); }));
+    views::refitOn(page, [this] { fitRunRows(); });
     // The picture column keeps its width when no picture shows, so that the mark of the
     // row in work never lies over the row's caption.
     grid->setColumnMinimumWidth(0, 2 * 16 + grid->horizontalSpacing() + 2);

@@ -46,25 +46,31 @@ void fit(QLabel* l) {
     l->setToolTip(shown == whole ? tip : (tip.isEmpty() ? whole : tip));
 }
 
-// Fits the label again when its room or font changes.
+// Calls its function again when the watched widget's room, font or style changes (never
+// from inside that call, which may itself resize the widget).
 class Refit : public QObject {
 public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* e) override {
+    Refit(QObject* parent, std::function<void()> fit) : QObject(parent), m_fit(std::move(fit)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
         const auto t = e->type();
         if ((t == QEvent::Resize || t == QEvent::FontChange || t == QEvent::StyleChange) && !m_busy) {
             m_busy = true;
-            fit(static_cast<QLabel*>(watched));
+            m_fit();
             m_busy = false;
         }
         return false;
     }
 
 private:
+    std::function<void()> m_fit;
     bool m_busy = false;
 };
 
 } // namespace
+
+void refitOn(QWidget* widget, std::function<void()> fit) {
+    widget->installEventFilter(new Refit(widget, std::move(fit)));
+}
 
 bool textFits(const QLabel* l) {
     if (l->text().isEmpty()) return true;
@@ -86,7 +92,7 @@ void setFittedText(QLabel* l, const QString& whole, const QString& tip, int line
     l->setProperty(kTip, tip);
     if (!l->property(kWatched).toBool()) {
         l->setProperty(kWatched, true);
-        l->installEventFilter(new Refit(l));
+        refitOn(l, [l] { fit(l); });
     }
     fit(l);
 }

@@ -7,7 +7,13 @@
 #include <QLabel>
 #include <QString>
 
+#include <functional>
+
 namespace hvx::views {
+
+// Calls `fit` whenever the widget's size, font or style changes (a layout that hands it
+// another size, a desktop font), so that what it shows is fitted to its room again.
+void refitOn(QWidget* widget, std::function<void()> fit);
 
 // Whether the label's text shows whole in the label's current size (wrapped where it wraps).
 bool textFits(const QLabel* label);
