@@ -128,24 +128,22 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     const auto charge = [this](const QString& price) {
         if (amount(m_credit) >= 0) m_credit = money(qMax(0.0, amount(m_credit) - amount(price)));
     };
-    if (flag("CONFIRM")) {
+    // A confirmation in the new style, or through the old servlet.
+    const bool zorbinConfirm = progName == u"ZORBIN.EXE" && sw.contains(QStringLiteral("CONFIRM"));
+    if (flag("CONFIRM") || zorbinConfirm) {
         event(OrderEvent::Confirm, {});
-        m_event.price = r.value(QStringLiteral("PRICE"));
-    } else if (progName == u"ZORBIN.EXE" && sw.contains(QStringLiteral("CONFIRM"))) {
-        event(OrderEvent::Confirm, {});
-        m_event.price = sw.value(QStringLiteral("PRICE"));
+        m_event.price = flag("CONFIRM") ? r.value(QStringLiteral("PRICE")) : sw.value(QStringLiteral("PRICE"));
     } else if (flag("CANCEL")) {
         event(OrderEvent::Cancel, {});
     }
-    if (m_options.refuseConfirmations &&
-        (flag("CONFIRM") || (progName == u"ZORBIN.EXE" && sw.contains(QStringLiteral("CONFIRM")))))
+    if (m_options.refuseConfirmations && (flag("CONFIRM") || zorbinConfirm))
         return Reply{500, "<html><body><h1>Order not confirmed</h1></body></html>", {}};
     if (flag("CONFIRM")) {
         charge(r.value(QStringLiteral("PRICE")));
         return ok(head);
     }
     if (progName == u"ZORBIN.EXE") {
-        if (sw.contains(QStringLiteral("CONFIRM"))) charge(sw.value(QStringLiteral("PRICE")));
+        if (zorbinConfirm) charge(sw.value(QStringLiteral("PRICE")));
         return ok({});
     }
     if (flag("CANCEL")) return ok(head);
