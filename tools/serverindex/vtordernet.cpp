@@ -57,6 +57,15 @@ QString editionRefusal(const QString& folder, const QList<int>& codes) {
     return {};
 }
 
+// A server's message as one line of the order's outcome: its first line, without the
+// severity word (the driver's detail lines stay in the protocol).
+QString reasonOf(const QString& text) {
+    QString line = text.trimmed().section(u'\n', 0, 0).trimmed();
+    for (const char* severity : {"ERROR:", "FATAL:"})
+        if (line.startsWith(QLatin1String(severity))) line = line.mid(qstrlen(severity)).trimmed();
+    return line;
+}
+
 // The database driver warns once per failing call, a lost server some thirty times over;
 // the order's own lines name the cause.
 void quietSqlDriver(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -194,7 +203,7 @@ int main(int argc, char** argv) {
         if (f.code == 0) continue;
         searchFailed = true;
         err << "vtordernet: register " << c << ": the search with login '" << f.login << "' failed: error " << f.code
-            << ": " << f.text << "\n";
+            << ": " << reasonOf(f.text) << "\n";
     }
     // Registers the save took up but could not store, and the cause.
     QStringList stored, lost;
@@ -202,10 +211,10 @@ int main(int argc, char** argv) {
     for (const auto& o : search.NetStoreOutcomes()) {
         (o.stored ? stored : lost) << QString::number(o.Bestand);
         if (!o.stored)
-            err << "vtordernet: register " << o.Bestand << " not stored: " << o.cause << "\n";
+            err << "vtordernet: register " << o.Bestand << " not stored: " << reasonOf(o.cause) << "\n";
         else if (o.errors > 0)
             err << "vtordernet: register " << o.Bestand << " stored, but " << o.errors
-                << " of its rows or steps failed (see the protocol): " << o.cause << "\n";
+                << " of its rows or steps failed (see the protocol): " << reasonOf(o.cause) << "\n";
         explained = explained || !o.stored || o.errors > 0;
     }
     if (!lost.isEmpty())
