@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption indexServer(QStringLiteral("index-server"), QStringLiteral("Index server: host:port/database."), QStringLiteral("server"));
     const QCommandLineOption indexDatabase(QStringLiteral("index-database"), QStringLiteral("Index catalog; {Bestand} becomes DE, IR, EU, CH, AT (default Index_{Bestand})."), QStringLiteral("catalog"), QStringLiteral("Index_{Bestand}"));
     const QCommandLineOption indexUser(QStringLiteral("index-user"), QStringLiteral("Login of the index server."), QStringLiteral("user"));
-    const QCommandLineOption searchUser(QStringLiteral("search-user"), QStringLiteral("Read-only login the search uses on the index server (default: the index login); --load-edition creates it."), QStringLiteral("user"));
+    const QCommandLineOption searchUser(QStringLiteral("search-user"), QStringLiteral("Read-only login the search uses on the index server (default, with a warning: the index login); --load-edition creates it."), QStringLiteral("user"));
     const QCommandLineOption resultServer(QStringLiteral("result-server"), QStringLiteral("Result server (default: the index server)."), QStringLiteral("server"));
     const QCommandLineOption resultDatabase(QStringLiteral("result-database"), QStringLiteral("Schema of the result tables in the result server's database."), QStringLiteral("schema"));
     const QCommandLineOption resultUser(QStringLiteral("result-user"), QStringLiteral("Login of the result server (default: the index login)."), QStringLiteral("user"));
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption registers(QStringLiteral("registers"), QStringLiteral("Register codes, e.g. \"15,35\" (default 15)."), QStringLiteral("codes"), QStringLiteral("15"));
     const QCommandLineOption countOnly(QStringLiteral("count-only"), QStringLiteral("Store the summary rows only."));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Store short rows instead of full data."));
-    const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Data edition folder: full-text and logo files."), QStringLiteral("folder"));
+    const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Data edition folder: full-text and logo files (needed unless --count-only)."), QStringLiteral("folder"));
     const QCommandLineOption load(QStringLiteral("load-edition"), QStringLiteral("Copy the edition's registers into the index server first."));
     const QCommandLineOption create(QStringLiteral("create-result-tables"), QStringLiteral("Create the result tables in the result catalog first (when missing)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Folder of the search protocol."), QStringLiteral("folder"));
