@@ -134,6 +134,7 @@ void NetResultWriter::step(F&& f) {
 void NetResultWriter::fail(int number, const QString& description) {
     s.m_ErrorCode = number;
     s.m_ErrorText = description;
+    if (m_errors == 0) m_firstError = description;
     s.PrintLog(QStringLiteral("* Fehler #") + num(number) + QStringLiteral(" (") + description +
                QStringLiteral(") im Sub FillResultBestandNet. ldx=") + num(m_ldx) + QStringLiteral(", Bestand=") +
                num(m_Bestand) + QStringLiteral(", bNurListe=") +
@@ -152,7 +153,12 @@ void NetResultWriter::insert(const ResultRows::Row& row) {
     try {
         m_result.execute(row.insertStatement(), row.values);
     } catch (const RuntimeError&) {
-        m_result.execute(QStringLiteral("ROLLBACK TO SAVEPOINT hvx_row"));
+        // On a lost connection the rollback fails too, without a word: the row's own
+        // error is the one that says why.
+        try {
+            m_result.execute(QStringLiteral("ROLLBACK TO SAVEPOINT hvx_row"));
+        } catch (const RuntimeError&) {
+        }
         throw;
     }
     m_result.execute(QStringLiteral("RELEASE SAVEPOINT hvx_row"));
@@ -166,6 +172,8 @@ void NetResultWriter::FillResultBestandNet(qint16 ldx, qint32 Bestand, bool bNur
     m_NurListe = bNurListe;
     m_errors = 0;
     m_gaveUp = false;
+    m_committed = false;
+    m_firstError.clear();
     m_lastStatement.clear();
     m_shortCountries.clear();
     *m_counters = Counters{};
@@ -269,7 +277,9 @@ void NetResultWriter::processPart(int teil, const QStringList& ids) {
                                    values);
     });
     s.raiseSearchInUse(false);
-    if (!marks) return;
+    // Marks that cannot be read would leave the register's list short of them, stored
+    // as if it were whole.
+    if (!marks) throw GiveUp{};
     // Read out first: the look-ups of the short rows run on the same connection, and a
     // new statement there would end this one's reading.
     QList<QSqlRecord> records;
@@ -588,7 +598,12 @@ void NetResultWriter::storeImage(const Mark& m) {
         m_result.execute(sql, {m.id, m.image, num(m.imageLen),
                                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     } catch (const RuntimeError&) {
-        m_result.execute(QStringLiteral("ROLLBACK TO SAVEPOINT hvx_row"));
+        // On a lost connection the rollback fails too, without a word: the row's own
+        // error is the one that says why.
+        try {
+            m_result.execute(QStringLiteral("ROLLBACK TO SAVEPOINT hvx_row"));
+        } catch (const RuntimeError&) {
+        }
         throw;
     }
     m_result.execute(QStringLiteral("RELEASE SAVEPOINT hvx_row"));
@@ -623,7 +638,10 @@ void NetResultWriter::summaryRows() {
 }
 
 void NetResultWriter::finish() {
-    step([&] { m_result.commit(); });
+    step([&] {
+        m_result.commit();
+        m_committed = true;
+    });
     for (auto& c : m_data) c->close();
     m_data.clear();
     if (m_position) m_position->close();

@@ -60,6 +60,10 @@ public:
     int errorCount() const { return m_errors; }
     // True when the last call gave up and rolled its register back.
     bool gaveUp() const { return m_gaveUp; }
+    // True when the last call's transaction was committed: its register is stored.
+    bool committed() const { return m_committed; }
+    // The description of the last call's first failure (empty after a clean run).
+    const QString& firstError() const { return m_firstError; }
 
 private:
     struct Counters;
@@ -94,6 +98,8 @@ private:
     bool m_NurListe = false;
     int m_errors = 0;
     bool m_gaveUp = false;
+    bool m_committed = false;
+    QString m_firstError;
     QString m_lastStatement;
     QStringList m_shortCountries;
     std::unique_ptr<db::Connection> m_position;

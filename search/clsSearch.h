@@ -309,13 +309,31 @@ public:
                             const QString& HvxNetUser, const QString& HvxNetPassword, bool CountOnly);
     // One list of the order: ldx = the order's highest ldx + 1 (taken under a lock per
     // order number, so two runs of one order never share it), then the writer for every
-    // register whose File flag is on. Nothing is stored when the parser refused the
-    // expression of one of those registers (ErrorCode keeps its code), or when the order
+    // register whose File flag is on. Nothing is stored when the search of one of those
+    // registers failed (ErrorCode keeps its code, see NetSearchFailure), or when the order
     // number holds text the server cannot store as it is (a lone surrogate, a NUL).
     void FillResultNet(const QString& AuftragsNr, const QString& Server, const QString& Database,
                        const QString& Username, const QString& Password, bool bNurListe);
     // The list number the last FillResultNet stored (0 when it stored nothing).
     qint16 LastNetLdx() const { return m_NetLdx; }
+    // Why the last ExecuteNet of register Bestand could not search it: its error code (0
+    // when it ran), the error's text (the server's reason for a statement or a login it
+    // refused) and the login it searched with.
+    struct NetFailure {
+        qint32 code = 0;
+        QString text;
+        QString login;
+    };
+    NetFailure NetSearchFailure(qint16 Bestand) const;
+    // How the last FillResultNet left each register it took up, in that order: stored (its
+    // rows committed, `errors` of them lost) or not, with the first failure's text.
+    struct NetStoreOutcome {
+        qint16 Bestand = 0;
+        bool stored = false;
+        int errors = 0;
+        QString cause;
+    };
+    const QList<NetStoreOutcome>& NetStoreOutcomes() const { return m_NetOutcomes; }
 
 private:
     friend class clsSearchProbe; // tests
@@ -707,13 +725,9 @@ private:
 
     PerBestand<bool> m_File{};        // register selection
     PerBestand<bool> m_FileNet{};     // server-mode selection
-    // Server mode: the parser's code and text when it refused the last ExecuteNet of the
-    // register (code 0 otherwise); a save of that register stores nothing while one is set.
-    struct NetRefusal {
-        qint32 code = 0;
-        QString text;
-    };
-    PerBestand<NetRefusal> m_NetRefused{};
+    // Server mode: the first failure of the last ExecuteNet of the register (code 0
+    // otherwise); a save of that register stores nothing while one is set.
+    PerBestand<NetFailure> m_NetRefused{};
     PerBestand<bool> m_ServerFlag{};  // register served by a database server
     PerBestand<bool> m_ActivateLogo{};
     PerBestand<QString> m_PositionDatabaseFile;
@@ -769,6 +783,7 @@ private:
     QString m_NetAuftragsNr;       // order number of the running save
     QString m_NetSuchstring;       // expression of the last ExecuteNet
     qint16 m_NetLdx = 0;
+    QList<NetStoreOutcome> m_NetOutcomes;
     // Seconds a run waits for another run of the same order to finish.
     int m_NetLockWaitSeconds = 300;
 

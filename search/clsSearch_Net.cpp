@@ -34,9 +34,17 @@ QString registerName(qint64 code) {
 
 void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QString& DBServer, const QString& Database,
                            const QString& User, const QString& Password) {
+    const bool inRange = Bestand >= 0 && Bestand <= kMaxBestand;
+    // A search that could not run (a refused expression, a lost or refused login, a
+    // register the login may not read, a missing table) is no search without hits: the
+    // first error of the register is kept, and a save of it stores nothing.
+    const auto keepFailure = [&] {
+        if (inRange && m_ErrorCode != 0 && m_NetRefused[Bestand].code == 0)
+            m_NetRefused[Bestand] = {m_ErrorCode, ErrorDescription(), User};
+    };
     try {
         FileClear();
-        if (Bestand >= 0 && Bestand <= kMaxBestand) {
+        if (inRange) {
             m_File[Bestand] = true;
             m_FileNet[Bestand] = true;
             m_DBServer[Bestand] = DBServer;
@@ -50,15 +58,27 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
         m_NetModus = true;
         ExecuteJoin(1, Suchstring, nullptr, QVariant());
         m_NetModus = false;
-        if (Bestand >= 0 && Bestand <= kMaxBestand && isParseError(m_ErrorCode))
-            m_NetRefused[Bestand] = {m_ErrorCode, ErrorDescription()};
+        keepFailure();
         FillCountLogos();
+        keepFailure();
     } catch (const RuntimeError& e) {
         m_NetModus = false;
         m_ErrorCode = e.number();
         m_ErrorText = e.description();
-        PrintLog(QStringLiteral("ERROR IN EXECUTENET ->  ") + e.description());
+        if (!inRange) PrintLog(QStringLiteral("ERROR IN EXECUTENET ->  ") + e.description());
+        keepFailure();
     }
+    if (inRange && m_NetRefused[Bestand].code != 0) {
+        m_ErrorCode = m_NetRefused[Bestand].code;
+        m_ErrorText = m_NetRefused[Bestand].text;
+        PrintLog(QStringLiteral("ERROR IN EXECUTENET ->  Bestand ") + QString::number(Bestand) + QStringLiteral(", User='") +
+                 User + QStringLiteral("': ") + m_ErrorText);
+    }
+}
+
+clsSearch::NetFailure clsSearch::NetSearchFailure(qint16 Bestand) const {
+    if (Bestand < 0 || Bestand > kMaxBestand || m_NetRefused[Bestand].code == 0) return {};
+    return m_NetRefused[Bestand];
 }
 
 void clsSearch::SaveResultNet(const QString& AuftragsNr, const QString& DBServer, const QString& Database,
@@ -123,6 +143,7 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
     m_ErrorCode = 0;
     m_ErrorText.clear();
     m_NetLdx = 0;
+    m_NetOutcomes.clear();
     const QString name = bNurListe       ? QStringLiteral("SAVELISTNET")
                          : m_NetCountOnly ? QStringLiteral("SAVERESULTNET_COUNTONLY")
                                           : QStringLiteral("SAVERESULTNET");
@@ -200,15 +221,24 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
                      QString::number(ldx) + QStringLiteral(", PID=") + QString::number(m_PID));
             m_ErrorCode = 0;
             m_ErrorText.clear();
+            // A register counts as stored once its rows are committed; the caller learns
+            // which were and which not (a server lost halfway keeps the ones before).
+            NetStoreOutcome outcome;
+            outcome.Bestand = qint16(code);
             try {
                 NetResultWriter writer(*this, result, connectionText);
                 writer.FillResultBestandNet(ldx, code, bNurListe);
-                m_NetLdx = ldx;
+                outcome.stored = writer.committed();
+                outcome.errors = writer.errorCount();
+                outcome.cause = writer.firstError();
             } catch (const RuntimeError& e) {
                 m_ErrorCode = e.number();
                 m_ErrorText = e.description();
+                outcome.cause = e.description();
                 PrintLog(QStringLiteral("ERROR IN MODUL FillResultBestandNet ->  ") + e.description());
             }
+            if (outcome.stored) m_NetLdx = ldx;
+            m_NetOutcomes << outcome;
         }
         try {
             ResultTables::unlockOrder(result, AuftragsNr);

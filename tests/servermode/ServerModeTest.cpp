@@ -23,6 +23,9 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace hvx {
@@ -96,15 +99,22 @@ protected:
         int exitCode = -1;
         QString out, err;
     };
-    Driven drive(const QString& catalog, const QStringList& args) {
+    Driven drive(const QString& catalog, const QStringList& args, const QString& searchPassword = {}) {
         QProcess p;
+        startDriver(p, catalog, args, searchPassword);
+        return finished(p);
+    }
+    void startDriver(QProcess& p, const QString& catalog, const QStringList& args, const QString& searchPassword = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VANTREL_INDEX_PASSWORD"), password);
+        if (!searchPassword.isEmpty()) env.insert(QStringLiteral("VANTREL_SEARCH_PASSWORD"), searchPassword);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VANTREL_BINARY_DIR "/tools/serverindex/vtordernet"),
                 QStringList{QStringLiteral("--index-server"), server, QStringLiteral("--index-user"), user,
                             QStringLiteral("--result-database"), catalog} +
                     args);
+    }
+    static Driven finished(QProcess& p) {
         Driven d;
         if (!p.waitForFinished(120000)) return d;
         d.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -448,7 +458,8 @@ TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
         EXPECT_EQ(search->ErrorCode(), clsSearch::ErrInvalidOperator);
 
         const Driven d = drive(resultCatalog, {QStringLiteral("--order"), QStringLiteral("O4"), QStringLiteral("--expression"),
-                                               expression, QStringLiteral("--registers"), QStringLiteral("15,35")});
+                                               expression, QStringLiteral("--registers"), QStringLiteral("15,35"),
+                                               QStringLiteral("--edition"), testsupport::sampleEdition()});
         EXPECT_NE(d.exitCode, 0) << qPrintable(d.out);
         EXPECT_TRUE(d.err.contains(QStringLiteral("error 120: Ungültiger Operator"))) << qPrintable(d.err);
         EXPECT_FALSE(d.out.contains(QStringLiteral("Order O4"))) << qPrintable(d.out);
@@ -562,6 +573,159 @@ TEST_F(ServerModeTest, ARegisterCodeBeyondSixteenBitsStopsBeforeTheSave) {
                  hvx::RuntimeError);
     EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
     EXPECT_TRUE(protocol().contains(QStringLiteral("START EXECUTEJOIN")));
+}
+
+// A search that could not run is no search without hits: the order stores nothing, and the
+// driver names the register, the login and the server's reason and fails. A search that
+// ran and found nothing still stores its empty list.
+TEST_F(ServerModeTest, AnOrderWhoseSearchCannotRunStoresNothingAndSaysWhy) {
+    // A login without any right on the registers, and copies of the registers: one
+    // without the table of positions, one without the marks themselves.
+    const QString reader = resultCatalog + QStringLiteral("_reader");
+    const QString readerPassword = QUuid::createUuid().toString(QUuid::Id128);
+    index.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(reader, readerPassword));
+    const auto copy = [&](const QString& from, const QString& to, const QString& without) {
+        index.execute(QStringLiteral("CREATE SCHEMA ") + to);
+        for (const QString& t : ids(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = '%1'")
+                                        .arg(from)))
+            if (t != without)
+                index.execute(QStringLiteral("CREATE TABLE %1.\"%2\" AS TABLE %3.\"%2\"").arg(to, t, from));
+    };
+    copy(QStringLiteral("index_de"), resultCatalog + QStringLiteral("a_de"), QStringLiteral("t_position"));
+    copy(QStringLiteral("index_ir"), resultCatalog + QStringLiteral("a_ir"), QString());
+    copy(QStringLiteral("index_de"), resultCatalog + QStringLiteral("b_de"), QStringLiteral("t_marke"));
+
+    struct Case {
+        const char* cause;
+        QStringList args;
+        QString searchPassword;
+        QStringList said; // in the driver's error output
+    };
+    const QString order = QStringLiteral("--order");
+    const QString searchUser = QStringLiteral("--search-user");
+    const QString indexDatabase = QStringLiteral("--index-database");
+    const Case cases[] = {
+        {"no right to read", {searchUser, reader}, readerPassword,
+         {QStringLiteral("register 15: the search with login '%1' failed").arg(reader), QStringLiteral("does not exist")}},
+        {"refused login", {searchUser, reader}, QStringLiteral("wrong"),
+         {QStringLiteral("register 15: the search with login '%1' failed").arg(reader),
+          QStringLiteral("password authentication failed")}},
+        {"missing table", {indexDatabase, resultCatalog + QStringLiteral("a_{Bestand}")}, {},
+         {QStringLiteral("register 15: the search with login '%1' failed").arg(user),
+          QStringLiteral("relation \"t_position\" does not exist")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        const QString number = QStringLiteral("N-") + QString::fromUtf8(c.cause);
+        const Driven d = drive(resultCatalog,
+                               c.args + QStringList{order, number, QStringLiteral("--expression"), QStringLiteral("MAR = 'A*'"),
+                                                    QStringLiteral("--registers"), QStringLiteral("35,15"),
+                                                    QStringLiteral("--edition"), testsupport::sampleEdition()},
+                               c.searchPassword);
+        EXPECT_EQ(d.exitCode, 1) << qPrintable(d.out) << qPrintable(d.err);
+        for (const QString& text : c.said) EXPECT_TRUE(d.err.contains(text)) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored for order ") + number)) << qPrintable(d.err);
+        EXPECT_FALSE(d.out.contains(QStringLiteral("Order "))) << qPrintable(d.out);
+        EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = ?", {number}), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE auftragsnr = ?", {number}), 0);
+    }
+    // The library alike: ErrorCode keeps the failure, no list.
+    search->ExecuteAndSaveNet2(QStringLiteral("MAR = 'A*'"), QStringLiteral("15"), server, QStringLiteral("Index_{Bestand}"),
+                               reader, QStringLiteral("wrong"), QStringLiteral("N-lib"), server, resultCatalog, user,
+                               password, false);
+    EXPECT_EQ(search->LastNetLdx(), 0);
+    EXPECT_NE(search->ErrorCode(), 0);
+    EXPECT_TRUE(search->NetSearchFailure(15).text.contains(QStringLiteral("password authentication failed")));
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'N-lib'"), 0);
+
+    // Marks the writer cannot read leave their register unstored, not stored as no marks.
+    const Driven unread = drive(resultCatalog, {indexDatabase, resultCatalog + QStringLiteral("b_{Bestand}"), order,
+                                                QStringLiteral("N-unread"), QStringLiteral("--expression"),
+                                                QStringLiteral("MAR = 'A*'"), QStringLiteral("--edition"),
+                                                testsupport::sampleEdition()});
+    EXPECT_EQ(unread.exitCode, 1) << qPrintable(unread.out);
+    EXPECT_TRUE(unread.err.contains(QStringLiteral("register 15 not stored: "))) << qPrintable(unread.err);
+    EXPECT_TRUE(unread.err.contains(QStringLiteral("relation \"t_marke\" does not exist"))) << qPrintable(unread.err);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'N-unread'"), 0);
+
+    // A search without hits stores its empty list; the index login is used, with a warning.
+    const Driven none = drive(resultCatalog, {order, QStringLiteral("N-none"), QStringLiteral("--expression"),
+                                              QStringLiteral("MAR = 'QQQXQQQ'"), QStringLiteral("--edition"),
+                                              testsupport::sampleEdition()});
+    EXPECT_EQ(none.exitCode, 0) << qPrintable(none.err);
+    EXPECT_TRUE(none.out.contains(QStringLiteral("register 15: 0 marks"))) << qPrintable(none.out);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("warning: no --search-user"))) << qPrintable(none.err);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'N-none'"), 2);
+}
+
+// Options that cannot make the order the administrator meant refuse it before it starts:
+// a full or short list without the edition's full texts, a register no list can hold, a
+// protocol folder that is not there.
+TEST_F(ServerModeTest, TheDriverRefusesAnOrderItCannotRunAsAsked) {
+    QTemporaryDir noEdition;
+    const QString edition = QStringLiteral("--edition");
+    const QString registers = QStringLiteral("--registers");
+    struct Case {
+        QStringList args;
+        QString said;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("name its folder with --edition")},
+        {{QStringLiteral("--list")}, QStringLiteral("name its folder with --edition")},
+        {{edition, noEdition.path() + QStringLiteral("/gone")}, QStringLiteral("--edition: folder")},
+        {{edition, noEdition.path()}, QStringLiteral("holds no full-text file of register 15")},
+        {{edition, testsupport::sampleEdition(), registers, QStringLiteral("abc")}, QStringLiteral("\"abc\" is no register")},
+        {{edition, testsupport::sampleEdition(), registers, QStringLiteral("16")}, QStringLiteral("\"16\" is no register")},
+        {{edition, testsupport::sampleEdition(), registers, QStringLiteral("15,99")}, QStringLiteral("\"99\" is no register")},
+        {{edition, testsupport::sampleEdition(), QStringLiteral("--log"), noEdition.path() + QStringLiteral("/gone")},
+         QStringLiteral("--log: folder")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const Driven d = drive(resultCatalog, c.args + QStringList{QStringLiteral("--order"), QStringLiteral("P-1"),
+                                                                   QStringLiteral("--expression"), QStringLiteral("MAR = 'A*'")});
+        EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
+        EXPECT_TRUE(d.err.contains(c.said)) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
+        EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
+    }
+}
+
+// The result server lost in the middle of an order (its session ended while register 35
+// is being stored): the driver says which registers were stored and which not, and why,
+// in a few lines.
+TEST_F(ServerModeTest, AnOrderThatLosesTheResultServerSaysWhatWasStored) {
+    // Register 35's first row waits behind a row of this session until its session ends.
+    hvx::db::ServerConnection blocker;
+    blocker.open(testsupport::pgParameters(resultCatalog));
+    blocker.beginTransaction();
+    blocker.execute(QStringLiteral("INSERT INTO t_result_trademarks (auftragsnr, ldx, bdx, mdx) VALUES ('K-1', 1, 35, 1)"));
+    const int blockerPid = blocker.queryValue(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    QProcess p;
+    startDriver(p, resultCatalog, {QStringLiteral("--order"), QStringLiteral("K-1"), QStringLiteral("--expression"),
+                                   QStringLiteral("MAR = 'A*'"), QStringLiteral("--registers"), QStringLiteral("15,35"),
+                                   QStringLiteral("--edition"), testsupport::sampleEdition(), QStringLiteral("--log"),
+                                   logDir.path()});
+    int waiting = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (waiting == 0 && timer.elapsed() < 60000) {
+        waiting = index.queryValue(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE ? = ANY(pg_blocking_pids(pid))"),
+                                   {blockerPid})
+                      .toInt();
+        if (waiting == 0) QThread::msleep(100);
+    }
+    ASSERT_NE(waiting, 0) << p.readAllStandardError().toStdString();
+    index.queryValue(QStringLiteral("SELECT pg_terminate_backend(?)"), {waiting});
+    blocker.rollback();
+    const Driven d = finished(p);
+    EXPECT_EQ(d.exitCode, 1) << qPrintable(d.out);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("order K-1: registers stored: 15; not stored: 35"))) << qPrintable(d.err);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("register 35 not stored: "))) << qPrintable(d.err);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("terminating connection"))) << qPrintable(d.err) << qPrintable(protocol());
+    EXPECT_LE(d.err.count(u'\n'), 8) << qPrintable(d.err);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'K-1' AND bdx IN (15, 16)"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'K-1' AND bdx IN (35, 36)"), 0);
 }
 
 } // namespace

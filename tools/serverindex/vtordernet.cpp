@@ -12,17 +12,67 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
-QList<int> codesOf(const QString& text) {
+// The registers an order can store; any other code would be searched and then dropped.
+constexpr int kOrderRegisters[] = {15, 35, 45, 55, 65};
+
+// The register codes of --registers; an entry that is no such code sets `refusal`.
+QList<int> codesOf(const QString& text, QString& refusal) {
     QList<int> codes;
     QString t = text;
     t.replace(u',', u' ');
-    for (const QString& part : t.split(u' ', Qt::SkipEmptyParts)) codes << part.toInt();
+    for (const QString& part : t.split(u' ', Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int code = part.toInt(&number);
+        if (!number || std::find(std::begin(kOrderRegisters), std::end(kOrderRegisters), code) == std::end(kOrderRegisters)) {
+            refusal = QStringLiteral("--registers: \"%1\" is no register an order stores (15, 35, 45, 55, 65)").arg(part);
+            return {};
+        }
+        if (!codes.contains(code)) codes << code;
+    }
+    if (codes.isEmpty()) refusal = QStringLiteral("--registers names no register (15, 35, 45, 55, 65)");
     return codes;
+}
+
+// A full or short list reads every mark's full text from the edition: without its files
+// the rows would be stored without goods, owners and representatives.
+QString editionRefusal(const QString& folder, const QList<int>& codes) {
+    if (folder.isEmpty())
+        return QStringLiteral("a full or --list order reads the marks' full texts from the edition: name its folder "
+                              "with --edition (or store the counts alone with --count-only)");
+    const QDir dir(folder);
+    if (!dir.exists()) return QStringLiteral("--edition: folder \"%1\" does not exist").arg(folder);
+    for (int code : codes)
+        if (dir.entryList({QStringLiteral("VTRD%1*.HVX").arg(code)}, QDir::Files).isEmpty())
+            return QStringLiteral("--edition: folder \"%1\" holds no full-text file of register %2 (VTRD%2*.HVX)")
+                .arg(folder)
+                .arg(code);
+    return {};
+}
+
+// A server's message as one line of the order's outcome: its first line, without the
+// severity word (the driver's detail lines stay in the protocol).
+QString reasonOf(const QString& text) {
+    QString line = text.trimmed().section(u'\n', 0, 0).trimmed();
+    for (const char* severity : {"ERROR:", "FATAL:"})
+        if (line.startsWith(QLatin1String(severity))) line = line.mid(qstrlen(severity)).trimmed();
+    return line;
+}
+
+// The database driver warns once per failing call, a lost server some thirty times over;
+// the order's own lines name the cause.
+void quietSqlDriver(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg)
+        for (const char* driver : {"QSql", "QPSQL", "Unable to free statement"})
+            if (message.startsWith(QLatin1String(driver))) return;
+    QTextStream(stderr) << qFormatLogMessage(type, context, message) << "\n";
 }
 
 hvx::db::ServerParameters parameters(const QString& server, const QString& catalog, const QString& user,
@@ -47,16 +97,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption indexServer(QStringLiteral("index-server"), QStringLiteral("Index server: host:port/database."), QStringLiteral("server"));
     const QCommandLineOption indexDatabase(QStringLiteral("index-database"), QStringLiteral("Index catalog; {Bestand} becomes DE, IR, EU, CH, AT (default Index_{Bestand})."), QStringLiteral("catalog"), QStringLiteral("Index_{Bestand}"));
     const QCommandLineOption indexUser(QStringLiteral("index-user"), QStringLiteral("Login of the index server."), QStringLiteral("user"));
-    const QCommandLineOption searchUser(QStringLiteral("search-user"), QStringLiteral("Read-only login the search uses on the index server (default: the index login); --load-edition creates it."), QStringLiteral("user"));
+    const QCommandLineOption searchUser(QStringLiteral("search-user"), QStringLiteral("Read-only login the search uses on the index server (default, with a warning: the index login); --load-edition creates it."), QStringLiteral("user"));
     const QCommandLineOption resultServer(QStringLiteral("result-server"), QStringLiteral("Result server (default: the index server)."), QStringLiteral("server"));
-    const QCommandLineOption resultDatabase(QStringLiteral("result-database"), QStringLiteral("Catalog of the result tables."), QStringLiteral("catalog"));
+    const QCommandLineOption resultDatabase(QStringLiteral("result-database"), QStringLiteral("Schema of the result tables in the result server's database."), QStringLiteral("schema"));
     const QCommandLineOption resultUser(QStringLiteral("result-user"), QStringLiteral("Login of the result server (default: the index login)."), QStringLiteral("user"));
     const QCommandLineOption order(QStringLiteral("order"), QStringLiteral("Order number."), QStringLiteral("number"));
     const QCommandLineOption expression(QStringLiteral("expression"), QStringLiteral("Search expression."), QStringLiteral("text"));
     const QCommandLineOption registers(QStringLiteral("registers"), QStringLiteral("Register codes, e.g. \"15,35\" (default 15)."), QStringLiteral("codes"), QStringLiteral("15"));
     const QCommandLineOption countOnly(QStringLiteral("count-only"), QStringLiteral("Store the summary rows only."));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Store short rows instead of full data."));
-    const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Data edition folder: full-text and logo files."), QStringLiteral("folder"));
+    const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Data edition folder: full-text and logo files (needed unless --count-only)."), QStringLiteral("folder"));
     const QCommandLineOption load(QStringLiteral("load-edition"), QStringLiteral("Copy the edition's registers into the index server first."));
     const QCommandLineOption create(QStringLiteral("create-result-tables"), QStringLiteral("Create the result tables in the result catalog first (when missing)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Folder of the search protocol."), QStringLiteral("folder"));
@@ -76,10 +126,22 @@ int main(int argc, char** argv) {
     const QString rUser = cl.isSet(resultUser) ? cl.value(resultUser) : iUser;
     const QString rPassword =
         qEnvironmentVariableIsSet("VANTREL_RESULT_PASSWORD") ? qEnvironmentVariable("VANTREL_RESULT_PASSWORD") : iPassword;
-    const QList<int> codes = codesOf(cl.value(registers));
+    QString refusal;
+    const QList<int> codes = codesOf(cl.value(registers), refusal);
+    if (refusal.isEmpty() && !cl.isSet(countOnly)) refusal = editionRefusal(cl.value(edition), codes);
+    if (refusal.isEmpty() && cl.isSet(log) && !QDir(cl.value(log)).exists())
+        refusal = QStringLiteral("--log: folder \"%1\" does not exist").arg(cl.value(log));
+    if (!refusal.isEmpty()) {
+        err << "vtordernet: " << refusal << "; nothing stored\n";
+        return 2;
+    }
     // The search reads the registers with a login of its own when one is named.
     const QString sUser = cl.isSet(searchUser) ? cl.value(searchUser) : iUser;
     const QString sPassword = cl.isSet(searchUser) ? qEnvironmentVariable("VANTREL_SEARCH_PASSWORD") : iPassword;
+    if (!cl.isSet(searchUser))
+        err << "vtordernet: warning: no --search-user: the search reads the registers with the index login, which "
+               "may change them; give it a login that can only read them\n";
+    qInstallMessageHandler(quietSqlDriver);
 
     try {
         if (cl.isSet(load)) {
@@ -133,9 +195,36 @@ int main(int argc, char** argv) {
         }
     }
     const int ldx = search.LastNetLdx();
-    if (search.ErrorCode() != 0) err << "vtordernet: error " << search.ErrorCode() << ": " << search.ErrorDescription() << "\n";
+    const QString orderText = QStringLiteral("order ") + cl.value(order);
+    // A register whose search failed: the order stored nothing (see FillResultNet).
+    bool searchFailed = false;
+    for (int c : codes) {
+        const hvx::clsSearch::NetFailure f = search.NetSearchFailure(qint16(c));
+        if (f.code == 0) continue;
+        searchFailed = true;
+        err << "vtordernet: register " << c << ": the search with login '" << f.login << "' failed: error " << f.code
+            << ": " << reasonOf(f.text) << "\n";
+    }
+    // Registers the save took up but could not store, and the cause.
+    QStringList stored, lost;
+    bool explained = searchFailed;
+    for (const auto& o : search.NetStoreOutcomes()) {
+        (o.stored ? stored : lost) << QString::number(o.Bestand);
+        if (!o.stored)
+            err << "vtordernet: register " << o.Bestand << " not stored: " << reasonOf(o.cause) << "\n";
+        else if (o.errors > 0)
+            err << "vtordernet: register " << o.Bestand << " stored, but " << o.errors
+                << " of its rows or steps failed (see the protocol): " << reasonOf(o.cause) << "\n";
+        explained = explained || !o.stored || o.errors > 0;
+    }
+    if (!lost.isEmpty())
+        err << "vtordernet: " << orderText << ": registers stored: "
+            << (stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", ")))
+            << "; not stored: " << lost.join(QStringLiteral(", ")) << "\n";
+    if (!explained && search.ErrorCode() != 0)
+        err << "vtordernet: error " << search.ErrorCode() << ": " << search.ErrorDescription() << "\n";
     if (ldx == 0) {
-        err << "vtordernet: nothing stored\n";
+        err << "vtordernet: nothing stored for " << orderText << "\n";
         return 1;
     }
     // The summary: one line per register code of the stored list.
@@ -153,5 +242,5 @@ int main(int argc, char** argv) {
         err << "vtordernet: " << e.description() << "\n";
         return 1;
     }
-    return search.ErrorCode() == 0 ? 0 : 1;
+    return search.ErrorCode() == 0 && lost.isEmpty() ? 0 : 1;
 }
