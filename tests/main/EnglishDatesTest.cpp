@@ -311,7 +311,7 @@ TEST_F(EnglishDates, EveryPlaceAUserReadsADateWritesItDayFirst) {
              QTest::mouseClick(jobs->viewport(), Qt::LeftButton, {}, jobs->visualItemRect(jobs->topLevelItem(0)).center());
              return jobs->topLevelItem(0)->text(5) + u'\n' + batchWindow.findChild<QLabel*>("lblStatus")->text();
          },
-         {kDayFirst + QStringLiteral(" 9:30:00 AM - Successful"), kDayFirst + QStringLiteral(" 9:30:00 AM")},
+         {kDayFirst + QStringLiteral(" 09:30:00 - Successful"), kDayFirst + QStringLiteral(" 09:30:00")},
          2},
     };
     for (const Place& place : places) {
