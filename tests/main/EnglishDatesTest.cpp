@@ -159,21 +159,7 @@ protected:
     QString previewText() {
         auto dlg = openPrint(false);
         choose(*dlg);
-        QString text;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* preview = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
-            if (!preview || preview->presenter().previewPending() || preview->pbFortschritt()->isVisible()) return;
-            const PrintDocument* doc = preview->presenter().document();
-            if (!doc || doc->pages().isEmpty() || !text.isEmpty()) return;
-            for (const PrintPage& page : doc->pages()) text += page.lines().join(u'\n') + u'\n';
-            preview->close();
-        });
-        poll.start();
-        QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton);
-        poll.stop();
-        return text;
+        return printtest::previewText([&] { QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton); });
     }
 
     MemoryTreeSink sink;
