@@ -21,7 +21,8 @@ const FormatService& FormatService::of(const QString& sprache) {
 
 QString FormatService::formatTime(const QTime& time) const {
     if (!time.isValid()) return {};
-    return time.toString(m_region == Region::German ? QStringLiteral("HH:mm:ss") : QStringLiteral("h:mm:ss AP"));
+    // One clock in both languages: the 24-hour form every other time of the program has.
+    return time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString FormatService::formatDateTime(const QDateTime& when, bool dropMidnight) const {

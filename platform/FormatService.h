@@ -42,7 +42,7 @@ public:
     // date among other words included, and every value in the German region come back
     // unchanged.
     QString fromGermanDate(const QString& value) const;
-    // Long time: "09:30:15" (German), "9:30:15 AM" (English).
+    // Long time on the 24-hour clock, the same in both regions: "09:30:15", "13:59:27".
     QString formatTime(const QTime& time) const;
     // Short date, a blank and long time; with `dropMidnight` the date alone at 00:00:00.
     QString formatDateTime(const QDateTime& when, bool dropMidnight = false) const;

@@ -1,6 +1,7 @@
 #include "main/formats/clsFormatFields.h"
 
 #include "platform/RuntimeError.h"
+#include "result/model/clsDefinitionen.h"
 
 namespace hvx {
 
@@ -162,6 +163,23 @@ QVector<qint32> clsFormatFields::KatalogIds() {
     for (const auto& z : kKatalog)
         ids.push_back(z.id);
     return ids;
+}
+
+bool clsFormatFields::IsDate(qint32 id) {
+    switch (id) {
+    case hvx_FormatField_ADatum:
+    case hvx_FormatField_EDatum:
+    case hvx_FormatField_VDatum:
+    case hvx_FormatField_BDatum:
+    case hvx_FormatField_KDatum:
+    case hvx_FormatField_MWDatum:
+    case hvx_FormatField_OWDatum:
+    case hvx_FormatField_VerlDatum:
+    case hvx_FormatField_Stand:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace hvx

@@ -49,6 +49,10 @@ public:
     static QString GetDefaultText(qint32 id, const QString& sprache);
     // The ids that have a default text, ascending.
     static QVector<qint32> KatalogIds();
+    // Whether field `id` holds a date of the record (filing, registration, renewal, data
+    // state and the like): the only values a list shows in its language's date form, so a
+    // mark text or an owner that merely looks like a date is printed as it stands.
+    static bool IsDate(qint32 id);
 
 private:
     struct Spalte {

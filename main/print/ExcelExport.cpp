@@ -248,7 +248,8 @@ void ExcelExport::fillRow(Row& row, const std::vector<Column>& columns) {
                     ++number;
                 } else if (id != hvx_FormatField_Logo) {
                     const QString field = row.marken->GetField(row.mdx, hvx_Format_Fields(id));
-                    texts << Zellwert(columns[c].englishDates ? FormatService::english().fromGermanDate(field) : field);
+                    const bool english = columns[c].englishDates && clsFormatFields::IsDate(id);
+                    texts << Zellwert(english ? FormatService::english().fromGermanDate(field) : field);
                 }
             }
             Row::Cell& cell = row.cells[c];

@@ -59,6 +59,7 @@ bool summaryField(qint32 id) {
 // Fields whose value is one thing to a reader, a number, a code with its number, a
 // reference or a date: a line of a cell keeps each whole, in every output.
 bool wholeField(qint32 id) {
+    if (clsFormatFields::IsDate(id)) return true;
     switch (id) {
     case hvx_FormatField_Lfd:
     case hvx_FormatField_PubNr:
@@ -67,17 +68,9 @@ bool wholeField(qint32 id) {
     case hvx_FormatField_Aktenzeichen:
     case hvx_FormatField_BJahr:
     case hvx_FormatField_Fundstelle:
-    case hvx_FormatField_ADatum:
-    case hvx_FormatField_EDatum:
-    case hvx_FormatField_VDatum:
     case hvx_FormatField_VHeft:
     case hvx_FormatField_VSeite:
     case hvx_FormatField_VJahr:
-    case hvx_FormatField_BDatum:
-    case hvx_FormatField_KDatum:
-    case hvx_FormatField_MWDatum:
-    case hvx_FormatField_OWDatum:
-    case hvx_FormatField_VerlDatum:
     case hvx_FormatField_ID:
         return true;
     default:
@@ -187,9 +180,10 @@ void frmPreviewPresenter::formatRow(clsMarken& marken, qint32 mdx, qint16, const
                 const qint32 v = qint32(vb::Val(marken.GetField(mdx, hvx_FormatField_Status)));
                 if (v != 0) cell += vantrel::modTexte::StatusText(v, m_sprache);
             } else {
-                // A value that is one date in the print language's form, as the record
-                // view and the cover sheet write it.
-                QString value = FormatService::of(m_sprache).fromGermanDate(marken.GetField(mdx, hvx_Format_Fields(id)));
+                // A date field in the print language's form, as the record view and the
+                // cover sheet write it; any other text as the record has it.
+                QString value = marken.GetField(mdx, hvx_Format_Fields(id));
+                if (clsFormatFields::IsDate(id)) value = FormatService::of(m_sprache).fromGermanDate(value);
                 value.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
                 value.replace(u'\n', u'\r');
                 cell += wholeField(id) ? unbreakable(value) : value;

@@ -249,7 +249,7 @@ TEST_F(BatchWindow, DefaultSizeAfterARunInBothLanguages) {
         const char* status;  // of a successful job
         const char* shot;
     } cases[] = {{"DE", "05.03.2024 09:30:00 - Erfolgreich", "batch_window_default_DE"},
-                 {"EN", "05/03/2024 9:30:00 AM - Successful", "batch_window_default_EN"}};
+                 {"EN", "05/03/2024 09:30:00 - Successful", "batch_window_default_EN"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sprache);
         param->setPgmSprache(c.sprache);
@@ -267,6 +267,33 @@ TEST_F(BatchWindow, DefaultSizeAfterARunInBothLanguages) {
         for (int i = 0; i < 6; ++i) right += w->lwSuche()->columnWidth(i);
         EXPECT_LE(right, w->lwSuche()->viewport()->width() + 1) << "no column beyond the window";
         shoot(*w, c.shot);
+    }
+}
+
+// The times of the jobs' last runs, in the list and in the status line of the chosen job:
+// one 24-hour clock in both languages, a night and an afternoon run alike.
+TEST_F(BatchWindow, RunTimesOnTheOneClockInBothLanguages) {
+    const QDate day(2026, 12, 16);
+    struct Case {
+        const char* sprache;
+        QTime time;
+        const char* status; // the job's status column
+    } cases[] = {{"EN", QTime(1, 59, 27), "16/12/2026 01:59:27 - Successful"},
+                 {"EN", QTime(13, 59, 27), "16/12/2026 13:59:27 - Successful"},
+                 {"DE", QTime(13, 59, 27), "16.12.2026 13:59:27 - Erfolgreich"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.sprache), c.time.toString()).toStdString());
+        param->setPgmSprache(c.sprache);
+        project(2);
+        batch().Auftrag(2)->setErfolgreich(true);
+        batch().Auftrag(2)->setAusfuehrung(QDateTime(day, c.time));
+        auto w = open();
+        EXPECT_EQ(column(*w, 5), (QStringList{"", c.status}));
+        QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 2));
+        const QString label = w->findChild<QLabel*>("lblStatus")->text();
+        const QString when = QString::fromLatin1(c.status).section(" - ", 0, 0);
+        EXPECT_TRUE(label.contains(when)) << label.toStdString();
+        EXPECT_FALSE(label.contains("AM") || label.contains("PM")) << label.toStdString();
     }
 }
 

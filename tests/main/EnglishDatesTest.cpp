@@ -159,21 +159,7 @@ protected:
     QString previewText() {
         auto dlg = openPrint(false);
         choose(*dlg);
-        QString text;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* preview = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
-            if (!preview || preview->presenter().previewPending() || preview->pbFortschritt()->isVisible()) return;
-            const PrintDocument* doc = preview->presenter().document();
-            if (!doc || doc->pages().isEmpty() || !text.isEmpty()) return;
-            for (const PrintPage& page : doc->pages()) text += page.lines().join(u'\n') + u'\n';
-            preview->close();
-        });
-        poll.start();
-        QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton);
-        poll.stop();
-        return text;
+        return printtest::previewText([&] { QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton); });
     }
 
     MemoryTreeSink sink;
@@ -311,7 +297,7 @@ TEST_F(EnglishDates, EveryPlaceAUserReadsADateWritesItDayFirst) {
              QTest::mouseClick(jobs->viewport(), Qt::LeftButton, {}, jobs->visualItemRect(jobs->topLevelItem(0)).center());
              return jobs->topLevelItem(0)->text(5) + u'\n' + batchWindow.findChild<QLabel*>("lblStatus")->text();
          },
-         {kDayFirst + QStringLiteral(" 9:30:00 AM - Successful"), kDayFirst + QStringLiteral(" 9:30:00 AM")},
+         {kDayFirst + QStringLiteral(" 09:30:00 - Successful"), kDayFirst + QStringLiteral(" 09:30:00")},
          2},
     };
     for (const Place& place : places) {

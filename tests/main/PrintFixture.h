@@ -6,6 +6,8 @@
 #include "main/formats/clsFormate.h"
 #include "main/print/frmPreviewPresenter.h"
 #include "main/print/KeinDrucker.h"
+#include "main/print/PrintPage.h"
+#include "main/print/frmPreview.h"
 #include "main/print/PrinterPort.h"
 #include "platform/Progress.h"
 #include "result/model/clsBestand.h"
@@ -15,8 +17,11 @@
 #include "support/PromptScope.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +31,35 @@ namespace printtest {
 
 using namespace hvx;
 using namespace hvx::print;
+
+// Runs `openPreview`, which brings up the print preview, and hands the preview window to
+// `laidOut` once its run has laid its pages out; the window is closed then.
+inline void whenPreviewLaidOut(const std::function<void()>& openPreview,
+                               const std::function<void(frmPreview&)>& laidOut) {
+    bool done = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
+        if (!preview || done || preview->presenter().previewPending() || preview->pbFortschritt()->isVisible()) return;
+        const PrintDocument* doc = preview->presenter().document();
+        if (!doc || doc->pages().isEmpty()) return;
+        done = true;
+        laidOut(*preview);
+        preview->close();
+    });
+    poll.start();
+    openPreview();
+}
+
+// The text of the print preview's pages, as `openPreview` brings the preview up.
+inline QString previewText(const std::function<void()>& openPreview) {
+    QString text;
+    whenPreviewLaidOut(openPreview, [&](frmPreview& preview) {
+        for (const PrintPage& page : preview.presenter().document()->pages()) text += page.lines().join(u'\n') + u'\n';
+    });
+    return text;
+}
 
 class CountingVendor : public VendorPort {
 public:

@@ -1,6 +1,7 @@
 // The print and export dialog driven as a user would: counts and default ticks, the
 // offered forms and fonts, preview, exports in every format, the checks of OK and Cancel
 // in the middle of a run.
+#include "PdfReading.h"
 #include "PrintFixture.h"
 #include "XlsxReader.h"
 #include "main/core/DialogPrompt.h"
@@ -9,6 +10,8 @@
 #include "main/print/frmPreview.h"
 #include "main/print/PrintExport.h"
 #include "main/print/frmPrint.h"
+#include "platform/Ansi.h"
+#include "result/render/RtfReader.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -26,7 +29,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <functional>
 
 
 namespace printtest {
@@ -216,20 +222,9 @@ TEST_F(frmPrintTest, EnglishExportModeShowsItsCaptionsAndTheWorkbookChoice) {
 TEST_F(frmPrintTest, PreviewOpensThePreviewWindowAndKeepsTheDialog) {
     auto dlg = open(false);
     int pages = -1;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
-        if (!preview) return;
-        const PrintDocument* doc = preview->presenter().document();
-        // The layout pumps events while it runs: wait for its first page.
-        if (!doc || preview->presenter().previewPending() || doc->pages().isEmpty()) return;
-        pages = int(doc->pages().size());
-        preview->close();
-    });
-    poll.start();
-    click(*dlg, "cmdVorschau");
-    poll.stop();
+    // The layout pumps events while it runs: the pages are counted once it has laid them out.
+    whenPreviewLaidOut([&] { click(*dlg, "cmdVorschau"); },
+                       [&](frmPreview& preview) { pages = int(preview.presenter().document()->pages().size()); });
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(opened.isEmpty());
@@ -290,6 +285,104 @@ TEST_F(frmPrintTest, ExportsNameTheFontByItsFamily) {
         EXPECT_TRUE(bytes.contains(c.named)) << bytes.left(600).constData();
         EXPECT_FALSE(bytes.contains(c.notNamed));
     }
+}
+
+// An English list turns the record's dates into the English form and nothing else: a
+// word mark "11.11.2011" and an owner whose name looks like a date stay as the record has
+// them, in the preview and in every export, beside the filing and data-state dates.
+TEST_F(frmPrintTest, AnEnglishListTurnsOnlyTheDateFieldsIntoEnglishDates) {
+    param.setPgmSprache(QStringLiteral("EN"));
+    formate.setName(3, QStringLiteral("DE"), QStringLiteral("Marken und Daten"));
+    formate.setName(3, QStringLiteral("EN"), QStringLiteral("Marks and dates"));
+    formate.setListe(3, true);
+    clsFormatFields& f = formate.Fields(3);
+    const qint32 ids[] = {hvx_FormatField_hvxMarke, hvx_FormatField_Markentext, hvx_FormatField_Inhaber_Name,
+                          hvx_FormatField_ADatum, hvx_FormatField_Stand};
+    for (qint16 c = 1; c <= 5; ++c) {
+        f.setField(c, 1, ids[c - 1]);
+        f.setHeader(c, QStringLiteral("EN"), QStringLiteral("C%1").arg(c));
+        f.setBreite(c, 20);
+    }
+    // The one mark answered "Yes": filed 5 November 2031, its data state of the same day.
+    const qint32 mdx = mark(15, QStringLiteral("11.11.2011"), hvx_antwort_Ja);
+    clsMarken& m = *result.Bestand(1)->Marken(15);
+    QStringList main;
+    for (int n = 1; n <= 33; ++n) main << (n == 3 ? QStringLiteral("11.11.2011") : QString());
+    m.setStringVar(mdx, toAnsi(QStringList{main.join(u'|'), QStringLiteral("0"), QString(),
+                                           QStringLiteral("1|01.02.2003|Berlin|10115|Hauptstr. 1")}
+                                   .join(u'\t')));
+    QByteArray fix(100, '\0');
+    fix.replace(6, 4, QByteArray("\x07\xEF\x0B\x05", 4));
+    m.setStringFix(mdx, fix);
+    m.setStand(mdx, QStringLiteral("05.11.2031"));
+
+    // The list as an English user chose it: this format, the marks answered "Yes".
+    auto choose = [&](frmPrint& dlg) {
+        auto* forms = w<QComboBox>(dlg, "cboAusgabeform");
+        forms->setCurrentIndex(forms->findText(QStringLiteral("Marks and dates")));
+        ASSERT_EQ(forms->currentText(), QStringLiteral("Marks and dates"));
+        w<QComboBox>(dlg, "cboDruckSprache")->setCurrentIndex(1);
+        w<QCheckBox>(dlg, "chkDeckblatt")->setChecked(false);
+        w<QCheckBox>(dlg, "chkJa")->setChecked(true);
+        for (const char* box : {"chkNein", "chkUnsicher", "chkUnbeantwortete"}) w<QCheckBox>(dlg, box)->setChecked(false);
+    };
+    // The file of export format `index` (0 PDF, 1 rich text, 2 HTML, 3 workbook).
+    auto exported = [&](int index, const char* name) {
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(index);
+        choose(*dlg);
+        const QString file = dir.file(QLatin1String(name));
+        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
+        click(*dlg, "cmdOK");
+        EXPECT_EQ(dlg->result(), QDialog::Accepted) << name;
+        return file;
+    };
+    auto documentText = [](const QTextDocument& doc) { return doc.toPlainText(); };
+
+    const struct {
+        const char* output;
+        std::function<QString()> read; // what the user reads there
+    } outputs[] = {
+        {"print preview",
+         [&] {
+             auto dlg = open(false);
+             choose(*dlg);
+             return previewText([&] { click(*dlg, "cmdVorschau"); });
+         }},
+        {"PDF", [&] { return pdfreading::runProgram(QStringLiteral("pdftotext"), {exported(0, "list.pdf"), QStringLiteral("-")}); }},
+        {"rich text",
+         [&] {
+             QTextDocument doc;
+             RtfReader::readBytes(testsupport::readAll(exported(1, "list.rtf")), doc);
+             return documentText(doc);
+         }},
+        {"HTML",
+         [&] {
+             QTextDocument doc;
+             doc.setHtml(QString::fromUtf8(testsupport::readAll(exported(2, "list.htm"))));
+             return documentText(doc);
+         }},
+        {"workbook",
+         [&] {
+             const XlsxSheet sheet = readXlsx(exported(3, "list.xlsx"));
+             QStringList rows;
+             for (const QStringList& row : sheet.rows) rows << row.join(u'\t');
+             return rows.join(u'\n');
+         }},
+    };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.output);
+        const QString text = o.read();
+        // The mark text twice, the owner once, as the record has them.
+        EXPECT_EQ(text.count(QStringLiteral("11.11.2011")), 2) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("01.02.2003")), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("11/11/2011")) || text.contains(QStringLiteral("01/02/2003")))
+            << text.toStdString();
+        // The two dates in the English form, day first.
+        EXPECT_EQ(text.count(QStringLiteral("05/11/2031")), 2) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("05.11.2031"))) << text.toStdString();
+    }
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 
 TEST(PrintExportTest, DocumentFontFamilyLeavesTheFoundryOut) {

@@ -148,7 +148,10 @@ TEST(FormatService, DatesInBothRegions) {
     EXPECT_EQ(en.formatDate(QDate(2005, 3, 15)), "15/03/2005");
     EXPECT_EQ(en.formatDate(QDate(2026, 11, 5)), "05/11/2026");
     EXPECT_EQ(de.formatDate(QDate(2026, 11, 5)), "05.11.2026");
-    EXPECT_EQ(en.formatDateTime(QDateTime(QDate(2026, 11, 5), QTime(9, 30, 15))), "05/11/2026 9:30:15 AM");
+    // One clock in both regions: the 24-hour one.
+    EXPECT_EQ(en.formatDateTime(QDateTime(QDate(2026, 11, 5), QTime(9, 30, 15))), "05/11/2026 09:30:15");
+    EXPECT_EQ(en.formatDateTime(QDateTime(QDate(2026, 12, 16), QTime(13, 59, 27))), "16/12/2026 13:59:27");
+    EXPECT_EQ(de.formatDateTime(QDateTime(QDate(2026, 12, 16), QTime(13, 59, 27))), "16.12.2026 13:59:27");
     EXPECT_EQ(de.parseDate("15.03.2005"), QDate(2005, 3, 15));
     EXPECT_EQ(de.parseDate("1.2.05"), QDate(2005, 2, 1));
     EXPECT_EQ(de.parseDate("1.2.75"), QDate(1975, 2, 1));
