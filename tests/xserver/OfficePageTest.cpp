@@ -14,11 +14,9 @@
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
-using xtest::ScreenWindow;
 using xtest::Sight;
 
 // The letter pictures of enabled tools (a bordered square of this fill with a letter in
@@ -30,10 +28,13 @@ QList<QPoint> letterTools(const QImage& screen) {
         for (int x = 0; x < screen.width(); ++x) {
             if (screen.pixel(x, y) != fill) continue;
             const QPoint at(x, y);
-            const auto near = std::find_if(boxes.begin(), boxes.end(),
-                                           [&](const QRect& b) { return b.adjusted(-2, -2, 2, 2).contains(at); });
-            if (near == boxes.end()) boxes << QRect(at, QSize(1, 1));
-            else *near |= QRect(at, QSize(1, 1));
+            const auto near = std::find_if(boxes.begin(), boxes.end(), [&](const QRect& b) {
+                return b.adjusted(-2, -2, 2, 2).contains(at);
+            });
+            if (near == boxes.end())
+                boxes << QRect(at, QSize(1, 1));
+            else
+                *near |= QRect(at, QSize(1, 1));
         }
     QList<QPoint> centres;
     for (const QRect& b : boxes)
@@ -44,7 +45,8 @@ QList<QPoint> letterTools(const QImage& screen) {
 class OfficePageTest : public xtest::ScreenTest {};
 
 TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
-    if (!QFile::exists(sampleresult::sample() + QStringLiteral("IDX15I0.HVX"))) GTEST_SKIP() << "no sample edition";
+    if (!QFile::exists(sampleresult::sample() + QStringLiteral("IDX15I0.HVX")))
+        GTEST_SKIP() << "no sample edition";
     // One list of German marks with their full records.
     const QString file = m_home.file(QStringLiteral("marks.vtr"));
     {
@@ -53,7 +55,8 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
         ASSERT_TRUE(result->SaveToFile(file, "EN"));
     }
     QProcessEnvironment variables;
-    variables.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--proxy-server=http://127.0.0.1:9"));
+    variables.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                     QStringLiteral("--proxy-server=http://127.0.0.1:9"));
     ASSERT_TRUE(startProgram({file}, variables));
 
     ASSERT_NE(clickWord(0, QStringLiteral("English")), 0u);
@@ -63,34 +66,40 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
     // is chosen by a click on its row.
     const std::optional<Sight> tree = topShowing(readme, QStringLiteral("German"));
     ASSERT_TRUE(tree);
-    const QRect list = tree->text.find(QStringLiteral("Identical"))->box;
+    const xtest::ScreenWord* listRow = tree->text.find(QStringLiteral("Identical"));
+    ASSERT_TRUE(listRow) << "the list's row reads: " << m_seen.toStdString();
+    const QRect list = listRow->box;
     const QRect reg = tree->text.find(QStringLiteral("German"))->box;
     const QPoint origin = tree->window.rect.topLeft();
     ASSERT_TRUE(m_display.click(origin + reg.center()));
     ASSERT_TRUE(m_display.keys(QStringLiteral("Right")));
-    QThread::msleep(500);
+    QThread::msleep(500); // the rows below it are laid out
     ASSERT_TRUE(m_display.click(origin + reg.center() + QPoint(0, reg.center().y() - list.center().y())));
     // The window as large as the screen, so that the mark's tool bar shows all its tools.
     ASSERT_TRUE(m_display.resize(tree->window.id, QSize(1270, 990)));
-    QThread::sleep(1);
+    QThread::sleep(1); // the mark shown and the window laid out anew
 
     // The office tool is a letter tool of the mark's bar (the lowest row of tools), the one
     // whose tip names the office; it lies to the right of the print tool.
     QList<QPoint> tools = letterTools(m_display.grab());
     ASSERT_FALSE(tools.isEmpty());
-    const int row = std::max_element(tools.begin(), tools.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); })->y();
+    const int row =
+        std::max_element(tools.begin(), tools.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); })->y();
     std::sort(tools.begin(), tools.end(), [](QPoint a, QPoint b) { return a.x() > b.x(); });
     std::optional<QPoint> officeTool;
     for (const QPoint tool : std::as_const(tools)) {
         if (tool.y() != row) continue;
         ASSERT_TRUE(m_display.hover(tool));
-        if (waitForTop(tree->window.id, [](const xtest::ScreenText& t) { return t.find(QStringLiteral("patent")); }, 3000)) {
+        if (waitForTop(
+                tree->window.id, [](const xtest::ScreenText& t) { return t.find(QStringLiteral("patent")); },
+                3000)) {
             officeTool = tool;
             break;
         }
     }
     testsupport::screenshot(windowsPicture(), QStringLiteral("office-page-tree"));
-    ASSERT_TRUE(officeTool) << "no tool of the mark's bar says \"to patent office...\"; read last: " << m_seen.toStdString();
+    ASSERT_TRUE(officeTool) << "no tool of the mark's bar says \"to patent office...\"; read last: "
+                            << m_seen.toStdString();
     // A pixel beside where the pointer rests: a move onto itself would wait for a motion
     // that never comes.
     ASSERT_TRUE(m_display.click(*officeTool + QPoint(1, 1)));
@@ -98,10 +107,11 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
     // The program lives on, its pane over the page saying that the page cannot be reached.
     // Only the pane's top is read, below the tool bar: the whole window takes the reader long.
     const QRect window = m_display.windows().last().rect;
-    const QRect paneTop(QPoint(window.left() + window.width() / 3, row + 10), QPoint(window.right(), row + 200));
+    const QRect paneTop(QPoint(window.left() + window.width() / 3, row + 10),
+                        QPoint(window.right(), row + 200));
     bool offline = false;
-    for (const QDeadlineTimer deadline(xtest::kShowsWithin); !offline && !deadline.hasExpired() && m_program->running();
-         QThread::msleep(200)) {
+    for (const QDeadlineTimer deadline(xtest::kShowsWithin);
+         !offline && !deadline.hasExpired() && m_program->running(); QThread::msleep(200)) {
         const xtest::ScreenText text = xtest::readScreenText(m_display.grab().copy(paneTop), m_reading);
         m_seen = text.error.isEmpty() ? text.text() : text.error;
         offline = m_seen.simplified().contains(QStringLiteral("cannot be reached"));

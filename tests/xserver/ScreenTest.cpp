@@ -29,9 +29,10 @@ Program::Program(const XvfbDisplay& display, const QString& home, const QStringL
         environment.insert(name, variables.value(name));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral(VANTREL_BINARY_DIR "/main/Vantrel"),
-                    QStringList{QStringLiteral("--edition"), QStringLiteral(VANTREL_BINARY_DIR "/edition/sample")} +
-                        arguments);
+    m_process.start(
+        QStringLiteral(VANTREL_BINARY_DIR "/main/Vantrel"),
+        QStringList{QStringLiteral("--edition"), QStringLiteral(VANTREL_BINARY_DIR "/edition/sample")} +
+            arguments);
 }
 
 Program::~Program() {
@@ -40,7 +41,9 @@ Program::~Program() {
     m_process.waitForFinished(testsupport::hangBound(10000));
 }
 
-bool Program::started() { return m_process.waitForStarted(testsupport::hangBound(10000)); }
+bool Program::started() {
+    return m_process.waitForStarted(testsupport::hangBound(10000));
+}
 
 bool ScreenTest::startProgram(const QStringList& arguments, const QProcessEnvironment& variables) {
     if (!m_display.running()) {
@@ -53,7 +56,8 @@ bool ScreenTest::startProgram(const QStringList& arguments, const QProcessEnviro
     return false;
 }
 
-std::optional<Sight> ScreenTest::waitForTop(quint32 previous, const std::function<bool(const ScreenText&)>& wanted,
+std::optional<Sight> ScreenTest::waitForTop(quint32 previous,
+                                            const std::function<bool(const ScreenText&)>& wanted,
                                             qint64 within) {
     const QDeadlineTimer deadline(within);
     while (!deadline.hasExpired() && m_program->running()) {
@@ -84,9 +88,11 @@ std::optional<ScreenWindow> ScreenTest::waitForFocus() {
 }
 
 std::optional<Sight> ScreenTest::topShowing(quint32 previous, const QString& word) {
-    const std::optional<Sight> sight = waitForTop(previous, [&](const ScreenText& t) { return t.find(word); });
+    const std::optional<Sight> sight =
+        waitForTop(previous, [&](const ScreenText& t) { return t.find(word); });
     if (!sight)
-        ADD_FAILURE() << "no window on top shows \"" << word.toStdString() << "\"; read last: " << m_seen.toStdString()
+        ADD_FAILURE() << "no window on top shows \"" << word.toStdString()
+                      << "\"; read last: " << m_seen.toStdString()
                       << "\nprogram output: " << m_program->output().toStdString();
     return sight;
 }
@@ -96,7 +102,8 @@ quint32 ScreenTest::acceptWindow(quint32 previous, const QString& word) {
     if (!sight) return 0;
     const std::optional<ScreenWindow> focused = waitForFocus();
     if (!focused || focused->id != sight->window.id) {
-        ADD_FAILURE() << "the window that shows \"" << word.toStdString() << "\" has not taken the keyboard focus";
+        ADD_FAILURE() << "the window that shows \"" << word.toStdString()
+                      << "\" has not taken the keyboard focus";
         return 0;
     }
     EXPECT_TRUE(m_display.keys(QStringLiteral("Return")));
