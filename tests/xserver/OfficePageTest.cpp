@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,17 @@ QList<QPoint> letterTools(const QImage& screen) {
     for (const QRect& b : boxes)
         if (b.width() >= 12 && b.width() <= 15 && b.height() >= 12 && b.height() <= 15) centres << b.center();
     return centres;
+}
+
+// Takes `step` until `done` is true, up to three times, giving it a few seconds each time.
+bool retried(const std::function<bool()>& step, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!step()) return false;
+        for (const QDeadlineTimer deadline(testsupport::hangBound(5000)); !deadline.hasExpired();
+             QThread::msleep(200))
+            if (done()) return true;
+    }
+    return false;
 }
 
 class OfficePageTest : public xtest::ScreenTest {};
@@ -71,24 +83,38 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
     const QRect list = listRow->box;
     const QRect reg = tree->text.find(QStringLiteral("German"))->box;
     const QPoint origin = tree->window.rect.topLeft();
-    ASSERT_TRUE(m_display.click(origin + reg.center()));
-    ASSERT_TRUE(m_display.keys(QStringLiteral("Right")));
-    QThread::msleep(500); // the rows below it are laid out
-    ASSERT_TRUE(m_display.click(origin + reg.center() + QPoint(0, reg.center().y() - list.center().y())));
-    // The window as large as the screen, so that the mark's tool bar shows all its tools.
+    const QPoint row(0, reg.center().y() - list.center().y()); // from one row to the next
+    // The window as large as the screen first, so that the mark's tool bar shows all its
+    // tools; the rows of the tree stay where they are.
     ASSERT_TRUE(m_display.resize(tree->window.id, QSize(1270, 990)));
-    QThread::sleep(1); // the mark shown and the window laid out anew
+    const QList<QPoint> mainTools = letterTools(m_display.grab());
+    ASSERT_FALSE(mainTools.isEmpty());
+    const int mainRow = std::max_element(mainTools.begin(), mainTools.end(), [](QPoint a, QPoint b) {
+                            return a.y() < b.y();
+                        })->y();
 
-    // The office tool is a letter tool of the mark's bar (the lowest row of tools), the one
-    // whose tip names the office; it lies to the right of the print tool.
-    QList<QPoint> tools = letterTools(m_display.grab());
-    ASSERT_FALSE(tools.isEmpty());
-    const int row =
-        std::max_element(tools.begin(), tools.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); })->y();
+    // A click that comes while the program still builds its tree is lost: each step is
+    // taken again until the screen shows what it leads to.
+    const QRect firstMark(origin + QPoint(list.left(), reg.bottom() + 2), QSize(400, row.y()));
+    ASSERT_TRUE(retried(
+        [&] { return m_display.click(origin + reg.center()) && m_display.keys(QStringLiteral("Right")); },
+        [&] { return !xtest::readScreenText(m_display.grab().copy(firstMark), m_reading).words.isEmpty(); }))
+        << "the register does not open";
+    // The mark's tool bar, below the window's: its letter tools, the rightmost first.
+    QList<QPoint> tools;
+    ASSERT_TRUE(retried([&] { return m_display.click(origin + reg.center() + row); },
+                        [&] {
+                            tools = letterTools(m_display.grab());
+                            tools.removeIf([&](QPoint p) { return p.y() < mainRow + 8; });
+                            return !tools.isEmpty();
+                        }))
+        << "the mark's tool bar does not show";
     std::sort(tools.begin(), tools.end(), [](QPoint a, QPoint b) { return a.x() > b.x(); });
+
+    // The office tool is the one whose tip names the office; it lies to the right of the
+    // print tool.
     std::optional<QPoint> officeTool;
     for (const QPoint tool : std::as_const(tools)) {
-        if (tool.y() != row) continue;
         ASSERT_TRUE(m_display.hover(tool));
         if (waitForTop(
                 tree->window.id, [](const xtest::ScreenText& t) { return t.find(QStringLiteral("patent")); },
@@ -107,8 +133,9 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
     // The program lives on, its pane over the page saying that the page cannot be reached.
     // Only the pane's top is read, below the tool bar: the whole window takes the reader long.
     const QRect window = m_display.windows().last().rect;
-    const QRect paneTop(QPoint(window.left() + window.width() / 3, row + 10),
-                        QPoint(window.right(), row + 200));
+    const int markBar = tools.first().y();
+    const QRect paneTop(QPoint(window.left() + window.width() / 3, markBar + 10),
+                        QPoint(window.right(), markBar + 200));
     bool offline = false;
     for (const QDeadlineTimer deadline(xtest::kShowsWithin);
          !offline && !deadline.hasExpired() && m_program->running(); QThread::msleep(200)) {
