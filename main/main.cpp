@@ -5,6 +5,7 @@
 #include "main/core/StartCommandLine.h"
 #include "main/core/clsParam.h"
 #include "main/mainwindow/MainProgram.h"
+#include "registerbrowser/WebEngineView.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The web browser (office pages, news page) shares its GL contexts with the widgets.
+    // The web browser (office pages, news page) shares its GL contexts with the widgets,
+    // and must know before it starts whether it may use its sandbox.
+    WebEngineView::prepareProcess();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));

@@ -56,6 +56,7 @@ TMBrowser::TMBrowser(std::unique_ptr<WebView> web, OfficeSites sites, PrinterCho
     m_web->loadFinished = [this](const QUrl& url, int status) { onPageEvent({url, false, status}); };
     // The page the site meant for a new window loads here and ends in a page event there.
     m_web->newWindowRequested = [this](const QUrl& url) { onPageEvent({url, true}); };
+    m_web->pageFailed = [this](WebView::PageFault fault, int exitCode) { onPageFailed(fault, exitCode); };
 
     m_retry.setSingleShot(true);
     m_retry.setInterval(1000);
@@ -63,7 +64,7 @@ TMBrowser::TMBrowser(std::unique_ptr<WebView> web, OfficeSites sites, PrinterCho
 }
 
 TMBrowser::~TMBrowser() {
-    if (m_web) m_web->loadFinished = nullptr, m_web->newWindowRequested = nullptr;
+    if (m_web) m_web->loadFinished = nullptr, m_web->newWindowRequested = nullptr, m_web->pageFailed = nullptr;
     // The browser widget lies inside the control; the view must not outlive it unparented.
     m_web.reset();
     delete m_control.data();

@@ -8,7 +8,8 @@
 // send the search form, open the hit, trim the page, uncover it or say that there is no
 // result. A page that cannot be loaded at all (no network, unknown host, refused) ends the
 // showing: the office's panel stays over the browser's own error page and says, in the
-// program language, that the office's page cannot be reached. Each showing has its number: events and script results of an earlier showing
+// program language, that the office's page cannot be reached; so it does, with the
+// reason, when the browser's page process ends under a showing. Each showing has its number: events and script results of an earlier showing
 // are dropped, and a step finishes before the next event is handled (events that arrive
 // meanwhile wait their turn), so no step runs inside another. The Swiss register's retries
 // wait on a timer and the window stays alive.
@@ -80,7 +81,10 @@ private:
     void runStep();
     void finishStep(const QString& verdict);
     void showNoResults();
-    void showUnreachable();
+    void onPageFailed(WebView::PageFault fault, int exitCode);
+    // Ends the showing under the office's panel saying that its page cannot be reached,
+    // and why when `reason` is not blank.
+    void showUnreachable(const QString& reason = QString());
     void raiseStep();
 
     QPointer<QWidget> m_control;

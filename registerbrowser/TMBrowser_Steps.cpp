@@ -77,7 +77,29 @@ void TMBrowser::finishStep(const QString& verdict) {
     raiseStep();
 }
 
-void TMBrowser::showUnreachable() {
+void TMBrowser::onPageFailed(WebView::PageFault fault, int exitCode) {
+    // Nothing is shown before the first showing; a blank id shows nothing either.
+    if (m_strOffice.isEmpty()) return;
+    const bool en = m_strLanguage == u"EN";
+    QString reason;
+    switch (fault) {
+    case WebView::PageFault::Crashed:
+        reason = en ? QStringLiteral("The browser's page process crashed (exit code %1).")
+                    : QStringLiteral("Der Seitenprozess des Browsers ist abgestürzt (Code %1).");
+        break;
+    case WebView::PageFault::Killed:
+        reason = en ? QStringLiteral("The browser's page process was ended (exit code %1).")
+                    : QStringLiteral("Der Seitenprozess des Browsers wurde beendet (Code %1).");
+        break;
+    case WebView::PageFault::Ended:
+        reason = en ? QStringLiteral("The browser's page process could not run (exit code %1).")
+                    : QStringLiteral("Der Seitenprozess des Browsers konnte nicht laufen (Code %1).");
+        break;
+    }
+    showUnreachable(reason.arg(exitCode));
+}
+
+void TMBrowser::showUnreachable(const QString& reason) {
     m_unreachable = true;
     m_queue.clear();
     m_busy = false;
@@ -86,13 +108,16 @@ void TMBrowser::showUnreachable() {
     OfficePanel* own = panel(office);
     if (!own) return;
     const QString name = OfficePanel::officeName(office).replace(u'\n', QStringLiteral(" – "));
-    own->setCaption(m_strLanguage == u"EN"
-                        ? QStringLiteral("The register page of %1 cannot be reached.\r\n\r\nPlease check the internet "
-                                         "connection and try again later.")
-                              .arg(name)
-                        : QStringLiteral("Die Registerseite von „%1“ kann nicht erreicht werden.\r\n\r\nBitte prüfen "
-                                         "Sie die Internet-Verbindung und versuchen Sie es später noch einmal.")
-                              .arg(name));
+    QString caption = m_strLanguage == u"EN"
+                          ? QStringLiteral("The register page of %1 cannot be reached.\r\n\r\nPlease check the "
+                                           "internet connection and try again later.")
+                                .arg(name)
+                          : QStringLiteral("Die Registerseite von „%1“ kann nicht erreicht werden.\r\n\r\nBitte "
+                                           "prüfen Sie die Internet-Verbindung und versuchen Sie es später noch "
+                                           "einmal.")
+                                .arg(name);
+    if (!reason.isEmpty()) caption += QStringLiteral("\r\n\r\n") + reason;
+    own->setCaption(caption);
     own->show();
     own->raise();
 }

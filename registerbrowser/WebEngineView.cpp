@@ -8,6 +8,8 @@
 #include <QWebEngineView>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 namespace hvx {
 
 namespace {
@@ -32,7 +34,22 @@ int statusOf(const QWebEngineLoadingInfo& info) {
     return info.errorCode() < 0 ? info.errorCode() : -qMax(1, info.errorCode());
 }
 
+WebView::PageFault faultOf(QWebEnginePage::RenderProcessTerminationStatus status) {
+    switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus: return WebView::PageFault::Crashed;
+    case QWebEnginePage::KilledTerminationStatus: return WebView::PageFault::Killed;
+    default: return WebView::PageFault::Ended;
+    }
+}
+
 } // namespace
+
+void WebEngineView::prepareProcess() {
+    // The engine reads the switch when it starts, at the first page; a value the caller
+    // set already stands.
+    if ((getuid() == 0 || geteuid() == 0) && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
 
 WebEngineView::WebEngineView(QWidget* parent) {
     m_container = new QWidget(parent);
@@ -65,6 +82,10 @@ QWebEnginePage* WebEngineView::engine() {
                          const QUrl url = request.requestedUrl();
                          if (newWindowRequested) newWindowRequested(url);
                          if (m_page) m_page->load(url);
+                     });
+    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_context.get(),
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                         if (pageFailed) pageFailed(faultOf(status), exitCode);
                      });
     QObject::connect(m_view, &QWebEngineView::printFinished, m_context.get(), [this](bool ok) {
         auto done = std::move(m_printDone);

@@ -4,9 +4,8 @@
 // console messages dropped; a request for a new window loads its address in place.
 //
 // The engine is made at the first navigation: a program that never shows a page never
-// starts it. Chromium's sandbox refuses to run as root and ends the process then; whoever
-// starts the program as root sets QTWEBENGINE_DISABLE_SANDBOX=1 (scripts/run and the
-// tests do).
+// starts it. Chromium's sandbox refuses to run as root and ends the whole process then, so
+// a program that shows pages calls prepareProcess() before its QApplication.
 
 #include "registerbrowser/WebView.h"
 
@@ -24,6 +23,10 @@ public:
     ~WebEngineView() override;
     WebEngineView(const WebEngineView&) = delete;
     WebEngineView& operator=(const WebEngineView&) = delete;
+
+    // As root the engine runs without its sandbox, which would otherwise end the process at
+    // the first page; every other user keeps it. Call before the QApplication is made.
+    static void prepareProcess();
 
     QWidget* widget() override;
     void navigate(const QUrl& url) override;

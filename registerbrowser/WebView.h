@@ -42,6 +42,16 @@ public:
     // The page asked for a new window. Script dialogs are never shown, and new windows
     // never opened: the address is loaded into this view after the call.
     std::function<void(const QUrl& url)> newWindowRequested;
+
+    // How the process that renders the pages ended before its time.
+    enum class PageFault {
+        Crashed,
+        Killed,
+        Ended, // could not start, or ended of its own with an error
+    };
+    // The process that renders the pages ended: the page shown or loading is gone (no
+    // loadFinished need follow). The program goes on; the next navigate starts a new one.
+    std::function<void(PageFault fault, int exitCode)> pageFailed;
 };
 
 } // namespace hvx

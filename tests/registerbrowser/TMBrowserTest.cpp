@@ -289,4 +289,55 @@ TEST_F(TMBrowserTest, UnreachableOfficePageStaysCoveredAndSaysSo) {
     EXPECT_EQ(web->waiting(), 1);
 }
 
+// The browser's page process ending under a showing, while the page loads or once it is
+// shown, ends the showing under the office's panel with the offline text and the reason;
+// the step still running counts for nothing and the next showing starts afresh.
+TEST_F(TMBrowserTest, PageProcessEndShowsTheOfflineTextWithItsReason) {
+    struct Case {
+        const char* id;
+        const char* language;
+        const char* office;
+        bool shown; // the page was uncovered before the process ended
+        WebView::PageFault fault;
+        int exitCode;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"DE30012345", "DE", "DE", false, WebView::PageFault::Crashed, 11,
+         "Die Registerseite von „Deutsches Patent- und Markenamt“ kann nicht erreicht werden.\r\n\r\n"
+         "Bitte prüfen Sie die Internet-Verbindung und versuchen Sie es später noch einmal.\r\n\r\n"
+         "Der Seitenprozess des Browsers ist abgestürzt (Code 11)."},
+        {"BX 0712345", "EN", "BX", true, WebView::PageFault::Killed, 9,
+         "The register page of Benelux Office for Intellectual Property cannot be reached.\r\n\r\n"
+         "Please check the internet connection and try again later.\r\n\r\n"
+         "The browser's page process was ended (exit code 9)."},
+        {"DE30012345", "EN", "DE", false, WebView::PageFault::Ended, 1,
+         "The register page of Deutsches Patent- und Markenamt cannot be reached.\r\n\r\n"
+         "Please check the internet connection and try again later.\r\n\r\n"
+         "The browser's page process could not run (exit code 1)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        tmb->ShowTrademark(c.id, c.language);
+        web->finishLoad(web->navigations.last());
+        ASSERT_EQ(web->waiting(), 1);
+        if (c.shown) {
+            web->answer("shown");
+            ASSERT_TRUE(shownPanels().isEmpty());
+            web->finishLoad(web->navigations.last());
+        }
+        const qint16 step = tmb->intStep();
+        web->endPageProcess(c.fault, c.exitCode);
+        EXPECT_EQ(tmb->panel(c.office)->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(shownPanels(), QStringList{QString::fromLatin1(c.office)});
+        // The script of the page that is gone answers no more, or too late to count.
+        web->answer("shown");
+        EXPECT_EQ(tmb->intStep(), step);
+        EXPECT_EQ(shownPanels(), QStringList{QString::fromLatin1(c.office)});
+    }
+    tmb->ShowTrademark("DE30012345", "DE");
+    web->finishLoad(web->navigations.last());
+    EXPECT_EQ(web->waiting(), 1);
+}
+
 } // namespace

@@ -49,6 +49,10 @@ public:
         if (newWindowRequested) newWindowRequested(url);
         m_url = url;
     }
+    // The process that renders the pages ends.
+    void endPageProcess(PageFault fault, int exitCode) {
+        if (pageFailed) pageFailed(fault, exitCode);
+    }
     // Answers the oldest script still waiting; false when none waits.
     bool answer(const QVariant& value) {
         if (m_pending.isEmpty()) return false;

@@ -17,7 +17,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 using namespace hvx;
 using webtest::LoopbackServer;
@@ -219,6 +221,32 @@ TEST_F(RealBrowser, SecondShowingDuringTheFirstLoadShowsOnlyTheSecond) {
     EXPECT_EQ(web().url().path(), "/Marke/Anmeldung/1234/Marke/Schnellinfo");
     EXPECT_EQ(webtest::evaluate(web(), "document.body.innerText.includes('Bergkristall')"), true);
     EXPECT_EQ(tmb->intStep(), 2);
+}
+
+// The browser's page process ended from outside (as the system's memory guard ends it)
+// once the mark's page is shown: the program goes on, the office's panel covers what is
+// left with the offline text and the reason, and the next showing brings a new process.
+TEST_F(RealBrowser, EndedPageProcessLeavesTheOfflineTextWithItsReason) {
+    server.route("/DPMAregister/marke/register/30012345/DE", fixture("de.html"));
+    tmb->ShowTrademark("DE30012345", "DE");
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(tmb->panel("DE")->isHidden());
+    auto* engine = tmb->widget()->findChild<QWebEngineView*>();
+    ASSERT_NE(engine, nullptr);
+    const qint64 pid = engine->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(webtest::waitFor([&] { return !tmb->panel("DE")->isHidden(); }));
+    EXPECT_TRUE(tmb->panel("DE")->Caption().startsWith(
+        "Die Registerseite von „Deutsches Patent- und Markenamt“ kann nicht erreicht werden."))
+        << tmb->panel("DE")->Caption().toStdString();
+    EXPECT_TRUE(tmb->panel("DE")->Caption().contains("Der Seitenprozess des Browsers wurde beendet (Code "))
+        << tmb->panel("DE")->Caption().toStdString();
+
+    tmb->ShowTrademark("DE30012345", "DE");
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(tmb->panel("DE")->isHidden());
+    EXPECT_EQ(webtest::displays(web(), {"inhalt"}), "block");
 }
 
 TEST_F(RealBrowser, PrintsThePageThroughThePrinterIntoPdf) {

@@ -125,6 +125,16 @@ bool XvfbDisplay::click(QPoint at) const {
                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool XvfbDisplay::hover(QPoint at) const {
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y())});
+}
+
+bool XvfbDisplay::resize(quint32 window, QSize size) const {
+    return xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), QString::number(window),
+                    QString::number(size.width()), QString::number(size.height())});
+}
+
 bool XvfbDisplay::keys(const QString& keys) const {
     return xdotool({QStringLiteral("key"), keys});
 }

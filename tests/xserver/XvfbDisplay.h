@@ -52,6 +52,10 @@ public:
     // "ctrl+shift+alt+p"), sent to the window with the focus. False when xdotool failed.
     bool click(QPoint at) const;
     bool keys(const QString& keys) const;
+    // The pointer moved to `at` and left there (a tool tip shows after a while).
+    bool hover(QPoint at) const;
+    // The window made `size` large, as a user drags its frame.
+    bool resize(quint32 window, QSize size) const;
 
 private:
     bool xdotool(const QStringList& arguments) const;
