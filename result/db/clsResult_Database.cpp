@@ -54,6 +54,12 @@ private:
     bool m_strict = false;
 };
 
+// A failure's text for the protocol and the outcome; never empty, so that no failed step
+// reads as a success.
+QString reasonOf(const RuntimeError& e) {
+    return e.description().trimmed().isEmpty() ? QStringLiteral("Fehler %1").arg(e.number()) : e.description();
+}
+
 class Export {
 public:
     Export(clsResult& result, Protocol& log, db::ServerConnection& db, const CancelToken* cancel,
@@ -87,7 +93,7 @@ private:
                                                    {r.AuftragsNr()});
             if (!highest.isNull()) ldx = highest.toInt() + 1;
         } catch (const RuntimeError& e) {
-            stepFailed(e.description());
+            stepFailed(reasonOf(e));
         }
         frmWaitPresenter::pumpEvents();
         log.line(QStringLiteral(" - START ") + suchstring + QStringLiteral(" ldx = ") + QString::number(ldx));
@@ -102,9 +108,11 @@ private:
         log.line(QStringLiteral(" - ENDE  ") + suchstring + QStringLiteral(" ldx = ") + QString::number(ldx));
     }
 
-    // One register list in one transaction. Returns normally whatever happened to it.
+    // One register list in one transaction. Returns normally whatever happened to it; it
+    // counts as written only once its commit went through.
     void exportRegisterList(qint16 i, int ldx, qint16 bdx, const QString& suchstring) {
         QString error;
+        bool committed = false;
         try {
             db.beginTransaction();
             insert(ResultRows::resultRow(r, i, ldx, bdx));
@@ -118,19 +126,20 @@ private:
             }
             step = QStringLiteral("ReadBestand %1").arg(bdx);
             db.commit();
+            committed = true;
         } catch (const InsertFailed& f) {
             error = f.description;
         } catch (const RuntimeError& e) {
-            error = e.description();
+            error = reasonOf(e);
             if (!out.cancelled) stepFailed(error);
         }
-        if (error.isEmpty()) {
+        if (committed) {
             out.written.append({ldx, bdx, {}});
         } else {
             try {
                 if (db.inTransaction()) db.rollback();
             } catch (const RuntimeError& e) {
-                stepFailed(e.description());
+                stepFailed(reasonOf(e));
             }
             out.failed.append({ldx, bdx, error});
             log.line(QStringLiteral(" - ERROR - ROLLBACK ") + suchstring + QStringLiteral(" ldx = ") +
@@ -170,7 +179,7 @@ private:
             if (db.execute(row.insertStatement(), row.values) > 0) return;
             description = QStringLiteral("no row was added");
         } catch (const RuntimeError& e) {
-            description = e.description();
+            description = reasonOf(e);
         }
         log.line(QStringLiteral(" - ") + row.table + QStringLiteral(" - ") + description);
         log.line(QStringLiteral(" - ") + row.table + QStringLiteral(" - ") + row.displayStatement());
@@ -215,8 +224,8 @@ SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Databa
         db.setCancelToken(cancel);
     } catch (const RuntimeError& e) {
         // Every later step would fail too: nothing is written and the result stays changed.
-        out.error = e.description();
-        log.line(QStringLiteral(" - ERROR - ") + e.description());
+        out.error = reasonOf(e);
+        log.line(QStringLiteral(" - ERROR - ") + reasonOf(e));
         log.close();
         return out;
     }
@@ -235,8 +244,8 @@ SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Databa
                 log.line(QStringLiteral(" - ERROR - ") + out.error);
             }
         } catch (const RuntimeError& e) {
-            out.error = e.description();
-            log.line(QStringLiteral(" - ERROR - ") + e.description());
+            out.error = reasonOf(e);
+            log.line(QStringLiteral(" - ERROR - ") + reasonOf(e));
         }
         if (locked) {
             Export(*this, log, db, cancel, out).run();
@@ -253,7 +262,7 @@ SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Databa
         // The protocol cannot be written: stop before anything goes unreported. Closing
         // the session rolls back the register list that was being written.
         db.close();
-        out.error = e.description();
+        out.error = reasonOf(e);
         return out;
     }
     out.complete = locked && !out.cancelled && out.failed.isEmpty();

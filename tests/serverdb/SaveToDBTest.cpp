@@ -9,6 +9,7 @@
 #include "platform/OleDate.h"
 #include "platform/ServerDatabase.h"
 #include "result/db/ResultTables.h"
+#include "result/files/frmWaitPresenter.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
@@ -300,6 +301,60 @@ TEST_F(SaveToDBTest, AFailedRegisterListIsRolledBackReportedAndLeavesTheResultCh
     EXPECT_TRUE(save(*r).complete);
     EXPECT_FALSE(r->Geaendert());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result WHERE ldx = 2")), 3);
+}
+
+// The export's session is ended by the server (as when the server is stopped) while a
+// register list is being written: only the list committed before counts as written, and
+// every later one is reported failed with the connection's reason.
+TEST_F(SaveToDBTest, ALostConnectionReportsEveryUncommittedRegisterListFailed) {
+    // Ends the export's session at the n-th time the export lets events through: the
+    // session that holds a lock on this test's result table.
+    struct KillingPump : EventPump {
+        KillingPump(db::ServerConnection& admin, QString table, int at) : admin(admin), table(std::move(table)), at(at) {}
+        void pump() override {
+            if (++calls != at) return;
+            killed = admin.queryValue(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_locks WHERE relation = "
+                                                     "to_regclass(?) AND pid <> pg_backend_pid()"),
+                                      {table}).toInt();
+        }
+        db::ServerConnection& admin;
+        QString table;
+        int at;
+        int calls = 0;
+        int killed = 0;
+    };
+    auto r = handMadeResult(QStringLiteral("K-1"), {{15, {{QStringLiteral("DE1"), QStringLiteral("DE"), QStringLiteral("A"), {}, 1, {}},
+                                                          {QStringLiteral("DE2"), QStringLiteral("DE"), QStringLiteral("B"), {}, 1, {}}}},
+                                                    {35, {{QStringLiteral("EU1"), QStringLiteral("EU"), QStringLiteral("C"), {}, 1, {}},
+                                                          {QStringLiteral("EU2"), QStringLiteral("EU"), QStringLiteral("D"), {}, 1, {}}}},
+                                                    {45, {{QStringLiteral("IR1"), QStringLiteral("IR"), QStringLiteral("E"), {}, 1, {}}}}});
+    // Calls: 1 after the list number, 2 and 3 after the marks of 15, 4 after the first of 35.
+    auto pump = std::make_shared<KillingPump>(db, catalog + QStringLiteral(".t_result"), 4);
+    const std::shared_ptr<EventPump> old = frmWaitPresenter::setEventPump(pump);
+    const SaveToDBOutcome out = save(*r);
+    frmWaitPresenter::setEventPump(old);
+    ASSERT_EQ(pump->killed, 1);
+
+    EXPECT_FALSE(out.complete);
+    EXPECT_TRUE(r->Geaendert());
+    ASSERT_EQ(out.written.size(), 1);
+    EXPECT_EQ(out.written[0].bdx, 15);
+    ASSERT_EQ(out.failed.size(), 2);
+    for (const auto& f : out.failed) {
+        SCOPED_TRACE(f.bdx);
+        EXPECT_FALSE(f.error.trimmed().isEmpty());
+    }
+    EXPECT_EQ(out.failed[0].bdx, 35);
+    EXPECT_EQ(out.failed[1].bdx, 45);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result_Trademarks")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result_Trademarks WHERE bdx <> 15")), 0);
+
+    // No line of the protocol ends on an empty reason, and each failed list has its line.
+    const QStringList lines = protocol();
+    for (const QString& line : lines) EXPECT_FALSE(line.endsWith(QStringLiteral(" - "))) << line.toStdString();
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral(" - ERROR - ROLLBACK MAR = 'X' ldx = 1 bdx = 35")));
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral(" - ERROR - ROLLBACK MAR = 'X' ldx = 1 bdx = 45")));
 }
 
 TEST_F(SaveToDBTest, AnOddLengthLogoIsStoredWholeAndReplacedWhenItsBytesChange) {
