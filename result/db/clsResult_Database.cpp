@@ -9,6 +9,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/FormatService.h"
 #include "platform/Progress.h"
 #include "platform/ServerDatabase.h"
 #include "platform/SpecialFolders.h"
@@ -29,18 +30,24 @@ namespace hvx {
 
 namespace {
 
-// The protocol: one line per call, CR LF, in the ANSI code page. Until the export starts
-// writing rows a failed write is ignored (strict false); afterwards it ends the export,
-// because its failures would otherwise go unreported.
+// The protocol: one line per call, CR LF, in the ANSI code page, each led by the date and
+// time of writing, a blank and the order number, so that the lines of one export can be
+// told from those of the month's others. Until the export starts writing rows a failed
+// write is ignored (strict false); afterwards it ends the export, because its failures
+// would otherwise go unreported.
 class Protocol {
 public:
-    explicit Protocol(const QString& path) : m_file(path) {
+    Protocol(const QString& path, const QString& auftragsNr) : m_file(path), m_auftragsNr(auftragsNr) {
         QDir().mkpath(QFileInfo(path).path());
         m_open = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
     }
     void setStrict() { m_strict = true; }
     void line(const QString& text) {
-        const QByteArray bytes = toAnsi(text + QStringLiteral("\r\n"));
+        const QDateTime now = QDateTime::currentDateTime();
+        // To the second, as the date-time text of the run time; midnight gives the date alone.
+        const QDateTime stamp(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        const QByteArray bytes = toAnsi(FormatService::german().formatDateTime(stamp, true) + u' ' + m_auftragsNr +
+                                        text + QStringLiteral("\r\n"));
         const bool ok = m_open && m_file.write(bytes) == bytes.size() && m_file.flush();
         if (!ok && m_strict)
             throw RuntimeError(err::PathFileAccessError,
@@ -50,6 +57,7 @@ public:
 
 private:
     QFile m_file;
+    QString m_auftragsNr;
     bool m_open = false;
     bool m_strict = false;
 };
@@ -204,7 +212,7 @@ QString clsResult::databaseProtocolFile() {
 SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Database, const QString& Username,
                                     const QString& Password, const CancelToken* cancel) {
     SaveToDBOutcome out;
-    Protocol log(databaseProtocolFile());
+    Protocol log(databaseProtocolFile(), AuftragsNr());
     log.line(QStringLiteral(" - PROTOCOL OPEN"));
 
     if (const QString why = ResultTables::orderNumberRefusal(AuftragsNr()); !why.isEmpty()) {
