@@ -105,6 +105,8 @@ bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice
         ok = false;
     }
     if (!ok) {
+        // A writer that gave up on a refused write: the system's reason, not a cancel.
+        if (error && error->isEmpty() && file.error() != QFileDevice::NoError) *error = file.errorString();
         file.cancelWriting();
         if (error && error->isEmpty()) *error = QStringLiteral("write cancelled");
         return false;
