@@ -102,8 +102,11 @@ QString WriteReason(const QString& file, const QString& systemText, const QStrin
         return pick(sprache, u"Sie haben keine Schreibrechte im Ordner %1.",
                     u"You have no permission to write to the folder %1.")
             .arg(QDir::toNativeSeparators(folder));
-    if (drive.isValid() && drive.bytesAvailable() >= 0 && drive.bytesAvailable() < kFullDrive &&
-        agrees({ENOSPC, EDQUOT}))
+    // A drive that filled up during the write has room again once the cut-off file is gone:
+    // then only the system's message tells.
+    if ((drive.isValid() && drive.bytesAvailable() >= 0 && drive.bytesAvailable() < kFullDrive &&
+         agrees({ENOSPC, EDQUOT})) ||
+        said == ENOSPC)
         return pick(sprache, u"Der Datenträger ist voll.", u"The drive is full.");
     return SystemReason(systemText, sprache);
 }

@@ -56,6 +56,20 @@ QString firstLine(QString text) {
     throw RuntimeError(numberOf(e.nativeErrorCode(), cause), firstLine(text), context);
 }
 
+bool saysNothing(const QSqlError& e) {
+    return firstLine(e.databaseText()).isEmpty() && firstLine(e.text()).isEmpty();
+}
+
+// libpq's connection behind a Qt connection; null when Qt hands out none.
+PGconn* pgHandle(const QSqlDatabase& db) {
+    if (!db.isValid() || !db.driver()) return nullptr;
+    const QVariant h = db.driver()->handle();
+    // libpq's PGconn is a typedef of struct pg_conn; Qt names the type by either.
+    if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
+        return *static_cast<PGconn* const*>(h.constData());
+    return nullptr;
+}
+
 // Types of the columns, as PostgreSQL numbers them (pg_type.oid).
 enum : unsigned {
     kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
@@ -234,6 +248,17 @@ struct ServerConnection::Impl {
         pgCancel = nullptr;
     }
 
+    // Once libpq finds the connection gone, Qt's driver marks itself closed and refuses
+    // every later call without a reason (an empty error). A failure must never read as
+    // success or as nothing: the reason is then the connection's own last message.
+    [[noreturn]] void fail(const QSqlError& e, const QString& context, StopCause cause = StopCause::None) {
+        if (!saysNothing(e)) raise(e, context, cause);
+        QString why;
+        if (PGconn* c = pgHandle(db())) why = firstLine(QString::fromUtf8(PQerrorMessage(c)));
+        if (why.isEmpty()) why = QStringLiteral("The connection to the server was lost.");
+        throw RuntimeError(err::ObjectClosed, why, context);
+    }
+
     QSqlQuery run(const QString& sql, const QVariantList& values, const QString& context) {
         if (!open) throw RuntimeError(err::ObjectClosed, kNotOpen, context);
         QSqlQuery q(db());
@@ -242,11 +267,11 @@ struct ServerConnection::Impl {
         if (values.isEmpty()) {
             ok = q.exec(sql);
         } else {
-            if (!q.prepare(sql)) raise(q.lastError(), context, stopCause());
+            if (!q.prepare(sql)) fail(q.lastError(), context, stopCause());
             for (const QVariant& v : values) q.addBindValue(v);
             ok = q.exec();
         }
-        if (!ok) raise(q.lastError(), context, stopCause());
+        if (!ok) fail(q.lastError(), context, stopCause());
         return q;
     }
 
@@ -321,10 +346,7 @@ void ServerConnection::open(const ServerParameters& p) {
             db.setPassword(QString()); // no copy kept once connected
         }
         if (failure.isEmpty()) {
-            const QVariant h = db.driver()->handle();
-            // libpq's PGconn is a typedef of struct pg_conn; Qt names the type by either.
-            if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
-                PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+            if (PGconn* conn = pgHandle(db)) {
                 d->conn = conn;
                 std::lock_guard lock(d->cancelMutex);
                 d->pgCancel = PQgetCancel(conn);
@@ -533,7 +555,7 @@ int ServerConnection::execute(const QString& sql, const QVariantList& values) {
 QVariant ServerConnection::queryValue(const QString& sql, const QVariantList& values) {
     QSqlQuery q = d->run(sql, values, QStringLiteral("Connection.Execute"));
     if (!q.next()) {
-        if (q.lastError().isValid()) raise(q.lastError(), QStringLiteral("Recordset.MoveNext"));
+        if (q.lastError().isValid()) d->fail(q.lastError(), QStringLiteral("Recordset.MoveNext"));
         return {};
     }
     return q.value(0);
@@ -546,7 +568,7 @@ QSqlQuery ServerConnection::query(const QString& sql, const QVariantList& values
 void ServerConnection::beginTransaction() {
     if (!d->open) throw RuntimeError(err::ObjectClosed, kNotOpen, QStringLiteral("Connection.BeginTrans"));
     QSqlDatabase db = d->db();
-    if (!db.transaction()) raise(db.lastError(), QStringLiteral("Connection.BeginTrans"));
+    if (!db.transaction()) d->fail(db.lastError(), QStringLiteral("Connection.BeginTrans"));
     d->inTransaction = true;
 }
 
@@ -554,14 +576,14 @@ void ServerConnection::commit() {
     if (!d->open) throw RuntimeError(err::ObjectClosed, kNotOpen, QStringLiteral("Connection.CommitTrans"));
     QSqlDatabase db = d->db();
     d->inTransaction = false;
-    if (!db.commit()) raise(db.lastError(), QStringLiteral("Connection.CommitTrans"));
+    if (!db.commit()) d->fail(db.lastError(), QStringLiteral("Connection.CommitTrans"));
 }
 
 void ServerConnection::rollback() {
     if (!d->open) throw RuntimeError(err::ObjectClosed, kNotOpen, QStringLiteral("Connection.RollbackTrans"));
     QSqlDatabase db = d->db();
     d->inTransaction = false;
-    if (!db.rollback()) raise(db.lastError(), QStringLiteral("Connection.RollbackTrans"));
+    if (!db.rollback()) d->fail(db.lastError(), QStringLiteral("Connection.RollbackTrans"));
 }
 
 bool ServerConnection::inTransaction() const { return d->inTransaction; }

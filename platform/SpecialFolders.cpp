@@ -61,9 +61,33 @@ QString findFileNoCase(const QString& folder, const QString& name) {
     return exact;
 }
 
+namespace {
+
+// The temporary file of writeFileAtomically, unbuffered. A write the system takes only in
+// part (a disk that fills up, a size limit) comes back short and without a reason, and Qt's
+// buffered file then reports "Unknown error". Writing the rest once more makes the system
+// refuse it with its reason ("No space left on device"), which the caller's message names.
+class SaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override {
+        qint64 done = 0;
+        while (done < len) {
+            const qint64 n = QSaveFile::writeData(data + done, len - done);
+            if (n <= 0) return -1; // the whole file is given up: no partial count
+            done += n;
+        }
+        return done;
+    }
+};
+
+} // namespace
+
 bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error) *error = file.errorString();
         return false;
     }
@@ -81,6 +105,8 @@ bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice
         ok = false;
     }
     if (!ok) {
+        // A writer that gave up on a refused write: the system's reason, not a cancel.
+        if (error && error->isEmpty() && file.error() != QFileDevice::NoError) *error = file.errorString();
         file.cancelWriting();
         if (error && error->isEmpty()) *error = QStringLiteral("write cancelled");
         return false;

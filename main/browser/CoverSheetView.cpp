@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -90,6 +91,11 @@ CoverSheetView::CoverSheetView(ResultBrowser& browser, QWidget* panel) : m_brows
     m_rtf = new ReaderTextEdit(m_panel);
     m_rtf->setObjectName(QStringLiteral("rtfDeckblatt"));
     m_rtf->setAcceptRichText(true);
+    // The filler digits are white on the page: the page must stay as it is while a message
+    // box disables the window, or they show on the grey of a disabled text box.
+    QPalette page = m_rtf->palette();
+    page.setColor(QPalette::Disabled, QPalette::Base, page.color(QPalette::Active, QPalette::Base));
+    m_rtf->setPalette(page);
     SetLanguage();
 
     connect(m_cmdBemerkung, &QPushButton::clicked, this, [this] { cmdBemerkung_Click(); });

@@ -397,8 +397,17 @@ bool ExcelExport::Schliessen(bool keep) {
     std::unique_ptr<Workbook> book = std::move(m_book);
     bool written = false;
     if (keep && !failed()) {
+        errno = 0;
         const lxw_error err = workbook_close(book->book);
-        book->book = nullptr; // workbook_close frees it
+        const int systemError = errno; // the zip writer's errors carry the reason only here
+        book->book = nullptr;          // workbook_close frees it
+        // A file the system refused (a disk that filled up while the workbook was zipped)
+        // is told in the system's words like any other output, not as the zip writer's code.
+        if (err != LXW_NO_ERROR && systemError != 0 &&
+            (err == LXW_ERROR_CREATING_XLSX_FILE || err == LXW_ERROR_CREATING_TMPFILE ||
+             err == LXW_ERROR_READING_TMPFILE || err == LXW_ERROR_ZIP_FILE_OPERATION || err == LXW_ERROR_ZIP_FILE_ADD ||
+             err == LXW_ERROR_ZIP_CLOSE))
+            m_schreibfehler = QString::fromLocal8Bit(std::strerror(systemError));
         written = check(err);
         if (written) {
             // rename(2) replaces an existing export file in one step.

@@ -70,7 +70,8 @@ public:
     int errorNumber() const { return m_errorNumber; }
     const QString& error() const { return m_error; }
     // The system's message when the export file itself could not be written (no room
-    // beside it, or the finished workbook not renamed into place); blank otherwise.
+    // beside it, the workbook refused while it was written, or the finished workbook not
+    // renamed into place); blank otherwise.
     const QString& schreibfehler() const { return m_schreibfehler; }
     // Running numbers given out so far in this run (the first one written is 1).
     qint32 RowNumber() const { return m_rowNumber; }

@@ -9,6 +9,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/FormatService.h"
 #include "platform/Progress.h"
 #include "platform/ServerDatabase.h"
 #include "platform/SpecialFolders.h"
@@ -29,18 +30,24 @@ namespace hvx {
 
 namespace {
 
-// The protocol: one line per call, CR LF, in the ANSI code page. Until the export starts
-// writing rows a failed write is ignored (strict false); afterwards it ends the export,
-// because its failures would otherwise go unreported.
+// The protocol: one line per call, CR LF, in the ANSI code page, each led by the date and
+// time of writing, a blank and the order number, so that the lines of one export can be
+// told from those of the month's others. Until the export starts writing rows a failed
+// write is ignored (strict false); afterwards it ends the export, because its failures
+// would otherwise go unreported.
 class Protocol {
 public:
-    explicit Protocol(const QString& path) : m_file(path) {
+    Protocol(const QString& path, const QString& auftragsNr) : m_file(path), m_auftragsNr(auftragsNr) {
         QDir().mkpath(QFileInfo(path).path());
         m_open = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
     }
     void setStrict() { m_strict = true; }
     void line(const QString& text) {
-        const QByteArray bytes = toAnsi(text + QStringLiteral("\r\n"));
+        const QDateTime now = QDateTime::currentDateTime();
+        // To the second, as the date-time text of the run time; midnight gives the date alone.
+        const QDateTime stamp(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        const QByteArray bytes = toAnsi(FormatService::german().formatDateTime(stamp, true) + u' ' + m_auftragsNr +
+                                        text + QStringLiteral("\r\n"));
         const bool ok = m_open && m_file.write(bytes) == bytes.size() && m_file.flush();
         if (!ok && m_strict)
             throw RuntimeError(err::PathFileAccessError,
@@ -50,9 +57,16 @@ public:
 
 private:
     QFile m_file;
+    QString m_auftragsNr;
     bool m_open = false;
     bool m_strict = false;
 };
+
+// A failure's text for the protocol and the outcome; never empty, so that no failed step
+// reads as a success.
+QString reasonOf(const RuntimeError& e) {
+    return e.description().trimmed().isEmpty() ? QStringLiteral("Fehler %1").arg(e.number()) : e.description();
+}
 
 class Export {
 public:
@@ -87,7 +101,7 @@ private:
                                                    {r.AuftragsNr()});
             if (!highest.isNull()) ldx = highest.toInt() + 1;
         } catch (const RuntimeError& e) {
-            stepFailed(e.description());
+            stepFailed(reasonOf(e));
         }
         frmWaitPresenter::pumpEvents();
         log.line(QStringLiteral(" - START ") + suchstring + QStringLiteral(" ldx = ") + QString::number(ldx));
@@ -102,9 +116,11 @@ private:
         log.line(QStringLiteral(" - ENDE  ") + suchstring + QStringLiteral(" ldx = ") + QString::number(ldx));
     }
 
-    // One register list in one transaction. Returns normally whatever happened to it.
+    // One register list in one transaction. Returns normally whatever happened to it; it
+    // counts as written only once its commit went through.
     void exportRegisterList(qint16 i, int ldx, qint16 bdx, const QString& suchstring) {
         QString error;
+        bool committed = false;
         try {
             db.beginTransaction();
             insert(ResultRows::resultRow(r, i, ldx, bdx));
@@ -118,19 +134,20 @@ private:
             }
             step = QStringLiteral("ReadBestand %1").arg(bdx);
             db.commit();
+            committed = true;
         } catch (const InsertFailed& f) {
             error = f.description;
         } catch (const RuntimeError& e) {
-            error = e.description();
+            error = reasonOf(e);
             if (!out.cancelled) stepFailed(error);
         }
-        if (error.isEmpty()) {
+        if (committed) {
             out.written.append({ldx, bdx, {}});
         } else {
             try {
                 if (db.inTransaction()) db.rollback();
             } catch (const RuntimeError& e) {
-                stepFailed(e.description());
+                stepFailed(reasonOf(e));
             }
             out.failed.append({ldx, bdx, error});
             log.line(QStringLiteral(" - ERROR - ROLLBACK ") + suchstring + QStringLiteral(" ldx = ") +
@@ -170,7 +187,7 @@ private:
             if (db.execute(row.insertStatement(), row.values) > 0) return;
             description = QStringLiteral("no row was added");
         } catch (const RuntimeError& e) {
-            description = e.description();
+            description = reasonOf(e);
         }
         log.line(QStringLiteral(" - ") + row.table + QStringLiteral(" - ") + description);
         log.line(QStringLiteral(" - ") + row.table + QStringLiteral(" - ") + row.displayStatement());
@@ -195,7 +212,7 @@ QString clsResult::databaseProtocolFile() {
 SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Database, const QString& Username,
                                     const QString& Password, const CancelToken* cancel) {
     SaveToDBOutcome out;
-    Protocol log(databaseProtocolFile());
+    Protocol log(databaseProtocolFile(), AuftragsNr());
     log.line(QStringLiteral(" - PROTOCOL OPEN"));
 
     if (const QString why = ResultTables::orderNumberRefusal(AuftragsNr()); !why.isEmpty()) {
@@ -215,8 +232,8 @@ SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Databa
         db.setCancelToken(cancel);
     } catch (const RuntimeError& e) {
         // Every later step would fail too: nothing is written and the result stays changed.
-        out.error = e.description();
-        log.line(QStringLiteral(" - ERROR - ") + e.description());
+        out.error = reasonOf(e);
+        log.line(QStringLiteral(" - ERROR - ") + reasonOf(e));
         log.close();
         return out;
     }
@@ -235,8 +252,8 @@ SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Databa
                 log.line(QStringLiteral(" - ERROR - ") + out.error);
             }
         } catch (const RuntimeError& e) {
-            out.error = e.description();
-            log.line(QStringLiteral(" - ERROR - ") + e.description());
+            out.error = reasonOf(e);
+            log.line(QStringLiteral(" - ERROR - ") + reasonOf(e));
         }
         if (locked) {
             Export(*this, log, db, cancel, out).run();
@@ -253,7 +270,7 @@ SaveToDBOutcome clsResult::SaveToDB(const QString& Server, const QString& Databa
         // The protocol cannot be written: stop before anything goes unreported. Closing
         // the session rolls back the register list that was being written.
         db.close();
-        out.error = e.description();
+        out.error = reasonOf(e);
         return out;
     }
     out.complete = locked && !out.cancelled && out.failed.isEmpty();

@@ -30,6 +30,10 @@ TEST(FileErrorText, SaysWhyAFileCouldNotBeWrittenInTheProgramLanguage) {
         {dir.file("datei/r.vtr"), "Not a directory", "Der Ordner %1 existiert nicht.", "The folder %1 does not exist."},
         {dir.file("r.vtr"), "Broken pipe", "Meldung des Systems: Broken pipe", "System message: Broken pipe"},
         {dir.file("r.vtr"), "", "Unbekannter Fehler.", "Unknown error."},
+        // A drive that filled up during the write and has room again once the cut-off file
+        // is gone: the system's message names it, in its own words or in Qt's.
+        {dir.file("r.vtr"), QString::fromLocal8Bit(std::strerror(ENOSPC)), "Der Datenträger ist voll.", "The drive is full."},
+        {dir.file("r.vtr"), "No space left on device", "Der Datenträger ist voll.", "The drive is full."},
     };
     for (const Case& c : cases) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(c.file).absolutePath());

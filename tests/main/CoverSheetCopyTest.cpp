@@ -2,12 +2,16 @@
 // they read on the page, without the white filler digits that push them to the right.
 
 #include "ResultBrowserFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFragment>
 
 using namespace hvx;
 
@@ -64,6 +68,71 @@ TEST_P(CoverSheetCopy, ThePastedOverviewReadsTheCountsWithoutFiller) {
     EXPECT_TRUE(mime->data(QStringLiteral("text/rtf")).contains(QString::fromUtf8(c.total).toLatin1()));
     // The sheet itself still shows its aligned counts.
     EXPECT_TRUE(sheet->toPlainText().contains(QStringLiteral("0.000002")));
+}
+
+// While a message box disables the window, the filler digits stay as unseen as on the
+// page: no pixel of theirs differs from the sheet's background, and the counts still show.
+TEST_P(CoverSheetCopy, TheFillerStaysUnseenWhileTheWindowIsDisabled) {
+    const CoverSheetCopyCase& c = GetParam();
+    param.setPgmSprache(QString::fromLatin1(c.language));
+    clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n"));
+    context.result.setRecherchetyp(1, hvx_recherche_Identisch);
+    for (const char* text : {"SONNE", "SONNIG"}) addMark(1, 15, QString::fromLatin1(text));
+    context.result.setName(1, QStringLiteral("Sonne"));
+    browser::ResultBrowser& b = install();
+    window.resize(1600, 700); // the whole line of a count in view
+    b.BuildTree();
+    QTextEdit* sheet = b.coverSheet().rtfDeckblatt();
+    ASSERT_TRUE(sheet->toPlainText().contains(QStringLiteral("0.000002")));
+
+    // Where the filler is drawn: the rectangles of the characters written in white.
+    QList<QRect> filler, counts;
+    for (QTextBlock block = sheet->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            const bool white = part.charFormat().hasProperty(QTextFormat::ForegroundBrush) &&
+                               part.charFormat().foreground().color() == QColor(Qt::white);
+            for (int pos = part.position(); pos < part.position() + part.length(); ++pos) {
+                if (!part.text().at(pos - part.position()).isDigit()) continue;
+                QTextCursor from(sheet->document());
+                from.setPosition(pos);
+                QTextCursor to(sheet->document());
+                to.setPosition(pos + 1);
+                const QRect a = sheet->cursorRect(from), z = sheet->cursorRect(to);
+                if (z.left() <= a.left() + 1 || a.top() != z.top() || !sheet->viewport()->rect().contains(z.topLeft()))
+                    continue;
+                (white ? filler : counts) << QRect(QPoint(a.left() + 1, a.top() + 1), QPoint(z.left() - 1, a.bottom() - 1));
+            }
+        }
+    ASSERT_FALSE(filler.isEmpty());
+    ASSERT_FALSE(counts.isEmpty());
+
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        window.setEnabled(enabled);
+        const QImage shot = sheet->viewport()->grab().toImage();
+        testsupport::screenshot(shot, QStringLiteral("Deckblatt_%1_%2").arg(QLatin1String(c.language), enabled ? u"an" : u"aus"));
+        const QRgb paper = shot.pixel(2, 2);
+        int unseen = 0;
+        for (const QRect& r : filler) {
+            bool clean = true;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (shot.rect().contains(x, y) && shot.pixel(x, y) != paper) clean = false;
+            unseen += clean;
+        }
+        EXPECT_EQ(unseen, filler.size());
+        int inked = 0;
+        for (const QRect& r : counts) {
+            bool any = false;
+            for (int y = r.top(); y <= r.bottom() && !any; ++y)
+                for (int x = r.left(); x <= r.right() && !any; ++x)
+                    any = shot.rect().contains(x, y) && shot.pixel(x, y) != paper;
+            inked += any;
+        }
+        EXPECT_EQ(inked, counts.size());
+    }
+    window.setEnabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CoverSheetCopy,

@@ -556,6 +556,44 @@ TEST_F(frmPrintTest, AFileThatCannotBeWrittenIsNamedWithItsReasonAndTheDialogSta
     }
 }
 
+// The drive takes an export only in part and then refuses it (as a disk that fills up
+// does): every format names the reason in the program's words, the spreadsheet too
+// rather than its zip writer's code, and no cut-off file is left.
+TEST_F(frmPrintTest, AnExportTheDriveRefusesPartWayIsNamedWithItsReason) {
+    for (int i = 0; i < 40; ++i) mark(15, QStringLiteral("Offen %1").arg(i), hvx_antwort_Unbeantwortet);
+    struct Case {
+        int format;
+        const char* sprache;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0, "DE", "Die Datei ist zu groß für den Datenträger."}, {1, "DE", "Die Datei ist zu groß für den Datenträger."},
+        {3, "DE", "Die Datei ist zu groß für den Datenträger."}, {3, "EN", "The file is too large for the drive."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + c.sprache);
+        param.setPgmSprache(QLatin1String(c.sprache));
+        zustand.letzteAuswahl.reset();
+        zustand.ExportFolder = dir.path() + u'/';
+        prompts.prompt->clear();
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(c.format);
+        w<QCheckBox>(*dlg, "chkUnbeantwortete")->setChecked(true);
+        const QString file = w<QLineEdit>(*dlg, "txtFileName")->text();
+        {
+            testsupport::FileSizeLimit limit(1024);
+            click(*dlg, "cmdOK");
+        }
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        const PromptRequest& box = prompts.prompt->requests()[0];
+        EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(QString::fromUtf8(c.reason))) << box.text.toStdString();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(u' ').toStdString();
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
 TEST_F(frmPrintTest, CancelDuringAnExportClosesAfterTheRunAndLeavesNoFile) {
     for (int format : {0, 3}) {
         SCOPED_TRACE(format);

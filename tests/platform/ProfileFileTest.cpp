@@ -36,26 +36,6 @@ protected:
     testsupport::TempDir m_dir;
 };
 
-// Writes fail with EFBIG beyond `bytes` while alive: a real failed write, also for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 } // namespace
 
 TEST_F(ProfileFileTest, ReadsAsThePlatformDid) {
@@ -186,7 +166,7 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFile) {
     const QByteArray old = "[S]\r\nk=" + QByteArray(2000, 'o') + "\r\n";
     writeAll(path(), old);
     {
-        FileSizeLimit limit(1000);
+        testsupport::FileSizeLimit limit(1000);
         QString error;
         EXPECT_FALSE(writePrivateProfileString("S", "k", QString(3000, u'n'), path(), &error));
         EXPECT_FALSE(error.isEmpty());

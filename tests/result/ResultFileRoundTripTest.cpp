@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <limits>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -445,6 +446,30 @@ TEST_F(ResultFileSave15, CancelLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(r.cancelRequested());
     EXPECT_FALSE(frmWaitPresenter::instance().isLoaded());
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+}
+
+// The drive refuses the file part way (as a disk that fills up does): the box says why in
+// the system's words made plain, not "Unknown error", and the old file stays.
+TEST_F(ResultFileSave15, AWriteRefusedPartWayIsNamedAndTheOldFileStays) {
+    buildResult(r);
+    const QString scratch = dir.file("ganz.vtr");
+    ASSERT_TRUE(r.SaveToFile(scratch, {}, nullptr));
+    const qint64 whole = QFileInfo(scratch).size();
+    ASSERT_GT(whole, 64);
+    QFile::remove(scratch);
+    const QString path = dir.file("alt.vtr");
+    testsupport::writeAll(path, "ALT");
+    r.setGeaendert(true);
+    {
+        testsupport::FileSizeLimit limit(rlim_t(whole / 2));
+        EXPECT_FALSE(r.SaveToFile(path, {}, nullptr));
+    }
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_EQ(prompts.prompt->requests().first().text,
+              "Die Datei\r\n" + path + "\r\nkonnte nicht gespeichert werden.\r\n\r\nDie Datei ist zu groß für den Datenträger.");
+    EXPECT_EQ(testsupport::readAll(path), "ALT");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"alt.vtr"});
+    EXPECT_TRUE(r.Geaendert());
 }
 
 TEST_F(ResultFileSave15, ProgressWindowCaptionsFollowTheLanguage) {

@@ -9,6 +9,7 @@
 #include "platform/OleDate.h"
 #include "platform/ServerDatabase.h"
 #include "result/db/ResultTables.h"
+#include "result/files/frmWaitPresenter.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
@@ -51,11 +52,25 @@ protected:
         const auto p = pgParameters();
         return r.SaveToDB(testsupport::pgServerText(), catalog, p.user, p.password, cancel);
     }
-    QStringList protocol() const {
+    // The protocol's lines without what leads each: the date and time of writing (German
+    // short date and long time, within the last minute), a blank and the order number.
+    QStringList protocol(const QString& order) const {
         QFile f(clsResult::databaseProtocolFile());
         if (!f.open(QIODevice::ReadOnly)) return {};
         QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        const QRegularExpression lead(QStringLiteral("^(\\d\\d\\.\\d\\d\\.\\d{4}(?: \\d\\d:\\d\\d:\\d\\d)?) ") +
+                                      QRegularExpression::escape(order));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (QString& line : lines) {
+            const QRegularExpressionMatch m = lead.match(line);
+            EXPECT_TRUE(m.hasMatch()) << line.toStdString();
+            if (!m.hasMatch()) continue;
+            QDateTime when = QDateTime::fromString(m.captured(1), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+            if (!when.isValid()) when = QDateTime(QDate::fromString(m.captured(1), QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+            EXPECT_LE(std::abs(when.secsTo(now)), 60) << line.toStdString();
+            line = line.mid(m.capturedLength());
+        }
         return lines;
     }
     int count(const QString& sql, const QVariantList& values = {}) { return db.queryValue(sql, values).toInt(); }
@@ -184,7 +199,7 @@ TEST_F(SaveToDBTest, SampleEditionSearchIsExportedAndASecondExportAppendsItsList
     }
     expected << QStringLiteral(" - ENDE  ") + sq + QStringLiteral(" ldx = 1") << QStringLiteral(" - ENDE")
              << QStringLiteral(" - PROTOCOL CLOSE");
-    EXPECT_EQ(protocol(), expected);
+    EXPECT_EQ(protocol(result->AuftragsNr()), expected);
 
     const QString before = dump(QStringLiteral("t_Result")) + dump(QStringLiteral("t_Result_Trademarks")) +
                            dump(QStringLiteral("t_Result_Trademarks_Inhaber")) +
@@ -286,7 +301,7 @@ TEST_F(SaveToDBTest, AFailedRegisterListIsRolledBackReportedAndLeavesTheResultCh
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result_Trademarks_Inhaber WHERE bdx = 35")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result_Trademarks WHERE bdx IN (15, 55)")), 2);
 
-    const QStringList lines = protocol();
+    const QStringList lines = protocol(r->AuftragsNr());
     const qsizetype failLine = lines.indexOf(QRegularExpression(QStringLiteral("^ - t_Result_Trademarks - .*no_boom.*")));
     ASSERT_GE(failLine, 0) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.value(failLine + 1).startsWith(QStringLiteral(" - t_Result_Trademarks - INSERT INTO t_Result_Trademarks (AuftragsNr, ldx")));
@@ -300,6 +315,60 @@ TEST_F(SaveToDBTest, AFailedRegisterListIsRolledBackReportedAndLeavesTheResultCh
     EXPECT_TRUE(save(*r).complete);
     EXPECT_FALSE(r->Geaendert());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result WHERE ldx = 2")), 3);
+}
+
+// The export's session is ended by the server (as when the server is stopped) while a
+// register list is being written: only the list committed before counts as written, and
+// every later one is reported failed with the connection's reason.
+TEST_F(SaveToDBTest, ALostConnectionReportsEveryUncommittedRegisterListFailed) {
+    // Ends the export's session at the n-th time the export lets events through: the
+    // session that holds a lock on this test's result table.
+    struct KillingPump : EventPump {
+        KillingPump(db::ServerConnection& admin, QString table, int at) : admin(admin), table(std::move(table)), at(at) {}
+        void pump() override {
+            if (++calls != at) return;
+            killed = admin.queryValue(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_locks WHERE relation = "
+                                                     "to_regclass(?) AND pid <> pg_backend_pid()"),
+                                      {table}).toInt();
+        }
+        db::ServerConnection& admin;
+        QString table;
+        int at;
+        int calls = 0;
+        int killed = 0;
+    };
+    auto r = handMadeResult(QStringLiteral("K-1"), {{15, {{QStringLiteral("DE1"), QStringLiteral("DE"), QStringLiteral("A"), {}, 1, {}},
+                                                          {QStringLiteral("DE2"), QStringLiteral("DE"), QStringLiteral("B"), {}, 1, {}}}},
+                                                    {35, {{QStringLiteral("EU1"), QStringLiteral("EU"), QStringLiteral("C"), {}, 1, {}},
+                                                          {QStringLiteral("EU2"), QStringLiteral("EU"), QStringLiteral("D"), {}, 1, {}}}},
+                                                    {45, {{QStringLiteral("IR1"), QStringLiteral("IR"), QStringLiteral("E"), {}, 1, {}}}}});
+    // Calls: 1 after the list number, 2 and 3 after the marks of 15, 4 after the first of 35.
+    auto pump = std::make_shared<KillingPump>(db, catalog + QStringLiteral(".t_result"), 4);
+    const std::shared_ptr<EventPump> old = frmWaitPresenter::setEventPump(pump);
+    const SaveToDBOutcome out = save(*r);
+    frmWaitPresenter::setEventPump(old);
+    ASSERT_EQ(pump->killed, 1);
+
+    EXPECT_FALSE(out.complete);
+    EXPECT_TRUE(r->Geaendert());
+    ASSERT_EQ(out.written.size(), 1);
+    EXPECT_EQ(out.written[0].bdx, 15);
+    ASSERT_EQ(out.failed.size(), 2);
+    for (const auto& f : out.failed) {
+        SCOPED_TRACE(f.bdx);
+        EXPECT_FALSE(f.error.trimmed().isEmpty());
+    }
+    EXPECT_EQ(out.failed[0].bdx, 35);
+    EXPECT_EQ(out.failed[1].bdx, 45);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result_Trademarks")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result_Trademarks WHERE bdx <> 15")), 0);
+
+    // No line of the protocol ends on an empty reason, and each failed list has its line.
+    const QStringList lines = protocol(r->AuftragsNr());
+    for (const QString& line : lines) EXPECT_FALSE(line.endsWith(QStringLiteral(" - "))) << line.toStdString();
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral(" - ERROR - ROLLBACK MAR = 'X' ldx = 1 bdx = 35")));
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral(" - ERROR - ROLLBACK MAR = 'X' ldx = 1 bdx = 45")));
 }
 
 TEST_F(SaveToDBTest, AnOddLengthLogoIsStoredWholeAndReplacedWhenItsBytesChange) {
@@ -332,14 +401,14 @@ TEST_F(SaveToDBTest, EmptyResultsAndListsOfNoKindWriteOnlyTheirLines) {
     empty.setGeaendert(true);
     EXPECT_TRUE(save(empty).complete);
     EXPECT_FALSE(empty.Geaendert());
-    EXPECT_EQ(protocol(), (QStringList{QStringLiteral(" - PROTOCOL OPEN"), QStringLiteral(" - ERROR - no results found"),
+    EXPECT_EQ(protocol(QString()), (QStringList{QStringLiteral(" - PROTOCOL OPEN"), QStringLiteral(" - ERROR - no results found"),
                                        QStringLiteral(" - ENDE"), QStringLiteral(" - PROTOCOL CLOSE")}));
 
     auto r = handMadeResult(QStringLiteral("K-0"), {{15, {{QStringLiteral("DE1"), QStringLiteral("DE"), QStringLiteral("M"), {}, 0, {}}}}});
     r->setRecherchetyp(1, hvx_recherche_None);
     QFile::remove(clsResult::databaseProtocolFile());
     EXPECT_TRUE(save(*r).complete);
-    EXPECT_EQ(protocol(), (QStringList{QStringLiteral(" - PROTOCOL OPEN"), QStringLiteral(" - START MAR = 'X'"),
+    EXPECT_EQ(protocol(QStringLiteral("K-0")), (QStringList{QStringLiteral(" - PROTOCOL OPEN"), QStringLiteral(" - START MAR = 'X'"),
                                        QStringLiteral(" - START MAR = 'X' ldx = 1"), QStringLiteral(" - ENDE  MAR = 'X' ldx = 1"),
                                        QStringLiteral(" - ENDE"), QStringLiteral(" - PROTOCOL CLOSE")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result")), 0);
@@ -352,7 +421,7 @@ TEST_F(SaveToDBTest, AFailedConnectionWritesNothingAndNeverThePassword) {
     EXPECT_FALSE(out.connected);
     EXPECT_FALSE(out.complete);
     EXPECT_TRUE(r->Geaendert());
-    const QStringList lines = protocol();
+    const QStringList lines = protocol(r->AuftragsNr());
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral(" - PROTOCOL OPEN"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral(" - ERROR - ")));

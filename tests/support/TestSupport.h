@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testsupport {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,6 +35,30 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Writes fail beyond `bytes` of a file while alive (EFBIG, SIGXFSZ ignored): a real write
+// that the system takes only in part and then refuses, as on a disk that fills up, also
+// for root. Process-wide: for tests that write no files on other threads meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
 };
 
 QByteArray readAll(const QString& path);
