@@ -179,12 +179,15 @@ QString clsLiveUpdate::PreisTextFor(qint32 lieferformat) const {
 bool clsLiveUpdate::CancelSearch() { return CancelOrder(m_auftragsNr); }
 
 bool clsLiveUpdate::CancelOrder(const QString& auftragsNr) {
+    // A copy: the caller may hand in this client's own number, which is cleared below
+    // before the request names it.
+    const QString nr = auftragsNr;
     m_status = false;
-    if (auftragsNr.isEmpty() || m_confirmed.contains(auftragsNr) || m_cancelled.contains(auftragsNr)) return false;
-    m_cancelled << auftragsNr;
-    if (m_auftragsNr == auftragsNr) m_auftragsNr.clear();
-    const QString text = base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(auftragsNr) +
-                         QStringLiteral("&CANCEL=TRUE");
+    if (nr.isEmpty() || m_confirmed.contains(nr) || m_cancelled.contains(nr)) return false;
+    m_cancelled << nr;
+    if (m_auftragsNr == nr) m_auftragsNr.clear();
+    const QString text =
+        base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(nr) + QStringLiteral("&CANCEL=TRUE");
     if (neuerStil()) {
         SendOptions o;
         o.transferProgress = true;

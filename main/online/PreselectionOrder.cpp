@@ -185,9 +185,10 @@ bool PreselectionOrder::OrderFromMainWindow(const std::function<std::unique_ptr<
     lists.registers.chop(1);
 
     std::unique_ptr<clsLiveUpdate> client = makeClient();
-    // A failed order number shows in the preselection request, which fails then too.
-    client->GetAuftragsNr(QString());
-    const bool answered = client->Search(QStringLiteral("ZORBIN.EXE"), lists.expression, QString(), lists.registers,
+    // Without an order number nothing is ordered: a request under no number belongs to no
+    // order. The failure is told as that of the preselection request.
+    const bool answered = client->GetAuftragsNr(QString()) &&
+                          client->Search(QStringLiteral("ZORBIN.EXE"), lists.expression, QString(), lists.registers,
                                          view.progress(), true, 7, true);
     view.showProgress(false);
     if (!answered) {

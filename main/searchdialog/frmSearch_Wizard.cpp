@@ -10,6 +10,7 @@
 #include "main/searchdialog/SearchDefaults.h"
 #include "main/searchdialog/modDatabaseCopy.h"
 #include "online/clsLiveUpdate.h"
+#include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
 #include "platform/OleDate.h"
 #include "platform/RuntimeError.h"
@@ -348,11 +349,21 @@ void frmSearch::cmdVorauswahl_Click() {
         if (const QString iso = clsResult::Bestaende().ISOFromDBIndex(qint16(m_sBestaende.mid(i, 3).toInt())); !iso.isEmpty())
             isos << iso;
     order.registers = isos.join(u',');
-    // An order the vendor was told to cancel takes no further request: the preselection is
-    // ordered under a number of its own.
-    if (!m_sAuftragsNr.isEmpty() && liveUpdate().Cancelled(m_sAuftragsNr)) {
-        m_sAuftragsNr.clear();
-        if (liveUpdate().GetAuftragsNr(QString())) m_sAuftragsNr = liveUpdate().AuftragsNr();
+    // The preselection is ordered under the number of this search's online order. An order
+    // the vendor was told to cancel takes no further request, and a search that ordered
+    // nothing online has none: then it is ordered under a number of its own, and without
+    // one it is not ordered at all (a request under no number belongs to no order).
+    clsLiveUpdate& lu = liveUpdate();
+    if (!m_sAuftragsNr.isEmpty() && lu.Cancelled(m_sAuftragsNr)) m_sAuftragsNr.clear();
+    if (m_sAuftragsNr.isEmpty()) {
+        if (!lu.GetAuftragsNr(QString())) {
+            errorPrompt().ask(ProgrammName(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+            changed();
+            return;
+        }
+        m_sAuftragsNr = lu.AuftragsNr();
+    } else if (lu.AuftragsNr() != m_sAuftragsNr) {
+        lu.GetAuftragsNr(m_sAuftragsNr); // the request goes under the number it is confirmed under
     }
     order.orderNumber = m_sAuftragsNr;
     const qint32 kind = m_view.tab >= 1 && m_view.tab <= 3 ? m_view.tab : 0;

@@ -1,26 +1,38 @@
 // Under one order number the vendor hears one story, on every path that orders: the search
 // dialog with one register and with several (a refused first, middle or last register, a
-// logo order that brings no logo), the quick check, the update of a mark and of a register
-// list of mixed marks in each format, the live update wizard, the translation, the
-// preselection order and the logo downloads. Read on vtr-liveserver's record file: per
-// order number its counts, then a delivery of marks the last count named, then one
-// confirmation or one cancellation, never anything after a cancellation nor a cancellation
-// after a confirmation; what the server charged is what the program shows.
+// logo order that brings no logo, the user's stop during a delivery before and after a
+// register was confirmed, a transfer that breaks), a watch (the user's stop during a
+// delivery, a transfer that breaks), the quick check, the update of a mark and of a
+// register list of mixed marks in each format, the live update wizard, the translation,
+// the preselection order of the main window and of the search dialog (after a cancelled
+// order; without an order number nothing is ordered) and the logo downloads. Read on
+// vtr-liveserver's record file: per order number its counts, then a delivery of marks the
+// last count named, then one confirmation or one cancellation, never anything after a
+// cancellation nor a cancellation after a confirmation, never a step under no number or
+// under one the server did not hand out; what the server charged is what the program
+// shows.
 
 #include "OnlineFixture.h"
 #include "UpdateFixture.h"
 #include "WizardResult.h"
 #include "WizardWindow.h"
 
+#include "main/batch/frmBatch.h"
+#include "main/core/clsBatch.h"
 #include "main/online/QuickSearch.h"
 #include "main/online/PreselectionOrder.h"
 #include "main/online/SendMail.h"
 #include "online/MailTransport.h"
 #include "main/online/modUpdateRecherche.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tools/editionmaker/EditionMaker.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <iostream>
 
@@ -102,6 +114,7 @@ QByteArray pngLogo() {
 
 // The fixtures of the search dialog and of the update of hits, each set up for one case.
 struct SearchRun : onlinetest::OnlineSearch {
+    QTimer user; // what the user does while the run waits
     void TestBody() override {}
 };
 struct UpdateRun : updatetest::UpdateFixture {
@@ -111,20 +124,188 @@ struct UpdateRun : updatetest::UpdateFixture {
 };
 
 // The search dialog over `isos` (each searched both ways) for `term` in format `option`;
-// the delivery for `refused` (when given) holds none of the marks counted for it.
+// the delivery for `refused` (when given) holds none of the marks counted for it; `during`
+// scripts the server and the user.
 Outcome searchDialog(const QString& record, const QString& isos, const char* refused,
-                     PaymentPresenter::Option option = PaymentPresenter::optList, const QString& term = "ROT*") {
+                     PaymentPresenter::Option option = PaymentPresenter::optList, const QString& term = "ROT*",
+                     const std::function<void(SearchRun&)>& during = {}) {
     SearchRun f;
     f.SetUp();
     f.start();
     f.server->setRecordFile(record);
     if (refused) f.server->scriptFaultOn(hvx::LiveServer::Fault::NoRecords, "LIST", refused);
+    if (during) during(f);
     f.payment->answers = {{option}};
     f.s->SetFields("I" + QString(onlinetest::kSep) + "|MAR|=|" + term, isos, true);
     f.s->ctlSearch_ChangeBestand(f.s->mask().Bestaende());
     f.s->Step = 3;
     f.s->NextStep(1, &f.bar);
     const Outcome out{250.0 - f.credit(), f.s->OnlineKosten().toDouble()};
+    f.TearDown();
+    return out;
+}
+
+// Once the server has answered `answered` requests, the next one (a delivery) is held back a
+// moment, and `act` runs as soon as it has arrived: the user's click while it is on its way.
+void whileDelivering(hvx::LiveServer& server, QTimer& user, int answered, std::function<void()> act) {
+    server.scriptFault(hvx::LiveServer::Fault::Delay, 300, answered);
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&server, &user, answered, act] {
+        if (server.requests().size() <= answered) return;
+        user.stop();
+        act();
+    });
+    user.start();
+}
+
+// The search dialog over DE, IR and EU (the order number, the count of the whole search,
+// then per register its count, its delivery and its confirmation) when the user stops it
+// during the delivery after `answered` requests.
+Outcome stopDuringDelivery(const QString& record, int answered) {
+    return searchDialog(record, "DE,IR,EU", nullptr, PaymentPresenter::optList, "ROT*", [answered](SearchRun& f) {
+        whileDelivering(*f.server, f.user, answered, [&f] { f.s->cmdCancel_Click(); });
+    });
+}
+
+// A watch in English of one job over DE, IR and EU, every register in the flat rate, run
+// through the batch window; `during` scripts the server and the user at the window.
+Outcome watch(const QString& record, const std::function<void(hvx::LiveServer&, hvx::frmBatch&, QTimer&)>& during) {
+    struct Run : searchtest::SearchFixture {
+        void TestBody() override {}
+    } f;
+    f.SetUp();
+    testsupport::TempDir results;
+    f.param->setSucheDE(false);
+    f.param->setSucheEU(false);
+    f.param->setSucheIRmS(false);
+    f.param->setPgmSprache("EN");
+    hvx::LiveServerOptions options = livetest::serverOptions();
+    options.flatRate = {"DE", "IR", "EU"};
+    std::unique_ptr<hvx::LiveServer> server = livetest::startServer(options, *f.param);
+    if (!server) return {};
+    server->setRecordFile(record);
+    hvx::clsBatch& batch = f.context->batch;
+    batch.Init();
+    batch.setName("Watch");
+    batch.setPfad(results.file("Watch"));
+    batch.setFileName(results.file("Watch.vtp"));
+    batch.setUseLastRun("0");
+    batch.AddAuftrag("DE, IR, EU", false, "MAR = 'ROTBLAU'", "ROTBLAU",
+                     "Professional" + QString(onlinetest::kSep) + "0|MAR|=|ROTBLAU");
+    {
+        hvx::frmBatch w(*f.context, *f.prompts.prompt, hvx::BatchWindowPorts{}, nullptr,
+                        [] { return QDateTime(QDate(2026, 3, 2), QTime(6, 0)); });
+        w.show();
+        QTimer user;
+        during(*server, w, user);
+        w.tool("ID_Batchstarten")->trigger();
+        w.close();
+    }
+    const Outcome out{250.0 - livetest::amountOf(server->credit()), 0};
+    server.reset();
+    f.TearDown();
+    return out;
+}
+
+// The user at the order form of a preselection: enters the contact data and sends.
+struct OrderForm : hvx::PreselectionOrderView {
+    hvx::RecordingProgress bar;
+    hvx::Progress* progress() override { return &bar; }
+    bool runForm(const QString&) override {
+        hvx::preselection::SaveContact({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte."});
+        return true;
+    }
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+// The program's mail of a preselection order through the SMTP server of the tests, which
+// the live update server names as its mail account; per-user folders of its own while it
+// lives.
+struct OrderMail {
+    struct SilentStatus : hvx::SendMailStatus {
+        void setBusyCursor(bool) override {}
+        void setVersionVisible(bool) override {}
+        QString creditCaption() const override { return {}; }
+        bool creditVisible() const override { return false; }
+        void setCredit(const QString&, bool) override {}
+    } status;
+    testsupport::TempDir home, tmp;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedTmp = qgetenv("TMPDIR");
+    testsupport::SmtpTestServer smtp;
+    std::unique_ptr<hvx::MailPort> port = hvx::makeMailPort();
+    hvx::SendMail mail;
+
+    explicit OrderMail(hvx::ErrorPrompt& prompt) : mail(*port, status, prompt) {
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        hvx::SendMailSettings settings;
+        settings.CaFile = livetest::certs("ca.pem");
+        settings.sender = "vorauswahl@vantrel.de";
+        mail.setSettings(settings);
+    }
+    ~OrderMail() {
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        qputenv("TMPDIR", savedTmp);
+    }
+    void serve(hvx::LiveServerOptions& o) {
+        EXPECT_TRUE(smtp.ready());
+        o.preselectionPrice = "12,50";
+        o.mailServer = smtp.server();
+        o.mailUser = testsupport::SmtpTestServer::user();
+        o.mailPassword = testsupport::SmtpTestServer::password();
+    }
+};
+
+// The search dialog's preselection order after a similarity search whose German order was
+// cancelled (its delivery held none of the marks counted for it); the local European
+// register holds more marks than a search loads, so the order is offered. With
+// `numberRefused` the server refuses the order number the preselection then asks for.
+Outcome dialogPreselection(const QString& record, bool numberRefused) {
+    SearchRun f;
+    f.SetUp();
+    testsupport::TempDir big;
+    edition::EditionOptions wide;
+    wide.folder = big.path();
+    wide.counts = {{15, 20}, {35, 5}, {45, 10050}, {55, 5}, {65, 5}};
+    QString error;
+    if (!edition::writeEdition(wide, &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    f.context->IndexPfad = big.path() + u'/';
+    Outcome out;
+    {
+        OrderMail mail(*f.prompts.prompt);
+        mail.serve(f.options);
+        f.start();
+        f.server->setRecordFile(record);
+        f.server->scriptFaultOn(hvx::LiveServer::Fault::NoRecords, "LIST", "DE");
+        OrderForm user;
+        hvx::SearchOnlinePorts ports;
+        ports.payment = f.payment;
+        ports.product = "https://www.vantrel.de";
+        ports.preselection = [&](const hvx::PreselectionSearch& search, hvx::clsLiveUpdate& client, hvx::Progress*) {
+            return hvx::PreselectionOrder(*f.context, mail.mail).OrderFromSearchDialog(client, search, user);
+        };
+        f.s->setOnlinePorts(ports);
+        f.s->SetFields("S" + QString(onlinetest::kSep) + "|MAR|~|SONNE", "DE,EU", true);
+        f.s->ctlSearch_Change("(MAR ~ 'SONNE') OR (ADA > 01.01.1800)");
+        f.s->ctlSearch_ChangeBestand(f.s->mask().Bestaende());
+        f.s->Step = 3;
+        f.s->NextStep(2, &f.bar);
+        EXPECT_GT(f.s->search().CountBestand(45), 10000);
+        EXPECT_TRUE(f.s->view().cmdVorauswahl);
+        f.prompts.prompt->clear();
+        if (numberRefused) f.server->scriptFault(hvx::LiveServer::Fault::Status500);
+        f.s->cmdVorauswahl_Click();
+        // Ordered, the order went by mail; refused, the user was told and nothing went.
+        EXPECT_EQ(mail.smtp.mailCount(), numberRefused ? 0 : 2);
+        if (numberRefused) {
+            EXPECT_EQ(f.prompts.prompt->requests().size(), 1);
+        }
+        out = {250.0 - f.credit(), f.s->OnlineKosten().toDouble()};
+        f.s.reset();
+    }
     f.TearDown();
     return out;
 }
@@ -205,57 +386,32 @@ Outcome quickCheck(const QString& record) {
 }
 
 // The preselection order of the main window over a similarity list, mailed through the SMTP
-// server of the tests.
-Outcome preselection(const QString& record) {
-    struct FormUser : hvx::PreselectionOrderView {
-        hvx::RecordingProgress bar;
-        hvx::Progress* progress() override { return &bar; }
-        bool runForm(const QString&) override {
-            hvx::preselection::SaveContact({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte."});
-            return true;
-        }
-        void pump() override { QCoreApplication::processEvents(); }
-    } view;
-    struct NullStatus : hvx::SendMailStatus {
-        void setBusyCursor(bool) override {}
-        void setVersionVisible(bool) override {}
-        QString creditCaption() const override { return {}; }
-        bool creditVisible() const override { return false; }
-        void setCredit(const QString&, bool) override {}
-    } status;
+// server of the tests. With `numberRefused` the server refuses the order number.
+Outcome preselection(const QString& record, bool numberRefused = false) {
     Outcome out;
-    testsupport::TempDir home, tmp;
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedTmp = qgetenv("TMPDIR");
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("TMPDIR", tmp.path().toUtf8());
-    testsupport::SmtpTestServer smtp;
+    std::unique_ptr<OrderMail> mail;
     const auto arrange = [&](UpdateRun& f) {
-        EXPECT_TRUE(smtp.ready());
-        f.options.preselectionPrice = "12,50";
-        f.options.mailServer = smtp.server();
-        f.options.mailUser = testsupport::SmtpTestServer::user();
-        f.options.mailPassword = testsupport::SmtpTestServer::password();
+        mail = std::make_unique<OrderMail>(*f.prompts.prompt);
+        mail->serve(f.options);
         f.context.result.setRecherchetyp(1, hvx::hvx_recherche_Aehnlich);
         f.context.result.setSuchstring(1, "MAR ~ 'SONNE'");
     };
     update(record, arrange, [&](UpdateRun& f) {
-        auto port = hvx::makeMailPort();
-        hvx::SendMail mail(*port, status, *f.prompts.prompt);
-        hvx::SendMailSettings settings;
-        settings.CaFile = livetest::certs("ca.pem");
-        settings.sender = "vorauswahl@vantrel.de";
-        mail.setSettings(settings);
-        EXPECT_TRUE(hvx::PreselectionOrder(f.context, mail)
-                        .OrderFromMainWindow([&f] { return hvx::MakeLiveUpdate(f.context, std::make_shared<Pump>()); },
-                                             view));
-        EXPECT_EQ(smtp.mailCount(), 2) << f.messages().join('\n').toStdString();
+        OrderForm view;
+        if (numberRefused) f.server->scriptFault(hvx::LiveServer::Fault::Status500);
+        f.prompts.prompt->clear();
+        const auto client = [&f] { return hvx::MakeLiveUpdate(f.context, std::make_shared<Pump>()); };
+        EXPECT_EQ(hvx::PreselectionOrder(f.context, mail->mail).OrderFromMainWindow(client, view), !numberRefused);
+        EXPECT_EQ(mail->smtp.mailCount(), numberRefused ? 0 : 2) << f.messages().join('\n').toStdString();
+        if (numberRefused) {
+            EXPECT_EQ(f.prompts.prompt->requests().size(), 1) << f.messages().join('\n').toStdString();
+        }
         // The order form showed the price; the confirmation carries none: the vendor bills the
         // preselection by the order it mailed.
         out.charged = f.charged();
         out.shown = 0;
     });
-    qputenv("XDG_CONFIG_HOME", savedConfig);
-    qputenv("TMPDIR", savedTmp);
+    mail.reset();
     return out;
 }
 
@@ -286,7 +442,7 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
     struct Case {
         const char* name;
         std::function<Outcome(const QString& record)> run;
-        QStringList stories; // per order number as readStories tells it
+        QStringList stories; // per order number as readStories tells it; none: nothing was ordered
         bool charges;        // something is charged
     };
     const Case cases[] = {
@@ -304,6 +460,35 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
         {"search dialog, a logo order without logos",
          [](const QString& f) { return searchDialog(f, "DE,CH", nullptr, PaymentPresenter::optLogo, "ROTBLAU"); },
          {"A: COUNT COUNT DELIVERY CANCEL", "B: COUNT DELIVERY CANCEL"}, false},
+        {"search dialog, the user's stop during a delivery", [](const QString& f) { return stopDuringDelivery(f, 3); },
+         {"A: COUNT COUNT DELIVERY CANCEL"}, false},
+        // Under a number of which a register was confirmed the stop sends nothing: what was
+        // delivered since is simply not confirmed.
+        {"search dialog, the user's stop during a delivery after a confirmed register",
+         [](const QString& f) { return stopDuringDelivery(f, 6); }, {"A: COUNT COUNT DELIVERY CONFIRM COUNT DELIVERY"},
+         true},
+        {"search dialog, a transfer that breaks",
+         [](const QString& f) {
+             return searchDialog(f, "DE,IR,EU", nullptr, PaymentPresenter::optList, "ROT*", [](SearchRun& r) {
+                 r.server->scriptFault(hvx::LiveServer::Fault::CloseMidBody, 0, 3);
+             });
+         },
+         {"A: COUNT COUNT DELIVERY CANCEL"}, false},
+        // A stop of a watch ends its run after the running job.
+        {"watch, the user's stop during a delivery",
+         [](const QString& f) {
+             return watch(f, [](hvx::LiveServer& server, hvx::frmBatch& w, QTimer& user) {
+                 whileDelivering(server, user, 3, [&w] { QTest::mouseClick(w.stopButton(), Qt::LeftButton); });
+             });
+         },
+         {"A: COUNT COUNT DELIVERY CONFIRM COUNT DELIVERY CONFIRM COUNT DELIVERY CONFIRM"}, false},
+        {"watch, a transfer that breaks",
+         [](const QString& f) {
+             return watch(f, [](hvx::LiveServer& server, hvx::frmBatch&, QTimer&) {
+                 server.scriptFault(hvx::LiveServer::Fault::CloseMidBody, 0, 3);
+             });
+         },
+         {"A: COUNT COUNT DELIVERY CANCEL"}, false},
         {"quick check", quickCheck, {"A: DELIVERY CONFIRM"}, false},
         {"mark update",
          [](const QString& f) {
@@ -335,7 +520,12 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
              });
          },
          {"A: DELIVERY DELIVERY DELIVERY CONFIRM"}, false},
-        {"preselection", preselection, {"A: DELIVERY CONFIRM"}, false},
+        {"preselection", [](const QString& f) { return preselection(f); }, {"A: DELIVERY CONFIRM"}, false},
+        {"preselection, the order number refused", [](const QString& f) { return preselection(f, true); }, {}, false},
+        {"search dialog's preselection after a cancelled order", [](const QString& f) { return dialogPreselection(f, false); },
+         {"A: COUNT COUNT DELIVERY CANCEL", "B: DELIVERY CONFIRM"}, false},
+        {"search dialog's preselection after a cancelled order, the fresh number refused",
+         [](const QString& f) { return dialogPreselection(f, true); }, {"A: COUNT COUNT DELIVERY CANCEL"}, false},
         {"logo downloads", logos, {"A: DELIVERY CONFIRM"}, true},
     };
     testsupport::TempDir records;
@@ -346,11 +536,7 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
         const Outcome out = c.run(record);
         const Stories stories = readStories(record);
         EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
-        if (!c.stories.isEmpty()) {
-            EXPECT_EQ(stories.told, c.stories) << stories.told.join('\n').toStdString();
-        } else {
-            EXPECT_FALSE(stories.told.isEmpty());
-        }
+        EXPECT_EQ(stories.told, c.stories) << stories.told.join('\n').toStdString();
         // What is shown is charged, what is refused is not.
         EXPECT_NEAR(out.charged, out.shown, 0.0001);
         EXPECT_EQ(out.charged > 0.0001, c.charges) << out.charged;

@@ -15,6 +15,12 @@ class HostileReply : public LiveServerFixture {
 protected:
     const QString refused = hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NotRequested, "DE");
     const QStringList ids = {QStringLiteral("DE3020000000"), QStringLiteral("DE3020000010"), QStringLiteral("IR800000")};
+    // An order number the server handed out: it takes no request under any other.
+    QString order() {
+        auto c = client();
+        EXPECT_TRUE(c->GetAuftragsNr(QString())) << c->ErrorDescription().toStdString();
+        return c->AuftragsNr();
+    }
 };
 
 TEST_F(HostileReply, SingleRecordOfAnotherMarkIsRefused) {
@@ -31,7 +37,7 @@ TEST_F(HostileReply, SingleRecordOfAnotherMarkIsRefused) {
 
 TEST_F(HostileReply, DeliveredIdsLookAheadWithoutMovingTheReader) {
     auto c = client();
-    ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), QStringLiteral("4711"), true, false, nullptr));
+    ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), order(), true, false, nullptr));
     EXPECT_EQ(c->DeliveredIds(), ids);
     EXPECT_EQ(c->Id(), ids.at(0));
     ASSERT_TRUE(c->ReadNext());
@@ -39,7 +45,7 @@ TEST_F(HostileReply, DeliveredIdsLookAheadWithoutMovingTheReader) {
     EXPECT_EQ(c->DeliveredIds(), ids.mid(1));
 
     server->scriptFault(Fault::OtherId);
-    ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), QStringLiteral("4712"), true, false, nullptr));
+    ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), order(), true, false, nullptr));
     QStringList other;
     for (const QString& id : ids) other << hvx::liveserverhostile::otherId(id);
     EXPECT_EQ(c->DeliveredIds(), other);
@@ -55,28 +61,34 @@ TEST_F(HostileReply, DeliveredIdsLookAheadWithoutMovingTheReader) {
 TEST_F(HostileReply, ARefusedDeliveryCancelsItsOrders) {
     struct Case {
         const char* name;
-        QStringList orders;
-        QStringList cancelled;
+        QList<int> orders; // the first or second number the server handed out for the case; 0: blank
+        QList<int> cancelled;
         std::optional<Fault> cancelFault; // the first cancellation's reply
     } cases[] = {
-        {"one order", {"4711"}, {"4711"}, std::nullopt},
-        {"data and logo orders", {"4711", "4712"}, {"4711", "4712"}, std::nullopt},
-        {"the same order twice and a blank one", {"4711", "", "4711"}, {"4711"}, std::nullopt},
-        {"a cancellation that fails", {"4711", "4712"}, {"4711", "4712"}, Fault::Status500},
+        {"one order", {1}, {1}, std::nullopt},
+        {"data and logo orders", {1, 2}, {1, 2}, std::nullopt},
+        {"the same order twice and a blank one", {1, 0, 1}, {1}, std::nullopt},
+        {"a cancellation that fails", {1, 2}, {1, 2}, Fault::Status500},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        const QStringList issued{QString(), order(), order()};
+        const auto numbers = [&](const QList<int>& which) {
+            QStringList out;
+            for (int i : which) out << issued.at(i);
+            return out;
+        };
         auto c = client();
-        ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), k.orders.first(), true, false, nullptr));
+        ASSERT_TRUE(c->GetTrademarkById(ids.join(u','), issued.at(k.orders.first()), true, false, nullptr));
         server->clearRequests();
         if (k.cancelFault) server->scriptFault(*k.cancelFault);
-        EXPECT_FALSE(c->RefuseDelivery(k.orders, hvx::liveupdate::Refusal::NoLogo));
+        EXPECT_FALSE(c->RefuseDelivery(numbers(k.orders), hvx::liveupdate::Refusal::NoLogo));
         QStringList cancelled;
         for (const auto& r : server->requests()) {
             EXPECT_EQ(r.value("CANCEL"), "TRUE") << r.keys.join(',').toStdString();
             cancelled << r.value("AuftragsNr");
         }
-        EXPECT_EQ(cancelled, k.cancelled);
+        EXPECT_EQ(cancelled, numbers(k.cancelled));
         EXPECT_TRUE(c->Refused());
         EXPECT_FALSE(c->Status());
         EXPECT_TRUE(c->Eof());

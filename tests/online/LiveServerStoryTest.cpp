@@ -52,9 +52,16 @@ OrderEvent step(OrderEvent::Kind kind, const QString& price = {}) {
     return e;
 }
 
+// `e` under order number `nr`.
+OrderEvent under(OrderEvent e, const QString& nr) {
+    e.nr = nr;
+    return e;
+}
+
 } // namespace
 
-// Each sequence under order number 1: which request (from 0) breaks the story, or none.
+// Each sequence under order number 1 (or under none, or another): which request (from 0)
+// breaks the story, or none.
 TEST(LiveServerStory, EachOrderNumberIsHeldToOneStory) {
     const QStringList abc{"A", "B", "C"}, a{"A"};
     struct Case {
@@ -88,6 +95,11 @@ TEST(LiveServerStory, EachOrderNumberIsHeldToOneStory) {
          {issue("1"), count(abc), delivery(a), step(OrderEvent::Confirm, "0,30")}, 3},
         {"a confirmation at a price not shown", {issue("1"), count(abc), delivery(abc), step(OrderEvent::Confirm, "0,10")}, 3},
         {"a confirmation at a price not quoted", {issue("1", "1,00"), delivery({}, 0, "T"), step(OrderEvent::Confirm, "2,00")}, 2},
+        {"a cancellation naming no order number", {issue("1"), count(a), under(step(OrderEvent::Cancel), "")}, 2},
+        {"a confirmation naming no order number",
+         {issue("1"), count(a), delivery(a), under(step(OrderEvent::Confirm, "0,30"), " ")}, 3},
+        {"a count under a number never handed out", {issue("1"), under(count(a), "2")}, 1},
+        {"a delivery under a number never handed out", {under(delivery(a), "1")}, 0},
         {"two confirmations of one delivery",
          {issue("1"), count(a), delivery(a), step(OrderEvent::Confirm, "0,30"), step(OrderEvent::Confirm, "0,30")}, 4},
     };

@@ -218,6 +218,8 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
     if (failedHere) {
         m_credit = creditBefore;
         m_issued.resize(issuedBefore);
+        // A number that was not handed out begins no story, nor does the record name it.
+        if (m_event.kind == OrderEvent::Issue) m_event = OrderEvent();
     }
     // The story is held whatever the reply: a request that breaks it is the client's fault.
     // Only what the server did (answered without an error) joins the story.
@@ -229,9 +231,8 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
     }
     if (!m_recordFile.isEmpty()) {
         QFile f(m_recordFile);
-        static const char* const kSteps[] = {"", "ISSUE", "COUNT", "DELIVERY", "CONFIRM", "CANCEL"};
         QString line = r.path + u'\t' + r.keys.join(u',') + QStringLiteral("\tN=") + m_event.nr +
-                       QStringLiteral("\tSTEP=") + QLatin1String(kSteps[int(m_event.kind)]) +
+                       QStringLiteral("\tSTEP=") + OrderStories::stepName(m_event.kind) +
                        QStringLiteral("\tIDS=") + m_event.ids.join(u',');
         if (!broken.isEmpty()) line += QStringLiteral("\tPROTOCOL-FAULT=") + broken;
         if (f.open(QIODevice::Append)) f.write((line + u'\n').toUtf8());

@@ -121,11 +121,11 @@ public:
     // register `iso` (its "B" key) gets `fault`; the requests before it are answered.
     void scriptFaultOn(Fault fault, const QString& flag, const QString& iso);
     const QList<Request>& requests() const { return m_requests; }
-    // Forgets the recorded requests and the order numbers handed out.
+    // Forgets the recorded requests and the order numbers handed out; what the stories of
+    // those numbers hold stays (a client may still tell them on).
     void clearRequests() {
         m_requests.clear();
         m_issued.clear();
-        m_stories.clear();
     }
     // The order numbers handed out (order-number and price requests), in their order; those
     // of them that no confirmation or cancellation of the recorded requests has closed.

@@ -18,10 +18,27 @@ QString storyNames(const QStringList& ids) {
 
 } // namespace
 
+QString OrderStories::stepName(OrderEvent::Kind kind) {
+    switch (kind) {
+    case OrderEvent::Issue: return QStringLiteral("ISSUE");
+    case OrderEvent::Count: return QStringLiteral("COUNT");
+    case OrderEvent::Delivery: return QStringLiteral("DELIVERY");
+    case OrderEvent::Confirm: return QStringLiteral("CONFIRM");
+    case OrderEvent::Cancel: return QStringLiteral("CANCEL");
+    case OrderEvent::None: break;
+    }
+    return {};
+}
+
 QString OrderStories::check(const OrderEvent& e) const {
-    if (e.kind == OrderEvent::None || e.kind == OrderEvent::Issue || e.nr.isEmpty()) return {};
+    if (e.kind == OrderEvent::None || e.kind == OrderEvent::Issue) return {};
+    // Every step of a story is told under the number it belongs to, one this server handed
+    // out: a step under no number, or under one of the client's own making, belongs to no
+    // order the vendor could charge, confirm or close.
+    if (e.nr.trimmed().isEmpty()) return QStringLiteral("a %1 naming no order number").arg(stepName(e.kind));
     const auto it = m_stories.constFind(e.nr);
-    if (it == m_stories.cend()) return {};
+    if (it == m_stories.cend())
+        return QStringLiteral("a %1 under order %2, a number this server never handed out").arg(stepName(e.kind), e.nr);
     const Story& s = *it;
     if (s.cancelled) {
         switch (e.kind) {

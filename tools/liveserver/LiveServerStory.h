@@ -4,7 +4,8 @@
 // exactly the marks of the last count follows, and the number is closed by a confirmation
 // at the price that count showed or by one cancellation. Rounds of count, delivery and
 // confirmation may follow each other under one number (a search over several registers);
-// a delivery left unconfirmed is simply not bought. Never: any request after a
+// a delivery left unconfirmed is simply not bought. Never: a step under no order number or
+// under one this server did not hand out, any request after a
 // cancellation (no confirmation, no second cancellation, no further count or delivery), a
 // cancellation after a confirmation, a second confirmation without a delivery between, a
 // delivery of marks the last count did not name, a confirmation of a delivery other than
@@ -38,7 +39,8 @@ public:
     QString check(const OrderEvent& e) const;
     // Takes `e` into its number's story (a request the server answered as done).
     void apply(const OrderEvent& e);
-    void clear() { m_stories.clear(); }
+    // "COUNT", "DELIVERY", ... as the record file names the steps.
+    static QString stepName(OrderEvent::Kind kind);
 
 private:
     struct Story {
