@@ -1,5 +1,6 @@
 #include "searchform/RowModel.h"
 
+#include "common/Blanks.h"
 #include "common/modFormatKlassen.h"
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
@@ -229,8 +230,11 @@ bool RowModel::setStatusIndex(int index) {
 }
 
 void RowModel::setValueText(const QString& text) {
-    if (text == m_valueText) return;
-    m_valueText = text;
+    // A pasted value searches as the typed one: a no-break space is a blank, and so is the
+    // line end a copied cell brings along, which trimming then removes.
+    const QString typed = blanks::asTyped(text);
+    if (typed == m_valueText) return;
+    m_valueText = typed;
     onEditorEvent();
     emit presentationChanged();
 }

@@ -125,6 +125,8 @@ public:
     bool setFieldIndex(int index);
     bool setOperatorIndex(int index);
     bool setStatusIndex(int index);
+    // Takes the text with its blanks read as typed (blanks::asTyped): valueText() is what
+    // the row checks, reports and saves.
     void setValueText(const QString& text);
     // The value box got the focus.
     void valueFocused();

@@ -4,6 +4,7 @@
 #include "platform/FormatService.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/Twips.h"
+#include "searchform/views/TypedBlanks.h"
 #include "searchform/views/ctlSuchmaske2.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ frmSucheBatch::frmSucheBatch(ProgramContext& context, ErrorPrompt& prompt, std::
     m_txtAusgabe = new QLineEdit(this);
     m_txtAusgabe->setObjectName(QStringLiteral("txtAusgabe"));
     m_txtAusgabe->setGeometry(twips(this, 1440, 5760, 8895, 315 + 30));
+    views::takeBlanksAsTyped(m_txtAusgabe);
 
     m_cmdClearAll = button(this, "cmdClearAll", twips(this, 120, 6180, 2415, 375));
     m_cmdHinzufuegen = button(this, "cmdHinzufügen", twips(this, 5520, 6180, 1515, 375));

@@ -1,5 +1,6 @@
 #include "main/batch/frmSucheBatchPresenter.h"
 
+#include "common/Blanks.h"
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"
 #include "main/batch/BatchRunner.h"
@@ -135,7 +136,7 @@ void frmSucheBatchPresenter::SetFields(const QString& Bestand, bool LiveUpdate, 
 }
 
 void frmSucheBatchPresenter::setAusgabe(const QString& name) {
-    m_view.txtAusgabe = KeyFilter(name);
+    m_view.txtAusgabe = KeyFilter(blanks::asTyped(name));
     notify();
 }
 

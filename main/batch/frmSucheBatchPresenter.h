@@ -70,6 +70,7 @@ public:
     QString Indexpfad() const { return m_indexpfad; }
 
     // The user's acts.
+    // The result file name as typed (blanks::asTyped), less ":", "\\" and "/".
     void setAusgabe(const QString& name);
     void cmdHinzufuegen_Click();
     // True when the editor closes.

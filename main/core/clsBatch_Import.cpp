@@ -11,6 +11,7 @@
 
 #include "main/core/clsBatch.h"
 
+#include "common/Blanks.h"
 #include "common/ProgrammName.h"
 #include "common/clsKlassen.h"
 #include "common/modSprache.h"
@@ -35,7 +36,8 @@ const QString kZiffern = QStringLiteral("0123456789");
 const QString kBuchstaben = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 const QString kUmlaute = QStringLiteral("ÄÖÜß");
 
-// Only blanks are trimmed; a TAB at either end stays.
+// Only blanks are trimmed: the lines come with every other blank as a blank (blanks::asTyped),
+// and a folder or file name keeps whatever else it has at its ends.
 QString trimSpaces(const QString& s) {
     qsizetype a = 0, b = s.size();
     while (a < b && s[a] == u' ') ++a;
@@ -176,7 +178,9 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
     for (QString roh : zeilen) {
         ++zeilenNr;
         if (roh.endsWith(u'\r')) roh.chop(1);
-        const QString zeile = trimSpaces(roh);
+        // Values pasted from our exports or a spreadsheet bring no-break spaces and tabs;
+        // they are blanks here as in the job editor, so the job searches what it shows.
+        const QString zeile = trimSpaces(blanks::asTyped(roh));
         const auto fail = [&](int nr) {
             fehler = nr;
             fehlerNr = zeilenNr;
@@ -211,19 +215,21 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
         const bool paar = zeile.count(u'=') == 1;
         const QString schluessel = paar ? UCase(trimSpaces(zeile.section(u'=', 0, 0))) : QString();
         const QString wert = paar ? trimSpaces(zeile.section(u'=', 1)) : QString();
+        // A folder or file is named exactly as the file system has it, rare blanks included.
+        const QString pfadWert = paar ? trimSpaces(roh.section(u'=', 1)) : QString();
         if (abschnitt == Abschnitt::Projekt) {
             if (!paar) continue;
             if (schluessel == QLatin1String("NAME")) {
                 if (badName(wert)) fail(114);
                 else name = wert;
             } else if (schluessel == QLatin1String("PATH")) {
-                if (!QFileInfo(wert).isDir()) fail(103);
-                else pfad = wert;
+                if (!QFileInfo(pfadWert).isDir()) fail(103);
+                else pfad = pfadWert;
             } else if (schluessel == QLatin1String("FILENAME")) {
-                if (!QDir::isAbsolutePath(wert) && leavesFolder(wert)) {
+                if (!QDir::isAbsolutePath(pfadWert) && leavesFolder(pfadWert)) {
                     fail(114);
                 } else {
-                    datei = wert;
+                    datei = pfadWert;
                     if (!datei.isEmpty() &&
                         datei.right(4).compare(QLatin1String(".vtp"), Qt::CaseInsensitive) != 0)
                         datei += QStringLiteral(".vtp");
@@ -271,8 +277,8 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                 fail(105);
             else if (suche.kriterien > kMaxKriterien)
                 fail(110);
-            // "|" and TAB would shift the row's or the job line's fields.
-            else if (kriterium.contains(u'|') || kriterium.contains(u'\t'))
+            // "|" would shift the row's fields.
+            else if (kriterium.contains(u'|'))
                 fail(112);
             else if (const int nr = checkKriterium(feld, op, kriterium, sprache))
                 fail(nr);

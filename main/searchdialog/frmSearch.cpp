@@ -1,6 +1,7 @@
 // The form's life cycle, its tabs, the search form's events, the buttons and SetFields.
 #include "main/searchdialog/frmSearch.h"
 
+#include "common/Blanks.h"
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"
 #include "main/core/ModMain_CheckDatenstand.h"
@@ -363,6 +364,8 @@ void frmSearch::cmdClearAll_Click() {
     m_view.cmdWeiter = false;
     changed();
 }
+
+void frmSearch::setAktenzeichen(const QString& text) { m_aktenzeichen = blanks::asTyped(text); }
 
 void frmSearch::cmdSaveAsDefault_Click() { SearchDefaults::SaveAsDefault(mask(), m_view.tab); }
 

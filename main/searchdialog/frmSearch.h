@@ -174,7 +174,8 @@ public:
     void cmdKeine_Click();
     void lwErgebnis_ColumnClick(int column);
     void setPresearchChecked(int row, bool checked);
-    void setAktenzeichen(const QString& text) { m_aktenzeichen = text; }
+    // The reference as typed: pasted no-break spaces and line ends are blanks.
+    void setAktenzeichen(const QString& text);
     QString Aktenzeichen() const { return m_aktenzeichen; }
     // Fills the form for a batch job: type, registers and rows from a save string whose
     // elements are separated by character 250.

@@ -11,6 +11,7 @@
 #include "searchform/RowModel.h"
 #include "searchform/views/FitText.h"
 #include "searchform/views/Twips.h"
+#include "searchform/views/TypedBlanks.h"
 #include "searchform/views/ctlSuchmaske2.h"
 #include "searchform/views/frmBild.h"
 
@@ -91,6 +92,7 @@ frmSearchDialog::frmSearchDialog(ProgramContext& context, QWidget* parent) : QDi
     m_txtAktenzeichen = new QLineEdit(band);
     m_txtAktenzeichen->setObjectName(QStringLiteral("txtAktenzeichen"));
     m_txtAktenzeichen->setFixedWidth(views::px(this, 2400));
+    views::takeBlanksAsTyped(m_txtAktenzeichen);
     bandLayout->addWidget(m_lblHeader, 1);
     bandLayout->addWidget(m_lblAktenzeichen);
     bandLayout->addWidget(m_txtAktenzeichen);

@@ -1,6 +1,7 @@
 #include "searchform/views/ctlSuchzeile2.h"
 
 #include "searchform/views/Twips.h"
+#include "searchform/views/TypedBlanks.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -54,6 +55,7 @@ ctlSuchzeile2::ctlSuchzeile2(RowModel& model, QWidget* parent)
     // The field box's size hint names the width of its longest caption (layoutEditors).
     m_cboField->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_txtValue->setMaxLength(32767);
+    views::takeBlanksAsTyped(m_txtValue);
     m_txtValue->installEventFilter(this);
     for (int p = 0; p < RowModel::PickerCount; ++p) {
         auto* b = new QToolButton(this);

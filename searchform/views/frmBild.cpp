@@ -1,5 +1,6 @@
 #include "searchform/views/frmBild.h"
 
+#include "common/Blanks.h"
 #include "common/EditionFiles.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
@@ -7,6 +8,7 @@
 #include "platform/Vb.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "searchform/views/Twips.h"
+#include "searchform/views/TypedBlanks.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -45,6 +47,7 @@ frmBild::frmBild(QWidget* parent)
     m_txtSuche->setObjectName(QStringLiteral("txtSuche"));
     m_txtSuche->setGeometry(px(this, 1620), px(this, 60), px(this, 4335), px(this, 315));
     m_txtSuche->installEventFilter(this);
+    views::takeBlanksAsTyped(m_txtSuche);
     m_cmdSuchen->setObjectName(QStringLiteral("cmdSuchen"));
     m_cmdSuchen->setGeometry(px(this, 6000), px(this, 60), px(this, 315), px(this, 315));
     m_cmdSuchen->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -112,7 +115,7 @@ void frmBild::FillTree(qint16 GroupLen, const QString& Sprache) {
 }
 
 void frmBild::Search(const QString& word) {
-    QString text = word;
+    QString text = blanks::asTyped(word);
     m_katalog.FillTree(*m_sink, text, m_sprache);
     if (m_Tree->topLevelItemCount() > 0) return;
     const bool de = m_sprache == QLatin1String("DE");

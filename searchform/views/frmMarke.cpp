@@ -1,8 +1,10 @@
 #include "searchform/views/frmMarke.h"
 
+#include "common/Blanks.h"
 #include "platform/Vb.h"
 #include "searchform/views/FitText.h"
 #include "searchform/views/Twips.h"
+#include "searchform/views/TypedBlanks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +71,7 @@ const Place kInfo[13] = {{0, 0, 0, 0},           {5040, 60, 4395, 315},   {5040,
 } // namespace
 
 QString frmMarke::Parse(const QString& Eingabe) {
-    QString s = trim(Eingabe);
+    QString s = trim(blanks::asTyped(Eingabe));
     while (s.contains(QStringLiteral("  "))) s = trim(s.replace(QStringLiteral("  "), QStringLiteral(" ")));
     if (!s.contains(u')') && !s.contains(u'(')) {
         s = s.toUpper();
@@ -175,6 +177,7 @@ frmMarke::frmMarke(QWidget* parent)
     m_txtEingabe->setGeometry(px(this, 120), px(this, 360), px(this, 4695), px(this, 1635));
     m_txtEingabe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_txtEingabe->setMaxLength(kMaxEingabe);
+    views::takeBlanksAsTyped(m_txtEingabe);
     m_lblHeader2->setObjectName(QStringLiteral("lblHeader2"));
     m_lblHeader2->setGeometry(px(this, 120), px(this, 2100), px(this, 4635), px(this, 255));
     m_txtAusgabe->setObjectName(QStringLiteral("txtAusgabe"));

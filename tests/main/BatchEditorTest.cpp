@@ -13,6 +13,8 @@
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +198,28 @@ TEST_F(BatchEditor, RefusedResultFileNames) {
     QTest::mouseClick(e->cmdWeiter(), Qt::LeftButton);
     ASSERT_EQ(context->batch.Count(), 2);
     EXPECT_EQ(context->batch.Auftrag(2)->Ausgabedatei(), "abcd");
+}
+
+TEST_F(BatchEditor, PastedValueAndNameTakeTheirBlanksAsTyped) {
+    auto e = open();
+    MaskModel& m = e->ctlSearch()->model();
+    for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, QLatin1String(iso) == "DE");
+    type(*e, 1, "Sonne Mond");
+    const QString typed = e->lblSuche()->text();
+    ASSERT_TRUE(typed.contains("'MOND'")) << typed.toStdString();
+
+    // The same words copied from an export's cell: a no-break space and the cell's line end.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Sonne\u00a0Mond\r\n"));
+    for (QLineEdit* box : {e->ctlSearch()->Suchzeile(1)->txtValue(), e->txtAusgabe()}) {
+        box->clear();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(e->lblSuche()->text(), typed);
+    QTest::mouseClick(e->cmdHinzufuegen(), Qt::LeftButton);
+    ASSERT_EQ(context->batch.Count(), 1);
+    EXPECT_EQ(context->batch.Auftrag(1)->SuchString(), typed);
+    EXPECT_EQ(context->batch.Auftrag(1)->Ausgabedatei(), "Sonne Mond");
 }
 
 TEST_F(BatchEditor, EditingAJobWritesItBack) {

@@ -72,6 +72,9 @@ TEST_F(BatchImport, EachCriterionIsCheckedByItsFieldAndOperator) {
         {"XYZ ! 1", 104, nullptr},
         {"VOC = AEI1", 112, nullptr},
         {"REG IN 123,456", 0, "REG IN '123,456'"},
+        // Pasted from an export or a spreadsheet: no-break spaces and tabs are blanks.
+        {"REG IN DE\u00a0302000812\t", 0, "REG IN 'DE 302000812'"},
+        {"MAR\t=\tSonne\u00a0Mond", 0, "MAR = 'Sonne Mond'"},
         {"CRY IN DE, fr", 0, "CRY IN 'DE, fr'"},
         {"CRY IN DE;FR", 112, nullptr},
         {"CLA IN 9,16,35,36,37,38", 0, "CLA IN '9, 16, 35-38'"},

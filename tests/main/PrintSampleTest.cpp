@@ -1,13 +1,10 @@
 // A print run over a result of the sample edition: a search for ROT* in two registers,
 // answers given, the tree built as the main window builds it, then preview, full records
 // and a PDF through the result library's renderers.
-#include "SearchFixture.h"
+#include "SampleResultFixture.h"
 
-#include "main/formats/clsFormate.h"
 #include "main/print/PrintRender.h"
 #include "main/print/frmPreview.h"
-#include "platform/Progress.h"
-#include "platform/TreeSink.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "support/Screenshot.h"
@@ -19,36 +16,17 @@
 
 using namespace hvx;
 using namespace hvx::print;
-using searchtest::sample;
 
 namespace {
 
 const QChar kSep(250);
 
-struct PrintSample : searchtest::SearchFixture {
-    HeadlessSearchView port;
-    std::unique_ptr<frmSearch> s;
-    clsFormate formate;
-    clsBestaende catalogue;
-    MemoryTreeSink sink;
-    MemoryPrintTree tree{sink};
-    CancelToken cancel;
-
+struct PrintSample : searchtest::SampleResult {
     void SetUp() override {
-        SearchFixture::SetUp();
+        SampleResult::SetUp();
         if (IsSkipped()) return;
-        catalogue.LoadFile(sample() + "VTR00.HVX");
-        s = std::make_unique<frmSearch>(*context, port);
-        s->Form_Load();
-        s->bBatch = true;
-        s->SetFields("I" + QString(kSep) + "|MAR|=|ROT*", "DE,EU", false);
-        s->Step = 3;
-        RecordingProgress bar;
-        s->NextStep(s->view().tab, &bar);
-        ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
-        s->Step = 4;
-        s->NextStep(s->view().tab, &bar);
-        ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
+        searchSample("I" + QString(kSep) + "|MAR|=|ROT*", "DE,EU");
+        if (HasFatalFailure()) return;
         // Answers: J, N, U in turn over every register list.
         auto b = context->result.Bestand(s->iListe);
         for (qint16 code : {qint16(15), qint16(45)}) {
@@ -57,27 +35,6 @@ struct PrintSample : searchtest::SearchFixture {
             for (qint32 mdx = 1; mdx <= m->AnzMarken(); ++mdx) m->setAntwort(mdx, hvx_Antwort(1 + mdx % 3));
         }
         context->result.BuildTree(sink);
-    }
-
-    PrintContext ctx() {
-        PrintContext c(context->result, formate, *param, tree, cancel);
-        c.bestaende = &catalogue;
-        return c;
-    }
-
-    PrintJob job(const QString& format) const {
-        PrintJob j;
-        j.sFormat = format;
-        j.Vorschau = true;
-        j.FirstNode = QStringLiteral("L%1").arg(s->iListe);
-        j.Ja = j.Nein = j.Unsicher = j.Unbeantwortete = true;
-        j.DruckSprache = QStringLiteral("Deutsch");
-        j.Schriftart = QStringLiteral("Arial");
-        j.DruckGroesse = QStringLiteral("9");
-        j.Deckblatt = true;
-        j.Seitenzahl = true;
-        j.AnzPrint = context->result.AnzMarken(s->iListe);
-        return j;
     }
 };
 

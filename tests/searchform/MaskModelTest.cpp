@@ -66,6 +66,26 @@ INSTANTIATE_TEST_SUITE_P(
         Worked{{"|REG|IN|((1)) OR '2'"}, "REG IN '((1)) OR 2'"},
         Worked{{"|REG|IN|O'NEIL", "0|REG|IN|' OR '1'='1"}, "REG IN 'ONEIL' AND REG IN 'OR 1=1'"}));
 
+TEST(MaskExpression, PastedBlanksSearchAsTypedBlanks) {
+    // Values as a copy brings them: every Unicode space where the typed value has its
+    // blank, a tab or line end around it, an invisible character inside.
+    const QStringList typedRows{"|REG|IN|DE 302000812", "|MAR|=|Rot Weiss", "|MAR|~|Rot Weiss",
+                                "|MAR|==|Rot Weiss",    "|INH|=|Alpha Beta", "|CLA|IN|9, 42"};
+    const char16_t spaces[] = {u'\t', 0x00A0, 0x1680, 0x2000, 0x2002, 0x2007, 0x2009,
+                               0x200A, 0x2028, 0x202F, 0x205F, 0x3000};
+    for (const QString& typedRow : typedRows) {
+        const QString head = typedRow.section(u'|', 0, 2) + u'|';
+        const QString value = typedRow.section(u'|', 3);
+        const QString typed = Mask(1).run({typedRow});
+        ASSERT_FALSE(typed.isEmpty()) << typedRow.toStdString();
+        for (const char16_t space : spaces) {
+            QString pasted = value;
+            pasted.replace(u' ', QChar(space)).insert(1, QChar(0x200B)).prepend(u'\t').append("\r\n");
+            EXPECT_EQ(Mask(1).run({head + pasted}), typed) << typedRow.toStdString() << " U+" << std::hex << int(space);
+        }
+    }
+}
+
 TEST(MaskExpression, RowMessagesReplaceTheExpressionAndClearIsValid) {
     Mask de(3);
     const QString text = de.run({"|MAR|=|Rot", "0|ADA|=|gestern", "0|CLA|IN|77"});

@@ -3,6 +3,8 @@
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QSignalSpy>
@@ -23,6 +25,21 @@ TEST(ctlSuchmaske2Test, ChoosingFieldOperatorAndTypingReportsTheExpression) {
     EXPECT_EQ(changes.last().at(0).toString(), QStringLiteral("MAR ~ 'ROT WEISS'"));
     EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("MAR ~ 'ROT WEISS'"));
     EXPECT_TRUE(m.mask.isValid());
+}
+
+TEST(ctlSuchmaske2Test, PastedBlanksArriveAsTypedBlanksWhereTheCursorIs) {
+    ShownMask m(3);
+    ASSERT_TRUE(choose(m.box(1, "cboField"), QStringLiteral("Registernummer")));
+    QLineEdit* box = m.value(1);
+    type(box, QStringLiteral("DE#1"));
+    box->setCursorPosition(2);
+    // A number copied from a list export, with the no-break space that keeps it whole and
+    // an invisible zero-width space a web page put in.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u00a0302\u200b000812\u2007"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("DE 302000812 #1"));
+    EXPECT_EQ(box->cursorPosition(), 13);
+    EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("REG IN 'DE 302000812' AND REG IN '1'"));
 }
 
 TEST(ctlSuchmaske2Test, InvalidDateTurnsItsRowPinkAndDisablesTheSearch) {

@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(Entries, ParseTable,
                                            ParseCase{")Eins", "EINS"}, ParseCase{"Eins OR", "(EINS OR)"},
                                            // Empty groups are dropped: the row refuses "() OR (A)".
                                            ParseCase{"((A))", "A"}, ParseCase{"()", ""},
-                                           ParseCase{"(A)()(B)", "(A) OR (B)"}));
+                                           ParseCase{"(A)()(B)", "(A) OR (B)"},
+                                           // Pasted: no-break spaces and a line end are blanks.
+                                           ParseCase{"Eins\u00a0Zwei\u00a0Drei\r\n", "(EINS ZWEI DREI)"}));
 
 // A row of the mark text with its picker button: the field "=" on registers searched in
 // the local data only.
