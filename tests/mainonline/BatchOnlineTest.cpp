@@ -250,29 +250,32 @@ TEST_F(BatchOnline, JobsAfterTheServerStoppedSayItCouldNotBeReached) {
     for (const QString& t : down)
         EXPECT_TRUE(t.contains("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!")) << t.toStdString();
 
-    // The server stops while it is asked for the second job's price.
-    server = livetest::startServer(options, *param);
-    ASSERT_NE(server, nullptr);
-    QTimer stop;
-    stop.setInterval(5);
-    QObject::connect(&stop, &QTimer::timeout, [&] {
-        if (!server || server->requests().size() < perJob + 1) return;
-        stop.stop();
-        server.reset();
-    });
-    stop.start();
-    const QStringList stopped = watch(jobs);
-    EXPECT_TRUE(stopped[0].contains("Zahlung nicht bestätigt")) << stopped[0].toStdString();
-    const QString cut = QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen: Deutsche Marken - Verbindung zum "
-                                       "Vantrel LiveUpdate Server unerwartet unterbrochen!");
-    EXPECT_TRUE(stopped[1].startsWith(cut)) << stopped[1].toStdString();
-    EXPECT_FALSE(stopped[1].contains("Fehler beim Verbinden")) << stopped[1].toStdString();
-    for (int i = 2; i < jobs; ++i) {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(stopped[i].toStdString(), down[i].toStdString());
-    }
-    for (int i = 1; i < jobs; ++i) {
-        EXPECT_FALSE(stopped[i].contains("Zahlung nicht bestätigt")) << stopped[i].toStdString();
+    // The server stops while the second job asks for its order number, or for its price.
+    for (const qsizetype asked : {1, 2}) {
+        SCOPED_TRACE(asked == 1 ? "order number" : "price");
+        server = livetest::startServer(options, *param);
+        ASSERT_NE(server, nullptr);
+        QTimer stop;
+        stop.setInterval(5);
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            if (!server || server->requests().size() < perJob + asked) return;
+            stop.stop();
+            server.reset();
+        });
+        stop.start();
+        const QStringList stopped = watch(jobs);
+        EXPECT_TRUE(stopped[0].contains("Zahlung nicht bestätigt")) << stopped[0].toStdString();
+        const QString cut = QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen: Deutsche Marken - Verbindung "
+                                           "zum Vantrel LiveUpdate Server unerwartet unterbrochen!");
+        EXPECT_TRUE(stopped[1].startsWith(cut)) << stopped[1].toStdString();
+        EXPECT_FALSE(stopped[1].contains("Fehler beim Verbinden")) << stopped[1].toStdString();
+        for (int i = 2; i < jobs; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(stopped[i].toStdString(), down[i].toStdString());
+        }
+        for (int i = 1; i < jobs; ++i) {
+            EXPECT_FALSE(stopped[i].contains("Zahlung nicht bestätigt")) << stopped[i].toStdString();
+        }
     }
 }
 
