@@ -238,13 +238,7 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
         QTimer stop;
         if (c.fault == StoppedWhileWaiting) {
             server->scriptFault(LiveServer::Fault::Delay, 600000, 3);
-            stop.setInterval(5);
-            QObject::connect(&stop, &QTimer::timeout, [&] {
-                if (!server || server->requests().size() < 4) return;
-                stop.stop();
-                server.reset();
-            });
-            stop.start();
+            livetest::stopAfter(stop, server, 4);
         } else {
             server->scriptFault(LiveServer::Fault::Status500, 0, 3);
         }

@@ -250,19 +250,14 @@ TEST_F(BatchOnline, JobsAfterTheServerStoppedSayItCouldNotBeReached) {
     for (const QString& t : down)
         EXPECT_TRUE(t.contains("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!")) << t.toStdString();
 
-    // The server stops while the second job asks for its order number, or for its price.
+    // The server stops while the second job waits for its order number, or for its price.
     for (const qsizetype asked : {1, 2}) {
         SCOPED_TRACE(asked == 1 ? "order number" : "price");
         server = livetest::startServer(options, *param);
         ASSERT_NE(server, nullptr);
+        server->scriptFault(LiveServer::Fault::Delay, 600000, int(perJob + asked - 1));
         QTimer stop;
-        stop.setInterval(5);
-        QObject::connect(&stop, &QTimer::timeout, [&] {
-            if (!server || server->requests().size() < perJob + asked) return;
-            stop.stop();
-            server.reset();
-        });
-        stop.start();
+        livetest::stopAfter(stop, server, perJob + asked);
         const QStringList stopped = watch(jobs);
         EXPECT_TRUE(stopped[0].contains("Zahlung nicht bestätigt")) << stopped[0].toStdString();
         const QString cut = QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen: Deutsche Marken - Verbindung "

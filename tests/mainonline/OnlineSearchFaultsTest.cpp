@@ -84,13 +84,7 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         QTimer stop;
         if (c.fault == StoppedMidReply) {
             server->scriptFault(hvx::LiveServer::Fault::Delay, 600000, 3);
-            stop.setInterval(5);
-            QObject::connect(&stop, &QTimer::timeout, [&] {
-                if (!server || server->requests().size() < 4) return;
-                stop.stop();
-                server.reset();
-            });
-            stop.start();
+            livetest::stopAfter(stop, server, 4);
         }
         open();
         frmSearch& p = dialog->presenter();
