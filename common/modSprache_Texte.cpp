@@ -1306,7 +1306,7 @@ const Eintrag kEintraege[] = {
     {13, 54, 54, u"Programmupdates werden gesucht...",
      u"Search for program updates..."},
     {13, 55, 55, u"Das empfangene Ergebnis entspricht nicht der angeforderten Anfrage. Bitte überprüfen Sie Ihre Firewall / Proxy Einstellungen.",
-     u"The result received does not match the request. Please check your firewall / proxy settings."},
+     u"Das empfangene Ergebnis entspricht nicht der angeforderten Anfrage. Bitte überprüfen Sie Ihre Firewall / Proxy Einstellungen."},
     {14, 1, 1, u"Datenbankdateien wurden nicht gefunden.\r\n\r\nLegen Sie die Daten-DVD in Laufwerk ",
      u"Database files not found.\r\n\r\nPlease insert the DVD in drive "},
     {14, 2, 2, u": ein oder wählen Sie über \"Optionen\" ein anderes Laufwerk aus.",

@@ -24,6 +24,7 @@ struct clsLiveUpdate::Reply {
     int error = 0;
     QString errorText; // the transport's words for `error`
     bool sent = false;
+    bool connected = false; // a connection was made (what then failed broke it off)
 
     QString text() const { return fromAnsi(body); }
     bool timedOut() const { return sent && seconds > timeout; }

@@ -227,6 +227,7 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     r.sent = true;
     r.error = result.error;
     r.errorText = result.errorText;
+    r.connected = result.connected;
     r.statusLine = m_statusLine = result.statusLine;
     // A broken or interrupted transfer leaves no reply: a part of one would read as a whole.
     if (result.error == 0) r.body = o.localFile ? result.body : mon.sTransferText;
@@ -242,7 +243,7 @@ QString clsLiveUpdate::failureText(const Reply& r, const QString& reason) const 
     const QString& language = m_settings.PgmSprache;
     QString text;
     if (!r.sent || r.error != 0)
-        text = liveupdate::ConnectionFailureMessage(!r.statusLine.isEmpty() || r.timedOut(), r.error, r.errorText,
+        text = liveupdate::ConnectionFailureMessage(r.connected || !r.statusLine.isEmpty() || r.timedOut(), r.error, r.errorText,
                                                     language);
     else if (liveupdate::IsServerError(r.statusLine, page) || r.blank())
         text = liveupdate::ReplyFailureMessage(r.statusLine, page, language);

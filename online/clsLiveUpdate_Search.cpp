@@ -192,7 +192,11 @@ bool clsLiveUpdate::CancelOrder(const QString& auftragsNr) {
         SendOptions o;
         o.transferProgress = true;
         o.keepAbbruch = true;
+        // What failed before the cancel stays what the user reads: a cancel that cannot
+        // reach a server that has gone says nothing new.
+        const QString why = m_errorDescription;
         exchange(text, o);
+        m_errorDescription = why;
     }
     return false;
 }

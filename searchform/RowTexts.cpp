@@ -18,7 +18,9 @@ constexpr const char kBildEn[] = "Invalid value in row {Zeile}. Please select a 
                                  "on the icon shown next to the line.";
 
 constexpr Message kMessages[] = {
-    {"Datum", "Ungültiges Datum in Zeile {Zeile}", "Invalid date in row {Zeile}"},
+    // The mask reads dates in the German form, also where the English program shows them
+    // otherwise: the English message names the form it reads.
+    {"Datum", "Ungültiges Datum in Zeile {Zeile}", "Invalid date in row {Zeile}. Please enter the date as DD.MM.YYYY."},
     {"Text", "Ungültiger Suchstring in Zeile {Zeile}", "Invalid searchstring in row {Zeile}"},
     {"Stopwort",
      "Bei dem Wort \"{Wort}\" in Zeile {Zeile} handelt es sich um ein Stoppwort. Verwenden Sie für die Suche nach "

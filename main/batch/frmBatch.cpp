@@ -6,6 +6,7 @@
 #include "main/core/ProgramContext.h"
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
+#include "searchform/views/FitText.h"
 
 #include <QAction>
 #include <algorithm>
@@ -138,6 +139,7 @@ frmBatch::frmBatch(ProgramContext& context, ErrorPrompt& prompt, BatchWindowPort
     m_list->setAllColumnsShowFocus(true);
     m_list->setIconSize(QSize(16, 16));
     m_list->viewport()->installEventFilter(this);
+    views::tipCutCells(m_list);
     layout->addWidget(m_list, 1);
 
     auto* status = new QFrame(this);

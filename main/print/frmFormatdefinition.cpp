@@ -4,6 +4,7 @@
 #include "main/print/frmNameDruckFormat.h"
 #include "platform/ErrorPrompt.h"
 
+#include "searchform/views/FitText.h"
 #include "searchform/views/Twips.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ QTreeWidget* neueListe(const QString& name, const QList<QPair<QString, int>>& sp
     // A header never shows clipped: a column is at least as wide as its caption needs.
     for (int k = 0; k < spalten.size(); ++k)
         liste->setColumnWidth(k, std::max(views::px(panel, spalten[k].second), liste->header()->sectionSizeHint(k)));
+    views::tipCutCells(liste);
     return liste;
 }
 

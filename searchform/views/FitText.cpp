@@ -1,9 +1,14 @@
 #include "searchform/views/FitText.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVariant>
+#include <algorithm>
 
 namespace hvx::views {
 
@@ -13,6 +18,44 @@ const char* const kWhole = "fittedWhole";
 const char* const kTip = "fittedTip";
 const char* const kLines = "fittedLines";
 const char* const kWatched = "fittedWatched";
+
+// Paints as the standard delegate; its tool tip is the whole text of a cell it cut.
+class CutCellTips : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid() ||
+            !index.data(Qt::ToolTipRole).toString().isEmpty())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.text.isEmpty() || !cut(opt)) {
+            QToolTip::hideText();
+            event->ignore();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), opt.text, view->viewport(), option.rect);
+        return true;
+    }
+
+private:
+    // Whether the style elides the cell's text: the room it paints the text into, less the
+    // margin it keeps on either side, is narrower than the text.
+    static bool cut(const QStyleOptionViewItem& opt) {
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : nullptr;
+        if (!style) return false;
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QFontMetrics fm(opt.font);
+        int need = 0;
+        for (const QString& line : opt.text.split(u'\n'))
+            need = std::max(need, fm.horizontalAdvance(line));
+        return need > room.width() - 2 * margin;
+    }
+};
 
 QString shortened(QLabel* l, const QString& whole) {
     l->setText(whole);
@@ -77,8 +120,8 @@ bool textFits(const QLabel* l) {
     if (l->wordWrap()) {
         const int lines = l->property(kLines).toInt();
         const QMargins m = l->contentsMargins();
-        const int room = lines > 0 ? (lines - 1) * l->fontMetrics().lineSpacing() + l->fontMetrics().height() + m.top() +
-                                         m.bottom()
+        const int room = lines > 0 ? (lines - 1) * l->fontMetrics().lineSpacing() +
+                                         l->fontMetrics().height() + m.top() + m.bottom()
                                    : l->height();
         return l->heightForWidth(l->width()) <= room;
     }
@@ -95,6 +138,10 @@ void setFittedText(QLabel* l, const QString& whole, const QString& tip, int line
         refitOn(l, [l] { fit(l); });
     }
     fit(l);
+}
+
+void tipCutCells(QAbstractItemView* view) {
+    if (view) view->setItemDelegate(new CutCellTips(view));
 }
 
 } // namespace hvx::views

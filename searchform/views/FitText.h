@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QString>
 
+class QAbstractItemView;
+
 #include <functional>
 
 namespace hvx::views {
@@ -23,5 +25,10 @@ bool textFits(const QLabel* label);
 // `lines` (a wrapping label in a layout, whose height follows its text) fits the text to
 // that many lines of the label's width rather than to its height.
 void setFittedText(QLabel* label, const QString& whole, const QString& tip = QString(), int lines = 0);
+
+// A cell of `view` whose text the view cuts with "…" shows its whole text as tool tip when
+// the pointer rests on it (a cell with a tool tip of its own keeps that). The view's item
+// delegate is replaced: call it on a view that paints its cells with the standard one.
+void tipCutCells(QAbstractItemView* view);
 
 } // namespace hvx::views

@@ -49,6 +49,9 @@ TEST_F(modSpracheTest, KnownEntriesInBothLanguages) {
         {20, 0, u"", u""},
         {10, 100, u"", u""},
         {10, 146, u"", u""},
+        // German in both languages, like the other connection messages of the client
+        {13, 55, u"Das empfangene Ergebnis entspricht nicht der angeforderten Anfrage. Bitte überprüfen Sie Ihre Firewall / Proxy Einstellungen.",
+         u"Das empfangene Ergebnis entspricht nicht der angeforderten Anfrage. Bitte überprüfen Sie Ihre Firewall / Proxy Einstellungen."},
     };
     for (const Fall& f : faelle) {
         if (f.de) {

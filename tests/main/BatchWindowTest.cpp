@@ -8,6 +8,7 @@
 #include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
 #include "main/core/DialogPrompt.h"
+#include "tests/support/TextFit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -100,6 +101,22 @@ TEST_F(BatchWindow, TextsColumnsAndRunModeInBothLanguages) {
         EXPECT_EQ(w->stopButton()->text(), QString(c.sprache) == "DE" ? "Ab&brechen" : "&Cancel");
         shoot(*w, QStringLiteral("batch_window_%1").arg(c.sprache));
     }
+}
+
+// A cell the list cuts short with "…" shows its whole text when the pointer rests on it;
+// a cell shown whole has no tool tip.
+TEST_F(BatchWindow, ACutCellShowsItsWholeTextAsToolTip) {
+    project(2);
+    batch().Auftrag(1)->setBestand("DE, IR, EU, CH, AT, LI, BX, FR, IT, ES, PT, DK");
+    batch().Auftrag(2)->setBestand("DE");
+    auto w = open();
+    QTreeWidget* list = w->lwSuche();
+    const testsupport::CellFit fit = testsupport::cellFit(list);
+    const QModelIndex files = list->model()->index(0, 2);
+    ASSERT_TRUE(fit.cut.contains(files)) << column(*w, 2)[0].toStdString();
+    ASSERT_TRUE(fit.whole.contains(list->model()->index(1, 2)));
+    for (const QModelIndex& i : fit.cut) EXPECT_EQ(testsupport::cellTip(list, i), i.data().toString());
+    for (const QModelIndex& i : fit.whole) EXPECT_EQ(testsupport::cellTip(list, i), QString()) << i.data().toString().toStdString();
 }
 
 TEST_F(BatchWindow, JobListAndToolStates) {

@@ -9,6 +9,7 @@
 #include "main/mainwindow/TreeWidgetView.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "support/Screenshot.h"
+#include "support/TextFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,6 +149,9 @@ TEST_F(BrowserAnsweringTest, TheAnswerAllButtonsShowTheirLetterOnTheirColour) {
                     auto* w = header->findChild<QPushButton*>(QString::fromLatin1(button.name));
                     ASSERT_NE(w, nullptr);
                     w->setFont(QFont(QString::fromLatin1(f.family), f.points));
+                    // The face is drawn in the family asked for, not in a stand-in for it.
+                    ASSERT_TRUE(testsupport::isFamily(QFontInfo(w->font()).family(), QString::fromLatin1(f.family)))
+                        << QFontInfo(w->font()).family().toStdString();
                     EXPECT_TRUE(w->isVisible());
                     EXPECT_TRUE(w->isEnabled());
                     EXPECT_EQ(w->text(), QString::fromLatin1(button.caption));

@@ -18,6 +18,8 @@
 #include "support/TextFit.h"
 
 #include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace printtest {
@@ -140,6 +142,27 @@ TEST_P(MainWindowTexts, EveryWindowShowsItsTextsWhole) {
         MainWindowOpener().open(table);
     }
     EXPECT_TRUE(table.failures.isEmpty()) << table.report();
+}
+
+// The checker itself: a control squeezed to no width shows none of its text, so it is
+// reported like any cut one; an empty one of no width is not.
+TEST(TextCheck, AControlOfNoWidthThatHoldsTextIsCut) {
+    QWidget window;
+    window.resize(300, 120);
+    auto* label = new QLabel(QStringLiteral("Treffer"), &window);
+    label->setObjectName(QStringLiteral("lblTreffer"));
+    label->setGeometry(10, 10, 0, 20);
+    auto* button = new QPushButton(QStringLiteral("Suchen"), &window);
+    button->setObjectName(QStringLiteral("cmdSuchen"));
+    button->setGeometry(10, 40, 0, 24);
+    auto* empty = new QLabel(&window);
+    empty->setObjectName(QStringLiteral("lblLeer"));
+    empty->setGeometry(10, 70, 0, 20);
+    window.show();
+    const QStringList cut = testsupport::cutTexts(&window);
+    EXPECT_EQ(cut.filter(QStringLiteral("lblTreffer: \"Treffer\"")).size(), 1) << cut.join('\n').toStdString();
+    EXPECT_EQ(cut.filter(QStringLiteral("cmdSuchen: \"Suchen\"")).size(), 1) << cut.join('\n').toStdString();
+    EXPECT_TRUE(cut.filter(QStringLiteral("lblLeer")).isEmpty()) << cut.join('\n').toStdString();
 }
 
 // One suite per family: ctest runs them side by side.

@@ -9,6 +9,7 @@
 #include "support/PromptScope.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
+#include "support/TextFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -375,6 +376,24 @@ TEST_F(frmFormatdefinitionTest, EnglishProgramKeepsThePrintFormatPageGerman) {
     testsupport::screenshot(m_dlg.get(), QStringLiteral("frmFormatdefinition_Volltextformate_EN"));
     knopf("cmdCancel");
     EXPECT_EQ(m_param.AusgabeFormat(1)->FormFelder(), QString());
+}
+
+// A cell of the format, column or field lists that is cut short with "…" shows its whole
+// text when the pointer rests on it; a cell shown whole has no tool tip.
+TEST_F(frmFormatdefinitionTest, ACutCellShowsItsWholeTextAsToolTip) {
+    start(kDe);
+    oeffnen();
+    int cut = 0;
+    for (const char* name : {"lwFormate", "lwSpalten", "lwZeilen"}) {
+        SCOPED_TRACE(name);
+        QTreeWidget* l = liste(name);
+        const testsupport::CellFit fit = testsupport::cellFit(l);
+        cut += int(fit.cut.size());
+        for (const QModelIndex& i : fit.cut) EXPECT_EQ(testsupport::cellTip(l, i), i.data().toString());
+        for (const QModelIndex& i : fit.whole)
+            EXPECT_EQ(testsupport::cellTip(l, i), QString()) << i.data().toString().toStdString();
+    }
+    EXPECT_GT(cut, 0) << "the fields of a column are cut in the list";
 }
 
 TEST_F(frmFormatdefinitionTest, NoFormsLeavesPageTwoEmptyAndTheNinetyNinthFormIsTheLast) {

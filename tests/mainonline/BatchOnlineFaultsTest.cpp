@@ -216,8 +216,9 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
 // The pane below the job list shows a failed job's error text with each of its messages on
 // a line of its own: what failed (the register and why), then what a box of the run said
 // beside it. The server stops while the German records are on their way: the register's
-// row names the failed connection, the transfer's box the broken one. Both are told in
-// German in either program language; the error text itself stays one line of the project.
+// row names the broken transfer, as the transfer's box did, so the box is not told twice
+// (the cancel that follows finds no server, and says nothing). Connection messages are told
+// in German in either program language; the error text itself stays one line of the project.
 // A 500 reply is one message, in the program language.
 TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
     enum Fault { StoppedWhileWaiting, Status500 };
@@ -237,13 +238,7 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
         QTimer stop;
         if (c.fault == StoppedWhileWaiting) {
             server->scriptFault(LiveServer::Fault::Delay, 600000, 3);
-            stop.setInterval(5);
-            QObject::connect(&stop, &QTimer::timeout, [&] {
-                if (!server || server->requests().size() < 4) return;
-                stop.stop();
-                server.reset();
-            });
-            stop.start();
+            livetest::stopAfter(stop, server, 4);
         } else {
             server->scriptFault(LiveServer::Fault::Status500, 0, 3);
         }
@@ -271,19 +266,18 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
         EXPECT_TRUE(lines[1].startsWith(failed)) << pane.toStdString();
         const QString broken = QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!");
         if (c.fault == StoppedWhileWaiting) {
-            ASSERT_EQ(lines.size(), 3) << pane.toStdString();
-            EXPECT_TRUE(lines[1].startsWith(failed + "Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!") ||
-                        lines[1].startsWith(failed + broken))
-                << pane.toStdString();
-            EXPECT_TRUE(lines[2].startsWith(broken)) << pane.toStdString();
-            EXPECT_TRUE(lines[2].contains("Fehler: ")) << pane.toStdString();
+            ASSERT_EQ(lines.size(), 2) << pane.toStdString();
+            // The register's reply was cut short: it says so, not what the cancel after it met.
+            EXPECT_TRUE(lines[1].startsWith(failed + broken)) << pane.toStdString();
+            EXPECT_TRUE(lines[1].contains("Fehler: ")) << pane.toStdString();
         } else {
             EXPECT_EQ(lines.size(), 2) << pane.toStdString();
             EXPECT_TRUE(lines[1].startsWith(failed + "The Vantrel LiveUpdate server could not process the request."))
                 << pane.toStdString();
         }
         // Each message is whole on its line: none begins inside another.
-        for (qsizetype i = 1; i < lines.size(); ++i) EXPECT_FALSE(lines[i].indexOf(broken) > 0) << pane.toStdString();
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            EXPECT_FALSE((i == 1 ? lines[i].mid(failed.size()) : lines[i]).indexOf(broken) > 0) << pane.toStdString();
         server.reset();
         prompts.prompt->clear();
     }

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace hvx;
@@ -217,6 +218,59 @@ TEST_F(BatchOnline, AFailedOnlineStepFailsTheJob) {
         EXPECT_NE(b->ErrorCode(), 0);
         EXPECT_FALSE(b->ErrorDescription().isEmpty());
         EXPECT_FALSE(QFile::exists(b->FileName()));
+    }
+}
+
+// The server stops while a watch of payable jobs runs (unattended, each is declined once
+// the server has priced it): the job whose reply was cut says that the transfer broke off,
+// and the jobs that never reached the server say that it could not be reached, in the
+// words they get when it is down from the start; none of them says that its payment was
+// not confirmed.
+TEST_F(BatchOnline, JobsAfterTheServerStoppedSayItCouldNotBeReached) {
+    const int jobs = 5;
+    const auto watch = [&](int count) {
+        project("0");
+        for (int i = 1; i <= count; ++i) job("DE, IR, EU", "MAR", "=", "BANANE", QStringLiteral("BANANE %1").arg(i));
+        runAll();
+        QStringList texts;
+        // The transport names the server's port and how long it tried.
+        static const QRegularExpression where(QStringLiteral(" port \\d+ after \\d+ ms"));
+        for (int i = 1; i <= count; ++i) texts << batch().Auftrag(i)->ErrorDescription().replace(where, QString());
+        return texts;
+    };
+    // What one job asks of the server before it is declined.
+    server->clearRequests();
+    const QStringList one = watch(1);
+    ASSERT_TRUE(one[0].contains("Zahlung nicht bestätigt")) << one[0].toStdString();
+    const qsizetype perJob = server->requests().size();
+    ASSERT_GE(perJob, 2);
+
+    server.reset();
+    const QStringList down = watch(jobs);
+    for (const QString& t : down)
+        EXPECT_TRUE(t.contains("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!")) << t.toStdString();
+
+    // The server stops while the second job waits for its order number, or for its price.
+    for (const qsizetype asked : {1, 2}) {
+        SCOPED_TRACE(asked == 1 ? "order number" : "price");
+        server = livetest::startServer(options, *param);
+        ASSERT_NE(server, nullptr);
+        server->scriptFault(LiveServer::Fault::Delay, 600000, int(perJob + asked - 1));
+        QTimer stop;
+        livetest::stopAfter(stop, server, perJob + asked);
+        const QStringList stopped = watch(jobs);
+        EXPECT_TRUE(stopped[0].contains("Zahlung nicht bestätigt")) << stopped[0].toStdString();
+        const QString cut = QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen: Deutsche Marken - Verbindung "
+                                           "zum Vantrel LiveUpdate Server unerwartet unterbrochen!");
+        EXPECT_TRUE(stopped[1].startsWith(cut)) << stopped[1].toStdString();
+        EXPECT_FALSE(stopped[1].contains("Fehler beim Verbinden")) << stopped[1].toStdString();
+        for (int i = 2; i < jobs; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(stopped[i].toStdString(), down[i].toStdString());
+        }
+        for (int i = 1; i < jobs; ++i) {
+            EXPECT_FALSE(stopped[i].contains("Zahlung nicht bestätigt")) << stopped[i].toStdString();
+        }
     }
 }
 

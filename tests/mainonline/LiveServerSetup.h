@@ -10,11 +10,25 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace livetest {
+
+// Stops `server` (resets it) once it has received `requests` requests: the timer runs while
+// the client waits for a reply, so the stop comes in the middle of the exchange it waits for.
+// The timer is the caller's: the stop is given up with it.
+inline void stopAfter(QTimer& timer, std::unique_ptr<hvx::LiveServer>& server, qsizetype requests) {
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, &server, requests] {
+        if (!server || server->requests().size() < requests) return;
+        timer.stop();
+        server.reset();
+    });
+    timer.start();
+}
 
 // A file of the test certificates: "server.pem", "server.key", "ca.pem".
 inline QString certs(const QString& name) { return QStringLiteral(VTR_LIVESERVER_CERTS "/") + name; }

@@ -50,16 +50,23 @@ struct OnlineFaults : RecordingDialog {
 const char* const kWord = "ROTBLAU";
 
 TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfirmsNothing) {
+    enum Fault {
+        ClosedMidBody,  // the server closes the connection halfway through the records
+        StoppedAtPayment, // the server stops while the payment dialog shows
+        StoppedMidReply,  // the server stops while the records are on their way
+    };
     struct Case {
         const char* name;
         const char* language;
-        bool stopServer; // the server stops while the payment dialog shows; else the transfer breaks
+        Fault fault;
     };
     const Case cases[] = {
-        {"close-mid-body after three delays", "DE", false},
-        {"close-mid-body after three delays", "EN", false},
-        {"server stopped during the online step", "DE", true},
-        {"server stopped during the online step", "EN", true},
+        {"close-mid-body after three delays", "DE", ClosedMidBody},
+        {"close-mid-body after three delays", "EN", ClosedMidBody},
+        {"server stopped during the online step", "DE", StoppedAtPayment},
+        {"server stopped during the online step", "EN", StoppedAtPayment},
+        {"server stopped while the records come", "DE", StoppedMidReply},
+        {"server stopped while the records come", "EN", StoppedMidReply},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.language);
@@ -68,9 +75,16 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         QFile::remove(records.file("record.txt"));
         startRecording();
         ASSERT_FALSE(HasFatalFailure());
-        if (!c.stopServer) {
+        if (c.fault == ClosedMidBody) {
             for (int i = 0; i < 3; ++i) server->scriptFault(hvx::LiveServer::Fault::Delay, 150);
             server->scriptFault(hvx::LiveServer::Fault::CloseMidBody);
+        }
+        // The order number and the counts arrive; the server stops while the German records
+        // are awaited.
+        QTimer stop;
+        if (c.fault == StoppedMidReply) {
+            server->scriptFault(hvx::LiveServer::Fault::Delay, 600000, 3);
+            livetest::stopAfter(stop, server, 4);
         }
         open();
         frmSearch& p = dialog->presenter();
@@ -78,7 +92,7 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         registers({"DE", "IR", "EU"}, true);
         term(kWord);
         takeShortFormat([&] {
-            if (c.stopServer) server.reset();
+            if (c.fault == StoppedAtPayment) server.reset();
         });
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_EQ(p.Step, 3);
@@ -95,13 +109,17 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         // The reason is what happened, as the box said it, not a bare "could not connect".
         EXPECT_FALSE(reason.startsWith(hvx::modSprache::GetText(22, 20, c.language))) << reason.toStdString();
         // The connection's messages are German in both program languages.
-        if (c.stopServer) {
+        if (c.fault == StoppedAtPayment) {
             EXPECT_TRUE(reason.startsWith("Fehler beim Verbinden mit dem Vantrel LiveUpdate Server!")) << reason.toStdString();
             EXPECT_TRUE(reason.contains("\r\n\r\nFehler: 7 - ")) << reason.toStdString();
         } else {
+            // A reply cut short says so, whatever a later request (the cancel) met.
             EXPECT_TRUE(reason.startsWith("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"))
                 << reason.toStdString();
-            EXPECT_TRUE(reason.contains("transfer closed")) << reason.toStdString();
+            EXPECT_FALSE(reason.contains("Fehler: 7 - ")) << reason.toStdString();
+            if (c.fault == ClosedMidBody) {
+                EXPECT_TRUE(reason.contains("transfer closed")) << reason.toStdString();
+            }
             if (!boxes.isEmpty()) {
                 EXPECT_EQ(reason, boxes.first());
             }
@@ -121,7 +139,8 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         EXPECT_EQ(lblSuche()->text(),
                   QString(de ? "Suche mit Fehlern abgeschlossen." : "Search terminated with errors.") + "\r\n" + reason);
         EXPECT_EQ(child<QLabel>("lblHeader")->text(), de ? "Ergebnisübersicht" : "Result overview");
-        testsupport::screenshot(dialog.get(), QString("frmSearch_broken_transfer_%1_%2").arg(c.stopServer ? "stopped" : "closed", c.language));
+        const char* shot = c.fault == ClosedMidBody ? "closed" : c.fault == StoppedAtPayment ? "stopped" : "stopped_mid_reply";
+        testsupport::screenshot(dialog.get(), QString("frmSearch_broken_transfer_%1_%2").arg(shot, c.language));
 
         // Nothing was confirmed: the server recorded no confirmation and took no money.
         EXPECT_TRUE(recorded("CONFIRM").isEmpty()) << recorded("CONFIRM").join('\n').toStdString();

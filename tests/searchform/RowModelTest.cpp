@@ -149,7 +149,7 @@ TEST(Validation, MessagesFollowTheExactLanguageCode) {
     EXPECT_EQ(de.r.Errordescription(), QStringLiteral("Ungültiges Datum in Zeile 3"));
     Row lower(QStringLiteral("de"));
     lower.set("ADA", "=", QStringLiteral("morgen"));
-    EXPECT_EQ(lower.r.Errordescription(), QStringLiteral("Invalid date in row 3"));
+    EXPECT_EQ(lower.r.Errordescription(), QStringLiteral("Invalid date in row 3. Please enter the date as DD.MM.YYYY."));
     EXPECT_EQ(lower.r.Field(), QStringLiteral("Anmeldedatum")); // lists follow the trimmed code
     Row en(QStringLiteral("EN"), 200411, 2);
     en.set("CLA", "IN", QStringLiteral("99"));

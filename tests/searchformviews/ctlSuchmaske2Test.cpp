@@ -69,6 +69,22 @@ TEST(ctlSuchmaske2Test, InvalidDateTurnsItsRowPinkAndDisablesTheSearch) {
     EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("MAR = 'ROT' AND ADA >= '1.2.2014'"));
 }
 
+// The English program shows dates day first with slashes, the mask reads them in the German
+// form: a date typed as the English program shows it is refused with the form the mask reads.
+TEST(ctlSuchmaske2Test, AnEnglishMaskNamesTheDateFormItReads) {
+    ShownMask m(2, QStringLiteral("EN"));
+    ASSERT_TRUE(choose(m.box(2, "cboField"), QStringLiteral("Application date")));
+    ASSERT_TRUE(choose(m.box(2, "cboOperator"), QStringLiteral(">=")));
+    type(m.value(2), QStringLiteral("05/11/2014"));
+    const QString message = QStringLiteral("Invalid date in row 2. Please enter the date as DD.MM.YYYY.");
+    EXPECT_EQ(m.value(2)->toolTip(), message);
+    EXPECT_FALSE(m.mask.isValid());
+    EXPECT_TRUE(m.mask.Suchstring().contains(message)) << m.mask.Suchstring().toStdString();
+    type(m.value(2), QStringLiteral("05.11.2014"));
+    EXPECT_TRUE(m.mask.isValid());
+    EXPECT_EQ(m.mask.Suchstring(), QStringLiteral("ADA >= '05.11.2014'"));
+}
+
 TEST(ctlSuchmaske2Test, TickingAHeadingTicksItsRegistersAndOnlineOnesShowGrey) {
     ShownMask m(2, QStringLiteral("DE"), kOnlineCatalogue);
     QSignalSpy bestand(&m.mask, &ctlSuchmaske2::ChangeBestand);

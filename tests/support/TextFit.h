@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,8 +22,10 @@
 #include <QTabWidget>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace testsupport {
 
@@ -67,7 +70,56 @@ inline bool elidedWithTip(const QString& text, const QString& tip) {
     return !tip.isEmpty() && tip.startsWith(kept) && tip.size() > kept.size();
 }
 
+// The text a label, button, group box or bar of tabs holds (its tabs' texts joined).
+inline QString heldText(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        auto* tool = qobject_cast<const QToolButton*>(b);
+        return tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly ? QString() : b->text();
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+    if (auto* t = qobject_cast<const QTabBar*>(w)) {
+        QStringList tabs;
+        for (int i = 0; i < t->count(); ++i)
+            if (t->isTabVisible(i)) tabs << t->tabText(i);
+        return tabs.join(QLatin1Char(' '));
+    }
+    return {};
+}
+
 } // namespace textfit
+
+// The tool tip the user sees resting the pointer on the cell `index` of `view` (blank: none).
+inline QString cellTip(QAbstractItemView* view, const QModelIndex& index) {
+    QToolTip::hideText();
+    const QPoint at = view->visualRect(index).center();
+    QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    // A tip that was shown before fades out a little later: only the one shown now counts.
+    const bool shown = QApplication::sendEvent(view->viewport(), &rest) && rest.isAccepted();
+    return shown && QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The cells of `view` whose text is plainly too wide for its cell (`cut`) or plainly fits
+// it, with room to spare (`whole`); cells near the edge are in neither.
+struct CellFit {
+    QList<QModelIndex> cut, whole;
+};
+inline CellFit cellFit(QAbstractItemView* view) {
+    CellFit fit;
+    QAbstractItemModel* m = view->model();
+    const QFontMetrics fm(view->font());
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex i = m->index(r, c);
+            const QString text = i.data().toString();
+            const QRect cell = view->visualRect(i);
+            if (text.isEmpty() || cell.isEmpty()) continue;
+            const int need = fm.horizontalAdvance(text);
+            if (need > cell.width()) fit.cut << i;
+            else if (need + 24 < cell.width()) fit.whole << i;
+        }
+    return fit;
+}
 
 // One line per cut text: "<control>: \"<text>\" needs WxH, has WxH".
 inline QStringList cutTexts(QWidget* window) {
@@ -82,7 +134,13 @@ inline QStringList cutTexts(QWidget* window) {
                    .arg(has.height());
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->width() <= 0) continue;
+        if (!w->isVisibleTo(window)) continue;
+        if (w->width() <= 0 || w->height() <= 0) {
+            // A control squeezed to nothing shows none of its text.
+            const QString held = textfit::heldText(w);
+            if (!held.trimmed().isEmpty()) note(w, held, w->sizeHint(), w->size());
+            continue;
+        }
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().trimmed().isEmpty()) continue;
             const QSize has = l->size() - hiddenByParents(l, window);
