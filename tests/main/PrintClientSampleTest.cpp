@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
@@ -261,6 +262,22 @@ struct PrintClientSample : searchtest::SearchFixture {
         }
         staende << Stand{17, QStringLiteral("Stand 01.11.2026"), QDate(2026, 11, 1)};
         return staende;
+    }
+
+    // Gives a mark of list `liste` that has a publication reference a mark text as long as
+    // a similarity list shows ("BAUREIF ABBAUBAREN GEWÄRMTE"); false when no mark has one.
+    bool longMarkBesideReference(qint16 liste) {
+        auto bestand = context->result.Bestand(liste);
+        for (qint16 b = 1; b <= bestand->AnzBestaende() && b > 0; ++b) {
+            if (!bestand->IsAktiv(b)) continue;
+            auto marken = bestand->Marken(b);
+            for (qint32 m = 1; m <= marken->AnzMarken(); ++m) {
+                if (marken->Fundstelle(m).trimmed().isEmpty()) continue;
+                marken->setMarke(m, QStringLiteral("BAUREIF ABBAUBAREN GEWÄRMTE"));
+                return marken->GetField(m, hvx_FormatField_hvxMarke) == QStringLiteral("BAUREIF ABBAUBAREN GEWÄRMTE");
+            }
+        }
+        return false;
     }
 
     // The publication references of the marks of list `liste`, or with `registerNumbers`
@@ -524,14 +541,46 @@ QHash<QString, QList<const Word*>> wholeValues(const QList<Line>& lines, const Q
     return found;
 }
 
+// The words of the pages as the program lays them out: of every line of text, its
+// cells' texts and the cover sheet's alike.
+QSet<QString> shownWords(const QList<PrintPage>& pages) {
+    QSet<QString> words;
+    static const QRegularExpression blank(QStringLiteral("\\s+"));
+    for (const PrintPage& page : pages)
+        for (const PrintItem& item : page.items)
+            if (item.kind == ItemKind::Text)
+                for (const QString& word : item.text.split(blank, Qt::SkipEmptyParts)) words.insert(word);
+    return words;
+}
+
+// What a reader shows stays inside the page's text area, which ends `textRight` points
+// from the page's left edge, and no two texts of `shown` (the words the program lays
+// out) touch: a reader runs texts without a gap between them into one word ("GEWÄRMTE"
+// and "2018/028/01686" of two columns as "GEWÄRMTE2018/028/01686").
+void checkApartAndInside(const QList<Line>& lines, const QSet<QString>& shown, double textRight) {
+    for (const Line& line : lines) {
+        for (const Word& w : line) {
+            EXPECT_LE(w.xMax, textRight + 1.0) << w.text.toStdString() << " ends " << (w.xMax - textRight)
+                                               << " pt past the text area, on the line: " << lineText(line).toStdString();
+            if (shown.contains(w.text)) continue;
+            for (qsizetype k = 2; k + 2 <= w.text.size(); ++k)
+                if (shown.contains(w.text.left(k)) && shown.contains(w.text.mid(k)))
+                    ADD_FAILURE() << "\"" << w.text.left(k).toStdString() << "\" and \"" << w.text.mid(k).toStdString()
+                                  << "\" touch, on the line: " << lineText(line).toStdString();
+        }
+    }
+}
+
 // What a reader shows of a list exported at print size `size` in the font family `family`,
 // the cover sheet ahead of it: every register number (with its code) and publication
 // reference of the hit list whole on one line (`whole`), the numbers among them in that
-// size and family, and each register's update date on the line of its register.
+// size and family, each register's update date on the line of its register, everything
+// inside the text area (`textRight`) and no two of the `shown` texts touching.
 void checkLikeThePdf(const QString& pdf, const Sprache& s, int size, const QString& family, const QStringList& whole,
-                     const QList<PrintClientSample::Stand>& staende) {
+                     const QList<PrintClientSample::Stand>& staende, const QSet<QString>& shown, double textRight) {
     const QList<Line> lines = pdfLines(pdf);
     ASSERT_FALSE(lines.isEmpty()) << pdf.toStdString();
+    checkApartAndInside(lines, shown, textRight);
     const QHash<QString, QList<const Word*>> found = wholeValues(lines, whole);
     int broken = 0;
     for (const QString& value : whole) {
@@ -615,6 +664,9 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     const QStringList numbers = publications(liste, true);
     for (const Widest& wide : widest) ASSERT_TRUE(numbers.contains(wide.shown)) << wide.shown.toStdString();
     const QStringList whole = numbers + fundstellen;
+    // A mark text longer than its column, beside a publication reference: it wraps inside
+    // its column, apart from the reference.
+    ASSERT_TRUE(longMarkBesideReference(liste));
 
     // Every family at every size, in both print languages.
     struct Case {
@@ -650,9 +702,12 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     const auto readAs = [](const QString& folder, const QString& file) {
         return QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
     };
+    QHash<QString, QSet<QString>> shown; // of each case
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        checkPreview(previewList(*c.sprache, c.wahl), c.wahl.size, c.wahl.family, whole);
+        const QList<PrintPage> pages = previewList(*c.sprache, c.wahl);
+        checkPreview(pages, c.wahl.size, c.wahl.family, whole);
+        shown[c.name] = shownWords(pages);
         reads << Read{c.name, QStringLiteral("the printer"), printList(*c.sprache, c.wahl), &c};
         for (Format f : {Pdf, Rtf, Html}) {
             const QString file = out.file(QStringLiteral("%1-%2.%2").arg(c.name, QLatin1String(ext[f])));
@@ -679,7 +734,9 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     for (const Read& r : reads) {
         SCOPED_TRACE((QFileInfo(r.file).fileName() + QStringLiteral(" read by ") + r.reader).toStdString());
         ASSERT_TRUE(QFile::exists(r.pdf)) << r.pdf.toStdString();
-        checkLikeThePdf(r.pdf, *r.c->sprache, r.c->wahl.size, r.c->wahl.family, whole, staende);
+        const double textRight = pdfPageWidth(r.pdf) - param->PrtMarginRight() * 72 / 25.4;
+        checkLikeThePdf(r.pdf, *r.c->sprache, r.c->wahl.size, r.c->wahl.family, whole, staende, shown.value(r.c->name),
+                        textRight);
     }
     // The hit list at 8 and 12 pt as each reader shows it, beside the program's own page.
     const struct {
