@@ -459,15 +459,15 @@ QString htmlTable(const FlowBlock& b, HtmlImages& images) {
     auto align = [](Align a) {
         return a == Align::Right ? QStringLiteral(" align=\"right\"") : a == Align::Centre ? QStringLiteral(" align=\"center\"") : QString();
     };
-    // Widths as attributes too (pixels at 96 DPI), on the columns and on the cells of the
-    // first row: word processors read those.
+    // The columns' widths for a browser in the style of the columns, and as attributes of
+    // the cells of the first row (pixels at 96 DPI) for word processors, which read those
+    // alone; a browser takes a cell's width attribute for the room inside its padding.
     auto px = [](qreal twips) { return QString::number(qRound(twips / 15)); };
     auto width = [&](int c) { return QStringLiteral(" width=\"%1\"").arg(px(columns[c].width)); };
     QString out = QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"%2\" "
                                  "style=\"border-collapse:collapse;table-layout:fixed;width:%3\">\r\n<colgroup>")
                       .arg(px(total), px(PrintDocument::cellPaddingX()), pt(total));
-    for (int c = 0; c < columns.size(); ++c)
-        out += QStringLiteral("<col%1 style=\"width:%2\">").arg(width(c), pt(columns[c].width));
+    for (int c = 0; c < columns.size(); ++c) out += QStringLiteral("<col style=\"width:%1\">").arg(pt(columns[c].width));
     out += QStringLiteral("</colgroup>\r\n");
     if (hasHeader) {
         out += QStringLiteral("<thead><tr>");
