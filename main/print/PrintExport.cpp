@@ -117,8 +117,7 @@ void writeRtfRun(clsRTF& w, const RichRun& run) {
     w.setSelRTF(props + u' ' + rtfText(run.text) + u'}');
 }
 
-// A paragraph of rich text as the print laid it out: its indents (the right one reaching
-// into the margin where the print's line does), a tab stop where each cell begins (or,
+// A paragraph of rich text as the print laid it out: its indents, a tab stop where each cell begins (or,
 // for a cell that ends at its stop, a right stop where it ends), and only the text a
 // reader sees. `base` is the default font of the rich text; the paragraph mark and a
 // blank paragraph take its family and the paragraph's size.
@@ -132,7 +131,7 @@ void writeRtfParagraph(clsRTF& w, const RichParagraph& p, PrintFont base, bool p
     head += QStringLiteral("\\li%1\\fi%2\\ri%3")
                 .arg(qRound(p.left))
                 .arg(qRound(p.firstIndent))
-                .arg(qRound(p.right - p.overhang));
+                .arg(qRound(p.right));
     if (p.ruleAbove) head += QStringLiteral("\\brdrt\\brdrs\\brdrw10");
     if (p.ruleBelow) head += QStringLiteral("\\brdrb\\brdrs\\brdrw10");
     QList<std::pair<int, bool>> stops;
@@ -254,7 +253,7 @@ QString exportRtf(const PrintDocument& doc, const QString& rtfHeader, const QStr
             QTextDocument parsed;
             RtfReader::read(b.text, parsed);
             const QList<RichParagraph> paragraphs =
-                richParagraphs(parsed, b.font, doc.setup().usableWidth(), richOverhang(doc.setup()));
+                richParagraphs(parsed, b.font, doc.setup().usableWidth());
             if (paragraphs.isEmpty()) flushBreak();
             for (const RichParagraph& p : paragraphs) writeRtfParagraph(w, p, b.font, !breakBefore().isEmpty());
             break;
@@ -333,9 +332,9 @@ QString pt(qreal twips) {
     return QString::number(twips / 20.0, 'f', 1) + QStringLiteral("pt");
 }
 
-// A paragraph rule across the print's width (the page leaves `overhang` more).
-QString htmlRule(qreal overhang) {
-    return QStringLiteral("<hr style=\"margin-right:%1\">\r\n").arg(pt(overhang));
+// A paragraph rule across the print's width.
+QString htmlRule() {
+    return QStringLiteral("<hr>\r\n");
 }
 
 // A blank line in the size of the text around it.
@@ -370,9 +369,8 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
     QTextDocument doc;
     RtfReader::read(b.text, doc);
     QString out;
-    const qreal overhang = richOverhang(setup);
-    for (const RichParagraph& p : richParagraphs(doc, b.font, setup.usableWidth(), overhang)) {
-        if (p.ruleAbove) out += htmlRule(overhang);
+    for (const RichParagraph& p : richParagraphs(doc, b.font, setup.usableWidth())) {
+        if (p.ruleAbove) out += htmlRule();
         // The paragraph's size on every block and cell, empty ones included: a reader sets
         // what carries no size in its own default, and a blank line or an empty cell then
         // stands taller than in the print.
@@ -383,7 +381,7 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
                                                              : QStringLiteral("left");
             out += QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;margin-left:%1;margin-right:%2;"
                                   "text-indent:%3;text-align:%4;%5\">")
-                       .arg(pt(p.left), pt(p.right + overhang), pt(p.firstIndent), align, size) +
+                       .arg(pt(p.left), pt(p.right), pt(p.firstIndent), align, size) +
                    (p.empty() ? blankLine(p.pointSize) : htmlRuns(p.cells.first().runs, images)) +
                    QStringLiteral("</p>\r\n");
         } else {
@@ -419,7 +417,7 @@ QString htmlRich(const FlowBlock& b, const PageSetup& setup, HtmlImages& images)
                        .arg(pt(x)) +
                    row + QStringLiteral("</tr></table>\r\n");
         }
-        if (p.ruleBelow) out += htmlRule(overhang);
+        if (p.ruleBelow) out += htmlRule();
     }
     return out;
 }
@@ -434,7 +432,10 @@ QString withPageBreakBefore(const QString& html) {
 
 // A table block with the columns, rules and font size of the print: every cell states
 // its size (word processors read no size from the table), and the columns keep the
-// print's widths.
+// print's widths, fixed, so that a long text wraps inside its column as in the print.
+// The room between a cell's text and its neighbours is in the table's attributes too:
+// word processors read no padding from the style, and the texts of two columns would
+// touch there.
 QString htmlTable(const FlowBlock& b, HtmlImages& images) {
     const QList<TableColumn>& columns = b.format.columns;
     if (columns.isEmpty()) return {};
@@ -458,15 +459,21 @@ QString htmlTable(const FlowBlock& b, HtmlImages& images) {
     auto align = [](Align a) {
         return a == Align::Right ? QStringLiteral(" align=\"right\"") : a == Align::Centre ? QStringLiteral(" align=\"center\"") : QString();
     };
-    QString out = QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\" style=\"border-collapse:collapse;width:%2\">\r\n")
-                      .arg(qRound(total / 15))
-                      .arg(pt(total));
+    // The columns' widths for a browser in the style of the columns, and as attributes of
+    // the cells of the first row (pixels at 96 DPI) for word processors, which read those
+    // alone; a browser takes a cell's width attribute for the room inside its padding.
+    auto px = [](qreal twips) { return QString::number(qRound(twips / 15)); };
+    auto width = [&](int c) { return QStringLiteral(" width=\"%1\"").arg(px(columns[c].width)); };
+    QString out = QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"%2\" "
+                                 "style=\"border-collapse:collapse;table-layout:fixed;width:%3\">\r\n<colgroup>")
+                      .arg(px(total), px(PrintDocument::cellPaddingX()), pt(total));
+    for (int c = 0; c < columns.size(); ++c) out += QStringLiteral("<col style=\"width:%1\">").arg(pt(columns[c].width));
+    out += QStringLiteral("</colgroup>\r\n");
     if (hasHeader) {
         out += QStringLiteral("<thead><tr>");
         for (int c = 0; c < columns.size(); ++c)
-            out += QStringLiteral("<th width=\"%1%\" valign=\"top\"%2 style=\"%3\">")
-                       .arg(qRound(columns[c].width * 100 / total))
-                       .arg(align(columns[c].align), style(c, rules.top, rules.underHeader)) +
+            out += QStringLiteral("<th%1 valign=\"top\"%2 style=\"%3\">")
+                       .arg(width(c), align(columns[c].align), style(c, rules.top, rules.underHeader)) +
                    htmlText(b.format.header.value(c)) + QStringLiteral("</th>");
         out += QStringLiteral("</tr></thead>\r\n");
     }
@@ -478,7 +485,7 @@ QString htmlTable(const FlowBlock& b, HtmlImages& images) {
         for (int c = 0; c < columns.size(); ++c) {
             const TableCell cell = row.cells.value(c);
             out += QStringLiteral("<td valign=\"top\"");
-            if (r == 0 && !hasHeader) out += QStringLiteral(" width=\"%1%\"").arg(qRound(columns[c].width * 100 / total));
+            if (r == 0 && !hasHeader) out += width(c);
             out += align(columns[c].align) + QStringLiteral(" style=\"") + style(c, top, bottom) + QStringLiteral("\">");
             if (!cell.picture.isNull())
                 out += images.img(cell.picture, cell.pictureScale > 0 ? cell.picture.width() * cell.pictureScale / 100.0 : 0);
@@ -507,15 +514,10 @@ QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
     HtmlImages images(imagesFolder);
     const PageSetup& setup = doc.setup();
     auto mm = [](qreal twips) { return QString::number(twips * 25.4 / PageSetup::kTwipsPerInch, 'f', 1) + QStringLiteral("mm"); };
-    // The page of the print, for printing from the browser or the word processor. Its text
-    // may reach into the right margin as far as the print's does (a status date after its
-    // caption): the page's right margin leaves that room, and every block keeps to the
-    // print's width by a right margin of its own. A browser shrinks a page whose content
-    // is wider than the paper.
-    const qreal overhang = richOverhang(setup);
+    // The page of the print, for printing from the browser or the word processor.
     const QString page = QStringLiteral("@page { size: %1 %2; margin: %3 %4 %5 %6 } @media print { body { margin: 0 } }")
                              .arg(mm(setup.pageWidth()), mm(setup.pageHeight()), mm(setup.marginTop),
-                                  mm(setup.marginRight - overhang), mm(setup.marginBottom), mm(setup.marginLeft));
+                                  mm(setup.marginRight), mm(setup.marginBottom), mm(setup.marginLeft));
     QString out = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<html><head>"
                                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
                                  "<title>%1</title>\r\n<style type=\"text/css\">%2</style></head>\r\n"
@@ -530,9 +532,7 @@ QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
         case FlowBlock::Paragraph: {
             QString t = htmlText(b.text);
             if (b.font.bold) t = QStringLiteral("<b>") + t + QStringLiteral("</b>");
-            html = QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;margin-right:%1;font-size:%2pt\">")
-                       .arg(pt(overhang))
-                       .arg(b.font.pointSize) +
+            html = QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;font-size:%1pt\">").arg(b.font.pointSize) +
                    (t.isEmpty() ? blankLine(b.font.pointSize) : t) + QStringLiteral("</p>\r\n");
             break;
         }
@@ -540,7 +540,7 @@ QString exportHtml(const PrintDocument& doc, const QString& imagesFolder) {
             html = htmlRich(b, setup, images);
             break;
         case FlowBlock::Rule:
-            html = htmlRule(overhang);
+            html = htmlRule();
             break;
         case FlowBlock::PageBreak:
             if (breakPending) out += QStringLiteral("<div style=\"page-break-before:always\"></div>\r\n");

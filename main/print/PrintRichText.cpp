@@ -34,9 +34,7 @@ struct RichPiece {
     qreal ruleLeft = 0;
     qreal ruleRight = 0;
     qreal height = 0;
-    // Text: how far its lines reach past the width into the right margin, and whether its
-    // last tab stop was moved to the end of the line to keep a column on its line.
-    qreal overhang = 0;
+    // Text: its last tab stop was moved to the end of the line to keep a column on its line.
     bool lastStopMoved = false;
 };
 
@@ -159,10 +157,7 @@ QList<QTextOption::Tab> lastStopAtLineEnd(QList<QTextOption::Tab> stops, qreal l
     return stops;
 }
 
-// `overhang`: how far a line may reach into the right margin rather than break a column
-// of a tabbed line off.
-QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, const PrintFont& base, qreal width,
-                             qreal overhang) {
+QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, const PrintFont& base, qreal width) {
     QList<RichPiece> pieces;
     const QFont baseFont = base.layoutFont();
     const QTextBlockFormat bf = block.blockFormat();
@@ -191,33 +186,22 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
         if (text.isEmpty()) return;
         const qreal firstX = left + (firstRun ? indent : 0);
         qreal h = 0;
-        qreal lineWidth = width;
         bool stopMoved = false;
-        auto layout = layoutLines(text, formats, baseFont, optionForLineAt(option, stops, firstX), firstX, left,
-                                  lineWidth, right, &h);
-        if (overhang > 0 && brokenAtTab(*layout)) {
-            qreal wideHeight = 0;
-            auto wide = layoutLines(text, formats, baseFont, optionForLineAt(option, stops, firstX), firstX, left,
-                                    width + overhang, right, &wideHeight);
-            if (!brokenAtTab(*wide)) {
-                layout = wide;
-                h = wideHeight;
-                lineWidth = width + overhang;
-            }
-        }
+        auto layout = layoutLines(text, formats, baseFont, optionForLineAt(option, stops, firstX), firstX, left, width,
+                                  right, &h);
         if (brokenAtTab(*layout)) {
-            // Still too long for its stop (a wide font in place of the document's): the last
-            // column ends at the end of the line instead, so that it stays on the line of
-            // what it belongs to.
-            const QList<QTextOption::Tab> moved = lastStopAtLineEnd(stops, width + overhang - right);
+            // Too long for its stop (a large print size, or a wide font in place of the
+            // document's): the last column ends at the end of the line instead, so that it
+            // stays on the line of what it belongs to and inside the text area. Where even
+            // that does not fit, the line wraps.
+            const QList<QTextOption::Tab> moved = lastStopAtLineEnd(stops, width - right);
             qreal movedHeight = 0;
             auto atEnd = moved.isEmpty() ? nullptr
                                          : layoutLines(text, formats, baseFont, optionForLineAt(option, moved, firstX),
-                                                       firstX, left, width + overhang, right, &movedHeight);
+                                                       firstX, left, width, right, &movedHeight);
             if (atEnd && !brokenAtTab(*atEnd)) {
                 layout = atEnd;
                 h = movedHeight;
-                lineWidth = width + overhang;
                 stopMoved = true;
             }
         }
@@ -226,13 +210,13 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
             // The lines after the first begin elsewhere, so their tabs count from there.
             qreal h1 = 0;
             auto head = layoutLines(text.left(firstLength), formatsOf(formats, 0, firstLength), baseFont,
-                                    optionForLineAt(option, stops, firstX), firstX, left, lineWidth, right, &h1);
+                                    optionForLineAt(option, stops, firstX), firstX, left, width, right, &h1);
             auto rest = layoutLines(text.mid(firstLength), formatsOf(formats, firstLength), baseFont,
-                                    optionForLineAt(option, stops, left), left, left, lineWidth, right, &h);
-            pieces << RichPiece{head, textStart, {}, {}, false, 0, 0, h1, lineWidth - width, stopMoved};
-            pieces << RichPiece{rest, textStart + firstLength, {}, {}, false, 0, 0, h, lineWidth - width, stopMoved};
+                                    optionForLineAt(option, stops, left), left, left, width, right, &h);
+            pieces << RichPiece{head, textStart, {}, {}, false, 0, 0, h1, stopMoved};
+            pieces << RichPiece{rest, textStart + firstLength, {}, {}, false, 0, 0, h, stopMoved};
         } else {
-            pieces << RichPiece{layout, textStart, {}, {}, false, 0, 0, h, lineWidth - width, stopMoved};
+            pieces << RichPiece{layout, textStart, {}, {}, false, 0, 0, h, stopMoved};
         }
         text.clear();
         formats.clear();
@@ -279,13 +263,12 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
     return pieces;
 }
 
-QList<RichPiece> richPieces(const QTextDocument& doc, const PrintFont& base, qreal width, qreal overhang,
-                            int maxBlocks = -1) {
+QList<RichPiece> richPieces(const QTextDocument& doc, const PrintFont& base, qreal width, int maxBlocks = -1) {
     QList<RichPiece> pieces;
     int blockCount = 0;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (maxBlocks >= 0 && blockCount++ >= maxBlocks) break;
-        pieces += blockPieces(doc, block, base, width, overhang);
+        pieces += blockPieces(doc, block, base, width);
     }
     return pieces;
 }
@@ -319,10 +302,6 @@ std::pair<qsizetype, int> lineAt(const QList<RichPiece>& pieces, int pos) {
 
 } // namespace
 
-qreal richOverhang(const PageSetup& setup) {
-    return qMax<qreal>(0, setup.marginRight - 240);
-}
-
 bool isHiddenText(const QTextCharFormat& format) {
     return format.boolProperty(kHiddenTextProperty);
 }
@@ -354,10 +333,10 @@ bool RichParagraph::empty() const {
     return true;
 }
 
-QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& base, qreal width, qreal overhang) {
+QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& base, qreal width) {
     QList<RichParagraph> out;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QList<RichPiece> pieces = blockPieces(doc, block, base, width, overhang);
+        const QList<RichPiece> pieces = blockPieces(doc, block, base, width);
         const QTextBlockFormat bf = block.blockFormat();
         RichParagraph para;
         para.align = blockAlign(bf);
@@ -370,7 +349,6 @@ QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& b
         bool lastStopMoved = false;
         for (const RichPiece& p : pieces) {
             if (!p.layout) continue;
-            para.overhang = qMax(para.overhang, p.overhang);
             lastStopMoved = lastStopMoved || p.lastStopMoved;
         }
         const QList<QTextOption::Tab> stops = tabStops(bf);
@@ -443,9 +421,23 @@ QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& b
             } else if (!last && para.cells[i + 1].start > cell.start) {
                 cell.end = para.cells[i + 1].start;
             } else {
-                cell.end = qMax(cell.start, width + para.overhang - para.right);
+                cell.end = qMax(cell.start, width - para.right);
             }
             cell.oneLine = cut.begin >= 0 && lineAt(pieces, cut.begin) == lineAt(pieces, cut.end - 1);
+        }
+        // A cell whose text ends where the cell ends needs no room left of its text: it
+        // begins halfway between the text before it and its own, so that a reader whose
+        // font is a little wider than the print's keeps both on their line.
+        for (qsizetype i = 1; i < para.cells.size(); ++i) {
+            RichCell& cell = para.cells[i];
+            RichCell& before = para.cells[i - 1];
+            const int previousEnd = cuts[i - 1].end;
+            if (!cell.alignRight || !cell.oneLine || !before.oneLine || qAbs(before.end - cell.start) > 1 ||
+                lineAt(pieces, previousEnd - 1) != lineAt(pieces, cuts[i].begin))
+                continue;
+            const qreal from = xAt(pieces, previousEnd - 1, true);
+            const qreal to = xAt(pieces, cuts[i].begin, false);
+            if (to > from) cell.start = before.end = (from + to) / 2;
         }
         out << para;
     }
@@ -476,7 +468,7 @@ qreal PrintDocument::measureRichText(const QString& rtf) const {
 
 qreal PrintDocument::measureRichDocument(const QTextDocument& doc, int blocks) const {
     qreal h = 0;
-    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth(), richOverhang(m_setup), blocks))
+    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth(), blocks))
         h += p.height;
     return h;
 }
@@ -489,7 +481,7 @@ qreal PrintDocument::measureRichTextHead(const QString& rtf, int blocks) const {
 
 void PrintDocument::placeRichDocument(const QTextDocument& doc) {
     ensurePage();
-    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth(), richOverhang(m_setup))) {
+    for (const RichPiece& p : richPieces(doc, m_font, m_setup.usableWidth())) {
         if (p.layout) {
             flowLayout(p.layout, m_setup.marginLeft, ItemRole::Body);
             continue;

@@ -54,9 +54,6 @@ struct RichParagraph {
     qreal left = 0;        // twips
     qreal firstIndent = 0; // twips, relative to `left`
     qreal right = 0;       // twips
-    // How far its lines reach past the width into the right margin (a tabbed line whose
-    // last column would otherwise go onto a line of its own); 0 for most.
-    qreal overhang = 0;
     // Points: of its first run of text, the default font's when it has none (the height of
     // a blank line).
     qreal pointSize = 0;
@@ -68,11 +65,7 @@ struct RichParagraph {
     bool empty() const;
 };
 
-// How far a tabbed line may reach into the right margin of the page rather than break a
-// column off onto a line of its own.
-qreal richOverhang(const PageSetup& setup);
-
 // The paragraphs of `doc` laid out with `base` as the default font in `width` twips.
-QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& base, qreal width, qreal overhang);
+QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& base, qreal width);
 
 } // namespace hvx::print

@@ -72,6 +72,14 @@ inline QList<Line> pdfLines(const QString& pdf) {
     return lines;
 }
 
+// The width in points of the first page of a PDF; 0 when it cannot be read.
+inline double pdfPageWidth(const QString& pdf) {
+    const QString html = runProgram(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\""));
+    return page.match(html).captured(1).toDouble();
+}
+
 // The lines with each word's box, for a failure message.
 inline std::string describe(const QList<Line>& lines) {
     std::string out;

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMap>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
@@ -261,6 +263,56 @@ struct PrintClientSample : searchtest::SearchFixture {
         }
         staende << Stand{17, QStringLiteral("Stand 01.11.2026"), QDate(2026, 11, 1)};
         return staende;
+    }
+
+    // Gives the first mark of list `liste` that has a publication reference a long mark text
+    // ("BAUREIF ABBAUBAREN GEWÄRMTE" of a similarity list) whose first line is a little
+    // narrower than the mark column of the first table of `pdf` (the list as a reader shows
+    // it in `family` at `size` points): too wide for the column's room inside its padding,
+    // and wide enough to run up to the reference beside it where a reader keeps no padding.
+    // False when no mark has a reference or no such text is found.
+    bool longMarkBesideReference(qint16 liste, const QString& pdf, const QString& family, int size) {
+        qreal column = 0; // points, from the mark's heading to the reference's
+        for (const Line& line : pdfLines(pdf)) {
+            const auto marke = std::find_if(line.begin(), line.end(), [](const Word& w) { return w.text == u"Marke"; });
+            const auto fundstelle = std::find_if(line.begin(), line.end(), [](const Word& w) { return w.text == u"Fundstelle"; });
+            if (marke == line.end() || fundstelle == line.end()) continue;
+            column = fundstelle->xMin - marke->xMin;
+            break;
+        }
+        if (column <= 0) return false;
+        QFont font(family);
+        font.setPixelSize(size * 20);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF metrics(font);
+        // The words of the issue, the last one cut or lengthened by narrow letters to fit.
+        const QString head = QStringLiteral("BAUREIF ABBAUBAREN ");
+        const QString last = QStringLiteral("GEWÄRMTE");
+        QStringList tails{QString()};
+        for (qsizetype from = 0; tails.last().size() < 4; ++from)
+            for (const QChar letter : QStringLiteral("IJLT")) tails << tails[from] + letter;
+        QString text;
+        for (qsizetype n = last.size(); n >= 1 && text.isEmpty(); --n)
+            for (const QString& tail : tails) {
+                const QString candidate = head + last.left(n) + tail;
+                const qreal width = metrics.horizontalAdvance(candidate) / 20;
+                if (width > column - 2.0 && width < column - 0.3) {
+                    text = candidate;
+                    break;
+                }
+            }
+        if (text.isEmpty()) return false;
+        auto bestand = context->result.Bestand(liste);
+        for (qint16 b = 1; b <= bestand->AnzBestaende() && b > 0; ++b) {
+            if (!bestand->IsAktiv(b)) continue;
+            auto marken = bestand->Marken(b);
+            for (qint32 m = 1; m <= marken->AnzMarken(); ++m) {
+                if (marken->Fundstelle(m).trimmed().isEmpty()) continue;
+                marken->setMarke(m, text);
+                return marken->GetField(m, hvx_FormatField_hvxMarke) == text;
+            }
+        }
+        return false;
     }
 
     // The publication references of the marks of list `liste`, or with `registerNumbers`
@@ -524,14 +576,46 @@ QHash<QString, QList<const Word*>> wholeValues(const QList<Line>& lines, const Q
     return found;
 }
 
+// The words of the pages as the program lays them out: of every line of text, its
+// cells' texts and the cover sheet's alike.
+QSet<QString> shownWords(const QList<PrintPage>& pages) {
+    QSet<QString> words;
+    static const QRegularExpression blank(QStringLiteral("\\s+"));
+    for (const PrintPage& page : pages)
+        for (const PrintItem& item : page.items)
+            if (item.kind == ItemKind::Text)
+                for (const QString& word : item.text.split(blank, Qt::SkipEmptyParts)) words.insert(word);
+    return words;
+}
+
+// What a reader shows stays inside the page's text area, which ends `textRight` points
+// from the page's left edge, and no two texts of `shown` (the words the program lays
+// out) touch: a reader runs texts without a gap between them into one word ("GEWÄRMTE"
+// and "2018/028/01686" of two columns as "GEWÄRMTE2018/028/01686").
+void checkApartAndInside(const QList<Line>& lines, const QSet<QString>& shown, double textRight) {
+    for (const Line& line : lines) {
+        for (const Word& w : line) {
+            EXPECT_LE(w.xMax, textRight + 1.0) << w.text.toStdString() << " ends " << (w.xMax - textRight)
+                                               << " pt past the text area, on the line: " << lineText(line).toStdString();
+            if (shown.contains(w.text)) continue;
+            for (qsizetype k = 2; k + 2 <= w.text.size(); ++k)
+                if (shown.contains(w.text.left(k)) && shown.contains(w.text.mid(k)))
+                    ADD_FAILURE() << "\"" << w.text.left(k).toStdString() << "\" and \"" << w.text.mid(k).toStdString()
+                                  << "\" touch, on the line: " << lineText(line).toStdString();
+        }
+    }
+}
+
 // What a reader shows of a list exported at print size `size` in the font family `family`,
 // the cover sheet ahead of it: every register number (with its code) and publication
 // reference of the hit list whole on one line (`whole`), the numbers among them in that
-// size and family, and each register's update date on the line of its register.
+// size and family, each register's update date on the line of its register, everything
+// inside the text area (`textRight`) and no two of the `shown` texts touching.
 void checkLikeThePdf(const QString& pdf, const Sprache& s, int size, const QString& family, const QStringList& whole,
-                     const QList<PrintClientSample::Stand>& staende) {
+                     const QList<PrintClientSample::Stand>& staende, const QSet<QString>& shown, double textRight) {
     const QList<Line> lines = pdfLines(pdf);
     ASSERT_FALSE(lines.isEmpty()) << pdf.toStdString();
+    checkApartAndInside(lines, shown, textRight);
     const QHash<QString, QList<const Word*>> found = wholeValues(lines, whole);
     int broken = 0;
     for (const QString& value : whole) {
@@ -540,6 +624,20 @@ void checkLikeThePdf(const QString& pdf, const Sprache& s, int size, const QStri
         ADD_FAILURE() << "\"" << value.toStdString() << "\" broken or missing";
     }
     EXPECT_EQ(broken, 0) << "of " << whole.size() << " values\n" << describe(lines);
+    // Each of them is a cell of its own: the text of the cell before it keeps the gap the
+    // print keeps, twice a cell's padding (less what a reader's rounding takes).
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        const Word* first = it.value().first();
+        for (const Line& line : lines) {
+            const qsizetype at = std::distance(line.begin(), std::find_if(line.begin(), line.end(), [&](const Word& w) { return &w == first; }));
+            if (at == line.size()) continue;
+            if (at > 0)
+                EXPECT_GE(first->xMin - line[at - 1].xMax, 2 * PrintDocument::cellPaddingX() / 20 - 0.1)
+                    << "\"" << line[at - 1].text.toStdString() << "\" touches \"" << it.key().toStdString()
+                    << "\", on the line: " << lineText(line).toStdString();
+            break;
+        }
+    }
     // The size: read from the width of each number (the reader's own layout of it) and the
     // family's metrics, whatever kind of font the reader embedded.
     static const QRegularExpression number(QStringLiteral("^[\\d/]{5,}$"));
@@ -643,16 +741,37 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     };
     QList<Read> reads;
     QStringList exported[3];
-    const QString wordProcessor = out.file(QStringLiteral("libreoffice"));
     const QString browser = out.file(QStringLiteral("browser"));
-    QDir().mkpath(wordProcessor);
     QDir().mkpath(browser);
+    // A mark text a little narrower than its column at 12 pt in Liberation Sans, beside a
+    // publication reference: it wraps inside its column, apart from the reference.
+    const QString wordProcessor = out.file(QStringLiteral("libreoffice"));
+    QDir().mkpath(wordProcessor);
     const auto readAs = [](const QString& folder, const QString& file) {
         return QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
     };
+    // HTML as the word processor opens it (its web view loses a paragraph before a table
+    // when it makes a PDF).
+    const auto readInWordProcessor = [&](const QStringList& files, bool html) {
+        runProgram(soffice,
+                   QStringList{QStringLiteral("-env:UserInstallation=file://") + out.file(QStringLiteral("lo-profil")),
+                               QStringLiteral("--headless")} +
+                       (html ? QStringList{QStringLiteral("--infilter=HTML (StarWriter)")} : QStringList{}) +
+                       QStringList{QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), wordProcessor} +
+                       files,
+                   480000);
+    };
+    // The mark column as the word processor shows the HTML at 12 pt in Liberation Sans.
+    const QString measured = out.file(QStringLiteral("spalte.htm"));
+    exportList(2, kSprachen[0], measured, Wahl{12, liste, families[1]});
+    readInWordProcessor({measured}, true);
+    ASSERT_TRUE(longMarkBesideReference(liste, readAs(wordProcessor, measured), families[1], 12));
+    QHash<QString, QSet<QString>> shown; // of each case
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        checkPreview(previewList(*c.sprache, c.wahl), c.wahl.size, c.wahl.family, whole);
+        const QList<PrintPage> pages = previewList(*c.sprache, c.wahl);
+        checkPreview(pages, c.wahl.size, c.wahl.family, whole);
+        shown[c.name] = shownWords(pages);
         reads << Read{c.name, QStringLiteral("the printer"), printList(*c.sprache, c.wahl), &c};
         for (Format f : {Pdf, Rtf, Html}) {
             const QString file = out.file(QStringLiteral("%1-%2.%2").arg(c.name, QLatin1String(ext[f])));
@@ -663,23 +782,15 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
             if (f == Html) reads << Read{file, QStringLiteral("the browser engine"), readAs(browser, file), &c};
         }
     }
-    // HTML as the word processor opens it (its web view loses a paragraph before a table
-    // when it makes a PDF).
-    const QStringList filter[3] = {{}, {}, {QStringLiteral("--infilter=HTML (StarWriter)")}};
-    for (Format f : {Rtf, Html})
-        runProgram(soffice,
-                   QStringList{QStringLiteral("-env:UserInstallation=file://") + out.file(QStringLiteral("lo-profil")),
-                               QStringLiteral("--headless")} +
-                       filter[f] +
-                       QStringList{QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), wordProcessor} +
-                       exported[f],
-                   480000);
+    for (Format f : {Rtf, Html}) readInWordProcessor(exported[f], f == Html);
     printInBrowser(exported[Html], browser);
 
     for (const Read& r : reads) {
         SCOPED_TRACE((QFileInfo(r.file).fileName() + QStringLiteral(" read by ") + r.reader).toStdString());
         ASSERT_TRUE(QFile::exists(r.pdf)) << r.pdf.toStdString();
-        checkLikeThePdf(r.pdf, *r.c->sprache, r.c->wahl.size, r.c->wahl.family, whole, staende);
+        const double textRight = pdfPageWidth(r.pdf) - param->PrtMarginRight() * 72 / 25.4;
+        checkLikeThePdf(r.pdf, *r.c->sprache, r.c->wahl.size, r.c->wahl.family, whole, staende, shown.value(r.c->name),
+                        textRight);
     }
     // The hit list at 8 and 12 pt as each reader shows it, beside the program's own page.
     const struct {

@@ -97,7 +97,10 @@ TEST_F(CoverSheetOutput, PdfShowsTheColumnsAsTheScreenDoes) {
         EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.created) + QStringLiteral(" {2,}") +
                                                        QLatin1String(c.date) + QStringLiteral(" \\d\\d:\\d\\d"))))
             << layout.toStdString();
-        EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.registerHead) + QStringLiteral(" {2,}\\S.* {2,}") +
+        // The heading of three columns: the register's, then the and the date's set
+        // apart from it; a date heading with no room left in the text area wraps onto the
+        // next line rather than reaching into the margin.
+        EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.registerHead) + QStringLiteral(" {2,}\\S[^\\n]*( {2,}|\\n *)") +
                                                        QLatin1String(c.dateHead))))
             << layout.toStdString();
         // The wrapped expression keeps to the value column.
