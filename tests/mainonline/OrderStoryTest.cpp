@@ -515,6 +515,9 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
          {"A: COUNT DELIVERY CONFIRM", "B: COUNT"}, true},
         {"register update of a mixed list, logo", [](const QString& f) { return registerUpdate(f, PaymentPresenter::optLogo); },
          {"A: COUNT", "B: COUNT DELIVERY CONFIRM"}, true},
+        // The wizard asks the logo price twice: the first number only carries the server's
+        // logo count (B), the second is the logo order (C), whose logos come with the data
+        // download under A and which is confirmed under its own number at its quoted price.
         {"wizard, data and logos", wizard, {"A: DELIVERY CONFIRM", "B: COUNT", "C: CONFIRM"}, true},
         {"translation",
          [](const QString& f) {
