@@ -146,6 +146,10 @@ bool clsLiveUpdate::Search(const QString& progName, QString suchtext, const QStr
         m_anzMarken = p.anzMarken;
         m_anzPay = p.anzPay;
         m_preisList = m_preisShort = m_preisFull = p.preis;
+        // The preselection is confirmed at the price its order form shows, never at the price
+        // an earlier order on this client left behind (the search dialog orders it under the
+        // number of its paid search, with no fresh start of the client in between).
+        m_preis = p.preis;
         if (p.hasMail) {
             m_mailServer = p.mailServer;
             m_mailUser = p.mailUser;

@@ -4,8 +4,9 @@
 // register was confirmed, a transfer that breaks), a watch (the user's stop during a
 // delivery, a transfer that breaks), the quick check, the update of a mark and of a
 // register list of mixed marks in each format, the live update wizard, the translation,
-// the preselection order of the main window and of the search dialog (after a cancelled
-// order; without an order number nothing is ordered) and the logo downloads. Read on
+// the preselection order of the main window and of the search dialog (after a paid order
+// and after a cancelled one; without an order number nothing is ordered) and the logo
+// downloads. Read on
 // vtr-liveserver's record file: per order number its counts, then a delivery of marks the
 // last count named, then one confirmation or one cancellation, never anything after a
 // cancellation nor a cancellation after a confirmation, never a step under no number or
@@ -210,8 +211,10 @@ Outcome watch(const QString& record, const std::function<void(hvx::LiveServer&, 
 // The user at the order form of a preselection: enters the contact data and sends.
 struct OrderForm : hvx::PreselectionOrderView {
     hvx::RecordingProgress bar;
+    double price = 0; // what the form showed as the preselection's price
     hvx::Progress* progress() override { return &bar; }
-    bool runForm(const QString&) override {
+    bool runForm(const QString& shown) override {
+        price = QString(shown).remove(u'.').remove(u'€').trimmed().replace(u',', u'.').toDouble();
         hvx::preselection::SaveContact({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte."});
         return true;
     }
@@ -257,10 +260,11 @@ struct OrderMail {
 };
 
 // The search dialog's preselection order after a similarity search whose German order was
-// cancelled (its delivery held none of the marks counted for it); the local European
-// register holds more marks than a search loads, so the order is offered. With
-// `numberRefused` the server refuses the order number the preselection then asks for.
-Outcome dialogPreselection(const QString& record, bool numberRefused) {
+// paid and confirmed, or, with `cancelled`, cancelled (its delivery held none of the marks
+// counted for it); the local European register holds more marks than a search loads, so
+// the order is offered. With `numberRefused` the server refuses the order number the
+// preselection then asks for.
+Outcome dialogPreselection(const QString& record, bool cancelled, bool numberRefused) {
     SearchRun f;
     f.SetUp();
     testsupport::TempDir big;
@@ -279,7 +283,7 @@ Outcome dialogPreselection(const QString& record, bool numberRefused) {
         mail.serve(f.options);
         f.start();
         f.server->setRecordFile(record);
-        f.server->scriptFaultOn(hvx::LiveServer::Fault::NoRecords, "LIST", "DE");
+        if (cancelled) f.server->scriptFaultOn(hvx::LiveServer::Fault::NoRecords, "LIST", "DE");
         OrderForm user;
         hvx::SearchOnlinePorts ports;
         ports.payment = f.payment;
@@ -303,7 +307,8 @@ Outcome dialogPreselection(const QString& record, bool numberRefused) {
         if (numberRefused) {
             EXPECT_EQ(f.prompts.prompt->requests().size(), 1);
         }
-        out = {250.0 - f.credit(), f.s->OnlineKosten().toDouble()};
+        // Shown: the search's costs, and the preselection's price on its order form.
+        out = {250.0 - f.credit(), f.s->OnlineKosten().toDouble() + user.price};
         f.s.reset();
     }
     f.TearDown();
@@ -406,10 +411,9 @@ Outcome preselection(const QString& record, bool numberRefused = false) {
         if (numberRefused) {
             EXPECT_EQ(f.prompts.prompt->requests().size(), 1) << f.messages().join('\n').toStdString();
         }
-        // The order form showed the price; the confirmation carries none: the vendor bills the
-        // preselection by the order it mailed.
+        // The order form showed the price the preselection is charged at.
         out.charged = f.charged();
-        out.shown = 0;
+        out.shown = view.price;
     });
     mail.reset();
     return out;
@@ -511,6 +515,9 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
          {"A: COUNT DELIVERY CONFIRM", "B: COUNT"}, true},
         {"register update of a mixed list, logo", [](const QString& f) { return registerUpdate(f, PaymentPresenter::optLogo); },
          {"A: COUNT", "B: COUNT DELIVERY CONFIRM"}, true},
+        // The wizard asks the logo price twice: the first number only carries the server's
+        // logo count (B), the second is the logo order (C), whose logos come with the data
+        // download under A and which is confirmed under its own number at its quoted price.
         {"wizard, data and logos", wizard, {"A: DELIVERY CONFIRM", "B: COUNT", "C: CONFIRM"}, true},
         {"translation",
          [](const QString& f) {
@@ -520,12 +527,18 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
              });
          },
          {"A: DELIVERY DELIVERY DELIVERY CONFIRM"}, false},
-        {"preselection", [](const QString& f) { return preselection(f); }, {"A: DELIVERY CONFIRM"}, false},
+        {"preselection", [](const QString& f) { return preselection(f); }, {"A: DELIVERY CONFIRM"}, true},
         {"preselection, the order number refused", [](const QString& f) { return preselection(f, true); }, {}, false},
-        {"search dialog's preselection after a cancelled order", [](const QString& f) { return dialogPreselection(f, false); },
-         {"A: COUNT COUNT DELIVERY CANCEL", "B: DELIVERY CONFIRM"}, false},
+        {"search dialog's preselection after a cancelled order",
+         [](const QString& f) { return dialogPreselection(f, true, false); },
+         {"A: COUNT COUNT DELIVERY CANCEL", "B: DELIVERY CONFIRM"}, true},
         {"search dialog's preselection after a cancelled order, the fresh number refused",
-         [](const QString& f) { return dialogPreselection(f, true); }, {"A: COUNT COUNT DELIVERY CANCEL"}, false},
+         [](const QString& f) { return dialogPreselection(f, true, true); }, {"A: COUNT COUNT DELIVERY CANCEL"}, false},
+        // The preselection goes under the number of the paid order and is charged its own
+        // price, not that order's once more.
+        {"search dialog's preselection after a paid order",
+         [](const QString& f) { return dialogPreselection(f, false, false); },
+         {"A: COUNT COUNT DELIVERY CONFIRM DELIVERY CONFIRM"}, true},
         {"logo downloads", logos, {"A: DELIVERY CONFIRM"}, true},
     };
     testsupport::TempDir records;

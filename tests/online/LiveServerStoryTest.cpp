@@ -52,6 +52,27 @@ OrderEvent step(OrderEvent::Kind kind, const QString& price = {}) {
     return e;
 }
 
+// The number of a logo order, quoted `quoted`.
+OrderEvent logoIssue(const QString& nr, const QString& quoted) {
+    OrderEvent e = issue(nr, quoted);
+    e.logos = true;
+    return e;
+}
+
+// A delivery of marks with their logos, in one download.
+OrderEvent withLogos(const QStringList& ids) {
+    OrderEvent e = delivery(ids, 0, "QRSM B");
+    e.logos = true;
+    return e;
+}
+
+// The reply of a preselection order, quoting `price`.
+OrderEvent preselection(const QString& price) {
+    OrderEvent e = delivery({}, 7);
+    e.price = price;
+    return e;
+}
+
 // `e` under order number `nr`.
 OrderEvent under(OrderEvent e, const QString& nr) {
     e.nr = nr;
@@ -100,6 +121,19 @@ TEST(LiveServerStory, EachOrderNumberIsHeldToOneStory) {
          {issue("1"), count(a), delivery(a), under(step(OrderEvent::Confirm, "0,30"), " ")}, 3},
         {"a count under a number never handed out", {issue("1"), under(count(a), "2")}, 1},
         {"a delivery under a number never handed out", {under(delivery(a), "1")}, 0},
+        {"a logo order whose logos came with the data of another",
+         {issue("2", "1,00"), logoIssue("1", "0,20"), under(withLogos(abc), "2"), under(step(OrderEvent::Confirm, "1,00"), "2"),
+          step(OrderEvent::Confirm, "0,20")},
+         -1},
+        {"a logo order confirmed before any logos went out",
+         {issue("2", "1,00"), under(withLogos(abc), "2"), logoIssue("1", "0,20"), step(OrderEvent::Confirm, "0,20")}, 3},
+        {"a confirmation charging for nothing delivered", {issue("1", "1,00"), step(OrderEvent::Confirm, "1,00")}, 1},
+        {"a count confirmed at no price", {issue("1"), count(a), step(OrderEvent::Confirm, "")}, -1},
+        {"a preselection at its price", {issue("1"), preselection("12,50"), step(OrderEvent::Confirm, "12,50")}, -1},
+        {"a preselection at the price of the order before it",
+         {issue("1"), count(a), delivery(a), step(OrderEvent::Confirm, "0,30"), preselection("12,50"),
+          step(OrderEvent::Confirm, "0,30")},
+         5},
         {"two confirmations of one delivery",
          {issue("1"), count(a), delivery(a), step(OrderEvent::Confirm, "0,30"), step(OrderEvent::Confirm, "0,30")}, 4},
     };

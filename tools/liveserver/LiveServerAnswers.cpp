@@ -121,7 +121,9 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         for (const QString& entry : r.value(QStringLiteral("Bestaende")).split(u';', Qt::SkipEmptyParts))
             logos += entry.section(u'=', 1, 1).toDouble();
         const QString price = money(logos * amount(m_options.priceLogo));
-        return ok(issue(price) + kCrLf + toAnsi(price));
+        const QByteArray number = issue(price);
+        m_event.logos = true;
+        return ok(number + kCrLf + toAnsi(price));
     }
     if (flag("GetContingent")) return ok(head + toAnsi(m_credit));
     // An account without credit balance (negative credit) is invoiced; its credit stays.
@@ -181,6 +183,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
         const QString kind = sw.value(QStringLiteral("T")).toUpper();
         const QStringList ids = sw.value(QStringLiteral("ID")).split(u',', Qt::SkipEmptyParts);
         event(kind == u"ZB" ? OrderEvent::Count : OrderEvent::Delivery, QStringLiteral("QRSM ") + kind);
+        m_event.logos = kind != u"ZB" && kind != u"M";
         m_event.ids = ids;
         m_event.idsKnown = true;
         if (!m_edition->byIds(ids, kind != u"M", marks, error)) return failed();
@@ -213,6 +216,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     }
     if (progName == u"QRL.EXE") {
         event(OrderEvent::Delivery, QStringLiteral("QRL"));
+        m_event.logos = true;
         QList<std::pair<QString, QByteArray>> entries;
         for (const QString& key : command.section(u' ', 0, 0).split(u'|', Qt::SkipEmptyParts)) {
             QList<Edition::Mark> found;
@@ -291,6 +295,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     // The story knows the marks the request names, not what a hostile reply makes of them.
     event(format == 1 ? OrderEvent::Count : OrderEvent::Delivery, QStringLiteral("S"));
     m_event.format = format;
+    m_event.logos = format != 1 && (logos || format == 5);
     m_event.idsKnown = format != 7;
     for (const Edition::Mark& m : marks)
         if (!ignored.contains(m.id)) m_event.ids << m.id;
@@ -335,6 +340,7 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     if (format == 7) {
         const QString price = m_options.preselectionPrice.isEmpty() ? money(n * amount(m_options.priceFull))
                                                                     : m_options.preselectionPrice;
+        m_event.price = price;
         QByteArray body = head + standLine + kCrLf + QByteArray::number(marks.size()) + kCrLf +
                           QByteArray::number(marks.size()) + kCrLf + toAnsi(price);
         if (m_options.preselectionMail)

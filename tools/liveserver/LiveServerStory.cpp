@@ -65,6 +65,14 @@ QString OrderStories::check(const OrderEvent& e) const {
     case OrderEvent::Confirm: {
         if (s.confirms > 0 && !s.delivered)
             return QStringLiteral("a second CONFIRM of order %1 without a delivery since the first").arg(e.nr);
+        // A confirmation at no price (the self-test's cycles) charges nothing; one that
+        // charges stands for a delivery, under its number or, for a logo order, with another
+        // order's data since its number was handed out.
+        if (!s.delivered && storyAmount(e.price) > 0 && !(s.logoOrder && m_logoDeliveries > s.logosOutAtIssue))
+            return QStringLiteral("a CONFIRM of order %1 at %2 with nothing delivered under it").arg(e.nr, e.price);
+        if (s.delivered && s.deliveredFormat == 7 && storyAmount(e.price) != storyAmount(s.deliveredPrice))
+            return QStringLiteral("a CONFIRM of order %1 at %2, not at the price %3 its preselection reply quoted")
+                .arg(e.nr, e.price, s.deliveredPrice);
         if (s.delivered && s.deliveryKnown && s.countKnown &&
             QSet<QString>(s.deliveredIds.cbegin(), s.deliveredIds.cend()) !=
                 QSet<QString>(s.countIds.cbegin(), s.countIds.cend()))
@@ -91,10 +99,13 @@ void OrderStories::apply(const OrderEvent& e) {
     if (e.kind == OrderEvent::Issue) {
         Story s;
         s.quoted = e.price;
+        s.logoOrder = e.logos;
+        s.logosOutAtIssue = m_logoDeliveries;
         s.last = lastOf(e);
         m_stories.insert(e.nr, s);
         return;
     }
+    if (e.kind == OrderEvent::Delivery && e.logos) ++m_logoDeliveries;
     const auto it = m_stories.find(e.nr);
     if (it == m_stories.end()) return; // a number this server never handed out has no story here
     Story& s = *it;
@@ -124,6 +135,7 @@ void OrderStories::apply(const OrderEvent& e) {
         }
         s.delivered = true;
         s.deliveredFormat = e.format;
+        s.deliveredPrice = e.price;
         break;
     case OrderEvent::Confirm:
         ++s.confirms;

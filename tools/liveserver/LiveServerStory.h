@@ -9,7 +9,11 @@
 // cancellation (no confirmation, no second cancellation, no further count or delivery), a
 // cancellation after a confirmation, a second confirmation without a delivery between, a
 // delivery of marks the last count did not name, a confirmation of a delivery other than
-// the last count named or at a price it did not show.
+// the last count named or at a price it did not show, a preselection confirmed at a price
+// other than its reply quoted, a confirmation that charges for nothing delivered under its
+// number. A logo order is delivered under its own number or with the data of another
+// order (the live update wizard fetches marks and logos in one download under the data's
+// number): its confirmation then follows no delivery of its own.
 
 #include <QHash>
 #include <QString>
@@ -27,10 +31,11 @@ struct OrderEvent {
     QString part;        // which request of its kind: requests of one part in a row are one (chunks)
     QStringList ids;     // Count and Delivery: the marks it names, when known
     bool idsKnown = false;
-    qint32 format = 0;   // Delivery: the delivery format (2 list, 3 short, 4 full, 5 logo)
+    bool logos = false;  // Issue: the number of a logo order; Delivery: it carries logos
+    qint32 format = 0;   // Delivery: the delivery format (2 list, 3 short, 4 full, 5 logo, 7 preselection)
     std::array<QString, 4> prices; // Count: the price per format 2..5 the reply shows
     bool priced = false;
-    QString price;       // Confirm: the price confirmed; Issue: the price quoted, if any
+    QString price;       // Confirm: the price confirmed; Issue, preselection Delivery: the price quoted
 };
 
 class OrderStories {
@@ -54,9 +59,13 @@ private:
         bool delivered = false, deliveryKnown = false;
         QStringList deliveredIds;
         qint32 deliveredFormat = 0;
+        QString deliveredPrice; // a preselection's price as its reply quoted it
+        bool logoOrder = false;
+        int logosOutAtIssue = 0; // deliveries of logos before the number was handed out
         QString last; // kind and part of the last request
     };
     QHash<QString, Story> m_stories;
+    int m_logoDeliveries = 0; // under any number
 };
 
 } // namespace hvx
