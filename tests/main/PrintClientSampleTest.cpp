@@ -399,20 +399,11 @@ struct PrintClientSample : searchtest::SearchFixture {
         chooseList(*dlg, s, wahl);
         QList<PrintPage> pages;
         bool seen = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* preview = dynamic_cast<frmPreview*>(QApplication::activeModalWidget());
-            if (!preview || seen || preview->presenter().previewPending() || preview->pbFortschritt()->isVisible()) return;
-            const PrintDocument* doc = preview->presenter().document();
-            if (!doc || doc->pages().isEmpty()) return;
-            seen = true;
-            pages = doc->pages();
-            preview->close();
-        });
-        poll.start();
-        QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton);
-        poll.stop();
+        printtest::whenPreviewLaidOut([&] { QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton); },
+                                      [&](frmPreview& preview) {
+                                          seen = true;
+                                          pages = preview.presenter().document()->pages();
+                                      });
         EXPECT_TRUE(seen);
         return pages;
     }
