@@ -622,10 +622,11 @@ void checkLikeThePdf(const QString& pdf, const Sprache& s, int size, const QStri
         for (const Line& line : lines) {
             const qsizetype at = std::distance(line.begin(), std::find_if(line.begin(), line.end(), [&](const Word& w) { return &w == first; }));
             if (at == line.size()) continue;
-            if (at > 0)
+            if (at > 0) {
                 EXPECT_GE(first->xMin - line[at - 1].xMax, 2 * PrintDocument::cellPaddingX() / 20 - 0.1)
                     << "\"" << line[at - 1].text.toStdString() << "\" touches \"" << it.key().toStdString()
                     << "\", on the line: " << lineText(line).toStdString();
+            }
             break;
         }
     }
