@@ -11,7 +11,10 @@
 #include <QTextImageFormat>
 #include <QTextLayout>
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace hvx::print {
@@ -157,7 +160,182 @@ QList<QTextOption::Tab> lastStopAtLineEnd(QList<QTextOption::Tab> stops, qreal l
     return stops;
 }
 
-QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, const PrintFont& base, qreal width) {
+// The text of a block with its formats, from its first fragment on; false when it holds a
+// picture.
+bool blockText(const QTextBlock& block, const PrintFont& base, QString* text, QList<QTextLayout::FormatRange>* formats) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid()) continue;
+        const QTextCharFormat cf = fragment.charFormat();
+        if (cf.isImageFormat()) return false;
+        QString part = fragment.text();
+        part.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+        QTextLayout::FormatRange range;
+        range.start = int(text->size());
+        range.length = int(part.size());
+        range.format = twipsFormat(cf, base);
+        *formats << range;
+        *text += part;
+    }
+    return true;
+}
+
+// The position of the last of `stops`; 0 when there are none.
+qreal lastStopOf(const QList<QTextOption::Tab>& stops) {
+    qreal last = 0;
+    for (const QTextOption::Tab& t : stops) last = qMax(last, t.position);
+    return last;
+}
+
+// The least room between two columns placed anew at the end of a line.
+constexpr qreal kPlacedColumnGap = kDefaultTabDistance / 2;
+
+// A column of a line laid out without end, in twips from the left margin.
+struct LineColumn {
+    qreal start = 0;
+    qreal end = 0;
+    bool empty = true;
+};
+
+// The columns of a block's text on one line, the text before its first tab the first;
+// none when the text holds a line break before its last tab or a picture.
+QList<LineColumn> lineColumns(const QTextBlock& block, const PrintFont& base, const QTextOption& option,
+                              const QList<QTextOption::Tab>& stops, qreal firstX) {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    if (!blockText(block, base, &text, &formats) || text.isEmpty()) return {};
+    const qsizetype separator = text.indexOf(QChar::LineSeparator);
+    const qsizetype length = separator < 0 ? text.size() : separator;
+    if (text.indexOf(u'\t', length) >= 0) return {};
+    QTextOption oneLine = optionForLineAt(option, stops, firstX);
+    oneLine.setWrapMode(QTextOption::NoWrap);
+    qreal h = 0;
+    const auto layout = layoutLines(text.left(length), formatsOf(formats, 0, int(length)), base.layoutFont(), oneLine,
+                                    firstX, firstX, 1e7, 0, &h);
+    if (layout->lineCount() != 1) return {};
+    const QTextLine line = layout->lineAt(0);
+    QList<LineColumn> columns;
+    for (qsizetype from = 0;;) {
+        qsizetype next = text.indexOf(u'\t', from);
+        if (next < 0 || next > length) next = length;
+        columns << LineColumn{line.cursorToX(int(from)), line.cursorToX(int(next)), next == from};
+        if (next >= length) break;
+        from = next + 1;
+    }
+    return columns;
+}
+
+// Tab stops of the blocks, by block number, whose columns past their last stop are placed
+// anew. Columns that pass the last stop run on over rich text's default stops, and past
+// the text area where the print is large. Where a run of lines with the same stops (a
+// heading with its rows; blank lines between them) has such a column that ends beyond the
+// text area, the columns past the last stop are placed anew for all lines of the run
+// alike: what stands one over the other there keeps doing so, the last column ends at the
+// end of the text area and each before it a gap before the next. A run where they do not
+// fit after the text before them stays as it is (and wraps).
+QHash<int, QList<QTextOption::Tab>> columnsAtLineEnd(const QTextDocument& doc, const PrintFont& base, qreal width) {
+    QHash<int, QList<QTextOption::Tab>> out;
+    struct Line {
+        int block = 0;
+        QList<QTextOption::Tab> kept; // the stops before the last one
+        QList<LineColumn> columns;
+    };
+    QList<Line> run;
+    QList<QTextOption::Tab> runStops;
+    qreal runEnd = 0;
+    auto place = [&]() {
+        if (run.isEmpty() || runStops.isEmpty()) return;
+        const qreal lastStop = lastStopOf(runStops);
+        // Spans past the last stop, joined where they overlap; what comes before them.
+        QList<std::pair<qreal, qreal>> spans;
+        qreal before = 0;
+        bool beyond = false;
+        for (const Line& l : run)
+            for (qsizetype i = 0; i < l.columns.size(); ++i) {
+                const LineColumn& c = l.columns[i];
+                if (c.empty) continue;
+                if (i == 0 || c.start < lastStop - 1) {
+                    before = qMax(before, c.end);
+                    continue;
+                }
+                spans << std::pair{c.start, c.end};
+                // A column at the last stop itself is not for this: it ends at the end of
+                // the line where it is too long (see lastStopAtLineEnd).
+                beyond = beyond || (c.start > lastStop + 1 && c.end > runEnd);
+            }
+        if (!beyond) return;
+        std::sort(spans.begin(), spans.end());
+        QList<std::pair<qreal, qreal>> joined;
+        for (const auto& s : spans) {
+            if (!joined.isEmpty() && s.first < joined.last().second) joined.last().second = qMax(joined.last().second, s.second);
+            else joined << s;
+        }
+        // Right to left, a little short of the end, as rounding may push the last one on.
+        QList<qreal> shift(joined.size());
+        qreal end = runEnd - 2;
+        for (qsizetype k = joined.size() - 1; k >= 0; --k) {
+            const qreal start = end - (joined[k].second - joined[k].first);
+            shift[k] = start - joined[k].first;
+            end = start - kPlacedColumnGap;
+        }
+        if (joined.first().first + shift.first() < before + kPlacedColumnGap) return;
+        auto moved = [&](qreal x) -> std::optional<qreal> {
+            for (qsizetype k = 0; k < joined.size(); ++k)
+                if (x >= joined[k].first - 1 && x <= joined[k].second) return x + shift[k];
+            return std::nullopt;
+        };
+        for (const Line& l : run) {
+            QList<QTextOption::Tab> stops = l.kept;
+            qreal previous = lastStopOf(stops);
+            for (qsizetype i = 1; i < l.columns.size(); ++i) {
+                const LineColumn& c = l.columns[i];
+                if (c.start < lastStop - 1) continue;
+                std::optional<qreal> at = moved(c.start);
+                if (!at) {
+                    // An empty column between placed ones: just before the next with text,
+                    // or at the end of the line.
+                    at = runEnd - 1;
+                    for (qsizetype j = i + 1; j < l.columns.size(); ++j)
+                        if (!l.columns[j].empty) {
+                            if (auto next = moved(l.columns[j].start)) at = *next - 1;
+                            break;
+                        }
+                }
+                const qreal position = qMax(*at, previous + 1);
+                stops << QTextOption::Tab(position, QTextOption::LeftTab);
+                previous = position;
+            }
+            out.insert(l.block, stops);
+        }
+    };
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat bf = block.blockFormat();
+        const QList<QTextOption::Tab> stops = tabStops(bf);
+        const bool blank = block.text().trimmed().isEmpty();
+        if (blank && stops == runStops) continue;
+        const qreal left = bf.leftMargin() * kTwipsPerPixel;
+        const QList<LineColumn> columns =
+            lineColumns(block, base, QTextOption(blockAlign(bf)), stops, left + bf.textIndent() * kTwipsPerPixel);
+        if (columns.size() < 2 || stops != runStops) {
+            place();
+            run.clear();
+            runStops = columns.size() < 2 ? QList<QTextOption::Tab>{} : stops;
+            runEnd = width - bf.rightMargin() * kTwipsPerPixel;
+            if (columns.size() < 2) continue;
+        }
+        const qreal lastStop = lastStopOf(stops);
+        QList<QTextOption::Tab> kept;
+        for (const QTextOption::Tab& t : stops)
+            if (t.position < lastStop) kept << t;
+        runEnd = qMin(runEnd, width - bf.rightMargin() * kTwipsPerPixel);
+        run << Line{block.blockNumber(), kept, columns};
+    }
+    place();
+    return out;
+}
+
+QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, const PrintFont& base, qreal width,
+                             const QHash<int, QList<QTextOption::Tab>>& placed) {
     QList<RichPiece> pieces;
     const QFont baseFont = base.layoutFont();
     const QTextBlockFormat bf = block.blockFormat();
@@ -166,7 +344,7 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
     const qreal indent = bf.textIndent() * kTwipsPerPixel;
     QTextOption option(blockAlign(bf));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const QList<QTextOption::Tab> stops = tabStops(bf);
+    const QList<QTextOption::Tab> stops = placed.value(block.blockNumber(), tabStops(bf));
     auto rule = [&]() {
         RichPiece p;
         p.rule = true;
@@ -266,9 +444,10 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
 QList<RichPiece> richPieces(const QTextDocument& doc, const PrintFont& base, qreal width, int maxBlocks = -1) {
     QList<RichPiece> pieces;
     int blockCount = 0;
+    const auto placed = columnsAtLineEnd(doc, base, width);
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (maxBlocks >= 0 && blockCount++ >= maxBlocks) break;
-        pieces += blockPieces(doc, block, base, width);
+        pieces += blockPieces(doc, block, base, width, placed);
     }
     return pieces;
 }
@@ -335,8 +514,9 @@ bool RichParagraph::empty() const {
 
 QList<RichParagraph> richParagraphs(const QTextDocument& doc, const PrintFont& base, qreal width) {
     QList<RichParagraph> out;
+    const auto placed = columnsAtLineEnd(doc, base, width);
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QList<RichPiece> pieces = blockPieces(doc, block, base, width);
+        const QList<RichPiece> pieces = blockPieces(doc, block, base, width, placed);
         const QTextBlockFormat bf = block.blockFormat();
         RichParagraph para;
         para.align = blockAlign(bf);

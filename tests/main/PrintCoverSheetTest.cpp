@@ -97,10 +97,9 @@ TEST_F(CoverSheetOutput, PdfShowsTheColumnsAsTheScreenDoes) {
         EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.created) + QStringLiteral(" {2,}") +
                                                        QLatin1String(c.date) + QStringLiteral(" \\d\\d:\\d\\d"))))
             << layout.toStdString();
-        // The heading of three columns: the register's, then the and the date's set
-        // apart from it; a date heading with no room left in the text area wraps onto the
-        // next line rather than reaching into the margin.
-        EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.registerHead) + QStringLiteral(" {2,}\\S[^\\n]*( {2,}|\\n *)") +
+        // The heading of three columns on one line within the text area: the register's,
+        // then the and the date's set apart from it.
+        EXPECT_TRUE(layout.contains(QRegularExpression(QLatin1String(c.registerHead) + QStringLiteral(" {2,}\\S.* {2,}") +
                                                        QLatin1String(c.dateHead))))
             << layout.toStdString();
         // The wrapped expression keeps to the value column.
