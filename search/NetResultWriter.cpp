@@ -147,11 +147,15 @@ void NetResultWriter::fail(int number, const QString& description) {
 
 void NetResultWriter::insert(const ResultRows::Row& row) {
     m_lastStatement = row.displayStatement();
+    executeRow(row.insertStatement(), row.values);
+}
+
+void NetResultWriter::executeRow(const QString& sql, const QVariantList& values) {
     // PostgreSQL ends the whole transaction at a failed statement; the savepoint keeps
     // the rows before it.
     m_result.execute(QStringLiteral("SAVEPOINT hvx_row"));
     try {
-        m_result.execute(row.insertStatement(), row.values);
+        m_result.execute(sql, values);
     } catch (const RuntimeError&) {
         // On a lost connection the rollback fails too, without a word: the row's own
         // error is the one that says why.
@@ -593,20 +597,8 @@ void NetResultWriter::storeImage(const Mark& m) {
         "ON CONFLICT (Id) DO UPDATE SET ImageData = EXCLUDED.ImageData, ImageLen = EXCLUDED.ImageLen, "
         "Changed = EXCLUDED.Changed WHERE t_Result_Images.ImageLen IS NOT NULL "
         "AND t_Result_Images.ImageLen <> EXCLUDED.ImageLen");
-    m_result.execute(QStringLiteral("SAVEPOINT hvx_row"));
-    try {
-        m_result.execute(sql, {m.id, m.image, num(m.imageLen),
-                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    } catch (const RuntimeError&) {
-        // On a lost connection the rollback fails too, without a word: the row's own
-        // error is the one that says why.
-        try {
-            m_result.execute(QStringLiteral("ROLLBACK TO SAVEPOINT hvx_row"));
-        } catch (const RuntimeError&) {
-        }
-        throw;
-    }
-    m_result.execute(QStringLiteral("RELEASE SAVEPOINT hvx_row"));
+    executeRow(sql, {m.id, m.image, num(m.imageLen),
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
 // ---------------------------------------------------------------- the end of the call

@@ -88,6 +88,9 @@ private:
     void summaryRows();
     void finish();
     void insert(const ResultRows::Row& row);
+    // Runs one statement under its own savepoint, so a failed row leaves the rows before
+    // it in the transaction; the statement's error is rethrown.
+    void executeRow(const QString& sql, const QVariantList& values);
 
     clsSearch& s;
     db::ServerConnection& m_result;

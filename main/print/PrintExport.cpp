@@ -117,10 +117,10 @@ void writeRtfRun(clsRTF& w, const RichRun& run) {
     w.setSelRTF(props + u' ' + rtfText(run.text) + u'}');
 }
 
-// A paragraph of rich text as the print laid it out: its indents, a tab stop where each cell begins (or,
-// for a cell that ends at its stop, a right stop where it ends), and only the text a
-// reader sees. `base` is the default font of the rich text; the paragraph mark and a
-// blank paragraph take its family and the paragraph's size.
+// A paragraph of rich text as the print laid it out: its indents, a tab stop where each
+// cell begins (or, for a cell that ends at its stop, a right stop where it ends), and only
+// the text a reader sees. `base` is the default font of the rich text; the paragraph mark
+// and a blank paragraph take its family and the paragraph's size.
 void writeRtfParagraph(clsRTF& w, const RichParagraph& p, PrintFont base, bool pageBreakBefore) {
     QString head = QStringLiteral("\\pard");
     if (pageBreakBefore) head += QStringLiteral("\\pagebb");

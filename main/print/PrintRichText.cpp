@@ -160,22 +160,28 @@ QList<QTextOption::Tab> lastStopAtLineEnd(QList<QTextOption::Tab> stops, qreal l
     return stops;
 }
 
+// Appends a text fragment to a run of text and its formats, its paragraph breaks as line
+// breaks of the run.
+void appendFragment(const QTextFragment& fragment, const PrintFont& base, QString* text,
+                    QList<QTextLayout::FormatRange>* formats) {
+    QString part = fragment.text();
+    part.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+    QTextLayout::FormatRange range;
+    range.start = int(text->size());
+    range.length = int(part.size());
+    range.format = twipsFormat(fragment.charFormat(), base);
+    *formats << range;
+    *text += part;
+}
+
 // The text of a block with its formats, from its first fragment on; false when it holds a
 // picture.
 bool blockText(const QTextBlock& block, const PrintFont& base, QString* text, QList<QTextLayout::FormatRange>* formats) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid()) continue;
-        const QTextCharFormat cf = fragment.charFormat();
-        if (cf.isImageFormat()) return false;
-        QString part = fragment.text();
-        part.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
-        QTextLayout::FormatRange range;
-        range.start = int(text->size());
-        range.length = int(part.size());
-        range.format = twipsFormat(cf, base);
-        *formats << range;
-        *text += part;
+        if (fragment.charFormat().isImageFormat()) return false;
+        appendFragment(fragment, base, text, formats);
     }
     return true;
 }
@@ -422,14 +428,7 @@ QList<RichPiece> blockPieces(const QTextDocument& doc, const QTextBlock& block, 
             continue;
         }
         if (text.isEmpty()) textStart = fragment.position() - block.position();
-        QString part = fragment.text();
-        part.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
-        QTextLayout::FormatRange range;
-        range.start = int(text.size());
-        range.length = int(part.size());
-        range.format = twipsFormat(cf, base);
-        formats << range;
-        text += part;
+        appendFragment(fragment, base, &text, &formats);
     }
     flush();
     if (!anything) {

@@ -6,10 +6,9 @@
 
 #include <QLabel>
 #include <QString>
+#include <functional>
 
 class QAbstractItemView;
-
-#include <functional>
 
 namespace hvx::views {
 
