@@ -24,6 +24,35 @@ namespace {
 
 std::atomic<quint64> g_serverSerial{0};
 
+// libpq prints what the server sends outside a statement (the FATAL of a session the
+// server ends, NOTICE and WARNING lines) on the process's standard error unless told
+// otherwise, without a word of who wrote it. The statement that runs into a lost session
+// fails with that reason anyway, so these messages are dropped.
+void dropNotice(void*, const char*) {}
+
+// Qt's driver warns on the process's message handler when it cannot free a statement of
+// a lost session, and about its own state, once per call: our callers get every failure
+// as an error and name the cause. Those warnings are dropped; every other message goes on
+// to the handler installed before (Qt's default one when there was none), and a handler
+// the host installs later replaces this filter.
+QtMessageHandler g_hostHandler = nullptr;
+
+bool isDriverWarning(const QString& message) {
+    for (const char* driver : {"QPSQL", "QSql", "Unable to free statement"})
+        if (message.startsWith(QLatin1String(driver))) return true;
+    return false;
+}
+
+void withoutDriverWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && isDriverWarning(message)) return;
+    if (g_hostHandler) g_hostHandler(type, context, message);
+}
+
+void filterDriverWarnings() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_hostHandler = qInstallMessageHandler(withoutDriverWarnings); });
+}
+
 const QString kNotOpen = QStringLiteral("Operation is not allowed when the object is closed.");
 
 // Why the server ended a statement that it reports as cancelled (57014): the deadline,
@@ -319,6 +348,7 @@ ServerConnection::~ServerConnection() { close(); }
 void ServerConnection::open(const ServerParameters& p) {
     close();
     const QString context = QStringLiteral("Connection.Open");
+    filterDriverWarnings();
     d->name = QStringLiteral("hvxserver-%1").arg(g_serverSerial.fetch_add(1));
     QString failure;
     {
@@ -347,6 +377,7 @@ void ServerConnection::open(const ServerParameters& p) {
         }
         if (failure.isEmpty()) {
             if (PGconn* conn = pgHandle(db)) {
+                PQsetNoticeProcessor(conn, dropNotice, nullptr);
                 d->conn = conn;
                 std::lock_guard lock(d->cancelMutex);
                 d->pgCancel = PQgetCancel(conn);

@@ -94,4 +94,28 @@ QString limitedForNet(const QString& sql) {
     return QStringLiteral("SELECT TOP 5000 ") + sql.mid(7);
 }
 
+QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap) {
+    const QString statement = head + body + order;
+    const QString limit = QStringLiteral("SELECT TOP ") + QString::number(cap + 1) + u' ';
+    if (!statement.contains(QStringLiteral(".Ähnlich")) && !statement.contains(QLatin1String("W01.")) &&
+        !statement.contains(QLatin1String("t_Wort")))
+        return limit + QStringLiteral("t_Marke.ID from t_Marke where ID in (") + statement +
+               QStringLiteral(") Order By t_Marke.ID");
+
+    // The columns of the head; the first is <root>.ID, a second the hit word.
+    const QString select = QStringLiteral("SELECT "), from = QStringLiteral(" FROM ");
+    const QStringList columns = head.mid(select.size(), head.size() - select.size() - from.size()).split(QStringLiteral(", "));
+    const QString id = columns.value(0);
+    // The FROM list holds names and aliases only: its first " WHERE " is the statement's.
+    const qsizetype at = body.indexOf(QStringLiteral(" WHERE "));
+    if (at < 0) return limitedForNet(statement);
+    const QString tables = body.left(at), conditions = body.mid(at + 7);
+    QString sorted = QStringLiteral(" Order By ") + id;
+    if (!order.isEmpty()) sorted += QStringLiteral(", ") + order.mid(QStringLiteral(" Order By ").size());
+    if (columns.size() > 1) sorted += QStringLiteral(", ") + columns.at(1);
+    return head + tables + QStringLiteral(" WHERE (") + conditions + QStringLiteral(") AND ") + id + QStringLiteral(" IN (") +
+           limit + id + from + tables + QStringLiteral(" WHERE ") + conditions + QStringLiteral(" GROUP BY ") + id +
+           QStringLiteral(" Order By ") + id + u')' + sorted;
+}
+
 } // namespace hvx::sqljoin

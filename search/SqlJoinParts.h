@@ -62,4 +62,12 @@ void dropStrayClose(QString& sql);
 // sub-select, those with word columns by TOP.
 QString limitedForNet(const QString& sql);
 
+// The statement that runs in place of limitedForNet's, so that the cap counts marks and
+// cuts the same marks on every run: the rows of the `cap` + 1 matching marks with the
+// lowest ids, ordered by id first, so that a reader stops at the first mark beyond the cap
+// and knows the list was cut. `head` is "SELECT <columns> FROM ", the first column the
+// root's ID; `body` the FROM list, " WHERE " and the conditions; `order` the statement's
+// own " Order By …" or nothing.
+QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap);
+
 } // namespace hvx::sqljoin

@@ -83,6 +83,7 @@ void clsSearch::Init() {
     m_ServerFlag.fill(false);
     m_FileNet.fill(false);
     m_NetRefused.fill({});
+    m_NetCapReached.fill(false);
     m_MaxTreffer = 0;
     m_MaxGeprueft = 0;
     m_ShowStep = 10000;

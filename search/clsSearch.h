@@ -27,6 +27,7 @@
 #include "platform/Progress.h"
 #include "platform/RuntimeError.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -281,7 +282,11 @@ public:
     // passwords never reach the protocol.
     //
     // Searches register Bestand (0..100; outside, the register settings are skipped) in
-    // its catalog on DBServer with the login User / Password, in server mode.
+    // its catalog on DBServer with the login User / Password, in server mode. An expression
+    // without a search term is refused (ErrNoSearchTerm, see NetExpressionRefusal): it
+    // would find every mark of the register. Each statement of the search finds at most
+    // kNetResultCap marks, the ones with the lowest ids (the same marks on every run);
+    // NetResultCapReached says whether more would have matched.
     void ExecuteNet(const QString& Suchstring, qint16 Bestand, const QString& DBServer, const QString& Database,
                     const QString& User, const QString& Password);
     // Stores the registers 15, 35, 45, 55, 65 that ExecuteNet searched since Init as one
@@ -314,6 +319,19 @@ public:
     // number holds text the server cannot store as it is (a lone surrogate, a NUL).
     void FillResultNet(const QString& AuftragsNr, const QString& Server, const QString& Database,
                        const QString& Username, const QString& Password, bool bNurListe);
+    // The most marks one statement of an order's search finds; more matching marks leave
+    // the register's list cut at the lowest ids (NetResultCapReached).
+    static constexpr qint32 kNetResultCap = 5000;
+    // ErrorCode of an order whose expression holds no search term, as the desktop's search
+    // dialog refuses it.
+    static constexpr qint32 ErrNoSearchTerm = -1;
+    // Why an order's search cannot run this expression (the desktop's text), or no text
+    // when it can: blanks and brackets alone hold no search term.
+    static QString NetExpressionRefusal(const QString& Suchstring);
+    // True when the last ExecuteNet of register Bestand found more matching marks than
+    // one statement may return: its hit list holds kNetResultCap marks of a statement and
+    // may be incomplete.
+    bool NetResultCapReached(qint16 Bestand) const;
     // The list number the last FillResultNet stored (0 when it stored nothing).
     qint16 LastNetLdx() const { return m_NetLdx; }
     // Why the last ExecuteNet of register Bestand could not search it: its error code (0
@@ -655,6 +673,10 @@ private:
     QString ConnectionString(const QString& Bestand, qint16 Teil, bool PositionDB, const QString& Datei,
                              bool WortDB) const;
 
+    // Why the marks of register Bestand cannot be read from its database (t_Marke of
+    // each index part, with the register's login), or no text when they can.
+    QString unreadableMarks(int Bestand);
+
     // ---- Statement guard (clsSearch.cpp) ------------------------------------------------
     // Puts the search's guard on a connection before it is opened: the register's tables
     // and functions only, the cancel request, and within a search (GuardedRun) its time
@@ -728,6 +750,13 @@ private:
     // Server mode: the first failure of the last ExecuteNet of the register (code 0
     // otherwise); a save of that register stores nothing while one is set.
     PerBestand<NetFailure> m_NetRefused{};
+    // Server mode: the last ExecuteNet of the register returned kNetResultCap marks of a
+    // statement that matched more.
+    PerBestand<bool> m_NetCapReached{};
+    // The statements of the running ExecuteNet that carry the result cap, exactly as built,
+    // and what runs in their place (sqljoin::markCapForNet): SearchSQL stops reading at the
+    // mark beyond the cap.
+    QHash<QString, QString> m_NetCapForms;
     PerBestand<bool> m_ServerFlag{};  // register served by a database server
     PerBestand<bool> m_ActivateLogo{};
     PerBestand<QString> m_PositionDatabaseFile;

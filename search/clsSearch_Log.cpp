@@ -6,6 +6,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
+#include "platform/ProtocolLine.h"
 #include "platform/SpecialFolders.h"
 #include "platform/Vb.h"
 
@@ -70,7 +71,8 @@ void clsSearch::PrintLog(const QString& text) const {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
         const QString line = timestamp(now) + u' ' + Version() + u' ' +
-                             QString::number(m_PID).rightJustified(10, u' ') + u' ' + text + QStringLiteral("\r\n");
+                             QString::number(m_PID).rightJustified(10, u' ') + u' ' + protocolLine(text) +
+                             QStringLiteral("\r\n");
         file.write(toAnsi(line));
     } catch (...) {
         // The protocol never stops the operation that writes it.

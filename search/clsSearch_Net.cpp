@@ -4,10 +4,12 @@
 
 #include "search/clsSearch.h"
 
+#include "platform/Database.h"
 #include "platform/RuntimeError.h"
 #include "platform/ServerDatabase.h"
 #include "platform/Vb.h"
 #include "result/db/ResultTables.h"
+#include "search/BoundQuery.h"
 #include "search/NetResultWriter.h"
 
 #include <QLocale>
@@ -52,17 +54,34 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
             m_DBUser[Bestand] = User;
             m_DBPassword[Bestand] = Password;
             m_NetRefused[Bestand] = {};
+            m_NetCapReached[Bestand] = false;
         }
         setServerDB(true);
         m_NetSuchstring = Suchstring;
-        m_NetModus = true;
-        ExecuteJoin(1, Suchstring, nullptr, QVariant());
-        m_NetModus = false;
-        keepFailure();
-        FillCountLogos();
-        keepFailure();
+        // Without a term the statement has no condition and finds every mark: the order is
+        // refused, whatever path brought the expression here.
+        if (const QString why = NetExpressionRefusal(Suchstring); !why.isEmpty()) {
+            if (inRange) Ergebnis(Bestand).Clear();
+            m_ErrorCode = ErrNoSearchTerm;
+            m_ErrorText = why;
+            keepFailure();
+        } else {
+            m_NetCapForms.clear();
+            m_NetModus = true;
+            ExecuteJoin(1, Suchstring, nullptr, QVariant());
+            m_NetModus = false;
+            m_NetCapForms.clear();
+            keepFailure();
+            FillCountLogos();
+            keepFailure();
+            if (inRange && m_NetCapReached[Bestand])
+                PrintLog(QStringLiteral("RESULT CAP REACHED ->  Bestand ") + QString::number(Bestand) + QStringLiteral(": ") +
+                         QString::number(Ergebnis(Bestand).Count()) + QStringLiteral(" marks found, more match (at most ") +
+                         QString::number(kNetResultCap) + QStringLiteral(" per statement); the list may be incomplete"));
+        }
     } catch (const RuntimeError& e) {
         m_NetModus = false;
+        m_NetCapForms.clear();
         m_ErrorCode = e.number();
         m_ErrorText = e.description();
         if (!inRange) PrintLog(QStringLiteral("ERROR IN EXECUTENET ->  ") + e.description());
@@ -74,6 +93,16 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
         PrintLog(QStringLiteral("ERROR IN EXECUTENET ->  Bestand ") + QString::number(Bestand) + QStringLiteral(", User='") +
                  User + QStringLiteral("': ") + m_ErrorText);
     }
+}
+
+QString clsSearch::NetExpressionRefusal(const QString& Suchstring) {
+    for (QChar c : Suchstring)
+        if (!c.isSpace() && c != u'(' && c != u')') return {};
+    return QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
+}
+
+bool clsSearch::NetResultCapReached(qint16 Bestand) const {
+    return Bestand >= 0 && Bestand <= kMaxBestand && m_NetCapReached[Bestand];
 }
 
 clsSearch::NetFailure clsSearch::NetSearchFailure(qint16 Bestand) const {
@@ -170,6 +199,20 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
             return refuse(m_NetRefused[code].code, m_NetRefused[code].text);
     if (const QString why = ResultTables::orderNumberRefusal(AuftragsNr); !why.isEmpty())
         return refuse(err::InvalidProcedureCall, why);
+    // A register whose marks cannot be read would be left out of a list that stores the
+    // others, which then reads as the whole order: the list is stored only when every
+    // register's marks can be read.
+    for (int code = 0; code <= kMaxBestand; ++code) {
+        if (!m_File[code]) continue;
+        if (const QString why = unreadableMarks(code); !why.isEmpty()) {
+            for (int other = 0; other <= kMaxBestand; ++other)
+                if (m_File[other])
+                    m_NetOutcomes << NetStoreOutcome{qint16(other), false, 0,
+                                                     other == code ? why
+                                                                   : QStringLiteral("register %1 cannot be read").arg(code)};
+            return refuse(db::err::Unspecified, QStringLiteral("Bestand ") + QString::number(code) + QStringLiteral(": ") + why);
+        }
+    }
 
     db::ServerConnection result;
     db::ServerParameters p = db::ServerParameters::fromServerText(Server);
@@ -238,6 +281,10 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
                 PrintLog(QStringLiteral("ERROR IN MODUL FillResultBestandNet ->  ") + e.description());
             }
             if (outcome.stored) m_NetLdx = ldx;
+            if (outcome.stored && m_NetCapReached[code])
+                PrintLog(QStringLiteral("RESULT CAP REACHED ->  Bestand ") + QString::number(code) + QStringLiteral(", ") +
+                         QString::number(hits.Count()) + QStringLiteral(" marks stored, ldx = ") + QString::number(ldx) +
+                         QStringLiteral(": the list may be incomplete"));
             m_NetOutcomes << outcome;
         }
         try {
@@ -248,6 +295,22 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
     }
     result.close();
     PrintLog(endLine);
+}
+
+QString clsSearch::unreadableMarks(int Bestand) {
+    const qint32 main = MainBestand(Bestand);
+    if (main == 0) return {};
+    for (int k = 0; k <= m_MaxIndexTeil; ++k) {
+        try {
+            db::Connection data;
+            guard(data);
+            data.open(ConnectionString(QString::number(main), qint16(k), false, QString(), false));
+            boundquery::select(data, QStringLiteral("select ID from t_Marke where ID=?"), {QString()});
+        } catch (const RuntimeError& e) {
+            return e.description().trimmed().isEmpty() ? QStringLiteral("Fehler %1").arg(e.number()) : e.description();
+        }
+    }
+    return {};
 }
 
 } // namespace hvx

@@ -101,7 +101,15 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
     const QString proc = QStringLiteral("SearchSQL");
     // A statement from outside runs as it was given: cutting pieces from it could change
     // what its quotes enclose.
-    QString sql = Bestand == 35 || m_RawStatement ? SQL : withoutCountryConditions(SQL);
+    // An order's capped statement runs in the form that cuts the same marks on every run.
+    QString source = SQL;
+    bool capped = false;
+    if (m_NetModus)
+        if (const auto form = m_NetCapForms.constFind(SQL); form != m_NetCapForms.cend()) {
+            source = *form;
+            capped = true;
+        }
+    QString sql = Bestand == 35 || m_RawStatement ? source : withoutCountryConditions(source);
     db::Connection fresh;
     db::Connection* part = partConnection(proc, Bestand, Teil, fresh);
     if (!part) return;
@@ -163,10 +171,25 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
     const bool hasTreffer = sql.contains(QLatin1String("AS TREFFER"));
     const bool hasW01Word = sql.contains(QLatin1String("W01.Identisch"));
     const QString tab = QStringLiteral("\t");
+    // The capped form brings the rows of one mark together, lowest id first, and one mark
+    // more than the cap when more match: reading stops there.
+    QString capLastId;
+    qint32 capMarks = 0;
+    bool capReached = false;
 
     while (!rs.eof()) {
         if (m_Abbruch.isCancelled()) return;
         const bool ok = Trap(proc, [&] {
+            if (capped) {
+                const QString id = NullTrim(rs.value(QStringLiteral("ID")));
+                if (id != capLastId) {
+                    capLastId = id;
+                    if (++capMarks > kNetResultCap) {
+                        capReached = true;
+                        return;
+                    }
+                }
+            }
             if (similarityMode) {
                 const QString id = NullTrim(rs.value(QStringLiteral("ID")));
                 const QString w = NullTrim(rs.value(m_WortLayout ? QStringLiteral("Identisch") : QStringLiteral("Ähnlich")));
@@ -234,6 +257,10 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
             }
         });
         if (!ok) return;
+        if (capReached) {
+            m_NetCapReached[Bestand] = true;
+            break;
+        }
         if (!Trap(proc, [&] { rs.moveNext(); })) return;
         DoEvents();
     }

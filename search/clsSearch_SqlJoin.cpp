@@ -273,14 +273,22 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
     else if (st.root == QLatin1String("A01")) head = QStringLiteral("SELECT A01.ID, A01.Ähnlich FROM ");
     else if (st.root == QLatin1String("I01")) head = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
     else head = QStringLiteral("SELECT ") + st.root + QStringLiteral(".ID FROM ");
-    QString sql = head + from + QStringLiteral(" WHERE ") + sqljoin::whereClause(where);
-    sqljoin::dropStrayClose(sql);
+    // The head holds no bracket: the repair of the body is that of the whole statement.
+    QString body = from + QStringLiteral(" WHERE ") + sqljoin::whereClause(where);
+    sqljoin::dropStrayClose(body);
+    QString sql = head + body;
 
-    if (sql.contains(QStringLiteral("A01.Ähnlich"))) sql += QStringLiteral(" Order By Len(A01.Ähnlich)");
+    QString order;
+    if (sql.contains(QStringLiteral("A01.Ähnlich"))) order = QStringLiteral(" Order By Len(A01.Ähnlich)");
     else if (st.root == QLatin1String("W01") && sql.contains(QLatin1String(".Identisch")))
-        sql += QStringLiteral(" Order By Len(W01.Identisch)");
+        order = QStringLiteral(" Order By Len(W01.Identisch)");
+    sql += order;
 
-    if (m_NetModus && !st.A.on && !vowelTerm) sql = sqljoin::limitedForNet(sql);
+    if (m_NetModus && !st.A.on && !vowelTerm) {
+        const QString capped = sqljoin::limitedForNet(sql);
+        m_NetCapForms.insert(capped, sqljoin::markCapForNet(head, body, order, kNetResultCap));
+        sql = capped;
+    }
     return sql;
 }
 

@@ -163,16 +163,22 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
     }
 
     const QString from = st.from();
-    QString sql;
+    QString head;
     if (st.root == QLatin1String("W01"))
-        sql = (m_AehnlichBit ? QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM ")
-                             : QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Ähnlich FROM "));
-    else if (st.root == QLatin1String("I01")) sql = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
-    else sql = QStringLiteral("SELECT ") + st.root + QStringLiteral(".ID FROM ");
-    sql += from + QStringLiteral(" WHERE ") + sqljoin::whereClause(where);
-    sqljoin::dropStrayClose(sql);
+        head = (m_AehnlichBit ? QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM ")
+                              : QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Ähnlich FROM "));
+    else if (st.root == QLatin1String("I01")) head = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
+    else head = QStringLiteral("SELECT ") + st.root + QStringLiteral(".ID FROM ");
+    // The head holds no bracket: the repair of the body is that of the whole statement.
+    QString body = from + QStringLiteral(" WHERE ") + sqljoin::whereClause(where);
+    sqljoin::dropStrayClose(body);
+    QString sql = head + body;
 
-    if (m_NetModus && !similar && !vowelTerm) sql = sqljoin::limitedForNet(sql);
+    if (m_NetModus && !similar && !vowelTerm) {
+        const QString capped = sqljoin::limitedForNet(sql);
+        m_NetCapForms.insert(capped, sqljoin::markCapForNet(head, body, QString(), kNetResultCap));
+        sql = capped;
+    }
     return sql;
 }
 

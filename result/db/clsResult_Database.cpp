@@ -11,6 +11,7 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
 #include "platform/Progress.h"
+#include "platform/ProtocolLine.h"
 #include "platform/ServerDatabase.h"
 #include "platform/SpecialFolders.h"
 #include "result/db/ResultTableRows.h"
@@ -46,8 +47,8 @@ public:
         const QDateTime now = QDateTime::currentDateTime();
         // To the second, as the date-time text of the run time; midnight gives the date alone.
         const QDateTime stamp(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        const QByteArray bytes = toAnsi(FormatService::german().formatDateTime(stamp, true) + u' ' + m_auftragsNr +
-                                        text + QStringLiteral("\r\n"));
+        const QByteArray bytes = toAnsi(FormatService::german().formatDateTime(stamp, true) + u' ' +
+                                        protocolLine(m_auftragsNr + text) + QStringLiteral("\r\n"));
         const bool ok = m_open && m_file.write(bytes) == bytes.size() && m_file.flush();
         if (!ok && m_strict)
             throw RuntimeError(err::PathFileAccessError,

@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
@@ -41,12 +42,13 @@ QList<int> codesOf(const QString& text, QString& refusal) {
     return codes;
 }
 
-// A full or short list reads every mark's full text from the edition: without its files
-// the rows would be stored without goods, owners and representatives.
+// Every order reads the marks' records from the edition (a count-only order too, though it
+// stores only their counts): without its files the rows would be stored without goods,
+// owners and representatives, and every record read would fail.
 QString editionRefusal(const QString& folder, const QList<int>& codes) {
     if (folder.isEmpty())
-        return QStringLiteral("a full or --list order reads the marks' full texts from the edition: name its folder "
-                              "with --edition (or store the counts alone with --count-only)");
+        return QStringLiteral("an order reads the marks' full texts from the edition (a --count-only order too): "
+                              "name its folder with --edition");
     const QDir dir(folder);
     if (!dir.exists()) return QStringLiteral("--edition: folder \"%1\" does not exist").arg(folder);
     for (int code : codes)
@@ -66,13 +68,25 @@ QString reasonOf(const QString& text) {
     return line;
 }
 
+// A table the server says does not exist, while the register's schema was loaded: the
+// login may not read the schema (a load replaces the schemas and with them their grants).
+QString rightsHint(const QString& reason, const QString& login, const QString& schema, const QString& edition) {
+    if (!reason.contains(QLatin1String("relation \"")) || !reason.contains(QLatin1String("does not exist"))) return {};
+    return QStringLiteral(" (the login '%1' may lack the right to read the register's schema %2: rerun the grant with "
+                          "vtordernet --load-edition --edition %3 --search-user %1)")
+        .arg(login, schema, edition.isEmpty() ? QStringLiteral("<folder>") : edition);
+}
+
 // The database driver warns once per failing call, a lost server some thirty times over;
-// the order's own lines name the cause.
+// the order's own lines name the cause. Whatever else is said goes out as lines of this
+// program.
 void quietSqlDriver(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg)
         for (const char* driver : {"QSql", "QPSQL", "Unable to free statement"})
             if (message.startsWith(QLatin1String(driver))) return;
-    QTextStream(stderr) << qFormatLogMessage(type, context, message) << "\n";
+    QString text = qFormatLogMessage(type, context, message);
+    text.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+    QTextStream(stderr) << "vtordernet: " << text << "\n";
 }
 
 hvx::db::ServerParameters parameters(const QString& server, const QString& catalog, const QString& user,
@@ -92,7 +106,9 @@ int main(int argc, char** argv) {
     QCommandLineParser cl;
     cl.setApplicationDescription(QStringLiteral(
         "Runs an order's search on the database server and stores the hits as the order's next list.\n"
-        "Passwords: environment variables VANTREL_INDEX_PASSWORD, VANTREL_SEARCH_PASSWORD and VANTREL_RESULT_PASSWORD."));
+        "Passwords: environment variables VANTREL_INDEX_PASSWORD, VANTREL_SEARCH_PASSWORD and VANTREL_RESULT_PASSWORD.\n"
+        "Exit status: 0 stored; 1 failed (see standard error); 2 refused, nothing stored; 3 stored, but the search of a "
+        "register reached the cap of 5000 marks and its list may be incomplete."));
     cl.addHelpOption();
     const QCommandLineOption indexServer(QStringLiteral("index-server"), QStringLiteral("Index server: host:port/database."), QStringLiteral("server"));
     const QCommandLineOption indexDatabase(QStringLiteral("index-database"), QStringLiteral("Index catalog; {Bestand} becomes DE, IR, EU, CH, AT (default Index_{Bestand})."), QStringLiteral("catalog"), QStringLiteral("Index_{Bestand}"));
@@ -106,7 +122,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption registers(QStringLiteral("registers"), QStringLiteral("Register codes, e.g. \"15,35\" (default 15)."), QStringLiteral("codes"), QStringLiteral("15"));
     const QCommandLineOption countOnly(QStringLiteral("count-only"), QStringLiteral("Store the summary rows only."));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Store short rows instead of full data."));
-    const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Data edition folder: full-text and logo files (needed unless --count-only)."), QStringLiteral("folder"));
+    const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Data edition folder: full-text and logo files (needed for every order)."), QStringLiteral("folder"));
     const QCommandLineOption load(QStringLiteral("load-edition"), QStringLiteral("Copy the edition's registers into the index server first."));
     const QCommandLineOption create(QStringLiteral("create-result-tables"), QStringLiteral("Create the result tables in the result catalog first (when missing)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Folder of the search protocol."), QStringLiteral("folder"));
@@ -127,8 +143,10 @@ int main(int argc, char** argv) {
     const QString rPassword =
         qEnvironmentVariableIsSet("VANTREL_RESULT_PASSWORD") ? qEnvironmentVariable("VANTREL_RESULT_PASSWORD") : iPassword;
     QString refusal;
-    const QList<int> codes = codesOf(cl.value(registers), refusal);
-    if (refusal.isEmpty() && !cl.isSet(countOnly)) refusal = editionRefusal(cl.value(edition), codes);
+    if (const QString why = hvx::clsSearch::NetExpressionRefusal(cl.value(expression)); !why.isEmpty())
+        refusal = QStringLiteral("--expression holds no search term, it would find every mark (") + why + u')';
+    const QList<int> codes = refusal.isEmpty() ? codesOf(cl.value(registers), refusal) : QList<int>{};
+    if (refusal.isEmpty()) refusal = editionRefusal(cl.value(edition), codes);
     if (refusal.isEmpty() && cl.isSet(log) && !QDir(cl.value(log)).exists())
         refusal = QStringLiteral("--log: folder \"%1\" does not exist").arg(cl.value(log));
     if (!refusal.isEmpty()) {
@@ -196,6 +214,11 @@ int main(int argc, char** argv) {
     }
     const int ldx = search.LastNetLdx();
     const QString orderText = QStringLiteral("order ") + cl.value(order);
+    const auto schemaOf = [&](int code) {
+        QString catalog = cl.value(indexDatabase);
+        catalog.replace(QStringLiteral("{Bestand}"), serverindex::catalogOf(code).mid(6));
+        return hvx::db::schemaOfCatalog(catalog);
+    };
     // A register whose search failed: the order stored nothing (see FillResultNet).
     bool searchFailed = false;
     for (int c : codes) {
@@ -203,7 +226,7 @@ int main(int argc, char** argv) {
         if (f.code == 0) continue;
         searchFailed = true;
         err << "vtordernet: register " << c << ": the search with login '" << f.login << "' failed: error " << f.code
-            << ": " << reasonOf(f.text) << "\n";
+            << ": " << reasonOf(f.text) << rightsHint(f.text, f.login, schemaOf(c), cl.value(edition)) << "\n";
     }
     // Registers the save took up but could not store, and the cause.
     QStringList stored, lost;
@@ -211,7 +234,8 @@ int main(int argc, char** argv) {
     for (const auto& o : search.NetStoreOutcomes()) {
         (o.stored ? stored : lost) << QString::number(o.Bestand);
         if (!o.stored)
-            err << "vtordernet: register " << o.Bestand << " not stored: " << reasonOf(o.cause) << "\n";
+            err << "vtordernet: register " << o.Bestand << " not stored: " << reasonOf(o.cause)
+                << rightsHint(o.cause, sUser, schemaOf(o.Bestand), cl.value(edition)) << "\n";
         else if (o.errors > 0)
             err << "vtordernet: register " << o.Bestand << " stored, but " << o.errors
                 << " of its rows or steps failed (see the protocol): " << reasonOf(o.cause) << "\n";
@@ -228,6 +252,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The summary: one line per register code of the stored list.
+    bool capped = false;
     try {
         hvx::db::ServerConnection c;
         c.open(parameters(rServer, cl.value(resultDatabase), rUser, rPassword));
@@ -235,12 +260,25 @@ int main(int argc, char** argv) {
                                              "ORDER BY bdx"),
                               {cl.value(order), ldx});
         out << "Order " << cl.value(order) << ", list " << ldx << "\n";
-        while (q.next())
-            out << "  register " << q.value(0).toInt() << ": " << q.value(1).toInt() << " marks, "
-                << q.value(2).toInt() << " with logo\n";
+        QHash<int, int> marks; // by register, its refused marks' code (16, 36, …) included
+        while (q.next()) {
+            const int bdx = q.value(0).toInt();
+            out << "  register " << bdx << ": " << q.value(1).toInt() << " marks, " << q.value(2).toInt()
+                << " with logo\n";
+            marks[codes.contains(bdx) ? bdx : bdx - 1] += q.value(1).toInt();
+        }
+        // A register the cap cut: the list holds the marks with the lowest ids, and others
+        // match as well.
+        for (int c : codes)
+            if (search.NetResultCapReached(qint16(c)) && stored.contains(QString::number(c))) {
+                capped = true;
+                err << "vtordernet: register " << c << ": the search reached the cap of " << hvx::clsSearch::kNetResultCap
+                    << " marks per statement: " << marks.value(c) << " marks stored, the list may be incomplete\n";
+            }
     } catch (const hvx::RuntimeError& e) {
         err << "vtordernet: " << e.description() << "\n";
         return 1;
     }
-    return search.ErrorCode() == 0 && lost.isEmpty() ? 0 : 1;
+    if (search.ErrorCode() != 0 || !lost.isEmpty()) return 1;
+    return capped ? 3 : 0;
 }
