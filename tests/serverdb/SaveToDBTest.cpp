@@ -22,14 +22,51 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace hvx;
 using testsupport::pgFreshCatalog;
 using testsupport::pgParameters;
 
 namespace {
+
+// What the process writes on its standard error (file descriptor 2, where libpq and Qt's
+// default message handler write) between construction and text().
+class StderrCapture {
+public:
+    StderrCapture() : m_file(std::tmpfile()) {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        if (m_file && m_saved >= 0) ::dup2(::fileno(m_file), 2);
+    }
+    ~StderrCapture() { text(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    QString text() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            m_saved = -1;
+            if (m_file) {
+                std::rewind(m_file);
+                char buffer[4096];
+                for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;) m_text += QByteArray(buffer, qsizetype(n));
+                std::fclose(m_file);
+                m_file = nullptr;
+            }
+        }
+        return QString::fromUtf8(m_text);
+    }
+
+private:
+    std::FILE* m_file;
+    int m_saved = -1;
+    QByteArray m_text;
+};
 
 const QString kHostileOrder = QStringLiteral("A&<>\"'; DROP TABLE t_Result; --");
 
@@ -345,7 +382,10 @@ TEST_F(SaveToDBTest, ALostConnectionReportsEveryUncommittedRegisterListFailed) {
     // Calls: 1 after the list number, 2 and 3 after the marks of 15, 4 after the first of 35.
     auto pump = std::make_shared<KillingPump>(db, catalog + QStringLiteral(".t_result"), 4);
     const std::shared_ptr<EventPump> old = frmWaitPresenter::setEventPump(pump);
+    StderrCapture captured;
     const SaveToDBOutcome out = save(*r);
+    // The host's standard error is the host's: the outcome says what failed.
+    EXPECT_EQ(captured.text(), QString());
     frmWaitPresenter::setEventPump(old);
     ASSERT_EQ(pump->killed, 1);
 
@@ -427,6 +467,23 @@ TEST_F(SaveToDBTest, AFailedConnectionWritesNothingAndNeverThePassword) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral(" - ERROR - ")));
     EXPECT_FALSE(lines.join(u'\n').contains(secret));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM t_Result")), 0);
+}
+
+// A server's message of several lines (libpq's hint after a refused connection starts its
+// second line with a tab) stays on its protocol line.
+TEST_F(SaveToDBTest, AServerMessageStaysOnItsProtocolLine) {
+    auto r = handMadeResult(QStringLiteral("L-1"), {{15, {{QStringLiteral("DE1"), QStringLiteral("DE"), QStringLiteral("M"), {}, 0, {}}}}});
+    const SaveToDBOutcome out = r->SaveToDB(QStringLiteral("127.0.0.1:1/postgres"), catalog, pgParameters().user, QString());
+    EXPECT_FALSE(out.connected);
+    QFile f(clsResult::databaseProtocolFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    ASSERT_TRUE(text.contains("port 1")) << text.toStdString();
+    EXPECT_FALSE(text.contains('\t')) << text.toStdString();
+    EXPECT_EQ(text.count('\n'), text.count("\r\n")) << text.toStdString();
+    const QStringList lines = protocol(r->AuftragsNr());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral(" - ERROR - "))) << lines[1].toStdString();
 }
 
 // The server keeps text as UTF-8 without NUL: an order number with a lone surrogate would

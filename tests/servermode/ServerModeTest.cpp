@@ -25,8 +25,11 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <unistd.h>
 
 namespace hvx {
 // The hit lists of the search object.
@@ -46,6 +49,52 @@ namespace {
 
 using hvx::clsSearch;
 using hvx::clsSearchProbe;
+
+// What the process writes on its standard error (file descriptor 2, where libpq and Qt's
+// default message handler write) while the object lives.
+class StderrCapture {
+public:
+    StderrCapture() : m_file(std::tmpfile()) {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        if (m_file && m_saved >= 0) ::dup2(::fileno(m_file), 2);
+    }
+    ~StderrCapture() { text(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    // Ends the capture (once) and returns what was written.
+    QString text() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            m_saved = -1;
+            if (m_file) {
+                std::rewind(m_file);
+                char buffer[4096];
+                for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;) m_text += QByteArray(buffer, qsizetype(n));
+                std::fclose(m_file);
+                m_file = nullptr;
+            }
+        }
+        return QString::fromUtf8(m_text);
+    }
+
+private:
+    std::FILE* m_file;
+    int m_saved = -1;
+    QByteArray m_text;
+};
+
+// The lines of a protocol text that do not start as every line of the search protocol
+// does (date, time, version and instance number), or that hold a tab.
+QStringList linesOutOfForm(const QString& protocol) {
+    static const QRegularExpression lead(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d \\S+ +\\d+ "));
+    QStringList bad;
+    for (const QString& line : protocol.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (!lead.match(line).hasMatch() || line.contains(u'\n') || line.contains(u'\t')) bad << line;
+    return bad;
+}
 
 class ServerModeTest : public ::testing::Test {
 protected:
@@ -593,7 +642,8 @@ TEST_F(ServerModeTest, AnOrderWhoseSearchCannotRunStoresNothingAndSaysWhy) {
     };
     copy(QStringLiteral("index_de"), resultCatalog + QStringLiteral("a_de"), QStringLiteral("t_position"));
     copy(QStringLiteral("index_ir"), resultCatalog + QStringLiteral("a_ir"), QString());
-    copy(QStringLiteral("index_de"), resultCatalog + QStringLiteral("b_de"), QStringLiteral("t_marke"));
+    copy(QStringLiteral("index_de"), resultCatalog + QStringLiteral("b_de"), QString());
+    copy(QStringLiteral("index_ir"), resultCatalog + QStringLiteral("b_ir"), QStringLiteral("t_marke"));
 
     struct Case {
         const char* cause;
@@ -606,7 +656,10 @@ TEST_F(ServerModeTest, AnOrderWhoseSearchCannotRunStoresNothingAndSaysWhy) {
     const QString indexDatabase = QStringLiteral("--index-database");
     const Case cases[] = {
         {"no right to read", {searchUser, reader}, readerPassword,
-         {QStringLiteral("register 15: the search with login '%1' failed").arg(reader), QStringLiteral("does not exist")}},
+         {QStringLiteral("register 15: the search with login '%1' failed").arg(reader), QStringLiteral("does not exist"),
+          QStringLiteral("or the login '%1' may lack the right to read it: rerun the grant with vtordernet "
+                         "--load-edition --edition %2 --search-user %1)")
+              .arg(reader, testsupport::sampleEdition())}},
         {"refused login", {searchUser, reader}, QStringLiteral("wrong"),
          {QStringLiteral("register 15: the search with login '%1' failed").arg(reader),
           QStringLiteral("password authentication failed")}},
@@ -638,15 +691,20 @@ TEST_F(ServerModeTest, AnOrderWhoseSearchCannotRunStoresNothingAndSaysWhy) {
     EXPECT_TRUE(search->NetSearchFailure(15).text.contains(QStringLiteral("password authentication failed")));
     EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'N-lib'"), 0);
 
-    // Marks the writer cannot read leave their register unstored, not stored as no marks.
+    // Marks the writer cannot read in one register: no register of the order is stored,
+    // not the others' lists as if they were the whole order.
     const Driven unread = drive(resultCatalog, {indexDatabase, resultCatalog + QStringLiteral("b_{Bestand}"), order,
                                                 QStringLiteral("N-unread"), QStringLiteral("--expression"),
-                                                QStringLiteral("MAR = 'A*'"), QStringLiteral("--edition"),
+                                                QStringLiteral("MAR = 'A*'"), QStringLiteral("--registers"),
+                                                QStringLiteral("15,35"), QStringLiteral("--edition"),
                                                 testsupport::sampleEdition()});
     EXPECT_EQ(unread.exitCode, 1) << qPrintable(unread.out);
-    EXPECT_TRUE(unread.err.contains(QStringLiteral("register 15 not stored: "))) << qPrintable(unread.err);
-    EXPECT_TRUE(unread.err.contains(QStringLiteral("relation \"t_marke\" does not exist"))) << qPrintable(unread.err);
+    EXPECT_TRUE(unread.err.contains(QStringLiteral("register 35 not stored: relation \"t_marke\" does not exist")))
+        << qPrintable(unread.err);
+    EXPECT_TRUE(unread.err.contains(QStringLiteral("registers stored: none; not stored: 15, 35"))) << qPrintable(unread.err);
+    EXPECT_TRUE(unread.err.contains(QStringLiteral("nothing stored for order N-unread"))) << qPrintable(unread.err);
     EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'N-unread'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE auftragsnr = 'N-unread'"), 0);
 
     // A search without hits stores its empty list; the index login is used, with a warning.
     const Driven none = drive(resultCatalog, {order, QStringLiteral("N-none"), QStringLiteral("--expression"),
@@ -672,6 +730,7 @@ TEST_F(ServerModeTest, TheDriverRefusesAnOrderItCannotRunAsAsked) {
     const Case cases[] = {
         {{}, QStringLiteral("name its folder with --edition")},
         {{QStringLiteral("--list")}, QStringLiteral("name its folder with --edition")},
+        {{QStringLiteral("--count-only")}, QStringLiteral("name its folder with --edition")},
         {{edition, noEdition.path() + QStringLiteral("/gone")}, QStringLiteral("--edition: folder")},
         {{edition, noEdition.path()}, QStringLiteral("holds no full-text file of register 15")},
         {{edition, testsupport::sampleEdition(), registers, QStringLiteral("abc")}, QStringLiteral("\"abc\" is no register")},
@@ -724,8 +783,154 @@ TEST_F(ServerModeTest, AnOrderThatLosesTheResultServerSaysWhatWasStored) {
     EXPECT_TRUE(d.err.contains(QStringLiteral("register 35 not stored: "))) << qPrintable(d.err);
     EXPECT_TRUE(d.err.contains(QStringLiteral("terminating connection"))) << qPrintable(d.err) << qPrintable(protocol());
     EXPECT_LE(d.err.count(u'\n'), 8) << qPrintable(d.err);
+    for (const QString& line : d.err.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(QStringLiteral("vtordernet: "))) << qPrintable(line);
     EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'K-1' AND bdx IN (15, 16)"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'K-1' AND bdx IN (35, 36)"), 0);
+}
+
+// An expression without a term has no condition and would find every mark: the driver
+// refuses it before anything is stored, and the library's members store no list for it,
+// whichever of them is called.
+TEST_F(ServerModeTest, AnExpressionWithoutTermsStoresNothing) {
+    const QString none = QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
+    const QString expressions[] = {QString(), QStringLiteral("   "), QStringLiteral("\t"), QStringLiteral("( )")};
+    int n = 0;
+    for (const QString& expression : expressions) {
+        SCOPED_TRACE(expression.toStdString());
+        const QString number = QStringLiteral("Q-%1").arg(++n);
+        const Driven d = drive(resultCatalog, {QStringLiteral("--order"), number, QStringLiteral("--expression"), expression,
+                                               QStringLiteral("--registers"), QStringLiteral("15,35"),
+                                               QStringLiteral("--edition"), testsupport::sampleEdition()});
+        EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("--expression holds no search term"))) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(none)) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
+
+        search->ExecuteAndSaveNet2(expression, QStringLiteral("15 35"), server, QStringLiteral("Index_{Bestand}"), user,
+                                   password, number + QStringLiteral("-lib"), server, resultCatalog, user, password, false);
+        EXPECT_EQ(search->LastNetLdx(), 0);
+        EXPECT_EQ(search->ErrorCode(), clsSearch::ErrNoSearchTerm);
+        EXPECT_EQ(search->NetSearchFailure(35).text, none);
+        executeNet(expression, 15);
+        search->SaveListNet(number + QStringLiteral("-list"), server, resultCatalog, user, password);
+        EXPECT_EQ(search->LastNetLdx(), 0);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks_short"), 0);
+}
+
+// A register with more matching marks than a statement of an order may return: every run
+// stores the same marks, those with the lowest ids, counted as marks (two words per mark
+// here), full lists and counts alike; the driver names the register, the number stored
+// and that the list may be incomplete, and exits with a status of its own. A register that
+// matches exactly the cap is whole.
+TEST_F(ServerModeTest, ARegisterBeyondTheCapKeepsTheSameMarksAndSaysSo) {
+    const int cap = clsSearch::kNetResultCap;
+    const QString schema = resultCatalog + QStringLiteral("cap_de");
+    index.execute(QStringLiteral("CREATE SCHEMA ") + schema);
+    for (const QString& t : ids(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'index_de'")))
+        index.execute(QStringLiteral("CREATE TABLE %1.\"%2\" (LIKE index_de.\"%2\" INCLUDING ALL)").arg(schema, t));
+    index.execute(QStringLiteral("INSERT INTO %1.t_marke (id, bestand, markenart, marke) SELECT 'DE9' || lpad(n::text, 6, '0'), "
+                                 "'DE', 'W', 'KAPPE KAPPA' FROM generate_series(%2, 1, -1) n")
+                      .arg(schema)
+                      .arg(cap + 3));
+    index.execute(QStringLiteral("INSERT INTO %1.t_identisch (id, identisch, reverse) SELECT id, w, reverse(w) FROM %1.t_marke, "
+                                 "(VALUES ('KAPPE'), ('KAPPA')) v(w)")
+                      .arg(schema));
+    index.execute(QStringLiteral("INSERT INTO %1.t_identisch (id, identisch, reverse) SELECT id, 'EXAKT', 'TKAXE' FROM %1.t_marke "
+                                 "ORDER BY id LIMIT %2")
+                      .arg(schema)
+                      .arg(cap));
+    const QStringList lowest = ids(QStringLiteral("SELECT id FROM %1.t_marke ORDER BY id LIMIT %2").arg(schema).arg(cap));
+    const QSet<QString> lowestSet(lowest.cbegin(), lowest.cend());
+
+    // The search alone, run after run; and a register that matches exactly the cap.
+    for (const char* expression : {"MAR = 'KAPP*'", "MAR = 'KAPP*'", "MAR = 'EXAKT'"}) {
+        SCOPED_TRACE(expression);
+        search->ExecuteNet(QString::fromLatin1(expression), 15, server, resultCatalog + QStringLiteral("cap_DE"), user, password);
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
+        EXPECT_EQ(clsSearchProbe::hits(*search, 15), lowestSet);
+        EXPECT_EQ(search->NetResultCapReached(15), QByteArray(expression).contains("KAPP"));
+    }
+
+    const QString said = QStringLiteral("vtordernet: register 15: the search reached the cap of %1 marks per statement: "
+                                        "%1 marks stored, the list may be incomplete")
+                             .arg(cap);
+    struct Case {
+        const char* order;
+        QString mode;
+        QString expression;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"CAP-1", QStringLiteral("--list"), QStringLiteral("MAR = 'KAPP*'"), 3},
+        {"CAP-3", QStringLiteral("--count-only"), QStringLiteral("MAR = 'KAPP*'"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const Driven d = drive(resultCatalog, {c.mode, QStringLiteral("--order"), QString::fromLatin1(c.order),
+                                               QStringLiteral("--expression"), c.expression, QStringLiteral("--index-database"),
+                                               resultCatalog + QStringLiteral("cap_{Bestand}"), QStringLiteral("--edition"),
+                                               testsupport::sampleEdition(), QStringLiteral("--log"), logDir.path()});
+        EXPECT_EQ(d.exitCode, c.exitCode) << qPrintable(d.out) << qPrintable(d.err);
+        EXPECT_EQ(d.err.contains(said), c.exitCode == 3) << qPrintable(d.err);
+        EXPECT_EQ(count("SELECT sum(anzahl) FROM t_result WHERE auftragsnr = ? AND bdx IN (15, 16)",
+                        {QString::fromLatin1(c.order)}),
+                  cap);
+    }
+    // The marks were written highest id first: a cut in the order the server finds them
+    // would keep others.
+    QStringList stored;
+    QSqlQuery q = result.query(QStringLiteral("SELECT id FROM t_result_trademarks_short WHERE auftragsnr = 'CAP-1' ORDER BY id"));
+    while (q.next()) stored << q.value(0).toString();
+    EXPECT_EQ(stored, lowest);
+    const QString log = protocol();
+    EXPECT_TRUE(log.contains(QStringLiteral("RESULT CAP REACHED ->  Bestand 15, %1 marks stored").arg(cap))) << qPrintable(log);
+}
+
+// A server's message with line breaks and tabs (the statement's "LINE 1: …" and caret
+// lines) stays on its protocol line.
+TEST_F(ServerModeTest, EveryProtocolLineKeepsItsForm) {
+    const QString schema = resultCatalog + QStringLiteral("p_de");
+    index.execute(QStringLiteral("CREATE SCHEMA ") + schema);
+    for (const char* t : {"t_identisch", "t_marke"})
+        index.execute(QStringLiteral("CREATE TABLE %1.%2 AS TABLE index_de.%2").arg(schema, QString::fromLatin1(t)));
+    search->ExecuteNet(QStringLiteral("MAR = 'A*'"), 15, server, resultCatalog + QStringLiteral("p_DE"), user, password);
+    EXPECT_NE(search->ErrorCode(), 0);
+    save(QStringLiteral("R-1"));
+    EXPECT_EQ(search->LastNetLdx(), 0);
+    const QString log = protocol();
+    ASSERT_TRUE(log.contains(QStringLiteral("t_position"))) << qPrintable(log);
+    EXPECT_EQ(linesOutOfForm(log), QStringList()) << qPrintable(log);
+}
+
+// A session the server ends writes nothing on the host's standard error, neither libpq's
+// message of the ended session nor the database driver's warnings: the failing call says
+// why.
+TEST_F(ServerModeTest, ALostSessionWritesNothingOnStandardError) {
+    StderrCapture captured;
+    hvx::db::ServerConnection lost;
+    lost.open(testsupport::pgParameters());
+    lost.execute(QStringLiteral("SELECT set_config('application_name', ?, false)"), {resultCatalog});
+    EXPECT_EQ(index.queryValue(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                                              "application_name = ?"),
+                               {resultCatalog})
+                  .toInt(),
+              1);
+    QThread::msleep(200);
+    QString failure;
+    for (int i = 0; i < 3; ++i) {
+        try {
+            lost.execute(QStringLiteral("SELECT count(*) FROM index_de.t_marke WHERE id = ?"), {QStringLiteral("DE1")});
+        } catch (const hvx::RuntimeError& e) {
+            failure = e.description();
+        }
+    }
+    lost.close();
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(captured.text(), QString());
 }
 
 } // namespace

@@ -72,8 +72,8 @@ QString reasonOf(const QString& text) {
 // login may not read the schema (a load replaces the schemas and with them their grants).
 QString rightsHint(const QString& reason, const QString& login, const QString& schema, const QString& edition) {
     if (!reason.contains(QLatin1String("relation \"")) || !reason.contains(QLatin1String("does not exist"))) return {};
-    return QStringLiteral(" (the login '%1' may lack the right to read the register's schema %2: rerun the grant with "
-                          "vtordernet --load-edition --edition %3 --search-user %1)")
+    return QStringLiteral(" (the register's schema %2 lacks the table, or the login '%1' may lack the right to read "
+                          "it: rerun the grant with vtordernet --load-edition --edition %3 --search-user %1)")
         .arg(login, schema, edition.isEmpty() ? QStringLiteral("<folder>") : edition);
 }
 
