@@ -385,7 +385,7 @@ TEST_F(SaveToDBTest, ALostConnectionReportsEveryUncommittedRegisterListFailed) {
     StderrCapture captured;
     const SaveToDBOutcome out = save(*r);
     // The host's standard error is the host's: the outcome says what failed.
-    EXPECT_EQ(captured.text(), QString());
+    EXPECT_EQ(captured.text().toStdString(), "");
     frmWaitPresenter::setEventPump(old);
     ASSERT_EQ(pump->killed, 1);
 

@@ -851,7 +851,9 @@ TEST_F(ServerModeTest, ARegisterBeyondTheCapKeepsTheSameMarksAndSaysSo) {
         SCOPED_TRACE(expression);
         search->ExecuteNet(QString::fromLatin1(expression), 15, server, resultCatalog + QStringLiteral("cap_DE"), user, password);
         EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
-        EXPECT_EQ(clsSearchProbe::hits(*search, 15), lowestSet);
+        const QSet<QString> hits = clsSearchProbe::hits(*search, 15);
+        EXPECT_EQ(hits.size(), cap);
+        EXPECT_EQ(QSet<QString>(lowestSet).subtract(hits).size(), 0) << "of the lowest ids not found";
         EXPECT_EQ(search->NetResultCapReached(15), QByteArray(expression).contains("KAPP"));
     }
 
@@ -885,7 +887,8 @@ TEST_F(ServerModeTest, ARegisterBeyondTheCapKeepsTheSameMarksAndSaysSo) {
     QStringList stored;
     QSqlQuery q = result.query(QStringLiteral("SELECT id FROM t_result_trademarks_short WHERE auftragsnr = 'CAP-1' ORDER BY id"));
     while (q.next()) stored << q.value(0).toString();
-    EXPECT_EQ(stored, lowest);
+    EXPECT_EQ(stored.size(), cap);
+    EXPECT_TRUE(stored == lowest) << "first stored: " << qPrintable(stored.value(0)) << ", last: " << qPrintable(stored.value(cap - 1));
     const QString log = protocol();
     EXPECT_TRUE(log.contains(QStringLiteral("RESULT CAP REACHED ->  Bestand 15, %1 marks stored").arg(cap))) << qPrintable(log);
 }
@@ -903,17 +906,19 @@ TEST_F(ServerModeTest, EveryProtocolLineKeepsItsForm) {
     EXPECT_EQ(search->LastNetLdx(), 0);
     const QString log = protocol();
     ASSERT_TRUE(log.contains(QStringLiteral("t_position"))) << qPrintable(log);
-    EXPECT_EQ(linesOutOfForm(log), QStringList()) << qPrintable(log);
+    EXPECT_EQ(linesOutOfForm(log).join(u'\n').toStdString(), "");
 }
 
 // A session the server ends writes nothing on the host's standard error, neither libpq's
-// message of the ended session nor the database driver's warnings: the failing call says
-// why.
+// messages (the FATAL of the ended session, a server's WARNING) nor the database driver's
+// warnings: the failing call says why.
 TEST_F(ServerModeTest, ALostSessionWritesNothingOnStandardError) {
     StderrCapture captured;
     hvx::db::ServerConnection lost;
     lost.open(testsupport::pgParameters());
     lost.execute(QStringLiteral("SELECT set_config('application_name', ?, false)"), {resultCatalog});
+    // What the server sends beside a statement's result goes where its FATAL would go.
+    lost.execute(QStringLiteral("DO $$ BEGIN RAISE WARNING 'a message beside the result'; END $$"));
     EXPECT_EQ(index.queryValue(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
                                               "application_name = ?"),
                                {resultCatalog})
@@ -930,7 +935,7 @@ TEST_F(ServerModeTest, ALostSessionWritesNothingOnStandardError) {
     }
     lost.close();
     EXPECT_FALSE(failure.isEmpty());
-    EXPECT_EQ(captured.text(), QString());
+    EXPECT_EQ(captured.text().toStdString(), "");
 }
 
 } // namespace
