@@ -27,6 +27,13 @@
 // its own that can only read the register tables (see grantSearchLogin in the edition
 // loader); the session settings hold even for a superuser configured by mistake.
 //
+// The host's standard error stays the host's: what the server sends beside a statement's
+// result (a NOTICE, a WARNING, the FATAL of a session it ends) is dropped instead of being
+// printed by libpq, and the first open puts a filter in front of the process's Qt message
+// handler that drops Qt's database driver warnings ("QPSQL…", "QSql…", "Unable to free
+// statement"), passing every other message on to the handler installed before. Every
+// failure reaches the caller as an error with its reason.
+//
 // Lifetime and threads: a ServerConnection owns its Qt connection (a unique connection
 // name, removed on close) and belongs to the thread that opened it; only cancel() may be
 // called from other threads. Errors are raised as hvx::RuntimeError with the numbers of
