@@ -326,7 +326,8 @@ public:
     // dialog refuses it.
     static constexpr qint32 ErrNoSearchTerm = -1;
     // Why an order's search cannot run this expression (the desktop's text), or no text
-    // when it can: blanks and brackets alone hold no search term.
+    // when it can: blanks and brackets alone hold no search term, in the whole expression
+    // or in one of its OR groups ("(MAR = 'X') OR ( )").
     static QString NetExpressionRefusal(const QString& Suchstring);
     // True when the last ExecuteNet of register Bestand found more matching marks than
     // one statement may return: its hit list holds kNetResultCap marks of a statement and

@@ -96,9 +96,14 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
 }
 
 QString clsSearch::NetExpressionRefusal(const QString& Suchstring) {
-    for (QChar c : Suchstring)
-        if (!c.isSpace() && c != u'(' && c != u')') return {};
-    return QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
+    // Each OR group runs as a statement of its own: one without a term finds every mark
+    // however many terms the others hold.
+    for (const QString& group : MaskQuotedOr(Suchstring).split(QStringLiteral(") OR ("))) {
+        bool term = false;
+        for (QChar c : group) term = term || (!c.isSpace() && c != u'(' && c != u')');
+        if (!term) return QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
+    }
+    return {};
 }
 
 bool clsSearch::NetResultCapReached(qint16 Bestand) const {

@@ -794,7 +794,8 @@ TEST_F(ServerModeTest, AnOrderThatLosesTheResultServerSaysWhatWasStored) {
 // whichever of them is called.
 TEST_F(ServerModeTest, AnExpressionWithoutTermsStoresNothing) {
     const QString none = QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
-    const QString expressions[] = {QString(), QStringLiteral("   "), QStringLiteral("\t"), QStringLiteral("( )")};
+    const QString expressions[] = {QString(), QStringLiteral("   "), QStringLiteral("\t"), QStringLiteral("( )"),
+                                   QStringLiteral("(MAR = 'QQQXQQQ') OR ( )")};
     int n = 0;
     for (const QString& expression : expressions) {
         SCOPED_TRACE(expression.toStdString());
