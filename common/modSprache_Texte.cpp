@@ -1683,6 +1683,8 @@ const Eintrag kEintraege[] = {
      u"hit limit exceeded"},
     {22, 40, 40, u" (nicht durchsucht)",
      u" (not searched)"},
+    {22, 41, 41, u"Die bestätigte LiveUpdate-Recherche wurde nicht durchgeführt und nicht berechnet: %1",
+     u"The LiveUpdate search you confirmed was not run and not charged: %1"},
     {22, 49, 49, u"LiveUpdate wird ausgeführt...",
      u"LiveUpdate is executing..."},
     {22, 50, 50, u" - LiveUpdate (Programmupdates suchen)",

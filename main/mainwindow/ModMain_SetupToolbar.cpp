@@ -9,6 +9,7 @@
 #include "main/core/clsParam.h"
 #include "main/core/clsAusgabeform.h"
 #include "platform/RuntimeError.h"
+#include "searchform/views/TypedBlanks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -150,6 +151,9 @@ void MainCommands::buildMainBar() {
     m_txtQuickSearch->setObjectName(QStringLiteral("txtQuickSearch"));
     m_txtQuickSearch->setFixedWidth(twips(1335));
     hosted(m_txtQuickSearch, QStringLiteral("txtSearch"));
+    // A mark text copied from a web page brings its no-break spaces along; the box shows
+    // and sends them as the blanks the user sees.
+    views::takeBlanksAsTyped(m_txtQuickSearch);
     connect(m_txtQuickSearch, &QLineEdit::returnPressed, this, [this] {
         if (m_ports.quickSearch) m_ports.quickSearch();
     });

@@ -6,6 +6,7 @@
 #include "main/core/ModMain_Datei.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
+#include "main/online/ChargeAnnouncement.h"
 #include "main/online/PaymentPresenter.h"
 #include "main/online/SendMail.h"
 #include "online/clsLiveUpdate.h"
@@ -275,8 +276,10 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
                     client.MailUser(), client.MailPassword(), server, QString(), QString(), QString());
     if (main && view.progress()) view.progress()->setValue(100);
     view.pump();
-    // The order went out: it counts, with or without the confirmation.
-    client.SetSuccess(orderNumber, false, QString());
+    // The order went out: it counts, with or without the confirmation. The preselection's
+    // reply names no credit, so the client cannot work out what is left after the charge:
+    // the main window asks the server, and its credit label shows what the account holds now.
+    if (client.SetSuccess(orderNumber, false, QString())) AnnounceCharge(m_ctx);
     view.pump();
     view.setBusyCursor(false);
     // The work is done: no full bar stands behind the answer, nor after it.

@@ -2,7 +2,8 @@
 // The order of a manual preselection without its windows: the vendor server is asked for
 // the price and the mail account, the user confirms in the order form, the result goes as
 // a result file to the vendor's order address, a confirmation to the user, and the order
-// is confirmed to the server.
+// is confirmed to the server, which charges it: the main window's credit label then shows
+// what the server says the account holds (ProgramContext::credit).
 //
 // Two entry points share the order form and the mails: the main window's command for the
 // current result, and the search dialog's button for the search it has just counted.

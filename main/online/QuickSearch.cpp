@@ -1,5 +1,6 @@
 #include "main/online/QuickSearch.h"
 
+#include "common/Blanks.h"
 #include "common/ProgrammName.h"
 #include "common/ZlibString.h"
 #include "common/clsBestaende.h"
@@ -21,12 +22,14 @@ namespace hvx {
 QuickSearch::QuickSearch(ProgramContext& context, ClientFactory makeClient)
     : m_ctx(context), m_makeClient(std::move(makeClient)) {}
 
+QString QuickSearch::Term(const QString& typed) { return blanks::asTyped(typed).trimmed(); }
+
 QString QuickSearch::Query(const QString& term) {
-    return QStringLiteral("MAR = '") + term.trimmed().toUpper().remove(u'\'') + QStringLiteral("' AND STS <= '20'");
+    return QStringLiteral("MAR = '") + Term(term).toUpper().remove(u'\'') + QStringLiteral("' AND STS <= '20'");
 }
 
 qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
-    const QString name = term.trimmed();
+    const QString name = Term(term);
     if (name.isEmpty() || m_running || !m_makeClient) return 0;
     m_running = true;
     const QString query = Query(name);

@@ -4,8 +4,10 @@
 // appends them to the current result as a new list. No prices, no payment dialog.
 //
 // Each run uses a client of its own, so nothing of it passes to the next operation. A run
-// started while one is under way is refused. The term goes into the query without its
-// apostrophes, which would end the quoted value (the search ignores them anyway).
+// started while one is under way is refused. The term is read as every search field reads
+// a value (blanks::asTyped: a pasted no-break space or tab is a blank, invisible joiners
+// go) and goes into the query without its apostrophes, which would end the quoted value
+// (the search ignores them anyway).
 
 #include <QString>
 
@@ -36,7 +38,9 @@ public:
     using ClientFactory = std::function<std::unique_ptr<clsLiveUpdate>()>;
     QuickSearch(ProgramContext& context, ClientFactory makeClient);
 
-    // "MAR = '<TERM>' AND STS <= '20'": the term trimmed, upper case, without apostrophes.
+    // The term as typed: its blanks those of blanks::asTyped, trimmed. The new list's name.
+    static QString Term(const QString& typed);
+    // "MAR = '<TERM>' AND STS <= '20'": Term in upper case, without apostrophes.
     static QString Query(const QString& term);
     // Runs the check for `term`; the number of the new list, or 0 when none was added.
     qint16 Run(const QString& term, QuickSearchView& view);

@@ -282,6 +282,11 @@ private:
     // Rows for the registers chosen but not searched when the run stopped early, as far
     // as the page has rows.
     void keepUnsearchedRows();
+    // After a run that stopped early: when the user confirmed a payment in it, the status
+    // names the registers whose online part never ran (nothing was charged for them).
+    void noteUnrunOnline();
+    // A register's caption on the run page, in the program language.
+    QString registerCaption(const QString& iso);
     // The totals row: local hits, online hits, or both.
     void showTotals();
     void setUpSearch();
@@ -362,6 +367,8 @@ private:
     bool m_bNurLokal = false;     // this run skips the online part (the user chose so)
     bool m_bLokalAngeboten = false; // the overview offers the local search after a declined payment
     bool m_bProgUpdate = false;   // a program update was loaded while this dialog ran
+    bool m_bZahlungBestaetigt = false; // the user confirmed a payment in this run
+    QStringList m_onlineGelaufen; // registers whose own online part ran in this run (ISO)
     // The orders confirmed in this dialog, by register, query and kind: their records are
     // used again when the same search runs again here, so nothing is paid twice.
     struct BezahlteSuche {

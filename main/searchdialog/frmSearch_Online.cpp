@@ -83,6 +83,8 @@ void frmSearch::resetOnline() {
     m_sOnlineFehlerBestand.fill(QString());
     m_bNurOnlineFehler = false;
     m_bLokalAngeboten = false;
+    m_bZahlungBestaetigt = false;
+    m_onlineGelaufen.clear();
     m_sAuftragsNr.clear();
     m_sDeclined.clear();
     m_lFormat = 0;
@@ -163,6 +165,8 @@ void frmSearch::noteProgUpdate() {
 
 void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, bool Komplett, bool Total) {
     if (m_lAnzTreffer > kMaxTreffer || m_bAbgebrochen || searchMemory().bOnlineAbbruch) return;
+    // From here on the register's row tells what became of its online part.
+    if (!Total) m_onlineGelaufen << Bestand;
     const int zeile = qBound(1, m_iBestandZeile, 5);
     RunRow& row = m_view.rows[zeile];
     const QString caption = row.caption;
@@ -339,6 +343,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
                 m_dlgPayment.reset();
                 return;
             }
+            m_bZahlungBestaetigt = true;
             if (const auto chosen = dlg.Lieferformat(D)) m_lFormat = *chosen;
             F = m_lFormat;
         }

@@ -287,10 +287,30 @@ bool frmSearch::tooMany() {
     showTotals();
     // The limit that stopped the run is that of the local hits, not that of a hit list.
     m_view.lblSuche = text(22, 25) + QStringLiteral("\r\n") + text(22, 38);
+    noteUnrunOnline();
     lError = -1;
     sError = m_view.lblSuche;
     offerVorauswahl();
     return true;
+}
+
+void frmSearch::noteUnrunOnline() {
+    if (!m_bZahlungBestaetigt) return;
+    QStringList names;
+    const clsBestaende& cat = clsResult::Bestaende();
+    for (qint16 i = 1; i <= cat.Count(); ++i) {
+        const QString iso = cat.ISO(i);
+        if (mask().BestandOnline(iso) && !m_onlineGelaufen.contains(iso)) names << registerCaption(iso);
+    }
+    if (!names.isEmpty()) m_view.lblSuche += QStringLiteral("\r\n") + text(22, 41).arg(names.join(QStringLiteral(", ")));
+}
+
+QString frmSearch::registerCaption(const QString& iso) {
+    for (const LocalRegister& reg : kLocal)
+        if (iso == QLatin1String(reg.iso) && mask().BestandOffline(iso)) return text(16, reg.caption);
+    const clsBestaende& cat = clsResult::Bestaende();
+    const qint16 i = cat.IndexFromISO(iso);
+    return m_ctx.param.PgmSprache() == QLatin1String("DE") ? cat.Deutsch(i) : cat.Englisch(i);
 }
 
 void frmSearch::keepUnsearchedRows() {
@@ -442,6 +462,7 @@ bool frmSearch::RunRegisters() {
             m_view.cmdZurueck = m_view.cmdCancel = true;
             m_view.cmdWeiterCaption = text(22, 8);
             m_view.lblSuche = text(22, 21);
+            noteUnrunOnline();
             m_sLetzterSuchstring.clear();
             m_sLetzteBestaende.clear();
             row.ok = false;

@@ -384,8 +384,13 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
     EXPECT_EQ(rowTexts("lblSearch"),
               (QStringList{"Deutsche Marken: Trefferlimit überschritten", "Schweizer Marken (nicht durchsucht)"}));
     EXPECT_EQ(rowTexts("lblAnz"), QStringList{"33500"});
-    EXPECT_TRUE(child<QLabel>("lblSuche")->text().startsWith("Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein."))
-        << child<QLabel>("lblSuche")->text().toStdString();
+    // The search the user confirmed the payment for was never run: the status says so,
+    // for both registers, below why the run stopped.
+    EXPECT_EQ(child<QLabel>("lblSuche")->text(),
+              "Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein.\r\n"
+              "Es werden höchstens 10.000 Treffer der lokalen Daten geladen.\r\n"
+              "Die bestätigte LiveUpdate-Recherche wurde nicht durchgeführt und nicht berechnet: "
+              "Deutsche Marken, Schweizer Marken");
     EXPECT_FALSE(weiter()->isEnabled());
     EXPECT_EQ(p.lError, -1);
     // The run stopped: the header no longer says that the query runs.

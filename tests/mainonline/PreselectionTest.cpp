@@ -10,6 +10,7 @@
 #include "main/online/PreselectionOrder.h"
 #include "main/online/dlgPreSelection.h"
 #include "online/clsLiveUpdate.h"
+#include "platform/FormatService.h"
 #include "platform/RegistryStore.h"
 #include "platform/SpecialFolders.h"
 #include "result/model/clsBestand.h"
@@ -162,6 +163,25 @@ protected:
         for (const PromptRequest& r : prompts.prompt->requests()) out << r.text;
         return out;
     }
+    bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    // The credit label's text for the server's `amount` ("87,50"), German.
+    static QString creditText(const QString& amount) {
+        return QStringLiteral("Aktuelles Guthaben: ") +
+               FormatService::german().formatNumber(livetest::amountOf(amount), 2, true) + QStringLiteral(" €");
+    }
+    // The last request of an order: the main window's credit query after a charge may
+    // follow it. None when there is none.
+    LiveServer::Request lastOrderRequest() const {
+        const QList<LiveServer::Request>& all = server->requests();
+        for (qsizetype i = all.size() - 1; i >= 0; --i)
+            if (!all[i].keys.contains(QStringLiteral("GetContingent"))) return all[i];
+        return {};
+    }
     const LiveServer::Request* preselectionRequest() const {
         for (const LiveServer::Request& r : server->requests())
             if (r.value("PRESELECTION") == QLatin1String("TRUE")) return &r;
@@ -185,9 +205,6 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndKeepsTheResu
     ASSERT_TRUE(command->isEnabled());
     EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
     ASSERT_TRUE(commands->tool("preselection")->isEnabled());
-    const QString creditBefore = window->lblGuthaben()->text();
-    const bool creditVisible = !window->lblGuthaben()->isHidden();
-
     prompts.prompt->queue(PromptAnswer::OK); // the success message
     // Whether the status bar's progress bar stands behind each message as it shows.
     struct BarWatch : ErrorPrompt {
@@ -265,9 +282,10 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndKeepsTheResu
     EXPECT_TRUE(c["text"].toString().endsWith(body));
     EXPECT_TRUE(c["attachments"].toArray().isEmpty());
 
-    // Confirmed under the order number of the request; the success message alone; the
-    // result open as it was, every list with every record, still to be saved.
-    const LiveServer::Request& last = server->requests().last();
+    // Confirmed under the order number of the request (the last request of the order; the
+    // main window's credit query may follow it); the success message alone; the result open
+    // as it was, every list with every record, still to be saved.
+    const LiveServer::Request last = lastOrderRequest();
     EXPECT_EQ(last.value("CONFIRM"), "TRUE");
     EXPECT_EQ(last.value("AuftragsNr"), request->value("AuftragsNr"));
     const QStringList texts = promptTexts();
@@ -279,17 +297,41 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndKeepsTheResu
     EXPECT_EQ(window->Tree()->topLevelItemCount(), topNodes);
 
     // The contact data stay for the next order; no order file is left; the status bar is
-    // as it was, having said that a message is sent.
+    // as it was, having said that a message is sent, but for the credit the charge left.
     EXPECT_EQ(GetSetting("VANTREL", "PreSelection", "Name"), "Jörg Maß");
     EXPECT_EQ(GetSetting("VANTREL", "PreSelection", "EMail"), "kunde@example.de");
     EXPECT_EQ(GetSetting("VANTREL", "PreSelection", "Company"), "Lumitor GmbH");
     EXPECT_TRUE(leftOrderFiles().isEmpty()) << leftOrderFiles().join(", ").toStdString();
     EXPECT_TRUE(creditTexts.contains("Nachricht wird gesendet...")) << creditTexts.join(" | ").toStdString();
-    EXPECT_EQ(window->lblGuthaben()->text(), creditBefore);
-    EXPECT_EQ(!window->lblGuthaben()->isHidden(), creditVisible);
+    EXPECT_TRUE(waitFor([&] { return window->lblGuthaben()->text() == creditText(server->credit()); }))
+        << window->lblGuthaben()->text().toStdString();
+    EXPECT_FALSE(window->lblGuthaben()->isHidden());
     EXPECT_FALSE(window->lblVersion()->isHidden());
     EXPECT_TRUE(window->Progressbar()->isHidden());
     EXPECT_FALSE(bothShown) << "the status bar showed the version label and the progress bar in two rows";
+}
+
+// The preselection is charged when it is confirmed, and its reply names no credit: the
+// status bar's credit shows what the account holds after the charge, as the server says.
+struct PreselectionCredit : PreselectionProgram {
+    void SetUp() override {
+        options.credit = QStringLiteral("100,00");
+        PreselectionProgram::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        server->options().preselectionPrice = QStringLiteral("12,50");
+    }
+};
+
+TEST_F(PreselectionCredit, StatusBarShowsTheCreditLeftAfterTheCharge) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    QLabel* credit = window->lblGuthaben();
+    ASSERT_TRUE(waitFor([&] { return credit->text() == "Aktuelles Guthaben: 100,00 €"; })) << credit->text().toStdString();
+    prompts.prompt->queue(PromptAnswer::OK); // the success message
+    order({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte."});
+    ASSERT_EQ(promptTexts(), QStringList{kSuccessDE});
+    ASSERT_EQ(server->credit(), "87,50") << "the order was not charged";
+    EXPECT_TRUE(waitFor([&] { return credit->text() == "Aktuelles Guthaben: 87,50 €"; })) << credit->text().toStdString();
+    EXPECT_FALSE(credit->isHidden());
 }
 
 TEST_F(PreselectionProgram, FailedOrderMailLeavesTheResultWholeAndNoFileBehind) {
@@ -522,7 +564,7 @@ TEST_F(PreselectionProgram, WithoutMailAccountTheMailProgramGetsBothMails) {
     EXPECT_EQ(second.last(), "kunde@example.de");
     EXPECT_TRUE(second.contains("VANTREL - Auftragsbestätigung"));
     EXPECT_FALSE(second.contains("--attach"));
-    EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
+    EXPECT_EQ(lastOrderRequest().value("CONFIRM"), "TRUE");
     EXPECT_EQ(promptTexts().value(0), kSuccessDE);
 }
 

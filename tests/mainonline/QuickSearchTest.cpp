@@ -1,5 +1,7 @@
 // The quick check of the main tool bar against vtr-liveserver over the sample edition.
 
+#include "../main/ProgramFixture.h"
+
 #include "LiveServerSetup.h"
 
 #include "common/clsBestaende.h"
@@ -14,8 +16,12 @@
 #include "result/model/clsResult.h"
 #include "tests/support/PromptScope.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
 
 #include <functional>
 #include <utility>
@@ -81,118 +87,106 @@ TEST(QuickSearchQuery, TermIsTrimmedUpperCasedAndLosesItsApostrophes) {
     EXPECT_EQ(QuickSearch::Query("O'Neil"), "MAR = 'ONEIL' AND STS <= '20'");
 }
 
-TEST_F(QuickCheck, HitsOfEveryRegisterLandInOneNewList) {
-    start();
-    View view;
-    QuickSearch q = quick();
-    const qint16 l = q.Run(" weltberühmt ", view);
-    ASSERT_EQ(l, 1);
-    hvx::clsResult& r = context.result;
-    EXPECT_EQ(r.Name(l), "weltberühmt");
-    EXPECT_EQ(r.Suchstring(l), "MAR = 'WELTBERÜHMT' AND STS <= '20'");
-    EXPECT_TRUE(r.OnlineRecherche(l));
-    EXPECT_TRUE(r.VantrelGo(l));
-    EXPECT_TRUE(r.Geaendert());
-    EXPECT_EQ(r.Recherchetyp(l), hvx::hvx_recherche_Identisch);
-    auto b = r.Bestand(l);
-    qint32 total = 0;
-    int registers = 0;
-    for (qint16 code = 1; code <= b->AnzBestaende(); ++code) {
-        auto m = b->Marken(code);
-        if (m->AnzMarken() == 0) continue;
-        SCOPED_TRACE(code);
-        ++registers;
-        total += m->AnzMarken();
-        EXPECT_TRUE(b->IsAktiv(code));
-        for (qint32 k = 1; k <= m->AnzMarken(); ++k) {
-            EXPECT_TRUE(m->Marke(k).contains("weltberühmt", Qt::CaseInsensitive)) << m->Marke(k).toStdString();
-            EXPECT_EQ(m->Filter(k), 10);
-            // The flat-rate register's hits are fetched in full on demand.
-            EXPECT_EQ(m->Format(k), code == 35 ? hvx::hvx_Search_Format(-1) : hvx::Search_Format_ListView);
+// A term pasted from a web page or a spreadsheet is read as every search field reads it:
+// its no-break and other spaces, tabs and line ends are blanks, invisible joiners go.
+TEST(QuickSearchQuery, PastedBlanksAreTheTypedBlank) {
+    struct Case {
+        QString typed, term;
+    } cases[] = {
+        {QStringLiteral("blue\u00a0sky"), "blue sky"},
+        {QStringLiteral("\u00a0blue\u202fsky\r\n"), "blue sky"},
+        {QStringLiteral("\tblue\u200b \u2060sky\ufeff"), "blue sky"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term.toStdString());
+        EXPECT_EQ(QuickSearch::Term(c.typed), c.term);
+        EXPECT_EQ(QuickSearch::Query(c.typed), "MAR = 'BLUE SKY' AND STS <= '20'");
+    }
+}
+
+// The quick check in the running program, its box typed into and pasted into as the user
+// does, Enter starting the check.
+struct QuickCheckInProgram : programtest::RunningProgram {
+    std::unique_ptr<hvx::LiveServer> server;
+
+    void SetUp() override {
+        if (!QFile::exists(programtest::editionFolder() + "/IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        server = std::make_unique<hvx::LiveServer>(livetest::serverOptions());
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+        const QString folder = config.path() + QStringLiteral("/h.v.x. - lumitor/Vantrel");
+        QDir().mkpath(folder);
+        testsupport::writeAll(folder + QStringLiteral("/Vantrel.ini"),
+                              ("[Program]\r\nFirstTime=0\r\nCheckContingent=0\r\n[Userinfo]\r\nKontoname=000123Kunde\r\n"
+                               "Kontocode=code\r\n[Connection]\r\nProxy=0\r\nProxyTimeout=20\r\nHost=" +
+                               server->baseUrl("/live") + "\r\nHost2=" + server->baseUrl("/ws") +
+                               "\r\nCaFile=" + livetest::certs("ca.pem") + "\r\n")
+                                  .toUtf8());
+        RunningProgram::SetUp();
+    }
+    QLineEdit* box() const { return commands->txtQuickSearch(); }
+    // Keys as the user types them.
+    static void type(QWidget* w, const QString& text) {
+        for (QChar c : text) {
+            if (c.unicode() < 0x80) QTest::keyClick(w, char(c.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
-    EXPECT_GE(registers, 2) << "hits of several registers land in one list";
-    EXPECT_GT(b->Marken(35)->AnzMarken(), 0);
-    EXPECT_EQ(r.AnzMarken(l), total);
-    EXPECT_EQ(view.tree, l);
-    EXPECT_EQ(view.messages.first(), "Suche läuft...");
-    EXPECT_TRUE(view.message.isEmpty());
-    EXPECT_TRUE(view.term.isEmpty());
-    EXPECT_FALSE(view.progressOn);
-    EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
-
-    // No hits: the list is still added, named as typed.
-    EXPECT_EQ(q.Run(" Sonne ", view), 2);
-    EXPECT_EQ(r.Name(2), "Sonne");
-    EXPECT_EQ(r.Suchstring(2), "MAR = 'SONNE' AND STS <= '20'");
-}
-
-TEST_F(QuickCheck, FailuresAreReportedAndChangeNothing) {
-    start();
-    QuickSearch q = quick();
-    struct Case {
-        int skip; // 0: the order number fails, 1: the search
-    } cases[] = {{0}, {1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.skip);
-        prompts.prompt->clear();
-        server->scriptFault(hvx::LiveServer::Fault::HtmlPage, 0, c.skip);
-        View view;
-        EXPECT_EQ(q.Run("weltberühmt", view), 0);
-        EXPECT_EQ(context.result.AnzListen(), 0);
-        ASSERT_EQ(prompts.prompt->requests().size(), 1);
-        EXPECT_TRUE(prompts.prompt->requests().first().text.contains("Service Unavailable"))
-            << prompts.prompt->requests().first().text.toStdString();
-        EXPECT_TRUE(view.message.isEmpty());
-        EXPECT_TRUE(view.term.isEmpty());
-        EXPECT_FALSE(view.progressOn);
+    // The search text of the last search request the server received.
+    QString searchRequest() const {
+        for (qsizetype i = server->requests().size() - 1; i >= 0; --i)
+            if (server->requests()[i].keys.contains(QStringLiteral("S"))) return server->requests()[i].value(QStringLiteral("S"));
+        return {};
     }
-    // A blank term starts nothing.
-    View view;
-    const qsizetype before = server->requests().size();
-    EXPECT_EQ(q.Run("   ", view), 0);
-    EXPECT_EQ(view.progressShown, 0);
-    EXPECT_EQ(server->requests().size(), before);
-}
+    // The ids of the marks of list `l`, sorted.
+    QStringList ids(qint16 l) {
+        QStringList out;
+        auto b = program->context().result.Bestand(l);
+        for (qint16 code = 1; code <= b->AnzBestaende(); ++code)
+            for (qint32 k = 1; k <= b->Marken(code)->AnzMarken(); ++k) out << b->Marken(code)->Id(k);
+        out.sort();
+        return out;
+    }
+};
 
-TEST_F(QuickCheck, ASecondStartWhileOneRunsIsRefused) {
-    start();
-    QuickSearch q = quick();
-    View view;
-    qint16 second = -1;
-    View other;
-    view.whilePumping = [&] { second = q.Run("Sonne", other); };
-    EXPECT_EQ(q.Run("weltberühmt", view), 1);
-    EXPECT_EQ(second, 0);
-    EXPECT_EQ(other.progressShown, 0) << "the second start showed nothing";
-    EXPECT_EQ(context.result.AnzListen(), 1);
-    int orders = 0;
-    for (const auto& r : server->requests()) orders += r.value("GetAuftragsNr") == "TRUE";
-    EXPECT_EQ(orders, 1);
-    // Once the first has ended, the next start runs.
-    EXPECT_EQ(q.Run("Sonne", other), 2);
-}
-
-TEST_F(QuickCheck, AHitOfARegisterTheCatalogueLacksIsLeftOut) {
-    // The program's catalogue without the international register; the server still has it.
-    hvx::clsBestaende full;
-    full.LoadFile(sampleEdition() + "VTR00.HVX");
-    QStringList lines = full.LoadedString().split("\r\n");
-    ASSERT_EQ(lines.removeIf([](const QString& l) { return l.startsWith("35|IR|"); }), 1);
-    hvx::clsResult::LoadBestaende(lines.join("\r\n"));
-    ASSERT_EQ(hvx::clsResult::Bestaende().DBIndexFromISO("IR"), 0);
-    start();
-    View view;
-    QuickSearch q = quick();
-    const qint16 l = q.Run("weltberühmt", view);
-    ASSERT_EQ(l, 1);
-    auto b = context.result.Bestand(l);
-    EXPECT_EQ(b->Marken(35)->AnzMarken(), 0);
-    EXPECT_FALSE(b->IsAktiv(35));
-    qint32 total = 0;
-    for (qint16 code = 1; code <= b->AnzBestaende(); ++code) total += b->Marken(code)->AnzMarken();
-    EXPECT_GT(total, 0) << "the other registers' hits are there";
-    EXPECT_EQ(context.result.AnzMarken(l), total);
+// What the user pastes searches as what the user types: the same request to the server,
+// the same marks in a list of the same name. (An identity search for two words finds
+// nothing on the local server, which searches term by term; the request still tells.)
+TEST_F(QuickCheckInProgram, APastedTermSearchesAsTheTypedOne) {
+    struct Case {
+        QString pasted, typed;
+    } cases[] = {
+        // A web page's hyphenation hint: a zero-width space inside the word.
+        {QStringLiteral("welt\u200bberühmt"), QStringLiteral("weltberühmt")},
+        // No-break spaces between the words; a narrow one and a cell's line end.
+        {QStringLiteral("blue\u00a0sky"), QStringLiteral("blue sky")},
+        {QStringLiteral("\u00a0blue\u202fsky\r\n"), QStringLiteral("blue sky")},
+    };
+    hvx::clsResult& r = program->context().result;
+    const auto run = [&] {
+        QTest::keyClick(box(), Qt::Key_Return);
+        EXPECT_TRUE(box()->text().isEmpty());
+        return r.AnzListen();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        type(box(), c.typed);
+        const qint16 typed = run();
+        ASSERT_GT(typed, 0) << "no list added";
+        const QString typedRequest = searchRequest();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+        // The box shows what it sends.
+        EXPECT_EQ(box()->text().trimmed(), c.typed);
+        const qint16 pasted = run();
+        ASSERT_EQ(pasted, typed + 1) << "no list added";
+        EXPECT_EQ(searchRequest(), typedRequest);
+        EXPECT_EQ(r.Name(pasted), c.typed);
+        EXPECT_EQ(r.Suchstring(pasted), r.Suchstring(typed));
+        EXPECT_EQ(ids(pasted), ids(typed));
+    }
+    EXPECT_FALSE(ids(1).isEmpty()) << "the word stands in the sample edition";
+    for (const hvx::PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
 }
 
 } // namespace

@@ -189,3 +189,53 @@ TEST_F(StoryServer, ARequestThatBreaksTheStoryIsAnsweredAndRecorded) {
     EXPECT_EQ(server->requests().size(), before);
     EXPECT_EQ(server->protocolFaults().size(), 1);
 }
+
+// A search the server cannot run (here one whose brackets do not match) is answered with an error page,
+// but it is a step under the number it names all the same: recorded with its step, and a
+// protocol fault where that number is blank or one the server never handed out. A number
+// the server did hand out takes the failed step without a fault, and its story goes on.
+TEST_F(StoryServer, ASearchTheServerCannotRunIsRecordedAsAStepOfItsNumber) {
+    server->setExpectProtocolFaults(true);
+    const QString record = logoDir.filePath("record.txt");
+    server->setRecordFile(record);
+    auto issued = client();
+    ASSERT_TRUE(issued->GetAuftragsNr(QString()));
+    const QString order = issued->AuftragsNr();
+    struct Case {
+        const char* name;
+        QString nr;          // blank: the client never asked for one
+        qint32 format;       // 1 count, 2 list
+        QByteArray step;     // in the record file
+        QString fault;       // the protocol fault's words; blank: none
+    } cases[] = {
+        {"a count naming no number", {}, 1, "COUNT", "a COUNT naming no order number"},
+        {"a delivery under a number never handed out", "999999", 2, "DELIVERY",
+         "a DELIVERY under order 999999, a number this server never handed out"},
+        {"a count under the number handed out", order, 1, "COUNT", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype faults = server->protocolFaults().size();
+        auto lu = client();
+        if (!c.nr.isEmpty()) ASSERT_TRUE(lu->GetAuftragsNr(c.nr));
+        EXPECT_FALSE(lu->Search(QString(), "MAR ~ 'SONNE') OR (MAR ~ 'MOND'", {}, "DE", nullptr, false, c.format, true))
+            << "the server cannot run it";
+        if (c.fault.isEmpty()) {
+            EXPECT_EQ(server->protocolFaults().size(), faults);
+        } else {
+            ASSERT_EQ(server->protocolFaults().size(), faults + 1);
+            EXPECT_EQ(server->protocolFaults().last(), c.fault);
+        }
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray last = f.readAll().trimmed().split('\n').last();
+        EXPECT_TRUE(last.contains("\tN=" + c.nr.toLatin1() + "\tSTEP=" + c.step + "\tIDS=")) << last.toStdString();
+        EXPECT_EQ(last.contains("\tPROTOCOL-FAULT=" + c.fault.toUtf8()), !c.fault.isEmpty()) << last.toStdString();
+    }
+    // The failed count took nothing into the story: the order is counted, delivered and
+    // confirmed as any other.
+    ASSERT_TRUE(issued->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+    ASSERT_TRUE(issued->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 2, true));
+    EXPECT_TRUE(issued->SetSuccess(order, false, QString()));
+    EXPECT_EQ(server->protocolFaults().size(), 2) << server->protocolFaults().join(" | ").toStdString();
+}

@@ -268,6 +268,12 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     } else {
         return Reply{400, "<html><body><h1>Bad Request</h1></body></html>", {}};
     }
+    // The step is known before the search runs: a request the server cannot run is still a
+    // step under the number it names (a blank or never-issued one breaks the story), and
+    // only the marks it names come once they are found.
+    event(format == 1 ? OrderEvent::Count : OrderEvent::Delivery, QStringLiteral("S"));
+    m_event.format = format;
+    m_event.logos = format != 1 && (logos || format == 5);
     QList<qint16> codes;
     for (const QString& iso : registersText.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
         if (const qint16 code = m_edition->codeOf(iso); code > 0) codes.append(code);
@@ -293,9 +299,6 @@ LiveServer::Reply LiveServer::answer(const Request& r, bool& hasNumber, bool& co
     }
     serverState(m_options, marks, logos || format == 5);
     // The story knows the marks the request names, not what a hostile reply makes of them.
-    event(format == 1 ? OrderEvent::Count : OrderEvent::Delivery, QStringLiteral("S"));
-    m_event.format = format;
-    m_event.logos = format != 1 && (logos || format == 5);
     m_event.idsKnown = format != 7;
     for (const Edition::Mark& m : marks)
         if (!ignored.contains(m.id)) m_event.ids << m.id;
