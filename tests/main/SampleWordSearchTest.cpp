@@ -4,7 +4,6 @@
 // texts carry the word, counted from those texts; plain words are the controls.
 
 #include "SearchFixture.h"
-
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "tests/support/EditionWords.h"
@@ -26,7 +25,12 @@ const QString kTabSeparator(QChar(250));
 // The word as written and, where that differs, spelled out.
 QStringList spellings(const QString& word) {
     QString spelled = word;
-    for (auto [from, to] : {std::pair{u'ä', "ae"}, {u'ö', "oe"}, {u'ü', "ue"}, {u'Ä', "Ae"}, {u'Ö', "Oe"}, {u'Ü', "Ue"},
+    for (auto [from, to] : {std::pair{u'ä', "ae"},
+                            {u'ö', "oe"},
+                            {u'ü', "ue"},
+                            {u'Ä', "Ae"},
+                            {u'Ö', "Oe"},
+                            {u'Ü', "Ue"},
                             {u'ß', "ss"}})
         spelled.replace(QChar(from), QLatin1String(to));
     spelled.remove(u'\'');
@@ -80,7 +84,8 @@ struct SampleWordSearch : searchtest::SearchFixture {
         for (qint16 code : ew::kCodes) {
             if (!b || b->AnzBestaende() < code) continue;
             auto m = b->Marken(code);
-            for (qint32 i = 1; i <= m->AnzMarken(); ++i) hits[code].insert(m->Id(i));
+            for (qint32 i = 1; i <= m->AnzMarken(); ++i)
+                hits[code].insert(m->Id(i));
         }
         return hits;
     }
@@ -100,9 +105,10 @@ struct SampleWordSearch : searchtest::SearchFixture {
                     const QSet<QString> found = hits.count(code) ? hits.at(code) : QSet<QString>();
                     if (similar) {
                         const QSet<QString> missing = QSet<QString>(expected).subtract(found);
-                        EXPECT_TRUE(missing.isEmpty()) << "register " << code << ": " << missing.size() << " of "
-                                                       << expected.size() << " marks missing, e.g. "
-                                                       << (missing.isEmpty() ? "" : missing.begin()->toStdString());
+                        EXPECT_TRUE(missing.isEmpty())
+                            << "register " << code << ": " << missing.size() << " of " << expected.size()
+                            << " marks missing, e.g. "
+                            << (missing.isEmpty() ? "" : missing.begin()->toStdString());
                     } else {
                         EXPECT_EQ(found.size(), expected.size())
                             << "register " << code << ", searched " << lastExpression.toStdString();
@@ -133,14 +139,15 @@ TEST_F(SampleWordSearch, RepresentativeWordsWithUmlautsAreFoundHoweverTyped) {
     QStringList words = ew::wordsWith(ew::representativeTexts(), ew::special());
     words << ew::plainWord(ew::representativeTexts());
     // Only the professional search has a representative row.
-    checkWords(QStringLiteral("P"), QStringLiteral("VER"), QStringLiteral("="), words, ew::representativeTexts());
+    checkWords(QStringLiteral("P"), QStringLiteral("VER"), QStringLiteral("="), words,
+               ew::representativeTexts());
 }
 
 TEST_F(SampleWordSearch, TheProfessionalSearchFindsTheSameMarks) {
     QStringList words = ew::wordsWith(ew::markTexts(), QStringLiteral("ß"));
     checkWords(QStringLiteral("P"), QStringLiteral("MAR"), QStringLiteral("="), words, ew::markTexts());
-    checkWords(QStringLiteral("P"), QStringLiteral("INH"), QStringLiteral("="), ew::wordsWith(ew::ownerTexts(), QStringLiteral("ü")),
-               ew::ownerTexts());
+    checkWords(QStringLiteral("P"), QStringLiteral("INH"), QStringLiteral("="),
+               ew::wordsWith(ew::ownerTexts(), QStringLiteral("ü")), ew::ownerTexts());
 }
 
 TEST_F(SampleWordSearch, TheSimilaritySearchFindsEveryMarkThatCarriesTheWord) {

@@ -3,7 +3,6 @@
 // them or upper-cased only, find exactly the marks whose texts carry them.
 
 #include "LiveServerFixture.h"
-
 #include "tests/support/EditionWords.h"
 
 using namespace livetest;
@@ -21,7 +20,8 @@ TEST_F(LiveServerWords, AWordWithAnUmlautFindsTheMarksWhoseTextsCarryIt) {
     auto c = client();
     ASSERT_TRUE(c->GetAuftragsNr(QString())) << c->ErrorDescription().toStdString();
     const QString order = c->AuftragsNr();
-    for (const Case& k : {Case{"MAR", markTexts()}, Case{"INH", ownerTexts()}, Case{"VER", representativeTexts()}}) {
+    for (const Case& k :
+         {Case{"MAR", markTexts()}, Case{"INH", ownerTexts()}, Case{"VER", representativeTexts()}}) {
         // Words of the German register, so that each one has marks to find there.
         const QStringList words = wordsWith(Texts{{15, k.texts.at(15)}}, QStringLiteral("üß"));
         ASSERT_FALSE(words.isEmpty()) << k.field;
@@ -34,13 +34,16 @@ TEST_F(LiveServerWords, AWordWithAnUmlautFindsTheMarksWhoseTextsCarryIt) {
                 SCOPED_TRACE(expression.toStdString());
                 // The count, then the delivery in full.
                 ASSERT_TRUE(c->GetAuftragsNr(order));
-                ASSERT_TRUE(c->Search(QString(), expression, QString(), QStringLiteral("DE"), nullptr, true, 1, false))
+                ASSERT_TRUE(c->Search(QString(), expression, QString(), QStringLiteral("DE"), nullptr, true,
+                                      1, false))
                     << c->ErrorDescription().toStdString();
                 EXPECT_EQ(c->AnzMarken(), expected.size());
-                ASSERT_TRUE(c->Search(QString(), expression, QString(), QStringLiteral("DE"), nullptr, true, 4, true))
+                ASSERT_TRUE(
+                    c->Search(QString(), expression, QString(), QStringLiteral("DE"), nullptr, true, 4, true))
                     << c->ErrorDescription().toStdString();
                 QSet<QString> found;
-                for (; !c->Eof(); c->ReadNext()) found.insert(c->Id());
+                for (; !c->Eof(); c->ReadNext())
+                    found.insert(c->Id());
                 EXPECT_EQ(found, expected);
             }
         }

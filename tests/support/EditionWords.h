@@ -21,7 +21,9 @@ namespace editionwords {
 inline constexpr qint16 kCodes[] = {15, 35, 45, 55, 65};
 
 // The umlauts and "ß" in both cases.
-inline QString special() { return QStringLiteral("äöüÄÖÜß"); }
+inline QString special() {
+    return QStringLiteral("äöüÄÖÜß");
+}
 
 // The texts of one kind: register code, then mark id, then text.
 using Texts = std::map<qint16, QHash<QString, QString>>;
@@ -89,7 +91,8 @@ inline QStringList wordsWith(const Texts& texts, const QString& letters, int per
         for (const QString& text : byId) {
             QSet<QString> seen;
             for (const QString& w : writtenWords(text))
-                if (std::any_of(w.begin(), w.end(), [&](QChar c) { return letters.contains(c); }) && !seen.contains(w)) {
+                if (std::any_of(w.begin(), w.end(), [&](QChar c) { return letters.contains(c); }) &&
+                    !seen.contains(w)) {
                     seen.insert(w);
                     ++marks[w];
                 }
@@ -120,7 +123,8 @@ inline QString plainWord(const Texts& texts) {
                 if (plain.match(w).hasMatch()) ++marks[hvx::UCase(w)];
     QString best;
     for (auto it = marks.begin(); it != marks.end(); ++it)
-        if (best.isEmpty() || it.value() > marks[best] || (it.value() == marks[best] && it.key() < best)) best = it.key();
+        if (best.isEmpty() || it.value() > marks[best] || (it.value() == marks[best] && it.key() < best))
+            best = it.key();
     return best;
 }
 

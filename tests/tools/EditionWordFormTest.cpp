@@ -3,7 +3,6 @@
 // that no index word is out of every search's reach. Both layouts and the word database.
 
 #include "SampleEdition.h"
-
 #include "common/SearchFold.h"
 #include "platform/Database.h"
 
@@ -14,7 +13,9 @@ namespace {
 
 // A word no search can meet: the search form would write it otherwise (as other words or
 // none).
-bool outOfReach(const QString& word) { return hvx::searchfold::words(word) != QStringList{word}; }
+bool outOfReach(const QString& word) {
+    return hvx::searchfold::words(word) != QStringList{word};
+}
 
 struct WordColumn {
     const char* table;
@@ -23,10 +24,12 @@ struct WordColumn {
 
 TEST(EditionWordForm, EveryIndexWordIsInTheFormTheSearchWrites) {
     const WordColumn columns[] = {
-        {"t_Identisch", "Identisch"}, {"t_Identisch", "Reverse"},     {"t_Ähnlich", "Ähnlich"},
-        {"t_Wort", "Identisch"},      {"t_Wort", "Ähnlich"},          {"t_Wort", "Übersetzung"},
-        {"t_Wort", "Synonym"},        {"t_WortFarben", "Farbe"},      {"t_WortInhaber", "Inhaber"},
-        {"t_WortVertreter", "Vertreter"}, {"t_WortWaren", "Ware"},
+        {"t_Identisch", "Identisch"}, {"t_Identisch", "Reverse"},
+        {"t_Ähnlich", "Ähnlich"},     {"t_Wort", "Identisch"},
+        {"t_Wort", "Ähnlich"},        {"t_Wort", "Übersetzung"},
+        {"t_Wort", "Synonym"},        {"t_WortFarben", "Farbe"},
+        {"t_WortInhaber", "Inhaber"}, {"t_WortVertreter", "Vertreter"},
+        {"t_WortWaren", "Ware"},
     };
     int read = 0;
     for (int code : {15, 35, 45, 55, 65}) {
@@ -34,8 +37,9 @@ TEST(EditionWordForm, EveryIndexWordIsInTheFormTheSearchWrites) {
         for (const WordColumn& c : columns) {
             const QString table = QString::fromUtf8(c.table);
             if (!standard && (table == u"t_Identisch" || table == u"t_Ähnlich")) continue;
-            const QString sql = QStringLiteral("SELECT DISTINCT [%1] FROM [%2] WHERE [%1] IS NOT NULL AND [%1] <> ''")
-                                    .arg(QString::fromUtf8(c.column), table);
+            const QString sql =
+                QStringLiteral("SELECT DISTINCT [%1] FROM [%2] WHERE [%1] IS NOT NULL AND [%1] <> ''")
+                    .arg(QString::fromUtf8(c.column), table);
             QStringList bad;
             const QSet<QString> words = sample::runOnParts(code, sql);
             read += int(words.size());
@@ -48,7 +52,8 @@ TEST(EditionWordForm, EveryIndexWordIsInTheFormTheSearchWrites) {
         hvx::db::Connection db;
         db.openFile(QDir(sample::edition().folder).filePath(QStringLiteral("IDX%1W.HVX").arg(code)));
         QStringList bad;
-        for (hvx::db::Recordset rs = db.execute(QStringLiteral("SELECT Wort FROM t_Marke_Wort")); !rs.eof(); rs.moveNext()) {
+        for (hvx::db::Recordset rs = db.execute(QStringLiteral("SELECT Wort FROM t_Marke_Wort")); !rs.eof();
+             rs.moveNext()) {
             ++read;
             if (outOfReach(rs.value(0).toString())) bad << rs.value(0).toString();
         }

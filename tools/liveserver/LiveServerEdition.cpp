@@ -117,10 +117,8 @@ bool LiveServer::Edition::search(const QString& expression, QList<qint16> codes,
             s.FileSet(files);
             for (const QString& word : ignoredWords) s.PresearchResult_Add(word);
             // A similarity search runs as the program runs it on an edition from 2007 on,
-            // through the joined statements: the search by terms rates a mark's word in
-            // another form (with its umlauts, where the joined search rates it as the word
-            // database spells it similar) and misses marks the program finds, so an online
-            // watch found fewer marks than the same watch on the local edition.
+            // through the joined statements, so that an online watch finds what the same
+            // watch finds on the local edition.
             const QString folded = wordsInSearchForm(expression);
             if (folded.contains(QLatin1String("MAR ~"), Qt::CaseInsensitive)) s.ExecuteJoin(1, folded);
             else s.Execute(1, folded);
