@@ -76,4 +76,33 @@ QLatin1StringView replacement(QChar c) {
     return r ? QLatin1StringView(r) : QLatin1StringView();
 }
 
+QString fold(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        // The table holds both cases of every letter it maps, so folding before upper-casing
+        // gives the same result, and keeps "µ" from becoming a Greek capital first.
+        const QLatin1StringView r = replacement(c);
+        if (r.isNull()) out += UCase(QString(c));
+        else out += r;
+    }
+    return out;
+}
+
+QString stripTermCharacters(QString value, bool keepOperators) {
+    auto removeAll = [&value](const QString& chars) {
+        for (QChar c : chars) value.remove(c);
+    };
+    value.remove(u'\'');
+    value.replace(u'&', u' ');
+    removeAll(QStringLiteral("#~\""));
+    if (!keepOperators) removeAll(QStringLiteral("!()"));
+    removeAll(QStringLiteral("=\\§_<>´`{}[]"));
+    return value;
+}
+
+QStringList words(const QString& text) {
+    return fold(stripTermCharacters(text, false)).split(u' ', Qt::SkipEmptyParts);
+}
+
 } // namespace hvx::searchfold

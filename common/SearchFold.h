@@ -11,13 +11,38 @@
 // The search row's search form, the expression builder's normaliser and the search
 // engine's normal form all read this one table; each states its own rule for the
 // characters the table leaves alone and for the few it treats differently.
+//
+// The word tables of an edition (the words of mark texts, owners, representatives,
+// colours and goods) hold their words in the form `words` gives, which is the form the
+// search form gives a typed value: whatever a user types, with umlauts or spelled out,
+// meets the index word only if both sides go through these functions.
 
 #include <QChar>
 #include <QLatin1StringView>
+#include <QString>
+#include <QStringList>
 
 namespace hvx::searchfold {
 
 // The replacement of `c` (possibly empty), or a null view when the table leaves `c` alone.
 QLatin1StringView replacement(QChar c);
+
+// The value in search form: every character the table holds replaced, every other one
+// upper-cased as the program upper-cases ("Müller & Söhne" gives "MUELLER   SOEHNE").
+// Blanks are neither trimmed nor collapsed; "*" and "?" stay. The micro sign folds to "U"
+// rather than to a Greek capital, since the table is read before upper-casing.
+QString fold(const QString& value);
+
+// What the search form takes out of a typed value of a text row before it folds it:
+// apostrophes and the characters # ~ " = \ § _ < > ´ ` { } [ ] go without leaving a
+// blank ("Mc_Donald" is one word), "&" becomes a blank, and "!", "(" and ")" go as well
+// unless the row keeps them as operators (mark words do). Nothing else changes.
+QString stripTermCharacters(QString value, bool keepOperators);
+
+// The words a text is found by: the text as the search form makes a typed value of an
+// owner, representative or colour row into terms, that is stripped (without operators),
+// folded and split at blanks, in order and none empty. "Müller & Söhne S.A." gives
+// MUELLER, SOEHNE, S, A; "L'Arbre" gives LARBRE; "Coca-Cola" gives COCA, COLA.
+QStringList words(const QString& text);
 
 } // namespace hvx::searchfold

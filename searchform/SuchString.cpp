@@ -9,18 +9,7 @@
 
 namespace hvx {
 
-QString GetSuchString(const QString& Value) {
-    QString out;
-    out.reserve(Value.size());
-    for (QChar c : Value) {
-        // The table holds both cases of every letter it maps, so folding before upper-casing
-        // gives the same result, and keeps "µ" from becoming a Greek capital first.
-        const QLatin1StringView r = searchfold::replacement(c);
-        if (r.isNull()) out += UCase(QString(c));
-        else out += r;
-    }
-    return out;
-}
+QString GetSuchString(const QString& Value) { return searchfold::fold(Value); }
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "searchform/SuchstringBuilder.h"
 
+#include "common/SearchFold.h"
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
 #include "platform/Vb.h"
@@ -15,11 +16,6 @@ namespace {
 
 QString collapseBlanks(QString s) {
     while (s.contains(QStringLiteral("  "))) s.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return s;
-}
-
-QString removeAll(QString s, const QString& chars) {
-    for (QChar c : chars) s.remove(c);
     return s;
 }
 
@@ -179,11 +175,8 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
         if (referenceDate != keepPlaceholdersDate()) {
             v.replace(u'%', u' ').replace(u'+', u' ').replace(u'-', u' ');
         }
-        v.remove(u'\'');
-        v.replace(u'&', u' ');
-        v = removeAll(v, QStringLiteral("#~\""));
-        if (field != QLatin1String("MAR")) v = removeAll(v, QStringLiteral("!()"));
-        v = removeAll(v, QStringLiteral("=\\§_<>´`{}[]"));
+        // The same characters go when the edition's word tables are written.
+        v = searchfold::stripTermCharacters(v, field == QLatin1String("MAR"));
         if (field == QLatin1String("MAR") || field == QLatin1String("WAR")) v = modOCXGlobal::NormalizeText(v, true);
         else if (field == QLatin1String("INH") || field == QLatin1String("VER") || field == QLatin1String("FAR"))
             v = modOCXGlobal::NormalizeText(v, false);

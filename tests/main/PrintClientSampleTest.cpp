@@ -285,16 +285,18 @@ struct PrintClientSample : searchtest::SearchFixture {
         font.setPixelSize(size * 20);
         font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF metrics(font);
-        // The words of the issue, the last one cut or lengthened by narrow letters to fit.
+        // The words of the issue, the last one cut (to nothing, where the column is narrow)
+        // or lengthened by narrow letters to fit.
         const QString head = QStringLiteral("BAUREIF ABBAUBAREN ");
         const QString last = QStringLiteral("GEWÄRMTE");
         QStringList tails{QString()};
         for (qsizetype from = 0; tails.last().size() < 4; ++from)
             for (const QChar letter : QStringLiteral("IJLT")) tails << tails[from] + letter;
         QString text;
-        for (qsizetype n = last.size(); n >= 1 && text.isEmpty(); --n)
+        for (qsizetype n = last.size(); n >= 0 && text.isEmpty(); --n)
             for (const QString& tail : tails) {
                 const QString candidate = head + last.left(n) + tail;
+                if (candidate.endsWith(u' ')) continue;
                 const qreal width = metrics.horizontalAdvance(candidate) / 20;
                 if (width > column - 2.0 && width < column - 0.3) {
                     text = candidate;

@@ -101,11 +101,11 @@ TEST_F(SimilaritySample, SpeedUpsGiveTheSameHitsInTheSameOrder) {
 }
 
 // The field-wise run reads the words of a mark from t_Wort, the joined run on a register
-// with t_Identisch from t_Ähnlich. Where both read the same form they find the same marks;
-// with the similarity bit switched on (editions from August 2004) the field-wise run rates
-// a word as written, so on a register with t_Ähnlich it misses a mark that is similar only
-// in its spelled-out form (BÖRSENGÄNGIG, BOERSENGAENGIG). The program runs such editions
-// (from 2007) through the joined statements only.
+// with t_Identisch from t_Ähnlich. With the similarity bit switched on (editions from
+// August 2004) the field-wise run rates the word of t_Wort.Identisch; the edition holds it
+// in the search's form, umlauts spelled out as t_Ähnlich holds them, so both runs find the
+// same marks, among them one that is similar only in its spelled-out form (BÖRSENGÄNGIG,
+// BOERSENGAENGIG).
 TEST_F(SimilaritySample, FieldWiseAndJoinedRunsFindTheSameMarksWhereTheyReadTheSameWordForm) {
     const auto ids = [](int code, bool bit, bool fieldWise, const QString& expression) {
         clsSearch s;
@@ -127,7 +127,7 @@ TEST_F(SimilaritySample, FieldWiseAndJoinedRunsFindTheSameMarksWhereTheyReadTheS
         bool bit;
         const char* expression;
         bool same;           // both runs give the same marks
-        const char* onlyJoin; // else: a mark only the joined run finds
+        const char* onlyJoin; // else: a mark only the joined run finds; when the same: a mark both find
     };
     const Case cases[] = {
         // t_Wort alone (no t_Identisch): both runs read the same rows.
@@ -138,8 +138,8 @@ TEST_F(SimilaritySample, FieldWiseAndJoinedRunsFindTheSameMarksWhereTheyReadTheS
         {15, false, "MAR ~ 'ROSENGARTEN'", true, ""},
         {15, false, "MAR ~ 'GEMÜTSARTEN'", true, ""},
         {15, false, "(MAR ~ 'ROSENGARTEN') OR (MAR ~ 'GARTENMAUER')", true, ""},
-        // With the bit it rates BÖRSENGÄNGIG as written, which is not similar to ROSENGARTEN.
-        {15, true, "MAR ~ 'ROSENGARTEN'", false, "DE3020001330"},
+        // With the bit it rates BOERSENGAENGIG, as t_Ähnlich holds it.
+        {15, true, "MAR ~ 'ROSENGARTEN'", true, "DE3020001330"},
     };
     for (const Case& c : cases) {
         const QString e = QString::fromUtf8(c.expression);
@@ -148,6 +148,7 @@ TEST_F(SimilaritySample, FieldWiseAndJoinedRunsFindTheSameMarksWhereTheyReadTheS
         EXPECT_FALSE(joined.isEmpty()) << what;
         if (c.same) {
             EXPECT_EQ(fieldWise, joined) << what;
+            if (*c.onlyJoin) EXPECT_TRUE(fieldWise.contains(QString::fromUtf8(c.onlyJoin))) << what;
         } else {
             EXPECT_TRUE(joined.contains(QString::fromUtf8(c.onlyJoin))) << what;
             EXPECT_FALSE(fieldWise.contains(QString::fromUtf8(c.onlyJoin))) << what;

@@ -1,4 +1,6 @@
+#include "common/SearchFold.h"
 #include "searchform/SuchString.h"
+#include "searchform/SuchstringBuilder.h"
 #include "searchform/modOCXGlobal.h"
 
 #include <gtest/gtest.h>
@@ -76,3 +78,33 @@ INSTANTIATE_TEST_SUITE_P(Terms, IsMatchTest,
                                            Match{"!!", "Zebra", false}));
 
 } // namespace
+
+// The edition's word tables are written with searchfold::words; a word field of the form
+// must make the same words of a typed value, or an index word is never met.
+TEST(IndexWords, AreTheTermsTheSearchFormWritesForTheText) {
+    const struct {
+        const char* text;
+        QStringList words;
+    } cases[] = {
+        {"Müller & Söhne S.A.", {"MUELLER", "SOEHNE", "S", "A"}},
+        {"Zuckergüsse", {"ZUCKERGUESSE"}},
+        {"L'Arbre", {"LARBRE"}},
+        {"GmbH & Co. KG", {"GMBH", "CO", "KG"}},
+        {"Coca-Cola/Fanta", {"COCA", "COLA", "FANTA"}},
+        {"Mc_Donald (Berlin) [x]", {"MCDONALD", "BERLIN", "X"}},
+        {"Straße, Œuvre", {"STRASSE", "AEUVRE"}},
+        {"  ", {}},
+    };
+    const QDate today(2026, 12, 1);
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(searchfold::words(text), c.words) << c.text;
+        for (const char* field : {"INH", "VER", "FAR"}) {
+            QStringList terms;
+            for (const QString& w : c.words) terms << QStringLiteral("%1 = '%2'").arg(QLatin1String(field), w);
+            EXPECT_EQ(SuchstringBuilder::TermText(QLatin1String(field), QStringLiteral("="), text, today),
+                      terms.join(QStringLiteral(" AND ")))
+                << field << " " << c.text;
+        }
+    }
+}

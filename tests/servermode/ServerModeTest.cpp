@@ -15,6 +15,7 @@
 #include "search/clsSearch.h"
 #include "support/PgTestCluster.h"
 #include "tools/serverindex/ServerIndexLoader.h"
+#include "tests/support/EditionWords.h"
 #include "tests/support/SampleEdition.h"
 
 #include <QDir>
@@ -221,6 +222,37 @@ TEST_F(ServerModeTest, SameHitsLocallyAndOnTheServer) {
                        search.code == 35 ? QStringLiteral("Index_IR") : QStringLiteral("Index_DE"), user, password);
         EXPECT_EQ(net.ErrorCode(), 0) << qPrintable(net.ErrorDescription()) << " " << qPrintable(expression);
         EXPECT_EQ(clsSearchProbe::hits(net, search.code), expected) << qPrintable(expression);
+    }
+}
+
+// The loader copies the edition's word tables as they are, so a word with an umlaut or
+// "ß", in the form the search form writes it, finds on the server exactly the marks whose
+// texts carry it.
+TEST_F(ServerModeTest, WordsWithUmlautsFindTheMarksWhoseTextsCarryThem) {
+    using namespace editionwords;
+    struct Case {
+        const char* field;
+        const Texts& texts;
+    };
+    for (const Case& c : {Case{"MAR", markTexts()}, Case{"INH", ownerTexts()}, Case{"VER", representativeTexts()}}) {
+        // Words of the two registers loaded, so that each one has marks to find there.
+        const QStringList words = wordsWith(Texts{{15, c.texts.at(15)}, {35, c.texts.at(35)}}, QStringLiteral("üß"));
+        ASSERT_FALSE(words.isEmpty()) << c.field;
+        for (const QString& word : words) {
+            const QString expression = QStringLiteral("%1 = '%2'").arg(QLatin1String(c.field), hvx::searchfold::fold(word));
+            int carried = 0;
+            for (qint16 code : {15, 35}) {
+                const QSet<QString> expected = carriers(c.texts, code, word);
+                carried += int(expected.size());
+                clsSearch net;
+                net.setLogPfad(logDir.path());
+                net.ExecuteNet(expression, code, server,
+                               code == 35 ? QStringLiteral("Index_IR") : QStringLiteral("Index_DE"), user, password);
+                EXPECT_EQ(net.ErrorCode(), 0) << qPrintable(net.ErrorDescription()) << " " << qPrintable(expression);
+                EXPECT_EQ(clsSearchProbe::hits(net, code), expected) << qPrintable(expression) << " in " << code;
+            }
+            EXPECT_GT(carried, 0) << qPrintable(word);
+        }
     }
 }
 

@@ -78,14 +78,14 @@ void IndexPartWriter::add(const SyntheticMark& m) {
     // A mark without words still has its similarity row, without a text.
     if (rows.isEmpty() && standard) d->insert("t_Ähnlich", {m.id, QVariant(QMetaType::fromType<QString>())});
 
-    for (const QString& f : m.farben) d->insert("t_WortFarben", {m.id, f});
+    for (const QString& f : m.farbenWords()) d->insert("t_WortFarben", {m.id, f});
     for (const QString& w : m.inhaberWords()) d->insert("t_WortInhaber", {m.id, w});
     for (const QString& w : m.vertreterWords()) d->insert("t_WortVertreter", {m.id, w});
 
     QList<int> lfd;
     for (const Goods& g : m.waren)
-        for (const QString& w : g.term.split(u' ', Qt::SkipEmptyParts)) {
-            const int n = int(goodsWords().indexOf(upper(w))) + 1;
+        for (const QString& w : indexWords(g.term)) {
+            const int n = int(goodsWords().indexOf(w)) + 1;
             if (n > 0 && !lfd.contains(n)) lfd << n;
         }
     for (int n : lfd) d->insert("t_WortWaren_Id", {m.id, qint64(n)});

@@ -2,6 +2,7 @@
 
 #include "tools/editionmaker/WordList.h"
 
+#include "common/SearchFold.h"
 #include "platform/Ansi.h"
 
 #include <QHash>
@@ -125,8 +126,8 @@ const QStringList& goodsWords() {
         QStringList out;
         for (const QStringList& terms : goodsTerms())
             for (const QString& term : terms)
-                for (const QString& w : term.split(u' ', Qt::SkipEmptyParts))
-                    if (!out.contains(upper(w))) out << upper(w);
+                for (const QString& w : indexWords(term))
+                    if (!out.contains(w)) out << w;
         return out;
     }();
     return words;
@@ -178,18 +179,14 @@ const QList<PlantedMark>& plantedMarks() {
 
 QString upper(const QString& s) { return hvx::UCase(s); }
 
+QStringList indexWords(const QString& text) { return hvx::searchfold::words(text); }
+
+QString indexForm(const QString& text) { return indexWords(text).join(u' '); }
+
 QString aehnlichForm(const QString& word) {
     QString out;
-    for (QChar c : upper(word)) {
-        switch (c.unicode()) {
-        case u'Ä': out += QStringLiteral("AE"); break;
-        case u'Ö': out += QStringLiteral("OE"); break;
-        case u'Ü': out += QStringLiteral("UE"); break;
-        case u'ß': out += QStringLiteral("SS"); break;
-        default:
-            if (c.isLetterOrNumber()) out += c;
-        }
-    }
+    for (QChar c : hvx::searchfold::fold(word))
+        if (c.isLetterOrNumber()) out += c;
     return out;
 }
 
@@ -219,32 +216,34 @@ QString SyntheticMark::warenText() const {
 
 QList<WordRow> SyntheticMark::wordRows() const {
     QList<WordRow> rows;
-    for (int i = 0; i < words.size(); ++i) {
-        WordRow r;
-        r.identisch = upper(words[i]);
-        r.reverse = r.identisch;
-        std::reverse(r.reverse.begin(), r.reverse.end());
-        r.aehnlich = aehnlichForm(words[i]);
-        if (r.aehnlich.isNull()) r.aehnlich = QStringLiteral("");
-        r.aehnlichBit = r.aehnlich.size() >= 4;
-        if (i == 0) {
-            r.uebersetzung = uebersetzung;
-            r.synonym = synonym;
+    // A written word the search splits ("Coca-Cola") gives a row per word the search
+    // makes of it; one that holds nothing searchable gives none.
+    for (const QString& written : words)
+        for (const QString& word : indexWords(written)) {
+            WordRow r;
+            r.identisch = word;
+            r.reverse = r.identisch;
+            std::reverse(r.reverse.begin(), r.reverse.end());
+            r.aehnlich = aehnlichForm(word);
+            if (r.aehnlich.isNull()) r.aehnlich = QStringLiteral("");
+            r.aehnlichBit = r.aehnlich.size() >= 4;
+            if (rows.isEmpty()) {
+                if (!uebersetzung.isEmpty()) r.uebersetzung = indexForm(uebersetzung);
+                if (!synonym.isEmpty()) r.synonym = indexForm(synonym);
+            }
+            rows << r;
         }
-        rows << r;
-    }
     return rows;
 }
 
-static QStringList upperWords(const QString& text) {
+QStringList SyntheticMark::inhaberWords() const { return indexWords(inhaber.name); }
+QStringList SyntheticMark::vertreterWords() const { return indexWords(vertreter); }
+
+QStringList SyntheticMark::farbenWords() const {
     QStringList out;
-    for (const QString& w : text.split(u' ', Qt::SkipEmptyParts))
-        if (std::any_of(w.begin(), w.end(), [](QChar c) { return c.isLetterOrNumber(); })) out << upper(w);
+    for (const QString& f : farben) out << indexWords(f);
     return out;
 }
-
-QStringList SyntheticMark::inhaberWords() const { return upperWords(inhaber.name); }
-QStringList SyntheticMark::vertreterWords() const { return upperWords(vertreter); }
 
 // ---------------------------------------------------------------- SyntheticRegister
 

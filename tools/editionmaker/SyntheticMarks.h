@@ -33,12 +33,13 @@ struct Goods {
 };
 
 // One row of the word tables (t_Identisch, t_Ähnlich, t_Wort) for one word of a mark.
+// Every word is in the form the search compares (indexWords).
 struct WordRow {
-    QString identisch; // the word in upper case
+    QString identisch; // the word as the search form writes it ("ZUCKERGUESSE", "LARBRE")
     QString reverse;   // identisch spelled backwards
     QString aehnlich;  // the form compared for similarity; null for a mark without words
     bool aehnlichBit = false;
-    QString uebersetzung, synonym; // null when none
+    QString uebersetzung, synonym; // of the mark's first word, in search form; null when none
 };
 
 struct SyntheticMark {
@@ -46,14 +47,14 @@ struct SyntheticMark {
     QString bestand; // register text of the mark ("DE", "DD", "IR", "EU", "CH", "AT")
     QString marke;   // text, with " <FIG>" for a figurative mark with text; empty without text
     QString markenart; // "W", "C" (words with figure) or "B" (figure only)
-    QStringList words; // the words of the text as written (no "<FIG>")
+    QStringList words; // the words of the text as written, split at blanks (no "<FIG>")
     QString uebersetzung, synonym; // of the first word; empty when none
     QString regNr, aktenzeichen; // without leading zeros; regNr empty until registered
     int status = 20;
     QDate aDatum, eDatum, vDatum, stand, geaendert; // null when not reached
     QString vJahr, vHeft, vSeite;                   // empty when not published
     bool dreiD = false, durchgesetzt = false, farbig = false, hoermarke = false;
-    QStringList farben; // colour words (upper case) of a colour mark
+    QStringList farben; // colour words (upper case, as shown) of a colour mark
     QList<int> klassen; // ascending
     QList<Goods> waren;
     Owner inhaber;
@@ -65,9 +66,13 @@ struct SyntheticMark {
     int indexTeil() const;
     QString intKl() const;     // "9, 25"
     QString warenText() const; // "Kl. 9: Software; Kl. 25: Bekleidung"
+    // The rows of the word tables, and the words of owner, representative and colours,
+    // each as the search form writes the words of a typed value (indexWords): a search
+    // typed with "ü" or "ue" meets them alike. The texts above keep their letters.
     QList<WordRow> wordRows() const;
-    QStringList inhaberWords() const;  // upper-case words of the owner's name
+    QStringList inhaberWords() const;
     QStringList vertreterWords() const;
+    QStringList farbenWords() const;
 };
 
 // A planted mark: what the generator would make, with these fields fixed.
@@ -90,9 +95,15 @@ const QList<PlantedMark>& plantedMarks();
 const QList<QStringList>& goodsTerms();
 const QStringList& goodsWords();
 
-// Upper case as the program compares (ß stays ß) and the similarity form (umlauts spelled
-// out, everything but letters and digits dropped).
+// Upper case as the program compares (ß stays ß), for texts that keep their letters.
 QString upper(const QString& s);
+// The words of a text in the form the search compares (common/SearchFold.h `words`:
+// umlauts spelled out, apostrophes dropped, split at blanks, dots, hyphens and the other
+// marks the search form splits at), and those words joined by a blank for a column that
+// holds one term. Every word table of the edition holds this form.
+QStringList indexWords(const QString& text);
+QString indexForm(const QString& text);
+// The similarity form: the search form of the word without anything but letters and digits.
 QString aehnlichForm(const QString& word);
 
 class SyntheticRegister {

@@ -1,0 +1,159 @@
+// Words with an umlaut, "ß", an apostrophe or dots, taken from the sample edition's own
+// mark texts, owners and representatives: the search dialog's search, typed with the
+// letter, spelled out or with a wildcard, finds in every register exactly the marks whose
+// texts carry the word, counted from those texts; plain words are the controls.
+
+#include "SearchFixture.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
+#include "tests/support/EditionWords.h"
+
+using hvx::frmSearch;
+using hvx::HeadlessSearchView;
+using searchtest::sample;
+
+namespace {
+
+namespace ew = editionwords;
+
+const QString kTabSeparator(QChar(250));
+
+// The ways a user types a word: as written, with umlauts and "ß" spelled out, and with a
+// wildcard after its first special character (an umlaut, "ß", an apostrophe or a dot; a
+// dot or apostrophe takes the letter after it along, so the pattern stays one word's) and,
+// for a letter, before it.
+// The word as written and, where that differs, spelled out.
+QStringList spellings(const QString& word) {
+    QString spelled = word;
+    for (auto [from, to] : {std::pair{u'ä', "ae"},
+                            {u'ö', "oe"},
+                            {u'ü', "ue"},
+                            {u'Ä', "Ae"},
+                            {u'Ö', "Oe"},
+                            {u'Ü', "Ue"},
+                            {u'ß', "ss"}})
+        spelled.replace(QChar(from), QLatin1String(to));
+    spelled.remove(u'\'');
+    return spelled == word ? QStringList{word} : QStringList{word, spelled};
+}
+
+QStringList typings(const QString& word) {
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < word.size() && at < 0; ++i)
+        if (!word.at(i).isLetter() || ew::special().contains(word.at(i))) at = i;
+    QStringList out = spellings(word);
+    if (at < 0) {
+        out << word.left(2) + u'*';
+    } else if (word.at(at).isLetter()) {
+        out << word.left(at + 1) + u'*';
+        if (word.size() - at >= 3) out << u'*' + word.mid(at);
+    } else if (at + 1 < word.size() && word.at(at + 1).isLetter()) {
+        out << word.left(at + 2) + u'*';
+    } else if (at > 0) {
+        out << word.left(at) + u'*';
+    }
+    return out;
+}
+
+struct SampleWordSearch : searchtest::SearchFixture {
+    HeadlessSearchView port;
+    std::unique_ptr<frmSearch> s;
+    QString lastExpression; // what the dialog searched for last
+
+    // The batch path of the search dialog, each search with a dialog of its own on an empty
+    // result: fill the tab, search, fill the hit list. Returns the hit ids by register
+    // code; fails the test with the dialog's error.
+    std::map<qint16, QSet<QString>> search(const QString& tab, const QString& row) {
+        s.reset();
+        context->result.Init();
+        s = std::make_unique<frmSearch>(*context, port);
+        s->Form_Load();
+        s->bBatch = true;
+        s->SetFields(tab + kTabSeparator + row, QStringLiteral("DE,IR,EU,CH,AT"), false);
+        s->Step = 3;
+        hvx::RecordingProgress bar;
+        s->NextStep(s->view().tab, &bar);
+        if (s->lError == 0) {
+            s->Step = 4;
+            s->NextStep(s->view().tab, &bar);
+        }
+        EXPECT_EQ(s->lError, 0) << row.toStdString() << ": " << s->sError.toStdString();
+        lastExpression = s->Suchstring();
+        std::map<qint16, QSet<QString>> hits;
+        auto b = context->result.Bestand(s->iListe);
+        for (qint16 code : ew::kCodes) {
+            if (!b || b->AnzBestaende() < code) continue;
+            auto m = b->Marken(code);
+            for (qint32 i = 1; i <= m->AnzMarken(); ++i)
+                hits[code].insert(m->Id(i));
+        }
+        return hits;
+    }
+    // Every typing of every word finds in every register exactly the marks whose texts carry
+    // it; `similar` asks only that the similarity search find those marks among its hits.
+    void checkWords(const QString& tab, const QString& field, const QString& op, const QStringList& words,
+                    const ew::Texts& texts, bool similar = false) {
+        ASSERT_FALSE(words.isEmpty()) << "the sample edition holds no such word for " << field.toStdString();
+        for (const QString& word : words)
+            for (const QString& typed : similar ? spellings(word) : typings(word)) {
+                SCOPED_TRACE((tab + u' ' + field + u' ' + op + u' ' + typed).toStdString());
+                const auto hits = search(tab, QStringLiteral("|%1|%2|%3").arg(field, op, typed));
+                int carried = 0;
+                for (qint16 code : ew::kCodes) {
+                    const QSet<QString> expected = ew::carriers(texts, code, typed);
+                    carried += int(expected.size());
+                    const QSet<QString> found = hits.count(code) ? hits.at(code) : QSet<QString>();
+                    if (similar) {
+                        const QSet<QString> missing = QSet<QString>(expected).subtract(found);
+                        EXPECT_TRUE(missing.isEmpty())
+                            << "register " << code << ": " << missing.size() << " of " << expected.size()
+                            << " marks missing, e.g. "
+                            << (missing.isEmpty() ? "" : missing.begin()->toStdString());
+                    } else {
+                        EXPECT_EQ(found.size(), expected.size())
+                            << "register " << code << ", searched " << lastExpression.toStdString();
+                        EXPECT_EQ(found, expected) << "register " << code;
+                    }
+                }
+                EXPECT_GT(carried, 0) << "no mark of the edition carries it";
+            }
+    }
+};
+
+TEST_F(SampleWordSearch, MarkWordsWithUmlautsAndSharpSAreFoundHoweverTyped) {
+    QStringList words = ew::wordsWith(ew::markTexts(), ew::special());
+    words << ew::wordsWith(ew::markTexts(), QStringLiteral("'")) << ew::plainWord(ew::markTexts());
+    ASSERT_TRUE(std::any_of(words.begin(), words.end(), [](const QString& w) { return w.contains(u'ß'); }))
+        << "the sample edition should hold a mark word with ß";
+    checkWords(QStringLiteral("I"), QStringLiteral("MAR"), QStringLiteral("="), words, ew::markTexts());
+}
+
+TEST_F(SampleWordSearch, OwnerWordsWithUmlautsAndDotsAreFoundHoweverTyped) {
+    QStringList words = ew::wordsWith(ew::ownerTexts(), ew::special());
+    words << ew::wordsWith(ew::ownerTexts(), QStringLiteral("."), 10) << ew::plainWord(ew::ownerTexts());
+    ASSERT_TRUE(words.contains(QStringLiteral("S.A."))) << words.join(u' ').toStdString();
+    checkWords(QStringLiteral("I"), QStringLiteral("INH"), QStringLiteral("="), words, ew::ownerTexts());
+}
+
+TEST_F(SampleWordSearch, RepresentativeWordsWithUmlautsAreFoundHoweverTyped) {
+    QStringList words = ew::wordsWith(ew::representativeTexts(), ew::special());
+    words << ew::plainWord(ew::representativeTexts());
+    // Only the professional search has a representative row.
+    checkWords(QStringLiteral("P"), QStringLiteral("VER"), QStringLiteral("="), words,
+               ew::representativeTexts());
+}
+
+TEST_F(SampleWordSearch, TheProfessionalSearchFindsTheSameMarks) {
+    QStringList words = ew::wordsWith(ew::markTexts(), QStringLiteral("ß"));
+    checkWords(QStringLiteral("P"), QStringLiteral("MAR"), QStringLiteral("="), words, ew::markTexts());
+    checkWords(QStringLiteral("P"), QStringLiteral("INH"), QStringLiteral("="),
+               ew::wordsWith(ew::ownerTexts(), QStringLiteral("ü")), ew::ownerTexts());
+}
+
+TEST_F(SampleWordSearch, TheSimilaritySearchFindsEveryMarkThatCarriesTheWord) {
+    QStringList words = ew::wordsWith(ew::markTexts(), QStringLiteral("üß"));
+    words << ew::plainWord(ew::markTexts());
+    checkWords(QStringLiteral("S"), QStringLiteral("MAR"), QStringLiteral("~"), words, ew::markTexts(), true);
+}
+
+} // namespace
