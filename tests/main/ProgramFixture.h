@@ -17,6 +17,7 @@
 #include "searchform/RowModel.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/TestSupport.h"
 
@@ -129,6 +130,7 @@ protected:
     static QImage iconOf(const QTreeWidgetItem* item) { return item->icon(0).pixmap(16).toImage(); }
 
     QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::CatalogueScope catalogueScope; // the started program loads its edition's
     testsupport::TempDir config, dir;
     testsupport::PromptScope prompts;
     clsParam param;

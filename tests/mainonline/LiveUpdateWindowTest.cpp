@@ -16,6 +16,7 @@
 #include "main/online/frmLiveUpdatePresenter.h"
 #include "online/OnlineMessage.h"
 #include "searchform/views/TreeWidgetSink.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
 
@@ -143,6 +144,7 @@ protected:
     }
 
     QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::CatalogueScope catalogueScope; // SetUp loads the sample catalogue
     testsupport::TempDir config;
     testsupport::PromptScope prompts;
     hvx::clsParam param;

@@ -21,6 +21,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
 
@@ -48,6 +49,7 @@ namespace {
 using Pump = hvx::ProcessEventsPump;
 
 struct Wizard : ::testing::Test {
+    testsupport::CatalogueScope catalogueScope; // SetUp loads the sample catalogue
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::ProgramContext context{param};
