@@ -118,6 +118,7 @@ TEST(StartCommandLineVersion, VersionIsAskedWithoutStarting) {
 namespace {
 
 TEST(WholeProgram, ALoaderRaisesTheRunningWindowAndASecondProgramLeavesTheSocket) {
+    testsupport::CatalogueScope catalogueScope; // the program loads its edition's
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");

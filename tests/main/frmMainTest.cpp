@@ -7,6 +7,7 @@
 #include "main/mainwindow/MainProgram.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
@@ -174,6 +175,7 @@ TEST(Dialogs, AboutBoxesShowThePaddedVersion) {
 // for a person scripted.
 TEST(WholeProgram, StartsOnTheSampleEditionAndEndsThroughTheExit) {
     testsupport::ProgramEnds programEnds; // the exit ends the program through QCoreApplication::exit
+    testsupport::CatalogueScope catalogueScope; // the program loads its edition's
     const QString version = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
@@ -249,6 +251,7 @@ TEST(MainTreeWidgetSink, KeepsNodesByKey) {
 
 TEST(WholeProgram, OpenShowsTheResultTreeAndExitAsksToSave) {
     testsupport::ProgramEnds programEnds; // the exit ends the program through QCoreApplication::exit
+    testsupport::CatalogueScope catalogueScope; // the program loads its edition's
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
