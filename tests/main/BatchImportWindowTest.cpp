@@ -14,6 +14,7 @@
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "support/Lookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,7 +181,9 @@ TEST_F(BatchImportWindow, ARelativeFileNameLandsBesidePath) {
         EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << prompts.prompt->requests().value(0).text.toStdString();
         EXPECT_EQ(context->batch.FileName(), c.written);
         EXPECT_TRUE(QFile::exists(c.written));
-        EXPECT_EQ(w->findChild<QLabel*>("lblProjektPfad")->text(), work.file("imp"));
+        auto* projektPfad = testsupport::child<QLabel>(*w, "lblProjektPfad");
+        ASSERT_TRUE(projektPfad);
+        EXPECT_EQ(projektPfad->text(), work.file("imp"));
     }
     EXPECT_TRUE(QDir(work.file("start")).entryList(QDir::Files).isEmpty()) << "nothing in the start folder";
     EXPECT_FALSE(QFile::exists(work.file("Achtzig.vtp")));

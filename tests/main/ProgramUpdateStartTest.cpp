@@ -69,6 +69,7 @@ TEST_F(UpdateStart, AnOfferedPageIsAskedForAndYesOpensItAndEnds) {
     EXPECT_EQ(prompts.prompt->requests().last().text,
               QStringLiteral("Die Download-Seite wurde in Ihrem Webbrowser geöffnet. Vantrel wird jetzt beendet, damit "
                              "die neue Version installiert werden kann."));
+    ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), QStringLiteral("end"));
 }
 

@@ -64,7 +64,10 @@ TEST(frmMainWindow, CloseRequestGoesThroughTheExitPathOnly) {
             frmMain w(&ctx);
             w.SetupStatusbar();
             EXPECT_EQ(w.lblGuthaben()->text(), QString::fromUtf8(c.credit));
-            EXPECT_EQ(static_cast<QLabel*>(w.statusPanels()[0])->text(), c.date);
+            ASSERT_FALSE(w.statusPanels().isEmpty());
+            auto* date = qobject_cast<QLabel*>(w.statusPanels()[0]);
+            ASSERT_NE(date, nullptr);
+            EXPECT_EQ(date->text(), c.date);
             w.resize(900, 400);
             w.show();
             testsupport::screenshot(w.statusBar(), QStringLiteral("statusbar_%1").arg(QLatin1String(c.language)));
@@ -241,6 +244,7 @@ TEST(MainTreeWidgetSink, KeepsNodesByKey) {
     EXPECT_TRUE(sink.setExpanded("L1", true));
     EXPECT_TRUE(sink.isExpanded("L1"));
     sink.setForeColor("L1", 0x0000FF); // red in OLE order
+    ASSERT_GE(tree.topLevelItemCount(), 1);
     EXPECT_EQ(tree.topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
     sink.remove("L1R15");
     EXPECT_EQ(sink.keys(), QStringList{"L1"});
@@ -311,6 +315,7 @@ TEST(frmMainWindow, StatusBarShowsTheDateInTheProgramLanguagesForm) {
     frmMain window(&context);
     window.SetupStatusbar();
     window.show();
+    ASSERT_FALSE(window.statusPanels().isEmpty());
     auto* date = qobject_cast<QLabel*>(window.statusPanels()[0]);
     ASSERT_NE(date, nullptr);
     struct Case {

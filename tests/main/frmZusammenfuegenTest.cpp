@@ -35,8 +35,11 @@ TEST(frmZusammenfuegenTest, FewerThanTwoListsDisableTheChoices) {
     addList(r, 1, "Eins", {{15, "A"}});
     ScriptedPrompt prompt;
     frmZusammenfuegen dlg(r, prompt, "DE", {});
-    for (const char* name : {"cboListe1", "cboListe2", "Picture1", "chkA", "chkB", "chkC", "cmdOK"})
-        EXPECT_FALSE(child<QWidget>(dlg, name)->isEnabled()) << name;
+    for (const char* name : {"cboListe1", "cboListe2", "Picture1", "chkA", "chkB", "chkC", "cmdOK"}) {
+        auto* found = child<QWidget>(dlg, name);
+        ASSERT_TRUE(found) << name;
+        EXPECT_FALSE(found->isEnabled()) << name;
+    }
     EXPECT_EQ(dlg.pictureKey(), QStringLiteral("ABC000"));
 }
 
@@ -50,7 +53,9 @@ TEST(frmZusammenfuegenTest, ARemovedListIsNotOfferedAndOneEntryCannotMerge) {
     EXPECT_EQ(cbo2->count(), 1);
     EXPECT_EQ(cbo2->currentIndex(), -1);
     QTest::mouseClick(child<QCheckBox>(dlg, "chkB"), Qt::LeftButton);
-    EXPECT_FALSE(child<QPushButton>(dlg, "cmdOK")->isEnabled());
+    auto* cmdOK = child<QPushButton>(dlg, "cmdOK");
+    ASSERT_TRUE(cmdOK);
+    EXPECT_FALSE(cmdOK->isEnabled());
 }
 
 TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
@@ -73,7 +78,9 @@ TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
     // on C clears it again.
     QWidget* picture = child<QWidget>(dlg, "Picture1");
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 5 * 2, 60));
-    EXPECT_TRUE(child<QCheckBox>(dlg, "chkB")->isChecked());
+    auto* chkB = child<QCheckBox>(dlg, "chkB");
+    ASSERT_TRUE(chkB);
+    EXPECT_TRUE(chkB->isChecked());
     EXPECT_TRUE(ok->isEnabled());
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 5 * 3, 60));
     EXPECT_EQ(dlg.pictureKey(), QStringLiteral("ABC011"));
@@ -113,14 +120,18 @@ TEST(frmZusammenfuegenTest, MergePressedBuildsTheListAndCloses) {
     testsupport::screenshot(&dlg, QStringLiteral("frmZusammenfuegen_DE"));
 
     // List 3 shares nothing with list 1: the message, the dialog stays, no list is added.
-    child<QComboBox>(dlg, "cboListe2")->setCurrentIndex(2);
+    auto* cboListe2 = child<QComboBox>(dlg, "cboListe2");
+    ASSERT_TRUE(cboListe2);
+    cboListe2->setCurrentIndex(2);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdOK"), Qt::LeftButton);
     EXPECT_EQ(dlg.lastOutcome().end, ModMerge::End::StoppedByMessage);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(r.AnzListen(), 3);
     EXPECT_EQ(prompt.requests().size(), 1);
 
-    child<QComboBox>(dlg, "cboListe2")->setCurrentIndex(1);
+    auto* cboListe2 = child<QComboBox>(dlg, "cboListe2");
+    ASSERT_TRUE(cboListe2);
+    cboListe2->setCurrentIndex(1);
     QTest::mouseClick(child<QPushButton>(dlg, "cmdOK"), Qt::LeftButton);
     EXPECT_EQ(dlg.lastOutcome().end, ModMerge::End::Merged);
     EXPECT_FALSE(dlg.isVisible());

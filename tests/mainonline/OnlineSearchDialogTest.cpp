@@ -12,6 +12,7 @@
 #include "result/model/clsBestand.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -58,7 +59,9 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     ASSERT_FALSE(HasFatalFailure());
     open();
     frmSearch& p = dialog->presenter();
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(1);
+    auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(1);
     registers({"DE", "CH"}, true);
     hvx::MaskModel& mask = dialog->ctlSearch()->model();
     ASSERT_TRUE(mask.BestandOffline("DE") && mask.BestandOnline("DE"));
@@ -85,7 +88,9 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     // similarity delivery and leaves "show for each register" unticked.
     QString statusWhilePaying, rowWhilePaying, header, option;
     whenPaymentShows([&](hvx::dlgPayment& d) {
-        statusWhilePaying = child<QLabel>("lblSuche")->text();
+        auto* lblSuche = child<QLabel>("lblSuche");
+        ASSERT_TRUE(lblSuche);
+        statusWhilePaying = lblSuche->text();
         rowWhilePaying = rowTexts("lblSearch").value(0);
         header = d.lblHeader()->text();
         option = d.option(PaymentPresenter::optAehnlich)->text();
@@ -127,7 +132,9 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     EXPECT_EQ(counts[0], QStringLiteral("%1 + %2").arg(de).arg(deOnline));
     EXPECT_EQ(counts[1], QString::number(ch));
     EXPECT_EQ(rowTexts("lblSearch"), (QStringList{"Deutsche Marken", "Schweizer Marken"}));
-    EXPECT_EQ(child<QLabel>("lblAnzGesamt")->text(), QStringLiteral("%1 + %2").arg(de).arg(deOnline + ch));
+    auto* lblAnzGesamt = child<QLabel>("lblAnzGesamt");
+    ASSERT_TRUE(lblAnzGesamt);
+    EXPECT_EQ(lblAnzGesamt->text(), QStringLiteral("%1 + %2").arg(de).arg(deOnline + ch));
     testsupport::screenshot(dialog.get(), "frmSearch_online_similarity_DE");
 
     // Finish: the new list holds the online marks, the costs are on its cover sheet, and
@@ -256,7 +263,9 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
         if (!l->toolTip().isEmpty()) tips << l->toolTip();
     EXPECT_EQ(tips, QStringList{reason});
-    EXPECT_TRUE(child<QLabel>("lblSuche")->text().endsWith(boxes.first().text));
+    auto* lblSuche = child<QLabel>("lblSuche");
+    ASSERT_TRUE(lblSuche);
+    EXPECT_TRUE(lblSuche->text().endsWith(boxes.first().text));
     EXPECT_EQ(rowTexts("lblAnz"), (QStringList{QStringLiteral("%1 + %2").arg(de).arg(deOnline), "0"}));
     testsupport::screenshot(dialog.get(), "frmSearch_online_confirmation_failed_DE");
 
@@ -322,7 +331,9 @@ TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
         if (c.status != success) {
             EXPECT_FALSE(p.OnlineFailure().isEmpty());
         }
-        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), status);
+        auto* lblSuche = child<QLabel>("lblSuche");
+        ASSERT_TRUE(lblSuche);
+        EXPECT_EQ(lblSuche->text().toStdString(), status);
         // What the German register found can still be loaded.
         EXPECT_TRUE(weiter()->isEnabled());
 
@@ -330,7 +341,7 @@ TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
         QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_EQ(p.Step, 3);
-        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), status);
+        EXPECT_EQ(lblSuche->text().toStdString(), status);
         dialog.reset();
         prompts.prompt->clear();
     }
@@ -384,12 +395,16 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
     EXPECT_EQ(rowTexts("lblSearch"),
               (QStringList{"Deutsche Marken: Trefferlimit überschritten", "Schweizer Marken (nicht durchsucht)"}));
     EXPECT_EQ(rowTexts("lblAnz"), QStringList{"33500"});
-    EXPECT_TRUE(child<QLabel>("lblSuche")->text().startsWith("Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein."))
-        << child<QLabel>("lblSuche")->text().toStdString();
+    auto* lblSuche = child<QLabel>("lblSuche");
+    ASSERT_TRUE(lblSuche);
+    EXPECT_TRUE(lblSuche->text().startsWith("Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein."))
+        << lblSuche->text().toStdString();
     EXPECT_FALSE(weiter()->isEnabled());
     EXPECT_EQ(p.lError, -1);
     // The run stopped: the header no longer says that the query runs.
-    EXPECT_EQ(child<QLabel>("lblHeader")->text(), "Ergebnisübersicht");
+    auto* lblHeader = child<QLabel>("lblHeader");
+    ASSERT_TRUE(lblHeader);
+    EXPECT_EQ(lblHeader->text(), "Ergebnisübersicht");
 }
 
 TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
@@ -411,8 +426,12 @@ TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
         // or Finish.
         EXPECT_TRUE(weiter()->isEnabled());
         // The box's reason stands whole below the status.
-        EXPECT_EQ(child<QLabel>("lblSuche")->text(), "Suche mit Fehlern abgeschlossen.\r\n" + boxes.first().text.trimmed());
-        ASSERT_TRUE(child<QPushButton>("cmdZurück")->isEnabled());
+        auto* lblSuche = child<QLabel>("lblSuche");
+        ASSERT_TRUE(lblSuche);
+        EXPECT_EQ(lblSuche->text(), "Suche mit Fehlern abgeschlossen.\r\n" + boxes.first().text.trimmed());
+        auto* cmdZurück = child<QPushButton>("cmdZurück");
+        ASSERT_TRUE(cmdZurück);
+        ASSERT_TRUE(cmdZurück->isEnabled());
         if (search == 1) QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
     }
     const qint32 local = p.search().CountBestand(15) + p.search().CountBestand(55);

@@ -14,6 +14,7 @@
 #include "platform/SpecialFolders.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SmtpTestServer.h"
@@ -127,8 +128,9 @@ protected:
         watch.start();
         withModal<dlgPreSelection>([this] { commands->action("mnuSearchPreselection")->trigger(); },
                                    [&](dlgPreSelection& d) {
-                                       formCaptions << d.lblPrice()->text()
-                                                    << d.findChild<QLabel*>("lblPreis")->text();
+                                       auto* preis = testsupport::child<QLabel>(d, "lblPreis");
+                                       ASSERT_TRUE(preis);
+                                       formCaptions << d.lblPrice()->text() << preis->text();
                                        if (form) return form(d);
                                        fill(d, e);
                                        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
@@ -267,6 +269,7 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndKeepsTheResu
 
     // Confirmed under the order number of the request; the success message alone; the
     // result open as it was, every list with every record, still to be saved.
+    ASSERT_FALSE(server->requests().isEmpty());
     const LiveServer::Request& last = server->requests().last();
     EXPECT_EQ(last.value("CONFIRM"), "TRUE");
     EXPECT_EQ(last.value("AuftragsNr"), request->value("AuftragsNr"));
@@ -522,6 +525,7 @@ TEST_F(PreselectionProgram, WithoutMailAccountTheMailProgramGetsBothMails) {
     EXPECT_EQ(second.last(), "kunde@example.de");
     EXPECT_TRUE(second.contains("VANTREL - Auftragsbestätigung"));
     EXPECT_FALSE(second.contains("--attach"));
+    ASSERT_FALSE(server->requests().isEmpty());
     EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
     EXPECT_EQ(promptTexts().value(0), kSuccessDE);
 }

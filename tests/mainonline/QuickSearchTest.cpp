@@ -117,6 +117,7 @@ TEST_F(QuickCheck, HitsOfEveryRegisterLandInOneNewList) {
     EXPECT_GT(b->Marken(35)->AnzMarken(), 0);
     EXPECT_EQ(r.AnzMarken(l), total);
     EXPECT_EQ(view.tree, l);
+    ASSERT_FALSE(view.messages.isEmpty());
     EXPECT_EQ(view.messages.first(), "Suche läuft...");
     EXPECT_TRUE(view.message.isEmpty());
     EXPECT_TRUE(view.term.isEmpty());

@@ -67,7 +67,9 @@ TEST(frmKlassenTest, EmptyValueOpensWithNothingTickedAndOkWritesNothingElse) {
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("International Classes"));
     EXPECT_EQ(dlg->lblKlassen()->text(), QString());
-    EXPECT_TRUE(child<QLabel>(dlg, "lblKlasse1")->text().startsWith(QStringLiteral("01: Chemicals used in industry")));
+    auto* lblKlasse1 = child<QLabel>(dlg, "lblKlasse1");
+    ASSERT_TRUE(lblKlasse1);
+    EXPECT_TRUE(lblKlasse1->text().startsWith(QStringLiteral("01: Chemicals used in industry")));
     click(dlg, "cmdOK");
     EXPECT_EQ(m.value(1)->text(), QString());
 }
