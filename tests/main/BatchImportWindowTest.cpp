@@ -101,6 +101,7 @@ TEST_P(ImportedJobs, ReadAsTheEditorWritesThemAndRun) {
         EXPECT_TRUE(mask.isValid()) << mask.errorText().toStdString();
         EXPECT_EQ(mask.Suchstring(), job->SuchString());
         QPushButton* finish = editor.findChild<QPushButton*>("cmdWeiter");
+        ASSERT_TRUE(finish) << "cmdWeiter";
         ASSERT_TRUE(finish->isEnabled());
         QTest::mouseClick(finish, Qt::LeftButton);
         EXPECT_EQ(context->batch.Auftrag(1)->Suchmaske_Savestring(), imported);

@@ -135,6 +135,7 @@ protected:
         ASSERT_TRUE(cboListen);
         cboListen->setCurrentIndex(0);
         auto* forms = w<QComboBox>(dlg, "cboAusgabeform");
+        ASSERT_TRUE(forms);
         const int at = forms->findText(datedFormat);
         ASSERT_GE(at, 0) << datedFormat.toStdString();
         forms->setCurrentIndex(at);
@@ -159,14 +160,14 @@ protected:
     QString exportTo(int index, const QString& name) {
         const QString file = out.file(name);
         auto dlg = openPrint(true);
-        auto* cboExportformat = w<QComboBox>(*dlg, "cboExportformat");
-        ASSERT_TRUE(cboExportformat);
-        cboExportformat->setCurrentIndex(index);
+        auto* format = w<QComboBox>(*dlg, "cboExportformat");
+        auto* fileName = w<QLineEdit>(*dlg, "txtFileName");
+        auto* ok = w<QPushButton>(*dlg, "cmdOK");
+        if (!format || !fileName || !ok) return file; // w() named the one missing
+        format->setCurrentIndex(index);
         choose(*dlg);
-        auto* txtFileName = w<QLineEdit>(*dlg, "txtFileName");
-        ASSERT_TRUE(txtFileName);
-        txtFileName->setText(file);
-        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        fileName->setText(file);
+        QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(dlg->result(), QDialog::Accepted) << file.toStdString();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
         return file;
@@ -176,7 +177,7 @@ protected:
     QString previewText() {
         auto dlg = openPrint(false);
         choose(*dlg);
-        return printtest::previewText([&] { QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton); });
+        return printtest::previewText([&] { testsupport::clickOn(w<QPushButton>(*dlg, "cmdVorschau")); });
     }
 
     MemoryTreeSink sink;

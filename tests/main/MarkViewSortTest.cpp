@@ -79,7 +79,8 @@ TEST_F(MarkViewSort, UserDefinedOpensTheOutputFormsAndKeepsThePrintFormat) {
     int page = -1;
     withModal<frmFormatdefinition>([ansicht] { ansicht->setCurrentIndex(0); },
                                    [&page](frmFormatdefinition& d) {
-                                       if (auto* tabs = testsupport::child<QTabBar>(d, "Tab")) page = tabs->currentIndex();
+                                       if (auto* tabs = testsupport::child<QTabBar>(d, "Tab"))
+                                           page = tabs->currentIndex();
                                        d.reject();
                                    });
     formate = before;

@@ -8,6 +8,7 @@
 #include "main/options/frmParameter.h"
 #include "main/print/Ausgabeformen.h"
 #include "main/print/frmPrint.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCheckBox>
@@ -50,6 +51,7 @@ protected:
         withModal<frmParameter>([this] { commands->action("mnuFileOption")->trigger(); },
                                 [&](frmParameter& options) {
                                     auto* tabs = child<QTabBar>(options, "Tab");
+                                    ASSERT_TRUE(tabs);
                                     for (int i = 0; i < tabs->count(); ++i)
                                         if (tabs->tabText(i).remove(u'&') == modSprache::GetText(4, 13).remove(u'&'))
                                             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
@@ -64,7 +66,7 @@ protected:
                                     path->selectAll();
                                     QTest::keyClick(path, Qt::Key_Delete);
                                     QTest::keyClicks(path, folder);
-                                    QTest::mouseClick(child<QPushButton>(options, "cmdOK"), Qt::LeftButton);
+                                    testsupport::clickOn(child<QPushButton>(options, "cmdOK"));
                                 });
     }
 
@@ -93,7 +95,7 @@ TEST_F(PrintDialogMemory, TheOptionsExportFormatReachesTheExportDialogAtOnce) {
                                     auto* cboExportformat = child<QComboBox>(options, "cboExportformat");
                                     ASSERT_TRUE(cboExportformat);
                                     cboExportformat->setCurrentIndex(c.entry);
-                                    QTest::mouseClick(child<QPushButton>(options, "cmdOK"), Qt::LeftButton);
+                                    testsupport::clickOn(child<QPushButton>(options, "cmdOK"));
                                 });
         ASSERT_EQ(param.ExportFormat(), print::exportformat(c.entry).code);
         openDialog("mnuFileExport", [&c](print::frmPrint& dlg) {
@@ -117,7 +119,7 @@ TEST_F(PrintDialogMemory, TheOptionsExportFolderReachesTheExportDialogAtOnce) {
         auto* txtFileName = child<QLineEdit>(dlg, "txtFileName");
         ASSERT_TRUE(txtFileName);
         before = txtFileName->text();
-        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
     });
     ASSERT_FALSE(before.isEmpty());
     const struct {
@@ -144,7 +146,7 @@ TEST_F(PrintDialogMemory, TheOptionsExportFolderReachesTheExportDialogAtOnce) {
                       dir.file(QString::fromUtf8(c.file)).toStdString());
             if (c.entry == 1)
                 testsupport::screenshot(&dlg, QStringLiteral("frmPrint_export_folder_from_options"));
-            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+            testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
         });
     }
     // A file name the user typed in the folder the options keep is proposed again.
@@ -153,14 +155,14 @@ TEST_F(PrintDialogMemory, TheOptionsExportFolderReachesTheExportDialogAtOnce) {
         auto* txtFileName = child<QLineEdit>(dlg, "txtFileName");
         ASSERT_TRUE(txtFileName);
         txtFileName->setText(own);
-        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
     });
     setExportOptions(0, dir.file("Exporte alt"));
     openDialog("mnuFileExport", [&](print::frmPrint& dlg) {
         auto* txtFileName = child<QLineEdit>(dlg, "txtFileName");
         ASSERT_TRUE(txtFileName);
         EXPECT_EQ(txtFileName->text().toStdString(), own.toStdString());
-        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
     });
 }
 
@@ -186,6 +188,7 @@ TEST_F(PrintDialogMemory, TheSecondOpeningKeepsTheOutputFormAndTheAnswers) {
         int count = -1;
         openDialog(c.command, [&](print::frmPrint& dlg) {
             auto* forms = child<QComboBox>(dlg, "cboAusgabeform");
+            ASSERT_TRUE(forms);
             ASSERT_GE(forms->count(), 3);
             // Another form than the one shown, and the unanswered marks' tick turned over.
             const int other = forms->currentIndex() == 1 ? 2 : 1;
@@ -196,7 +199,7 @@ TEST_F(PrintDialogMemory, TheSecondOpeningKeepsTheOutputFormAndTheAnswers) {
             ohne->setChecked(!ohne->isChecked());
             ohneTicked = ohne->isChecked();
             count = dlg.PrintCount();
-            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+            testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
         });
         ASSERT_FALSE(form.isEmpty());
         openDialog(c.command, [&](print::frmPrint& dlg) {
@@ -209,7 +212,7 @@ TEST_F(PrintDialogMemory, TheSecondOpeningKeepsTheOutputFormAndTheAnswers) {
             EXPECT_EQ(dlg.PrintCount(), count);
             testsupport::screenshot(&dlg, QStringLiteral("frmPrint_second_%1_%2")
                                               .arg(QLatin1String(c.language), QLatin1String(c.command + 7)));
-            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+            testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
         });
         // The settings keep the form for the next run.
         EXPECT_EQ(param.PrtAusgabeForm(), form);

@@ -58,7 +58,8 @@ TEST_F(ProgramDetails, ViennaPickerListsTheEditionsGroupsAndFindsStern) {
                                QTest::keyClick(picker.Tree(), Qt::Key_F1);
                                QCoreApplication::processEvents();
                                QTextBrowser* help = testsupport::waitForWindow<QTextBrowser>(
-                                   "the help window", [](QTextBrowser& w) { return w.objectName() == "HelpWindow"; });
+                                   "the help window",
+                                   [](QTextBrowser& w) { return w.objectName() == "HelpWindow"; });
                                ASSERT_NE(help, nullptr);
                                EXPECT_TRUE(help->source().toString().endsWith("VantrelDE/Bildklassen.htm"))
                                    << help->source().toString().toStdString();
@@ -233,6 +234,7 @@ TEST_F(ProgramDetails, SearchRowsShowTheirWholeFieldCaptionInBothLanguages) {
                 const int needed = field->fontMetrics().horizontalAdvance(wanted);
                 EXPECT_GE(field->width(), needed + 20) << sprache;
                 auto* op = row->findChild<QComboBox*>("cboOperator");
+                ASSERT_TRUE(op) << "cboOperator";
                 EXPECT_GE(op->x(), field->geometry().right()) << "the operator follows the field";
             }
             EXPECT_TRUE(seen) << sprache;

@@ -79,6 +79,7 @@ TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(dialog->presenter().Step, 2) << "the presearch page";
     auto* list = child<QTreeWidget>("lwErgebnis");
+    ASSERT_TRUE(list);
     ASSERT_GE(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->headerItem()->text(2), "Anzahl");
     testsupport::screenshot(dialog.get(), "search_step2_presearch");
@@ -95,7 +96,7 @@ TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
     const qint32 allWords = lblAnzGesamt->text().toInt();
 
     // Back to the word list, untick the similar word with the most hits, search again.
-    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdZurück"));
     ASSERT_EQ(dialog->presenter().Step, 2);
     int pick = -1;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -109,8 +110,6 @@ TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(dialog->presenter().Step, 3);
     testsupport::screenshot(dialog.get(), "search_step3_overview");
-    auto* lblAnzGesamt = child<QLabel>("lblAnzGesamt");
-    ASSERT_TRUE(lblAnzGesamt);
     const qint32 fewer = lblAnzGesamt->text().toInt();
     EXPECT_LT(fewer, allWords) << "the unticked word's hits are gone";
     EXPECT_EQ(rowCaptions(), (QStringList{"Deutsche Marken", "Internationale Marken", "Gemeinschaftsmarken",
@@ -153,7 +152,7 @@ TEST_F(SearchDialog, CancelMidRunKeepsTheDialogAndTheFinishedRegisters) {
         if (!labels.isEmpty() && !labels.first()->text().isEmpty()) {
             watcher.stop();
             shown = labels.first()->text().toInt();
-            QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+            testsupport::clickOn(child<QPushButton>("cmdCancel"));
         }
     });
     watcher.start();
@@ -182,8 +181,8 @@ TEST_F(SearchDialog, SavedDefaultReturnsAfterARestart) {
     tabs->setCurrentIndex(2);
     registers({"CH"});
     dialog->ctlSearch()->model().Eingabezeile(1)->TextSet("SONNE");
-    QTest::mouseClick(child<QPushButton>("cmdSaveAsDefault"), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdSaveAsDefault"));
+    testsupport::clickOn(child<QPushButton>("cmdCancel"));
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();
     hvx::searchMemory() = {}; // a new program run

@@ -2,6 +2,7 @@
 
 #include "MergeFixture.h"
 #include "platform/ErrorPrompt.h"
+#include "support/Lookup.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -50,9 +51,10 @@ TEST(frmZusammenfuegenTest, ARemovedListIsNotOfferedAndOneEntryCannotMerge) {
     ScriptedPrompt prompt;
     frmZusammenfuegen dlg(r, prompt, "DE", {});
     auto* cbo2 = child<QComboBox>(dlg, "cboListe2");
+    ASSERT_TRUE(cbo2);
     EXPECT_EQ(cbo2->count(), 1);
     EXPECT_EQ(cbo2->currentIndex(), -1);
-    QTest::mouseClick(child<QCheckBox>(dlg, "chkB"), Qt::LeftButton);
+    testsupport::clickOn(child<QCheckBox>(dlg, "chkB"));
     auto* cmdOK = child<QPushButton>(dlg, "cmdOK");
     ASSERT_TRUE(cmdOK);
     EXPECT_FALSE(cmdOK->isEnabled());
@@ -69,6 +71,7 @@ TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
     auto* name = child<QLineEdit>(dlg, "txtErgebnisliste");
     auto* cbo1 = child<QComboBox>(dlg, "cboListe1");
     auto* cbo2 = child<QComboBox>(dlg, "cboListe2");
+    ASSERT_TRUE(ok && name && cbo1 && cbo2);
     EXPECT_EQ(cbo1->itemText(2), QStringLiteral("3. Drei"));
     EXPECT_EQ(cbo2->currentText(), QStringLiteral("2. Zwei"));
     EXPECT_EQ(name->text(), QStringLiteral("New result"));
@@ -77,6 +80,7 @@ TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
     // A click at two fifths of the picture ticks B, at three fifths C; a second click
     // on C clears it again.
     QWidget* picture = child<QWidget>(dlg, "Picture1");
+    ASSERT_TRUE(picture);
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 5 * 2, 60));
     auto* chkB = child<QCheckBox>(dlg, "chkB");
     ASSERT_TRUE(chkB);
@@ -96,12 +100,13 @@ TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
     cbo2->setCurrentIndex(0);
     EXPECT_FALSE(ok->isEnabled());
     cbo2->setCurrentIndex(1);
-    QTest::mouseClick(child<QCheckBox>(dlg, "chkB"), Qt::LeftButton);
+    testsupport::clickOn(child<QCheckBox>(dlg, "chkB"));
     EXPECT_FALSE(ok->isEnabled());
 
     // The sort options follow the sort box.
     auto* sort = child<QCheckBox>(dlg, "chkSort");
     auto* byRegNr = child<QRadioButton>(dlg, "optSortRegNr");
+    ASSERT_TRUE(sort && byRegNr);
     EXPECT_FALSE(byRegNr->isEnabled());
     QTest::mouseClick(sort, Qt::LeftButton, {}, QPoint(8, sort->height() / 2));
     EXPECT_TRUE(byRegNr->isEnabled());
@@ -116,23 +121,21 @@ TEST(frmZusammenfuegenTest, MergePressedBuildsTheListAndCloses) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ergebnisse verknüpfen"));
-    QTest::mouseClick(child<QCheckBox>(dlg, "chkB"), Qt::LeftButton);
+    testsupport::clickOn(child<QCheckBox>(dlg, "chkB"));
     testsupport::screenshot(&dlg, QStringLiteral("frmZusammenfuegen_DE"));
 
     // List 3 shares nothing with list 1: the message, the dialog stays, no list is added.
     auto* cboListe2 = child<QComboBox>(dlg, "cboListe2");
     ASSERT_TRUE(cboListe2);
     cboListe2->setCurrentIndex(2);
-    QTest::mouseClick(child<QPushButton>(dlg, "cmdOK"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(dlg, "cmdOK"));
     EXPECT_EQ(dlg.lastOutcome().end, ModMerge::End::StoppedByMessage);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(r.AnzListen(), 3);
     EXPECT_EQ(prompt.requests().size(), 1);
 
-    auto* cboListe2 = child<QComboBox>(dlg, "cboListe2");
-    ASSERT_TRUE(cboListe2);
     cboListe2->setCurrentIndex(1);
-    QTest::mouseClick(child<QPushButton>(dlg, "cmdOK"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(dlg, "cmdOK"));
     EXPECT_EQ(dlg.lastOutcome().end, ModMerge::End::Merged);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);

@@ -74,6 +74,7 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(p.Step, 2);
     auto* list = child<QTreeWidget>("lwErgebnis");
+    ASSERT_TRUE(list);
     std::map<int, QTreeWidgetItem*> byEntry;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         byEntry[p.view().presearch[size_t(i)].key.mid(1).toInt()] = list->topLevelItem(i);
@@ -183,6 +184,7 @@ TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut
         server->scriptFault(hvx::LiveServer::Fault::Delay, 60000, 1);
         // Every text the bar's tool tip takes, and whether the bar showed.
         auto* pbSearch = child<QProgressBar>("pbSearch");
+        ASSERT_TRUE(pbSearch);
         QStringList tips, barTexts;
         bool barShown = false;
         EventWatch watch([&](QEvent* e) {
@@ -338,7 +340,7 @@ TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
         EXPECT_TRUE(weiter()->isEnabled());
 
         // Back and on again with the same query shows the run's overview once more.
-        QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>("cmdZurück"));
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_EQ(p.Step, 3);
         EXPECT_EQ(lblSuche->text().toStdString(), status);
@@ -432,7 +434,7 @@ TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
         auto* cmdZurück = child<QPushButton>("cmdZurück");
         ASSERT_TRUE(cmdZurück);
         ASSERT_TRUE(cmdZurück->isEnabled());
-        if (search == 1) QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        if (search == 1) testsupport::clickOn(child<QPushButton>("cmdZurück"));
     }
     const qint32 local = p.search().CountBestand(15) + p.search().CountBestand(55);
     ASSERT_GT(local, 0);

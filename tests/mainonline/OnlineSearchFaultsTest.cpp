@@ -354,7 +354,7 @@ TEST_F(OnlineFaults, CancelAfterAConfirmedOrderAsksNamingTheAmountAndThePaidHits
 
     // Cancel asks, naming the amount; No keeps the dialog and its hits.
     prompts.prompt->queue(hvx::PromptAnswer::No);
-    QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdCancel"));
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
     const hvx::PromptRequest& question = prompts.prompt->requests().first();
     EXPECT_EQ(question.buttons, hvx::PromptButtons::YesNo);
@@ -366,7 +366,7 @@ TEST_F(OnlineFaults, CancelAfterAConfirmedOrderAsksNamingTheAmountAndThePaidHits
 
     // Back and Next again: the same search is not asked for or paid again.
     const qsizetype asked = server->requests().size();
-    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdZurück"));
     bool paymentShown = false;
     takeShortFormat([&] { paymentShown = true; });
     QTest::mouseClick(weiter(), Qt::LeftButton);
@@ -374,7 +374,7 @@ TEST_F(OnlineFaults, CancelAfterAConfirmedOrderAsksNamingTheAmountAndThePaidHits
     EXPECT_EQ(server->requests().size(), asked);
     // Back, a register less, Next: the search runs again, and the register already bought
     // comes from this dialog's orders, without a question, a request or a charge.
-    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdZurück"));
     registers({"DE"}, true);
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(p.Step, 3);
@@ -417,7 +417,7 @@ TEST_F(OnlineFaults, TheCancelQuestionAfterPaymentInTheProgramsBox) {
             boxText = box.text();
             testsupport::screenshot(&box, QString("frmSearch_cancel_after_payment_%1").arg(language));
         });
-        QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>("cmdCancel"));
         hvx::setErrorPrompt(old);
         EXPECT_FALSE(boxText.isEmpty());
         EXPECT_TRUE(dialog->isVisible()) << "No keeps the dialog and its paid hits";
@@ -434,6 +434,7 @@ TEST_F(OnlineFaults, AFinishedSearchKeepsItsTabsOff) {
     open();
     frmSearch& p = dialog->presenter();
     auto* tabs = dialog->findChild<QTabBar*>("TabSearch");
+    ASSERT_TRUE(tabs) << "TabSearch";
     for (const char* word : {"MAURER", "XQZYW"}) {
         SCOPED_TRACE(word);
         tabs->setCurrentIndex(1);
@@ -448,8 +449,8 @@ TEST_F(OnlineFaults, AFinishedSearchKeepsItsTabsOff) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         EXPECT_EQ(p.Step, 3);
         EXPECT_EQ(tabs->currentIndex(), 1);
-        QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
-        if (p.Step == 2) QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>("cmdZurück"));
+        if (p.Step == 2) testsupport::clickOn(child<QPushButton>("cmdZurück"));
         EXPECT_TRUE(tabs->isEnabled());
     }
 }

@@ -67,7 +67,8 @@ void fillSwitchRows(hvx::MaskModel& m, const SwitchCase& c) {
 struct OnlineSwitch : RecordingDialog {
     hvx::MaskModel& dialogMask(const SwitchCase& c) {
         open();
-        if (auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch")) tabs->setCurrentIndex(2); // professional
+        if (auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch"))
+            tabs->setCurrentIndex(2); // professional
         hvx::MaskModel& m = dialog->ctlSearch()->model();
         m.setBestand("DE", true);
         fillSwitchRows(m, c);
@@ -259,6 +260,7 @@ TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocal
                 EXPECT_TRUE(l->toolTip().startsWith(shown)) << l->text().toStdString();
             }
             QLabel* box = child<QLabel>("lblSuche");
+            ASSERT_TRUE(box);
             EXPECT_TRUE(box->text().endsWith(reason)) << box->text().toStdString();
             EXPECT_GE(box->height(), box->heightForWidth(box->width())) << box->text().toStdString();
             if (c.fault == ClosedMidBody)

@@ -143,8 +143,10 @@ TEST_F(frmParameterTest, ProxyAndFirewallFieldsFollowTheirBoxes) {
     auto dialog = open();
     dialog->selectTab(5);
     auto* chkProxy = child<QCheckBox>(*dialog, "chkProxy");
+    ASSERT_TRUE(chkProxy);
     auto* chkUseWinInet = child<QCheckBox>(*dialog, "chkUseWinInet");
     auto* chkFirewall = child<QCheckBox>(*dialog, "chkFirewall");
+    ASSERT_TRUE(chkFirewall);
     for (const auto& c : cases) {
         // Clicked as the user would, in the order proxy, system, firewall.
         if (chkProxy->isChecked() != c.proxy) tick(chkProxy);
@@ -156,9 +158,10 @@ TEST_F(frmParameterTest, ProxyAndFirewallFieldsFollowTheirBoxes) {
         if (chkFirewall->isChecked() != c.firewall) tick(chkFirewall);
         const QString tag = QStringLiteral("%1%2%3").arg(c.proxy).arg(c.system).arg(c.firewall);
         for (const QString& name : proxy) {
-            auto* field = dialog->findChild<QLineEdit*>(name);
+            auto* field = testsupport::child<QLineEdit>(*dialog, name);
+            auto* label = testsupport::child<QLabel>(*dialog, QString(name).replace(0, 3, QStringLiteral("lbl")));
+            ASSERT_TRUE(field && label) << tag.toStdString();
             EXPECT_EQ(field->isEnabled(), c.proxyFields) << (tag + name).toStdString();
-            auto* label = dialog->findChild<QLabel*>(QString(name).replace(0, 3, QStringLiteral("lbl")));
             EXPECT_EQ(label->palette().color(QPalette::WindowText),
                       QPalette().color(c.proxyFields ? QPalette::WindowText : QPalette::Dark))
                 << (tag + name).toStdString();
@@ -171,6 +174,7 @@ TEST_F(frmParameterTest, ProxyAndFirewallFieldsFollowTheirBoxes) {
             EXPECT_EQ(field->isEnabled(), c.firewallFields) << (tag + name).toStdString();
         }
         auto* typ = child<QComboBox>(*dialog, "cboFirewallTyp");
+        ASSERT_TRUE(typ);
         EXPECT_EQ(typ->isEnabled(), c.firewallFields);
         EXPECT_EQ(typ->palette().color(QPalette::Base), QPalette().color(c.firewallFields ? QPalette::Base : QPalette::Button));
     }
@@ -182,6 +186,7 @@ TEST_F(frmParameterTest, UntickingTheCoverSheetDisablesTheCostsWithoutClearingTh
     dialog->selectTab(3);
     auto* deckblatt = child<QCheckBox>(*dialog, "chkDeckblatt");
     auto* kosten = child<QCheckBox>(*dialog, "chkDeckblattKosten");
+    ASSERT_TRUE(deckblatt && kosten);
     ASSERT_TRUE(deckblatt->isChecked());
     ASSERT_TRUE(kosten->isChecked());
     tick(deckblatt);
@@ -221,12 +226,13 @@ TEST_F(frmParameterTest, FailedCheckStaysOnTheFoldersPageAndCancelStoresNothing)
     txtPrtFooter->setText(QStringLiteral("Geändert"));
     auto* pfad = child<FileEdit>(*dialog, "txtPfadIndex");
     auto* option = child<QRadioButton>(*dialog, "optIndexPfad");
+    ASSERT_TRUE(pfad && option);
     auto* optIndexGO = child<QRadioButton>(*dialog, "optIndexGO");
     ASSERT_TRUE(optIndexGO);
     optIndexGO->setChecked(true);
     pfad->setText(m_dir.path() + QStringLiteral("/export")); // typing selects the folder option
     EXPECT_TRUE(option->isChecked());
-    QTest::mouseClick(child<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(*dialog, "cmdOK"));
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
     EXPECT_EQ(prompts.prompt->requests()[0].text, QStringLiteral("Die Datenquelle für die Vantrel Daten-DVD ist ungültig."));
     EXPECT_TRUE(dialog->isVisible());
@@ -240,13 +246,13 @@ TEST_F(frmParameterTest, FailedCheckStaysOnTheFoldersPageAndCancelStoresNothing)
     ASSERT_TRUE(txtPfadExport);
     txtPfadExport->setText(m_dir.path() + QStringLiteral("/nirgends"));
     dialog->selectTab(4);
-    QTest::mouseClick(child<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(*dialog, "cmdOK"));
     ASSERT_EQ(prompts.prompt->requests().size(), 2);
     EXPECT_EQ(prompts.prompt->requests()[1].text, QStringLiteral("Der Exportpfad ist ungültig."));
     EXPECT_EQ(visiblePage(*dialog), 2);
     EXPECT_EQ(dialog->focusWidget(), txtPfadExport->txtFileName());
 
-    QTest::mouseClick(child<QPushButton>(*dialog, "cmdCancel"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(*dialog, "cmdCancel"));
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(param->IsChanged());
     EXPECT_EQ(param->PrtFooter(), QStringLiteral("Vertraulich"));
@@ -256,9 +262,12 @@ TEST_F(frmParameterTest, FailedCheckStaysOnTheFoldersPageAndCancelStoresNothing)
 TEST_F(frmParameterTest, OkStoresWhatTheUserChanged) {
     auto dialog = open();
     dialog->selectTab(4);
-    QTest::keyClicks(child<QLineEdit>(*dialog, "txtPrtHeader2L"), QStringLiteral("Zeile zwei"));
-    QTest::mouseClick(child<QToolButton>(*dialog, "ribKopfARight"), Qt::LeftButton);
+    auto* header2L = child<QLineEdit>(*dialog, "txtPrtHeader2L");
+    ASSERT_TRUE(header2L);
+    QTest::keyClicks(header2L, QStringLiteral("Zeile zwei"));
+    testsupport::clickOn(child<QToolButton>(*dialog, "ribKopfARight"));
     auto* size = child<QComboBox>(*dialog, "cboPrtHeader1EFontSize");
+    ASSERT_TRUE(size);
     size->setCurrentText(QStringLiteral("7"));
     dialog->selectTab(3);
     auto* cboPrinter = child<QComboBox>(*dialog, "cboPrinter");
@@ -277,7 +286,7 @@ TEST_F(frmParameterTest, OkStoresWhatTheUserChanged) {
     auto* txtTimeout = child<QLineEdit>(*dialog, "txtTimeout");
     ASSERT_TRUE(txtTimeout);
     txtTimeout->setText(QStringLiteral("60"));
-    QTest::mouseClick(child<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(*dialog, "cmdOK"));
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 

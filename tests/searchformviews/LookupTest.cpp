@@ -28,7 +28,8 @@ TEST(Lookup, AChildIsFoundByTypeAndNameAndAMissingOneIsAFailureThatNamesIt) {
     EXPECT_EQ(missing, nullptr);
     // The name alone is not enough: a widget of another kind is not the one looked for.
     QPushButton* button = nullptr;
-    EXPECT_NONFATAL_FAILURE((button = testsupport::child<QPushButton>(form, "lblText")), "no QPushButton named \"lblText\"");
+    EXPECT_NONFATAL_FAILURE((button = testsupport::child<QPushButton>(form, "lblText")),
+                            "no QPushButton named \"lblText\"");
     EXPECT_EQ(button, nullptr);
 }
 
@@ -37,7 +38,8 @@ TEST(Lookup, AWindowThatShowsLaterIsWaitedForAndOneThatNeverShowsFailsInTime) {
     later.setObjectName(QStringLiteral("Later"));
     QTimer::singleShot(50, &later, [&later] { later.show(); });
     const auto named = [](const char* name) {
-        return std::function<bool(QWidget&)>([name](QWidget& w) { return w.objectName() == QLatin1String(name); });
+        return std::function<bool(QWidget&)>(
+            [name](QWidget& w) { return w.objectName() == QLatin1String(name); });
     };
     EXPECT_EQ(testsupport::waitForWindow<QWidget>("the later window", named("Later")), &later);
 
@@ -46,8 +48,9 @@ TEST(Lookup, AWindowThatShowsLaterIsWaitedForAndOneThatNeverShowsFailsInTime) {
     QWidget* found = &never;
     QElapsedTimer waited;
     waited.start();
-    EXPECT_NONFATAL_FAILURE((found = testsupport::waitForWindow<QWidget>("the hidden window", named("Never"), 200)),
-                            "the hidden window did not show within 200 ms");
+    EXPECT_NONFATAL_FAILURE(
+        (found = testsupport::waitForWindow<QWidget>("the hidden window", named("Never"), 200)),
+        "the hidden window did not show within 200 ms");
     EXPECT_EQ(found, nullptr);
     EXPECT_LT(waited.elapsed(), testsupport::hangBound(5000));
 }

@@ -54,6 +54,7 @@ TEST(frmKlassenTest, ClicksOnBoxesShowTheChoiceAndCancelWritesNothing) {
     EXPECT_EQ(dlg->lblKlassen()->text(), QStringLiteral("1, 2"));
     // A click on the heading ticks its box too.
     auto* caption = child<QLabel>(dlg, "lblKlasse3");
+    ASSERT_TRUE(caption);
     QTest::mouseClick(caption, Qt::LeftButton);
     EXPECT_EQ(dlg->lblKlassen()->text(), QStringLiteral("1-3"));
     EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(0, 0, 160));

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -37,8 +38,8 @@ T* child(const QObject* parent, const QString& name) {
     }
     T* found = parent->findChild<T*>(name);
     if (!found)
-        ADD_FAILURE() << "no " << T::staticMetaObject.className() << " named \"" << name.toStdString() << "\" in "
-                      << detail::describe(parent);
+        ADD_FAILURE() << "no " << T::staticMetaObject.className() << " named \"" << name.toStdString()
+                      << "\" in " << detail::describe(parent);
     return found;
 }
 template <class T>
@@ -52,6 +53,16 @@ T* child(const QObject* parent, const char* name) {
 template <class T>
 T* child(const QObject& parent, const char* name) {
     return child<T>(&parent, QString::fromUtf8(name));
+}
+
+// A left click on `w` as the user makes it; a failure, where QTest would abort the whole
+// test program, when the lookup that gave `w` found nothing.
+inline void clickOn(QWidget* w) {
+    if (!w) {
+        ADD_FAILURE() << "nothing to click on";
+        return;
+    }
+    QTest::mouseClick(w, Qt::LeftButton);
 }
 
 // The first visible top-level window of type T that `match` accepts (any, without one),
