@@ -285,6 +285,7 @@ TEST_F(BatchEditor, ClearAllNamesNoFileAndStartsTheNextSearchAsTyped) {
     QTest::mouseClick(e->cmdClearAll(), Qt::LeftButton);
     // No name from what the later rows held while the first was already empty.
     EXPECT_EQ(e->txtAusgabe()->text(), "");
+    ASSERT_FALSE(rows(*e).isEmpty());
     EXPECT_EQ(rows(*e)[0], "|MAR|=|");
     type(*e, 1, "Mond");
     EXPECT_TRUE(e->lblSuche()->text().startsWith("MAR = 'MOND'")) << e->lblSuche()->text().toStdString();
@@ -337,6 +338,7 @@ TEST_F(BatchEditor, MaskSetUpAndItsSources) {
         searchMemory().colSucheP = {"1|0|0|0|0|DE IR ", "|MAR|=|ROT", "0|MAR|=|GRÜN"};
         auto e = open();
         const QStringList r = rows(*e);
+        ASSERT_GE(r.size(), 2) << r.join(u'/').toStdString();
         EXPECT_EQ(r[0], "|MAR|=|ROT");
         EXPECT_EQ(r[1], "0|MAR|=|GRÜN");
         EXPECT_EQ(r.mid(2), asMask({}).mid(2)) << "rows after the memory's keep the set-up's";

@@ -14,6 +14,7 @@
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "support/Lookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +101,7 @@ TEST_P(ImportedJobs, ReadAsTheEditorWritesThemAndRun) {
         EXPECT_TRUE(mask.isValid()) << mask.errorText().toStdString();
         EXPECT_EQ(mask.Suchstring(), job->SuchString());
         QPushButton* finish = editor.findChild<QPushButton*>("cmdWeiter");
+        ASSERT_TRUE(finish) << "cmdWeiter";
         ASSERT_TRUE(finish->isEnabled());
         QTest::mouseClick(finish, Qt::LeftButton);
         EXPECT_EQ(context->batch.Auftrag(1)->Suchmaske_Savestring(), imported);
@@ -180,7 +182,9 @@ TEST_F(BatchImportWindow, ARelativeFileNameLandsBesidePath) {
         EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << prompts.prompt->requests().value(0).text.toStdString();
         EXPECT_EQ(context->batch.FileName(), c.written);
         EXPECT_TRUE(QFile::exists(c.written));
-        EXPECT_EQ(w->findChild<QLabel*>("lblProjektPfad")->text(), work.file("imp"));
+        auto* projektPfad = testsupport::child<QLabel>(*w, "lblProjektPfad");
+        ASSERT_TRUE(projektPfad);
+        EXPECT_EQ(projektPfad->text(), work.file("imp"));
     }
     EXPECT_TRUE(QDir(work.file("start")).entryList(QDir::Files).isEmpty()) << "nothing in the start folder";
     EXPECT_FALSE(QFile::exists(work.file("Achtzig.vtp")));

@@ -167,6 +167,7 @@ TEST_F(BatchListeTest, FailedAndUnrunJobs) {
     prompts.prompt->clear();
     prompts.prompt->queue(PromptAnswer::Yes);
     c.LoadBatchErgebnis(2);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
     EXPECT_TRUE(prompts.prompt->requests()[0].text.startsWith("Die Recherche \"Neu.vtr\" wurde bisher"));
     EXPECT_EQ(calls, QStringList{"batch"}); // switched to the batch window
     c.LoadBatchErgebnis(7); // no such job

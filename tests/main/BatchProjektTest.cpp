@@ -8,6 +8,7 @@
 #include "main/core/clsParam.h"
 #include "main/options/FileEdit.h"
 #include "platform/Ansi.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
@@ -59,7 +60,9 @@ TEST_F(BatchProjekt, ProposesAFreeNameInBothLanguages) {
     EXPECT_EQ(d->txtName()->selectedText(), "Projekt 3") << "typing replaces the proposal";
     EXPECT_EQ(d->txtPfad()->Text(), dir.path());
     EXPECT_EQ(d->lblFileName()->text(), dir.path() + "/Projekt 3");
-    EXPECT_EQ(d->findChild<QLabel*>("lblHeader")->text(), "Vantrel-Batch-Projekt erstellen");
+    auto* header = testsupport::child<QLabel>(*d, "lblHeader");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), "Vantrel-Batch-Projekt erstellen");
     EXPECT_TRUE(d->cmdOK()->isEnabled());
     testsupport::screenshot(d.get(), "batch_project_DE");
 

@@ -114,6 +114,7 @@ TEST_F(BatchRun, EveryActiveJobWritesTheHitsOfTheSearchObject) {
 
     EXPECT_EQ(view.overall.mid(0, 4), (QList<int>{25, 50, 75, 100}));
     EXPECT_EQ(view.running, (QList<bool>{true, false}));
+    ASSERT_FALSE(view.status3.isEmpty());
     EXPECT_EQ(view.status3.first(), "Gesamt");
     EXPECT_TRUE(view.status1.contains("Suchen...") && view.status1.contains("Lesen...") &&
                 view.status1.contains("Speichern..."));

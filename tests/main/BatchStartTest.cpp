@@ -17,6 +17,7 @@
 #include "searchform/views/ctlSuchmaske2.h"
 #include "searchform/views/ctlSuchzeile2.h"
 #include "result/model/clsResult.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 #include <QToolBar>
@@ -177,15 +178,18 @@ TEST(BatchStart, ProjectJobsRunsAndTheEnd) {
     EXPECT_EQ(batch.FileName(), dir.file("Wache.vtp"));
     ASSERT_EQ(batch.Count(), 3);
     ASSERT_EQ(w->lwSuche()->topLevelItemCount(), 3);
-    EXPECT_EQ(w->findChild<QLabel*>("lblProjektname")->text(), "Wache");
+    auto* projektname = testsupport::child<QLabel>(*w, "lblProjektname");
+    ASSERT_TRUE(projektname);
+    EXPECT_EQ(projektname->text(), "Wache");
 
     // Run all.
     w->tool("ID_Batchstarten")->trigger();
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(batch.Auftrag(k)->Erfolgreich()) << k << batch.Auftrag(k)->ErrorDescription().toStdString();
     EXPECT_EQ(batch.Auftrag(kZwoelf)->AnzahlErgebnisse(), 12);
     QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, kZwoelf));
-    EXPECT_TRUE(w->findChild<QLabel*>("lblStatus")->text().contains("Es wurden 12 Ergebnisse gefunden."))
-        << w->findChild<QLabel*>("lblStatus")->text().toStdString();
+    auto* status = testsupport::child<QLabel>(*w, "lblStatus");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().contains("Es wurden 12 Ergebnisse gefunden.")) << status->text().toStdString();
     testsupport::screenshot(w, "batch_run_DE");
 
     // A second run, stopped while its first job runs: the other result files stay away.

@@ -8,6 +8,7 @@
 #include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
 #include "main/core/DialogPrompt.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/TextFit.h"
 
 #include <QAction>
@@ -135,6 +136,7 @@ TEST_F(BatchWindow, JobListAndToolStates) {
     batch().Auftrag(5)->setActive(false);
     auto w = open();
     EXPECT_EQ(column(*w, 1), (QStringList{"1", "2", "3", "4", "5"}));
+    ASSERT_FALSE(column(*w, 2).isEmpty());
     EXPECT_EQ(column(*w, 2)[0], "DE,IR, LiveUpdate");
     EXPECT_EQ(column(*w, 5), (QStringList{"", "05.03.2024 09:30:15 - Erfolgreich", "01.04.2024 - Erfolgreich",
                                           "06.03.2024 08:00:00 - Fehler 5", "06.03.2024 08:00:00 - Fehler 5"}));
@@ -172,7 +174,9 @@ TEST_F(BatchWindow, JobListAndToolStates) {
             EXPECT_EQ(w->tool(QString::fromUtf8(id))->isEnabled(), c.jobs) << id;
         EXPECT_EQ(w->tool("ID_VANTREL")->isEnabled(), c.success);
         EXPECT_FALSE(w->tool("ID_Active")->isChecked());
-        EXPECT_EQ(w->findChild<QLabel*>("lblProjektname")->text(), c.named ? "Wache" : "");
+        auto* projektname = testsupport::child<QLabel>(*w, "lblProjektname");
+        ASSERT_TRUE(projektname);
+        EXPECT_EQ(projektname->text(), c.named ? "Wache" : "");
     }
 }
 
@@ -190,8 +194,11 @@ TEST_F(BatchWindow, PopupAndDeleteQuestion) {
     w->presenter().FillLW();
     w->preparePopup(rowPoint(*w, 2));
     for (QAction* a : w->popup()->actions()) EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
-    EXPECT_FALSE(w->popup()->findChild<QAction*>("mnuActive")->isChecked());
-    EXPECT_TRUE(w->popup()->findChild<QAction*>("mnuBearbeiten")->font().bold());
+    auto* active = testsupport::child<QAction>(w->popup(), "mnuActive");
+    auto* bearbeiten = testsupport::child<QAction>(w->popup(), "mnuBearbeiten");
+    ASSERT_TRUE(active && bearbeiten);
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_TRUE(bearbeiten->font().bold());
     EXPECT_EQ(w->popup()->defaultAction()->objectName(), "mnuBearbeiten");
     EXPECT_EQ(w->presenter().selectedRow(), 2);
     shoot(*w, "batch_window_popup");
@@ -228,9 +235,11 @@ TEST_F(BatchWindow, RunAllAndStopAfterTheRunningJob) {
     EXPECT_TRUE(w->tool("ID_VANTREL")->isEnabled());
     w->lwSuche()->setCurrentItem(w->lwSuche()->topLevelItem(0));
     QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 1));
-    EXPECT_TRUE(w->findChild<QLabel*>("lblStatus")->text().contains(
+    auto* status = testsupport::child<QLabel>(*w, "lblStatus");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().contains(
         QStringLiteral("Es wurden %1 Ergebnisse gefunden.").arg(batch().Auftrag(1)->AnzahlErgebnisse())))
-        << w->findChild<QLabel*>("lblStatus")->text().toStdString();
+        << status->text().toStdString();
 
     // A second run, stopped with the button while the first job runs.
     for (int k = 1; k <= 3; ++k) batch().Auftrag(k)->setErfolgreich(false);
@@ -240,7 +249,8 @@ TEST_F(BatchWindow, RunAllAndStopAfterTheRunningJob) {
         old();
         if (!pressed && w->presenter().BatchRunning() && w->stopButton()->isEnabled()) {
             pressed = true;
-            EXPECT_FALSE(w->findChild<QToolBar*>()->isEnabled());
+            const QToolBar* tools = w->findChild<QToolBar*>();
+            EXPECT_TRUE(tools && !tools->isEnabled()) << "the tool bar is off during a run";
             w->reject();
             closedDuringRun = !w->isVisible();
             w->stopButton()->click();
@@ -251,7 +261,9 @@ TEST_F(BatchWindow, RunAllAndStopAfterTheRunningJob) {
     EXPECT_FALSE(closedDuringRun) << "the window refuses to close during a run";
     EXPECT_TRUE(batch().Auftrag(1)->Erfolgreich());
     EXPECT_FALSE(batch().Auftrag(2)->Erfolgreich()) << "the run ended after the running job";
-    EXPECT_TRUE(w->findChild<QToolBar*>()->isEnabled());
+    const QToolBar* tools = w->findChild<QToolBar*>();
+    ASSERT_TRUE(tools) << "no tool bar";
+    EXPECT_TRUE(tools->isEnabled());
 
     w->tool("ID_VANTREL")->trigger();
     EXPECT_TRUE(w->presenter().ErgebnisseUebernehmen());
@@ -275,7 +287,9 @@ TEST_F(BatchWindow, DefaultSizeAfterARunInBothLanguages) {
         w->tool("ID_Batchstarten")->trigger();
         ASSERT_EQ(column(*w, 5), (QStringList{c.status, c.status, c.status}));
         QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 1));
-        const QString label = w->findChild<QLabel*>("lblStatus")->text();
+        auto* status = testsupport::child<QLabel>(*w, "lblStatus");
+        ASSERT_TRUE(status);
+        const QString label = status->text();
         EXPECT_TRUE(label.contains(QString::fromLatin1(c.status).section(" - ", 0, 0))) << label.toStdString();
         // The status column shows its text whole, inside the list.
         const QFontMetrics metrics(w->lwSuche()->font());
@@ -307,7 +321,9 @@ TEST_F(BatchWindow, RunTimesOnTheOneClockInBothLanguages) {
         auto w = open();
         EXPECT_EQ(column(*w, 5), (QStringList{"", c.status}));
         QTest::mouseClick(w->lwSuche()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 2));
-        const QString label = w->findChild<QLabel*>("lblStatus")->text();
+        auto* status = testsupport::child<QLabel>(*w, "lblStatus");
+        ASSERT_TRUE(status);
+        const QString label = status->text();
         const QString when = QString::fromLatin1(c.status).section(" - ", 0, 0);
         EXPECT_TRUE(label.contains(when)) << label.toStdString();
         EXPECT_FALSE(label.contains("AM") || label.contains("PM")) << label.toStdString();

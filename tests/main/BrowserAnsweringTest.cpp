@@ -8,6 +8,7 @@
 #include "main/core/ModMain_Datei.h"
 #include "main/mainwindow/TreeWidgetView.h"
 #include "searchform/views/TreeWidgetSink.h"
+#include "support/Lookup.h"
 #include "support/Screenshot.h"
 #include "support/TextFit.h"
 
@@ -183,7 +184,8 @@ TEST_F(BrowserAnsweringTest, TheAnswerAllButtonsShowTheirLetterOnTheirColour) {
         }
         QApplication::setStyle(appStyle);
         for (const auto& button : buttons)
-            header->findChild<QPushButton*>(QString::fromLatin1(button.name))->setFont(QFont());
+            if (auto* face = testsupport::child<QPushButton>(header, QString::fromLatin1(button.name)))
+                face->setFont(QFont());
     }
 }
 

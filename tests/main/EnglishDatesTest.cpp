@@ -25,6 +25,7 @@
 #include "platform/OleDate.h"
 #include "result/model/clsDefinitionen.h"
 #include "result/render/RtfReader.h"
+#include "support/Lookup.h"
 #include "support/SampleResult.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
@@ -130,15 +131,28 @@ protected:
     // List 1's marks answered "Yes", in the program's list format with the date columns,
     // in English, with the cover sheet.
     void choose(frmPrint& dlg) {
-        w<QComboBox>(dlg, "cboListen")->setCurrentIndex(0);
+        auto* cboListen = w<QComboBox>(dlg, "cboListen");
+        ASSERT_TRUE(cboListen);
+        cboListen->setCurrentIndex(0);
         auto* forms = w<QComboBox>(dlg, "cboAusgabeform");
+        ASSERT_TRUE(forms);
         const int at = forms->findText(datedFormat);
         ASSERT_GE(at, 0) << datedFormat.toStdString();
         forms->setCurrentIndex(at);
-        w<QComboBox>(dlg, "cboDruckSprache")->setCurrentIndex(1);
-        w<QCheckBox>(dlg, "chkDeckblatt")->setChecked(true);
-        w<QCheckBox>(dlg, "chkJa")->setChecked(true);
-        for (const char* box : {"chkNein", "chkUnsicher", "chkUnbeantwortete"}) w<QCheckBox>(dlg, box)->setChecked(false);
+        auto* cboDruckSprache = w<QComboBox>(dlg, "cboDruckSprache");
+        ASSERT_TRUE(cboDruckSprache);
+        cboDruckSprache->setCurrentIndex(1);
+        auto* chkDeckblatt = w<QCheckBox>(dlg, "chkDeckblatt");
+        ASSERT_TRUE(chkDeckblatt);
+        chkDeckblatt->setChecked(true);
+        auto* chkJa = w<QCheckBox>(dlg, "chkJa");
+        ASSERT_TRUE(chkJa);
+        chkJa->setChecked(true);
+        for (const char* box : {"chkNein", "chkUnsicher", "chkUnbeantwortete"}) {
+            auto* unticked = w<QCheckBox>(dlg, box);
+            ASSERT_TRUE(unticked);
+            unticked->setChecked(false);
+        }
     }
 
     // The export file of format `index` (0 PDF, 1 rich text, 2 HTML, 3 workbook) as the
@@ -146,10 +160,14 @@ protected:
     QString exportTo(int index, const QString& name) {
         const QString file = out.file(name);
         auto dlg = openPrint(true);
-        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(index);
+        auto* format = w<QComboBox>(*dlg, "cboExportformat");
+        auto* fileName = w<QLineEdit>(*dlg, "txtFileName");
+        auto* ok = w<QPushButton>(*dlg, "cmdOK");
+        if (!format || !fileName || !ok) return file; // w() named the one missing
+        format->setCurrentIndex(index);
         choose(*dlg);
-        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
-        QTest::mouseClick(w<QPushButton>(*dlg, "cmdOK"), Qt::LeftButton);
+        fileName->setText(file);
+        QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(dlg->result(), QDialog::Accepted) << file.toStdString();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
         return file;
@@ -159,7 +177,7 @@ protected:
     QString previewText() {
         auto dlg = openPrint(false);
         choose(*dlg);
-        return printtest::previewText([&] { QTest::mouseClick(w<QPushButton>(*dlg, "cmdVorschau"), Qt::LeftButton); });
+        return printtest::previewText([&] { testsupport::clickOn(w<QPushButton>(*dlg, "cmdVorschau")); });
     }
 
     MemoryTreeSink sink;
@@ -295,7 +313,8 @@ TEST_F(EnglishDates, EveryPlaceAUserReadsADateWritesItDayFirst) {
              QTreeWidget* jobs = batchWindow.lwSuche();
              if (jobs->topLevelItemCount() < 1) return QString();
              QTest::mouseClick(jobs->viewport(), Qt::LeftButton, {}, jobs->visualItemRect(jobs->topLevelItem(0)).center());
-             return jobs->topLevelItem(0)->text(5) + u'\n' + batchWindow.findChild<QLabel*>("lblStatus")->text();
+             const QLabel* status = testsupport::child<QLabel>(batchWindow, "lblStatus");
+             return jobs->topLevelItem(0)->text(5) + u'\n' + (status ? status->text() : QString());
          },
          {kDayFirst + QStringLiteral(" 09:30:00 - Successful"), kDayFirst + QStringLiteral(" 09:30:00")},
          2},
@@ -362,7 +381,9 @@ TEST_F(EnglishDates, CoverSheetBesideTheOptionsStatus) {
     EXPECT_EQ(compared, 2);
 
     // One picture: the cover sheet as the browser shows it, Options ▸ Status beside it.
-    const QImage left = window.findChild<QWidget*>(QStringLiteral("pnlDeckblatt"))->grab().toImage();
+    QWidget* sheet = testsupport::child<QWidget>(window, "pnlDeckblatt");
+    ASSERT_TRUE(sheet);
+    const QImage left = sheet->grab().toImage();
     const QImage right = options.grab().toImage();
     QImage both(left.width() + 16 + right.width(), qMax(left.height(), right.height()), QImage::Format_RGB32);
     both.fill(Qt::white);

@@ -173,6 +173,7 @@ TEST_F(FileCommands, CloseAsksOnlyForAChangedResult) {
     prompts.prompt->queue(PromptAnswer::Cancel);
     EXPECT_FALSE(ModMain::CloseFile(context, ports, 0));
     EXPECT_EQ(context.result.AnzListen(), 1);
+    ASSERT_FALSE(asked().isEmpty());
     EXPECT_EQ(asked().last().title, "Datei schließen");
     EXPECT_EQ(asked().last().buttons, PromptButtons::YesNoCancel);
 
@@ -199,6 +200,7 @@ TEST_F(FileCommands, RemovingTheLastVisibleListClearsTheResult) {
     EXPECT_TRUE(context.result.Hidden(1));
     EXPECT_TRUE(context.result.Geaendert());
     EXPECT_EQ(context.result.AnzListen(), 2);
+    ASSERT_FALSE(asked().isEmpty());
     EXPECT_EQ(asked().last().text, "Wollen Sie wirklich dieses Ergebnis entfernen?");
 
     prompts.prompt->queue(PromptAnswer::Yes);
@@ -245,6 +247,7 @@ TEST_F(FileCommands, ExitWithAChangedResult) {
     prompts.prompt->queue(PromptAnswer::Cancel);
     EXPECT_FALSE(ModMain::ProgrammBeenden(context, ports));
     EXPECT_FALSE(context.ProgrammEndet);
+    ASSERT_FALSE(asked().isEmpty());
     EXPECT_EQ(asked().last().title, ProgrammName());
     EXPECT_EQ(closed, 0);
 

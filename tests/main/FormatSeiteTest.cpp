@@ -60,6 +60,7 @@ TEST_F(FormatSeiteTest, TenthLineEndsNewLineAndUnknownIdsStayAsTheyAre) {
     m_seite.Laden();
     EXPECT_TRUE(aktiv(Leiste::Zeilen, u"ID_Neu"));
     EXPECT_EQ(m_seite.Zeilen().value(1), QString());
+    ASSERT_FALSE(m_seite.Spalten().isEmpty());
     EXPECT_TRUE(m_seite.Spalten()[0].felder.startsWith(QStringLiteral("Markentext, , Inhaber, Lfd")));
     m_seite.ZeileGeklickt(2);
     EXPECT_EQ(m_seite.Feld(), -1);
@@ -90,6 +91,7 @@ TEST_F(FormatSeiteTest, TypedWidthsFollowTheDecimalSeparator) {
         FormatSeite seite(m_formate, f.trenner);
         seite.Laden();
         seite.BreiteGeaendert(QString::fromLatin1(f.text));
+        ASSERT_FALSE(seite.Spalten().isEmpty()) << f.text;
         EXPECT_EQ(seite.Spalten()[0].breite, QString::fromLatin1(f.zelle)) << f.text;
         EXPECT_EQ(m_formate.Fields(1).Breite(1), f.gespeichert) << f.text;
     }
@@ -102,6 +104,7 @@ TEST_F(FormatSeiteTest, OddStoredValuesShowNoEntryAndStayStored) {
     m_seite.Laden();
     EXPECT_EQ(m_seite.Border(), -1);
     EXPECT_EQ(m_seite.Align(), -1);
+    ASSERT_FALSE(m_seite.Spalten().isEmpty());
     EXPECT_EQ(m_seite.Spalten()[0].ausrichtung, QString());
     EXPECT_EQ(m_formate.Border(1), 12);
     EXPECT_EQ(m_formate.Fields(1).Align(1), 5);
@@ -126,6 +129,7 @@ TEST_F(FormatSeiteTest, HeaderOnlyOfBlanksShowsThePlaceholderAndIsStored) {
     spalte(1, {6});
     m_seite.Laden();
     m_seite.HeaderDEGeaendert(QStringLiteral("  "));
+    ASSERT_FALSE(m_seite.Spalten().isEmpty());
     EXPECT_EQ(m_seite.Spalten()[0].headerDE, QStringLiteral("<kein Überschrift>"));
     EXPECT_EQ(m_formate.Fields(1).Header(1, DE), QStringLiteral("  "));
     m_seite.HeaderDEGeaendert(QStringLiteral(" Marke "));

@@ -10,6 +10,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "support/CatalogueScope.h"
 #include "support/PromptScope.h"
 
 #include <QAction>
@@ -90,6 +91,7 @@ protected:
         return hvx::MainCommands::of(window)->action(QString::fromLatin1(name));
     }
 
+    testsupport::CatalogueScope catalogueScope; // SetUp loads a made-up catalogue
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::clsResult result;

@@ -178,7 +178,9 @@ TEST_F(MainCommandsFixture, SwitchingToEnglishChangesEveryTextButTheFixedItems) 
     MainCommands& c = start(recordingPorts());
     c.cboSprache()->setCurrentIndex(1);
     // A mark of list 1's second register list is selected.
-    const QString mark = tree.keys().filter(QRegularExpression("^L1B\\d+M\\d+$")).last();
+    const QStringList marks = tree.keys().filter(QRegularExpression("^L1B\\d+M\\d+$"));
+    ASSERT_FALSE(marks.isEmpty());
+    const QString mark = marks.last();
     tree.select(mark);
     const QString registerNode = treeView.parentKey(mark);
     EXPECT_TRUE(tree.node(registerNode)->text.contains("EU-Marken"));
@@ -210,10 +212,14 @@ TEST_F(MainCommandsFixture, TreeHeaderHintFollowsTheSelectedLevel) {
     header->setObjectName("pnlTopTree");
     MainCommands& c = start(recordingPorts());
     EXPECT_EQ(header->text(), " Rechte Maustaste = Sortieren, Gruppieren"); // first list selected
-    tree.select(treeView.parentKey(tree.keys().filter(QRegularExpression("M\\d+$")).first()));
+    const QStringList marks = tree.keys().filter(QRegularExpression("M\\d+$"));
+    ASSERT_FALSE(marks.isEmpty());
+    tree.select(treeView.parentKey(marks.first()));
     c.SetLanguage();
     EXPECT_EQ(header->text(), " Doppelklick = Markenbaum auf-/zuklappen");
-    tree.select(tree.keys().filter(QRegularExpression("M\\d+$")).first());
+    const QStringList marksNow = tree.keys().filter(QRegularExpression("M\\d+$"));
+    ASSERT_FALSE(marksNow.isEmpty());
+    tree.select(marksNow.first());
     param.setPgmSprache("EN");
     c.SetLanguage();
     EXPECT_EQ(header->text(), " Keys: Y=Yes, N=No, U=Unsure, Space=Untag");

@@ -8,6 +8,7 @@
 #include "main/print/frmFormatdefinition.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
+#include "support/Lookup.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -78,7 +79,8 @@ TEST_F(MarkViewSort, UserDefinedOpensTheOutputFormsAndKeepsThePrintFormat) {
     int page = -1;
     withModal<frmFormatdefinition>([ansicht] { ansicht->setCurrentIndex(0); },
                                    [&page](frmFormatdefinition& d) {
-                                       page = d.findChild<QTabBar*>("Tab")->currentIndex();
+                                       if (auto* tabs = testsupport::child<QTabBar>(d, "Tab"))
+                                           page = tabs->currentIndex();
                                        d.reject();
                                    });
     formate = before;

@@ -157,6 +157,7 @@ TEST(ModMergeTest, NothingToTakeShowsTheMessageAndLeavesNoList) {
     prompt.queue(PromptAnswer::No);
     ModMerge::Input del{1, 2, "010", "Neu", hvx_sortierung_Default, true};
     EXPECT_EQ(ModMerge::Merge(r, del, prompt, "EN", build).end, ModMerge::End::StoppedByNo);
+    ASSERT_EQ(prompt.requests().size(), 2);
     EXPECT_EQ(prompt.requests()[1].buttons, PromptButtons::YesNo);
     EXPECT_TRUE(prompt.requests()[1].text.startsWith("Merging impossible. No trademark satisfying criteria.\r\n\r\n"));
     EXPECT_EQ(r.AnzListen(), 2);

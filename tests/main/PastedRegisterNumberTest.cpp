@@ -15,6 +15,7 @@
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
 #include "searchform/views/ctlSuchzeile2.h"
+#include "support/Lookup.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -99,14 +100,16 @@ struct PastedRegisterNumber : searchtest::SampleResult {
         EXPECT_EQ(m.Eingabezeile(2)->FieldKurz(), "REG");
         QGuiApplication::clipboard()->setText(clip);
         for (QLineEdit* box : {dialog.ctlSearch()->Suchzeile(2)->txtValue(),
-                               dialog.findChild<QLineEdit*>(QStringLiteral("txtAktenzeichen"))}) {
+                               testsupport::child<QLineEdit>(dialog, "txtAktenzeichen")}) {
+            if (!box) return out; // the lookup named what it did not find
             box->clear();
             QTest::mouseClick(box, Qt::LeftButton);
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         }
         QCoreApplication::processEvents();
         out.expression = dialog.presenter().Suchstring();
-        auto* weiter = dialog.findChild<QPushButton*>(QStringLiteral("cmdWeiter"));
+        auto* weiter = testsupport::child<QPushButton>(dialog, "cmdWeiter");
+        if (!weiter) return out;
         QTest::mouseClick(weiter, Qt::LeftButton); // the run
         if (dialog.presenter().Step != 3 || dialog.presenter().lError != 0) return out;
         QTest::mouseClick(weiter, Qt::LeftButton); // the hand-over

@@ -8,6 +8,7 @@
 #include "main/options/frmParameter.h"
 #include "main/print/Ausgabeformen.h"
 #include "main/print/frmPrint.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCheckBox>
@@ -50,17 +51,22 @@ protected:
         withModal<frmParameter>([this] { commands->action("mnuFileOption")->trigger(); },
                                 [&](frmParameter& options) {
                                     auto* tabs = child<QTabBar>(options, "Tab");
+                                    ASSERT_TRUE(tabs);
                                     for (int i = 0; i < tabs->count(); ++i)
                                         if (tabs->tabText(i).remove(u'&') == modSprache::GetText(4, 13).remove(u'&'))
                                             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-                                    child<QComboBox>(options, "cboExportformat")->setCurrentIndex(entry);
-                                    QLineEdit* path = child<FileEdit>(options, "txtPfadExport")->txtFileName();
+                                    auto* cboExportformat = child<QComboBox>(options, "cboExportformat");
+                                    ASSERT_TRUE(cboExportformat);
+                                    cboExportformat->setCurrentIndex(entry);
+                                    auto* txtPfadExport = child<FileEdit>(options, "txtPfadExport");
+                                    ASSERT_TRUE(txtPfadExport);
+                                    QLineEdit* path = txtPfadExport->txtFileName();
                                     ASSERT_TRUE(path->isVisible());
                                     path->setFocus();
                                     path->selectAll();
                                     QTest::keyClick(path, Qt::Key_Delete);
                                     QTest::keyClicks(path, folder);
-                                    QTest::mouseClick(child<QPushButton>(options, "cmdOK"), Qt::LeftButton);
+                                    testsupport::clickOn(child<QPushButton>(options, "cmdOK"));
                                 });
     }
 
@@ -74,7 +80,9 @@ TEST_F(PrintDialogMemory, TheOptionsExportFormatReachesTheExportDialogAtOnce) {
     search([](frmSearchDialog& d) { finish(d, "S*"); });
     ASSERT_EQ(program->context().result.AnzListen(), 1);
     openDialog("mnuFileExport", [](print::frmPrint& dlg) {
-        EXPECT_EQ(child<QComboBox>(dlg, "cboExportformat")->currentIndex(), 0); // PDF, as stored
+        auto* cboExportformat = child<QComboBox>(dlg, "cboExportformat");
+        ASSERT_TRUE(cboExportformat);
+        EXPECT_EQ(cboExportformat->currentIndex(), 0); // PDF, as stored
     });
     const struct {
         int entry;             // the options' export format entry
@@ -84,13 +92,19 @@ TEST_F(PrintDialogMemory, TheOptionsExportFormatReachesTheExportDialogAtOnce) {
         SCOPED_TRACE(c.ending);
         withModal<frmParameter>([this] { commands->action("mnuFileOption")->trigger(); },
                                 [&c](frmParameter& options) {
-                                    child<QComboBox>(options, "cboExportformat")->setCurrentIndex(c.entry);
-                                    QTest::mouseClick(child<QPushButton>(options, "cmdOK"), Qt::LeftButton);
+                                    auto* cboExportformat = child<QComboBox>(options, "cboExportformat");
+                                    ASSERT_TRUE(cboExportformat);
+                                    cboExportformat->setCurrentIndex(c.entry);
+                                    testsupport::clickOn(child<QPushButton>(options, "cmdOK"));
                                 });
         ASSERT_EQ(param.ExportFormat(), print::exportformat(c.entry).code);
         openDialog("mnuFileExport", [&c](print::frmPrint& dlg) {
-            EXPECT_EQ(child<QComboBox>(dlg, "cboExportformat")->currentIndex(), c.entry);
-            EXPECT_TRUE(child<QLineEdit>(dlg, "txtFileName")->text().endsWith(QLatin1String(c.ending)));
+            auto* cboExportformat = child<QComboBox>(dlg, "cboExportformat");
+            ASSERT_TRUE(cboExportformat);
+            EXPECT_EQ(cboExportformat->currentIndex(), c.entry);
+            auto* txtFileName = child<QLineEdit>(dlg, "txtFileName");
+            ASSERT_TRUE(txtFileName);
+            EXPECT_TRUE(txtFileName->text().endsWith(QLatin1String(c.ending)));
         });
     }
 }
@@ -102,8 +116,10 @@ TEST_F(PrintDialogMemory, TheOptionsExportFolderReachesTheExportDialogAtOnce) {
     ASSERT_EQ(program->context().result.AnzListen(), 1);
     QString before;
     openDialog("mnuFileExport", [&before](print::frmPrint& dlg) {
-        before = child<QLineEdit>(dlg, "txtFileName")->text();
-        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        auto* txtFileName = child<QLineEdit>(dlg, "txtFileName");
+        ASSERT_TRUE(txtFileName);
+        before = txtFileName->text();
+        testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
     });
     ASSERT_FALSE(before.isEmpty());
     const struct {
@@ -121,24 +137,32 @@ TEST_F(PrintDialogMemory, TheOptionsExportFolderReachesTheExportDialogAtOnce) {
         setExportOptions(c.entry, folder);
         ASSERT_EQ(param.PfadExport().toStdString(), folder.toStdString()) << "stored as typed";
         openDialog("mnuFileExport", [&](print::frmPrint& dlg) {
-            EXPECT_EQ(child<QComboBox>(dlg, "cboExportformat")->currentIndex(), c.entry);
-            EXPECT_EQ(child<QLineEdit>(dlg, "txtFileName")->text().toStdString(),
+            auto* cboExportformat = child<QComboBox>(dlg, "cboExportformat");
+            ASSERT_TRUE(cboExportformat);
+            EXPECT_EQ(cboExportformat->currentIndex(), c.entry);
+            auto* txtFileName = child<QLineEdit>(dlg, "txtFileName");
+            ASSERT_TRUE(txtFileName);
+            EXPECT_EQ(txtFileName->text().toStdString(),
                       dir.file(QString::fromUtf8(c.file)).toStdString());
             if (c.entry == 1)
                 testsupport::screenshot(&dlg, QStringLiteral("frmPrint_export_folder_from_options"));
-            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+            testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
         });
     }
     // A file name the user typed in the folder the options keep is proposed again.
     const QString own = dir.file("Exporte alt/Kunde.pdf");
     openDialog("mnuFileExport", [&](print::frmPrint& dlg) {
-        child<QLineEdit>(dlg, "txtFileName")->setText(own);
-        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        auto* txtFileName = child<QLineEdit>(dlg, "txtFileName");
+        ASSERT_TRUE(txtFileName);
+        txtFileName->setText(own);
+        testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
     });
     setExportOptions(0, dir.file("Exporte alt"));
     openDialog("mnuFileExport", [&](print::frmPrint& dlg) {
-        EXPECT_EQ(child<QLineEdit>(dlg, "txtFileName")->text().toStdString(), own.toStdString());
-        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        auto* txtFileName = child<QLineEdit>(dlg, "txtFileName");
+        ASSERT_TRUE(txtFileName);
+        EXPECT_EQ(txtFileName->text().toStdString(), own.toStdString());
+        testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
     });
 }
 
@@ -164,6 +188,7 @@ TEST_F(PrintDialogMemory, TheSecondOpeningKeepsTheOutputFormAndTheAnswers) {
         int count = -1;
         openDialog(c.command, [&](print::frmPrint& dlg) {
             auto* forms = child<QComboBox>(dlg, "cboAusgabeform");
+            ASSERT_TRUE(forms);
             ASSERT_GE(forms->count(), 3);
             // Another form than the one shown, and the unanswered marks' tick turned over.
             const int other = forms->currentIndex() == 1 ? 2 : 1;
@@ -174,16 +199,20 @@ TEST_F(PrintDialogMemory, TheSecondOpeningKeepsTheOutputFormAndTheAnswers) {
             ohne->setChecked(!ohne->isChecked());
             ohneTicked = ohne->isChecked();
             count = dlg.PrintCount();
-            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+            testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
         });
         ASSERT_FALSE(form.isEmpty());
         openDialog(c.command, [&](print::frmPrint& dlg) {
-            EXPECT_EQ(child<QComboBox>(dlg, "cboAusgabeform")->currentText(), form);
-            EXPECT_EQ(child<QCheckBox>(dlg, "chkUnbeantwortete")->isChecked(), ohneTicked);
+            auto* cboAusgabeform = child<QComboBox>(dlg, "cboAusgabeform");
+            ASSERT_TRUE(cboAusgabeform);
+            EXPECT_EQ(cboAusgabeform->currentText(), form);
+            auto* chkUnbeantwortete = child<QCheckBox>(dlg, "chkUnbeantwortete");
+            ASSERT_TRUE(chkUnbeantwortete);
+            EXPECT_EQ(chkUnbeantwortete->isChecked(), ohneTicked);
             EXPECT_EQ(dlg.PrintCount(), count);
             testsupport::screenshot(&dlg, QStringLiteral("frmPrint_second_%1_%2")
                                               .arg(QLatin1String(c.language), QLatin1String(c.command + 7)));
-            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+            testsupport::clickOn(child<QPushButton>(dlg, "cmdCancel"));
         });
         // The settings keep the form for the next run.
         EXPECT_EQ(param.PrtAusgabeForm(), form);

@@ -113,6 +113,7 @@ TEST_F(PrintDocumentTest, TableRepeatsItsHeaderOnEveryPageAndNeverSplitsARow) {
 TEST_F(PrintDocumentTest, CellsKeepTheirColumnWhateverTheirText) {
     doc.addTableRows(threeColumns(), {row(QStringLiteral("N"), QStringLiteral("a\tb\nzweite Zeile"), QStringLiteral("1\t2"))});
     doc.endDoc();
+    ASSERT_FALSE(doc.pages().isEmpty());
     const PrintPage& page = doc.pages().first();
     const qreal left = doc.setup().marginLeft;
     for (const PrintItem& item : page.items) {
@@ -141,6 +142,7 @@ TEST_F(PrintDocumentTest, ColumnsWidenSoThatNoValueBreaksInside) {
                                  QStringLiteral("Sonnenschein und Mondlicht über dem Meer %1").arg(i),
                                  numbers[i % 3])});
     doc.endDoc();
+    ASSERT_FALSE(doc.blocks().isEmpty());
     const TableFormat fitted = doc.blocks().first().format;
     ASSERT_EQ(fitted.columns.size(), 3);
     EXPECT_GT(fitted.columns[2].width, 900);
@@ -152,6 +154,7 @@ TEST_F(PrintDocumentTest, ColumnsWidenSoThatNoValueBreaksInside) {
     QStringList cells;
     for (const PrintPage& page : doc.pages()) cells += page.lines(ItemRole::TableCell);
     for (const QString& n : numbers) EXPECT_EQ(cells.count(n), 20) << n.toStdString();
+    ASSERT_FALSE(doc.pages().isEmpty());
     EXPECT_EQ(doc.pages().first().lines(ItemRole::TableHeader), QStringList({"Marke", "Fundstelle"}));
     // Every piece of a wrapped mark text is whole words.
     const QStringList words = QStringLiteral("Sonnenschein und Mondlicht über dem Meer").split(u' ');
@@ -179,6 +182,7 @@ TEST_F(PrintDocumentTest, AValueOfSeveralWordsStaysWholeInThePrintAndTheExports)
     for (const QString& n : numbers)
         doc.addTableRows(f, {row(unbreakable(n), QStringLiteral("Sonnenschein und Mondlicht über dem Meer"), {})});
     doc.endDoc();
+    ASSERT_FALSE(doc.blocks().isEmpty());
     const TableFormat fitted = doc.blocks().first().format;
     ASSERT_EQ(fitted.columns.size(), 2);
     EXPECT_GE(fitted.columns[0].width, doc.textWidth(QStringLiteral("DD 1987000450")) + 2 * PrintDocument::cellPaddingX());
@@ -218,6 +222,7 @@ TEST_F(PrintDocumentTest, ATabbedColumnStaysOnItsLine) {
         d.writeRichText(w.TextRTF());
         d.endDoc();
         QList<const PrintItem*> texts;
+        ASSERT_FALSE(d.pages().isEmpty());
         for (const PrintItem& item : d.pages().first().items)
             if (item.kind == ItemKind::Text && item.role == ItemRole::Body) texts << &item;
         ASSERT_EQ(texts.size(), 2);
@@ -240,6 +245,7 @@ TEST_F(PrintDocumentTest, BorderStylesDrawTheirLines) {
         d.addTableRows(threeColumns(c.border), {row("J", "x", "1"), row("N", "y", "2")});
         d.endDoc();
         int n = 0;
+        ASSERT_FALSE(d.pages().isEmpty());
         for (const PrintItem& item : d.pages().first().items) n += item.role == ItemRole::TableBorder;
         EXPECT_EQ(n, c.lines) << "border " << c.border;
     }
@@ -267,6 +273,7 @@ TEST_F(PrintDocumentTest, RichTextFlowsWithItsPicture) {
     w.setSelText(QStringLiteral("\r\nnach dem Bild"));
     doc.writeRichText(w.TextRTF());
     doc.endDoc();
+    ASSERT_FALSE(doc.pages().isEmpty());
     const PrintPage& page = doc.pages().first();
     EXPECT_TRUE(page.lines(ItemRole::Body).contains(QStringLiteral("Deckblatt der Recherche")));
     EXPECT_TRUE(page.lines(ItemRole::Body).contains(QStringLiteral("nach dem Bild")));
@@ -297,6 +304,7 @@ TEST_F(PrintDocumentTest, PdfHoldsTheSameText) {
 TEST_F(PrintDocumentTest, ImageReplayDrawsInk) {
     doc.writeParagraph(QStringLiteral("Tinte"));
     doc.endDoc();
+    ASSERT_FALSE(doc.pages().isEmpty());
     const QImage image = renderImage(doc.pages().first(), doc.setup(), 48);
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)

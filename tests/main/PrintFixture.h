@@ -14,6 +14,7 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "result/render/clsRTF.h"
+#include "support/CatalogueScope.h"
 #include "support/PromptScope.h"
 #include "support/TestSupport.h"
 
@@ -202,6 +203,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    testsupport::CatalogueScope catalogueScope; // SetUp loads a made-up catalogue
     testsupport::PromptScope prompts;
     clsResult result;
     clsFormate formate;

@@ -121,6 +121,7 @@ TEST_F(PrintRunTest, CompactLayoutWithOwnerRowAndShortenedHitWord) {
     mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja, QStringLiteral("SONNENSCHEINGESELLSCHAFT MIT LANGEM NAMEN"));
     mark(15, QStringLiteral("Mond"), hvx_antwort_Ja, QStringLiteral("MOND"));
     const PrintDocument& doc = run(job(QStringLiteral("ListeInhaber")));
+    ASSERT_FALSE(doc.pages().isEmpty());
     const QStringList header = doc.pages().first().lines(ItemRole::TableHeader);
     EXPECT_EQ(header, (QStringList{QStringLiteral("Reg. Nr."), QStringLiteral("Treffer"), QStringLiteral("Marke"),
                                    QStringLiteral("Fundstelle")}));
@@ -188,6 +189,8 @@ TEST_F(FormatRunTest, FormatRowCountsTwiceFramesLogosAndPutsThePictureInTheFirst
     EXPECT_EQ(table->format.columns[1].width, 10);
     EXPECT_NEAR(table->format.columns[2].width, presenter().usableWidth() * 0.2, 0.01);
     EXPECT_NEAR(table->format.columns[4].width, presenter().usableWidth() * 0.5, 0.01);
+    ASSERT_FALSE(table->rows.isEmpty());
+    ASSERT_GE(table->rows[0].cells.size(), 7);
     EXPECT_FALSE(table->rows[0].cells[2].picture.isNull());
     EXPECT_TRUE(table->rows[0].cells[6].picture.isNull());
     // The Markentext field needs the full record: no download for this Identisch list

@@ -12,6 +12,7 @@
 #include "searchform/views/frmDatum.h"
 #include "searchform/views/frmKlassen.h"
 #include "searchform/views/frmLaender.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QComboBox>
@@ -30,7 +31,9 @@ using ProgramDetails = programtest::RunningProgram;
 
 TEST_F(ProgramDetails, ViennaPickerListsTheEditionsGroupsAndFindsStern) {
     search([](frmSearchDialog& d) {
-        d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(2);
+        auto* tabs = testsupport::child<QTabBar>(d, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(2);
         RowModel* row = d.ctlSearch()->model().Eingabezeile(1);
         ASSERT_NE(row, nullptr);
         row->FieldKurzSet("WKL");
@@ -54,10 +57,9 @@ TEST_F(ProgramDetails, ViennaPickerListsTheEditionsGroupsAndFindsStern) {
                                picker.Tree()->setFocus();
                                QTest::keyClick(picker.Tree(), Qt::Key_F1);
                                QCoreApplication::processEvents();
-                               QTextBrowser* help = nullptr;
-                               for (QWidget* w : QApplication::topLevelWidgets())
-                                   if (w->objectName() == "HelpWindow" && w->isVisible())
-                                       help = qobject_cast<QTextBrowser*>(w);
+                               QTextBrowser* help = testsupport::waitForWindow<QTextBrowser>(
+                                   "the help window",
+                                   [](QTextBrowser& w) { return w.objectName() == "HelpWindow"; });
                                ASSERT_NE(help, nullptr);
                                EXPECT_TRUE(help->source().toString().endsWith("VantrelDE/Bildklassen.htm"))
                                    << help->source().toString().toStdString();
@@ -67,14 +69,14 @@ TEST_F(ProgramDetails, ViennaPickerListsTheEditionsGroupsAndFindsStern) {
     for (const PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
 }
 
-// The help page F1 opened over the picker, closed again; empty when none showed.
+// The help page F1 opened over the picker, once its window shows, closed again; empty
+// (and a failure) when none showed.
 QString takeHelpPage() {
-    QString page;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "HelpWindow" && w->isVisible()) {
-            if (auto* help = qobject_cast<QTextBrowser*>(w)) page = help->source().toString();
-            w->close();
-        }
+    QTextBrowser* help = testsupport::waitForWindow<QTextBrowser>(
+        "the help window", [](QTextBrowser& w) { return w.objectName() == "HelpWindow"; });
+    if (!help) return {};
+    const QString page = help->source().toString();
+    help->close();
     return page;
 }
 
@@ -84,7 +86,9 @@ protected:
     template <class Picker>
     static void expectPickerHelp(frmSearchDialog& d, const char* field, const char* buttonName, const char* page) {
         SCOPED_TRACE(field);
-        d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(2);
+        auto* tabs = testsupport::child<QTabBar>(d, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(2);
         RowModel* row = d.ctlSearch()->model().Eingabezeile(1);
         ASSERT_NE(row, nullptr);
         row->FieldKurzSet(QString::fromLatin1(field));
@@ -214,7 +218,9 @@ TEST_F(ProgramDetails, SearchRowsShowTheirWholeFieldCaptionInBothLanguages) {
     for (const char* sprache : {"DE", "EN"}) {
         param.setPgmSprache(sprache);
         search([sprache](frmSearchDialog& d) {
-            d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(2);
+            auto* tabs = testsupport::child<QTabBar>(d, "TabSearch");
+            ASSERT_TRUE(tabs);
+            tabs->setCurrentIndex(2);
             QCoreApplication::processEvents();
             const QString wanted = QLatin1String(sprache) == "DE" ? "Eintragungsdatum" : "Device description";
             bool seen = false;
@@ -228,6 +234,7 @@ TEST_F(ProgramDetails, SearchRowsShowTheirWholeFieldCaptionInBothLanguages) {
                 const int needed = field->fontMetrics().horizontalAdvance(wanted);
                 EXPECT_GE(field->width(), needed + 20) << sprache;
                 auto* op = row->findChild<QComboBox*>("cboOperator");
+                ASSERT_TRUE(op) << "cboOperator";
                 EXPECT_GE(op->x(), field->geometry().right()) << "the operator follows the field";
             }
             EXPECT_TRUE(seen) << sprache;

@@ -17,6 +17,8 @@
 #include "searchform/RowModel.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/CatalogueScope.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/TestSupport.h"
 
@@ -97,7 +99,9 @@ protected:
     }
     // The identity tab (or tab `tab`) with `text` as mark text, in the German register only.
     static void query(frmSearchDialog& d, const QString& text, int tab = 0) {
-        d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(tab);
+        auto* tabs = testsupport::child<QTabBar>(d, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(tab);
         MaskModel& m = d.ctlSearch()->model();
         m.BeginUpdate();
         for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, QLatin1String(iso) == "DE");
@@ -129,6 +133,7 @@ protected:
     static QImage iconOf(const QTreeWidgetItem* item) { return item->icon(0).pixmap(16).toImage(); }
 
     QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::CatalogueScope catalogueScope; // the started program loads its edition's
     testsupport::TempDir config, dir;
     testsupport::PromptScope prompts;
     clsParam param;

@@ -69,6 +69,7 @@ TEST_F(UpdateStart, AnOfferedPageIsAskedForAndYesOpensItAndEnds) {
     EXPECT_EQ(prompts.prompt->requests().last().text,
               QStringLiteral("Die Download-Seite wurde in Ihrem Webbrowser geöffnet. Vantrel wird jetzt beendet, damit "
                              "die neue Version installiert werden kann."));
+    ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), QStringLiteral("end"));
 }
 
@@ -118,6 +119,7 @@ TEST(StartCommandLineVersion, VersionIsAskedWithoutStarting) {
 namespace {
 
 TEST(WholeProgram, ALoaderRaisesTheRunningWindowAndASecondProgramLeavesTheSocket) {
+    testsupport::CatalogueScope catalogueScope; // the program loads its edition's
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");

@@ -14,6 +14,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "support/CatalogueScope.h"
 #include "support/PromptScope.h"
 
 #include <QMenu>
@@ -112,6 +113,7 @@ protected:
         context.result.setAnzMarken(ldx, qint16(context.result.AnzMarken(ldx) + 1));
     }
 
+    testsupport::CatalogueScope catalogueScope; // tests load made-up catalogues
     testsupport::PromptScope prompts;
     hvx::MenuCommandPorts commandPorts; // the main window's commands, as install() hands them over
     hvx::clsParam param;

@@ -96,6 +96,7 @@ TEST_F(SampleBrowser, ClicksShowTheThreeViewsAndTheMarkFollowsItsSettings) {
     EXPECT_NE(b.markView().rtfSource(), german);
 
     // Copy: the whole mark, then the selection only.
+    ASSERT_FALSE(b.markView().mnuPopCopy()->actions().isEmpty());
     b.markView().mnuPopCopy()->actions().first()->trigger();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(mime);
@@ -106,6 +107,7 @@ TEST_F(SampleBrowser, ClicksShowTheThreeViewsAndTheMarkFollowsItsSettings) {
     QTextCursor cursor(b.markView().rtf()->document());
     cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
     b.markView().rtf()->setTextCursor(cursor);
+    ASSERT_FALSE(b.markView().mnuPopCopy()->actions().isEmpty());
     b.markView().mnuPopCopy()->actions().first()->trigger();
     EXPECT_EQ(QApplication::clipboard()->mimeData()->text(), cursor.selectedText());
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf")).startsWith("{\\rtf"));

@@ -306,6 +306,7 @@ TEST_F(ResultBrowserTest, AListShownAfterAnotherIsWhatAnEmptyGridShows) {
         show(sequence.last());
         const QStringList after = shown();
         EXPECT_EQ(after, inAnEmptyGrid(sequence.last()));
+        ASSERT_FALSE(after.isEmpty());
         EXPECT_TRUE(after.last().contains(QStringLiteral("sorted by -1")));
         // List 2 stops at its failing mark before a current row is set.
         if (sequence.last() != QStringLiteral("L2B15")) {

@@ -9,6 +9,7 @@
 #include "main/searchdialog/frmSearch.h"
 #include "main/searchdialog/modDatabaseCopy.h"
 #include "result/model/clsResult.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/SampleEdition.h"
 #include "tests/support/TestSupport.h"
@@ -24,6 +25,7 @@ inline QString sample() { return testsupport::sampleEdition(); }
 inline QString wide() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/wide/"); }
 
 struct SearchFixture : ::testing::Test {
+    testsupport::CatalogueScope catalogueScope; // SetUp loads the sample catalogue
     testsupport::TempDir config;
     testsupport::TempDir cache;
     testsupport::PromptScope prompts;

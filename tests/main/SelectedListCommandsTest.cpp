@@ -7,6 +7,7 @@
 #include "main/browser/GruppierungSortierung.h"
 #include "main/mainwindow/TreeWidgetView.h"
 #include "searchform/views/TreeWidgetSink.h"
+#include "support/Lookup.h"
 
 #include <QAction>
 #include <QLabel>
@@ -107,7 +108,10 @@ protected:
         }
         return {};
     }
-    QString hint() { return window.findChild<QLabel*>(QStringLiteral("pnlTopTree"))->text(); }
+    QString hint() {
+        const QLabel* label = testsupport::child<QLabel>(window, "pnlTopTree");
+        return label ? label->text() : QString();
+    }
 };
 
 struct GroupCase {

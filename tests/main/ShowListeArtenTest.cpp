@@ -29,12 +29,13 @@ TEST(ShowListeArtenTest, ColumnWidthsAndTheSplitOfTheRest) {
     const QList<Spalte> firmen = Spalten(Art::Firmen, true, "DE");
     QStringList keys;
     for (const Spalte& s : firmen) keys << s.key;
-    EXPECT_EQ(keys, QStringList({"pic", "id", "hit", "col1", "col2", "col3", "key"}));
+    ASSERT_EQ(keys, QStringList({"pic", "id", "hit", "col1", "col2", "col3", "key"}));
     EXPECT_EQ(firmen[1].width, 100);
     EXPECT_EQ(firmen[2].width, 150);
     EXPECT_TRUE(firmen[2].shown);
     EXPECT_FALSE(firmen[6].shown);
     const QList<Spalte> titel = Spalten(Art::Titel, false, "DE");
+    ASSERT_GE(titel.size(), 2);
     EXPECT_EQ(titel[1].width, 0);
     EXPECT_FALSE(titel[1].shown);
     EXPECT_EQ(titel[2].width, 0);

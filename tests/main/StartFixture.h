@@ -13,6 +13,7 @@
 #include "main/formats/ModMain_Formate.h"
 #include "main/mainwindow/MainProgram.h"
 #include "platform/Ansi.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/TestSupport.h"
 
@@ -102,6 +103,7 @@ struct StartFixture : ::testing::Test {
 // German chosen at the first start, no read-me, scripted prompts. Everything is put back
 // when the object dies.
 struct ProgramStart {
+    testsupport::CatalogueScope catalogueScope; // the started program loads its edition's
     testsupport::TempDir config;
     QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
     testsupport::PromptScope prompts;

@@ -3,6 +3,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "support/CatalogueScope.h"
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace {
 
 // The run reads the main window's tree exactly as it reads a tree held in memory.
 TEST(TreeWidgetPrintTree, ReadsWhatTheResultTreeBuilt) {
+    testsupport::CatalogueScope catalogueScope;
     clsResult::LoadBestaende(QStringLiteral("15|DE|Deutsche Marken|German marks\r\n45|EM|EU-Marken|EU marks\r\n"));
     clsResult result;
     result.setRecherchetyp(1, hvx_recherche_Identisch);

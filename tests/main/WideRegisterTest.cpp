@@ -10,6 +10,7 @@
 #include "search/clsSearch.h"
 #include "searchform/MaskModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QLabel>
@@ -98,12 +99,16 @@ TEST_F(WideRegister, TheTooManyHitsOverviewMarksTheRegisterKeepsEveryRowAndNames
         }
         EXPECT_EQ(rowLabel("lblAnz", 1)->text(), "33500");
         EXPECT_TRUE(rowLabel("lblSearch", 1)->styleSheet().contains("255,0,0"));
-        EXPECT_EQ(dialog.findChild<QLabel*>("lblAnzGesamt")->text(), "33500");
-        QString overview = dialog.findChild<QLabel*>("lblSuche")->text();
+        auto* anzGesamt = testsupport::child<QLabel>(dialog, "lblAnzGesamt");
+        auto* suche = testsupport::child<QLabel>(dialog, "lblSuche");
+        auto* weiter = testsupport::child<QPushButton>(dialog, "cmdWeiter");
+        ASSERT_TRUE(anzGesamt && suche && weiter);
+        EXPECT_EQ(anzGesamt->text(), "33500");
+        QString overview = suche->text();
         overview.remove(u'\r');
         EXPECT_EQ(overview, QString::fromUtf8(c.note));
         EXPECT_FALSE(overview.contains(QStringLiteral("32"))) << "the hit list's own limit does not apply";
-        EXPECT_FALSE(dialog.findChild<QPushButton*>("cmdWeiter")->isEnabled()) << "over 10,000 hits nothing is loaded";
+        EXPECT_FALSE(weiter->isEnabled()) << "over 10,000 hits nothing is loaded";
         testsupport::screenshot(&dialog, QStringLiteral("frmSearch_zu_viele_Treffer_%1").arg(QString::fromLatin1(c.language)));
     }
 }

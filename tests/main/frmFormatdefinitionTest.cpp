@@ -6,6 +6,7 @@
 #include "main/formats/clsFormate.h"
 #include "main/print/frmNameDruckFormat.h"
 #include "platform/SecretStore.h"
+#include "support/Lookup.h"
 #include "support/PromptScope.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
@@ -77,16 +78,18 @@ protected:
     QStringList texte(const char* name, int spalte = 0) {
         QStringList t;
         QTreeWidget* l = liste(name);
+        if (!l) return t;
         for (int i = 0; i < l->topLevelItemCount(); ++i)
             t << l->topLevelItem(i)->text(spalte);
         return t;
     }
     int auswahl(const char* name) {
         QTreeWidget* l = liste(name);
-        return l->currentItem() ? l->indexOfTopLevelItem(l->currentItem()) + 1 : 0;
+        return l && l->currentItem() ? l->indexOfTopLevelItem(l->currentItem()) + 1 : 0;
     }
     void klick(const char* name, int nr) {
         QTreeWidget* l = liste(name);
+        ASSERT_TRUE(l);
         QTreeWidgetItem* item = l->topLevelItem(nr - 1);
         ASSERT_NE(item, nullptr);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
@@ -100,10 +103,12 @@ protected:
         ASSERT_NE(a, nullptr) << id.toStdString();
         ASSERT_TRUE(a->isEnabled()) << id.toStdString();
         QToolBar* bar = w<QToolBar>(QString::fromLatin1(leiste));
+        ASSERT_TRUE(bar);
         QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
     }
     void tippe(const char* name, const QString& text) {
         auto* feld = w<QLineEdit>(QString::fromLatin1(name));
+        ASSERT_TRUE(feld);
         feld->setFocus();
         feld->selectAll();
         QTest::keyClicks(feld, text);
@@ -111,44 +116,63 @@ protected:
     // Picks an entry of a drop-down list by typing its first letters, as on a keyboard.
     void waehle(const char* name, const QString& eintrag) {
         auto* box = w<QComboBox>(QString::fromLatin1(name));
+        ASSERT_TRUE(box);
         box->setFocus();
         QTest::keyClicks(box, eintrag);
         EXPECT_EQ(box->currentText(), eintrag);
     }
-    void knopf(const char* name) { QTest::mouseClick(w<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton); }
+    void knopf(const char* name) {
+        auto* button = w<QPushButton>(QString::fromLatin1(name));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
     // On the box itself: a click beside a short caption would miss it.
     void ankreuzen(const QString& box) {
         QCheckBox* b = w<QCheckBox>(box);
+        ASSERT_TRUE(b);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     }
     QStringList formen() {
         QStringList t;
         auto* l = w<QListWidget>(QStringLiteral("lstFormate"));
+        if (!l) return t;
         for (int i = 0; i < l->count(); ++i)
             t << l->item(i)->text();
         return t;
     }
     // Presses `knopf` of the output-form page and answers the name dialog with `name`
-    // (OK), or cancels it when `name` is empty.
+    // (OK), or cancels it when `name` is empty. The dialog is answered once it shows; one
+    // that lacks a control the user needs is closed, with a failure, instead of waiting on.
     void nameDialog(const char* knopfName, const QString& name) {
         bool gesehen = false;
-        QTimer::singleShot(0, m_dlg.get(), [&] {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, m_dlg.get(), [&] {
             auto* dlg = qobject_cast<frmNameDruckFormat*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
+            if (!dlg || !dlg->isVisible()) return;
+            poll.stop();
             gesehen = true;
-            auto* txt = dlg->findChild<QLineEdit*>(QStringLiteral("txtName"));
+            auto* txt = testsupport::child<QLineEdit>(dlg, "txtName");
+            auto* ok = testsupport::child<QPushButton>(dlg, "cmdOK");
+            auto* cancel = testsupport::child<QPushButton>(dlg, "cmdCancel");
+            if (!txt || !ok || !cancel) {
+                dlg->close();
+                return;
+            }
             if (name.isEmpty()) {
-                QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+                QTest::mouseClick(cancel, Qt::LeftButton);
                 return;
             }
             txt->selectAll();
             QTest::keyClicks(txt, name);
-            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            QTest::mouseClick(ok, Qt::LeftButton);
             if (dlg->isVisible()) // name refused: give up on this name
-                QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+                QTest::mouseClick(cancel, Qt::LeftButton);
         });
+        poll.start();
         knopf(knopfName);
-        EXPECT_TRUE(gesehen);
+        poll.stop();
+        EXPECT_TRUE(gesehen) << "the name dialog did not show";
     }
 
     testsupport::TempDir m_dir;
@@ -173,8 +197,10 @@ TEST_F(frmFormatdefinitionTest, UserEditsBothPagesSavesAndFindsEverythingAfterAR
     EXPECT_EQ(texte("lwFormate").value(8), QStringLiteral("Neue Liste"));
     EXPECT_EQ(texte("lwFormate", 1).value(8), QStringLiteral("Liste"));
     EXPECT_EQ(auswahl("lwFormate"), 9);
-    EXPECT_EQ(w<QLineEdit>(QStringLiteral("txtNameDE"))->selectedText(), QStringLiteral("Neue Liste"));
-    QTest::keyClicks(w<QLineEdit>(QStringLiteral("txtNameDE")), QStringLiteral("Meine Liste"));
+    auto* txtNameDE = w<QLineEdit>(QStringLiteral("txtNameDE"));
+    ASSERT_TRUE(txtNameDE);
+    EXPECT_EQ(txtNameDE->selectedText(), QStringLiteral("Neue Liste"));
+    QTest::keyClicks(txtNameDE, QStringLiteral("Meine Liste"));
     tippe("txtNameEN", QStringLiteral("My list"));
     EXPECT_EQ(texte("lwFormate").value(8), QStringLiteral("Meine Liste"));
     EXPECT_EQ(texte("lwSpalten").size(), 0);
@@ -211,7 +237,9 @@ TEST_F(frmFormatdefinitionTest, UserEditsBothPagesSavesAndFindsEverythingAfterAR
     EXPECT_EQ(texte("lwSpalten", 4).value(0), QStringLiteral("Inhaber, Markentext"));
     klick("lwZeilen", 1);
     werkzeug("ToolbarZeilen", QStringLiteral("ID_Header"));
-    EXPECT_EQ(w<QLineEdit>(QStringLiteral("txtHeaderDE"))->text(), QStringLiteral("Inhaber"));
+    auto* txtHeaderDE = w<QLineEdit>(QStringLiteral("txtHeaderDE"));
+    ASSERT_TRUE(txtHeaderDE);
+    EXPECT_EQ(txtHeaderDE->text(), QStringLiteral("Inhaber"));
     EXPECT_EQ(texte("lwSpalten", 1).value(0), QStringLiteral("Owner"));
 
     // Widths 30 and 10 spread to 75 and 25; the new format becomes the default.
@@ -231,16 +259,22 @@ TEST_F(frmFormatdefinitionTest, UserEditsBothPagesSavesAndFindsEverythingAfterAR
     EXPECT_EQ(auswahl("lwFormate"), 2);
 
     // Page 2: a new form with two sections, a second one, a renamed one, a refused name.
-    QTest::mouseClick(w<QTabBar>(QStringLiteral("Tab")), Qt::LeftButton, {},
-                      w<QTabBar>(QStringLiteral("Tab"))->tabRect(1).center());
-    EXPECT_TRUE(w<QFrame>(QStringLiteral("ctlUniFrame2"))->isVisible());
-    EXPECT_FALSE(w<QFrame>(QStringLiteral("ctlUniFrame1"))->isVisible());
+    auto* tab = w<QTabBar>(QStringLiteral("Tab"));
+    auto* frame1 = w<QFrame>(QStringLiteral("ctlUniFrame1"));
+    auto* frame2 = w<QFrame>(QStringLiteral("ctlUniFrame2"));
+    auto* formate = w<QListWidget>(QStringLiteral("lstFormate"));
+    auto* waren = w<QCheckBox>(QStringLiteral("chkWaren"));
+    auto* logo = w<QCheckBox>(QStringLiteral("chkLogo"));
+    ASSERT_TRUE(tab && frame1 && frame2 && formate && waren && logo);
+    QTest::mouseClick(tab, Qt::LeftButton, {}, tab->tabRect(1).center());
+    EXPECT_TRUE(frame2->isVisible());
+    EXPECT_FALSE(frame1->isVisible());
     EXPECT_EQ(formen(), QStringList({"Kurzform"}));
     nameDialog("cmdFormatNew", QStringLiteral("Volltext kurz"));
     EXPECT_EQ(formen(), QStringList({"Kurzform", "Volltext kurz"}));
-    EXPECT_EQ(w<QListWidget>(QStringLiteral("lstFormate"))->currentRow(), 1);
-    EXPECT_TRUE(w<QCheckBox>(QStringLiteral("chkWaren"))->isEnabled());
-    EXPECT_FALSE(w<QCheckBox>(QStringLiteral("chkWaren"))->isChecked());
+    EXPECT_EQ(formate->currentRow(), 1);
+    EXPECT_TRUE(waren->isEnabled());
+    EXPECT_FALSE(waren->isChecked());
     ankreuzen(QStringLiteral("chkWaren"));
     ankreuzen(QStringLiteral("chkLogo"));
     ankreuzen(QStringLiteral("chkLänder"));
@@ -250,16 +284,16 @@ TEST_F(frmFormatdefinitionTest, UserEditsBothPagesSavesAndFindsEverythingAfterAR
     EXPECT_EQ(prompt.prompt->requests()[0].text,
               QStringLiteral("Der gewählte Name ist bereits vorhanden!\r\n\r\nBitte geben Sie einen anderen Namen ein."));
     EXPECT_EQ(formen().size(), 2);
-    w<QListWidget>(QStringLiteral("lstFormate"))->setCurrentRow(0);
+    formate->setCurrentRow(0);
     nameDialog("cmdFormatRename", QStringLiteral("Kurz"));
     EXPECT_EQ(formen(), QStringList({"Kurz", "Volltext kurz"}));
-    EXPECT_EQ(w<QListWidget>(QStringLiteral("lstFormate"))->currentRow(), 0);
+    EXPECT_EQ(formate->currentRow(), 0);
     ankreuzen(QStringLiteral("chkInhaber"));
     nameDialog("cmdFormatNew", QStringLiteral("Weg damit"));
     knopf("cmdFormatDelete");
     EXPECT_EQ(formen(), QStringList({"Kurz", "Volltext kurz"}));
-    EXPECT_EQ(w<QListWidget>(QStringLiteral("lstFormate"))->currentRow(), 1);
-    EXPECT_TRUE(w<QCheckBox>(QStringLiteral("chkLogo"))->isChecked());
+    EXPECT_EQ(formate->currentRow(), 1);
+    EXPECT_TRUE(logo->isChecked());
     testsupport::screenshot(m_dlg.get(), QStringLiteral("frmFormatdefinition_Volltextformate_DE"));
 
     knopf("cmdOK");
@@ -313,7 +347,9 @@ TEST_F(frmFormatdefinitionTest, CancelPutsBackWhatTheDialogFoundAndReadsNoFile) 
         m_dlg->setSeite(2);
         ankreuzen(QStringLiteral("chkGrundInfo"));
         nameDialog("cmdFormatNew", QStringLiteral("Drei"));
-        w<QListWidget>(QStringLiteral("lstFormate"))->setCurrentRow(0);
+        auto* formate = w<QListWidget>(QStringLiteral("lstFormate"));
+        ASSERT_TRUE(formate);
+        formate->setCurrentRow(0);
         knopf("cmdFormatDelete");
         knopf("cmdCancel");
         EXPECT_FALSE(m_dlg->isVisible());
@@ -340,13 +376,21 @@ TEST_F(frmFormatdefinitionTest, EnglishProgramKeepsThePrintFormatPageGerman) {
     oeffnen(u',');
     EXPECT_EQ(m_dlg->windowTitle(), QStringLiteral("Define formats"));
     auto* tab = w<QTabBar>(QStringLiteral("Tab"));
+    auto* ok = w<QPushButton>(QStringLiteral("cmdOK"));
+    auto* cancel = w<QPushButton>(QStringLiteral("cmdCancel"));
+    auto* feld = w<QComboBox>(QStringLiteral("cboFeld"));
+    auto* spalten = w<QWidget>(QStringLiteral("picSpalten"));
+    auto* zeilen = w<QWidget>(QStringLiteral("picZeilen"));
+    auto* headerDE = w<QLineEdit>(QStringLiteral("txtHeaderDE"));
+    auto* formatNew = w<QPushButton>(QStringLiteral("cmdFormatNew"));
+    auto* auswahl = w<QCheckBox>(QStringLiteral("chkAuswahl"));
+    ASSERT_TRUE(tab && ok && cancel && feld && spalten && zeilen && headerDE && formatNew && auswahl);
     EXPECT_EQ(tab->tabText(0), QStringLiteral("List formats"));
     EXPECT_EQ(tab->tabText(1), QStringLiteral("Full formats"));
-    EXPECT_EQ(w<QPushButton>(QStringLiteral("cmdOK"))->text(), QStringLiteral("Speichern"));
-    EXPECT_EQ(w<QPushButton>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(ok->text(), QStringLiteral("Speichern"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(texte("lwFormate").value(0), QStringLiteral("Listenformat 3.0"));
     EXPECT_EQ(texte("lwFormate", 1).value(0), QStringLiteral("Liste"));
-    auto* feld = w<QComboBox>(QStringLiteral("cboFeld"));
     ASSERT_EQ(feld->count(), 54);
     EXPECT_EQ(feld->itemText(0), QStringLiteral("Aktenzeichen"));
     EXPECT_EQ(feld->itemText(52), QStringLiteral("Ähnlichkeitsfilter"));
@@ -362,15 +406,15 @@ TEST_F(frmFormatdefinitionTest, EnglishProgramKeepsThePrintFormatPageGerman) {
     werkzeug("ToolbarFormat", QStringLiteral("ID_Neu"));
     tool("ToolbarFormat", QStringLiteral("ID_NeuLang"))->trigger();
     EXPECT_EQ(texte("lwFormate", 1).value(9), QStringLiteral("Lang"));
-    EXPECT_FALSE(w<QWidget>(QStringLiteral("picSpalten"))->isVisible());
-    EXPECT_FALSE(w<QLineEdit>(QStringLiteral("txtHeaderDE"))->isVisible());
-    EXPECT_EQ(w<QWidget>(QStringLiteral("picZeilen"))->y(), 56);
+    EXPECT_FALSE(spalten->isVisible());
+    EXPECT_FALSE(headerDE->isVisible());
+    EXPECT_EQ(zeilen->y(), 56);
     klick("lwFormate", 1);
-    EXPECT_TRUE(w<QWidget>(QStringLiteral("picSpalten"))->isVisible());
+    EXPECT_TRUE(spalten->isVisible());
 
     m_dlg->setSeite(2);
-    EXPECT_EQ(w<QPushButton>(QStringLiteral("cmdFormatNew"))->text(), QStringLiteral("New"));
-    EXPECT_EQ(w<QCheckBox>(QStringLiteral("chkAuswahl"))->text(), QStringLiteral("Tag  (Y/N/U)"));
+    EXPECT_EQ(formatNew->text(), QStringLiteral("New"));
+    EXPECT_EQ(auswahl->text(), QStringLiteral("Tag  (Y/N/U)"));
     ankreuzen(QStringLiteral("chkVeröffentlichung"));
     EXPECT_EQ(m_param.AusgabeFormat(1)->FormFelder(), QStringLiteral("N"));
     testsupport::screenshot(m_dlg.get(), QStringLiteral("frmFormatdefinition_Volltextformate_EN"));
@@ -401,9 +445,13 @@ TEST_F(frmFormatdefinitionTest, NoFormsLeavesPageTwoEmptyAndTheNinetyNinthFormIs
     oeffnen();
     m_dlg->setSeite(2);
     EXPECT_TRUE(formen().isEmpty());
-    EXPECT_FALSE(w<QPushButton>(QStringLiteral("cmdFormatRename"))->isEnabled());
-    EXPECT_FALSE(w<QPushButton>(QStringLiteral("cmdFormatDelete"))->isEnabled());
-    EXPECT_FALSE(w<QCheckBox>(QStringLiteral("chkLogo"))->isEnabled());
+    auto* rename = w<QPushButton>(QStringLiteral("cmdFormatRename"));
+    auto* remove = w<QPushButton>(QStringLiteral("cmdFormatDelete"));
+    auto* logo = w<QCheckBox>(QStringLiteral("chkLogo"));
+    ASSERT_TRUE(rename && remove && logo);
+    EXPECT_FALSE(rename->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(logo->isEnabled());
     nameDialog("cmdFormatNew", QString()); // cancelled
     EXPECT_TRUE(formen().isEmpty());
     knopf("cmdCancel");
@@ -412,10 +460,12 @@ TEST_F(frmFormatdefinitionTest, NoFormsLeavesPageTwoEmptyAndTheNinetyNinthFormIs
         m_param.AddNewAusgabeForm(QStringLiteral("Form %1").arg(i), QString());
     oeffnen();
     m_dlg->setSeite(2);
-    EXPECT_TRUE(w<QPushButton>(QStringLiteral("cmdFormatNew"))->isEnabled());
+    auto* formatNew = w<QPushButton>(QStringLiteral("cmdFormatNew"));
+    ASSERT_TRUE(formatNew);
+    EXPECT_TRUE(formatNew->isEnabled());
     nameDialog("cmdFormatNew", QStringLiteral("Form 99"));
     EXPECT_EQ(m_param.AnzahlAusgabeFormate(), 99);
-    EXPECT_FALSE(w<QPushButton>(QStringLiteral("cmdFormatNew"))->isEnabled());
+    EXPECT_FALSE(formatNew->isEnabled());
 }
 
 TEST_F(frmFormatdefinitionTest, FailedSaveIsReported) {

@@ -7,6 +7,7 @@
 #include "main/mainwindow/MainProgram.h"
 #include "searchform/views/TreeWidgetSink.h"
 #include "main/mainwindow/frmMain.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
@@ -63,7 +64,10 @@ TEST(frmMainWindow, CloseRequestGoesThroughTheExitPathOnly) {
             frmMain w(&ctx);
             w.SetupStatusbar();
             EXPECT_EQ(w.lblGuthaben()->text(), QString::fromUtf8(c.credit));
-            EXPECT_EQ(static_cast<QLabel*>(w.statusPanels()[0])->text(), c.date);
+            ASSERT_FALSE(w.statusPanels().isEmpty());
+            auto* date = qobject_cast<QLabel*>(w.statusPanels()[0]);
+            ASSERT_NE(date, nullptr);
+            EXPECT_EQ(date->text(), c.date);
             w.resize(900, 400);
             w.show();
             testsupport::screenshot(w.statusBar(), QStringLiteral("statusbar_%1").arg(QLatin1String(c.language)));
@@ -174,6 +178,7 @@ TEST(Dialogs, AboutBoxesShowThePaddedVersion) {
 // for a person scripted.
 TEST(WholeProgram, StartsOnTheSampleEditionAndEndsThroughTheExit) {
     testsupport::ProgramEnds programEnds; // the exit ends the program through QCoreApplication::exit
+    testsupport::CatalogueScope catalogueScope; // the program loads its edition's
     const QString version = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
@@ -239,6 +244,7 @@ TEST(MainTreeWidgetSink, KeepsNodesByKey) {
     EXPECT_TRUE(sink.setExpanded("L1", true));
     EXPECT_TRUE(sink.isExpanded("L1"));
     sink.setForeColor("L1", 0x0000FF); // red in OLE order
+    ASSERT_GE(tree.topLevelItemCount(), 1);
     EXPECT_EQ(tree.topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
     sink.remove("L1R15");
     EXPECT_EQ(sink.keys(), QStringList{"L1"});
@@ -249,6 +255,7 @@ TEST(MainTreeWidgetSink, KeepsNodesByKey) {
 
 TEST(WholeProgram, OpenShowsTheResultTreeAndExitAsksToSave) {
     testsupport::ProgramEnds programEnds; // the exit ends the program through QCoreApplication::exit
+    testsupport::CatalogueScope catalogueScope; // the program loads its edition's
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
@@ -308,6 +315,7 @@ TEST(frmMainWindow, StatusBarShowsTheDateInTheProgramLanguagesForm) {
     frmMain window(&context);
     window.SetupStatusbar();
     window.show();
+    ASSERT_FALSE(window.statusPanels().isEmpty());
     auto* date = qobject_cast<QLabel*>(window.statusPanels()[0]);
     ASSERT_NE(date, nullptr);
     struct Case {

@@ -2,6 +2,7 @@
 // zoom choices, closing stops the run and stores the placement.
 #include "PrintFixture.h"
 #include "main/print/frmPreview.h"
+#include "support/Lookup.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -80,7 +81,9 @@ TEST_F(frmPreviewTest, LeafsThroughPrintsAndClosesLikeAPrintPreview) {
     ASSERT_TRUE(forward && back && page);
     EXPECT_EQ(page->value(), 1);
     EXPECT_EQ(page->maximum(), pages);
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblSeiten"))->text(), QStringLiteral("von %1").arg(pages));
+    auto* seiten = testsupport::child<QLabel>(window, "lblSeiten");
+    ASSERT_TRUE(seiten);
+    EXPECT_EQ(seiten->text(), QStringLiteral("von %1").arg(pages));
     EXPECT_FALSE(back->isEnabled());
     QTest::mouseClick(forward, Qt::LeftButton);
     EXPECT_EQ(window.prn()->currentPage(), 2);

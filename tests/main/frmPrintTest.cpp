@@ -12,6 +12,7 @@
 #include "main/print/frmPrint.h"
 #include "platform/Ansi.h"
 #include "result/render/RtfReader.h"
+#include "support/Lookup.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -663,7 +664,9 @@ TEST_F(frmPrintTest, TheDialogKeepsWhatTheUserChose) {
     k.selectedKey = QStringLiteral("L2");
     k.PrinterList = QStringList();
     frmPrint other(k);
-    EXPECT_EQ(other.findChild<QComboBox*>(QStringLiteral("cboListen"))->currentIndex(), 1);
+    auto* listen = testsupport::child<QComboBox>(other, "cboListen");
+    ASSERT_TRUE(listen);
+    EXPECT_EQ(listen->currentIndex(), 1);
 }
 
 TEST_F(frmPrintTest, PrinterAndPageSetUpReachThePrint) {

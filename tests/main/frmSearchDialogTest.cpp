@@ -11,6 +11,7 @@
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QLabel>
@@ -41,7 +42,7 @@ struct SearchDialog : searchtest::SearchFixture {
         dialog->show();
         QCoreApplication::processEvents();
     }
-    template <class T> T* child(const char* name) { return dialog->findChild<T*>(QString::fromUtf8(name)); }
+    template <class T> T* child(const char* name) { return testsupport::child<T>(dialog.get(), name); }
     QPushButton* weiter() { return child<QPushButton>("cmdWeiter"); }
     void registers(std::initializer_list<const char*> ticked) {
         hvx::MaskModel& m = dialog->ctlSearch()->model();
@@ -65,7 +66,9 @@ struct SearchDialog : searchtest::SearchFixture {
 
 TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
     EXPECT_EQ(dialog->windowTitle(), "Vantrel - Recherche");
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(1);
+    auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(1);
     registers({"DE", "IR", "EU", "CH", "AT"});
     similar("BLAU");
     testsupport::screenshot(dialog.get(), "search_step1_query");
@@ -76,6 +79,7 @@ TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(dialog->presenter().Step, 2) << "the presearch page";
     auto* list = child<QTreeWidget>("lwErgebnis");
+    ASSERT_TRUE(list);
     ASSERT_GE(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->headerItem()->text(2), "Anzahl");
     testsupport::screenshot(dialog.get(), "search_step2_presearch");
@@ -87,10 +91,12 @@ TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(dialog->presenter().Step, 3);
     ASSERT_EQ(dialog->presenter().lError, 0) << dialog->presenter().sError.toStdString();
-    const qint32 allWords = child<QLabel>("lblAnzGesamt")->text().toInt();
+    auto* lblAnzGesamt = child<QLabel>("lblAnzGesamt");
+    ASSERT_TRUE(lblAnzGesamt);
+    const qint32 allWords = lblAnzGesamt->text().toInt();
 
     // Back to the word list, untick the similar word with the most hits, search again.
-    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdZurück"));
     ASSERT_EQ(dialog->presenter().Step, 2);
     int pick = -1;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -104,7 +110,7 @@ TEST_F(SearchDialog, PresearchUntickedWordLeavesTheResultAndTheCoverSheet) {
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(dialog->presenter().Step, 3);
     testsupport::screenshot(dialog.get(), "search_step3_overview");
-    const qint32 fewer = child<QLabel>("lblAnzGesamt")->text().toInt();
+    const qint32 fewer = lblAnzGesamt->text().toInt();
     EXPECT_LT(fewer, allWords) << "the unticked word's hits are gone";
     EXPECT_EQ(rowCaptions(), (QStringList{"Deutsche Marken", "Internationale Marken", "Gemeinschaftsmarken",
                                           "Schweizer Marken", "Österreichische Marken"}));
@@ -146,7 +152,7 @@ TEST_F(SearchDialog, CancelMidRunKeepsTheDialogAndTheFinishedRegisters) {
         if (!labels.isEmpty() && !labels.first()->text().isEmpty()) {
             watcher.stop();
             shown = labels.first()->text().toInt();
-            QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+            testsupport::clickOn(child<QPushButton>("cmdCancel"));
         }
     });
     watcher.start();
@@ -155,7 +161,9 @@ TEST_F(SearchDialog, CancelMidRunKeepsTheDialogAndTheFinishedRegisters) {
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
     EXPECT_EQ(dialog->presenter().Step, 3);
     EXPECT_EQ(dialog->presenter().lError, -1);
-    EXPECT_EQ(child<QLabel>("lblSuche")->text(), "Suche abgebrochen.");
+    auto* lblSuche = child<QLabel>("lblSuche");
+    ASSERT_TRUE(lblSuche);
+    EXPECT_EQ(lblSuche->text(), "Suche abgebrochen.");
     testsupport::screenshot(dialog.get(), "search_step3_cancelled");
     EXPECT_TRUE(weiter()->isEnabled()) << "Finish loads the registers done so far";
     QTest::mouseClick(weiter(), Qt::LeftButton);
@@ -168,16 +176,20 @@ TEST_F(SearchDialog, CancelMidRunKeepsTheDialogAndTheFinishedRegisters) {
 }
 
 TEST_F(SearchDialog, SavedDefaultReturnsAfterARestart) {
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2);
+    auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(2);
     registers({"CH"});
     dialog->ctlSearch()->model().Eingabezeile(1)->TextSet("SONNE");
-    QTest::mouseClick(child<QPushButton>("cmdSaveAsDefault"), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdSaveAsDefault"));
+    testsupport::clickOn(child<QPushButton>("cmdCancel"));
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();
     hvx::searchMemory() = {}; // a new program run
     open();
-    EXPECT_EQ(dialog->findChild<QTabBar*>("TabSearch")->currentIndex(), 2);
+    auto* reopenedTabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(reopenedTabs);
+    EXPECT_EQ(reopenedTabs->currentIndex(), 2);
     EXPECT_EQ(dialog->ctlSearch()->model().Eingabezeile(1)->Text(), "SONNE");
     EXPECT_TRUE(dialog->ctlSearch()->model().Bestand("CH"));
     EXPECT_FALSE(dialog->ctlSearch()->model().Bestand("DE"));

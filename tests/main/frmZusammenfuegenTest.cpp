@@ -2,6 +2,7 @@
 
 #include "MergeFixture.h"
 #include "platform/ErrorPrompt.h"
+#include "support/Lookup.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -35,8 +36,11 @@ TEST(frmZusammenfuegenTest, FewerThanTwoListsDisableTheChoices) {
     addList(r, 1, "Eins", {{15, "A"}});
     ScriptedPrompt prompt;
     frmZusammenfuegen dlg(r, prompt, "DE", {});
-    for (const char* name : {"cboListe1", "cboListe2", "Picture1", "chkA", "chkB", "chkC", "cmdOK"})
-        EXPECT_FALSE(child<QWidget>(dlg, name)->isEnabled()) << name;
+    for (const char* name : {"cboListe1", "cboListe2", "Picture1", "chkA", "chkB", "chkC", "cmdOK"}) {
+        auto* found = child<QWidget>(dlg, name);
+        ASSERT_TRUE(found) << name;
+        EXPECT_FALSE(found->isEnabled()) << name;
+    }
     EXPECT_EQ(dlg.pictureKey(), QStringLiteral("ABC000"));
 }
 
@@ -47,10 +51,13 @@ TEST(frmZusammenfuegenTest, ARemovedListIsNotOfferedAndOneEntryCannotMerge) {
     ScriptedPrompt prompt;
     frmZusammenfuegen dlg(r, prompt, "DE", {});
     auto* cbo2 = child<QComboBox>(dlg, "cboListe2");
+    ASSERT_TRUE(cbo2);
     EXPECT_EQ(cbo2->count(), 1);
     EXPECT_EQ(cbo2->currentIndex(), -1);
-    QTest::mouseClick(child<QCheckBox>(dlg, "chkB"), Qt::LeftButton);
-    EXPECT_FALSE(child<QPushButton>(dlg, "cmdOK")->isEnabled());
+    testsupport::clickOn(child<QCheckBox>(dlg, "chkB"));
+    auto* cmdOK = child<QPushButton>(dlg, "cmdOK");
+    ASSERT_TRUE(cmdOK);
+    EXPECT_FALSE(cmdOK->isEnabled());
 }
 
 TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
@@ -64,6 +71,7 @@ TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
     auto* name = child<QLineEdit>(dlg, "txtErgebnisliste");
     auto* cbo1 = child<QComboBox>(dlg, "cboListe1");
     auto* cbo2 = child<QComboBox>(dlg, "cboListe2");
+    ASSERT_TRUE(ok && name && cbo1 && cbo2);
     EXPECT_EQ(cbo1->itemText(2), QStringLiteral("3. Drei"));
     EXPECT_EQ(cbo2->currentText(), QStringLiteral("2. Zwei"));
     EXPECT_EQ(name->text(), QStringLiteral("New result"));
@@ -72,8 +80,11 @@ TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
     // A click at two fifths of the picture ticks B, at three fifths C; a second click
     // on C clears it again.
     QWidget* picture = child<QWidget>(dlg, "Picture1");
+    ASSERT_TRUE(picture);
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 5 * 2, 60));
-    EXPECT_TRUE(child<QCheckBox>(dlg, "chkB")->isChecked());
+    auto* chkB = child<QCheckBox>(dlg, "chkB");
+    ASSERT_TRUE(chkB);
+    EXPECT_TRUE(chkB->isChecked());
     EXPECT_TRUE(ok->isEnabled());
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 5 * 3, 60));
     EXPECT_EQ(dlg.pictureKey(), QStringLiteral("ABC011"));
@@ -89,12 +100,13 @@ TEST(frmZusammenfuegenTest, MergeNeedsARegionANameAndTwoDifferentLists) {
     cbo2->setCurrentIndex(0);
     EXPECT_FALSE(ok->isEnabled());
     cbo2->setCurrentIndex(1);
-    QTest::mouseClick(child<QCheckBox>(dlg, "chkB"), Qt::LeftButton);
+    testsupport::clickOn(child<QCheckBox>(dlg, "chkB"));
     EXPECT_FALSE(ok->isEnabled());
 
     // The sort options follow the sort box.
     auto* sort = child<QCheckBox>(dlg, "chkSort");
     auto* byRegNr = child<QRadioButton>(dlg, "optSortRegNr");
+    ASSERT_TRUE(sort && byRegNr);
     EXPECT_FALSE(byRegNr->isEnabled());
     QTest::mouseClick(sort, Qt::LeftButton, {}, QPoint(8, sort->height() / 2));
     EXPECT_TRUE(byRegNr->isEnabled());
@@ -109,19 +121,21 @@ TEST(frmZusammenfuegenTest, MergePressedBuildsTheListAndCloses) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ergebnisse verknüpfen"));
-    QTest::mouseClick(child<QCheckBox>(dlg, "chkB"), Qt::LeftButton);
+    testsupport::clickOn(child<QCheckBox>(dlg, "chkB"));
     testsupport::screenshot(&dlg, QStringLiteral("frmZusammenfuegen_DE"));
 
     // List 3 shares nothing with list 1: the message, the dialog stays, no list is added.
-    child<QComboBox>(dlg, "cboListe2")->setCurrentIndex(2);
-    QTest::mouseClick(child<QPushButton>(dlg, "cmdOK"), Qt::LeftButton);
+    auto* cboListe2 = child<QComboBox>(dlg, "cboListe2");
+    ASSERT_TRUE(cboListe2);
+    cboListe2->setCurrentIndex(2);
+    testsupport::clickOn(child<QPushButton>(dlg, "cmdOK"));
     EXPECT_EQ(dlg.lastOutcome().end, ModMerge::End::StoppedByMessage);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(r.AnzListen(), 3);
     EXPECT_EQ(prompt.requests().size(), 1);
 
-    child<QComboBox>(dlg, "cboListe2")->setCurrentIndex(1);
-    QTest::mouseClick(child<QPushButton>(dlg, "cmdOK"), Qt::LeftButton);
+    cboListe2->setCurrentIndex(1);
+    testsupport::clickOn(child<QPushButton>(dlg, "cmdOK"));
     EXPECT_EQ(dlg.lastOutcome().end, ModMerge::End::Merged);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);

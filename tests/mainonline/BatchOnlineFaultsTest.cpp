@@ -14,6 +14,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsResult.h"
 #include "result/render/RtfReader.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 
@@ -248,7 +249,9 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
         runAll([&](frmBatch& w) {
             w.lwSuche()->setCurrentItem(w.lwSuche()->topLevelItem(0));
             QCoreApplication::processEvents();
-            pane = w.findChild<QLabel*>("lblStatus")->text();
+            auto* status = testsupport::child<QLabel>(w, "lblStatus");
+            ASSERT_TRUE(status);
+            pane = status->text();
             testsupport::screenshot(&w, QStringLiteral("frmBatch_pane_%1_%2")
                                             .arg(c.fault == Status500 ? "500" : "stopped", sprache));
         });

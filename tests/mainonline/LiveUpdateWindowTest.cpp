@@ -16,6 +16,8 @@
 #include "main/online/frmLiveUpdatePresenter.h"
 #include "online/OnlineMessage.h"
 #include "searchform/views/TreeWidgetSink.h"
+#include "tests/support/CatalogueScope.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSupport.h"
 
@@ -143,6 +145,7 @@ protected:
     }
 
     QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::CatalogueScope catalogueScope; // SetUp loads the sample catalogue
     testsupport::TempDir config;
     testsupport::PromptScope prompts;
     hvx::clsParam param;
@@ -342,8 +345,11 @@ TEST_F(LiveUpdateWindow, LogoOnlyOrderOfAWordMarkConfirmsAndChargesNothing) {
         QString logoText;
         user.onShow = [&] {
             auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d) << "the payment dialog is no longer the modal window";
+            auto* logo = testsupport::child<QLabel>(d, "lblLogo");
+            ASSERT_TRUE(logo);
             logoEnabled = d->option(PaymentPresenter::optLogo)->isEnabled();
-            logoText = d->findChild<QLabel*>(QStringLiteral("lblLogo"))->text();
+            logoText = logo->text();
             if (!c.offered) testsupport::screenshot(d, QStringLiteral("dlgPayment_update_nologo"));
         };
         // Offered: the user takes the logo. Not offered: the user sees why and cancels.
@@ -433,10 +439,14 @@ TEST_F(LiveUpdateWindow, LogoOrderOfAMixedListIsForTheMarksThatCanHaveALogo) {
         bool enabled = false;
         user.onShow = [&] {
             auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d) << "the payment dialog is no longer the modal window";
+            auto* unitLabel = testsupport::child<QLabel>(d, "lblPriceLogo_E");
+            auto* totalLabel = testsupport::child<QLabel>(d, "lblPriceLogo");
+            ASSERT_TRUE(unitLabel && totalLabel);
             option = d->option(PaymentPresenter::optLogo)->text();
             enabled = d->option(PaymentPresenter::optLogo)->isEnabled();
-            unit = d->findChild<QLabel*>(QStringLiteral("lblPriceLogo_E"))->text();
-            total = d->findChild<QLabel*>(QStringLiteral("lblPriceLogo"))->text();
+            unit = unitLabel->text();
+            total = totalLabel->text();
         };
         user.answers = {{PaymentPresenter::optLogo, false, c.screenshot ? QString::fromLatin1(c.screenshot) : QString()}};
         commands->tool("liveupdate")->trigger();

@@ -21,6 +21,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
 
@@ -48,6 +49,7 @@ namespace {
 using Pump = hvx::ProcessEventsPump;
 
 struct Wizard : ::testing::Test {
+    testsupport::CatalogueScope catalogueScope; // SetUp loads the sample catalogue
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::ProgramContext context{param};
@@ -265,6 +267,7 @@ TEST_F(Wizard, BackAndCancelWaitForThePriceList) {
         EXPECT_FALSE(shown.at(i).zurueckEnabled);
         EXPECT_FALSE(shown.at(i).cancelEnabled);
     }
+    ASSERT_FALSE(shown.first().lines.isEmpty());
     EXPECT_EQ(shown.first().lines.first().text, "Überprüfen der Updateinformationen...");
     EXPECT_TRUE(p.view().zurueckEnabled);
     EXPECT_TRUE(p.view().cancelEnabled);
@@ -395,6 +398,7 @@ TEST_F(Wizard, EnglishWizardKeepsItsCaptionAndShowsEnglishSteps) {
     EXPECT_EQ(w->optRecherche()->text(), "Actualize current search result");
     EXPECT_EQ(w->cmdZurueck()->text(), "Previous");
     downloadWholeList(*w, "liveupdate-en");
+    ASSERT_FALSE(lines(*w).isEmpty());
     EXPECT_EQ(lines(*w).first(), "4Downloading trademarks...|Successful");
     EXPECT_EQ(w->cmdWeiter()->text(), "Finish");
     click(w->cmdWeiter());
@@ -497,6 +501,7 @@ TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
         EXPECT_EQ(server->credit(), options.credit);
         // The orders the refused download answered are cancelled: the download's own and the
         // logo order, the last one priced (the same number when the logos came alone).
+        ASSERT_FALSE(downloadRequests().isEmpty() || server->issuedOrders().isEmpty());
         QStringList answered{downloadRequests().first().value("AuftragsNr")};
         if (!answered.contains(server->issuedOrders().last())) answered << server->issuedOrders().last();
         EXPECT_EQ(livetest::ordersWith(*server, "CANCEL"), answered);

@@ -19,6 +19,7 @@
 #include "searchform/views/ctlSuchmaske2.h"
 #include "main/options/frmParameter.h"
 #include "platform/FormatService.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WhenShown.h"
 
@@ -148,7 +149,9 @@ TEST_P(CreditInProgram, StatusBarShowsTheServersCreditAfterTheSearchDialogsPayme
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(waitFor([&] { return credit()->text() == creditText(250.0); })) << credit()->text().toStdString();
     const auto openSearch = [](frmSearchDialog& d) {
-        d.findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        auto* tabs = testsupport::child<QTabBar>(d, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(0);
         MaskModel& m = d.ctlSearch()->model();
         m.BeginUpdate();
         for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) m.setBestand(iso, QLatin1String(iso) == "DE" || QLatin1String(iso) == "CH");

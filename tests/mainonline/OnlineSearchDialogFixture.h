@@ -8,6 +8,7 @@
 #include "main/searchdialog/frmSearchDialog.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/WhenShown.h"
 
 #include <QApplication>
@@ -40,11 +41,13 @@ struct OnlineDialog : OnlineSearch {
     // Swiss one, which goes online only where the local folder lacks it.
     void openIdentity(const QString& word) {
         open();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(0);
         registers({"DE", "CH"}, true);
         term(word);
     }
-    template <class T> T* child(const char* name) { return dialog->findChild<T*>(QString::fromUtf8(name)); }
+    template <class T> T* child(const char* name) { return testsupport::child<T>(dialog.get(), name); }
     QPushButton* weiter() { return child<QPushButton>("cmdWeiter"); }
     // Ticks the registers and the online switch as the user does in the register list.
     void registers(std::initializer_list<const char*> ticked, bool online) {

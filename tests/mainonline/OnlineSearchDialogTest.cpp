@@ -12,6 +12,7 @@
 #include "result/model/clsBestand.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -58,7 +59,9 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     ASSERT_FALSE(HasFatalFailure());
     open();
     frmSearch& p = dialog->presenter();
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(1);
+    auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(1);
     registers({"DE", "CH"}, true);
     hvx::MaskModel& mask = dialog->ctlSearch()->model();
     ASSERT_TRUE(mask.BestandOffline("DE") && mask.BestandOnline("DE"));
@@ -71,6 +74,7 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(p.Step, 2);
     auto* list = child<QTreeWidget>("lwErgebnis");
+    ASSERT_TRUE(list);
     std::map<int, QTreeWidgetItem*> byEntry;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         byEntry[p.view().presearch[size_t(i)].key.mid(1).toInt()] = list->topLevelItem(i);
@@ -85,7 +89,9 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     // similarity delivery and leaves "show for each register" unticked.
     QString statusWhilePaying, rowWhilePaying, header, option;
     whenPaymentShows([&](hvx::dlgPayment& d) {
-        statusWhilePaying = child<QLabel>("lblSuche")->text();
+        auto* lblSuche = child<QLabel>("lblSuche");
+        ASSERT_TRUE(lblSuche);
+        statusWhilePaying = lblSuche->text();
         rowWhilePaying = rowTexts("lblSearch").value(0);
         header = d.lblHeader()->text();
         option = d.option(PaymentPresenter::optAehnlich)->text();
@@ -127,7 +133,9 @@ TEST_F(OnlineDialog, SimilaritySearchOverALocalAndAnOnlineOnlyRegisterIsPaidOnce
     EXPECT_EQ(counts[0], QStringLiteral("%1 + %2").arg(de).arg(deOnline));
     EXPECT_EQ(counts[1], QString::number(ch));
     EXPECT_EQ(rowTexts("lblSearch"), (QStringList{"Deutsche Marken", "Schweizer Marken"}));
-    EXPECT_EQ(child<QLabel>("lblAnzGesamt")->text(), QStringLiteral("%1 + %2").arg(de).arg(deOnline + ch));
+    auto* lblAnzGesamt = child<QLabel>("lblAnzGesamt");
+    ASSERT_TRUE(lblAnzGesamt);
+    EXPECT_EQ(lblAnzGesamt->text(), QStringLiteral("%1 + %2").arg(de).arg(deOnline + ch));
     testsupport::screenshot(dialog.get(), "frmSearch_online_similarity_DE");
 
     // Finish: the new list holds the online marks, the costs are on its cover sheet, and
@@ -176,6 +184,7 @@ TEST_F(OnlineDialog, CountdownOnTheDialogsBarInterruptsADelayedReplyAtTheTimeOut
         server->scriptFault(hvx::LiveServer::Fault::Delay, 60000, 1);
         // Every text the bar's tool tip takes, and whether the bar showed.
         auto* pbSearch = child<QProgressBar>("pbSearch");
+        ASSERT_TRUE(pbSearch);
         QStringList tips, barTexts;
         bool barShown = false;
         EventWatch watch([&](QEvent* e) {
@@ -256,7 +265,9 @@ TEST_F(OnlineDialog, ARegisterWhoseConfirmationFailsLeavesNoMarkInTheList) {
     for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
         if (!l->toolTip().isEmpty()) tips << l->toolTip();
     EXPECT_EQ(tips, QStringList{reason});
-    EXPECT_TRUE(child<QLabel>("lblSuche")->text().endsWith(boxes.first().text));
+    auto* lblSuche = child<QLabel>("lblSuche");
+    ASSERT_TRUE(lblSuche);
+    EXPECT_TRUE(lblSuche->text().endsWith(boxes.first().text));
     EXPECT_EQ(rowTexts("lblAnz"), (QStringList{QStringLiteral("%1 + %2").arg(de).arg(deOnline), "0"}));
     testsupport::screenshot(dialog.get(), "frmSearch_online_confirmation_failed_DE");
 
@@ -322,15 +333,17 @@ TEST_F(OnlineDialog, TheOverviewReportsSuccessOnlyWhenNoRegisterFailed) {
         if (c.status != success) {
             EXPECT_FALSE(p.OnlineFailure().isEmpty());
         }
-        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), status);
+        auto* lblSuche = child<QLabel>("lblSuche");
+        ASSERT_TRUE(lblSuche);
+        EXPECT_EQ(lblSuche->text().toStdString(), status);
         // What the German register found can still be loaded.
         EXPECT_TRUE(weiter()->isEnabled());
 
         // Back and on again with the same query shows the run's overview once more.
-        QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>("cmdZurück"));
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_EQ(p.Step, 3);
-        EXPECT_EQ(child<QLabel>("lblSuche")->text().toStdString(), status);
+        EXPECT_EQ(lblSuche->text().toStdString(), status);
         dialog.reset();
         prompts.prompt->clear();
     }
@@ -386,15 +399,21 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
     EXPECT_EQ(rowTexts("lblAnz"), QStringList{"33500"});
     // The search the user confirmed the payment for was never run: the status says so,
     // for both registers, below why the run stopped.
-    EXPECT_EQ(child<QLabel>("lblSuche")->text(),
-              "Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein.\r\n"
-              "Es werden höchstens 10.000 Treffer der lokalen Daten geladen.\r\n"
+    auto* lblSuche = child<QLabel>("lblSuche");
+    ASSERT_TRUE(lblSuche);
+    EXPECT_EQ(lblSuche->text(),
+              "Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein.
+"
+              "Es werden höchstens 10.000 Treffer der lokalen Daten geladen.
+"
               "Die bestätigte LiveUpdate-Recherche wurde nicht durchgeführt und nicht berechnet: "
               "Deutsche Marken, Schweizer Marken");
     EXPECT_FALSE(weiter()->isEnabled());
     EXPECT_EQ(p.lError, -1);
     // The run stopped: the header no longer says that the query runs.
-    EXPECT_EQ(child<QLabel>("lblHeader")->text(), "Ergebnisübersicht");
+    auto* lblHeader = child<QLabel>("lblHeader");
+    ASSERT_TRUE(lblHeader);
+    EXPECT_EQ(lblHeader->text(), "Ergebnisübersicht");
 }
 
 TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
@@ -416,9 +435,13 @@ TEST_F(OnlineDialog, AConnectionThatFailsIsReportedOncePerRequest) {
         // or Finish.
         EXPECT_TRUE(weiter()->isEnabled());
         // The box's reason stands whole below the status.
-        EXPECT_EQ(child<QLabel>("lblSuche")->text(), "Suche mit Fehlern abgeschlossen.\r\n" + boxes.first().text.trimmed());
-        ASSERT_TRUE(child<QPushButton>("cmdZurück")->isEnabled());
-        if (search == 1) QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        auto* lblSuche = child<QLabel>("lblSuche");
+        ASSERT_TRUE(lblSuche);
+        EXPECT_EQ(lblSuche->text(), "Suche mit Fehlern abgeschlossen.\r\n" + boxes.first().text.trimmed());
+        auto* cmdZurück = child<QPushButton>("cmdZurück");
+        ASSERT_TRUE(cmdZurück);
+        ASSERT_TRUE(cmdZurück->isEnabled());
+        if (search == 1) testsupport::clickOn(child<QPushButton>("cmdZurück"));
     }
     const qint32 local = p.search().CountBestand(15) + p.search().CountBestand(55);
     ASSERT_GT(local, 0);

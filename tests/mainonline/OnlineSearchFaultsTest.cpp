@@ -11,6 +11,7 @@
 #include "main/batch/frmSucheBatch.h"
 #include "main/core/DialogPrompt.h"
 #include "platform/FormatService.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCheckBox>
@@ -88,7 +89,9 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         }
         open();
         frmSearch& p = dialog->presenter();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(0);
         registers({"DE", "IR", "EU"}, true);
         term(kWord);
         takeShortFormat([&] {
@@ -138,7 +141,9 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         // The rows end their reason after its first line; the box below holds it whole.
         EXPECT_EQ(lblSuche()->text(),
                   QString(de ? "Suche mit Fehlern abgeschlossen." : "Search terminated with errors.") + "\r\n" + reason);
-        EXPECT_EQ(child<QLabel>("lblHeader")->text(), de ? "Ergebnisübersicht" : "Result overview");
+        auto* lblHeader = child<QLabel>("lblHeader");
+        ASSERT_TRUE(lblHeader);
+        EXPECT_EQ(lblHeader->text(), de ? "Ergebnisübersicht" : "Result overview");
         const char* shot = c.fault == ClosedMidBody ? "closed" : c.fault == StoppedAtPayment ? "stopped" : "stopped_mid_reply";
         testsupport::screenshot(dialog.get(), QString("frmSearch_broken_transfer_%1_%2").arg(shot, c.language));
 
@@ -171,7 +176,9 @@ TEST_F(OnlineFaults, TheDefaultMaskSearchesTheLocalEditionAndAnUnreachableServer
         ASSERT_FALSE(HasFatalFailure());
         open();
         frmSearch& p = dialog->presenter();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(0);
         // The user ticks the registers and types the word; the online switch is untouched.
         hvx::MaskModel& m = dialog->ctlSearch()->model();
         for (const char* iso : {"DE", "IR", "EU"}) m.setBestand(iso, true);
@@ -202,7 +209,9 @@ TEST_F(OnlineFaults, TheDefaultMaskSearchesTheLocalEditionAndAnUnreachableServer
         server.reset();
         context->result.Init();
         open();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        auto* reopenedTabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+        ASSERT_TRUE(reopenedTabs);
+        reopenedTabs->setCurrentIndex(0);
         registers({"DE", "IR", "EU"}, true);
         term(kWord);
         EXPECT_TRUE(chkOnline()->isChecked());
@@ -225,7 +234,9 @@ TEST_F(OnlineFaults, TheDefaultMaskSearchesTheLocalEditionAndAnUnreachableServer
 TEST_F(OnlineFaults, TheOnlineSwitchIsLeftFreeOnlyByAStatusConditionAmongTheValidMarks) {
     param->sethvxserver("https://127.0.0.1:9/live"); // configured; never asked here
     open();
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2); // professional
+    auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(2); // professional
     hvx::MaskModel& m = dialog->ctlSearch()->model();
     m.setBestand("DE", true);
     // The preset rows (their status row: all valid marks) emptied.
@@ -280,7 +291,9 @@ TEST_F(OnlineFaults, ADeclinedPaymentSaysSoAndOffersTheLocalSearch) {
     ASSERT_FALSE(HasFatalFailure());
     open();
     frmSearch& p = dialog->presenter();
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+    auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(0);
     registers({"DE", "IR", "EU"}, true);
     term(kWord);
     // While the payment dialog shows, row 1 is in work: its mark stands beside the row's
@@ -324,7 +337,9 @@ TEST_F(OnlineFaults, CancelAfterAConfirmedOrderAsksNamingTheAmountAndThePaidHits
     ASSERT_FALSE(HasFatalFailure());
     open();
     frmSearch& p = dialog->presenter();
-    dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+    auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(0);
     registers({"DE", "IR"}, true);
     term("ROT*");
     takeShortFormat();
@@ -339,7 +354,7 @@ TEST_F(OnlineFaults, CancelAfterAConfirmedOrderAsksNamingTheAmountAndThePaidHits
 
     // Cancel asks, naming the amount; No keeps the dialog and its hits.
     prompts.prompt->queue(hvx::PromptAnswer::No);
-    QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdCancel"));
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
     const hvx::PromptRequest& question = prompts.prompt->requests().first();
     EXPECT_EQ(question.buttons, hvx::PromptButtons::YesNo);
@@ -351,7 +366,7 @@ TEST_F(OnlineFaults, CancelAfterAConfirmedOrderAsksNamingTheAmountAndThePaidHits
 
     // Back and Next again: the same search is not asked for or paid again.
     const qsizetype asked = server->requests().size();
-    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdZurück"));
     bool paymentShown = false;
     takeShortFormat([&] { paymentShown = true; });
     QTest::mouseClick(weiter(), Qt::LeftButton);
@@ -359,7 +374,7 @@ TEST_F(OnlineFaults, CancelAfterAConfirmedOrderAsksNamingTheAmountAndThePaidHits
     EXPECT_EQ(server->requests().size(), asked);
     // Back, a register less, Next: the search runs again, and the register already bought
     // comes from this dialog's orders, without a question, a request or a charge.
-    QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>("cmdZurück"));
     registers({"DE"}, true);
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(p.Step, 3);
@@ -385,7 +400,9 @@ TEST_F(OnlineFaults, TheCancelQuestionAfterPaymentInTheProgramsBox) {
         ASSERT_FALSE(HasFatalFailure());
         open();
         frmSearch& p = dialog->presenter();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(0);
         registers({"DE"}, true);
         term("ROT*");
         takeShortFormat();
@@ -400,7 +417,7 @@ TEST_F(OnlineFaults, TheCancelQuestionAfterPaymentInTheProgramsBox) {
             boxText = box.text();
             testsupport::screenshot(&box, QString("frmSearch_cancel_after_payment_%1").arg(language));
         });
-        QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>("cmdCancel"));
         hvx::setErrorPrompt(old);
         EXPECT_FALSE(boxText.isEmpty());
         EXPECT_TRUE(dialog->isVisible()) << "No keeps the dialog and its paid hits";
@@ -417,6 +434,7 @@ TEST_F(OnlineFaults, AFinishedSearchKeepsItsTabsOff) {
     open();
     frmSearch& p = dialog->presenter();
     auto* tabs = dialog->findChild<QTabBar*>("TabSearch");
+    ASSERT_TRUE(tabs) << "TabSearch";
     for (const char* word : {"MAURER", "XQZYW"}) {
         SCOPED_TRACE(word);
         tabs->setCurrentIndex(1);
@@ -431,8 +449,8 @@ TEST_F(OnlineFaults, AFinishedSearchKeepsItsTabsOff) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         EXPECT_EQ(p.Step, 3);
         EXPECT_EQ(tabs->currentIndex(), 1);
-        QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
-        if (p.Step == 2) QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
+        testsupport::clickOn(child<QPushButton>("cmdZurück"));
+        if (p.Step == 2) testsupport::clickOn(child<QPushButton>("cmdZurück"));
         EXPECT_TRUE(tabs->isEnabled());
     }
 }

@@ -10,6 +10,7 @@
 
 #include "main/batch/frmSucheBatch.h"
 #include "result/render/RtfReader.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCheckBox>
@@ -66,7 +67,8 @@ void fillSwitchRows(hvx::MaskModel& m, const SwitchCase& c) {
 struct OnlineSwitch : RecordingDialog {
     hvx::MaskModel& dialogMask(const SwitchCase& c) {
         open();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(2); // professional
+        if (auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch"))
+            tabs->setCurrentIndex(2); // professional
         hvx::MaskModel& m = dialog->ctlSearch()->model();
         m.setBestand("DE", true);
         fillSwitchRows(m, c);
@@ -137,7 +139,9 @@ TEST_F(OnlineSwitch, TheStatusConditionDecidesTheSwitchInTheDialogAndTheJobEdito
             const auto editor = editorWith(c);
             {
                 SCOPED_TRACE("job editor");
-                expectSwitch(editor->findChild<QCheckBox*>("chkOnline"), editor->ctlSearch()->model(), c, server);
+                auto* online = testsupport::child<QCheckBox>(*editor, "chkOnline");
+                ASSERT_TRUE(online);
+                expectSwitch(online, editor->ctlSearch()->model(), c, server);
             }
         }
     }
@@ -201,7 +205,9 @@ TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocal
         }
         open();
         frmSearch& p = dialog->presenter();
-        dialog->findChild<QTabBar*>("TabSearch")->setCurrentIndex(0);
+        auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(0);
         // The user ticks the registers and types the word; the switch is not touched.
         hvx::MaskModel& m = dialog->ctlSearch()->model();
         for (const char* iso : {"DE", "IR", "EU"}) m.setBestand(iso, true);
@@ -226,8 +232,10 @@ TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocal
         ASSERT_EQ(p.Step, 3);
         if (c.fault == Declined) {
             // The dialog says so and offers the local search: Next runs it.
-            EXPECT_TRUE(child<QLabel>("lblSuche")->text().contains(de ? "nicht bestätigt" : "not confirmed"))
-                << child<QLabel>("lblSuche")->text().toStdString();
+            auto* lblSuche = child<QLabel>("lblSuche");
+            ASSERT_TRUE(lblSuche);
+            EXPECT_TRUE(lblSuche->text().contains(de ? "nicht bestätigt" : "not confirmed"))
+                << lblSuche->text().toStdString();
             QTest::mouseClick(weiter(), Qt::LeftButton);
             ASSERT_EQ(p.Step, 3);
         }
@@ -252,6 +260,7 @@ TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocal
                 EXPECT_TRUE(l->toolTip().startsWith(shown)) << l->text().toStdString();
             }
             QLabel* box = child<QLabel>("lblSuche");
+            ASSERT_TRUE(box);
             EXPECT_TRUE(box->text().endsWith(reason)) << box->text().toStdString();
             EXPECT_GE(box->height(), box->heightForWidth(box->width())) << box->text().toStdString();
             if (c.fault == ClosedMidBody)

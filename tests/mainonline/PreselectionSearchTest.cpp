@@ -159,6 +159,7 @@ TEST_F(PreselectionSearch, OrderGoesOutForTheCountedSearchAndTheDialogClosesLeav
     EXPECT_EQ(back.Suchstring(1), expression);
     EXPECT_EQ(back.Recherchetyp(1), hvx_recherche_Aehnlich);
     EXPECT_EQ(smtp.mail(2)["subject"].toString(), "VANTREL - Auftragsbestätigung");
+    ASSERT_FALSE(server->requests().isEmpty());
     EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
     ASSERT_FALSE(prompts.prompt->requests().isEmpty());
     EXPECT_EQ(prompts.prompt->requests().last().title, "Manuelle Vorauswahl");

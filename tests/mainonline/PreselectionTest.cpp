@@ -15,6 +15,7 @@
 #include "platform/SpecialFolders.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
+#include "tests/support/Lookup.h"
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SmtpTestServer.h"
@@ -128,8 +129,9 @@ protected:
         watch.start();
         withModal<dlgPreSelection>([this] { commands->action("mnuSearchPreselection")->trigger(); },
                                    [&](dlgPreSelection& d) {
-                                       formCaptions << d.lblPrice()->text()
-                                                    << d.findChild<QLabel*>("lblPreis")->text();
+                                       auto* preis = testsupport::child<QLabel>(d, "lblPreis");
+                                       ASSERT_TRUE(preis);
+                                       formCaptions << d.lblPrice()->text() << preis->text();
                                        if (form) return form(d);
                                        fill(d, e);
                                        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 
 #include <QClipboard>
@@ -61,6 +62,7 @@ struct View : hvx::QuickSearchView {
 };
 
 struct QuickCheck : ::testing::Test {
+    testsupport::CatalogueScope catalogueScope; // tests load the sample catalogue or a part of it
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::ProgramContext context{param};

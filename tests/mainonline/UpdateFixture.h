@@ -16,6 +16,7 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "search/clsSearch.h"
+#include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,7 @@ public:
         return n && n->hasForeColor ? n->foreColor : -1;
     }
 
+    testsupport::CatalogueScope catalogueScope; // SetUp loads the sample catalogue
     testsupport::PromptScope prompts;
     hvx::clsParam param;
     hvx::ProgramContext context{param};

@@ -76,6 +76,7 @@ struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*>
         ASSERT_FALSE(HasFatalFailure());
         open();
         auto* tabs = dialog->findChild<QTabBar*>("TabSearch");
+        ASSERT_TRUE(tabs) << "TabSearch";
         for (int i = tabs->count() - 1; i >= 0; --i) {
             tabs->setCurrentIndex(i);
             check(dialog.get(), QStringLiteral("frmSearchDialog / ") + tabs->tabText(i));

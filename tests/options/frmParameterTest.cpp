@@ -2,6 +2,7 @@
 
 #include "main/options/FileEdit.h"
 #include "main/options/frmParameter.h"
+#include "support/Lookup.h"
 #include "support/Screenshot.h"
 
 #include <QCheckBox>
@@ -80,22 +81,40 @@ TEST_F(frmParameterTest, TabsAndCaptionsInBothLanguagesWithScreenshotsOfEveryPag
         const QString tag = QStringLiteral("%1 %2").arg(QLatin1String(c.sprache), QLatin1String(c.quelle));
         EXPECT_EQ(tabTexts(*dialog), c.tabs) << tag.toStdString();
         EXPECT_EQ(dialog->windowTitle(), param->PgmSprache() == u"DE" ? QStringLiteral("Optionen") : QStringLiteral("Options"));
-        EXPECT_EQ(child<QPushButton>(*dialog, "cmdOK")->text(), QString::fromUtf8(c.ok));
-        EXPECT_EQ(child<QPushButton>(*dialog, "cmdCancel")->text(), QString::fromUtf8(c.cancel));
-        EXPECT_EQ(child<QCheckBox>(*dialog, "chkDeckblatt")->text(), QString::fromUtf8(c.deckblatt));
-        EXPECT_EQ(child<QLabel>(*dialog, "lblVersion")->text(), QStringLiteral("Version: 4.15.0204"));
-        EXPECT_EQ(child<QLabel>(*dialog, "lblAusgabe")->text(), QString::fromUtf8(c.ausgabe));
+        auto* cmdOK = child<QPushButton>(*dialog, "cmdOK");
+        ASSERT_TRUE(cmdOK);
+        EXPECT_EQ(cmdOK->text(), QString::fromUtf8(c.ok));
+        auto* cmdCancel = child<QPushButton>(*dialog, "cmdCancel");
+        ASSERT_TRUE(cmdCancel);
+        EXPECT_EQ(cmdCancel->text(), QString::fromUtf8(c.cancel));
+        auto* chkDeckblatt = child<QCheckBox>(*dialog, "chkDeckblatt");
+        ASSERT_TRUE(chkDeckblatt);
+        EXPECT_EQ(chkDeckblatt->text(), QString::fromUtf8(c.deckblatt));
+        auto* lblVersion = child<QLabel>(*dialog, "lblVersion");
+        ASSERT_TRUE(lblVersion);
+        EXPECT_EQ(lblVersion->text(), QStringLiteral("Version: 4.15.0204"));
+        auto* lblAusgabe = child<QLabel>(*dialog, "lblAusgabe");
+        ASSERT_TRUE(lblAusgabe);
+        EXPECT_EQ(lblAusgabe->text(), QString::fromUtf8(c.ausgabe));
         // One version on the page, the program's own.
-        EXPECT_FALSE(child<QLabel>(*dialog, "pnlServicePack")->isVisible());
+        auto* pnlServicePack = child<QLabel>(*dialog, "pnlServicePack");
+        ASSERT_TRUE(pnlServicePack);
+        EXPECT_FALSE(pnlServicePack->isVisible());
         QStringList versions;
         for (const QLabel* l : dialog->page(1)->findChildren<QLabel*>())
             if (l->isVisible() && l->text().contains(QRegularExpression(QStringLiteral("Version:? \\d"))))
                 versions << l->text();
         EXPECT_EQ(versions, QStringList{QStringLiteral("Version: 4.15.0204")});
-        EXPECT_EQ(child<QCheckBox>(*dialog, "chkMultiSession")->text(),
+        auto* chkMultiSession = child<QCheckBox>(*dialog, "chkMultiSession");
+        ASSERT_TRUE(chkMultiSession);
+        EXPECT_EQ(chkMultiSession->text(),
                   QStringLiteral("Mehrere gleichzeitige Vantrel Sitzungen zulassen"));
-        EXPECT_FALSE(child<QLabel>(*dialog, "lblTallvue")->isVisible());
-        EXPECT_EQ(child<QComboBox>(*dialog, "cboExportformat")->currentIndex(), 0);
+        auto* lblTallvue = child<QLabel>(*dialog, "lblTallvue");
+        ASSERT_TRUE(lblTallvue);
+        EXPECT_FALSE(lblTallvue->isVisible());
+        auto* cboExportformat = child<QComboBox>(*dialog, "cboExportformat");
+        ASSERT_TRUE(cboExportformat);
+        EXPECT_EQ(cboExportformat->currentIndex(), 0);
         EXPECT_EQ(visiblePage(*dialog), 1);
         if (QString::fromLatin1(c.quelle) == u"2") {
             for (int n = 1; n <= dialog->tabBar()->count(); ++n) {
@@ -124,8 +143,10 @@ TEST_F(frmParameterTest, ProxyAndFirewallFieldsFollowTheirBoxes) {
     auto dialog = open();
     dialog->selectTab(5);
     auto* chkProxy = child<QCheckBox>(*dialog, "chkProxy");
+    ASSERT_TRUE(chkProxy);
     auto* chkUseWinInet = child<QCheckBox>(*dialog, "chkUseWinInet");
     auto* chkFirewall = child<QCheckBox>(*dialog, "chkFirewall");
+    ASSERT_TRUE(chkFirewall);
     for (const auto& c : cases) {
         // Clicked as the user would, in the order proxy, system, firewall.
         if (chkProxy->isChecked() != c.proxy) tick(chkProxy);
@@ -137,18 +158,23 @@ TEST_F(frmParameterTest, ProxyAndFirewallFieldsFollowTheirBoxes) {
         if (chkFirewall->isChecked() != c.firewall) tick(chkFirewall);
         const QString tag = QStringLiteral("%1%2%3").arg(c.proxy).arg(c.system).arg(c.firewall);
         for (const QString& name : proxy) {
-            auto* field = dialog->findChild<QLineEdit*>(name);
+            auto* field = testsupport::child<QLineEdit>(*dialog, name);
+            auto* label = testsupport::child<QLabel>(*dialog, QString(name).replace(0, 3, QStringLiteral("lbl")));
+            ASSERT_TRUE(field && label) << tag.toStdString();
             EXPECT_EQ(field->isEnabled(), c.proxyFields) << (tag + name).toStdString();
-            auto* label = dialog->findChild<QLabel*>(QString(name).replace(0, 3, QStringLiteral("lbl")));
             EXPECT_EQ(label->palette().color(QPalette::WindowText),
                       QPalette().color(c.proxyFields ? QPalette::WindowText : QPalette::Dark))
                 << (tag + name).toStdString();
         }
         EXPECT_EQ(chkUseWinInet->isEnabled(), c.systemBox) << tag.toStdString();
         EXPECT_EQ(chkUseWinInet->isChecked(), c.system) << tag.toStdString(); // never changed by the proxy box
-        for (const QString& name : firewall)
-            EXPECT_EQ(dialog->findChild<QLineEdit*>(name)->isEnabled(), c.firewallFields) << (tag + name).toStdString();
+        for (const QString& name : firewall) {
+            auto* field = testsupport::child<QLineEdit>(*dialog, name);
+            ASSERT_TRUE(field) << tag.toStdString();
+            EXPECT_EQ(field->isEnabled(), c.firewallFields) << (tag + name).toStdString();
+        }
         auto* typ = child<QComboBox>(*dialog, "cboFirewallTyp");
+        ASSERT_TRUE(typ);
         EXPECT_EQ(typ->isEnabled(), c.firewallFields);
         EXPECT_EQ(typ->palette().color(QPalette::Base), QPalette().color(c.firewallFields ? QPalette::Base : QPalette::Button));
     }
@@ -160,6 +186,7 @@ TEST_F(frmParameterTest, UntickingTheCoverSheetDisablesTheCostsWithoutClearingTh
     dialog->selectTab(3);
     auto* deckblatt = child<QCheckBox>(*dialog, "chkDeckblatt");
     auto* kosten = child<QCheckBox>(*dialog, "chkDeckblattKosten");
+    ASSERT_TRUE(deckblatt && kosten);
     ASSERT_TRUE(deckblatt->isChecked());
     ASSERT_TRUE(kosten->isChecked());
     tick(deckblatt);
@@ -171,28 +198,41 @@ TEST_F(frmParameterTest, UntickingTheCoverSheetDisablesTheCostsWithoutClearingTh
     // Stored off: the costs box opens enabled, as the cover-sheet box did not change.
     param->setDeckblatt(false);
     auto again = open();
-    EXPECT_TRUE(child<QCheckBox>(*again, "chkDeckblattKosten")->isEnabled());
+    auto* chkDeckblattKosten = child<QCheckBox>(*again, "chkDeckblattKosten");
+    ASSERT_TRUE(chkDeckblattKosten);
+    EXPECT_TRUE(chkDeckblattKosten->isEnabled());
 }
 
 TEST_F(frmParameterTest, ReportViewerNamesItsEditionInsteadOfTheDataEdition) {
     context->TallvueModus = true;
     auto dialog = open();
-    EXPECT_TRUE(child<QLabel>(*dialog, "lblTallvue")->isVisible());
-    EXPECT_FALSE(child<QLabel>(*dialog, "lblAusgabe")->isVisible());
-    EXPECT_FALSE(child<QLabel>(*dialog, "lblTxtAusgabe")->isVisible());
+    auto* lblTallvue = child<QLabel>(*dialog, "lblTallvue");
+    ASSERT_TRUE(lblTallvue);
+    EXPECT_TRUE(lblTallvue->isVisible());
+    auto* lblAusgabe = child<QLabel>(*dialog, "lblAusgabe");
+    ASSERT_TRUE(lblAusgabe);
+    EXPECT_FALSE(lblAusgabe->isVisible());
+    auto* lblTxtAusgabe = child<QLabel>(*dialog, "lblTxtAusgabe");
+    ASSERT_TRUE(lblTxtAusgabe);
+    EXPECT_FALSE(lblTxtAusgabe->isVisible());
 }
 
 TEST_F(frmParameterTest, FailedCheckStaysOnTheFoldersPageAndCancelStoresNothing) {
     const QByteArray before = ini();
     auto dialog = open();
     dialog->selectTab(5);
-    child<QLineEdit>(*dialog, "txtPrtFooter")->setText(QStringLiteral("Geändert"));
+    auto* txtPrtFooter = child<QLineEdit>(*dialog, "txtPrtFooter");
+    ASSERT_TRUE(txtPrtFooter);
+    txtPrtFooter->setText(QStringLiteral("Geändert"));
     auto* pfad = child<FileEdit>(*dialog, "txtPfadIndex");
     auto* option = child<QRadioButton>(*dialog, "optIndexPfad");
-    child<QRadioButton>(*dialog, "optIndexGO")->setChecked(true);
+    ASSERT_TRUE(pfad && option);
+    auto* optIndexGO = child<QRadioButton>(*dialog, "optIndexGO");
+    ASSERT_TRUE(optIndexGO);
+    optIndexGO->setChecked(true);
     pfad->setText(m_dir.path() + QStringLiteral("/export")); // typing selects the folder option
     EXPECT_TRUE(option->isChecked());
-    QTest::mouseClick(child<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(*dialog, "cmdOK"));
     ASSERT_EQ(prompts.prompt->requests().size(), 1);
     EXPECT_EQ(prompts.prompt->requests()[0].text, QStringLiteral("Die Datenquelle für die Vantrel Daten-DVD ist ungültig."));
     EXPECT_TRUE(dialog->isVisible());
@@ -202,15 +242,17 @@ TEST_F(frmParameterTest, FailedCheckStaysOnTheFoldersPageAndCancelStoresNothing)
     testsupport::screenshot(dialog.get(), QStringLiteral("frmParameter_Datenquelle_ungueltig"));
 
     pfad->setText(m_dir.path() + QStringLiteral("/daten"));
-    child<FileEdit>(*dialog, "txtPfadExport")->setText(m_dir.path() + QStringLiteral("/nirgends"));
+    auto* txtPfadExport = child<FileEdit>(*dialog, "txtPfadExport");
+    ASSERT_TRUE(txtPfadExport);
+    txtPfadExport->setText(m_dir.path() + QStringLiteral("/nirgends"));
     dialog->selectTab(4);
-    QTest::mouseClick(child<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(*dialog, "cmdOK"));
     ASSERT_EQ(prompts.prompt->requests().size(), 2);
     EXPECT_EQ(prompts.prompt->requests()[1].text, QStringLiteral("Der Exportpfad ist ungültig."));
     EXPECT_EQ(visiblePage(*dialog), 2);
-    EXPECT_EQ(dialog->focusWidget(), child<FileEdit>(*dialog, "txtPfadExport")->txtFileName());
+    EXPECT_EQ(dialog->focusWidget(), txtPfadExport->txtFileName());
 
-    QTest::mouseClick(child<QPushButton>(*dialog, "cmdCancel"), Qt::LeftButton);
+    testsupport::clickOn(child<QPushButton>(*dialog, "cmdCancel"));
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(param->IsChanged());
     EXPECT_EQ(param->PrtFooter(), QStringLiteral("Vertraulich"));
@@ -220,18 +262,31 @@ TEST_F(frmParameterTest, FailedCheckStaysOnTheFoldersPageAndCancelStoresNothing)
 TEST_F(frmParameterTest, OkStoresWhatTheUserChanged) {
     auto dialog = open();
     dialog->selectTab(4);
-    QTest::keyClicks(child<QLineEdit>(*dialog, "txtPrtHeader2L"), QStringLiteral("Zeile zwei"));
-    QTest::mouseClick(child<QToolButton>(*dialog, "ribKopfARight"), Qt::LeftButton);
+    auto* header2L = child<QLineEdit>(*dialog, "txtPrtHeader2L");
+    ASSERT_TRUE(header2L);
+    QTest::keyClicks(header2L, QStringLiteral("Zeile zwei"));
+    testsupport::clickOn(child<QToolButton>(*dialog, "ribKopfARight"));
     auto* size = child<QComboBox>(*dialog, "cboPrtHeader1EFontSize");
+    ASSERT_TRUE(size);
     size->setCurrentText(QStringLiteral("7"));
     dialog->selectTab(3);
-    child<QComboBox>(*dialog, "cboPrinter")->setCurrentIndex(1);
-    child<QComboBox>(*dialog, "cboFontSize")->setCurrentText(QStringLiteral("10"));
-    child<QLineEdit>(*dialog, "txtPrtMarginLeft")->setText(QStringLiteral("12,5"));
+    auto* cboPrinter = child<QComboBox>(*dialog, "cboPrinter");
+    ASSERT_TRUE(cboPrinter);
+    cboPrinter->setCurrentIndex(1);
+    auto* cboFontSize = child<QComboBox>(*dialog, "cboFontSize");
+    ASSERT_TRUE(cboFontSize);
+    cboFontSize->setCurrentText(QStringLiteral("10"));
+    auto* txtPrtMarginLeft = child<QLineEdit>(*dialog, "txtPrtMarginLeft");
+    ASSERT_TRUE(txtPrtMarginLeft);
+    txtPrtMarginLeft->setText(QStringLiteral("12,5"));
     dialog->selectTab(5);
-    child<QRadioButton>(*dialog, "optVantrelLU")->setChecked(true);
-    child<QLineEdit>(*dialog, "txtTimeout")->setText(QStringLiteral("60"));
-    QTest::mouseClick(child<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
+    auto* optVantrelLU = child<QRadioButton>(*dialog, "optVantrelLU");
+    ASSERT_TRUE(optVantrelLU);
+    optVantrelLU->setChecked(true);
+    auto* txtTimeout = child<QLineEdit>(*dialog, "txtTimeout");
+    ASSERT_TRUE(txtTimeout);
+    txtTimeout->setText(QStringLiteral("60"));
+    testsupport::clickOn(child<QPushButton>(*dialog, "cmdOK"));
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 

@@ -3,6 +3,7 @@
 
 #include "registerbrowser/OfficePanel.h"
 #include "registerbrowser/TMBrowser.h"
+#include "support/Lookup.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedWebView.h"
 
@@ -36,7 +37,7 @@ protected:
     }
     // The address asked for last, without the office's site.
     QString lastPath(const QString& office) const {
-        const QString url = QString::fromLatin1(web->navigations.last().toEncoded());
+        const QString url = QString::fromLatin1(web->lastNavigation().toEncoded());
         const QString site = OfficeSites::load(kShare).site(office);
         return url.startsWith(site) ? url.mid(site.size()) : url;
     }
@@ -111,7 +112,7 @@ TEST_F(TMBrowserTest, CaptionsAndMessageFollowTheLanguage) {
 
 TEST_F(TMBrowserTest, BlankIdChangesNothingButTheCounters) {
     tmb->ShowTrademark("CH 1", "DE");
-    web->finishLoad(web->navigations.last());
+    web->finishLoad(web->lastNavigation());
     ASSERT_EQ(tmb->intStep(), 2);
     tmb->ShowTrademark("", "EN");
     EXPECT_EQ(tmb->intStep(), 1);
@@ -127,7 +128,7 @@ TEST_F(TMBrowserTest, UnknownOfficeChangesNoPanelAndLoadsTheBlankPage) {
     tmb->ShowTrademark(" DE1", "DE"); // the office code is " D"
     EXPECT_EQ(tmb->strOffice(), " D");
     EXPECT_EQ(shownPanels(), QStringList{"AT"});
-    EXPECT_TRUE(web->navigations.last().isEmpty());
+    EXPECT_TRUE(web->lastNavigation().isEmpty());
     // Its page events only count.
     web->finishLoad(QUrl("about:blank"), 0);
     web->finishLoad(QUrl("about:blank"), 0);
@@ -143,32 +144,32 @@ TEST_F(TMBrowserTest, StepCounterStopsAt32767) {
 
 TEST_F(TMBrowserTest, GermanPageIsUncoveredAtTheFirstEventAndTrimmedAtEvery) {
     tmb->ShowTrademark("DE30012345", "DE");
-    web->finishLoad(web->navigations.last());
+    web->finishLoad(web->lastNavigation());
     ASSERT_EQ(web->waiting(), 1);
-    EXPECT_TRUE(web->scripts.last().contains("hideId('kopf')"));
-    EXPECT_TRUE(web->scripts.last().contains("\"30012345\""));
+    EXPECT_TRUE(web->lastScript().contains("hideId('kopf')"));
+    EXPECT_TRUE(web->lastScript().contains("\"30012345\""));
     web->answer("shown");
     EXPECT_TRUE(tmb->panel("DE")->isHidden());
     EXPECT_EQ(tmb->intStep(), 2);
     // A page the user opens later is trimmed again; the panel stays hidden.
     web->finishLoad(QUrl("https://register.dpma.de/other"));
     ASSERT_EQ(web->waiting(), 1);
-    EXPECT_TRUE(web->scripts.last().contains("hideId('hauptnavblock')"));
+    EXPECT_TRUE(web->lastScript().contains("hideId('hauptnavblock')"));
     web->answer(QVariant());
     EXPECT_EQ(tmb->intStep(), 3);
 }
 
 TEST_F(TMBrowserTest, EventsDuringAStepWaitForIt) {
     tmb->ShowTrademark("BX 0712345", "EN");
-    web->finishLoad(web->navigations.last());
-    web->finishLoad(web->navigations.last()); // arrives while step 1 runs
+    web->finishLoad(web->lastNavigation());
+    web->finishLoad(web->lastNavigation()); // arrives while step 1 runs
     EXPECT_EQ(web->scripts.size(), 1);
     EXPECT_EQ(tmb->intStep(), 1);
     web->answer(QVariant());
     // Step 1 is done; the waiting event runs step 2 with its own script.
     EXPECT_EQ(tmb->intStep(), 2);
     ASSERT_EQ(web->scripts.size(), 2);
-    EXPECT_TRUE(web->scripts.last().contains("getElementsByTagName('div')"));
+    EXPECT_TRUE(web->lastScript().contains("getElementsByTagName('div')"));
     web->answer("shown");
     EXPECT_EQ(tmb->intStep(), 3);
     EXPECT_TRUE(tmb->panel("BX")->isHidden());
@@ -176,14 +177,14 @@ TEST_F(TMBrowserTest, EventsDuringAStepWaitForIt) {
 
 TEST_F(TMBrowserTest, ResultsOfAnEarlierShowingAreDropped) {
     tmb->ShowTrademark("BX 0712345", "EN");
-    web->finishLoad(web->navigations.last());
+    web->finishLoad(web->lastNavigation());
     ASSERT_EQ(web->waiting(), 1);
     tmb->ShowTrademark("AT 1234", "EN");
     web->answer("shown"); // BX's step 1 ends only now
     EXPECT_EQ(tmb->intStep(), 1);
     EXPECT_EQ(shownPanels(), QStringList{"AT"});
-    web->finishLoad(web->navigations.last());
-    EXPECT_TRUE(web->scripts.last().contains("return 'shown'"));
+    web->finishLoad(web->lastNavigation());
+    EXPECT_TRUE(web->lastScript().contains("return 'shown'"));
     web->answer("shown");
     EXPECT_TRUE(shownPanels().isEmpty());
     EXPECT_EQ(tmb->intStep(), 2);
@@ -194,7 +195,7 @@ TEST_F(TMBrowserTest, NewWindowCountsAsAStep) {
     web->requestNewWindow(QUrl("https://www.wipo.int/popup"));
     EXPECT_EQ(tmb->intStep(), 2);
     web->finishLoad(QUrl("https://www.wipo.int/popup"));
-    EXPECT_TRUE(web->scripts.last().contains("romarin/detail.do?ID=0")); // now step 2
+    EXPECT_TRUE(web->lastScript().contains("romarin/detail.do?ID=0")); // now step 2
 }
 
 TEST_F(TMBrowserTest, SwissSearchWithoutDetailLinkEndsAfterTwoRestarts) {
@@ -203,7 +204,7 @@ TEST_F(TMBrowserTest, SwissSearchWithoutDetailLinkEndsAfterTwoRestarts) {
     };
     tmb->ShowTrademark("CH 2001-1234", "DE");
     for (int i = 0; i < 20 && web->navigations.size() < 4; ++i) {
-        web->finishLoad(web->navigations.last());
+        web->finishLoad(web->lastNavigation());
         QTest::qWait(1);
     }
     EXPECT_EQ(web->navigations.size(), 3); // the start and two restarts
@@ -216,8 +217,8 @@ TEST_F(TMBrowserTest, SwissRetriesGiveUpAfterNineAttempts) {
     tmb->setSwissRetryInterval(5);
     web->evaluate = [](const QString&) { return QVariant("retry"); };
     tmb->ShowTrademark("CH 2001-1234", "EN");
-    web->finishLoad(web->navigations.last()); // step 1: nothing
-    web->finishLoad(web->navigations.last()); // step 2: the navigation link is missing
+    web->finishLoad(web->lastNavigation()); // step 1: nothing
+    web->finishLoad(web->lastNavigation()); // step 2: the navigation link is missing
     EXPECT_TRUE(QTest::qWaitFor([&] { return tmb->intStep() == 3; }, 5000));
     EXPECT_EQ(web->scripts.size(), TMBrowser::kSwissAttempts);
     EXPECT_EQ(tmb->panel("CH")->Caption(), "No search results.");
@@ -227,7 +228,7 @@ TEST_F(TMBrowserTest, PrintWithoutPageAsksNothing) {
     tmb->PrintBrowser();
     EXPECT_EQ(printerAsked, 0);
     tmb->ShowTrademark("DE1", "DE");
-    web->finishLoad(web->navigations.last());
+    web->finishLoad(web->lastNavigation());
     tmb->PrintBrowser();
     EXPECT_EQ(printerAsked, 1);
     EXPECT_EQ(web->printed.size(), 1);
@@ -245,7 +246,9 @@ TEST_F(TMBrowserTest, PanelsAndBrowserFillTheControl) {
     QWidget* control = tmb->widget();
     control->show();
     control->resize(600, 400);
-    EXPECT_EQ(control->findChild<QWidget*>("WebBrowser1")->size(), QSize(600, 400));
+    auto* browser = testsupport::child<QWidget>(control, "WebBrowser1");
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->size(), QSize(600, 400));
     EXPECT_EQ(tmb->panel("DE")->geometry(), QRect(0, 0, 600, 400));
     EXPECT_EQ(tmb->panel("AT")->geometry(), QRect(0, 4, 600, 400));
 }
@@ -275,7 +278,7 @@ TEST_F(TMBrowserTest, UnreachableOfficePageStaysCoveredAndSaysSo) {
         SCOPED_TRACE(c.id);
         tmb->ShowTrademark(c.id, c.language);
         const int scripts = web->scripts.size();
-        web->finishLoad(web->navigations.last(), -105);
+        web->finishLoad(web->lastNavigation(), -105);
         EXPECT_EQ(tmb->panel(c.office)->Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(shownPanels(), QStringList{QString::fromLatin1(c.office)});
         // The browser's error page that follows runs no step and uncovers nothing.
@@ -285,7 +288,7 @@ TEST_F(TMBrowserTest, UnreachableOfficePageStaysCoveredAndSaysSo) {
     }
     // A new showing runs its steps again.
     tmb->ShowTrademark("DE30012345", "DE");
-    web->finishLoad(web->navigations.last());
+    web->finishLoad(web->lastNavigation());
     EXPECT_EQ(web->waiting(), 1);
 }
 
@@ -319,12 +322,12 @@ TEST_F(TMBrowserTest, PageProcessEndShowsTheOfflineTextWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         tmb->ShowTrademark(c.id, c.language);
-        web->finishLoad(web->navigations.last());
+        web->finishLoad(web->lastNavigation());
         ASSERT_EQ(web->waiting(), 1);
         if (c.shown) {
             web->answer("shown");
             ASSERT_TRUE(shownPanels().isEmpty());
-            web->finishLoad(web->navigations.last());
+            web->finishLoad(web->lastNavigation());
         }
         const qint16 step = tmb->intStep();
         web->endPageProcess(c.fault, c.exitCode);
@@ -336,7 +339,7 @@ TEST_F(TMBrowserTest, PageProcessEndShowsTheOfflineTextWithItsReason) {
         EXPECT_EQ(shownPanels(), QStringList{QString::fromLatin1(c.office)});
     }
     tmb->ShowTrademark("DE30012345", "DE");
-    web->finishLoad(web->navigations.last());
+    web->finishLoad(web->lastNavigation());
     EXPECT_EQ(web->waiting(), 1);
 }
 

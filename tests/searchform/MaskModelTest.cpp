@@ -183,6 +183,7 @@ TEST(SaveStrings, RegisterStringEdgeCases) {
 TEST(Registers, ChoiceOnlineSwitchAndChangeBestand) {
     Mask m(1, hvx::testing::kOnlineCatalogue);
     m.mask.nodeChecked(0, true); // heading R1 ticks its registers
+    ASSERT_FALSE(m.bestand.isEmpty());
     EXPECT_EQ(m.bestand.last(), QStringLiteral("DE,IR,EU"));
     EXPECT_EQ(m.mask.Bestaende(), QStringLiteral("015035045"));
     EXPECT_TRUE(m.mask.BestandOffline(QStringLiteral("DE")));

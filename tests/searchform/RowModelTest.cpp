@@ -49,6 +49,7 @@ TEST(FieldCatalogue, ExpertListFollowsDataVersionAndGoodsFlag) {
     }
 
     Row blue(QStringLiteral(" en "), 200411, 3, true);
+    ASSERT_FALSE(blue.r.fields().isEmpty());
     EXPECT_EQ(blue.r.fields().last().sCaption, QStringLiteral("Goods"));
     blue.r.FieldKurzSet(QStringLiteral("WAR"));
     EXPECT_EQ(blue.r.operatorItems(), (QStringList{"=", "<>"}));

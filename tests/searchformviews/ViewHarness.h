@@ -4,6 +4,7 @@
 
 #include "searchform/views/ctlSuchmaske2.h"
 #include "searchform/views/ctlSuchzeile2.h"
+#include "support/Lookup.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +56,7 @@ inline void type(QLineEdit* box, const QString& text) {
 
 template <typename T>
 T* child(QObject* parent, const char* name) {
-    return parent->findChild<T*>(QString::fromUtf8(name));
+    return testsupport::child<T>(parent, name);
 }
 
 // The picker that a row opened, once it shows.

@@ -93,6 +93,8 @@ TEST(ctlSuchmaske2Test, TickingAHeadingTicksItsRegistersAndOnlineOnesShowGrey) {
     QTreeWidgetItem* marken = tree->topLevelItem(0);
     EXPECT_EQ(marken->text(0), QStringLiteral("Marken"));
     EXPECT_TRUE(marken->font(0).bold());
+    ASSERT_GE(tree->topLevelItem(1)->childCount(), 2);
+    ASSERT_GE(marken->childCount(), 3);
     QTreeWidgetItem* us = tree->topLevelItem(1)->child(1);
     EXPECT_EQ(us->text(0), QStringLiteral("US-Marken"));
     EXPECT_EQ(us->foreground(0).color(), tree->palette().color(QPalette::Disabled, QPalette::Text));
@@ -138,7 +140,9 @@ TEST(ctlSuchmaske2Test, StatusRowsShowTheirListAndIdentityRowsTheirCaption) {
     m.mask.model().setTyp(hvx_Suchmaske_Identisch);
     QCoreApplication::processEvents();
     EXPECT_FALSE(m.box(1, "cboField")->isVisible());
-    EXPECT_TRUE(child<QLabel>(m.row(1), "lblText")->isVisible());
+    auto* lblText = child<QLabel>(m.row(1), "lblText");
+    ASSERT_TRUE(lblText);
+    EXPECT_TRUE(lblText->isVisible());
 }
 
 TEST(ctlSuchmaske2Test, ScreenshotsInGermanAndEnglish) {
@@ -162,8 +166,14 @@ TEST(ctlSuchmaske2Test, SwitchingTheLanguageKeepsTicksAndRenamesEverything) {
     ASSERT_TRUE(choose(m.box(1, "cboField"), QStringLiteral("Markentext")));
     m.mask.model().setLanguage(QStringLiteral("EN"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(child<QPushButton>(&m.mask, "cmdAlle")->text(), QStringLiteral("All"));
-    EXPECT_EQ(child<QPushButton>(&m.mask, "cmdKeine")->text(), QStringLiteral("None"));
+    auto* cmdAlle = child<QPushButton>(&m.mask, "cmdAlle");
+    ASSERT_TRUE(cmdAlle);
+    EXPECT_EQ(cmdAlle->text(), QStringLiteral("All"));
+    auto* cmdKeine = child<QPushButton>(&m.mask, "cmdKeine");
+    ASSERT_TRUE(cmdKeine);
+    EXPECT_EQ(cmdKeine->text(), QStringLiteral("None"));
+    ASSERT_GE(m.mask.lwBestand()->topLevelItemCount(), 1);
+    ASSERT_GE(m.mask.lwBestand()->topLevelItem(0)->childCount(), 2);
     QTreeWidgetItem* ir = m.mask.lwBestand()->topLevelItem(0)->child(1);
     EXPECT_EQ(ir->text(0), QStringLiteral("International marks"));
     EXPECT_EQ(ir->checkState(0), Qt::Checked);
@@ -216,12 +226,15 @@ TEST(ctlSuchmaske2Test, WaitNoticeReplacesTheRowsWhileUpdating) {
     ShownMask m(2, QStringLiteral("EN"));
     m.mask.model().BeginUpdate();
     auto* wait = child<QLabel>(&m.mask, "lblWait");
+    ASSERT_TRUE(wait);
     EXPECT_TRUE(wait->isVisible());
     EXPECT_EQ(wait->text(), QStringLiteral("Please wait..."));
-    EXPECT_FALSE(child<QWidget>(&m.mask, "fraSearchform")->isVisible());
+    auto* fraSearchform = child<QWidget>(&m.mask, "fraSearchform");
+    ASSERT_TRUE(fraSearchform);
+    EXPECT_FALSE(fraSearchform->isVisible());
     m.mask.model().EndUpdate();
     EXPECT_FALSE(wait->isVisible());
-    EXPECT_TRUE(child<QWidget>(&m.mask, "fraSearchform")->isVisible());
+    EXPECT_TRUE(fraSearchform->isVisible());
 }
 
 } // namespace

@@ -54,6 +54,7 @@ TEST(frmKlassenTest, ClicksOnBoxesShowTheChoiceAndCancelWritesNothing) {
     EXPECT_EQ(dlg->lblKlassen()->text(), QStringLiteral("1, 2"));
     // A click on the heading ticks its box too.
     auto* caption = child<QLabel>(dlg, "lblKlasse3");
+    ASSERT_TRUE(caption);
     QTest::mouseClick(caption, Qt::LeftButton);
     EXPECT_EQ(dlg->lblKlassen()->text(), QStringLiteral("1-3"));
     EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(0, 0, 160));
@@ -67,7 +68,9 @@ TEST(frmKlassenTest, EmptyValueOpensWithNothingTickedAndOkWritesNothingElse) {
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("International Classes"));
     EXPECT_EQ(dlg->lblKlassen()->text(), QString());
-    EXPECT_TRUE(child<QLabel>(dlg, "lblKlasse1")->text().startsWith(QStringLiteral("01: Chemicals used in industry")));
+    auto* lblKlasse1 = child<QLabel>(dlg, "lblKlasse1");
+    ASSERT_TRUE(lblKlasse1);
+    EXPECT_TRUE(lblKlasse1->text().startsWith(QStringLiteral("01: Chemicals used in industry")));
     click(dlg, "cmdOK");
     EXPECT_EQ(m.value(1)->text(), QString());
 }

@@ -96,7 +96,9 @@ TEST(frmMarkeTest, EntryIsCappedAndTextsFollowTheLanguage) {
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->txtEingabe()->maxLength(), 32767);
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Markentext"));
-        EXPECT_EQ(child<QPushButton>(dlg, "cmdCancel")->text(),
+        auto* cmdCancel = child<QPushButton>(dlg, "cmdCancel");
+        ASSERT_TRUE(cmdCancel);
+        EXPECT_EQ(cmdCancel->text(),
                   lang == QLatin1String("EN") ? QStringLiteral("&Cancel") : QStringLiteral("A&bbrechen"));
         type(dlg->txtEingabe(), QStringLiteral("(Rot Weiss)(Blau)"));
         EXPECT_FALSE(testsupport::screenshot(dlg, QStringLiteral("frmMarke_") + lang).isEmpty());

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 class ScriptedWebView : public hvx::WebView {
@@ -61,6 +63,16 @@ public:
         return true;
     }
     int waiting() const { return int(m_pending.size()); }
+    // The address asked for last, and the script run last; a failure and an empty one
+    // when none was asked for yet.
+    QUrl lastNavigation() const {
+        if (navigations.isEmpty()) ADD_FAILURE() << "no page was asked for";
+        return navigations.value(navigations.size() - 1);
+    }
+    QString lastScript() const {
+        if (scripts.isEmpty()) ADD_FAILURE() << "no script ran";
+        return scripts.value(scripts.size() - 1);
+    }
 
     QList<QUrl> navigations;
     QStringList scripts;
