@@ -82,6 +82,10 @@ struct TableCell {
                       // the words on either side of it together
     QImage picture;   // drawn inside the cell, scaled down to its width
     qint16 pictureScale = 0; // percent, for the rich-text and HTML exports; 0 = natural size
+    // Every line of it is a value the print keeps whole (a number, a code with its number,
+    // a reference, a date): the exports tell readers that lay columns out by their own
+    // rules not to break it.
+    bool whole = false;
 };
 
 // One row of a table; the columns and the header of the block come from TableFormat.

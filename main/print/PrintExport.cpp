@@ -433,48 +433,79 @@ QString withPageBreakBefore(const QString& html) {
 // A table block with the columns, rules and font size of the print: every cell states
 // its size (word processors read no size from the table), and the columns keep the
 // print's widths, fixed, so that a long text wraps inside its column as in the print.
-// The room between a cell's text and its neighbours is in the table's attributes too:
-// word processors read no padding from the style, and the texts of two columns would
-// touch there.
+//
+// Word processors lay an HTML table out by their own rules: they take the widths for
+// hints, size each column by its content and the table's cell padding, and then set the
+// text without that padding, with font measures a little narrower than the printed ones.
+// So the room between a cell's text and its neighbours is the margin of a paragraph
+// around the text; the table's cell padding, twice the print's, sizes the columns with
+// room to spare; and a cell holding only values the print keeps whole says "nowrap", so
+// that its column is sized for the value on one line. A browser takes the padding and
+// the widths from the styles.
 QString htmlTable(const FlowBlock& b, HtmlImages& images) {
+    // A column the print leaves without width and text (the answer column of a list no
+    // one answered) is left out: a word processor would give it a width of its own.
+    QList<int> shown;
+    for (int c = 0; c < b.format.columns.size(); ++c) {
+        const bool empty = b.format.header.value(c).isEmpty() &&
+                           std::all_of(b.rows.cbegin(), b.rows.cend(), [c](const TableRow& row) {
+                               const TableCell cell = row.cells.value(c);
+                               return cell.text.isEmpty() && cell.picture.isNull();
+                           });
+        if (!empty || b.format.columns[c].width >= 1) shown << c;
+    }
+    if (shown.isEmpty()) return {};
     const QList<TableColumn>& columns = b.format.columns;
-    if (columns.isEmpty()) return {};
-    const qreal total = qMax<qreal>(1, b.format.width());
+    const int count = int(shown.size());
+    qreal total = 0;
+    for (int c : shown) total += columns[c].width;
+    total = qMax<qreal>(1, total);
     const TableRules rules = TableRules::of(b.format.border);
     const bool hasHeader = b.format.hasHeader();
     const QString line = QStringLiteral("1px solid black");
-    // The style of a cell of column `c` with the rules above and below its row.
-    auto style = [&](int c, bool top, bool bottom) {
-        const Align a = columns[c].align;
-        QString s = QStringLiteral("font-size:%1pt;padding:%2 %3;vertical-align:top;text-align:%4;")
-                        .arg(b.font.pointSize)
-                        .arg(pt(PrintDocument::cellPaddingY()), pt(PrintDocument::cellPaddingX()),
-                             a == Align::Right ? QStringLiteral("right") : a == Align::Centre ? QStringLiteral("center") : QStringLiteral("left"));
-        if (top) s += QStringLiteral("border-top:") + line + u';';
-        if (bottom) s += QStringLiteral("border-bottom:") + line + u';';
-        if (rules.leftOf(c)) s += QStringLiteral("border-left:") + line + u';';
-        if (rules.rightOf(c, columns.size())) s += QStringLiteral("border-right:") + line + u';';
-        return s;
+    const QString size = QStringLiteral("font-size:%1pt;").arg(b.font.pointSize);
+    auto alignName = [](Align a) {
+        return a == Align::Right ? QStringLiteral("right") : a == Align::Centre ? QStringLiteral("center") : QStringLiteral("left");
     };
-    auto align = [](Align a) {
-        return a == Align::Right ? QStringLiteral(" align=\"right\"") : a == Align::Centre ? QStringLiteral(" align=\"center\"") : QString();
+    // The style and attributes of the `k`-th cell of a row (column `shown[k]`), with the
+    // rules above and below its row.
+    auto cellTag = [&](const char* tag, int k, bool top, bool bottom, bool whole, bool width) {
+        const TableColumn& column = columns[shown[k]];
+        QString out = u'<' + QLatin1String(tag);
+        // Pixels at 96 DPI, on the cells of the first row: a word processor reads those alone.
+        if (width) out += QStringLiteral(" width=\"%1\"").arg(qRound(column.width / 15));
+        out += QStringLiteral(" valign=\"top\"");
+        if (column.align != Align::Left) out += QStringLiteral(" align=\"%1\"").arg(alignName(column.align));
+        if (whole) out += QStringLiteral(" nowrap");
+        out += QStringLiteral(" style=\"") + size +
+               QStringLiteral("padding:%1 0pt;vertical-align:top;text-align:%2;")
+                   .arg(pt(PrintDocument::cellPaddingY()), alignName(column.align));
+        if (whole) out += QStringLiteral("white-space:nowrap;");
+        if (top) out += QStringLiteral("border-top:") + line + u';';
+        if (bottom) out += QStringLiteral("border-bottom:") + line + u';';
+        if (rules.leftOf(k)) out += QStringLiteral("border-left:") + line + u';';
+        if (rules.rightOf(k, count)) out += QStringLiteral("border-right:") + line + u';';
+        return out + QStringLiteral("\">");
     };
-    // The columns' widths for a browser in the style of the columns, and as attributes of
-    // the cells of the first row (pixels at 96 DPI) for word processors, which read those
-    // alone; a browser takes a cell's width attribute for the room inside its padding.
-    auto px = [](qreal twips) { return QString::number(qRound(twips / 15)); };
-    auto width = [&](int c) { return QStringLiteral(" width=\"%1\"").arg(px(columns[c].width)); };
+    // The text of the `k`-th cell inside the print's cell padding; blank stays blank.
+    auto content = [&](int k, const QString& html) {
+        if (html.isEmpty()) return html;
+        return QStringLiteral("<p style=\"margin-top:0pt;margin-bottom:0pt;margin-left:%1;margin-right:%1;%2text-align:%3\">")
+                   .arg(pt(PrintDocument::cellPaddingX()), size, alignName(columns[shown[k]].align)) +
+               html + QStringLiteral("</p>");
+    };
     QString out = QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"%2\" "
                                  "style=\"border-collapse:collapse;table-layout:fixed;width:%3\">\r\n<colgroup>")
-                      .arg(px(total), px(PrintDocument::cellPaddingX()), pt(total));
-    for (int c = 0; c < columns.size(); ++c) out += QStringLiteral("<col style=\"width:%1\">").arg(pt(columns[c].width));
+                      .arg(qRound(total / 15))
+                      .arg(qRound(2 * PrintDocument::cellPaddingX() / 15))
+                      .arg(pt(total));
+    for (int c : shown) out += QStringLiteral("<col style=\"width:%1\">").arg(pt(columns[c].width));
     out += QStringLiteral("</colgroup>\r\n");
     if (hasHeader) {
         out += QStringLiteral("<thead><tr>");
-        for (int c = 0; c < columns.size(); ++c)
-            out += QStringLiteral("<th%1 valign=\"top\"%2 style=\"%3\">")
-                       .arg(width(c), align(columns[c].align), style(c, rules.top, rules.underHeader)) +
-                   htmlText(b.format.header.value(c)) + QStringLiteral("</th>");
+        for (int k = 0; k < count; ++k)
+            out += cellTag("th", k, rules.top, rules.underHeader, false, true) +
+                   content(k, htmlText(b.format.header.value(shown[k]))) + QStringLiteral("</th>");
         out += QStringLiteral("</tr></thead>\r\n");
     }
     for (qsizetype r = 0; r < b.rows.size(); ++r) {
@@ -482,14 +513,14 @@ QString htmlTable(const FlowBlock& b, HtmlImages& images) {
         const bool top = rules.above(r, hasHeader);
         const bool bottom = rules.below(r, b.rows.size());
         out += QStringLiteral("<tr>");
-        for (int c = 0; c < columns.size(); ++c) {
-            const TableCell cell = row.cells.value(c);
-            out += QStringLiteral("<td valign=\"top\"");
-            if (r == 0 && !hasHeader) out += width(c);
-            out += align(columns[c].align) + QStringLiteral(" style=\"") + style(c, top, bottom) + QStringLiteral("\">");
+        for (int k = 0; k < count; ++k) {
+            const TableCell cell = row.cells.value(shown[k]);
+            QString html;
             if (!cell.picture.isNull())
-                out += images.img(cell.picture, cell.pictureScale > 0 ? cell.picture.width() * cell.pictureScale / 100.0 : 0);
-            out += htmlText(cell.text) + QStringLiteral("</td>");
+                html += images.img(cell.picture, cell.pictureScale > 0 ? cell.picture.width() * cell.pictureScale / 100.0 : 0);
+            html += htmlText(cell.text);
+            out += cellTag("td", k, top, bottom, cell.whole && cell.picture.isNull(), r == 0 && !hasHeader) +
+                   content(k, html) + QStringLiteral("</td>");
         }
         out += QStringLiteral("</tr>\r\n");
     }

@@ -166,10 +166,12 @@ void frmPreviewPresenter::formatRow(clsMarken& marken, qint32 mdx, qint16, const
     for (qint16 c = 1; c <= fields.Anzahl(); ++c) {
         QString cell;
         bool logo = false;
+        bool whole = true; // each of its lines a field the print keeps whole
         const qint16 lines = qMin<qint16>(fields.Lines(c), clsFormatFields::MaxLines);
         for (qint16 l = 1; l <= lines; ++l) {
             if (l > 1) cell += u'\r';
             const qint32 id = fields.Field(c, l);
+            whole = whole && (id == 0 || wholeField(id) || id == hvx_FormatField_Antwort);
             if (id == hvx_FormatField_Lfd) {
                 cell += QString::number(++m_lfd);
             } else if (id == hvx_FormatField_Antwort) {
@@ -193,7 +195,7 @@ void frmPreviewPresenter::formatRow(clsMarken& marken, qint32 mdx, qint16, const
         cell.replace(u'\n', u' ');
         const TableColumn column{fields.Breite(c) * width / 100.0, alignOf(fields.Align(c))};
         const QString header = fields.Header(c, m_sprache);
-        TableCell body{cell, {}, 0};
+        TableCell body{cell, {}, 0, whole && !cell.isEmpty()};
         // Several logo columns: the picture goes into the first of them.
         if (logo && !logoPlaced) {
             logoPlaced = true;
@@ -244,18 +246,18 @@ void frmPreviewPresenter::namedLayout(clsMarken& marken, qint32 mdx, const QStri
     TableFormat format;
     format.border = grid ? BorderAll : BorderNone;
     TableRow main;
-    auto column = [&](qreal w, Align a, const QString& head, const QString& value) {
+    auto column = [&](qreal w, Align a, const QString& head, const QString& value, bool whole = false) {
         format.columns << TableColumn{w, a};
         format.header << head;
-        main.cells << TableCell{value, {}, 0};
+        main.cells << TableCell{value, {}, 0, whole && !value.isEmpty()};
     };
-    column(wAnswer, Align::Centre, QStringLiteral(" "), letter);
-    column(wReg, Align::Left, header(40), unbreakable(reg));
+    column(wAnswer, Align::Centre, QStringLiteral(" "), letter, true);
+    column(wReg, Align::Left, header(40), unbreakable(reg), true);
     if (hits) column(wHit, Align::Left, header(41), shortenHitWord(marken.Treffer(mdx), doc));
     const int markColumn = int(format.columns.size());
     column(wMark, Align::Left, header(42), marken.Marke(mdx));
     if (grid) column(wClasses, Align::Left, header(43), marken.Klassen(mdx));
-    column(wPub, Align::Left, header(44), unbreakable(marken.Fundstelle(mdx)));
+    column(wPub, Align::Left, header(44), unbreakable(marken.Fundstelle(mdx)), true);
 
     QList<TableRow> rows{main};
     if (!grid) {

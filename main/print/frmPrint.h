@@ -163,6 +163,9 @@ private:
     bool m_laeuft = false;
     bool m_schliessenNachLauf = false;
     bool m_keinDrucker = false;
+    // The output form chosen before the spreadsheet export chose its own; blank when it
+    // did not.
+    QString m_formVorExcel;
     QString m_printNode;
     qint32 m_printCount = 0;
     std::shared_ptr<QPrinter> m_prn;

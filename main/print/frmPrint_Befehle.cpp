@@ -99,9 +99,27 @@ void frmPrint::FillAusgabeform(qint16 liste) {
 
 void frmPrint::ExportformatReaktion() {
     const bool excel = cboExportformat->currentIndex() == 3;
+    const QString excelForm = modSprache::GetText(4, 50, m_sprache);
     if (excel) {
-        const int at = cboAusgabeform->findText(modSprache::GetText(4, 50, m_sprache), Qt::MatchExactly);
-        if (at >= 0) cboAusgabeform->setCurrentIndex(at);
+        const int at = cboAusgabeform->findText(excelForm, Qt::MatchExactly);
+        if (at >= 0 && at != cboAusgabeform->currentIndex()) {
+            m_formVorExcel = cboAusgabeform->currentText();
+            cboAusgabeform->setCurrentIndex(at);
+        }
+    } else if (!m_formVorExcel.isEmpty()) {
+        // The spreadsheet's own form goes with the spreadsheet: the form chosen before comes
+        // back (or the list's default where the list no longer offers it), unless the user
+        // chose another one meanwhile.
+        if (cboAusgabeform->currentText() == excelForm) {
+            int at = cboAusgabeform->findText(m_formVorExcel, Qt::MatchExactly);
+            if (at < 0) {
+                const qint16 liste = qint16(cboListen->currentIndex() + 1);
+                const qint32 typ = liste >= 1 && liste <= m_k.run.result.AnzListen() ? m_k.run.result.Recherchetyp(liste) : 0;
+                at = print::FillAusgabeform(m_k.run.formate, m_k.run.param, typ, m_sprache).selected;
+            }
+            if (at >= 0 && at < cboAusgabeform->count()) cboAusgabeform->setCurrentIndex(at);
+        }
+        m_formVorExcel.clear();
     }
     for (QCheckBox* box : {chkDeckblatt, chkDatum, chkFortlaufend, chkSeitenzahl}) box->setEnabled(!excel);
     SetExtension();

@@ -285,18 +285,17 @@ struct PrintClientSample : searchtest::SearchFixture {
         font.setPixelSize(size * 20);
         font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF metrics(font);
-        // The words of the issue, the last one cut (to nothing, where the column is narrow)
-        // or lengthened by narrow letters to fit.
-        const QString head = QStringLiteral("BAUREIF ABBAUBAREN ");
-        const QString last = QStringLiteral("GEWÄRMTE");
+        // The words of the issue, cut after their first two letters at the latest or
+        // lengthened by narrow letters to fit.
+        const QString words = QStringLiteral("BAUREIF ABBAUBAREN GEWÄRMTE");
         QStringList tails{QString()};
         for (qsizetype from = 0; tails.last().size() < 4; ++from)
             for (const QChar letter : QStringLiteral("IJLT")) tails << tails[from] + letter;
         QString text;
-        for (qsizetype n = last.size(); n >= 0 && text.isEmpty(); --n)
+        for (qsizetype n = words.size(); n >= 2 && text.isEmpty(); --n)
             for (const QString& tail : tails) {
-                const QString candidate = head + last.left(n) + tail;
-                if (candidate.endsWith(u' ')) continue;
+                if (words[n - 1] == u' ') break;
+                const QString candidate = words.left(n) + tail;
                 const qreal width = metrics.horizontalAdvance(candidate) / 20;
                 if (width > column - 2.0 && width < column - 0.3) {
                     text = candidate;
@@ -682,9 +681,11 @@ void checkPreview(const QList<PrintPage>& pages, int size, const QString& family
 
 // The rich text and HTML a client opens in a word processor or a browser show the list and
 // its cover sheet as the program's PDF does, at every print size and in every font family
-// a Debian desktop has: LibreOffice reads both, the browser engine prints the HTML; the
-// program's own PDF, its print and its preview pass the same checks. The list holds the
-// widest register number of every register code of the edition, and no register number,
+// a Debian desktop has: LibreOffice reads both (HTML as it opens a web page and with its
+// Writer HTML filter), the browser engine prints the HTML; the program's own PDF, its
+// print and its preview pass the same checks. The list (the marks of "M*", whose mark
+// texts leave the publication column no more than its references need) holds the widest
+// register number of every register code of the edition, and no register number,
 // publication reference or date breaks inside itself in any of them.
 TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     ModMain::LadeFormate(formate, out.file(QStringLiteral("Formate.dat")), QStringLiteral("DE"));
@@ -692,10 +693,10 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
 
-    // A list of every register: the marks of "ROT*" and those with the widest numbers.
+    // A list of every register: the marks of "M*" and those with the widest numbers.
     const QList<Widest> widest = widestRegisterNumbers();
     ASSERT_GE(widest.size(), 5);
-    QStringList rows{QStringLiteral("P"), QStringLiteral("0|MAR|=|ROT*")};
+    QStringList rows{QStringLiteral("P"), QStringLiteral("0|MAR|=|M*")};
     for (const Widest& wide : widest) rows << wide.row;
     search(rows, QStringLiteral("DE,IR,EU,CH,AT"));
     const qint16 liste = context->result.AnzListen();
@@ -715,8 +716,9 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
         QString name;
     };
     QList<Case> cases;
-    const QString families[] = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")};
-    for (int f = 0; f < 3; ++f) {
+    const QString families[] = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                                QStringLiteral("Noto Sans")};
+    for (int f = 0; f < 4; ++f) {
         for (int i = 0; i < 6; ++i) {
             const int size = 8 + 2 * (i / 2);
             const Sprache& sprache = kSprachen[i % 2];
@@ -741,24 +743,25 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
     // publication reference: it wraps inside its column, apart from the reference.
     const QString wordProcessor = out.file(QStringLiteral("libreoffice"));
     QDir().mkpath(wordProcessor);
+    // HTML as LibreOffice opens a web page (its web view), apart from its Writer HTML filter.
+    const QString webView = out.file(QStringLiteral("libreoffice-web"));
+    QDir().mkpath(webView);
     const auto readAs = [](const QString& folder, const QString& file) {
         return QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
     };
-    // HTML as the word processor opens it (its web view loses a paragraph before a table
-    // when it makes a PDF).
-    const auto readInWordProcessor = [&](const QStringList& files, bool html) {
+    const auto readInWordProcessor = [&](const QStringList& files, bool writerFilter, const QString& folder) {
         runProgram(soffice,
                    QStringList{QStringLiteral("-env:UserInstallation=file://") + out.file(QStringLiteral("lo-profil")),
                                QStringLiteral("--headless")} +
-                       (html ? QStringList{QStringLiteral("--infilter=HTML (StarWriter)")} : QStringList{}) +
-                       QStringList{QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), wordProcessor} +
+                       (writerFilter ? QStringList{QStringLiteral("--infilter=HTML (StarWriter)")} : QStringList{}) +
+                       QStringList{QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), folder} +
                        files,
                    480000);
     };
     // The mark column as the word processor shows the HTML at 12 pt in Liberation Sans.
     const QString measured = out.file(QStringLiteral("spalte.htm"));
     exportList(2, kSprachen[0], measured, Wahl{12, liste, families[1]});
-    readInWordProcessor({measured}, true);
+    readInWordProcessor({measured}, true, wordProcessor);
     ASSERT_TRUE(longMarkBesideReference(liste, readAs(wordProcessor, measured), families[1], 12));
     QHash<QString, QSet<QString>> shown; // of each case
     for (const Case& c : cases) {
@@ -773,10 +776,14 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
             exported[f] << file;
             if (f == Pdf) reads << Read{file, QStringLiteral("the program itself"), file, &c};
             if (f != Pdf) reads << Read{file, QStringLiteral("LibreOffice"), readAs(wordProcessor, file), &c};
-            if (f == Html) reads << Read{file, QStringLiteral("the browser engine"), readAs(browser, file), &c};
+            if (f == Html) {
+                reads << Read{file, QStringLiteral("LibreOffice's web view"), readAs(webView, file), &c};
+                reads << Read{file, QStringLiteral("the browser engine"), readAs(browser, file), &c};
+            }
         }
     }
-    for (Format f : {Rtf, Html}) readInWordProcessor(exported[f], f == Html);
+    for (Format f : {Rtf, Html}) readInWordProcessor(exported[f], f == Html, wordProcessor);
+    readInWordProcessor(exported[Html], false, webView);
     printInBrowser(exported[Html], browser);
 
     for (const Read& r : reads) {
@@ -799,10 +806,12 @@ TEST_F(PrintClientSample, RichTextAndHtmlLookLikeThePdfAtEverySize) {
                     {readAs(wordProcessor, QStringLiteral("liste-12-DE-DejaVuSans-htm")), "export_liste12_html_libreoffice"},
                     {readAs(browser, QStringLiteral("liste-12-DE-DejaVuSans-htm")), "export_liste12_html_browser"},
                     {readAs(wordProcessor, QStringLiteral("liste-12-DE-NimbusSans-rtf")), "export_liste12_nimbus_rtf_libreoffice"},
-                    {readAs(browser, QStringLiteral("liste-12-DE-NimbusSans-htm")), "export_liste12_nimbus_html_browser"}};
+                    {readAs(browser, QStringLiteral("liste-12-DE-NimbusSans-htm")), "export_liste12_nimbus_html_browser"},
+                    {readAs(wordProcessor, QStringLiteral("liste-12-DE-LiberationSans-htm")), "export_liste12_liberation_html_libreoffice"},
+                    {readAs(webView, QStringLiteral("liste-12-DE-LiberationSans-htm")), "export_liste12_liberation_html_libreoffice_web"}};
     QDir().mkpath(QStringLiteral(VANTREL_BINARY_DIR "/screenshots"));
     for (const auto& p : pictures)
-        for (int page : {1, 2})
+        for (int page : {1, 2, 3})
             runProgram(QStringLiteral("pdftoppm"),
                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), p.pdf,

@@ -620,6 +620,48 @@ TEST_F(frmPrintTest, CancelDuringAnExportClosesAfterTheRunAndLeavesNoFile) {
     }
 }
 
+// The spreadsheet export brings its own output form; switching to another format gives
+// the form back that was chosen before, and keeps one the user chose meanwhile.
+TEST_F(frmPrintTest, TheSpreadsheetsOutputFormGoesWithTheSpreadsheet) {
+    const struct {
+        const char* name;
+        qint16 openedWith;      // the export format the dialog opens with
+        const char* before;     // chosen before the spreadsheet; blank: the dialog's default
+        const char* meanwhile;  // chosen while the spreadsheet is chosen; blank: none
+        int then;               // the export format chosen last
+        const char* expected;
+    } cases[] = {
+        {"PDF, spreadsheet, rich text", ExportPDF, "", "", 1, "Listenformat 3.0"},
+        {"short form, spreadsheet, HTML", ExportPDF, "Kurzformat", "", 2, "Kurzformat"},
+        {"opened on the spreadsheet, then PDF", ExportExcel, "", "", 0, "Listenformat 3.0"},
+        {"a form chosen meanwhile stays", ExportPDF, "", "Mittelformat", 1, "Mittelformat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        param.setPrtAusgabeForm(QStringLiteral("Listenformat 3.0")); // closing the dialog keeps its form
+        zustand.ExportFormatCode = c.openedWith;
+        auto dlg = open(true);
+        auto* formats = w<QComboBox>(*dlg, "cboExportformat");
+        auto* forms = w<QComboBox>(*dlg, "cboAusgabeform");
+        if (*c.before) {
+            const int at = forms->findText(QLatin1String(c.before));
+            ASSERT_GE(at, 0) << items(forms).join(u'|').toStdString();
+            forms->setCurrentIndex(at);
+        }
+        formats->setCurrentIndex(3);
+        ASSERT_EQ(forms->currentText(), QStringLiteral("Excel Export Format"));
+        if (*c.meanwhile) {
+            const int at = forms->findText(QLatin1String(c.meanwhile));
+            ASSERT_GE(at, 0) << items(forms).join(u'|').toStdString();
+            forms->setCurrentIndex(at);
+        }
+        formats->setCurrentIndex(c.then);
+        EXPECT_EQ(forms->currentText(), QLatin1String(c.expected));
+        EXPECT_TRUE(w<QCheckBox>(*dlg, "chkDeckblatt")->isEnabled());
+        click(*dlg, "cmdCancel");
+    }
+}
+
 TEST_F(frmPrintTest, TheDialogKeepsWhatTheUserChose) {
     secondList();
     // Another list keeps the chosen output form: the workbook export still runs.
