@@ -402,10 +402,8 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
     auto* lblSuche = child<QLabel>("lblSuche");
     ASSERT_TRUE(lblSuche);
     EXPECT_EQ(lblSuche->text(),
-              "Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein.
-"
-              "Es werden höchstens 10.000 Treffer der lokalen Daten geladen.
-"
+              "Zu viele Ergebnisse. Bitte schränken Sie Ihre Suche ein.\r\n"
+              "Es werden höchstens 10.000 Treffer der lokalen Daten geladen.\r\n"
               "Die bestätigte LiveUpdate-Recherche wurde nicht durchgeführt und nicht berechnet: "
               "Deutsche Marken, Schweizer Marken");
     EXPECT_FALSE(weiter()->isEnabled());
