@@ -29,9 +29,10 @@ struct Sight {
 
 // The built program on the sample edition with `arguments` after it, ended with the test
 // however the test ends (killed by the system when the test's process ends without ending
-// it; construct it on the test's main thread). It runs in the test's own environment (the fonts it pins among
-// it) with a home of its own and `variables` added, and as the user's desktop starts it:
-// with none of the switches the test programs set for the web browser in their own process.
+// it; construct it on the test's main thread). It runs in the test's own environment (the
+// fonts it pins among it) with a home of its own and `variables` added, and as the user's
+// desktop starts it: with none of the switches the test programs set for the web browser in
+// their own process.
 class Program {
 public:
     Program(const XvfbDisplay& display, const QString& home, const QStringList& arguments,
