@@ -28,7 +28,12 @@ protected:
         window.showResultView(false);
         window.show();
     }
-    QWidget* shown() const { return static_cast<QStackedWidget*>(window.startPanel())->currentWidget(); }
+    // The page the start panel shows; nullptr when it shows none.
+    QWidget* shown() const {
+        const auto* panel = qobject_cast<QStackedWidget*>(window.startPanel());
+        return panel ? panel->currentWidget() : nullptr;
+    }
+    QString shownName() const { return shown() ? shown()->objectName() : QStringLiteral("(no page)"); }
 
     LoopbackServer server;
     frmMain window;
@@ -42,14 +47,16 @@ TEST_P(NewsPageShown, FitsThePanelWithoutFrameOrScrollBars) {
     server.route(target, Page{200, LoopbackServer::fixture(QStringLiteral("news-%1.html").arg(language.toLower()))});
     window.setNewsPage(std::make_unique<WebEngineView>(), server.base() + u'/');
     window.LoadNewsPage(language);
+    ASSERT_NE(window.newsPage(), nullptr);
     ASSERT_TRUE(window.newsPage()->browserShown());
+    ASSERT_NE(window.newsPage()->WebBrowser(), nullptr);
     WebView& view = *window.newsPage()->WebBrowser();
     const QString restyled = QStringLiteral("(() => { const s = getComputedStyle(document.body);"
                                             " return s.borderTopStyle + ',' + s.overflow; })()");
     ASSERT_TRUE(webtest::waitFor([&] { return webtest::evaluate(view, restyled).toString() == u"none,hidden"; },
                                 webtest::kLoadTimeout));
     EXPECT_EQ(server.count(target), 1);
-    EXPECT_EQ(shown()->objectName(), "WebBrowser");
+    EXPECT_EQ(shownName(), "WebBrowser");
     EXPECT_FALSE(webtest::screenshotDrawn(&window, view.widget(), QStringLiteral("startpage_news_") + language).isEmpty());
 }
 
@@ -58,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, NewsPageShown, ::testing::Values("DE", "EN")
 TEST_F(StartPanel, ErrorStatusShowsTheLocalStartPage) {
     server.route("/news/?Lang=EN", Page{404, "<html><body>Not found</body></html>"});
     window.setNewsPage(std::make_unique<WebEngineView>(), server.base());
+    ASSERT_NE(window.newsPage(), nullptr);
     window.LoadNewsPage("EN");
     ASSERT_TRUE(webtest::waitFor([&] { return !window.newsPage()->browserShown(); }));
     EXPECT_EQ(server.count("/news/?Lang=EN"), 1);
@@ -77,6 +85,7 @@ TEST_F(StartPanel, WithoutVendorSiteNothingIsRequested) {
     window.LoadNewsPage("DE");
     webtest::waitFor([] { return false; }, 300);
     EXPECT_TRUE(server.log.isEmpty());
+    ASSERT_NE(window.newsPage(), nullptr);
     EXPECT_FALSE(window.newsPage()->browserShown());
     EXPECT_EQ(shown(), window.startPage());
 }

@@ -47,11 +47,14 @@ protected:
         tmb->widget()->show();
     }
     WebView& web() { return *tmb->WebBrowser(); }
+    // The panel of the office of the mark shown; nullptr before a mark is shown.
     OfficePanel* panel() { return tmb->panel(OfficeSites::officeOf(tmb->strOffice())); }
     // Waits until the office's panel is hidden or shows the no-results message.
     bool settled() {
-        return webtest::waitFor(
-            [&] { return panel()->isHidden() || panel()->Caption() == tmb->strNoResults(); });
+        return webtest::waitFor([&] {
+            const OfficePanel* shown = panel();
+            return shown && (shown->isHidden() || shown->Caption() == tmb->strNoResults());
+        });
     }
     QByteArray postedBody() const {
         for (const webtest::Request& r : server.log)
@@ -92,9 +95,11 @@ TEST_P(OfficeSequence, RunsToTheMarkPage) {
                           QString::fromLatin1(r.location)});
     tmb->ShowTrademark(QString::fromUtf8(c.id), QString::fromLatin1(c.language));
     ASSERT_TRUE(settled()) << "step " << tmb->intStep();
-    EXPECT_EQ(panel()->isHidden(), c.found);
+    const OfficePanel* shown = panel();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->isHidden(), c.found);
     if (!c.found) {
-        EXPECT_EQ(panel()->Caption(), tmb->strNoResults());
+        EXPECT_EQ(shown->Caption(), tmb->strNoResults());
     }
     for (const QString& id : c.hiddenIds) EXPECT_EQ(webtest::displays(web(), {id}), "none") << id.toStdString();
     for (const QString& id : c.shownIds) EXPECT_NE(webtest::displays(web(), {id}), "none") << id.toStdString();
@@ -173,6 +178,7 @@ TEST_F(RealBrowser, SwissDetailPageLinksLeadNowhere) {
     server.route("/srclient/faces/jsp/trademark/sr30.jsp", fixture("ch-detail.html"));
     tmb->ShowTrademark("CH 2001-1234", "DE");
     ASSERT_TRUE(settled());
+    ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->isHidden());
     EXPECT_EQ(webtest::evaluate(web(), "Array.from(document.links).map(a => a.getAttribute('href')).join(',')"),
               "#,#");
@@ -188,6 +194,7 @@ TEST_F(RealBrowser, SwissStartWithoutNavigationLinkGivesUpWhileTheWindowLives) {
     clock.start(20);
     tmb->ShowTrademark("CH 2001-1234", "EN");
     ASSERT_TRUE(settled());
+    ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->Caption(), "No search results.");
     EXPECT_FALSE(panel()->isHidden());
     EXPECT_EQ(tmb->intStep(), 3);
@@ -202,6 +209,7 @@ TEST_F(RealBrowser, SwissResultWithoutDetailLinkEndsAfterTwoRestarts) {
     server.route("/result.jsp", fixture("ch-result-none.html"));
     tmb->ShowTrademark("CH 2001-1234", "DE");
     ASSERT_TRUE(settled());
+    ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->Caption(), "Keine Suchergebnisse vorhanden.");
     EXPECT_EQ(server.count("/"), 3);
     EXPECT_EQ(tmb->intSwissStarts(), 3);
@@ -214,6 +222,8 @@ TEST_F(RealBrowser, SecondShowingDuringTheFirstLoadShowsOnlyTheSecond) {
     ASSERT_TRUE(webtest::waitFor([&] { return server.log.size() == 1; }));
     tmb->ShowTrademark("AT 1234", "DE");
     ASSERT_TRUE(settled());
+    ASSERT_NE(tmb->panel("AT"), nullptr);
+    ASSERT_NE(tmb->panel("DE"), nullptr);
     EXPECT_TRUE(tmb->panel("AT")->isHidden());
     EXPECT_TRUE(tmb->panel("DE")->isHidden());
     // Past the time the first page would have come: still the second one, one step on.
@@ -230,22 +240,24 @@ TEST_F(RealBrowser, EndedPageProcessLeavesTheOfflineTextWithItsReason) {
     server.route("/DPMAregister/marke/register/30012345/DE", fixture("de.html"));
     tmb->ShowTrademark("DE30012345", "DE");
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(tmb->panel("DE")->isHidden());
+    OfficePanel* de = tmb->panel("DE");
+    ASSERT_NE(de, nullptr);
+    ASSERT_TRUE(de->isHidden());
     auto* engine = tmb->widget()->findChild<QWebEngineView*>();
     ASSERT_NE(engine, nullptr);
     const qint64 pid = engine->page()->renderProcessPid();
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGKILL);
-    ASSERT_TRUE(webtest::waitFor([&] { return !tmb->panel("DE")->isHidden(); }));
-    EXPECT_TRUE(tmb->panel("DE")->Caption().startsWith(
+    ASSERT_TRUE(webtest::waitFor([&] { return !de->isHidden(); }));
+    EXPECT_TRUE(de->Caption().startsWith(
         "Die Registerseite von „Deutsches Patent- und Markenamt“ kann nicht erreicht werden."))
-        << tmb->panel("DE")->Caption().toStdString();
-    EXPECT_TRUE(tmb->panel("DE")->Caption().contains("Der Seitenprozess des Browsers wurde beendet (Code "))
-        << tmb->panel("DE")->Caption().toStdString();
+        << de->Caption().toStdString();
+    EXPECT_TRUE(de->Caption().contains("Der Seitenprozess des Browsers wurde beendet (Code "))
+        << de->Caption().toStdString();
 
     tmb->ShowTrademark("DE30012345", "DE");
     ASSERT_TRUE(settled());
-    EXPECT_TRUE(tmb->panel("DE")->isHidden());
+    EXPECT_TRUE(de->isHidden());
     EXPECT_EQ(webtest::displays(web(), {"inhalt"}), "block");
 }
 
@@ -276,7 +288,8 @@ class MarkViewOfficePage : public browsertest::ResultBrowserFixture,
                            public ::testing::WithParamInterface<const char*> {
 protected:
     // The result browser over one German mark shown in the mark view, in `language`, with
-    // the office page over `sites`; the office tool clicked.
+    // the office page over `sites`; the office tool clicked. Null, after a failure, when the
+    // mark is not in the tree.
     std::shared_ptr<TMBrowser> openOfficePage(const OfficeSites& sites, const QString& language) {
         auto real = std::make_shared<TMBrowser>(std::make_unique<WebEngineView>(), sites, [](QWidget*) { return nullptr; });
         officeView = real;
@@ -287,7 +300,12 @@ protected:
         addMark(1, 15, QStringLiteral("SONNENBLUME"), QStringLiteral("3001234"));
         browser::ResultBrowser& b = install();
         b.BuildTree();
-        b.selectNode(b.node(QStringLiteral("L1B15M1")));
+        QTreeWidgetItem* mark = b.node(QStringLiteral("L1B15M1"));
+        if (!mark) {
+            ADD_FAILURE() << "the tree has no node for the mark";
+            return nullptr;
+        }
+        b.selectNode(mark);
         b.ShowMarke(b.selectedNode());
         QAction* tool = commands().markTool(QStringLiteral("patentamt"));
         EXPECT_TRUE(tool && tool->isEnabled());
@@ -303,8 +321,11 @@ TEST_P(MarkViewOfficePage, ShowsTheOfficePage) {
                      (language == u"DE" ? QStringLiteral("DE") : QStringLiteral("DE?lang=en")),
                  fixture("de.html"));
     const std::shared_ptr<TMBrowser> real = openOfficePage(loopbackSites(server), language);
+    ASSERT_TRUE(real);
     EXPECT_TRUE(real->widget()->isVisible());
-    ASSERT_TRUE(webtest::waitFor([&] { return real->panel("DE")->isHidden(); }));
+    const OfficePanel* panel = real->panel("DE");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(webtest::waitFor([&] { return panel->isHidden(); }));
     EXPECT_EQ(webtest::displays(*real->WebBrowser(), {"kopf"}), "none");
     EXPECT_FALSE(webtest::screenshotDrawn(&window, real->WebBrowser()->widget(), QStringLiteral("markview_officepage_") + language).isEmpty());
 }
@@ -322,10 +343,12 @@ TEST_P(MarkViewOfficePage, SaysInTheProgramLanguageThatTheOfficeCannotBeReached)
     OfficeSites sites = OfficeSites::load(kShare);
     for (const QString& office : OfficeSites::Offices()) sites.setSite(office, QStringLiteral("https://127.0.0.1:%1").arg(closed));
     const std::shared_ptr<TMBrowser> real = openOfficePage(sites, language);
+    ASSERT_TRUE(real);
     const QString message = language == u"DE"
                                 ? QStringLiteral("Die Registerseite von „Deutsches Patent- und Markenamt“ kann nicht erreicht werden.")
                                 : QStringLiteral("The register page of Deutsches Patent- und Markenamt cannot be reached.");
     OfficePanel* panel = real->panel("DE");
+    ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(webtest::waitFor([&] { return panel->Caption().startsWith(message); })) << panel->Caption().toStdString();
     EXPECT_FALSE(panel->isHidden());
     // Later events of the same showing (the browser's own error page) change nothing.

@@ -81,7 +81,9 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
     const xtest::ScreenWord* listRow = tree->text.find(QStringLiteral("Identical"));
     ASSERT_TRUE(listRow) << "the list's row reads: " << m_seen.toStdString();
     const QRect list = listRow->box;
-    const QRect reg = tree->text.find(QStringLiteral("German"))->box;
+    const xtest::ScreenWord* registerRow = tree->text.find(QStringLiteral("German"));
+    ASSERT_TRUE(registerRow) << "the register's row reads: " << m_seen.toStdString();
+    const QRect reg = registerRow->box;
     const QPoint origin = tree->window.rect.topLeft();
     const QPoint row(0, reg.center().y() - list.center().y()); // from one row to the next
     // The window as large as the screen first, so that the mark's tool bar shows all its
@@ -132,19 +134,24 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
 
     // The program lives on, its pane over the page saying that the page cannot be reached.
     // Only the pane's top is read, below the tool bar: the whole window takes the reader long.
-    const QRect window = m_display.windows().last().rect;
+    // The browser pane makes the program replace its main window, so that for a moment no
+    // window is on the screen.
+    const std::optional<xtest::ScreenWindow> top = topWindow();
+    ASSERT_TRUE(top) << "the program's window does not come back after the office tool";
+    const QRect window = top->rect;
+    ASSERT_FALSE(tools.isEmpty());
     const int markBar = tools.first().y();
     const QRect paneTop(QPoint(window.left() + window.width() / 3, markBar + 10),
                         QPoint(window.right(), markBar + 200));
     bool offline = false;
     for (const QDeadlineTimer deadline(xtest::kShowsWithin);
-         !offline && !deadline.hasExpired() && m_program->running(); QThread::msleep(200)) {
+         !offline && !deadline.hasExpired() && programRunning(); QThread::msleep(200)) {
         const xtest::ScreenText text = xtest::readScreenText(m_display.grab().copy(paneTop), m_reading);
         m_seen = text.error.isEmpty() ? text.text() : text.error;
         offline = m_seen.simplified().contains(QStringLiteral("cannot be reached"));
     }
     testsupport::screenshot(windowsPicture(), QStringLiteral("office-page"));
-    ASSERT_TRUE(m_program->running()) << "the program ended: " << m_program->output().toStdString();
+    ASSERT_TRUE(programRunning()) << "the program ended: " << m_program->output().toStdString();
     EXPECT_TRUE(offline) << "the office pane does not say that the page cannot be reached; read last: "
                          << m_seen.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "xserver/ScreenTest.h"
 
+#include "xserver/EndsWithTest.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,7 @@ Program::Program(const XvfbDisplay& display, const QString& home, const QStringL
         environment.insert(name, variables.value(name));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    endWithThisProcess(m_process);
     m_process.start(
         QStringLiteral(VANTREL_BINARY_DIR "/main/Vantrel"),
         QStringList{QStringLiteral("--edition"), QStringLiteral(VANTREL_BINARY_DIR "/edition/sample")} +
@@ -43,6 +46,28 @@ Program::~Program() {
 
 bool Program::started() {
     return m_process.waitForStarted(testsupport::hangBound(10000));
+}
+
+std::optional<ScreenWindow> waitForWindow(const std::function<QList<ScreenWindow>()>& windows,
+                                          const std::function<bool()>& alive, qint64 within) {
+    const QDeadlineTimer deadline(within);
+    for (;;) {
+        const QList<ScreenWindow> list = windows();
+        if (!list.isEmpty()) return list.last();
+        if (!alive()) {
+            ADD_FAILURE() << "the program ended while no window was on the screen";
+            return std::nullopt;
+        }
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "no window is on the screen after " << within << " ms";
+            return std::nullopt;
+        }
+        QThread::msleep(200);
+    }
+}
+
+std::optional<ScreenWindow> ScreenTest::topWindow(qint64 within) {
+    return waitForWindow([this] { return m_display.windows(); }, [this] { return programRunning(); }, within);
 }
 
 bool ScreenTest::startProgram(const QStringList& arguments, const QProcessEnvironment& variables) {
@@ -60,7 +85,7 @@ std::optional<Sight> ScreenTest::waitForTop(quint32 previous,
                                             const std::function<bool(const ScreenText&)>& wanted,
                                             qint64 within) {
     const QDeadlineTimer deadline(within);
-    while (!deadline.hasExpired() && m_program->running()) {
+    while (!deadline.hasExpired() && programRunning()) {
         const QList<ScreenWindow> windows = m_display.windows();
         if (!windows.isEmpty() && windows.last().id != previous) {
             const ScreenWindow top = windows.last();
@@ -79,7 +104,7 @@ std::optional<Sight> ScreenTest::waitForTop(quint32 previous,
 
 std::optional<ScreenWindow> ScreenTest::waitForFocus() {
     const QDeadlineTimer deadline(kShowsWithin);
-    while (!deadline.hasExpired() && m_program->running()) {
+    while (!deadline.hasExpired() && programRunning()) {
         const QList<ScreenWindow> windows = m_display.windows();
         if (!windows.isEmpty() && m_display.focus() == windows.last().id) return windows.last();
         QThread::msleep(200);
@@ -93,7 +118,7 @@ std::optional<Sight> ScreenTest::topShowing(quint32 previous, const QString& wor
     if (!sight)
         ADD_FAILURE() << "no window on top shows \"" << word.toStdString()
                       << "\"; read last: " << m_seen.toStdString()
-                      << "\nprogram output: " << m_program->output().toStdString();
+                      << "\nprogram output: " << (m_program ? m_program->output().toStdString() : "(not started)");
     return sight;
 }
 
@@ -113,7 +138,12 @@ quint32 ScreenTest::acceptWindow(quint32 previous, const QString& word) {
 quint32 ScreenTest::clickWord(quint32 previous, const QString& word) {
     const std::optional<Sight> sight = topShowing(previous, word);
     if (!sight) return 0;
-    const QRect box = sight->text.find(word)->box.translated(sight->window.rect.topLeft());
+    const ScreenWord* found = sight->text.find(word);
+    if (!found) { // the wait returns only a window that shows it
+        ADD_FAILURE() << "the window on top no longer shows \"" << word.toStdString() << '"';
+        return 0;
+    }
+    const QRect box = found->box.translated(sight->window.rect.topLeft());
     EXPECT_TRUE(m_display.click(box.center()));
     return sight->window.id;
 }

@@ -28,9 +28,11 @@ struct Sight {
 };
 
 // The built program on the sample edition with `arguments` after it, ended with the test
-// however the test ends. It runs in the test's own environment (the fonts it pins among
-// it) with a home of its own and `variables` added, and as the user's desktop starts it:
-// with none of the switches the test programs set for the web browser in their own process.
+// however the test ends (killed by the system when the test's process ends without ending
+// it; construct it on the test's main thread). It runs in the test's own environment (the
+// fonts it pins among it) with a home of its own and `variables` added, and as the user's
+// desktop starts it: with none of the switches the test programs set for the web browser in
+// their own process.
 class Program {
 public:
     Program(const XvfbDisplay& display, const QString& home, const QStringList& arguments,
@@ -40,6 +42,8 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started();
+    // The program's process id; 0 before it started.
+    qint64 pid() const { return m_process.processId(); }
     // Asks the system: without an event loop the process object learns of an end only when
     // it waits.
     bool running() {
@@ -52,6 +56,14 @@ private:
     QProcess m_process;
 };
 
+// The window on top once `windows` lists one, the list asked again every 200 ms for
+// `within` ms while `alive` holds. The list can be empty while the program runs (it
+// replaces its main window when a browser pane first shows): a test never takes the top
+// of the list without this wait. Empty, after a failure that says what was awaited, when no
+// window comes in time or the program ends.
+std::optional<ScreenWindow> waitForWindow(const std::function<QList<ScreenWindow>()>& windows,
+                                          const std::function<bool()>& alive, qint64 within);
+
 class ScreenTest : public ::testing::Test {
 protected:
     // Starts the program; false (with a failure) when it does not start.
@@ -62,6 +74,11 @@ protected:
     // read last.
     std::optional<Sight> waitForTop(quint32 previous, const std::function<bool(const ScreenText&)>& wanted,
                                     qint64 within = kShowsWithin);
+    // The window on top once there is one (waitForWindow on the test's display, while the
+    // program runs); empty after a failure when none comes.
+    std::optional<ScreenWindow> topWindow(qint64 within = kShowsWithin);
+    // Whether the program was started and still runs.
+    bool programRunning() { return m_program && m_program->running(); }
     // Waits until the window on top has the keyboard focus.
     std::optional<ScreenWindow> waitForFocus();
     // The window other than `previous` on top once it shows the word; a failure naming what

@@ -1,6 +1,7 @@
 #include "xserver/ScreenText.h"
 
 #include "support/TestSupport.h"
+#include "xserver/EndsWithTest.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -47,6 +48,7 @@ ScreenText readScreenText(const QImage& picture, const QString& language) {
         return result;
     }
     QProcess reader;
+    endWithThisProcess(reader);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // One thread: its own threads on a busy machine make it many times slower, not faster.
     environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));

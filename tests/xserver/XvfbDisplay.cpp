@@ -1,10 +1,12 @@
 #include "xserver/XvfbDisplay.h"
 
 #include "support/TestSupport.h"
+#include "xserver/EndsWithTest.h"
 
 #include <QDeadlineTimer>
 #include <cstdlib>
 #include <memory>
+#include <sys/socket.h>
 #include <xcb/xcb.h>
 
 namespace xtest {
@@ -18,23 +20,36 @@ template <typename T> Reply<T> reply(T* r) {
     return Reply<T>(r, &std::free);
 }
 
+// The process at the other end of the connection's local socket; 0 when the system does
+// not say (a connection over the network).
+qint64 peerPid(xcb_connection_t* connection) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (getsockopt(xcb_get_file_descriptor(connection), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return 0;
+    return credentials.pid;
+}
+
 } // namespace
 
 XvfbDisplay::XvfbDisplay() {
     // -displayfd: the server takes the first free display and writes its number to our
     // pipe once it accepts clients. No window manager is started: the program's windows
-    // are placed and stacked as its own requests say.
+    // are placed and stacked as its own requests say. A display counts as taken while a
+    // server listens on it; its lock file is not looked at.
     m_server.setProgram(QStringLiteral("Xvfb"));
     m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp")});
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    endWithThisProcess(m_server);
     m_server.start();
     if (!m_server.waitForStarted(testsupport::hangBound(10000))) {
         m_error = QStringLiteral("Xvfb does not start (package xvfb, scripts/install-deps): ") +
                   m_server.errorString();
         return;
     }
+    m_serverPid = m_server.processId();
     QByteArray number;
     const QDeadlineTimer deadline(testsupport::hangBound(20000));
     while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
@@ -52,6 +67,17 @@ XvfbDisplay::XvfbDisplay() {
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         m_error = QStringLiteral("cannot connect to the X server ") + m_name;
+        return;
+    }
+    // Another server on the same display (one left running by an earlier run, reached
+    // through a socket file our server could not replace) would take the test's clicks and
+    // show it a screen of its own.
+    if (const qint64 answering = peerPid(connection); answering != m_serverPid) {
+        xcb_disconnect(connection);
+        m_error = QStringLiteral("the X server answering on %1 is process %2, not the Xvfb started here (%3)")
+                      .arg(m_name)
+                      .arg(answering)
+                      .arg(m_serverPid);
         return;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -141,6 +167,7 @@ bool XvfbDisplay::keys(const QString& keys) const {
 
 bool XvfbDisplay::xdotool(const QStringList& arguments) const {
     QProcess tool;
+    endWithThisProcess(tool);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_name);
     tool.setProcessEnvironment(environment);

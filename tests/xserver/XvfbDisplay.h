@@ -1,6 +1,7 @@
 #pragma once
 // An X server of the test's own: Xvfb on a free display, with no window manager, stopped
-// when the object dies. It tells what a person at that screen sees (the windows on top, a
+// when the object dies, and killed by the system when the test's process ends without
+// stopping it (a crash, an abort, a kill at ctest's time limit). It tells what a person at that screen sees (the windows on top, a
 // picture of the screen) and gives them real input (pointer clicks and keys through the
 // XTEST extension, by xdotool), so that a test drives the built program as a user would.
 
@@ -23,7 +24,10 @@ struct ScreenWindow {
 class XvfbDisplay {
 public:
     // Starts the server and connects to it; when that fails, running() is false and
-    // error() says why.
+    // error() says why. A server left on some display by an earlier run is never taken for
+    // this one: the server picks a display nobody listens on, and the one that answers the
+    // connection must be the process started here.
+    // Construct it on the test's main thread (see endWithThisProcess).
     XvfbDisplay();
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
@@ -33,6 +37,8 @@ public:
     QString error() const { return m_error; }
     // ":N", for a client's DISPLAY.
     QString name() const { return m_name; }
+    // The server's process id; 0 when it did not start.
+    qint64 serverPid() const { return m_serverPid; }
 
     // The viewable top-level windows in stacking order, the lowest first: the last one is
     // the window on top.
@@ -61,6 +67,7 @@ private:
     bool xdotool(const QStringList& arguments) const;
 
     QProcess m_server;
+    qint64 m_serverPid = 0;
     QString m_name;
     QString m_error;
     xcb_connection_t* m_connection = nullptr;
