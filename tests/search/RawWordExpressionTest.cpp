@@ -5,7 +5,6 @@
 // execution paths.
 
 #include "SqlProbe.h"
-
 #include "platform/ErrorPrompt.h"
 #include "tests/support/EditionWords.h"
 
@@ -53,12 +52,15 @@ TEST_F(RawWordExpressionTest, AWordAsTypedFindsTheMarksThatCarryIt) {
                 clsSearch s;
                 s.setIndexpath(testsupport::sampleEdition());
                 s.FileSet(QString::number(code));
-                if (join) s.ExecuteJoin(1, expression);
-                else s.Execute(1, expression);
+                if (join)
+                    s.ExecuteJoin(1, expression);
+                else
+                    s.Execute(1, expression);
                 EXPECT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
                 QSet<QString> found;
                 hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
-                for (qint32 i = 1; i <= list.Count(); ++i) found.insert(list.Key(i));
+                for (qint32 i = 1; i <= list.Count(); ++i)
+                    found.insert(list.Key(i));
                 EXPECT_EQ(found, expected);
             }
         }
