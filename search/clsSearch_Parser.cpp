@@ -4,6 +4,7 @@
 
 #include "search/clsSearch.h"
 
+#include "common/SearchFold.h"
 #include "common/clsKlassen.h"
 #include "result/model/clsDefinitionen.h"
 #include "platform/Ansi.h"
@@ -109,6 +110,35 @@ QDate parseSearchDate(const QString& value) {
     QDate d = FormatService::german().parseDate(v);
     if (!d.isValid()) d = QDate::fromString(v, Qt::ISODate);
     return d;
+}
+
+// Whether the term's value is looked up in a word table of the edition (mark words and
+// their translations and synonyms, the similarity words, goods, owner, representative and
+// colour words) rather than compared with a text as the mark shows it.
+bool readsWordTable(qint32 field, const QString& op) {
+    switch (field) {
+    case MAR: return isOneOf(op, {"=", "<>", "~"});
+    case WAR: return isOneOf(op, {"=", "<>"});
+    case INH: case VER: return op == QLatin1String("=");
+    case FAR: return true; // every colour term reads the colour words
+    default: return false;
+    }
+}
+
+// The word tables hold their words with the letters in search form (common/SearchFold.h),
+// while an expression may come as typed ("ZUCKERGÜSSE", "Jürgen"). Its letters are folded
+// alike; every other character stays as written, so that wildcards, the mark operators and
+// a quote or pattern character reach the statement as given. A value already in search
+// form comes back unchanged.
+QString lettersInSearchForm(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        const QLatin1StringView r = searchfold::replacement(c);
+        if (!r.isEmpty() && QChar(r.front()).isLetterOrNumber()) out += r;
+        else out += c;
+    }
+    return out;
 }
 
 void applyKind(qint32 field, const QString& op, qint32& kind) {
@@ -373,6 +403,7 @@ bool clsSearch::everyExpressionParses(const QStringList& expressions) {
 qint32 clsSearch::checkValue(qint32 n) {
     const QString op = m_TermOperator[n];
     QString& v = m_TermWert[n];
+    if (readsWordTable(m_TermFeld[n], op)) v = lettersInSearchForm(v);
     switch (m_TermFeld[n]) {
     case MAR:
         if (!isOneOf(op, {"=", "==", "<>", "~"})) return ErrInvalidOperator;

@@ -96,6 +96,16 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"MAR = 'O''NEIL' AND WAR = 'X'", 0, "01 AND 02", 7, {{0, "=", "O''NEIL"}, {1, "=", "X"}}},
     ParseCase{"MAR = \"A B\"", 0, "01", 1, {{0, "=", "A B"}}},
     ParseCase{"MAR = '*LUM*'", 0, "01", 1, {{0, "=", "*LUM*"}}},
+    // A value looked up in a word table has its letters as the tables hold them; the
+    // mark's own texts, the owner's address and every other character stay as written.
+    ParseCase{"MAR = 'Zuckergüsse' AND MAR = 'ZUCKERGUESSE' AND MAR ~ 'GRÜß' AND MAR <> 'Öl'", 0, "01 AND 02 AND 03 AND 04", -1,
+              {{0, "=", "ZUCKERGUESSE"}, {0, "=", "ZUCKERGUESSE"}, {0, "~", "GRUESS"}, {0, "<>", "OEL"}}},
+    ParseCase{"MAR = '(RÖT)(!BLÄU*)' AND MAR = 'Ä?O''N%' AND MAR == 'Jürgen'", 0, "01 AND 02 AND 03", -1,
+              {{0, "=", "( ROET ) ( !BLAEU* )"}, {0, "=", "AE?O''N%"}, {0, "==", "JÜRGEN"}}},
+    ParseCase{"INH = 'Jürgen' AND INH == 'Jürgen' AND VER = 'Weiß' AND VER == 'Weiß' AND INO = 'Köln'", 0, "01 AND 02 AND 03 AND 04 AND 05", -1,
+              {{6, "=", "JUERGEN"}, {6, "==", "JÜRGEN"}, {3, "=", "WEISS"}, {3, "==", "WEIß"}, {14, "=", "KÖLN"}}},
+    ParseCase{"WAR = 'Süße' AND WAR == 'Süße' AND FAR = 'grün' AND FAR == 'grün'", 0, "01 AND 02 AND 03 AND 04", -1,
+              {{1, "=", "SUESSE"}, {1, "==", "SÜßE"}, {2, "=", "GRUEN"}, {2, "==", "GRUEN"}}},
     ParseCase{"ADA >= '01.02.2003'", 0, "01", 7, {{7, ">=", "20030201"}}},
     ParseCase{"EDA <> '1.2.2003'", 0, "01", 7, {{8, "<>", "20030201"}}},
     ParseCase{"STA < '2014-06-16'", 0, "01", 7, {{11, "<", "20140616"}}},

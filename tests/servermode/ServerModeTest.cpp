@@ -514,6 +514,21 @@ TEST_F(ServerModeTest, TheDriverStoresAnOrderAndTheNextRunTakesTheNextList) {
     EXPECT_GT(c.queryValue(QStringLiteral("SELECT count(*) FROM t_result_trademarks_historie")).toInt(), 0);
 }
 
+// An order's expression may carry a word as typed: the driver finds the marks with it as
+// the search form's spelling does.
+TEST_F(ServerModeTest, TheDriverFindsAWordGivenWithItsUmlauts) {
+    const QString word = QStringLiteral("ZUCKERGÜSSE");
+    const auto expected = editionwords::carriers(editionwords::markTexts(), 15, word).size();
+    ASSERT_GT(expected, 0) << "the sample edition should hold the word";
+    const Driven d = drive(QStringLiteral("drvu_") + resultCatalog,
+                           {QStringLiteral("--create-result-tables"), QStringLiteral("--order"), QStringLiteral("U-1"),
+                            QStringLiteral("--expression"), QStringLiteral("MAR = '%1'").arg(word),
+                            QStringLiteral("--registers"), QStringLiteral("15"), QStringLiteral("--edition"),
+                            testsupport::sampleEdition(), QStringLiteral("--log"), logDir.path()});
+    EXPECT_EQ(d.exitCode, 0) << qPrintable(d.out) << qPrintable(d.err);
+    EXPECT_TRUE(d.out.contains(QStringLiteral("register 15: %1 marks,").arg(expected))) << qPrintable(d.out);
+}
+
 // An expression whose term the parser refuses is no order search at all: it never runs as
 // "no condition" (all marks) or as the terms beside it, and no list is stored, neither by
 // the library's members nor by the driver, which says why and exits with a failure.

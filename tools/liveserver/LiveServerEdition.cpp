@@ -1,6 +1,5 @@
 #include "LiveServerEdition.h"
 
-#include "common/SearchFold.h"
 #include "common/ZlibString.h"
 #include "common/clsBestaende.h"
 #include "result/model/clsBestand.h"
@@ -9,36 +8,8 @@
 #include "search/clsSearch.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace hvx {
-
-namespace {
-
-// The vendor's search compares words as the search form writes them, and so do the
-// edition's word tables; a client may send a word as typed, upper-cased only (the quick
-// check sends "WELTBERÜHMT"). The values of word terms ("=", "<>", "~" on mark words,
-// goods, owners, representatives and colours) are brought into the search form; the
-// mark operators "!", "(" and ")" stay. A value in the form already stays as it is.
-QString wordsInSearchForm(const QString& expression) {
-    static const QRegularExpression term(QStringLiteral("\\b(MAR|WAR|INH|VER|FAR)\\s*(=|<>|~)\\s*'((?:[^']|'')*)'"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    qsizetype last = 0;
-    for (auto it = term.globalMatch(expression); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const bool mark = m.captured(1).compare(QLatin1String("MAR"), Qt::CaseInsensitive) == 0;
-        QString folded;
-        for (QChar c : searchfold::stripTermCharacters(m.captured(3), mark))
-            folded += mark && (c == u'!' || c == u'(' || c == u')') ? QString(c) : searchfold::fold(QString(c));
-        while (folded.contains(QLatin1String("  "))) folded.replace(QStringLiteral("  "), QStringLiteral(" "));
-        out += expression.mid(last, m.capturedStart(3) - last) + folded.trimmed();
-        last = m.capturedEnd(3);
-    }
-    return out + expression.mid(last);
-}
-
-} // namespace
 
 LiveServer::Edition::Edition(QString folder, std::shared_ptr<const clsBestaende> catalogue)
     : m_folder(std::move(folder)), m_catalogue(std::move(catalogue)) {}
@@ -119,9 +90,8 @@ bool LiveServer::Edition::search(const QString& expression, QList<qint16> codes,
             // A similarity search runs as the program runs it on an edition from 2007 on,
             // through the joined statements, so that an online watch finds what the same
             // watch finds on the local edition.
-            const QString folded = wordsInSearchForm(expression);
-            if (folded.contains(QLatin1String("MAR ~"), Qt::CaseInsensitive)) s.ExecuteJoin(1, folded);
-            else s.Execute(1, folded);
+            if (expression.contains(QLatin1String("MAR ~"), Qt::CaseInsensitive)) s.ExecuteJoin(1, expression);
+            else s.Execute(1, expression);
         },
         codes, level, logos, marks, error);
 }
