@@ -22,28 +22,34 @@ using searchrun::hitText;
 using searchrun::isMainRegister;
 using searchrun::withoutCountryConditions;
 
+// Only the select list gets the column: a capped server statement names the same table or
+// hit word again in its id subquery and its sort order, where a column alias is no SQL.
+void replaceFirst(QString& sql, const QString& what, const QString& with) {
+    if (const qsizetype at = sql.indexOf(what); at >= 0) sql.replace(at, what.size(), with);
+}
+
 // The hit-word column TREFFER, by the first rule whose test holds.
 QString withHitColumn(QString sql) {
     if (sql.contains(QLatin1String(" FROM t_Inhaber "))) {
         static const char* columns[] = {"Name", "Ort", "Strasse", "Postleitzahl"};
         for (const char* c : columns) {
             if (sql.contains(QStringLiteral("t_Inhaber.%1 ").arg(QLatin1String(c)))) {
-                sql.replace(QStringLiteral(" FROM t_Inhaber"),
-                            QStringLiteral(", t_Inhaber.%1 AS TREFFER FROM t_Inhaber").arg(QLatin1String(c)));
+                replaceFirst(sql, QStringLiteral(" FROM t_Inhaber"),
+                             QStringLiteral(", t_Inhaber.%1 AS TREFFER FROM t_Inhaber").arg(QLatin1String(c)));
                 break;
             }
         }
         return sql;
     }
     if (sql.contains(QLatin1String(" I01.Inhaber"))) {
-        sql.replace(QStringLiteral(" I01.Inhaber"), QStringLiteral(" I01.Inhaber AS TREFFER"));
+        replaceFirst(sql, QStringLiteral(" I01.Inhaber"), QStringLiteral(" I01.Inhaber AS TREFFER"));
     } else if (sql.contains(QLatin1String("V01.Vertreter "))) {
-        sql.replace(QStringLiteral("SELECT t_Marke.ID FROM "), QStringLiteral("SELECT t_Marke.ID, V01.Vertreter AS TREFFER FROM "));
+        replaceFirst(sql, QStringLiteral("SELECT t_Marke.ID FROM "), QStringLiteral("SELECT t_Marke.ID, V01.Vertreter AS TREFFER FROM "));
     } else if (sql.contains(QLatin1String(" FROM t_WortInhaber "))) {
-        sql.replace(QStringLiteral(" FROM t_WortInhaber"), QStringLiteral(", t_WortInhaber.Inhaber AS TREFFER FROM t_WortInhaber"));
+        replaceFirst(sql, QStringLiteral(" FROM t_WortInhaber"), QStringLiteral(", t_WortInhaber.Inhaber AS TREFFER FROM t_WortInhaber"));
     } else if (sql.contains(QLatin1String(" FROM t_WortVertreter "))) {
-        sql.replace(QStringLiteral(" FROM t_WortVertreter"),
-                    QStringLiteral(", t_WortVertreter.Vertreter AS TREFFER FROM t_WortVertreter"));
+        replaceFirst(sql, QStringLiteral(" FROM t_WortVertreter"),
+                     QStringLiteral(", t_WortVertreter.Vertreter AS TREFFER FROM t_WortVertreter"));
     }
     return sql;
 }
