@@ -406,6 +406,7 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
               "Es werden höchstens 10.000 Treffer der lokalen Daten geladen.\r\n"
               "Die bestätigte LiveUpdate-Recherche wurde nicht durchgeführt und nicht berechnet: "
               "Deutsche Marken, Schweizer Marken");
+    testsupport::screenshot(dialog.get(), "frmSearch_online_not_run_DE");
     EXPECT_FALSE(weiter()->isEnabled());
     EXPECT_EQ(p.lError, -1);
     // The run stopped: the header no longer says that the query runs.
