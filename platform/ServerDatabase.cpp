@@ -37,12 +37,6 @@ void dropNotice(void*, const char*) {}
 // the host installs later replaces this filter.
 QtMessageHandler g_hostHandler = nullptr;
 
-bool isDriverWarning(const QString& message) {
-    for (const char* driver : {"QPSQL", "QSql", "Unable to free statement"})
-        if (message.startsWith(QLatin1String(driver))) return true;
-    return false;
-}
-
 void withoutDriverWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg && isDriverWarning(message)) return;
     if (g_hostHandler) g_hostHandler(type, context, message);
@@ -122,6 +116,12 @@ QMetaType metaTypeOf(unsigned type) {
 }
 
 } // namespace
+
+bool isDriverWarning(const QString& message) {
+    for (const char* driver : {"QPSQL", "QSql", "Unable to free statement"})
+        if (message.startsWith(QLatin1String(driver))) return true;
+    return false;
+}
 
 // ---------------------------------------------------------------- parameters
 

@@ -58,6 +58,10 @@ class CancelToken;
 
 namespace hvx::db {
 
+// A warning of Qt's database driver (see above): a host that installs its own message
+// handler drops these too.
+bool isDriverWarning(const QString& message);
+
 struct ServerParameters {
     QString host;          // name or address of the server
     int port = 5432;

@@ -4,6 +4,7 @@
 // (VANTREL_INDEX_PASSWORD, VANTREL_SEARCH_PASSWORD, VANTREL_RESULT_PASSWORD), never from the
 // command line, where every user of the machine could read them.
 
+#include "platform/ProtocolLine.h"
 #include "platform/RuntimeError.h"
 #include "platform/ServerDatabase.h"
 #include "result/db/ResultTables.h"
@@ -81,12 +82,8 @@ QString rightsHint(const QString& reason, const QString& login, const QString& s
 // the order's own lines name the cause. Whatever else is said goes out as lines of this
 // program.
 void quietSqlDriver(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg)
-        for (const char* driver : {"QSql", "QPSQL", "Unable to free statement"})
-            if (message.startsWith(QLatin1String(driver))) return;
-    QString text = qFormatLogMessage(type, context, message);
-    text.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
-    QTextStream(stderr) << "vtordernet: " << text << "\n";
+    if (type == QtWarningMsg && hvx::db::isDriverWarning(message)) return;
+    QTextStream(stderr) << "vtordernet: " << hvx::protocolLine(qFormatLogMessage(type, context, message)) << "\n";
 }
 
 hvx::db::ServerParameters parameters(const QString& server, const QString& catalog, const QString& user,
