@@ -718,7 +718,7 @@ TEST_F(ServerModeTest, TheDriverStoresAnOrderForAnOwnersExactName) {
 
 // An expression whose term the parser refuses is no order search at all: it never runs as
 // "no condition" (all marks) or as the terms beside it, and no list is stored, neither by
-// the library's members nor by the driver, which says why and exits with a failure.
+// the library's members nor by the driver, which says why and refuses the order.
 TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
     const char* const refused[] = {"AKT ==", "AKT IN", "AKT NOT IN", "AKT ~", "MAR = 'X' AND AKT ==",
                                    "(MAR = 'A*') OR (AKT IN)"};
@@ -743,7 +743,7 @@ TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
         const Driven d = drive(resultCatalog, {QStringLiteral("--order"), QStringLiteral("O4"), QStringLiteral("--expression"),
                                                expression, QStringLiteral("--registers"), QStringLiteral("15,35"),
                                                QStringLiteral("--edition"), testsupport::sampleEdition()});
-        EXPECT_NE(d.exitCode, 0) << qPrintable(d.out);
+        EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
         EXPECT_TRUE(d.err.contains(QStringLiteral("error 120: Ungültiger Operator"))) << qPrintable(d.err);
         EXPECT_FALSE(d.out.contains(QStringLiteral("Order O4"))) << qPrintable(d.out);
     }
@@ -761,6 +761,76 @@ TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
     executeNet(QStringLiteral("MAR = 'A*'"), 35);
     save(QStringLiteral("R-3"));
     EXPECT_EQ(search->LastNetLdx(), 1);
+}
+
+// An expression that can never run is refused as such, with the search's own error and text,
+// exit status 2 and nothing stored, whether or not the index server answers: running it
+// again changes nothing. A server that does not answer a well-formed order fails it (1): a
+// later run may succeed.
+TEST_F(ServerModeTest, TheDriverRefusesAnExpressionTheSearchRefuses) {
+    struct Case {
+        int code;
+        QString expression;
+    };
+    const Case refused[] = {
+        {clsSearch::ErrAndOrMissing, QStringLiteral("MAR = 'ROT' MAR = 'BLAU'")},
+        {clsSearch::ErrInvalidField, QStringLiteral("XYZ = 'ROT'")},
+        {clsSearch::ErrInvalidField, QStringLiteral("VNO == 'Köln'")},
+        {clsSearch::ErrOperatorMismatch, QStringLiteral("MAR 'ROT'")},
+        {clsSearch::ErrUnclosedQuote, QStringLiteral("MAR = 'ROT")},
+        {clsSearch::ErrBracketMismatch, QStringLiteral("(MAR = 'ROT') OR (MAR = 'BLAU'")},
+        {clsSearch::ErrInvalidOperator, QStringLiteral("INH < 'ROT'")},
+        {clsSearch::ErrStarSimilarity, QStringLiteral("MAR ~ 'ROT*'")},
+        {clsSearch::ErrInvalidDate, QStringLiteral("ADA > 32.13.2010")},
+        {clsSearch::ErrNoValidClass, QStringLiteral("MAR = 'ROT' AND CLA IN '99'")},
+        {clsSearch::ErrStatusRange, QStringLiteral("STS = '300'")},
+        {clsSearch::ErrExpressionTooLong, QStringLiteral("MAR = '%1'").arg(QString(clsSearch::kMaxExpressionLength, u'A'))},
+        {clsSearch::ErrRawSqlRefused, QStringLiteral("SELECT ID FROM t_Marke")},
+    };
+    const QStringList orderArgs = {QStringLiteral("--registers"), QStringLiteral("15,35"), QStringLiteral("--edition"),
+                                   testsupport::sampleEdition()};
+    const QStringList lostServer = {QStringLiteral("--index-server"), QStringLiteral("127.0.0.1:1/none")};
+    int n = 0;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.expression.left(60).toStdString());
+        // The library's error in server mode; the parser's is the desktop's too.
+        search->Init();
+        executeNet(c.expression, 15);
+        const clsSearch::NetFailure failure = search->NetSearchFailure(15);
+        ASSERT_EQ(failure.code, c.code) << qPrintable(failure.text);
+        if (clsSearch::isParseError(c.code)) {
+            clsSearch desktop;
+            desktop.setIndexpath(testsupport::sampleEdition());
+            desktop.FileSet(QStringLiteral("15"));
+            desktop.ExecuteJoin(1, c.expression);
+            EXPECT_EQ(desktop.ErrorCode(), c.code);
+            EXPECT_EQ(desktop.ErrorDescription(), failure.text);
+        }
+        const QString said =
+            QStringLiteral("vtordernet: --expression refused: error %1: %2; nothing stored").arg(c.code).arg(failure.text);
+        for (bool lost : {false, true}) {
+            const QString order = QStringLiteral("X-%1").arg(++n);
+            const Driven d = drive(resultCatalog, QStringList{QStringLiteral("--order"), order, QStringLiteral("--expression"),
+                                                              c.expression} +
+                                                      orderArgs + (lost ? lostServer : QStringList()));
+            EXPECT_EQ(d.exitCode, 2) << (lost ? "server lost " : "") << qPrintable(d.out) << qPrintable(d.err);
+            EXPECT_TRUE(d.err.contains(said)) << qPrintable(d.err);
+            EXPECT_FALSE(d.err.contains(QStringLiteral("failed"))) << qPrintable(d.err);
+            for (const QString& line : d.err.split(u'\n', Qt::SkipEmptyParts))
+                EXPECT_TRUE(line.startsWith(QStringLiteral("vtordernet: "))) << qPrintable(line);
+            EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = ?", {order}), 0);
+        }
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks"), 0);
+
+    // A well-formed order whose index server does not answer.
+    const Driven d = drive(resultCatalog, QStringList{QStringLiteral("--order"), QStringLiteral("X-lost"),
+                                                      QStringLiteral("--expression"), QStringLiteral("MAR = 'ROT'")} +
+                                              orderArgs + lostServer);
+    EXPECT_EQ(d.exitCode, 1) << qPrintable(d.out) << qPrintable(d.err);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("register 15: the search with login"))) << qPrintable(d.err);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored for order X-lost"))) << qPrintable(d.err);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'X-lost'"), 0);
 }
 
 // The server keeps text as UTF-8 without NUL: an order number with a lone surrogate would
