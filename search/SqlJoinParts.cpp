@@ -97,15 +97,18 @@ QString limitedForNet(const QString& sql) {
 QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap) {
     const QString statement = head + body + order;
     const QString limit = QStringLiteral("SELECT TOP ") + QString::number(cap + 1) + u' ';
-    if (!statement.contains(QStringLiteral(".Ähnlich")) && !statement.contains(QLatin1String("W01.")) &&
-        !statement.contains(QLatin1String("t_Wort")))
-        return limit + QStringLiteral("t_Marke.ID from t_Marke where ID in (") + statement +
-               QStringLiteral(") Order By t_Marke.ID");
-
     // The columns of the head; the first is <root>.ID, a second the hit word.
     const QString select = QStringLiteral("SELECT "), from = QStringLiteral(" FROM ");
     const QStringList columns = head.mid(select.size(), head.size() - select.size() - from.size()).split(QStringLiteral(", "));
     const QString id = columns.value(0);
+    // Wrapped, the statement answers with t_Marke's select list: only a statement whose
+    // root is t_Marke loses nothing by it. Any other root keeps its own select list
+    // outermost, where the hit word of an owner term is added before the statement runs.
+    if (id == QLatin1String("t_Marke.ID") && !statement.contains(QStringLiteral(".Ähnlich")) &&
+        !statement.contains(QLatin1String("W01.")) && !statement.contains(QLatin1String("t_Wort")))
+        return limit + QStringLiteral("t_Marke.ID from t_Marke where ID in (") + statement +
+               QStringLiteral(") Order By t_Marke.ID");
+
     // The FROM list holds names and aliases only: its first " WHERE " is the statement's.
     const qsizetype at = body.indexOf(QStringLiteral(" WHERE "));
     if (at < 0) return limitedForNet(statement);

@@ -65,7 +65,9 @@ QString limitedForNet(const QString& sql);
 // The statement that runs in place of limitedForNet's, so that the cap counts marks and
 // cuts the same marks on every run: the rows of the `cap` + 1 matching marks with the
 // lowest ids, ordered by id first, so that a reader stops at the first mark beyond the cap
-// and knows the list was cut. `head` is "SELECT <columns> FROM ", the first column the
+// and knows the list was cut. Its outermost select list is always the statement's own
+// (t_Marke's for a statement rooted there), so a column added to the first select list
+// (the hit word) lands in the rows read, never in the id subquery. `head` is "SELECT <columns> FROM ", the first column the
 // root's ID; `body` the FROM list, " WHERE " and the conditions; `order` the statement's
 // own " Order By …" or nothing.
 QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap);

@@ -22,34 +22,35 @@ using searchrun::hitText;
 using searchrun::isMainRegister;
 using searchrun::withoutCountryConditions;
 
-// Only the select list gets the column: a capped server statement names the same table or
-// hit word again in its id subquery and its sort order, where a column alias is no SQL.
-void replaceFirst(QString& sql, const QString& what, const QString& with) {
-    if (const qsizetype at = sql.indexOf(what); at >= 0) sql.replace(at, what.size(), with);
-}
-
-// The hit-word column TREFFER, by the first rule whose test holds.
+// The hit-word column TREFFER, by the first rule whose test holds, in the outermost select
+// list only: a capped server statement names the same table or hit word again in its id
+// subquery and its sort order, which must keep their one column.
 QString withHitColumn(QString sql) {
-    if (sql.contains(QLatin1String(" FROM t_Inhaber "))) {
+    const qsizetype from = sql.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
+    if (from < 0) return sql;
+    const QString selectList = sql.left(from);
+    const QString outerFrom = sql.mid(from);
+    const auto addColumn = [&](const QString& column) {
+        sql.insert(from, QStringLiteral(", ") + column + QStringLiteral(" AS TREFFER"));
+    };
+    if (outerFrom.startsWith(QLatin1String(" FROM t_Inhaber "))) {
         static const char* columns[] = {"Name", "Ort", "Strasse", "Postleitzahl"};
         for (const char* c : columns) {
             if (sql.contains(QStringLiteral("t_Inhaber.%1 ").arg(QLatin1String(c)))) {
-                replaceFirst(sql, QStringLiteral(" FROM t_Inhaber"),
-                             QStringLiteral(", t_Inhaber.%1 AS TREFFER FROM t_Inhaber").arg(QLatin1String(c)));
+                addColumn(QStringLiteral("t_Inhaber.") + QLatin1String(c));
                 break;
             }
         }
         return sql;
     }
-    if (sql.contains(QLatin1String(" I01.Inhaber"))) {
-        replaceFirst(sql, QStringLiteral(" I01.Inhaber"), QStringLiteral(" I01.Inhaber AS TREFFER"));
+    if (selectList.endsWith(QLatin1String(" I01.Inhaber"))) {
+        sql.insert(from, QStringLiteral(" AS TREFFER"));
     } else if (sql.contains(QLatin1String("V01.Vertreter "))) {
-        replaceFirst(sql, QStringLiteral("SELECT t_Marke.ID FROM "), QStringLiteral("SELECT t_Marke.ID, V01.Vertreter AS TREFFER FROM "));
-    } else if (sql.contains(QLatin1String(" FROM t_WortInhaber "))) {
-        replaceFirst(sql, QStringLiteral(" FROM t_WortInhaber"), QStringLiteral(", t_WortInhaber.Inhaber AS TREFFER FROM t_WortInhaber"));
-    } else if (sql.contains(QLatin1String(" FROM t_WortVertreter "))) {
-        replaceFirst(sql, QStringLiteral(" FROM t_WortVertreter"),
-                     QStringLiteral(", t_WortVertreter.Vertreter AS TREFFER FROM t_WortVertreter"));
+        if (selectList == QLatin1String("SELECT t_Marke.ID")) addColumn(QStringLiteral("V01.Vertreter"));
+    } else if (outerFrom.startsWith(QLatin1String(" FROM t_WortInhaber "))) {
+        addColumn(QStringLiteral("t_WortInhaber.Inhaber"));
+    } else if (outerFrom.startsWith(QLatin1String(" FROM t_WortVertreter "))) {
+        addColumn(QStringLiteral("t_WortVertreter.Vertreter"));
     }
     return sql;
 }

@@ -43,6 +43,13 @@ public:
         for (qint32 k = 1; k <= list.Count(); ++k) ids.insert(list.Key(k));
         return ids;
     }
+    // The entries "id|hit words|code" of the hit list.
+    static QSet<QString> entries(clsSearch& s, int code) {
+        QSet<QString> out;
+        clsCollection& list = s.Ergebnis(code);
+        for (qint32 k = 1; k <= list.Count(); ++k) out.insert(list.Value(k));
+        return out;
+    }
     static void setLockWait(clsSearch& s, int seconds) { s.m_NetLockWaitSeconds = seconds; }
 };
 } // namespace hvx
@@ -62,6 +69,21 @@ QStringList linesOutOfForm(const QString& protocol) {
     for (const QString& line : protocol.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         if (!lead.match(line).hasMatch() || line.contains(u'\n') || line.contains(u'\t')) bad << line;
     return bad;
+}
+
+// What one set of mark ids lacks and holds beyond another, with the first few of each;
+// nothing when they are equal.
+std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
+    const auto some = [](const QSet<QString>& ids) {
+        QStringList sorted(ids.cbegin(), ids.cend());
+        sorted.sort();
+        return QString::number(sorted.size()) + QStringLiteral(" (") + sorted.mid(0, 5).join(QStringLiteral(", ")) +
+               (sorted.size() > 5 ? QStringLiteral(", …)") : QStringLiteral(")"));
+    };
+    if (got == want) return {};
+    return (QStringLiteral("missing ") + some(QSet<QString>(want).subtract(got)) + QStringLiteral(", beyond ") +
+            some(QSet<QString>(got).subtract(want)))
+        .toStdString();
 }
 
 class ServerModeTest : public ::testing::Test {
@@ -189,6 +211,150 @@ TEST_F(ServerModeTest, SameHitsLocallyAndOnTheServer) {
                        search.code == 35 ? QStringLiteral("Index_IR") : QStringLiteral("Index_DE"), user, password);
         EXPECT_EQ(net.ErrorCode(), 0) << qPrintable(net.ErrorDescription()) << " " << qPrintable(expression);
         EXPECT_EQ(clsSearchProbe::hits(net, search.code), expected) << qPrintable(expression);
+    }
+}
+
+// Every kind of term the search form writes, alone and in AND and OR groups, finds on the
+// server the marks the desktop finds over the same edition, with the same hit words: the
+// hit word of an owner term goes into the select list of the capped statement, never into
+// its id subquery.
+TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
+    const auto one = [&](const QString& sql) { return index.queryValue(sql).toString(); };
+    // Values as the edition holds them: a frequent word, an owner's whole name (one with
+    // umlauts and several marks), a representative's, a goods text, a date of a mark.
+    const QString word = one(QStringLiteral("SELECT identisch FROM index_de.t_identisch WHERE length(identisch) > 3 "
+                                            "GROUP BY identisch ORDER BY count(*) DESC, identisch LIMIT 1"));
+    const QString twoWords = one(QStringLiteral("SELECT marke FROM index_de.t_marke WHERE marke ~ '^[A-Za-z]+ [A-Za-z]+$' "
+                                                "ORDER BY id LIMIT 1"));
+    const QString markText = one(QStringLiteral("SELECT marke FROM index_de.t_marke WHERE marke NOT LIKE '%''%' AND "
+                                                "marke NOT LIKE '% <FIG>' ORDER BY id LIMIT 1"));
+    const QString figText = one(QStringLiteral("SELECT left(marke, length(marke) - 6) FROM index_de.t_marke WHERE "
+                                               "marke LIKE '% <FIG>' AND marke NOT LIKE '%''%' ORDER BY id LIMIT 1"));
+    const QString owner = QStringLiteral("Erglühtes AG");
+    const QString ownerWord = one(QStringLiteral("SELECT inhaber FROM index_de.t_wortinhaber WHERE length(inhaber) > 4 "
+                                                 "GROUP BY inhaber ORDER BY count(*) DESC, inhaber LIMIT 1"));
+    const QString ownerIr = one(QStringLiteral("SELECT name FROM index_ir.t_inhaber WHERE name NOT LIKE '%''%' "
+                                               "GROUP BY name ORDER BY count(*) DESC, name LIMIT 1"));
+    const QString agent = one(QStringLiteral("SELECT name FROM index_de.t_vertreter WHERE name NOT LIKE '%''%' "
+                                             "GROUP BY name ORDER BY count(*) DESC, name LIMIT 1"));
+    const QString agentWord = one(QStringLiteral("SELECT vertreter FROM index_de.t_wortvertreter WHERE length(vertreter) > 4 "
+                                                 "GROUP BY vertreter ORDER BY count(*) DESC, vertreter LIMIT 1"));
+    QSqlQuery address = index.query(QStringLiteral("SELECT strasse, postleitzahl, ort FROM index_de.t_inhaber WHERE name = ? "
+                                                   "ORDER BY id LIMIT 1"),
+                                    {owner});
+    ASSERT_TRUE(address.next()) << "the sample edition should hold the owner " << qPrintable(owner);
+    const QString street = address.value(0).toString(), zip = address.value(1).toString(), town = address.value(2).toString();
+    const QString goodsWord = one(QStringLiteral("SELECT w.ware FROM index_de.t_wortwaren_id i JOIN index_de.t_wortwaren w "
+                                                 "ON w.lfd = i.lfdwaren WHERE length(w.ware) > 4 GROUP BY w.ware "
+                                                 "ORDER BY count(*) DESC, w.ware LIMIT 1"));
+    const QString goods = one(QStringLiteral("SELECT waren FROM index_de.t_waren WHERE waren NOT LIKE '%''%' "
+                                             "GROUP BY waren ORDER BY count(*) DESC, waren LIMIT 1"));
+    const QString colour = one(QStringLiteral("SELECT farbe FROM index_de.t_wortfarben GROUP BY farbe "
+                                              "ORDER BY count(*) DESC, farbe LIMIT 1"));
+    const QString regs = one(QStringLiteral("SELECT string_agg(regnr, ', ') FROM (SELECT regnr FROM index_de.t_marke "
+                                            "WHERE regnr IS NOT NULL ORDER BY id LIMIT 3) r"));
+    const QString file = one(QStringLiteral("SELECT aktenzeichen FROM index_de.t_marke WHERE aktenzeichen IS NOT NULL "
+                                            "ORDER BY id LIMIT 1"));
+    const QString date = one(QStringLiteral("SELECT to_char(adatum, 'DD.MM.YYYY') FROM index_de.t_marke WHERE adatum IS NOT "
+                                            "NULL ORDER BY id LIMIT 1"));
+    const QString stand = one(QStringLiteral("SELECT to_char(stand, 'DD.MM.YYYY') FROM index_de.t_marke WHERE stand IS NOT "
+                                             "NULL GROUP BY stand ORDER BY count(*) DESC, stand LIMIT 1"));
+    QSqlQuery vienna = index.query(QStringLiteral("SELECT hauptgruppe, mittelgruppe, untergruppe FROM index_de.t_wienkl "
+                                                  "ORDER BY id LIMIT 1"));
+    ASSERT_TRUE(vienna.next());
+    const QString wien = QStringLiteral("%1.%2.%3").arg(vienna.value(0).toString(), vienna.value(1).toString(),
+                                                        vienna.value(2).toString());
+    QSqlQuery image = index.query(QStringLiteral("SELECT hauptgruppe, mittelgruppe FROM index_de.t_bild ORDER BY id LIMIT 1"));
+    ASSERT_TRUE(image.next());
+    const QString bild = QStringLiteral("%1.%2").arg(image.value(0).toInt()).arg(image.value(1).toInt());
+    for (const QString* v : {&word, &twoWords, &markText, &figText, &ownerWord, &ownerIr, &agent, &agentWord, &goodsWord,
+                             &goods, &colour, &regs, &file, &date, &stand})
+        ASSERT_FALSE(v->isEmpty()) << "a value the sample edition should hold is missing";
+
+    struct Case {
+        int code;
+        QString expression;
+        // Whether the hit words are compared too: a term that every word of a mark meets
+        // takes whichever word the database returns first.
+        bool hitWords = true;
+    };
+    const auto q = [](const QString& v) { return u'\'' + v + u'\''; };
+    const Case cases[] = {
+        {15, QStringLiteral("MAR = ") + q(word)},
+        {15, QStringLiteral("MAR = ") + q(word.left(3) + u'*')},
+        {15, QStringLiteral("MAR = ") + q(u'*' + word.right(3))},
+        {15, QStringLiteral("MAR = ") + q(twoWords)},
+        {15, QStringLiteral("MAR = ") + q(QStringLiteral("(%1)(%2)").arg(word, twoWords))},
+        {15, QStringLiteral("MAR == ") + q(markText)},
+        {15, QStringLiteral("MAR == ") + q(figText)},
+        {15, QStringLiteral("MAR == ") + q(markText.left(2) + u'*')},
+        {15, QStringLiteral("MAR <> ") + q(word), false},
+        {15, QStringLiteral("MAR ~ ") + q(word)},
+        {15, QStringLiteral("WAR = ") + q(goodsWord)},
+        {15, QStringLiteral("WAR = ") + q(goodsWord.left(4) + u'*')},
+        {15, QStringLiteral("WAR == ") + q(goods)},
+        {15, QStringLiteral("WAR == ") + q(goods.left(6) + u'*')},
+        {15, QStringLiteral("FAR = ") + q(colour)},
+        {15, QStringLiteral("VER = ") + q(agentWord)},
+        {15, QStringLiteral("VER == ") + q(agent)},
+        {15, QStringLiteral("INH = ") + q(ownerWord)},
+        {15, QStringLiteral("INH == ") + q(owner)},
+        {15, QStringLiteral("INH == ") + q(owner.left(5) + u'*')},
+        {15, QStringLiteral("INH == %1 AND STS <= '20'").arg(q(owner))},
+        {15, QStringLiteral("STS <= '20' AND INH == %1").arg(q(owner))},
+        {15, QStringLiteral("INH == %1 AND INO == %2").arg(q(owner), q(town))},
+        {15, QStringLiteral("(INH == %1) OR (MAR = %2)").arg(q(owner), q(word))},
+        {15, QStringLiteral("(INH == %1 AND STS <= '20') OR (VER == %2)").arg(q(owner), q(agent))},
+        {15, QStringLiteral("MAR = %1 AND INH == %2").arg(q(word.left(1) + u'*'), q(owner))},
+        {35, QStringLiteral("INH == ") + q(ownerIr)},
+        {15, QStringLiteral("INS == ") + q(street)},
+        {15, QStringLiteral("INP == ") + q(zip)},
+        {15, QStringLiteral("INO == ") + q(town)},
+        {15, QStringLiteral("REG IN ") + q(regs)},
+        {15, QStringLiteral("ADA > 01.01.2010")},
+        {15, QStringLiteral("ADA = ") + date},
+        {15, QStringLiteral("EDA <= 31.12.2015")},
+        {15, QStringLiteral("VDA >= 01.01.2012 AND VDA < 01.01.2020")},
+        {15, QStringLiteral("STA <> ") + stand},
+        {15, QStringLiteral("STS = '20'")},
+        {15, QStringLiteral("STS > '50'")},
+        {15, QStringLiteral("CLA IN '9, 25'")},
+        {15, QStringLiteral("CLA NOT IN '9'")},
+        {15, QStringLiteral("WKL = ") + q(wien)},
+        {15, QStringLiteral("IMG = ") + q(bild)},
+        {35, QStringLiteral("CRY IN 'DE FR'")},
+        {35, QStringLiteral("CRY NOT IN 'DE'")},
+        {15, QStringLiteral("AKT = ") + q(file)},
+        {15, QStringLiteral("VOC = ") + q(word)},
+        {15, QStringLiteral("TYP = 'F'")},
+        {15, QStringLiteral("TYP = '3D'")},
+        {15, QStringLiteral("TYP = 'W'")},
+        {15, QStringLiteral("TYP <> 'W'")},
+        {15, QStringLiteral("MAR = %1 AND CLA IN '9' OR CLA IN '25'").arg(q(word.left(1) + u'*'))},
+        {15, QStringLiteral("MAR = %1 OR MAR = %2").arg(q(word), q(twoWords))},
+        {15, QStringLiteral("(FAR = %1) OR (TYP = 'F')").arg(q(colour))},
+        {15, QStringLiteral("WAR = %1 AND INH = %2 AND ADA > 01.01.2000").arg(q(goodsWord.left(2) + u'*'), q(ownerWord))},
+        {15, QStringLiteral("(VER = %1 AND STS = '20') OR (INH == %2)").arg(q(agentWord), q(owner))},
+        {35, QStringLiteral("(CRY IN 'DE' AND MAR = 'A*') OR (INH == %1)").arg(q(ownerIr))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        clsSearch desktop;
+        desktop.setIndexpath(testsupport::sampleEdition());
+        desktop.FileSet(QString::number(c.code));
+        desktop.ExecuteJoin(1, c.expression);
+        ASSERT_EQ(desktop.ErrorCode(), 0) << qPrintable(desktop.ErrorDescription());
+        const QSet<QString> expected = clsSearchProbe::hits(desktop, c.code);
+        EXPECT_FALSE(expected.isEmpty());
+
+        search->Init();
+        executeNet(c.expression, qint16(c.code));
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
+        EXPECT_EQ(difference(clsSearchProbe::hits(*search, c.code), expected), "");
+        if (c.hitWords) {
+            EXPECT_EQ(difference(clsSearchProbe::entries(*search, c.code), clsSearchProbe::entries(desktop, c.code)), "")
+                << "hit entries";
+        }
     }
 }
 
@@ -496,9 +662,63 @@ TEST_F(ServerModeTest, TheDriverFindsAWordGivenWithItsUmlauts) {
     EXPECT_TRUE(d.out.contains(QStringLiteral("register 15: %1 marks,").arg(expected))) << qPrintable(d.out);
 }
 
+// An owner watch by the owner's exact name is a standard order: alone, beside a status
+// term and as an OR group of its own, in each register, the driver stores the marks the
+// edition's owner table names, each with its hit word.
+TEST_F(ServerModeTest, TheDriverStoresAnOrderForAnOwnersExactName) {
+    const QString owner = QStringLiteral("Erglühtes AG");
+    const QString ownerIr = index.queryValue(QStringLiteral("SELECT name FROM index_ir.t_inhaber WHERE name NOT LIKE '%''%' "
+                                                            "GROUP BY name ORDER BY count(*) DESC, name LIMIT 1"))
+                                .toString();
+    ASSERT_FALSE(ownerIr.isEmpty());
+    // The marks of registers 15 and 35 whose owners include one of `names`, read from the
+    // edition's own tables; `status` a further condition on the mark.
+    const auto owned = [](const QStringList& names, const QString& status) {
+        QStringList quoted;
+        for (const QString& n : names) quoted << u'\'' + n + u'\'';
+        const editionwords::Texts texts = editionwords::readTexts(
+            QStringLiteral("SELECT t_Inhaber.ID, t_Inhaber.Name FROM t_Inhaber INNER JOIN t_Marke ON t_Inhaber.ID = "
+                           "t_Marke.ID WHERE t_Inhaber.Name IN (%1)%2")
+                .arg(quoted.join(u','), status.isEmpty() ? QString() : QStringLiteral(" AND t_Marke.") + status));
+        QSet<QString> ids;
+        for (qint16 code : {15, 35})
+            if (const auto it = texts.find(code); it != texts.end())
+                for (auto m = it->second.cbegin(); m != it->second.cend(); ++m) ids.insert(m.key());
+        return ids;
+    };
+    struct Case {
+        QString expression, registers;
+        QSet<QString> expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("INH == '%1'").arg(owner), QStringLiteral("15"), owned({owner}, {})},
+        {QStringLiteral("INH == '%1' AND STS <= '20'").arg(owner), QStringLiteral("15"), owned({owner}, QStringLiteral("Status <= 20"))},
+        {QStringLiteral("(INH == '%1' AND STS <= '20') OR (MAR = 'QQQXQQQ')").arg(owner), QStringLiteral("15"),
+         owned({owner}, QStringLiteral("Status <= 20"))},
+        {QStringLiteral("(INH == '%1') OR (INH == '%2')").arg(owner, ownerIr), QStringLiteral("15,35"), owned({owner, ownerIr}, {})},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        ASSERT_FALSE(c.expected.isEmpty());
+        const QString order = QStringLiteral("W-%1").arg(++n);
+        const Driven d = drive(resultCatalog, {QStringLiteral("--order"), order, QStringLiteral("--expression"), c.expression,
+                                               QStringLiteral("--registers"), c.registers, QStringLiteral("--edition"),
+                                               testsupport::sampleEdition()});
+        EXPECT_EQ(d.exitCode, 0) << qPrintable(d.out) << qPrintable(d.err);
+        QSet<QString> stored;
+        for (QSqlQuery q = result.query(QStringLiteral("SELECT id FROM t_result_trademarks WHERE auftragsnr = ?"), {order});
+             q.next();)
+            stored.insert(q.value(0).toString());
+        EXPECT_EQ(difference(stored, c.expected), "");
+        EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks WHERE auftragsnr = ? AND coalesce(treffer, '') = ''", {order}), 0)
+            << "marks stored without their hit word";
+    }
+}
+
 // An expression whose term the parser refuses is no order search at all: it never runs as
 // "no condition" (all marks) or as the terms beside it, and no list is stored, neither by
-// the library's members nor by the driver, which says why and exits with a failure.
+// the library's members nor by the driver, which says why and refuses the order.
 TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
     const char* const refused[] = {"AKT ==", "AKT IN", "AKT NOT IN", "AKT ~", "MAR = 'X' AND AKT ==",
                                    "(MAR = 'A*') OR (AKT IN)"};
@@ -523,7 +743,7 @@ TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
         const Driven d = drive(resultCatalog, {QStringLiteral("--order"), QStringLiteral("O4"), QStringLiteral("--expression"),
                                                expression, QStringLiteral("--registers"), QStringLiteral("15,35"),
                                                QStringLiteral("--edition"), testsupport::sampleEdition()});
-        EXPECT_NE(d.exitCode, 0) << qPrintable(d.out);
+        EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
         EXPECT_TRUE(d.err.contains(QStringLiteral("error 120: Ungültiger Operator"))) << qPrintable(d.err);
         EXPECT_FALSE(d.out.contains(QStringLiteral("Order O4"))) << qPrintable(d.out);
     }
@@ -541,6 +761,76 @@ TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
     executeNet(QStringLiteral("MAR = 'A*'"), 35);
     save(QStringLiteral("R-3"));
     EXPECT_EQ(search->LastNetLdx(), 1);
+}
+
+// An expression that can never run is refused as such, with the search's own error and text,
+// exit status 2 and nothing stored, whether or not the index server answers: running it
+// again changes nothing. A server that does not answer a well-formed order fails it (1): a
+// later run may succeed.
+TEST_F(ServerModeTest, TheDriverRefusesAnExpressionTheSearchRefuses) {
+    struct Case {
+        int code;
+        QString expression;
+    };
+    const Case refused[] = {
+        {clsSearch::ErrAndOrMissing, QStringLiteral("MAR = 'ROT' MAR = 'BLAU'")},
+        {clsSearch::ErrInvalidField, QStringLiteral("XYZ = 'ROT'")},
+        {clsSearch::ErrInvalidField, QStringLiteral("VNO == 'Köln'")},
+        {clsSearch::ErrOperatorMismatch, QStringLiteral("MAR 'ROT'")},
+        {clsSearch::ErrUnclosedQuote, QStringLiteral("MAR = 'ROT")},
+        {clsSearch::ErrBracketMismatch, QStringLiteral("(MAR = 'ROT') OR (MAR = 'BLAU'")},
+        {clsSearch::ErrInvalidOperator, QStringLiteral("INH < 'ROT'")},
+        {clsSearch::ErrStarSimilarity, QStringLiteral("MAR ~ 'ROT*'")},
+        {clsSearch::ErrInvalidDate, QStringLiteral("ADA > 32.13.2010")},
+        {clsSearch::ErrNoValidClass, QStringLiteral("MAR = 'ROT' AND CLA IN '99'")},
+        {clsSearch::ErrStatusRange, QStringLiteral("STS = '300'")},
+        {clsSearch::ErrExpressionTooLong, QStringLiteral("MAR = '%1'").arg(QString(clsSearch::kMaxExpressionLength, u'A'))},
+        {clsSearch::ErrRawSqlRefused, QStringLiteral("SELECT ID FROM t_Marke")},
+    };
+    const QStringList orderArgs = {QStringLiteral("--registers"), QStringLiteral("15,35"), QStringLiteral("--edition"),
+                                   testsupport::sampleEdition()};
+    const QStringList lostServer = {QStringLiteral("--index-server"), QStringLiteral("127.0.0.1:1/none")};
+    int n = 0;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.expression.left(60).toStdString());
+        // The library's error in server mode; the parser's is the desktop's too.
+        search->Init();
+        executeNet(c.expression, 15);
+        const clsSearch::NetFailure failure = search->NetSearchFailure(15);
+        ASSERT_EQ(failure.code, c.code) << qPrintable(failure.text);
+        if (clsSearch::isParseError(c.code)) {
+            clsSearch desktop;
+            desktop.setIndexpath(testsupport::sampleEdition());
+            desktop.FileSet(QStringLiteral("15"));
+            desktop.ExecuteJoin(1, c.expression);
+            EXPECT_EQ(desktop.ErrorCode(), c.code);
+            EXPECT_EQ(desktop.ErrorDescription(), failure.text);
+        }
+        const QString said =
+            QStringLiteral("vtordernet: --expression refused: error %1: %2; nothing stored").arg(c.code).arg(failure.text);
+        for (bool lost : {false, true}) {
+            const QString order = QStringLiteral("X-%1").arg(++n);
+            const Driven d = drive(resultCatalog, QStringList{QStringLiteral("--order"), order, QStringLiteral("--expression"),
+                                                              c.expression} +
+                                                      orderArgs + (lost ? lostServer : QStringList()));
+            EXPECT_EQ(d.exitCode, 2) << (lost ? "server lost " : "") << qPrintable(d.out) << qPrintable(d.err);
+            EXPECT_TRUE(d.err.contains(said)) << qPrintable(d.err);
+            EXPECT_FALSE(d.err.contains(QStringLiteral("failed"))) << qPrintable(d.err);
+            for (const QString& line : d.err.split(u'\n', Qt::SkipEmptyParts))
+                EXPECT_TRUE(line.startsWith(QStringLiteral("vtordernet: "))) << qPrintable(line);
+            EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = ?", {order}), 0);
+        }
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks"), 0);
+
+    // A well-formed order whose index server does not answer.
+    const Driven d = drive(resultCatalog, QStringList{QStringLiteral("--order"), QStringLiteral("X-lost"),
+                                                      QStringLiteral("--expression"), QStringLiteral("MAR = 'ROT'")} +
+                                              orderArgs + lostServer);
+    EXPECT_EQ(d.exitCode, 1) << qPrintable(d.out) << qPrintable(d.err);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("register 15: the search with login"))) << qPrintable(d.err);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored for order X-lost"))) << qPrintable(d.err);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'X-lost'"), 0);
 }
 
 // The server keeps text as UTF-8 without NUL: an order number with a lone surrogate would

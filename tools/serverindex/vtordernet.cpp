@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
@@ -58,6 +59,13 @@ QString editionRefusal(const QString& folder, const QList<int>& codes) {
                 .arg(folder)
                 .arg(code);
     return {};
+}
+
+// An expression the search refuses: the parser's codes, or a statement written into the
+// expression, which server mode never runs. Every run of it fails alike, so the order is
+// refused rather than failed, and a scheduler does not try it again.
+bool refusedExpression(qint32 code) {
+    return hvx::clsSearch::isParseError(code) || code == hvx::clsSearch::ErrRawSqlRefused;
 }
 
 // A server's message as one line of the order's outcome: its first line, without the
@@ -104,8 +112,11 @@ int main(int argc, char** argv) {
     cl.setApplicationDescription(QStringLiteral(
         "Runs an order's search on the database server and stores the hits as the order's next list.\n"
         "Passwords: environment variables VANTREL_INDEX_PASSWORD, VANTREL_SEARCH_PASSWORD and VANTREL_RESULT_PASSWORD.\n"
-        "Exit status: 0 stored; 1 failed (see standard error); 2 refused, nothing stored; 3 stored, but the search of a "
-        "register reached the cap of 5000 marks and its list may be incomplete."));
+        "Exit status: 0 stored; 1 failed, nothing stored or only the registers named (see standard error), a retry may "
+        "succeed; 2 refused, nothing stored, and running it again as it is changes nothing: options that cannot make "
+        "the order, an expression without a search term, or one the search refuses (its error number and text, e.g. "
+        "\"error 102: Invalid field\"); 3 stored, but the search of a register reached the cap of 5000 marks and its "
+        "list may be incomplete."));
     cl.addHelpOption();
     const QCommandLineOption indexServer(QStringLiteral("index-server"), QStringLiteral("Index server: host:port/database."), QStringLiteral("server"));
     const QCommandLineOption indexDatabase(QStringLiteral("index-database"), QStringLiteral("Index catalog; {Bestand} becomes DE, IR, EU, CH, AT (default Index_{Bestand})."), QStringLiteral("catalog"), QStringLiteral("Index_{Bestand}"));
@@ -216,11 +227,24 @@ int main(int argc, char** argv) {
         catalog.replace(QStringLiteral("{Bestand}"), serverindex::catalogOf(code).mid(6));
         return hvx::db::schemaOfCatalog(catalog);
     };
-    // A register whose search failed: the order stored nothing (see FillResultNet).
-    bool searchFailed = false;
+    // An expression the search refused, by error: the registers that refused it. The
+    // library stored nothing for the order (see FillResultNet).
+    QMap<QString, QStringList> refusals;
     for (int c : codes) {
         const hvx::clsSearch::NetFailure f = search.NetSearchFailure(qint16(c));
-        if (f.code == 0) continue;
+        if (refusedExpression(f.code))
+            refusals[QStringLiteral("error %1: %2").arg(f.code).arg(reasonOf(f.text))] << QString::number(c);
+    }
+    for (auto r = refusals.cbegin(); r != refusals.cend(); ++r)
+        err << "vtordernet: --expression refused"
+            << (r.value().size() < codes.size() ? QStringLiteral(" in register ") + r.value().join(QStringLiteral(", "))
+                                                : QString())
+            << ": " << r.key() << "; nothing stored\n";
+    // A register whose search failed: the order stored nothing (see FillResultNet).
+    bool searchFailed = !refusals.isEmpty();
+    for (int c : codes) {
+        const hvx::clsSearch::NetFailure f = search.NetSearchFailure(qint16(c));
+        if (f.code == 0 || refusedExpression(f.code)) continue;
         searchFailed = true;
         err << "vtordernet: register " << c << ": the search with login '" << f.login << "' failed: error " << f.code
             << ": " << reasonOf(f.text) << rightsHint(f.text, f.login, schemaOf(c), cl.value(edition)) << "\n";
@@ -244,6 +268,7 @@ int main(int argc, char** argv) {
             << "; not stored: " << lost.join(QStringLiteral(", ")) << "\n";
     if (!explained && search.ErrorCode() != 0)
         err << "vtordernet: error " << search.ErrorCode() << ": " << search.ErrorDescription() << "\n";
+    if (!refusals.isEmpty()) return 2;
     if (ldx == 0) {
         err << "vtordernet: nothing stored for " << orderText << "\n";
         return 1;
