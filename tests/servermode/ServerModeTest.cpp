@@ -818,7 +818,7 @@ TEST_F(ServerModeTest, AnExpressionWithoutTermsStoresNothing) {
                                                QStringLiteral("--registers"), QStringLiteral("15,35"),
                                                QStringLiteral("--edition"), testsupport::sampleEdition()});
         EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
-        EXPECT_TRUE(d.err.contains(QStringLiteral("--expression holds no search term"))) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("--expression names no condition"))) << qPrintable(d.err);
         EXPECT_TRUE(d.err.contains(none)) << qPrintable(d.err);
         EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
 
