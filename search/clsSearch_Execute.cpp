@@ -195,7 +195,11 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         if (terms.size() <= kMaxTerms && !trap([&] { parsed = everyExpressionParses(terms); })) stop(false);
         else if (!parsed) refuse();
     }
-    if (!finished && !everyGroupRestricts(parts)) refuse();
+    if (!finished) {
+        bool restricts = true;
+        if (!trap([&] { restricts = everyGroupRestricts(parts); })) stop(false);
+        else if (!restricts) refuse();
+    }
 
     for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
         QStringList terms = termsOf(gi);
