@@ -30,6 +30,25 @@ QStringList wordList(const QString& v) {
     return QStringList{joined} + upper.split(u' ');
 }
 
+QString goodsWordList(const QString& value, const QString& alias, bool negate) {
+    const QString head = alias + (negate ? QStringLiteral(".Id not in (") : QStringLiteral(".Id in (")) +
+                         QStringLiteral("select id from t_WortWaren_Id Inner Join t_WortWaren On "
+                                        "t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware");
+    const QStringList list = wordList(value);
+    QString l;
+    for (int k = 0; k < list.size(); ++k) {
+        const QString& w = list[k];
+        const QString element = sqltext::hasWildcard(w)
+                                    ? head + QStringLiteral(" LIKE '") + sqltext::likePattern(w) + QStringLiteral("'))")
+                                    : head + QStringLiteral("='") + sqltext::literal(w) + QStringLiteral("'))");
+        if (k == 0) l += u'(' + element;
+        else if (k == 1) l += (negate ? QStringLiteral(" AND ((") : QStringLiteral(" OR ((")) + element;
+        else l += (negate ? QStringLiteral(" OR (") : QStringLiteral(" AND (")) + element;
+    }
+    if (list.size() >= 3) l += u')';
+    return u'(' + l + u')';
+}
+
 QString withoutLeadingZeros(const QString& v) {
     const QString t = vb::Trim(v);
     qsizetype i = 0;

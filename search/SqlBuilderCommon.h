@@ -25,6 +25,14 @@ bool isComparison(const QString& op);
 // blanks followed by its words, all upper-cased ("ROT BLAU": ROTBLAU, ROT, BLAU).
 QStringList wordList(const QString& v);
 
+// The goods-word condition of a WAR term with "=" (or, `negate`, "<>") on the mark ID of
+// `alias`, a table or alias with an ID column: the value's word list in the bracketed style
+// "(" e0 " OR ((" e1 " AND (" e2 … ")", each element a sub-select on the goods words, so
+// "=" finds the marks whose goods carry the joined form or every single word. "<>" finds
+// exactly the other marks: each element negated and AND and OR exchanged ("(" n0 " AND (("
+// n1 " OR (" n2 … ")"). Every element tests the mark's ID, so all of them name `alias`.
+QString goodsWordList(const QString& value, const QString& alias, bool negate);
+
 // The value trimmed and without its leading "0" characters (registration and file numbers).
 QString withoutLeadingZeros(const QString& v);
 

@@ -85,9 +85,15 @@ public:
         // Beyond what a search statement can hold: more than kMaxExpressionLength
         // characters or kMaxTerms terms. Its text is in ErrorText.
         ErrExpressionTooLong = 129,
+        // An OR group that would find every mark of a register: it holds no term, or a term
+        // that names no condition (no operator, GES, TYP of no mark kind, VHE without a
+        // comparison), or in this register none of its terms does (CRY outside the
+        // international register). Its text, in ErrorText, names the term as written and,
+        // where it matters, the register.
+        ErrNoCondition = 130,
     };
-    // True for the codes above: the parser refused the expression.
-    static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrExpressionTooLong; }
+    // True for the codes above: the expression was refused before any statement ran.
+    static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrNoCondition; }
     static constexpr qsizetype kMaxExpressionLength = 20000;
     static constexpr qint32 kMaxTerms = 500;
     // The run-log template of Text after Init (five blanks before the last placeholder).
@@ -200,7 +206,7 @@ public:
     QString LogFile() const { return m_LogFile; }
     void setLogFile(const QString& value) { m_LogFile = value; }
 
-    // 0, a parser code 101..128 or the number of a trapped run-time error.
+    // 0, a parser code 101..130 or the number of a trapped run-time error.
     qint32 ErrorCode() const { return m_ErrorCode; }
     // The text of ErrorCode: the parser texts, else the stored error text, else the run
     // time's own text for the number ("" for 0).
@@ -255,9 +261,9 @@ public:
     // register's hits in the hit list of its code. ldx: the list of the result object the
     // hits are for. A blank Suchstring searches the Suchstring setting; a Klassen text that
     // is not blank becomes the Klassen setting (it restricts nothing by itself). Success is
-    // ErrorCode() == 0; a parse error leaves its code (101..129) and nothing is searched
-    // (the hits of earlier calls stay). Progressbar may be null (nothing shown); Label is
-    // unused.
+    // ErrorCode() == 0; a refused expression (isParseError) searches nothing and leaves the
+    // hit lists of the selected registers empty (those of other registers stay). Progressbar
+    // may be null (nothing shown); Label is unused.
     void Execute(qint16 ldx = 1, const QString& Suchstring = QString(), const QString& Klassen = QString(),
                  Progress* Progressbar = nullptr, const QVariant& Label = QVariant());
     // Runs each OR group as one joined statement per selected register and index part.
@@ -265,7 +271,10 @@ public:
     // groups that are SQL statements (run only when they are one read-only SELECT over the
     // register's tables, and never on a database server; else ErrorCode ErrRawSqlRefused).
     // Several groups need the outer brackets, else ErrorCode 111 and nothing is searched;
-    // so is nothing when the parser refuses a term of any group (its code in ErrorCode).
+    // so is nothing when any group is refused: a term the parser refuses (its code in
+    // ErrorCode), a group without a condition in a selected register (ErrNoCondition) or a
+    // statement group that may not run. A refusal leaves the hit lists of the selected
+    // registers empty.
     void ExecuteJoin(qint16 ldx = 1, const QString& Suchstring = QString(), Progress* Progressbar = nullptr,
                      const QVariant& Label = QVariant());
     // ErrorCode of a raw statement group that is not a single read-only SELECT.
@@ -283,8 +292,9 @@ public:
     //
     // Searches register Bestand (0..100; outside, the register settings are skipped) in
     // its catalog on DBServer with the login User / Password, in server mode. An expression
-    // without a search term is refused (ErrNoSearchTerm, see NetExpressionRefusal): it
-    // would find every mark of the register. Each statement of the search finds at most
+    // with a group that names no condition in the register is refused (ErrNoCondition, as
+    // ExecuteJoin refuses it): it would find every mark of the register. Each statement of
+    // the search finds at most
     // kNetResultCap marks, the ones with the lowest ids (the same marks on every run);
     // NetResultCapReached says whether more would have matched.
     void ExecuteNet(const QString& Suchstring, qint16 Bestand, const QString& DBServer, const QString& Database,
@@ -322,13 +332,16 @@ public:
     // The most marks one statement of an order's search finds; more matching marks leave
     // the register's list cut at the lowest ids (NetResultCapReached).
     static constexpr qint32 kNetResultCap = 5000;
-    // ErrorCode of an order whose expression holds no search term, as the desktop's search
-    // dialog refuses it.
-    static constexpr qint32 ErrNoSearchTerm = -1;
-    // Why an order's search cannot run this expression (the desktop's text), or no text
-    // when it can: blanks and brackets alone hold no search term, in the whole expression
-    // or in one of its OR groups ("(MAR = 'X') OR ( )").
-    static QString NetExpressionRefusal(const QString& Suchstring);
+    // ErrorCode of an order whose expression holds no search term: the refusal of a group
+    // that names no condition.
+    static constexpr qint32 ErrNoSearchTerm = ErrNoCondition;
+    // Why an order's search cannot run this expression in the registers Bestaende, or no
+    // text when it may: an OR group of blanks and brackets alone (the desktop's text
+    // "Mindestens 1 Suchbegriff muß eingegeben werden!"), one with a term that names no
+    // condition, or one without a condition in one of the registers (the texts of
+    // ErrNoCondition). Without registers, a country term counts as a condition. An
+    // expression the parser refuses gets no text here: the search reports the parser's code.
+    static QString NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende = {});
     // True when the last ExecuteNet of register Bestand found more matching marks than
     // one statement may return: its hit list holds kNetResultCap marks of a statement and
     // may be incomplete.
@@ -626,6 +639,30 @@ private:
     // whole register for a lone refused term).
     bool everyExpressionParses(const QStringList& expressions);
 
+    // ---- Terms without a condition (clsSearch_Conditions.cpp) -------------------------
+    // Whether term i of the last parse restricts the marks of register Bestand (0: of a
+    // register not named yet, where a country term counts as restricting). The statement
+    // builders write a condition for exactly these terms; any other term would drop out
+    // of its statement and leave it to find every mark.
+    bool termNamesCondition(qint32 i, qint32 Bestand) const;
+    // Why one OR group cannot be searched in register Bestand (0 as above), or no text:
+    // `parts` are its texts as the search parses them (the whole group, or its AND terms
+    // one by one), each already accepted by the parser. Refused: a group of blanks and
+    // brackets only, a term that names no condition in any register, and a group none of
+    // whose terms restricts the register. A term that restricts other registers only
+    // (CRY) drops out where its group has a condition of its own. Parses the parts (the
+    // term arrays then hold the last one's terms); leaves ErrorCode alone.
+    QString groupRefusal(const QStringList& parts, qint32 Bestand);
+    // False, with ErrorCode ErrNoCondition and the desktop's text, when a group holds only
+    // blanks and brackets; checked before the parser, which would read a bracket as a field.
+    bool everyGroupHoldsATerm(const QList<QStringList>& groups);
+    // For every selected register and every group: stores the first refusal of
+    // groupRefusal in ErrorCode (ErrNoCondition) and ErrorText and returns false.
+    bool everyGroupRestricts(const QList<QStringList>& groups);
+    // Empties the hit lists of the selected registers (every index part): a refused search
+    // leaves none of its hits behind.
+    void clearSelectedHits();
+
     // ---- Protocol (clsSearch_Log.cpp) ---------------------------------------------------
     // Appends one line to the monthly protocol when Log or ServerDB is on; never fails.
     void PrintLog(const QString& text) const;
@@ -805,6 +842,7 @@ private:
     QVector<qint32> m_TermFeld{0};                  // field number (FieldNumber)
     QVector<QString> m_TermOperator{QString()};     // "NOT IN" stored as "NOTIN"
     QVector<QString> m_TermWert{QString()};         // normalised value; CLA: 6-byte set
+    QVector<QString> m_TermText{QString()};         // the term as the expression wrote it
     QString m_TermFormel;                           // "( 01 AND 02 ) OR ( 03 )"
 
     // ---- Server mode state ----------------------------------------------------------------

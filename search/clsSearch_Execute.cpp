@@ -107,6 +107,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     if (expression.size() > kMaxExpressionLength) {
         m_ErrorCode = ErrExpressionTooLong;
         m_ErrorText = QStringLiteral("Der Suchausdruck ist zu lang.");
+        clearSelectedHits();
         m_Progressbar = nullptr;
         return;
     }
@@ -177,13 +178,27 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         if (group.startsWith(u'(') && group.endsWith(u')')) group = group.mid(1, group.size() - 2);
         return ReplaceAnd(group, kAndMarker).split(u' ' + kAndMarker + u' ');
     };
-    // A term the parser refuses would run without its condition: nothing of the expression
-    // runs then, and ErrorCode keeps the parser's code.
+    // A refused expression leaves no hit of the selected registers behind.
+    auto refuse = [&] {
+        stop(false);
+        clearSelectedHits();
+    };
+    // A term the parser refuses would run without its condition, and a group without any
+    // condition in a selected register would find every mark: nothing of the expression
+    // runs then, and ErrorCode keeps the parser's code or ErrNoCondition.
+    QList<QStringList> parts;
+    for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) parts << termsOf(gi);
+    if (!finished && !everyGroupHoldsATerm(parts)) refuse();
     for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
-        const QStringList terms = termsOf(gi);
+        const QStringList& terms = parts[gi];
         bool parsed = true;
         if (terms.size() <= kMaxTerms && !trap([&] { parsed = everyExpressionParses(terms); })) stop(false);
-        else if (!parsed) stop(false);
+        else if (!parsed) refuse();
+    }
+    if (!finished) {
+        bool restricts = true;
+        if (!trap([&] { restricts = everyGroupRestricts(parts); })) stop(false);
+        else if (!restricts) refuse();
     }
 
     for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
@@ -191,7 +206,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         if (terms.size() > kMaxTerms) {
             m_ErrorCode = ErrExpressionTooLong;
             m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
-            stop(false);
+            refuse();
             break;
         }
         QVector<qint64> cost(terms.size(), 0);
@@ -304,6 +319,8 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
             m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));
         });
         gatherParts();
+        // The groups ran, but the whole expression is not one the parser takes.
+        if (isParseError(m_ErrorCode)) clearSelectedHits();
         if (m_Progressbar) {
             m_Progressbar->setValue(0);
             m_Progressbar->setVisible(false);

@@ -86,6 +86,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
         if (expression.size() > kMaxExpressionLength) {
             m_ErrorCode = ErrExpressionTooLong;
             m_ErrorText = QStringLiteral("Der Suchausdruck ist zu lang.");
+            clearSelectedHits();
             m_Progressbar = nullptr;
             return;
         }
@@ -98,12 +99,14 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
         if (MaskQuotedOr(m_Suchstring).contains(kOrSplit)) {
             if (!m_Suchstring.startsWith(u'(')) {
                 m_ErrorCode = ErrBracketMismatch;
+                clearSelectedHits();
                 m_Progressbar = nullptr;
                 return;
             }
             m_Suchstring.remove(0, 1);
             if (!m_Suchstring.endsWith(u')')) {
                 m_ErrorCode = ErrBracketMismatch;
+                clearSelectedHits();
                 m_Progressbar = nullptr;
                 return;
             }
@@ -111,12 +114,33 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
         }
         const QString searched = m_Suchstring;
         const QStringList groups = MaskQuotedOr(m_Suchstring).split(kOrSplit);
-        // A group with a term the parser refused is not searched without that term:
-        // nothing of the expression runs, and ErrorCode keeps the parser's code.
+        // A refused group is not searched without what was refused, nor beside the others:
+        // nothing of the expression runs, ErrorCode says why, and no hit of the selected
+        // registers stays. Refused are a term the parser refuses (its code), a group that
+        // would find every mark of a selected register (ErrNoCondition) and a statement
+        // group that may not run.
+        const auto isStatement = [](const QString& g) { return g.toLower().startsWith(QLatin1String("select ")); };
         QStringList parsedGroups = groups;
-        parsedGroups.removeIf([](const QString& g) { return g.toLower().startsWith(QLatin1String("select ")); });
-        const bool parsed = everyExpressionParses(parsedGroups);
-        if (!parsed) PrintLog(QStringLiteral("ERROR IN EXECUTEJOIN ->  ") + ErrorDescription());
+        parsedGroups.removeIf(isStatement);
+        QList<QStringList> parts;
+        for (const QString& g : parsedGroups) parts << QStringList{g};
+        bool parsed = everyGroupHoldsATerm(parts) && everyExpressionParses(parsedGroups) && everyGroupRestricts(parts);
+        for (qsizetype g = 0; parsed && g < groups.size(); ++g) {
+            if (!isStatement(groups[g])) continue;
+            // A statement from outside runs only as one read-only SELECT over the
+            // register's tables. The server reads SQL text by rules of its own (escape
+            // strings, dollar quotes, qualified calls, TABLE), so there none runs at all:
+            // the register's terms reach it only as literals of the statements built here.
+            const QString why = m_ServerDB ? sqlguard::kServerSelectRefused : sqlguard::checkRegisterSelect(groups[g]);
+            if (why.isEmpty()) continue;
+            m_ErrorCode = ErrRawSqlRefused;
+            m_ErrorText = QStringLiteral("Abfrage abgelehnt: ") + why;
+            parsed = false;
+        }
+        if (!parsed) {
+            PrintLog(QStringLiteral("ERROR IN EXECUTEJOIN ->  ") + ErrorDescription());
+            clearSelectedHits();
+        }
 
         if (parsed && !m_Abbruch.isCancelled()) {
             // The simple path: one group of one similarity term with at most a status and a
@@ -174,21 +198,8 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                     const QString group = groups[g];
                     m_Suchstring = group;
                     QString identical, statement;
-                    m_RawStatement = group.toLower().startsWith(QLatin1String("select "));
+                    m_RawStatement = isStatement(group);
                     if (m_RawStatement) {
-                        // A statement from outside runs only as one read-only SELECT over
-                        // the register's tables. The server reads SQL text by rules of its
-                        // own (escape strings, dollar quotes, qualified calls, TABLE), so
-                        // there none runs at all: the register's terms reach it only as
-                        // literals of the statements built here.
-                        const QString why = m_ServerDB ? sqlguard::kServerSelectRefused
-                                                       : sqlguard::checkRegisterSelect(group);
-                        if (!why.isEmpty()) {
-                            m_ErrorCode = ErrRawSqlRefused;
-                            m_ErrorText = QStringLiteral("Abfrage abgelehnt: ") + why;
-                            PrintLog(m_ErrorText);
-                            continue;
-                        }
                         identical = statement = group;
                     } else {
                         QString working;

@@ -58,11 +58,13 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
         }
         setServerDB(true);
         m_NetSuchstring = Suchstring;
-        // Without a term the statement has no condition and finds every mark: the order is
-        // refused, whatever path brought the expression here.
-        if (const QString why = NetExpressionRefusal(Suchstring); !why.isEmpty()) {
+        // A group without a condition finds every mark: the order is refused, whatever path
+        // brought the expression here (a country term alone is refused by the search of a
+        // register outside the international one).
+        if (const QString why = NetExpressionRefusal(Suchstring, inRange ? QList<int>{Bestand} : QList<int>{});
+            !why.isEmpty()) {
             if (inRange) Ergebnis(Bestand).Clear();
-            m_ErrorCode = ErrNoSearchTerm;
+            m_ErrorCode = ErrNoCondition;
             m_ErrorText = why;
             keepFailure();
         } else {
@@ -93,17 +95,6 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
         PrintLog(QStringLiteral("ERROR IN EXECUTENET ->  Bestand ") + QString::number(Bestand) + QStringLiteral(", User='") +
                  User + QStringLiteral("': ") + m_ErrorText);
     }
-}
-
-QString clsSearch::NetExpressionRefusal(const QString& Suchstring) {
-    // Each OR group runs as a statement of its own: one without a term finds every mark
-    // however many terms the others hold.
-    for (const QString& group : MaskQuotedOr(Suchstring).split(QStringLiteral(") OR ("))) {
-        bool term = false;
-        for (QChar c : group) term = term || (!c.isSpace() && c != u'(' && c != u')');
-        if (!term) return QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
-    }
-    return {};
 }
 
 bool clsSearch::NetResultCapReached(qint16 Bestand) const {

@@ -13,6 +13,7 @@
 #include "search/SqlBuilderCommon.h"
 
 #include <QDate>
+#include <algorithm>
 #include <initializer_list>
 
 namespace hvx {
@@ -247,21 +248,33 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
     }
 
     // Every bracket becomes a token of its own, quoted values included; runs of blanks
-    // become one.
+    // become one. `origin` keeps where each character stood in the expression (-1 for a
+    // blank put in), so that a term can be named as it was written.
     QString text;
+    QList<qsizetype> origin;
     {
         const QString upper = UCase(suchstring);
         text.reserve(upper.size() * 2);
-        for (const QChar c : upper) {
+        origin.reserve(upper.size() * 2);
+        const auto put = [&](QChar c, qsizetype from) {
+            text += c;
+            origin << from;
+        };
+        for (qsizetype k = 0; k < upper.size(); ++k) {
+            const QChar c = upper.at(k);
             if (c == u'(' || c == u')') {
-                if (!text.endsWith(u' ')) text += u' ';
-                text += c;
-                text += u' ';
+                if (!text.endsWith(u' ')) put(u' ', -1);
+                put(c, k);
+                put(u' ', -1);
             } else if (c != u' ' || !text.endsWith(u' ')) {
-                text += c;
+                put(c, k);
             }
         }
-        text = vb::Trim(text);
+        qsizetype lead = 0, tail = text.size();
+        while (lead < tail && text.at(lead) == u' ') ++lead;
+        while (tail > lead && text.at(tail - 1) == u' ') --tail;
+        text = text.mid(lead, tail - lead);
+        origin = origin.mid(lead, tail - lead);
     }
     // Two bracket pairs around the whole expression go before scanning.
     qsizetype pos = 0, end = text.size();
@@ -287,6 +300,14 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
 
     State state = State::TermStart;
     qint32 n = 0;
+    qsizetype termStart = 0;
+    // Term n as written: from its field code to `to` (exclusive) of the prepared text.
+    const auto writeTermText = [&](qsizetype to) {
+        qsizetype a = termStart, b = std::min(to, text.size()) - 1;
+        while (a <= b && origin.at(a) < 0) ++a;
+        while (b >= a && origin.at(b) < 0) --b;
+        m_TermText[n] = a <= b ? suchstring.mid(origin.at(a), origin.at(b) - origin.at(a) + 1) : QString();
+    };
     while (pos < text.size()) {
         switch (state) {
         case State::TermStart: {
@@ -302,12 +323,15 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
                 m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
                 return fail(ErrExpressionTooLong);
             }
+            termStart = pos;
             take(3);
             n = ++m_TermAnzahl;
             m_TermVerknuepfung.resize(n + 1);
             m_TermFeld.resize(n + 1);
             m_TermOperator.resize(n + 1);
             m_TermWert.resize(n + 1);
+            m_TermText.resize(n + 1);
+            writeTermText(termStart + 3);
             m_TermVerknuepfung[n] = connective;
             m_TermFeld[n] = field;
             m_TermOperator[n].clear();
@@ -323,6 +347,7 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
             for (const Operator& op : kOperators) {
                 const QLatin1StringView written(op.written);
                 if (peek(written.size()) == written) {
+                    writeTermText(pos + written.size());
                     take(written.size());
                     found = &op;
                     break;
@@ -339,6 +364,7 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
             QString value;
             try {
                 value = readValueAt(text, pos);
+                writeTermText(pos);
                 skipBlanks();
             } catch (const RuntimeError&) {
                 // A quote without its closing quote: reported as a parse error of its own

@@ -62,11 +62,14 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                         // that a value finds exactly what it says.
                         cond = QStringLiteral("Marke LIKE '%1' OR Marke LIKE '%1 <FIG>'").arg(pv);
                     }
-                } else if (op == QLatin1String("=")) {
+                } else if (op == QLatin1String("=") || op == QLatin1String("<>")) {
                     table = kWort;
                     cond = wild ? QStringLiteral("Identisch LIKE '%1' or Übersetzung LIKE '%1' or Synonym LIKE '%1'")
                                       .arg(pv)
                                 : QStringLiteral("Identisch = '%1' or Übersetzung = '%1' or Synonym = '%1'").arg(lv);
+                    // "<>": the marks with words that "=" does not find.
+                    if (op == QLatin1String("<>"))
+                        cond = QStringLiteral("ID not in (select ID from t_Wort where ") + cond + u')';
                 } else if (op == QLatin1String("~")) {
                     table = kAehnlich;
                     QStringList words;
@@ -81,6 +84,16 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                            (m_AehnlichBit ? QStringLiteral(" OR Ähnlich_Bit <> 0") : QStringLiteral(" OR Ähnlich <> ''"));
                     allColumns = true;
                     m_AehnlichSQL = true;
+                }
+                break;
+            case WAR:
+                // Goods words as the joined statements test them, on the mark's ID.
+                if (op == QLatin1String("==")) {
+                    table = QStringLiteral("t_Waren");
+                    cond = QStringLiteral("Waren LIKE '%1'").arg(pv);
+                } else if (op == QLatin1String("=") || op == QLatin1String("<>")) {
+                    table = kMarke;
+                    cond = goodsWordList(v, QStringLiteral("t_Marke"), op == QLatin1String("<>"));
                 }
                 break;
             case FAR:
@@ -200,7 +213,7 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                 cond = publicationCondition(op, v, QString());
                 if (!cond.isEmpty()) table = kMarke;
                 break;
-            default: // WAR, GES and operators without a rule
+            default: // GES and operators without a rule
                 break;
             }
             // A term without a rule restricts nothing: it adds no entry (the original

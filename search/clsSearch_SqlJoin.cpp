@@ -39,13 +39,6 @@ QString markeNotEquals(const QString& w) {
            QStringLiteral("'))");
 }
 
-QString warenEquals(const QString& w) {
-    static const QString head = QStringLiteral(
-        ".Id in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware");
-    if (!hasWildcard(w)) return head + QStringLiteral("='") + literal(w) + QStringLiteral("'))");
-    return head + QStringLiteral(" LIKE '") + likePattern(w) + QStringLiteral("'))");
-}
-
 // The bracketed style (MAR, WAR): "(" e0, " OR ((" e1, " AND (" e2 …, ")" after three or more.
 // nextAlias gives the alias of elements 2 and later.
 template <class Cond, class Next>
@@ -150,12 +143,11 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
                 st.waren = true;
                 st.marke = true;
                 C = QStringLiteral("(t_Waren.Waren LIKE '") + likePattern(v) + QStringLiteral("')");
-            } else if (op == QLatin1String("=")) {
+            } else if (op == QLatin1String("=") || op == QLatin1String("<>")) {
                 // Every element is a sub-select on the mark ID, so all of them can name
                 // t_Marke; no further goods-word table is joined.
                 st.marke = true;
-                const QString m = QStringLiteral("t_Marke");
-                C = bracketedList(wordList(v), m, warenEquals, [&] { return m; });
+                C = goodsWordList(v, QStringLiteral("t_Marke"), op == QLatin1String("<>"));
             }
             break;
         case FAR:

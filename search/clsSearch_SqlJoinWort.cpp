@@ -45,6 +45,14 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
 
         switch (m_TermFeld.value(i)) {
         case WAR:
+            // The goods words and texts stand in the same tables as in the standard layout.
+            st.marke = true;
+            if (op == QLatin1String("==")) {
+                st.waren = true;
+                write(QStringLiteral("(t_Waren.Waren LIKE '") + likePattern(v) + QStringLiteral("')"));
+            } else if (op == QLatin1String("=") || op == QLatin1String("<>")) {
+                write(goodsWordList(v, QStringLiteral("t_Marke"), op == QLatin1String("<>")));
+            }
             break;
         case GES:
             st.marke = true;

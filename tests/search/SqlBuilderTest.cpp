@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Joined, BuilderTest, ::testing::Values(
         "SELECT W01.ID, W01.Identisch, W01.Reverse FROM t_Identisch as W01 INNER JOIN t_Identisch as W02 ON W01.ID = W02.ID WHERE ((W01.Identisch = 'ROT' AND W02.Identisch = 'BLAU') OR (W01.Id not in (Select id from t_Identisch Where Identisch = 'GRUEN'))) Order By Len(W01.Identisch)"},
     BuilderCase{"MAR = '*BLAU'", Builder::Joined, 15,
         "SELECT W01.ID, W01.Identisch, W01.Reverse FROM t_Identisch as W01 WHERE ((W01.Reverse LIKE 'UALB%')) Order By Len(W01.Identisch)"},
+    // Goods without coffee and tea: exactly the marks that "=" does not find.
+    BuilderCase{"WAR <> 'KAFFEE TEE'", Builder::Joined, 15,
+        "SELECT t_Marke.ID FROM t_Marke WHERE ((t_Marke.Id not in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='KAFFEETEE')) AND ((t_Marke.Id not in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='KAFFEE')) OR (t_Marke.Id not in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='TEE'))))"},
     BuilderCase{"ADA > 01.01.2000", Builder::Joined, 15,
         "SELECT top 5000 t_Marke.ID from t_Marke where ID in (SELECT t_Marke.ID FROM t_Marke WHERE (t_Marke.ADatum>#01/01/2000#))",
         {false, true, "", true}},
@@ -167,9 +170,19 @@ INSTANTIATE_TEST_SUITE_P(FieldWise, BuilderTest, ::testing::Values(
     BuilderCase{"MAR == ABC", Builder::FieldWise, 15,
         "SELECT DISTINCT [ID] FROM t_Marke WHERE (Marke = 'ABC' OR Marke = 'ABC <FIG>')"},
     BuilderCase{"FAR = RED*", Builder::FieldWise, 15, "SELECT DISTINCT [ID] FROM t_WortFarben WHERE (Farbe LIKE 'RED%')"},
-    BuilderCase{"GES = X", Builder::FieldWise, 15, "SELECT DISTINCT [ID] FROM t_Marke WHERE (0=0)"}));
+    BuilderCase{"GES = X", Builder::FieldWise, 15, "SELECT DISTINCT [ID] FROM t_Marke WHERE (0=0)"},
+    BuilderCase{"MAR <> ABC", Builder::FieldWise, 15,
+        "SELECT DISTINCT [ID] FROM t_Wort WHERE (ID not in (select ID from t_Wort where Identisch = 'ABC' or Übersetzung = 'ABC' or Synonym = 'ABC'))"},
+    BuilderCase{"WAR = KAFFEE AND WAR <> 'TEE*'", Builder::FieldWise, 15,
+        "SELECT DISTINCT [ID] FROM t_Marke WHERE (((t_Marke.Id in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='KAFFEE')))) AND [ID] IN (SELECT [ID] FROM t_Marke WHERE (((t_Marke.Id not in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware LIKE 'TEE%')))))"},
+    BuilderCase{"WAR == 'KAFFEE, TEE' AND MAR = A", Builder::FieldWise, 15,
+        "SELECT DISTINCT [ID] FROM t_Wort WHERE (Identisch = 'A' or Übersetzung = 'A' or Synonym = 'A') AND [ID] IN (SELECT [ID] FROM t_Waren WHERE (Waren LIKE 'KAFFEE, TEE'))"}));
 
 INSTANTIATE_TEST_SUITE_P(WordTable, BuilderTest, ::testing::Values(
+    BuilderCase{"WAR = 'KAFFEE TEE' AND WAR <> MILCH", Builder::WordTable, 45,
+        "SELECT t_Marke.ID FROM t_Marke WHERE ((t_Marke.Id in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='KAFFEETEE')) OR ((t_Marke.Id in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='KAFFEE')) AND (t_Marke.Id in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='TEE')))) AND ((t_Marke.Id not in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='MILCH')))"},
+    BuilderCase{"WAR == 'KL. 30: KAFFEE*'", Builder::WordTable, 45,
+        "SELECT t_Marke.ID FROM t_Marke INNER JOIN t_Waren ON t_Marke.ID = t_Waren.ID WHERE (t_Waren.Waren LIKE 'KL. 30: KAFFEE%')"},
     BuilderCase{"MAR = AB", Builder::WordTable, 45,
         "SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM t_Wort as W01 WHERE ((W01.Identisch='AB' OR W01.Übersetzung='AB' OR W01.Synonym='AB'))"},
     BuilderCase{"MAR = 'A B'", Builder::WordTable, 45,

@@ -1108,7 +1108,7 @@ TEST_F(ServerModeTest, AnExpressionWithoutTermsStoresNothing) {
                                                QStringLiteral("--registers"), QStringLiteral("15,35"),
                                                QStringLiteral("--edition"), testsupport::sampleEdition()});
         EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
-        EXPECT_TRUE(d.err.contains(QStringLiteral("--expression holds no search term"))) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("--expression names no condition"))) << qPrintable(d.err);
         EXPECT_TRUE(d.err.contains(none)) << qPrintable(d.err);
         EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
 
@@ -1124,6 +1124,69 @@ TEST_F(ServerModeTest, AnExpressionWithoutTermsStoresNothing) {
     EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks_short"), 0);
+}
+
+// A group whose terms name no condition in a register (a field code alone, GES, a mark form
+// without a column, a country term outside the international register) would store every
+// mark of it: the driver refuses the order as malformed before anything is stored, naming
+// the term, and the library's members store no list for it.
+TEST_F(ServerModeTest, AGroupThatNamesNoConditionStoresNothing) {
+    struct Case {
+        const char* expression;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"MAR", "<MAR> schränkt die Suche nicht ein"},
+        {"INH", "<INH> schränkt die Suche nicht ein"},
+        {"GES = 'X'", "<GES = 'X'> schränkt die Suche nicht ein"},
+        {"TYP = 'Z'", "<TYP = 'Z'> schränkt die Suche nicht ein"},
+        {"(MAR = 'ROT') OR (GES = 'X')", "<GES = 'X'> schränkt die Suche nicht ein"},
+        {"CRY IN 'FR'", "<CRY IN 'FR'> schränkt die Suche im Bestand DE nicht ein"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const QString expression = QString::fromUtf8(c.expression), text = QString::fromUtf8(c.text);
+        const QString number = QStringLiteral("NC-%1").arg(++n);
+        const Driven d = drive(resultCatalog, {QStringLiteral("--order"), number, QStringLiteral("--expression"), expression,
+                                               QStringLiteral("--registers"), QStringLiteral("15,35"),
+                                               QStringLiteral("--edition"), testsupport::sampleEdition()});
+        EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(text)) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
+
+        search->Init();
+        search->ExecuteAndSaveNet2(expression, QStringLiteral("15 35"), server, QStringLiteral("Index_{Bestand}"), user,
+                                   password, number + QStringLiteral("-lib"), server, resultCatalog, user, password, false);
+        EXPECT_EQ(search->LastNetLdx(), 0);
+        EXPECT_EQ(search->ErrorCode(), clsSearch::ErrNoCondition);
+        EXPECT_EQ(search->NetSearchFailure(15).text, text);
+        search->Init();
+        executeNet(expression, 15);
+        EXPECT_TRUE(clsSearchProbe::hits(*search, 15).isEmpty());
+        search->SaveListNet(number + QStringLiteral("-list"), server, resultCatalog, user, password);
+        EXPECT_EQ(search->LastNetLdx(), 0);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM t_result"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result_trademarks"), 0);
+
+    // A country term runs in the international register.
+    search->Init();
+    executeNet(QStringLiteral("CRY IN 'FR'"), 35);
+    EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
+    EXPECT_FALSE(clsSearchProbe::hits(*search, 35).isEmpty());
+    // Goods without coffee find on the server what they find in the edition.
+    const QString withoutCoffee = QStringLiteral("MAR = 'B*' AND WAR <> 'KAFFEE'");
+    clsSearch local;
+    local.setIndexpath(testsupport::sampleEdition());
+    local.FileSet(QStringLiteral("15"));
+    local.ExecuteJoin(1, withoutCoffee);
+    ASSERT_EQ(local.ErrorCode(), 0) << qPrintable(local.ErrorDescription());
+    ASSERT_FALSE(clsSearchProbe::hits(local, 15).isEmpty());
+    search->Init();
+    executeNet(withoutCoffee, 15);
+    EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
+    EXPECT_EQ(clsSearchProbe::hits(*search, 15), clsSearchProbe::hits(local, 15));
 }
 
 // A register with more matching marks than a statement of an order may return: every run

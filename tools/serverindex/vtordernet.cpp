@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
     const QString rPassword =
         qEnvironmentVariableIsSet("VANTREL_RESULT_PASSWORD") ? qEnvironmentVariable("VANTREL_RESULT_PASSWORD") : iPassword;
     QString refusal;
-    if (const QString why = hvx::clsSearch::NetExpressionRefusal(cl.value(expression)); !why.isEmpty())
-        refusal = QStringLiteral("--expression holds no search term, it would find every mark (") + why + u')';
-    const QList<int> codes = refusal.isEmpty() ? codesOf(cl.value(registers), refusal) : QList<int>{};
+    const QList<int> codes = codesOf(cl.value(registers), refusal);
+    if (const QString why = hvx::clsSearch::NetExpressionRefusal(cl.value(expression), codes); !why.isEmpty())
+        refusal = QStringLiteral("--expression names no condition, it would find every mark (") + why + u')';
     if (refusal.isEmpty()) refusal = editionRefusal(cl.value(edition), codes);
     if (refusal.isEmpty() && cl.isSet(log) && !QDir(cl.value(log)).exists())
         refusal = QStringLiteral("--log: folder \"%1\" does not exist").arg(cl.value(log));

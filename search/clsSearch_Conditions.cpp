@@ -1,0 +1,152 @@
+// Terms that restrict nothing. A term whose field and value name no condition drops out of
+// the statement built for it; a group left without any condition would find every mark of
+// the register and report that as success. Such a group is refused before any statement
+// of the search runs, with a text that names the term as the user wrote it.
+
+#include "search/clsSearch.h"
+
+#include "platform/Ansi.h"
+#include "platform/Vb.h"
+#include "search/SqlBuilderCommon.h"
+
+#include <algorithm>
+
+namespace hvx {
+
+namespace {
+
+using namespace sqlbuild;
+
+const QString kNoTerm = QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
+
+// The mark forms a TYP term can name (trimmed, upper case).
+bool isMarkKind(const QString& value) {
+    for (const char* kind : {"W", "C", "B", "3D", "D", "F", "H"})
+        if (value == QLatin1String(kind)) return true;
+    return false;
+}
+
+// Only blanks and brackets: no term at all.
+bool holdsNoTerm(const QString& text) {
+    for (QChar c : text)
+        if (!c.isSpace() && c != u'(' && c != u')') return false;
+    return true;
+}
+
+QString registerText(qint32 code) {
+    switch (code) {
+    case 15: return QStringLiteral("DE");
+    case 35: return QStringLiteral("IR");
+    case 45: return QStringLiteral("EU");
+    case 55: return QStringLiteral("CH");
+    case 65: return QStringLiteral("AT");
+    default: return QString::number(code);
+    }
+}
+
+} // namespace
+
+bool clsSearch::termNamesCondition(qint32 i, qint32 Bestand) const {
+    const QString op = m_TermOperator.value(i);
+    // The expression ended after the field code.
+    if (op.isEmpty()) return false;
+    switch (m_TermFeld.value(i)) {
+    case GES: return false;
+    case TYP: return isMarkKind(UCase(vb::Trim(m_TermWert.value(i))));
+    case VHE: return isComparison(op);
+    // Designated countries exist in the international register only.
+    case CRY: return Bestand == 0 || (Bestand >= 35 && Bestand <= 44);
+    default: return true;
+    }
+}
+
+QString clsSearch::groupRefusal(const QStringList& parts, qint32 Bestand) {
+    if (std::all_of(parts.begin(), parts.end(), holdsNoTerm)) return kNoTerm;
+
+    const qint32 keptCode = m_ErrorCode;
+    const QString keptText = m_ErrorText;
+    bool restricts = false;
+    QString dropped; // a term that restricts other registers only
+    QString refusal;
+    for (const QString& part : parts) {
+        QString formel;
+        qint32 kind = 0;
+        m_ErrorCode = 0;
+        ParseSuchstring(part, formel, kind);
+        // What the parser refuses, the caller reports with the parser's code.
+        if (m_ErrorCode != 0) continue;
+        for (qint32 t = 1; t <= m_TermAnzahl && refusal.isEmpty(); ++t) {
+            if (termNamesCondition(t, Bestand)) {
+                restricts = true;
+            } else if (termNamesCondition(t, 0)) {
+                if (dropped.isEmpty()) dropped = m_TermText.value(t);
+            } else {
+                refusal = u'<' + m_TermText.value(t) + QStringLiteral("> schränkt die Suche nicht ein");
+            }
+        }
+        if (!refusal.isEmpty()) break;
+    }
+    m_ErrorCode = keptCode;
+    m_ErrorText = keptText;
+    if (!refusal.isEmpty() || restricts) return refusal;
+    if (!dropped.isEmpty())
+        return u'<' + dropped + QStringLiteral("> schränkt die Suche im Bestand ") + registerText(Bestand) +
+               QStringLiteral(" nicht ein");
+    return kNoTerm;
+}
+
+bool clsSearch::everyGroupHoldsATerm(const QList<QStringList>& groups) {
+    for (const QStringList& parts : groups)
+        if (std::all_of(parts.begin(), parts.end(), holdsNoTerm)) {
+            m_ErrorCode = ErrNoCondition;
+            m_ErrorText = kNoTerm;
+            return false;
+        }
+    return true;
+}
+
+bool clsSearch::everyGroupRestricts(const QList<QStringList>& groups) {
+    for (int i = 1; i <= kMaxBestand; ++i) {
+        if (!m_File[i]) continue;
+        for (const QStringList& parts : groups) {
+            const QString why = groupRefusal(parts, i);
+            if (why.isEmpty()) continue;
+            m_ErrorCode = ErrNoCondition;
+            m_ErrorText = why;
+            return false;
+        }
+    }
+    return true;
+}
+
+void clsSearch::clearSelectedHits() {
+    for (int i = 1; i <= kMaxBestand; ++i) {
+        if (!m_File[i]) continue;
+        for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) Ergebnis(i + p).Clear();
+    }
+}
+
+QString clsSearch::NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende) {
+    // Each OR group runs as a statement of its own: one without a condition finds every
+    // mark however many conditions the others hold. The groups as ExecuteJoin cuts them.
+    static const QString kOr = QStringLiteral(") OR (");
+    const QString masked = MaskQuotedOr(Suchstring);
+    QStringList groups = masked.split(kOr);
+    for (const QString& group : groups)
+        if (holdsNoTerm(group)) return kNoTerm;
+    if (groups.size() > 1) {
+        // Without its outer brackets the search refuses it as a bracket mismatch.
+        if (!masked.startsWith(u'(') || !masked.endsWith(u')')) return {};
+        groups.first().remove(0, 1);
+        groups.last().chop(1);
+    }
+    clsSearch probe;
+    for (const QString& group : groups)
+        if (!probe.everyExpressionParses({group})) return {};
+    for (const int code : Bestaende.isEmpty() ? QList<int>{0} : Bestaende)
+        for (const QString& group : groups)
+            if (const QString why = probe.groupRefusal({group}, code); !why.isEmpty()) return why;
+    return {};
+}
+
+} // namespace hvx
