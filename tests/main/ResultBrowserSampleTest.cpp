@@ -11,6 +11,7 @@
 #include "support/Lookup.h"
 #include "support/SampleResult.h"
 #include "support/Screenshot.h"
+#include "support/TextFit.h"
 #include "tests/support/EditionWords.h"
 
 #include <QApplication>
@@ -210,6 +211,53 @@ TEST_F(SampleBrowser, TheAnswerAllBarTakesAWordAsTheMarksShowIt) {
             if (grid->item(row, 0) && grid->item(row, 0)->text() == QLatin1String(t.cell)) ++rows;
         EXPECT_EQ(rows, carrying.size());
     }
+}
+
+// The hit list cuts what is too wide for its column (a spelled-out hit word, a long mark
+// text or owner) with "…"; resting the pointer on such a cell shows its whole text, in
+// every column, and a cell shown whole has no tool tip.
+TEST_F(SampleBrowser, ACutCellOfTheHitListShowsItsWholeTextAsToolTip) {
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    const QString mark = firstMark(1);
+    ASSERT_FALSE(mark.isEmpty());
+    click(browser::ResultBrowser::keyOf(b.node(mark)->parent()));
+    timer->fire();
+    QApplication::processEvents();
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    ASSERT_GT(grid->rowCount(), 10);
+    ASSERT_FALSE(grid->isColumnHidden(2)) << "the list should hold several hit words";
+    // The user narrows the mark text, class and owner columns, as their headers allow, so
+    // that all of them show.
+    grid->setColumnWidth(3, 150);
+    grid->setColumnWidth(4, 70);
+    grid->setColumnWidth(5, 150);
+    QApplication::processEvents();
+    testsupport::screenshot(&window, QStringLiteral("browser_hitlist_cut"));
+
+    const QRect shown = grid->viewport()->rect();
+    const testsupport::CellFit fit = testsupport::cellFit(grid);
+    QSet<int> cutColumns;
+    int tipped = 0, quiet = 0;
+    for (const QModelIndex& i : fit.cut) {
+        if (!shown.contains(grid->visualRect(i))) continue;
+        cutColumns.insert(i.column());
+        EXPECT_EQ(testsupport::cellTip(grid, i), i.data().toString())
+            << "row " << i.row() << ", column " << i.column();
+        ++tipped;
+    }
+    for (const QModelIndex& i : fit.whole) {
+        if (!shown.contains(grid->visualRect(i)) || quiet >= 40) continue;
+        EXPECT_EQ(testsupport::cellTip(grid, i), QString()) << "row " << i.row() << ", column " << i.column();
+        ++quiet;
+    }
+    EXPECT_TRUE(cutColumns.contains(2)) << "a hit word should be cut";
+    EXPECT_TRUE(cutColumns.contains(3) && cutColumns.contains(5)) << "a mark text and an owner should be cut";
+    EXPECT_GT(quiet, 10);
+    EXPECT_GT(tipped, 0);
+    // The answer column's picture stands over blanks that only sort the rows.
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(testsupport::cellTip(grid, grid->model()->index(row, 0)), QString()) << "row " << row;
 }
 
 // What a user reads and prints in the program language: the cover sheet's update status
