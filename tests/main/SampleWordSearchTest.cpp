@@ -159,7 +159,8 @@ TEST_F(SampleWordSearch, TheSimilaritySearchFindsEveryMarkThatCarriesTheWord) {
 // Mark texts typed into the identity search's mark row as the register shows them find
 // every mark that shows them, in every register: each text with a character the search
 // form drops, splits at or keeps as an operator ("Yahoo!", "!Ahoi", "L'Arbre",
-// "Café-Bar & Co."), and for each umlaut, "ß" and "é" the texts shown by most marks.
+// "Café-Bar & Co."), and for each umlaut, "ß" and "é" the texts shown by most marks; the
+// texts with "!" in the similarity search too.
 TEST_F(SampleWordSearch, MarkTextsTypedAsShownFindTheirOwnMarks) {
     std::map<QString, std::map<qint16, QSet<QString>>> own; // text, register, ids
     QHash<QString, int> shownBy;
@@ -190,16 +191,20 @@ TEST_F(SampleWordSearch, MarkTextsTypedAsShownFindTheirOwnMarks) {
     }
     int marks = 0;
     QStringList lost;
-    for (const QString& text : typed) {
-        SCOPED_TRACE(text.toStdString());
-        const auto hits = search(QStringLiteral("I"), QStringLiteral("|MAR|=|") + text);
+    const auto check = [&](const QString& tab, const QString& op, const QString& text) {
+        SCOPED_TRACE((tab + u' ' + op + u' ' + text).toStdString());
+        const auto hits = search(tab, QStringLiteral("|MAR|%1|%2").arg(op, text));
         for (const auto& [code, ids] : own[text]) {
             const QSet<QString> found = hits.count(code) ? hits.at(code) : QSet<QString>();
             for (const QString& id : ids)
-                if (!found.contains(id)) lost << id + QStringLiteral(" \"") + text + u'"';
+                if (!found.contains(id)) lost << QStringLiteral("%1 %2 \"%3\"").arg(op, id, text);
             marks += int(ids.size());
         }
-    }
+    };
+    for (const QString& text : typed) check(QStringLiteral("I"), QStringLiteral("="), text);
+    // The similarity search reads the mark row's "!" alike.
+    for (const QString& text : typed)
+        if (text.contains(u'!')) check(QStringLiteral("S"), QStringLiteral("~"), text);
     EXPECT_GT(marks, 50);
     EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of " << marks << " marks not found by their own text: "
                                 << lost.join(QStringLiteral(", ")).toStdString();
