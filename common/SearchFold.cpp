@@ -124,8 +124,10 @@ QString stripTermCharacters(QString value, bool keepOperators) {
     removeAll(QStringLiteral("#~\""));
     removeAll(QStringLiteral("=\\§_<>´`{}[]"));
     // Last, so that a word's start is judged on what the other steps left.
-    if (keepOperators) value = withoutLiteralOperators(value);
-    else removeAll(QStringLiteral("!()"));
+    if (keepOperators)
+        value = withoutLiteralOperators(value);
+    else
+        removeAll(QStringLiteral("!()"));
     return value;
 }
 

@@ -60,7 +60,8 @@ bool frmSearch::GetPresearchAuswahl(const QString& sSuchwort, const QString& sTr
             for (const QString& line : content.split(QStringLiteral("\r\n"))) {
                 const qsizetype eq = line.indexOf(u'=');
                 if (eq < 0) continue;
-                m_dicPresearchAuswahl.insert(searchfold::fold(line.left(eq)), line.mid(eq + 1).section(u'=', 0, 0));
+                m_dicPresearchAuswahl.insert(searchfold::fold(line.left(eq)),
+                                             line.mid(eq + 1).section(u'=', 0, 0));
             }
         }
         m_dicPresearchGeladen.insert(sSuchwort);

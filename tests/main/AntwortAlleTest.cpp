@@ -40,15 +40,17 @@ TEST(AntwortAlleTest, AWordTypedAsTheMarkShowsItMeetsItsHitWord) {
         const char* treffer;
         bool passt;
     };
-    for (const Case& c : {Case{"Aufschlüsse", "AUFSCHLUESSE", true}, Case{"aufschlüsse", "HUEBSCHERE AUFSCHLUESSE", true},
-                          Case{"Aufschlüsse", "AUFSCHLUESSEN", false}, Case{"*füße", "KRAEHENFUESSE", true},
-                          Case{"Krähen*", "KRAEHENFUESSE", true}, Case{"Straße", "STRASSE", true},
-                          Case{"L'Arbre", "LARBRE", true}, Case{"Café", "CAFE", true},
-                          Case{"Müller & Söhne", "MUELLER SOEHNE", true}, Case{"Müller", "MUELLER SOEHNE", true},
-                          Case{"aufschluesse", "AUFSCHLÜSSE", true}, Case{"aufschluesse", "AUFSCHLUESSE", true},
-                          Case{"Aufschlüsse", "AUFSCHLAG", false}})
-        EXPECT_EQ(AntwortAlle::Passt(AntwortAlle::Suchtext(QString::fromUtf8(c.box)), QString::fromUtf8(c.treffer)),
-                  c.passt)
+    for (const Case& c :
+         {Case{"Aufschlüsse", "AUFSCHLUESSE", true}, Case{"aufschlüsse", "HUEBSCHERE AUFSCHLUESSE", true},
+          Case{"Aufschlüsse", "AUFSCHLUESSEN", false}, Case{"*füße", "KRAEHENFUESSE", true},
+          Case{"Krähen*", "KRAEHENFUESSE", true}, Case{"Straße", "STRASSE", true},
+          Case{"L'Arbre", "LARBRE", true}, Case{"Café", "CAFE", true},
+          Case{"Müller & Söhne", "MUELLER SOEHNE", true}, Case{"Müller", "MUELLER SOEHNE", true},
+          Case{"aufschluesse", "AUFSCHLÜSSE", true}, Case{"aufschluesse", "AUFSCHLUESSE", true},
+          Case{"Aufschlüsse", "AUFSCHLAG", false}})
+        EXPECT_EQ(
+            AntwortAlle::Passt(AntwortAlle::Suchtext(QString::fromUtf8(c.box)), QString::fromUtf8(c.treffer)),
+            c.passt)
             << c.box << " / " << c.treffer;
 }
 

@@ -204,8 +204,8 @@ TEST_F(SampleBrowser, TheAnswerAllBarTakesAWordAsTheMarksShowIt) {
         QSet<qint32> answered;
         for (qint32 mdx = 1; mdx <= marken->AnzMarken(); ++mdx)
             if (marken->Antwort(mdx) == t.answer) answered.insert(mdx);
-        EXPECT_EQ(answered, carrying) << answered.size() << " marks answered, " << carrying.size() << " carry "
-                                      << word.toStdString();
+        EXPECT_EQ(answered, carrying)
+            << answered.size() << " marks answered, " << carrying.size() << " carry " << word.toStdString();
         int rows = 0;
         for (int row = 0; row < grid->rowCount(); ++row)
             if (grid->item(row, 0) && grid->item(row, 0)->text() == QLatin1String(t.cell)) ++rows;

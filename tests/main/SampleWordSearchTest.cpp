@@ -201,7 +201,8 @@ TEST_F(SampleWordSearch, MarkTextsTypedAsShownFindTheirOwnMarks) {
             marks += int(ids.size());
         }
     };
-    for (const QString& text : typed) check(QStringLiteral("I"), QStringLiteral("="), text);
+    for (const QString& text : typed)
+        check(QStringLiteral("I"), QStringLiteral("="), text);
     // The similarity search reads the mark row's "!" alike.
     for (const QString& text : typed)
         if (text.contains(u'!')) check(QStringLiteral("S"), QStringLiteral("~"), text);

@@ -290,7 +290,8 @@ TEST_F(SearchPresenter, APresearchChoiceRememberedWithAnUmlautStillHolds) {
     const QString hit = hvx::searchfold::fold(word);
     testsupport::TempDir memory;
     frmSearch::setPresearchFolder(memory.path());
-    testsupport::writeAll(memory.file(frmSearch::PresearchFileName(hit)), hvx::toAnsi(hvx::UCase(word) + "=0\r\n"));
+    testsupport::writeAll(memory.file(frmSearch::PresearchFileName(hit)),
+                          hvx::toAnsi(hvx::UCase(word) + "=0\r\n"));
     s->PresearchStopwortMinimum = 1;
     s->ChangeTab(2);
     s->mask().Eingabezeile(1)->TextSet(word);

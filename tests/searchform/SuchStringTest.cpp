@@ -118,16 +118,18 @@ TEST(IndexWords, AreTheMarkAndGoodsTermsTheSearchFormWritesForTheText) {
     const QDate today(2026, 12, 1);
     auto terms = [](const char* field, const char* op, const QStringList& words) {
         QStringList t;
-        for (const QString& w : words) t << QStringLiteral("%1 %2 '%3'").arg(QLatin1String(field), QLatin1String(op), w);
+        for (const QString& w : words)
+            t << QStringLiteral("%1 %2 '%3'").arg(QLatin1String(field), QLatin1String(op), w);
         return t.join(QStringLiteral(" AND ")).toStdString();
     };
     auto term = [&today](const char* field, const char* op, const QString& value) {
-        return SuchstringBuilder::TermText(QLatin1String(field), QLatin1String(op), value, today).toStdString();
+        return SuchstringBuilder::TermText(QLatin1String(field), QLatin1String(op), value, today)
+            .toStdString();
     };
-    QStringList texts = {QStringLiteral("Yahoo!"),        QStringLiteral("!Ahoi"),
-                         QStringLiteral("Hey! Joe"),      QStringLiteral("Do!t (Now)"),
+    QStringList texts = {QStringLiteral("Yahoo!"),         QStringLiteral("!Ahoi"),
+                         QStringLiteral("Hey! Joe"),       QStringLiteral("Do!t (Now)"),
                          QStringLiteral("Café-Bar & Co."), QStringLiteral("Tom+Jerry 100%"),
-                         QStringLiteral("Mc_Donald's"),   QStringLiteral("Straße, Œuvre ½")};
+                         QStringLiteral("Mc_Donald's"),    QStringLiteral("Straße, Œuvre ½")};
     for (int code = 33; code <= 255; ++code) {
         const QChar c = fromAnsiChar(uchar(code));
         texts << QStringLiteral("AB") + c + QStringLiteral("CD") << c + QStringLiteral("AB")
@@ -139,7 +141,8 @@ TEST(IndexWords, AreTheMarkAndGoodsTermsTheSearchFormWritesForTheText) {
         // A value in brackets is a group list in a mark row, whatever it holds.
         if (text.startsWith(u'(') && text.endsWith(u')')) continue;
         EXPECT_EQ(term("MAR", "=", text), terms("MAR", "=", words)) << text.toStdString();
-        EXPECT_EQ(term("MAR", "~", text), words.isEmpty() ? std::string() : terms("MAR", "~", {words.join(u' ')}))
+        EXPECT_EQ(term("MAR", "~", text),
+                  words.isEmpty() ? std::string() : terms("MAR", "~", {words.join(u' ')}))
             << text.toStdString();
         EXPECT_EQ(term("WAR", "=", text), terms("WAR", "=", words)) << text.toStdString();
         ++checked;
@@ -158,5 +161,6 @@ TEST(IndexWords, AreTheMarkAndGoodsTermsTheSearchFormWritesForTheText) {
         {"(Rot &!Blau-!Gelb)", "MAR = '(ROT !BLAU !GELB)'"},
         {"(Dr.!Müller)", "MAR = '(DR !MUELLER)'"},
     };
-    for (const auto& g : groups) EXPECT_EQ(term("MAR", "=", QString::fromUtf8(g.value)), g.term);
+    for (const auto& g : groups)
+        EXPECT_EQ(term("MAR", "=", QString::fromUtf8(g.value)), g.term);
 }

@@ -73,7 +73,8 @@ QHash<QString, QStringList> byId(int code, const QString& sql) {
     sample::runOnParts(code, sql, &parts);
     QHash<QString, QStringList> out;
     for (const QStringList& rows : parts)
-        for (const QString& row : rows) out[row.section(u'|', 0, 0)] << row.section(u'|', 1);
+        for (const QString& row : rows)
+            out[row.section(u'|', 0, 0)] << row.section(u'|', 1);
     return out;
 }
 
@@ -81,15 +82,18 @@ QHash<QString, QStringList> byId(int code, const QString& sql) {
 QStringList formValues(const QString& field, const QString& typed) {
     static const QRegularExpression value(QStringLiteral("'([^']*)'"));
     QStringList out;
-    const QString terms = hvx::SuchstringBuilder::TermText(field, QStringLiteral("="), typed, QDate(2026, 12, 1));
-    for (auto it = value.globalMatch(terms); it.hasNext();) out << it.next().captured(1);
+    const QString terms =
+        hvx::SuchstringBuilder::TermText(field, QStringLiteral("="), typed, QDate(2026, 12, 1));
+    for (auto it = value.globalMatch(terms); it.hasNext();)
+        out << it.next().captured(1);
     return out;
 }
 
 // Whether a term value meets one of the words ("*" and "?" as the search reads them).
 bool meets(const QString& term, const QStringList& words) {
     QString pattern = QRegularExpression::escape(term);
-    pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("\\?"), QStringLiteral("."));
+    pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*"))
+        .replace(QStringLiteral("\\?"), QStringLiteral("."));
     const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
     return std::any_of(words.begin(), words.end(), [&](const QString& w) { return re.match(w).hasMatch(); });
 }
@@ -125,7 +129,8 @@ TEST(EditionWordForm, EveryTextTypedAsShownMeetsItsMarksWords) {
                 // one is typed at a time.
                 if (field == u"WAR") {
                     for (const QString& klasse : it.value().value(0).split(QStringLiteral("; ")))
-                        shown << klasse.section(QStringLiteral(": "), 1).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+                        shown << klasse.section(QStringLiteral(": "), 1)
+                                     .split(QStringLiteral(", "), Qt::SkipEmptyParts);
                 } else {
                     shown << QString(it.value().value(0)).remove(QStringLiteral(" <FIG>"));
                 }
