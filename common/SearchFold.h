@@ -46,10 +46,11 @@ QString fold(const QString& value);
 // the word and goes ("Yahoo!" is YAHOO, as the mark's word is written).
 QString stripTermCharacters(QString value, bool keepOperators);
 
-// The words a text is found by: the text as the search form makes a typed value of an
-// owner, representative or colour row into terms, that is stripped (without operators),
-// folded and split at blanks, in order and none empty. "Müller & Söhne S.A." gives
-// MUELLER, SOEHNE, S, A; "L'Arbre" gives LARBRE; "Coca-Cola" gives COCA, COLA.
+// The words a text is found by: the text as the search form makes a typed value of a mark,
+// goods, owner, representative or colour row into terms (a mark row's group list aside),
+// that is stripped (without operators), folded and split at blanks, in order and none
+// empty. "Müller & Söhne S.A." gives MUELLER, SOEHNE, S, A; "L'Arbre" gives LARBRE;
+// "Coca-Cola" gives COCA, COLA; "Yahoo!" gives YAHOO.
 QStringList words(const QString& text);
 
 } // namespace hvx::searchfold
