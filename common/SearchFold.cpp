@@ -89,6 +89,32 @@ QString fold(const QString& value) {
     return out;
 }
 
+namespace {
+
+// The mark operators of a group list kept, every other "!" and bracket removed.
+QString withoutLiteralOperators(const QString& value) {
+    const QString trimmed = value.trimmed();
+    const bool groupList = trimmed.startsWith(u'(') && trimmed.endsWith(u')');
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'(' || c == u')') {
+            if (groupList) out += c;
+        } else if (c == u'!') {
+            // A "!" after a kept one is no second negation but part of the word.
+            const QChar before = out.isEmpty() ? QChar(u' ') : out.back();
+            const bool wordStart = before == u' ' || before == u'(' ||
+                                   (before != u'!' && replacement(before) == QLatin1StringView(" "));
+            if (groupList && wordStart) out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 QString stripTermCharacters(QString value, bool keepOperators) {
     auto removeAll = [&value](const QString& chars) {
         for (QChar c : chars) value.remove(c);
@@ -96,8 +122,12 @@ QString stripTermCharacters(QString value, bool keepOperators) {
     value.remove(u'\'');
     value.replace(u'&', u' ');
     removeAll(QStringLiteral("#~\""));
-    if (!keepOperators) removeAll(QStringLiteral("!()"));
     removeAll(QStringLiteral("=\\§_<>´`{}[]"));
+    // Last, so that a word's start is judged on what the other steps left.
+    if (keepOperators)
+        value = withoutLiteralOperators(value);
+    else
+        removeAll(QStringLiteral("!()"));
     return value;
 }
 

@@ -35,14 +35,22 @@ QString fold(const QString& value);
 
 // What the search form takes out of a typed value of a text row before it folds it:
 // apostrophes and the characters # ~ " = \ § _ < > ´ ` { } [ ] go without leaving a
-// blank ("Mc_Donald" is one word), "&" becomes a blank, and "!", "(" and ")" go as well
-// unless the row keeps them as operators (mark words do). Nothing else changes.
+// blank ("Mc_Donald" is one word), "&" becomes a blank, and "!", "(" and ")" go as well,
+// as the word tables drop them. Nothing else changes.
+//
+// With `keepOperators` (mark rows) they stay only where the search reads them as
+// operators: in a group list (a value that, trimmed, begins with "(" and ends with ")")
+// its brackets, and a "!" that begins a word, that is one after the start, "(", a blank or
+// a character the fold turns into a blank ("(Rot) OR (!Grün)" keeps all of them). A "!"
+// anywhere else, and every "!" and bracket of a value that is no group list, is part of
+// the word and goes ("Yahoo!" is YAHOO, as the mark's word is written).
 QString stripTermCharacters(QString value, bool keepOperators);
 
-// The words a text is found by: the text as the search form makes a typed value of an
-// owner, representative or colour row into terms, that is stripped (without operators),
-// folded and split at blanks, in order and none empty. "Müller & Söhne S.A." gives
-// MUELLER, SOEHNE, S, A; "L'Arbre" gives LARBRE; "Coca-Cola" gives COCA, COLA.
+// The words a text is found by: the text as the search form makes a typed value of a mark,
+// goods, owner, representative or colour row into terms (a mark row's group list aside),
+// that is stripped (without operators), folded and split at blanks, in order and none
+// empty. "Müller & Söhne S.A." gives MUELLER, SOEHNE, S, A; "L'Arbre" gives LARBRE;
+// "Coca-Cola" gives COCA, COLA; "Yahoo!" gives YAHOO.
 QStringList words(const QString& text);
 
 } // namespace hvx::searchfold

@@ -1,9 +1,9 @@
 #include "main/browser/AntwortAlle.h"
 
+#include "common/SearchFold.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
-#include "platform/Ansi.h"
 #include "result/tree/TreeBuild.h"
 
 #include <exception>
@@ -22,8 +22,18 @@ std::optional<Taste> TasteOf(const QString& key) {
     return std::nullopt;
 }
 
+namespace {
+
+// A text in search form with every run of blanks made one and no blank at either end.
+QString comparable(const QString& text) {
+    const QStringList words = searchfold::fold(text).split(u' ', Qt::SkipEmptyParts);
+    return words.join(u' ');
+}
+
+} // namespace
+
 QString Suchtext(const QString& text) {
-    QString s = UCase(text).trimmed();
+    QString s = comparable(text);
     if (s.startsWith(QLatin1Char('*'))) s.remove(0, 1);
     else s.prepend(QLatin1Char(' '));
     if (s.endsWith(QLatin1Char('*'))) s.chop(1);
@@ -32,7 +42,7 @@ QString Suchtext(const QString& text) {
 }
 
 bool Passt(const QString& suchtext, const QString& treffer) {
-    const QString framed = QLatin1Char(' ') + UCase(treffer) + QLatin1Char(' ');
+    const QString framed = QLatin1Char(' ') + comparable(treffer) + QLatin1Char(' ');
     return framed.contains(suchtext, Qt::CaseSensitive);
 }
 

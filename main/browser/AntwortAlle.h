@@ -6,7 +6,10 @@
 //
 // A hit word matches as a whole word: without "*" the text must stand between blanks or
 // the ends of the hit word; "*" in front lets it end a word, "*" behind lets it begin one.
-// Both sides are compared upper-cased, character by character.
+// Both sides are compared in the search form (common/SearchFold.h), in which the hit words
+// come from the word tables: a word typed as the mark shows it ("Aufschlüsse", "L'Arbre")
+// meets its hit word (AUFSCHLUESSE, LARBRE), and a hit word of an older result that still
+// has its umlauts meets the word typed spelled out. Runs of blanks count as one.
 
 #include "result/model/clsDefinitionen.h"
 
@@ -31,11 +34,12 @@ struct Taste {
 // "J", "N", "U" or " "; none for any other key.
 std::optional<Taste> TasteOf(const QString& key);
 
-// The search text of the bar's text: upper-cased, outer blanks removed, then one "*" at either end
-// removed or else a blank put there ("ABC" gives " ABC ", "*ABC*" gives "ABC").
+// The search text of the bar's text: in search form, outer blanks removed, then one "*" at
+// either end removed or else a blank put there ("abc" gives " ABC ", "*ABC*" gives "ABC",
+// "Straße*" gives " STRASSE").
 QString Suchtext(const QString& text);
 
-// True when the search text occurs in the hit word framed by blanks and upper-cased.
+// True when the search text occurs in the hit word in search form, framed by blanks.
 bool Passt(const QString& suchtext, const QString& treffer);
 
 // Gives every hit of list `ldx` whose hit word passes `answer`, and calls `matched` with

@@ -10,6 +10,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "searchform/views/FitText.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -180,6 +181,9 @@ HitListView::HitListView(ResultBrowser& browser, QWidget* panel) : m_browser(bro
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    // A hit word spelled out, a long mark text or owner is cut to its column: resting the
+    // pointer on the cell shows it whole.
+    views::tipCutCells(m_grid);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRow(row); });
     m_grid->installEventFilter(this);
     m_panel->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "main/searchdialog/frmSearch.h"
 
 #include "common/ProgrammName.h"
+#include "common/SearchFold.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/searchdialog/SearchDefaults.h"
@@ -49,6 +50,9 @@ QString frmSearch::PresearchFileName(const QString& sSuchwort) {
 }
 
 bool frmSearch::GetPresearchAuswahl(const QString& sSuchwort, const QString& sTreffer) {
+    // The similar words are the word tables' words. A choice remembered under a word as an
+    // earlier edition wrote it (BLÜTE where the tables now hold BLUETE) is the same word's:
+    // both are looked up in the search form.
     if (!m_dicPresearchGeladen.contains(sSuchwort)) {
         QFile f(PresearchFolder() + u'/' + PresearchFileName(sSuchwort));
         if (f.open(QIODevice::ReadOnly)) {
@@ -56,12 +60,13 @@ bool frmSearch::GetPresearchAuswahl(const QString& sSuchwort, const QString& sTr
             for (const QString& line : content.split(QStringLiteral("\r\n"))) {
                 const qsizetype eq = line.indexOf(u'=');
                 if (eq < 0) continue;
-                m_dicPresearchAuswahl.insert(line.left(eq), line.mid(eq + 1).section(u'=', 0, 0));
+                m_dicPresearchAuswahl.insert(searchfold::fold(line.left(eq)),
+                                             line.mid(eq + 1).section(u'=', 0, 0));
             }
         }
         m_dicPresearchGeladen.insert(sSuchwort);
     }
-    const auto it = m_dicPresearchAuswahl.constFind(sTreffer);
+    const auto it = m_dicPresearchAuswahl.constFind(searchfold::fold(sTreffer));
     return it == m_dicPresearchAuswahl.constEnd() || *it == QLatin1String("1");
 }
 

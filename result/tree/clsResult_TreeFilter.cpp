@@ -3,7 +3,12 @@
 // further hit words) or groups by the search engine's hit code and further hit words
 // (check mode). A first pass collects the groups so that they appear in a fixed order,
 // a second places the marks.
+//
+// The search's words, the hit words and the normalised mark text are compared in the
+// search form (common/SearchFold.h): the hit words come from the word tables spelled out
+// and with accents folded, and an expression may carry a word as typed ("KRÄHEN", "CAFÉ").
 
+#include "common/SearchFold.h"
 #include "platform/TreeSink.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
@@ -72,11 +77,13 @@ public:
             termValue(suchstring, QStringLiteral("MAR = '"), m_s);
         m_s.remove(u'?');
         m_s.remove(u'*');
+        m_s = searchfold::fold(m_s);
         if (!m_s.isEmpty()) m_words = m_s.split(u' ');
     }
 
     // Classification by the words of the search; slot 1.
-    Group byWords(const QString& m, const QString& t, qint16 filter, qint16 bestandsIndex) const {
+    Group byWords(const QString& m, const QString& treffer, qint16 filter, qint16 bestandsIndex) const {
+        const QString t = searchfold::fold(treffer);
         Group g;
         if (isRefusedRegister(bestandsIndex))
             g.code = 100;
@@ -181,6 +188,11 @@ QString groupKey(const QString& listKey, qint32 code, int slot) {
     return listKey + u'F' + QString::number(code) + u'T' + QString::number(slot);
 }
 
+// The mark text as the grouping compares it: normalised, then in search form.
+QString comparableMarke(const QString& marke) {
+    return searchfold::fold(clsResult::NormalizeMarke(marke));
+}
+
 // The marks of the list in the order both passes visit them.
 template <typename Visit>
 void forEachMark(clsBestand& bestand, TreeBuild& build, bool yieldPerRegister, Visit visit) {
@@ -222,7 +234,7 @@ void clsResult::BuildTree_Filter(TreeBuild& build, qint16 ldx) {
     const bool oldResult = Datum() < kCheckModeSince;
 
     forEachMark(*bestand, build, false, [&](qint16, qint16 bestandsIndex, clsMarken& marken, qint32 mdx) {
-        const QString m = NormalizeMarke(marken.Marke(mdx));
+        const QString m = comparableMarke(marken.Marke(mdx));
         const QString weitere = marken.WeitereTreffer(mdx);
         Group g;
         if (weitere.isEmpty() && oldResult) {
@@ -263,7 +275,7 @@ void clsResult::BuildTree_Filter(TreeBuild& build, qint16 ldx) {
     auto caption = [&](qint32 code) { return modTexte::FilterText(code, build.sprache); };
     forEachMark(*bestand, build, true, [&](qint16 bdx, qint16 bestandsIndex, clsMarken& marken, qint32 mdx) {
         const QString marke = marken.Marke(mdx);
-        const QString m = NormalizeMarke(marke);
+        const QString m = comparableMarke(marke);
         const Group g =
             grouping.wordMode
                 ? grouping.byWords(m, marken.Treffer(mdx), marken.Filter(mdx), bestandsIndex)

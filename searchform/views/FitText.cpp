@@ -31,7 +31,8 @@ public:
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        if (opt.text.isEmpty() || !cut(opt)) {
+        // Blanks alone (a column that sorts by them under its picture) are nothing to read.
+        if (opt.text.trimmed().isEmpty() || !cut(opt)) {
             QToolTip::hideText();
             event->ignore();
             return false;

@@ -31,6 +31,29 @@ TEST(AntwortAlleTest, WholeWordMatches) {
     EXPECT_TRUE(AntwortAlle::Passt(AntwortAlle::Suchtext("*"), "anything"));
 }
 
+// The hit words are written as the word tables hold them (umlauts spelled out, accents and
+// apostrophes gone); the bar takes a word as the mark shows it, and an older result's hit
+// word with its umlauts still meets a word typed spelled out.
+TEST(AntwortAlleTest, AWordTypedAsTheMarkShowsItMeetsItsHitWord) {
+    struct Case {
+        const char* box;
+        const char* treffer;
+        bool passt;
+    };
+    for (const Case& c :
+         {Case{"Aufschlüsse", "AUFSCHLUESSE", true}, Case{"aufschlüsse", "HUEBSCHERE AUFSCHLUESSE", true},
+          Case{"Aufschlüsse", "AUFSCHLUESSEN", false}, Case{"*füße", "KRAEHENFUESSE", true},
+          Case{"Krähen*", "KRAEHENFUESSE", true}, Case{"Straße", "STRASSE", true},
+          Case{"L'Arbre", "LARBRE", true}, Case{"Café", "CAFE", true},
+          Case{"Müller & Söhne", "MUELLER SOEHNE", true}, Case{"Müller", "MUELLER SOEHNE", true},
+          Case{"aufschluesse", "AUFSCHLÜSSE", true}, Case{"aufschluesse", "AUFSCHLUESSE", true},
+          Case{"Aufschlüsse", "AUFSCHLAG", false}})
+        EXPECT_EQ(
+            AntwortAlle::Passt(AntwortAlle::Suchtext(QString::fromUtf8(c.box)), QString::fromUtf8(c.treffer)),
+            c.passt)
+            << c.box << " / " << c.treffer;
+}
+
 TEST(AntwortAlleTest, AnswersEveryMatchingHitOfTheListAndNoOtherList) {
     clsResult r;
     mergetest::addList(r, 1, "Eins", {{15, "1"}, {45, "2"}, {15, "3"}});

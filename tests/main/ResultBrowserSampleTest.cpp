@@ -8,13 +8,17 @@
 #include "platform/FormatService.h"
 #include "result/render/RtfReader.h"
 #include "search/clsSearch.h"
+#include "support/Lookup.h"
 #include "support/SampleResult.h"
 #include "support/Screenshot.h"
+#include "support/TextFit.h"
+#include "tests/support/EditionWords.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
@@ -129,6 +133,131 @@ TEST_F(SampleBrowser, PicturesOfTheViewsInBothLanguages) {
         shoot(mark, QStringLiteral("browser_mark_") + lang);
         EXPECT_EQ(shownPanel()->objectName(), QStringLiteral("pnlRTF"));
     }
+}
+
+// The answer-all bar takes a word as the marks show it: a word with an umlaut, typed with
+// it ("Aufschlüsse"), in small letters or spelled out, answers every hit of a prefix search
+// whose mark text carries the word (its hit word is spelled out, AUFSCHLUESSE), in the
+// result and in the grid, and no other hit; counted against the marks' own texts.
+TEST_F(SampleBrowser, TheAnswerAllBarTakesAWordAsTheMarksShowIt) {
+    namespace ew = editionwords;
+    // A written word with an umlaut or "ß" that several German marks show.
+    QString word;
+    for (const QString& w : ew::wordsWith(ew::markTexts(), ew::special(), 3))
+        if (word.isEmpty() && ew::carriers(ew::markTexts(), 15, w).size() >= 2) word = w;
+    ASSERT_FALSE(word.isEmpty()) << "the sample edition should hold such a word";
+    // The hits of the word's first letters, fewer letters until other words are among them.
+    std::shared_ptr<clsMarken> marken;
+    QSet<qint32> carrying;
+    for (int letters = 4; letters >= 2; --letters) {
+        const QString prefix = searchfold::fold(word).left(letters);
+        context.result.Init();
+        std::shared_ptr<clsResult> result(&context.result, [](clsResult*) {});
+        clsSearch s;
+        s.setIndexpath(sampleresult::sample());
+        s.setImagePath(sampleresult::sample());
+        s.setResult(result);
+        s.FileSet(QStringLiteral("15"));
+        s.ExecuteJoin(1, QStringLiteral("MAR = '%1*'").arg(prefix));
+        ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
+        s.FillResult(1);
+        ASSERT_EQ(s.ErrorCode(), 0) << s.ErrorDescription().toStdString();
+        context.result.setName(1, prefix);
+        marken = context.result.Bestand(1)->Marken(15);
+        carrying.clear();
+        for (qint32 mdx = 1; mdx <= marken->AnzMarken(); ++mdx)
+            if (ew::carries(marken->Marke(mdx), word)) carrying.insert(mdx);
+        if (carrying.size() < marken->AnzMarken()) break;
+    }
+    ASSERT_GE(carrying.size(), 2);
+    ASSERT_LT(carrying.size(), marken->AnzMarken()) << "the first letters should find other words too";
+
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    const QString mark = firstMark(1);
+    ASSERT_FALSE(mark.isEmpty());
+    click(browser::ResultBrowser::keyOf(b.node(mark)->parent()));
+    timer->fire();
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    ASSERT_EQ(grid->rowCount(), marken->AnzMarken());
+    auto* txt = testsupport::child<QLineEdit>(&window, "txtAlle");
+    ASSERT_TRUE(txt);
+
+    QString spelled = word.toLower();
+    for (auto [from, to] : {std::pair{u'ä', "ae"}, {u'ö', "oe"}, {u'ü', "ue"}, {u'ß', "ss"}})
+        spelled.replace(QChar(from), QLatin1String(to));
+    const struct {
+        QString box;
+        const char* button;
+        hvx_Antwort answer;
+        const char* cell;
+    } typings[] = {{word, "cmdAllJa", hvx_antwort_Ja, " "},
+                   {word.toLower(), "cmdAllNein", hvx_antwort_Nein, "   "},
+                   {spelled, "cmdAllUnsicher", hvx_antwort_Hinweis, "  "},
+                   {u'*' + word.mid(1), "cmdAllJa", hvx_antwort_Ja, " "}};
+    for (const auto& t : typings) {
+        SCOPED_TRACE(t.box.toStdString());
+        txt->setText(t.box);
+        auto* button = testsupport::child<QPushButton>(&window, t.button);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QSet<qint32> answered;
+        for (qint32 mdx = 1; mdx <= marken->AnzMarken(); ++mdx)
+            if (marken->Antwort(mdx) == t.answer) answered.insert(mdx);
+        EXPECT_EQ(answered, carrying)
+            << answered.size() << " marks answered, " << carrying.size() << " carry " << word.toStdString();
+        int rows = 0;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 0) && grid->item(row, 0)->text() == QLatin1String(t.cell)) ++rows;
+        EXPECT_EQ(rows, carrying.size());
+    }
+}
+
+// The hit list cuts what is too wide for its column (a spelled-out hit word, a long mark
+// text or owner) with "…"; resting the pointer on such a cell shows its whole text, in
+// every column, and a cell shown whole has no tool tip.
+TEST_F(SampleBrowser, ACutCellOfTheHitListShowsItsWholeTextAsToolTip) {
+    browser::ResultBrowser& b = install();
+    b.BuildTree();
+    const QString mark = firstMark(1);
+    ASSERT_FALSE(mark.isEmpty());
+    click(browser::ResultBrowser::keyOf(b.node(mark)->parent()));
+    timer->fire();
+    QApplication::processEvents();
+    QTableWidget* grid = b.hitList().ctlUniGrid();
+    ASSERT_GT(grid->rowCount(), 10);
+    ASSERT_FALSE(grid->isColumnHidden(2)) << "the list should hold several hit words";
+    // The user narrows the mark text, class and owner columns, as their headers allow, so
+    // that all of them show.
+    grid->setColumnWidth(3, 150);
+    grid->setColumnWidth(4, 70);
+    grid->setColumnWidth(5, 150);
+    QApplication::processEvents();
+    testsupport::screenshot(&window, QStringLiteral("browser_hitlist_cut"));
+
+    const QRect shown = grid->viewport()->rect();
+    const testsupport::CellFit fit = testsupport::cellFit(grid);
+    QSet<int> cutColumns;
+    int tipped = 0, quiet = 0;
+    for (const QModelIndex& i : fit.cut) {
+        if (!shown.contains(grid->visualRect(i))) continue;
+        cutColumns.insert(i.column());
+        EXPECT_EQ(testsupport::cellTip(grid, i), i.data().toString())
+            << "row " << i.row() << ", column " << i.column();
+        ++tipped;
+    }
+    for (const QModelIndex& i : fit.whole) {
+        if (!shown.contains(grid->visualRect(i)) || quiet >= 40) continue;
+        EXPECT_EQ(testsupport::cellTip(grid, i), QString()) << "row " << i.row() << ", column " << i.column();
+        ++quiet;
+    }
+    EXPECT_TRUE(cutColumns.contains(2)) << "a hit word should be cut";
+    EXPECT_TRUE(cutColumns.contains(3) && cutColumns.contains(5)) << "a mark text and an owner should be cut";
+    EXPECT_GT(quiet, 10);
+    EXPECT_GT(tipped, 0);
+    // The answer column's picture stands over blanks that only sort the rows.
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(testsupport::cellTip(grid, grid->model()->index(row, 0)), QString()) << "row " << row;
 }
 
 // What a user reads and prints in the program language: the cover sheet's update status

@@ -156,4 +156,59 @@ TEST_F(SampleWordSearch, TheSimilaritySearchFindsEveryMarkThatCarriesTheWord) {
     checkWords(QStringLiteral("S"), QStringLiteral("MAR"), QStringLiteral("~"), words, ew::markTexts(), true);
 }
 
+// Mark texts typed into the identity search's mark row as the register shows them find
+// every mark that shows them, in every register: each text with a character the search
+// form drops, splits at or keeps as an operator ("Yahoo!", "!Ahoi", "L'Arbre",
+// "Café-Bar & Co."), and for each umlaut, "ß" and "é" the texts shown by most marks; the
+// texts with "!" in the similarity search too.
+TEST_F(SampleWordSearch, MarkTextsTypedAsShownFindTheirOwnMarks) {
+    std::map<QString, std::map<qint16, QSet<QString>>> own; // text, register, ids
+    QHash<QString, int> shownBy;
+    for (const auto& [code, texts] : ew::markTexts())
+        for (auto it = texts.begin(); it != texts.end(); ++it) {
+            const QString text = QString(it.value()).remove(QStringLiteral(" <FIG>")).trimmed();
+            if (text.isEmpty()) continue;
+            own[text][code].insert(it.key());
+            ++shownBy[text];
+        }
+    QStringList typed;
+    for (const auto& [text, byCode] : own)
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isLetterOrNumber() && c != u' '; }))
+            typed << text;
+    ASSERT_TRUE(typed.contains(QStringLiteral("Yahoo!")) && typed.contains(QStringLiteral("!Ahoi")))
+        << "the sample edition should hold marks with \"!\": " << typed.join(u' ').toStdString();
+    QStringList byMarks = shownBy.keys();
+    std::sort(byMarks.begin(), byMarks.end(), [&](const QString& a, const QString& b) {
+        return shownBy[a] != shownBy[b] ? shownBy[a] > shownBy[b] : a < b;
+    });
+    for (QChar letter : ew::special() + QStringLiteral("é")) {
+        int taken = 0;
+        for (const QString& text : byMarks)
+            if (taken < 3 && text.contains(letter) && !typed.contains(text)) {
+                typed << text;
+                ++taken;
+            }
+    }
+    int marks = 0;
+    QStringList lost;
+    const auto check = [&](const QString& tab, const QString& op, const QString& text) {
+        SCOPED_TRACE((tab + u' ' + op + u' ' + text).toStdString());
+        const auto hits = search(tab, QStringLiteral("|MAR|%1|%2").arg(op, text));
+        for (const auto& [code, ids] : own[text]) {
+            const QSet<QString> found = hits.count(code) ? hits.at(code) : QSet<QString>();
+            for (const QString& id : ids)
+                if (!found.contains(id)) lost << QStringLiteral("%1 %2 \"%3\"").arg(op, id, text);
+            marks += int(ids.size());
+        }
+    };
+    for (const QString& text : typed)
+        check(QStringLiteral("I"), QStringLiteral("="), text);
+    // The similarity search reads the mark row's "!" alike.
+    for (const QString& text : typed)
+        if (text.contains(u'!')) check(QStringLiteral("S"), QStringLiteral("~"), text);
+    EXPECT_GT(marks, 50);
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of " << marks << " marks not found by their own text: "
+                                << lost.join(QStringLiteral(", ")).toStdString();
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "search/clsSearch.h"
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
+#include "tests/support/EditionWords.h"
 
 #include <QApplication>
 #include <QDir>
@@ -275,6 +276,33 @@ TEST_F(SearchPresenter, PresearchMemoryFilesAndSorting) {
     EXPECT_EQ(content.count("\r\n"), qsizetype(rows.size()));
     // A word with wildcards gets its own file.
     EXPECT_EQ(frmSearch::PresearchFileName("*SONNE?"), "%sonne_.presearch");
+    frmSearch::setPresearchFolder(QString());
+}
+
+// A choice remembered under a similar word as an earlier edition's word tables held it,
+// with its umlaut (SÜSS=0), still holds for the word the tables now hold spelled out (SUESS):
+// the word comes up unticked, the others ticked.
+TEST_F(SearchPresenter, APresearchChoiceRememberedWithAnUmlautStillHolds) {
+    namespace ew = editionwords;
+    const QStringList words = ew::wordsWith(ew::markTexts(), QStringLiteral("äöü"));
+    ASSERT_FALSE(words.isEmpty());
+    const QString word = words.first();
+    const QString hit = hvx::searchfold::fold(word);
+    testsupport::TempDir memory;
+    frmSearch::setPresearchFolder(memory.path());
+    testsupport::writeAll(memory.file(frmSearch::PresearchFileName(hit)),
+                          hvx::toAnsi(hvx::UCase(word) + "=0\r\n"));
+    s->PresearchStopwortMinimum = 1;
+    s->ChangeTab(2);
+    s->mask().Eingabezeile(1)->TextSet(word);
+    s->cmdWeiter_Click();
+    ASSERT_EQ(s->Step, 2) << s->sError.toStdString();
+    int unticked = 0;
+    for (const auto& r : s->view().presearch) {
+        EXPECT_EQ(r.checked, r.hit != hit) << r.word.toStdString() << "~" << r.hit.toStdString();
+        unticked += r.checked ? 0 : 1;
+    }
+    EXPECT_EQ(unticked, 1) << word.toStdString();
     frmSearch::setPresearchFolder(QString());
 }
 

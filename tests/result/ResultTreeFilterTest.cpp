@@ -128,6 +128,36 @@ TEST_F(FilterTreeTest, AnEleventhFurtherHitWordGetsItsGroupLast) {
     EXPECT_EQ(text("L1F40T11"), QString::fromUtf8("Phonetikprüfung (1)\t\"W11\""));
 }
 
+// The hit words come from the word tables spelled out and with accents folded, and the
+// expression holds a word as the search form wrote it or as typed: the search's words, the
+// hit words and the mark texts meet whichever way each is written.
+TEST_F(FilterTreeTest, SearchWordsHitWordsAndMarkTextsMeetHoweverTheirLettersAreWritten) {
+    result.setDatum(k1Jan2004);
+    result.setSuchstring(1, "MAR ~ 'CAFE'");
+    mark(1, 15, {QString::fromUtf8("Café"), hvx_antwort_Unbeantwortet, "DE1", "CAFE", {}, 55});
+    mark(1, 15, {QString::fromUtf8("Café Noir"), hvx_antwort_Unbeantwortet, "DE2", "CAFE", {}, 55});
+    mark(1, 15, {"Mc_Donald's", hvx_antwort_Unbeantwortet, "DE3", "MCDONALDS", {}, 55});
+    build();
+    // Identical text, then the identity check of the second pass; the rest by hit code.
+    EXPECT_EQ(tree.childKeys("L1F5T1"), QStringList({"L1B15M1"}));
+    EXPECT_EQ(tree.childKeys("L1F10T1"), QStringList({"L1B15M2"}));
+    EXPECT_EQ(tree.childKeys("L1F50T1"), QStringList({"L1B15M3"}));
+
+    result.setSuchstring(1, "MAR ~ 'MCDONALDS'");
+    build();
+    EXPECT_EQ(tree.childKeys("L1F5T1"), QStringList({"L1B15M3"}));
+
+    // Word mode: an older result's expression with its umlauts, the hit words spelled out.
+    result.setDatum(k31Dec2003);
+    result.setSuchstring(1, QString::fromUtf8("MAR = 'KRÄHEN GRÜN'"));
+    mark(1, 15, {QString::fromUtf8("Krähenfüße"), hvx_antwort_Unbeantwortet, "DE4", "KRAEHENFUESSE", {}, 10});
+    mark(1, 15, {QString::fromUtf8("Grün"), hvx_antwort_Unbeantwortet, "DE5", "GRUEN", {}, 10});
+    build();
+    EXPECT_EQ(text("L1F20T1"), "1 - Marken mit Wortanfang\t \"KRAEHEN\"");
+    EXPECT_EQ(tree.childKeys("L1F20T1"), QStringList({"L1B15M4"}));
+    EXPECT_EQ(tree.childKeys("L1F11T1"), QStringList({"L1B15M5"}));
+}
+
 TEST_F(FilterTreeTest, AFilterThatHidesAGroupRemovesIt) {
     result.setDatum(k1Jan2004);
     mark(1, 15, {"a", hvx_antwort_Ja, {}, {}, "A", 20});

@@ -1,4 +1,5 @@
 #include "common/SearchFold.h"
+#include "platform/Ansi.h"
 #include "searchform/SuchString.h"
 #include "searchform/SuchstringBuilder.h"
 #include "searchform/modOCXGlobal.h"
@@ -107,4 +108,59 @@ TEST(IndexWords, AreTheTermsTheSearchFormWritesForTheText) {
                 << field << " " << c.text;
         }
     }
+}
+
+// Mark and goods words too: a typed mark or goods text gives the terms of the words the
+// tables hold for that text, for every character of the code page the search form or its
+// fold table treats, wherever in a word it stands. A mark row keeps only the operators of
+// its group lists.
+TEST(IndexWords, AreTheMarkAndGoodsTermsTheSearchFormWritesForTheText) {
+    const QDate today(2026, 12, 1);
+    auto terms = [](const char* field, const char* op, const QStringList& words) {
+        QStringList t;
+        for (const QString& w : words)
+            t << QStringLiteral("%1 %2 '%3'").arg(QLatin1String(field), QLatin1String(op), w);
+        return t.join(QStringLiteral(" AND ")).toStdString();
+    };
+    auto term = [&today](const char* field, const char* op, const QString& value) {
+        return SuchstringBuilder::TermText(QLatin1String(field), QLatin1String(op), value, today)
+            .toStdString();
+    };
+    QStringList texts = {QStringLiteral("Yahoo!"),         QStringLiteral("!Ahoi"),
+                         QStringLiteral("Hey! Joe"),       QStringLiteral("Do!t (Now)"),
+                         QStringLiteral("Café-Bar & Co."), QStringLiteral("Tom+Jerry 100%"),
+                         QStringLiteral("Mc_Donald's"),    QStringLiteral("Straße, Œuvre ½")};
+    for (int code = 33; code <= 255; ++code) {
+        const QChar c = fromAnsiChar(uchar(code));
+        texts << QStringLiteral("AB") + c + QStringLiteral("CD") << c + QStringLiteral("AB")
+              << QStringLiteral("AB") + c;
+    }
+    int checked = 0;
+    for (const QString& text : texts) {
+        const QStringList words = searchfold::words(text);
+        // A value in brackets is a group list in a mark row, whatever it holds.
+        if (text.startsWith(u'(') && text.endsWith(u')')) continue;
+        EXPECT_EQ(term("MAR", "=", text), terms("MAR", "=", words)) << text.toStdString();
+        EXPECT_EQ(term("MAR", "~", text),
+                  words.isEmpty() ? std::string() : terms("MAR", "~", {words.join(u' ')}))
+            << text.toStdString();
+        EXPECT_EQ(term("WAR", "=", text), terms("WAR", "=", words)) << text.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 3 * 223);
+
+    // A group list keeps its brackets and the "!" that negates a word; any other "!" is a
+    // character of the word and goes as the word tables drop it.
+    const struct {
+        const char* value;
+        const char* term;
+    } groups[] = {
+        {"(Rot Weiss) OR (!Grün)", "MAR = '(ROT WEISS) OR (!GRUEN)'"},
+        {"(Yahoo!)", "MAR = '(YAHOO)'"},
+        {"(Ya!hoo) OR (!!Blau)", "MAR = '(YAHOO) OR (!BLAU)'"},
+        {"(Rot &!Blau-!Gelb)", "MAR = '(ROT !BLAU !GELB)'"},
+        {"(Dr.!Müller)", "MAR = '(DR !MUELLER)'"},
+    };
+    for (const auto& g : groups)
+        EXPECT_EQ(term("MAR", "=", QString::fromUtf8(g.value)), g.term);
 }

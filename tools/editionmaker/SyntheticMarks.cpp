@@ -172,6 +172,12 @@ const QList<PlantedMark>& plantedMarks() {
             m->vSeite = "12";
         }
         add("Alphabet")->uebersetzung = "ABC";
+        // Texts with the marks and symbols a typed search text loses or splits at.
+        add("Yahoo!");
+        add("!Ahoi");
+        add("Café-Bar & Co.");
+        add("Tom+Jerry 100%");
+        add("Mc_Donald's");
         return l;
     }();
     return p;
