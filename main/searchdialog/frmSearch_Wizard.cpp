@@ -104,6 +104,9 @@ void frmSearch::NextStep(qint32 SearchTyp, Progress* Progressbar) {
         }
     }
     m_bSucheLaeuft = false;
+    // However the step ended, every order number it drew ends too: one that nothing was
+    // confirmed under is cancelled, not left open at the vendor.
+    if (m_oLiveUpdate) m_oLiveUpdate->EndOrders();
     changed();
 }
 
@@ -388,8 +391,12 @@ void frmSearch::cmdVorauswahl_Click() {
     order.orderNumber = m_sAuftragsNr;
     const qint32 kind = m_view.tab >= 1 && m_view.tab <= 3 ? m_view.tab : 0;
     order.loadResults = [this, kind](clsResult& r) { return LoadResults(kind, r, 1); };
-    if (m_online.preselection(order, liveUpdate(), pbSearch())) m_port.unload();
-    else changed();
+    const bool ordered = m_online.preselection(order, liveUpdate(), pbSearch());
+    // An order that did not go out (refused, cancelled at its form, not mailed) is cancelled
+    // under a number of its own; one drawn with this search's confirmed order stays as it is.
+    lu.EndOrders();
+    if (!ordered) return changed();
+    m_port.unload();
 }
 
 bool frmSearch::stopOnOnlineError() {
