@@ -5,7 +5,7 @@
 // delivery, a transfer that breaks), the quick check, the update of a mark and of a
 // register list of mixed marks in each format, the live update wizard (once, and with a
 // second price list before a cancel), the translation, the preselection order of the main
-// window and of the search dialog (after a paid order and after a declined payment; without
+// window and of the search dialog (after an accepted and after a declined payment; without
 // an order number nothing is ordered) and the logo downloads. Read on vtr-liveserver's
 // record file: per order number its counts, then a delivery of marks the last count named,
 // then one confirmation or one cancellation, never anything after a cancellation nor a
@@ -260,11 +260,10 @@ struct OrderMail {
     }
 };
 
-// The search dialog's preselection order after a similarity search whose German order was
-// paid and confirmed, or, with `declined`, whose payment was declined and the local data
-// searched alone; the local European register holds more marks than a search loads, so
-// the order is offered. With `numberRefused` the server refuses the order number the
-// preselection then asks for.
+// The search dialog's preselection order after a similarity search whose payment was
+// accepted, or, with `declined`, declined and the local data searched alone; the local
+// European register holds more marks than a search loads, so the order is offered. With
+// `numberRefused` the server refuses the order number the preselection then asks for.
 Outcome dialogPreselection(const QString& record, bool declined, bool numberRefused) {
     SearchRun f;
     f.SetUp();
@@ -570,18 +569,17 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
         {"preselection, the order number refused", [](const QString& f) { return preselection(f, true); }, {}, false},
         // The preselection is offered when the local hits are too many to load. The order of
         // a payment the user declined is cancelled (A) before the local data are searched
-        // alone; the preselection then goes under a number of its own and is charged its own
-        // price.
+        // alone; so is that of an accepted payment, as the run stops at the limit before any
+        // register's online part is bought. Either way the preselection goes under a number
+        // of its own and is charged its own price.
         {"search dialog's preselection after a declined payment",
          [](const QString& f) { return dialogPreselection(f, true, false); }, {"A: COUNT CANCEL", "B: DELIVERY CONFIRM"},
          true},
         {"search dialog's preselection after a declined payment, the fresh number refused",
          [](const QString& f) { return dialogPreselection(f, true, true); }, {"A: COUNT CANCEL"}, false},
-        // The preselection goes under the number of the paid order and is charged its own
-        // price, not that order's once more.
-        {"search dialog's preselection after a paid order",
-         [](const QString& f) { return dialogPreselection(f, false, false); },
-         {"A: COUNT COUNT DELIVERY CONFIRM DELIVERY CONFIRM"}, true},
+        {"search dialog's preselection after a payment for a run over the limit",
+         [](const QString& f) { return dialogPreselection(f, false, false); }, {"A: COUNT CANCEL", "B: DELIVERY CONFIRM"},
+         true},
         {"logo downloads", logos, {"A: DELIVERY CONFIRM"}, true},
     };
     testsupport::TempDir records;
