@@ -192,6 +192,21 @@ public:
     // True when this client confirmed something of order `auftragsNr`, or cancelled it.
     bool Confirmed(const QString& auftragsNr) const { return m_confirmed.contains(auftragsNr); }
     bool Cancelled(const QString& auftragsNr) const { return m_cancelled.contains(auftragsNr); }
+    // Every order number the program draws ends with one confirmation or one cancellation.
+    // The numbers this client drew from the server (order-number and price requests) that
+    // nothing has closed since, in the order drawn: none of them confirmed, none cancelled,
+    // and none whose confirmation went out and broke off unanswered (the vendor may have
+    // taken it: a cancellation could contradict it). A number a caller handed in
+    // (GetAuftragsNr with a number) is its drawer's to end.
+    QStringList OpenOrders() const;
+    // Cancels each of OpenOrders but those in `keep` (orders the caller still means to
+    // confirm): the owner of a client calls it when its work is done, however it ended.
+    // Quietly (no box), each cancellation waiting at most kEndOrdersTimeout seconds; after
+    // one that reaches no server the rest stay open (a later call tries them again).
+    // Status, Refused, ErrorDescription, the monitor's abort flag and the number in hand are
+    // what they were.
+    void EndOrders(const QStringList& keep = {});
+    static constexpr int kEndOrdersTimeout = 5;
     bool ReadNext();
     // A cancelled order is never confirmed: nothing is sent, and the result is false.
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
@@ -277,6 +292,12 @@ private:
     // The orders this client confirmed (something of) and those it cancelled; kept for the
     // client's lifetime, across Init.
     QStringList m_confirmed, m_cancelled;
+    // The numbers it drew from the server, and those whose confirmation broke off unanswered.
+    QStringList m_drawn, m_confirmUnanswered;
+    void drew(); // the number in hand was just drawn
+    // CancelOrder waiting at most `timeoutSeconds` (0: the settings' time-out); false when
+    // the cancellation went out and no answer came (the server was not reached).
+    bool sendCancel(const QString& auftragsNr, int timeoutSeconds);
 };
 
 } // namespace hvx

@@ -70,6 +70,7 @@ bool clsLiveUpdate::GetAuftragsNr(const QString& auftragsNr) {
             m_status = true;
             const qsizetype crlf = reply.indexOf(QStringLiteral("\r\n"));
             if (crlf >= 0) m_auftragsNr = vb::Trim(reply.left(crlf));
+            drew();
         }
         return m_status;
     }
@@ -85,6 +86,7 @@ bool clsLiveUpdate::GetAuftragsNr(const QString& auftragsNr) {
         break;
     case liveupdate::OrderReply::Ok:
         m_auftragsNr = o.auftragsNr;
+        drew();
         for (qint16 index : o.pauschal) m_pauschal[std::size_t(index)] = true;
         break;
     }
@@ -108,6 +110,7 @@ bool clsLiveUpdate::GetPriceInfo(qint16 searchTyp, const QString& auftragstext, 
     } else {
         m_status = true;
         liveupdate::ParsePriceReply(reply, m_auftragsNr, m_preis);
+        drew();
     }
     return m_status;
 }
@@ -125,6 +128,7 @@ bool clsLiveUpdate::GetPriceInfoLogo(const QString& bestaende) {
     } else {
         ok = true;
         liveupdate::ParsePriceReply(reply, m_auftragsNr, m_preis);
+        drew();
     }
     m_monitor->sTransferText.clear();
     return ok;
@@ -223,6 +227,10 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     const int code = liveupdate::StatusCode(r.statusLine);
     const bool arrived = r.sent && r.error == 0 && code >= 200 && code <= 299;
     const bool accepted = arrived && (neu ? !reply.isEmpty() && Val(reply) == double(pid) : reply.isEmpty());
+    // A confirmation that reached the server and broke off unanswered may have been taken.
+    if (!accepted && r.error != 0 && r.connected && !auftragsNr.isEmpty() &&
+        !m_confirmUnanswered.contains(auftragsNr))
+        m_confirmUnanswered << auftragsNr;
     if (!accepted) return refused(r.statusLine, reply);
     if (!auftragsNr.isEmpty() && !m_confirmed.contains(auftragsNr)) m_confirmed << auftragsNr;
     const Currency credit = modUmwandlung::StrToCur(m_contingent);

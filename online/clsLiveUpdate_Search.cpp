@@ -183,26 +183,61 @@ QString clsLiveUpdate::PreisTextFor(qint32 lieferformat) const {
 bool clsLiveUpdate::CancelSearch() { return CancelOrder(m_auftragsNr); }
 
 bool clsLiveUpdate::CancelOrder(const QString& auftragsNr) {
+    sendCancel(auftragsNr, 0);
+    return false;
+}
+
+bool clsLiveUpdate::sendCancel(const QString& auftragsNr, int timeoutSeconds) {
     // A copy: the caller may hand in this client's own number, which is cleared below
     // before the request names it.
     const QString nr = auftragsNr;
     m_status = false;
-    if (nr.isEmpty() || m_confirmed.contains(nr) || m_cancelled.contains(nr)) return false;
+    if (nr.isEmpty() || m_confirmed.contains(nr) || m_cancelled.contains(nr) ||
+        m_confirmUnanswered.contains(nr))
+        return true;
     m_cancelled << nr;
     if (m_auftragsNr == nr) m_auftragsNr.clear();
     const QString text =
         base() + account() + QStringLiteral("&AuftragsNr=") + UrlEncode(nr) + QStringLiteral("&CANCEL=TRUE");
-    if (neuerStil()) {
-        SendOptions o;
-        o.transferProgress = true;
-        o.keepAbbruch = true;
-        // What failed before the cancel stays what the user reads: a cancel that cannot
-        // reach a server that has gone says nothing new.
-        const QString why = m_errorDescription;
-        exchange(text, o);
-        m_errorDescription = why;
-    }
-    return false;
+    if (!neuerStil()) return true;
+    SendOptions o;
+    o.transferProgress = true;
+    o.keepAbbruch = true;
+    o.timeout = timeoutSeconds;
+    // What failed before the cancel stays what the user reads: a cancel that cannot
+    // reach a server that has gone says nothing new.
+    const QString why = m_errorDescription;
+    const Reply r = exchange(text, o);
+    m_errorDescription = why;
+    return r.sent && r.error == 0;
+}
+
+void clsLiveUpdate::drew() {
+    if (!m_auftragsNr.isEmpty() && !m_drawn.contains(m_auftragsNr)) m_drawn << m_auftragsNr;
+}
+
+QStringList clsLiveUpdate::OpenOrders() const {
+    QStringList open;
+    for (const QString& nr : m_drawn)
+        if (!m_confirmed.contains(nr) && !m_cancelled.contains(nr) && !m_confirmUnanswered.contains(nr))
+            open << nr;
+    return open;
+}
+
+void clsLiveUpdate::EndOrders(const QStringList& keep) {
+    const bool status = m_status, refused = m_refused, quiet = m_quiet, abbruch = m_monitor->bAbbruch;
+    const QString inHand = m_auftragsNr;
+    // Housekeeping the user did not ask for: no box, a short wait, and once a cancellation
+    // finds no server the others are not sent after it (they would only wait alike).
+    m_quiet = true;
+    for (const QString& nr : OpenOrders())
+        if (!keep.contains(nr) && !sendCancel(nr, kEndOrdersTimeout)) break;
+    m_quiet = quiet;
+    m_monitor->bAbbruch = abbruch;
+    m_status = status;
+    m_refused = refused;
+    // A number cancelled here is the client's no more.
+    m_auftragsNr = m_cancelled.contains(inHand) ? QString() : inHand;
 }
 
 } // namespace hvx

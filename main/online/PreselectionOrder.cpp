@@ -186,6 +186,9 @@ bool PreselectionOrder::OrderFromMainWindow(const std::function<std::unique_ptr<
     lists.registers.chop(1);
 
     std::unique_ptr<clsLiveUpdate> client = makeClient();
+    // An order that does not go out (the form cancelled, the copy or the mail failed) is
+    // cancelled under its number.
+    const auto ende = qScopeGuard([&] { client->EndOrders(); });
     // Without an order number nothing is ordered: a request under no number belongs to no
     // order. The failure is told as that of the preselection request.
     const bool answered = client->GetAuftragsNr(QString()) &&

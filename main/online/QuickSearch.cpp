@@ -36,6 +36,8 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
     view.showProgress(true);
     std::unique_ptr<clsLiveUpdate> lu = m_makeClient();
     const auto done = qScopeGuard([&] {
+        // A check that failed after its number was drawn leaves no order open.
+        lu->EndOrders();
         lu.reset();
         view.showProgress(false);
         m_running = false;

@@ -242,6 +242,8 @@ void frmLiveUpdatePresenter::finish() {
 
 void frmLiveUpdatePresenter::close() {
     m_closed = true;
+    // The prices of a list the user leaves without downloading end with the wizard.
+    if (m_lu) m_lu->EndOrders();
     // Records written by a download show in the tree also when the user cancels afterwards.
     if (m_treeStale && m_ports.buildTree) m_ports.buildTree();
     m_treeStale = false;

@@ -68,6 +68,9 @@ void frmLiveUpdatePresenter::showDownload() {
     }
 
     keepPaid();
+    // An order whose download failed or was refused, or whose confirmation failed, is not
+    // left open.
+    if (m_lu) m_lu->EndOrders();
     m_view.progressVisible = false;
     m_view.busy = false;
     m_view.zurueckEnabled = true;

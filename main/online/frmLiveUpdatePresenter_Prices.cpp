@@ -103,6 +103,9 @@ void frmLiveUpdatePresenter::showPrices() {
     }
     changed();
 
+    // A price list shown before (Back, then Next again) is void: its orders end before new
+    // prices are asked for.
+    if (m_lu) m_lu->EndOrders();
     m_dataPrice = m_logoPrice = Currency();
     m_dataPriceText.clear();
     m_logoPriceText.clear();
@@ -143,6 +146,14 @@ void frmLiveUpdatePresenter::showPrices() {
         offerLogos(logoLine);
     }
 
+    // Only the orders the download goes under stay open: a logo price asked for before the
+    // server counted the logos, and a data price asked for only to price the logos, end here.
+    if (m_lu) {
+        QStringList offered;
+        if (m_dataReady) offered << m_dataOrder;
+        if (m_logosReady) offered << m_logoOrder;
+        m_lu->EndOrders(offered);
+    }
     m_view.lines.append({QString(120, u'-'), QString(17, u'-')});
     m_view.lines.append({text(12), price(m_dataPrice + m_logoPrice)});
 

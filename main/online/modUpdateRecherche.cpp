@@ -21,6 +21,7 @@
 #include "result/model/clsResult.h"
 #include "result/model/modVolltext.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -248,6 +249,9 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     Sitzung s(u);
     s.sanduhr(true);
     const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
+    // However the update ends (no update on offer, the payment declined, a failed step),
+    // its order number ends too.
+    const auto ende = qScopeGuard([&] { lu->EndOrders(); });
     bool ok = lu->GetAuftragsNr(QString());
     qint32 format = Search_Format_FullView;
     if (!bVollformat && ok) {
@@ -347,6 +351,12 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     // marks. Whichever order the user buys is delivered and confirmed; the other was only
     // counted, as an offer the user declines.
     std::unique_ptr<clsLiveUpdate> luLogo;
+    // The order the user did not buy, and every order of an update that did not end in a
+    // confirmation, is cancelled.
+    const auto ende = qScopeGuard([&] {
+        luAlle->EndOrders();
+        if (luLogo) luLogo->EndOrders();
+    });
     if (ok) ok = suche(*lu, abfrage(bestellt), code, u.progress, Search_Format_HitCount);
     if (ok) {
         alle = Angebot::of(*lu);
@@ -479,6 +489,8 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
     Sitzung s(u);
     s.sanduhr(true);
     const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
+    // A translation that failed on a line is not confirmed: its order is cancelled.
+    const auto ende = qScopeGuard([&] { lu->EndOrders(); });
     bool ok = lu->GetAuftragsNr(QString());
     QString uebersetzung;
     // Every line is paid for: the run stops at the first line that fails, and a run with a

@@ -501,6 +501,8 @@ qint32 frmSearch::test() {
         (void)lu.AnzMarken();
         if (lu.SetSuccess(order, false, QString())) ++done;
     }
+    // A cycle that failed midway leaves no order open.
+    lu.EndOrders();
     return done;
 }
 

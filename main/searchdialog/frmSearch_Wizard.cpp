@@ -104,6 +104,9 @@ void frmSearch::NextStep(qint32 SearchTyp, Progress* Progressbar) {
         }
     }
     m_bSucheLaeuft = false;
+    // However the step ended, every order number it drew ends too: one that nothing was
+    // confirmed under is cancelled, not left open at the vendor.
+    if (m_oLiveUpdate) m_oLiveUpdate->EndOrders();
     changed();
 }
 
@@ -388,8 +391,12 @@ void frmSearch::cmdVorauswahl_Click() {
     order.orderNumber = m_sAuftragsNr;
     const qint32 kind = m_view.tab >= 1 && m_view.tab <= 3 ? m_view.tab : 0;
     order.loadResults = [this, kind](clsResult& r) { return LoadResults(kind, r, 1); };
-    if (m_online.preselection(order, liveUpdate(), pbSearch())) m_port.unload();
-    else changed();
+    const bool ordered = m_online.preselection(order, liveUpdate(), pbSearch());
+    // An order that did not go out (refused, cancelled at its form, not mailed) is cancelled
+    // under a number of its own; one drawn with this search's confirmed order stays as it is.
+    lu.EndOrders();
+    if (!ordered) return changed();
+    m_port.unload();
 }
 
 bool frmSearch::stopOnOnlineError() {
@@ -427,6 +434,11 @@ bool frmSearch::RunRegisters() {
     }
     if (datenstand().AusgabeJahr >= 2007) m_ctx.param.setUseExecuteJoin(true);
 
+    // Every local register is searched before the online part of any is bought: a run that
+    // cannot be loaded (more local hits than a search loads, a register that failed) stops
+    // with nothing charged, and whatever was bought can be loaded. The registers searched
+    // both ways, each with its row, for their online parts after the local search.
+    QList<std::pair<QString, int>> beideWege;
     for (const LocalRegister& reg : kLocal) {
         const QString iso = QString::fromLatin1(reg.iso);
         if (!m.BestandOffline(iso) || m_bAbgebrochen) {
@@ -487,13 +499,21 @@ bool frmSearch::RunRegisters() {
         else if (reg.code == 45) m_sStand[45] = stand[StandEU];
         // The local hits are loaded whatever becomes of the register's online part.
         if (!m_bAbgebrochen) m_bLaden[reg.code] = true;
-        if (m.BestandOnline(iso) && online) OnlineSearch(iso, m_sSuchstring, false, false);
+        if (m.BestandOnline(iso) && online) beideWege.append({iso, m_iBestandZeile});
         pumpNow();
         if (tooMany()) {
             m_bSucheLaeuft = false;
             return false;
         }
     }
+    const int lokaleZeilen = m_iBestandZeile;
+    for (const auto& [iso, zeile] : std::as_const(beideWege)) {
+        if (m_bAbgebrochen) break;
+        m_iBestandZeile = zeile;
+        OnlineSearch(iso, m_sSuchstring, false, false);
+        pumpNow();
+    }
+    m_iBestandZeile = lokaleZeilen;
 
     // Registers the edition does not hold are searched through the vendor server, which
     // this program reaches only when one is configured; without it they get a row that

@@ -110,14 +110,14 @@ EmptyDeliveryOutcome updateRun(OnlineSearch& f, qint32 mdx) {
 // search dialog, where the server's reply is whole and holds no record, refuses the order
 // it would otherwise confirm at the counted price, cancels it and says why, unless nothing
 // was to be paid; the wizard's download fails on the blank reply, and the update of hits
-// confirms no delivery without a record. None of them charges anything, and the local data
-// stay.
+// confirms no delivery without a record: both cancel the order they did not take. None of
+// them charges anything, no order is left open, and the local data stay.
 TEST_F(OnlineSearch, AnEmptyDeliveryOfCountedMarksIsNeverCharged) {
     using C = hvx::frmLiveUpdatePresenter;
     enum class Expect {
         Refused,   // not confirmed, cancelled, and the user told why
         Confirmed, // nothing to pay: confirmed as it came, without a word
-        Untaken,   // neither confirmed nor cancelled: the path takes no delivery without a record
+        Untaken,   // not confirmed, and cancelled without a word: the path takes no delivery without a record
     };
     // What the user is told, in `language`; blank: nothing in particular.
     using Told = QString (*)(const QString& language);
@@ -175,7 +175,7 @@ TEST_F(OnlineSearch, AnEmptyDeliveryOfCountedMarksIsNeverCharged) {
         EXPECT_EQ(server->credit(), before) << "nothing was charged";
         EXPECT_TRUE(out.localKept);
         EXPECT_EQ(confirmed.size(), c.expect == Expect::Confirmed ? c.empty : 0) << confirmed.join('\n').toStdString();
-        EXPECT_EQ(cancelled.isEmpty(), c.expect != Expect::Refused) << cancelled.join('\n').toStdString();
+        EXPECT_EQ(cancelled.isEmpty(), c.expect == Expect::Confirmed) << cancelled.join('\n').toStdString();
         const auto shown = [&](const QString& text) {
             return std::any_of(out.shown.cbegin(), out.shown.cend(), [&](const QString& t) { return t.contains(text); });
         };
@@ -183,10 +183,9 @@ TEST_F(OnlineSearch, AnEmptyDeliveryOfCountedMarksIsNeverCharged) {
         if (const QString told = c.told(c.language); !told.isEmpty()) {
             EXPECT_TRUE(shown(told)) << out.shown.join('\n').toStdString();
         }
-        // A refused order is closed at the vendor as a confirmed one is.
-        if (c.expect != Expect::Untaken) {
-            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
-        }
+        // An order refused or not taken is closed at the vendor as a confirmed one is.
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        livetest::endOfRun(server);
         view.presenter = nullptr;
         s.reset();
         server.reset();

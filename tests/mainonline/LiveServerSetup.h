@@ -66,6 +66,13 @@ inline std::unique_ptr<hvx::LiveServer> startServer(const hvx::LiveServerOptions
     return server;
 }
 
+// The test's program is done with `server` (none: it was stopped): every order number the
+// program drew has ended with a confirmation or a cancellation. One still open is a
+// protocol fault, and fails the test that left it.
+inline void endOfRun(const std::unique_ptr<hvx::LiveServer>& server) {
+    if (server) server->endOfRun();
+}
+
 // The order numbers ("AuftragsNr") of the requests `server` received with `flag` set to
 // TRUE ("CONFIRM", "CANCEL"), in the order they came.
 inline QStringList ordersWith(const hvx::LiveServer& server, const QString& flag) {

@@ -116,6 +116,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != window && w->isVisible()) w->close();
         program.reset();
+        livetest::endOfRun(server);
         hvx::modSprache::setProgrammSpracheQuelle({});
         qputenv("XDG_CONFIG_HOME", savedConfig);
         hvx::setProgramDataFolder({});
@@ -360,11 +361,12 @@ TEST_F(LiveUpdateWindow, LogoOnlyOrderOfAWordMarkConfirmsAndChargesNothing) {
         if (!c.offered) {
             EXPECT_EQ(logoText, noLogo) << "the row says why";
         }
-        // Nothing confirmed, nothing charged, nothing written; a refused delivery's order is
-        // cancelled (one the user declined in the dialog was never delivered).
+        // Nothing confirmed, nothing charged, nothing written; the order is cancelled: a
+        // refused delivery's, and one the user declined in the dialog (never delivered).
         EXPECT_EQ(sent("CONFIRM"), 0);
         EXPECT_FALSE(testsupport::readAll(recordFile).contains("CONFIRM"));
-        EXPECT_EQ(livetest::recordedLines(recordFile, "CANCEL").size(), c.offered ? 1 : 0);
+        EXPECT_EQ(livetest::recordedLines(recordFile, "CANCEL").size(), 1);
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
         EXPECT_EQ(server->credit(), QStringLiteral("250,00"));
         EXPECT_EQ((QList<QByteArray>{m.StringFix(first) + m.ImageData(first), m.StringFix(second) + m.ImageData(second)}),
                   before);
@@ -466,7 +468,9 @@ TEST_F(LiveUpdateWindow, LogoOrderOfAMixedListIsForTheMarksThatCanHaveALogo) {
             if (r.value("CONFIRM") == "TRUE") {
                 EXPECT_EQ(r.value("PRICE"), "0,20");
             }
-        EXPECT_TRUE(livetest::recordedLines(recordFile, "CANCEL").isEmpty());
+        // The count of all marks, an offer not taken, is cancelled; the logo order is not.
+        const QStringList cancelled = livetest::recordedLines(recordFile, "CANCEL");
+        EXPECT_EQ(cancelled.size(), c.withWords ? 1 : 0) << cancelled.join('\n').toStdString();
         EXPECT_NEAR(livetest::amountOf(creditBefore) - livetest::amountOf(server->credit()), 0.20, 0.001);
         // The logo is the figurative mark's; the word marks stay as they were.
         EXPECT_EQ(m.ImageData(figure), png);
@@ -477,8 +481,8 @@ TEST_F(LiveUpdateWindow, LogoOrderOfAMixedListIsForTheMarksThatCanHaveALogo) {
         EXPECT_EQ(result().OnlineRechercheAnzahl(1) - countBefore, 1);
         EXPECT_EQ(result().OnlineRechercheKosten(1) - costBefore, hvx::Currency::fromDouble(0.20));
         // The marks that can have a logo are counted and bought under an order of their own;
-        // the count of all marks stays an offer not taken, as a declined one does.
-        EXPECT_EQ(server->openOrders().size(), c.withWords ? 1 : 0) << server->openOrders().join(',').toStdString();
+        // the count of all marks, an offer not taken, ends as a declined one does: cancelled.
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
     }
 }
 

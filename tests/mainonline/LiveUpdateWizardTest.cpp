@@ -68,7 +68,9 @@ struct Wizard : ::testing::Test {
         wizardtest::fillResult(context.result, served);
     }
 
+    void TearDown() override { livetest::endOfRun(server); }
     void start() {
+        livetest::endOfRun(server);
         server = livetest::startServer(options, param);
         ASSERT_NE(server, nullptr);
     }
@@ -500,11 +502,18 @@ TEST_F(Wizard, HostileDeliveryIsRefusedWithNothingConfirmedOrWritten) {
         EXPECT_TRUE(confirmedOrders().isEmpty());
         EXPECT_EQ(server->credit(), options.credit);
         // The orders the refused download answered are cancelled: the download's own and the
-        // logo order, the last one priced (the same number when the logos came alone).
+        // logo order, the last one priced (the same number when the logos came alone). So is
+        // a logo price asked for before the server counted the logos, once the list is shown:
+        // every number the wizard drew ends cancelled, each once.
         ASSERT_FALSE(downloadRequests().isEmpty() || server->issuedOrders().isEmpty());
         QStringList answered{downloadRequests().first().value("AuftragsNr")};
         if (!answered.contains(server->issuedOrders().last())) answered << server->issuedOrders().last();
-        EXPECT_EQ(livetest::ordersWith(*server, "CANCEL"), answered);
+        const QStringList cancelled = livetest::ordersWith(*server, "CANCEL");
+        EXPECT_EQ(cancelled.mid(cancelled.size() - answered.size()), answered);
+        QStringList issued = server->issuedOrders(), sorted = cancelled;
+        issued.sort();
+        sorted.sort();
+        EXPECT_EQ(sorted, issued);
         EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << "the list line says it";
         click(w->cmdWeiter()); // Finish
         EXPECT_FALSE(w->isVisible());

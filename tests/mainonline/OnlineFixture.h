@@ -77,8 +77,14 @@ struct OnlineSearch : searchtest::SearchFixture {
     hvx::RecordingProgress bar; // the run's overall bar, from step 3 to step 4
     testsupport::TempDir local;
 
-    // The server, and the settings that point the program at it.
+    void TearDown() override {
+        livetest::endOfRun(server);
+        searchtest::SearchFixture::TearDown();
+    }
+    // The server, and the settings that point the program at it. A server still running
+    // from before ends its run first.
     void startServer() {
+        livetest::endOfRun(server);
         server = livetest::startServer(options, *param);
         ASSERT_NE(server, nullptr);
         param->setKontocode("code&1");

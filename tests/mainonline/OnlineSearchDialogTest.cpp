@@ -382,11 +382,14 @@ TEST_F(OnlineDialog, AboveTenThousandLocalHitsTheRegisterSendsNothingToTheServer
     ASSERT_EQ(p.search().CountBestand(15), 33500);
 
     // After the local search the register's own online run did nothing: no order number,
-    // no count, no search, no confirmation; nothing paid, nothing to load.
+    // no count, no search, no confirmation; nothing paid, nothing to load. The order of the
+    // calculation run is cancelled, not left open.
     QStringList sent;
     for (const auto& r : server->requests()) sent << r.keys.join(',');
-    EXPECT_EQ(server->requests().size(), 2) << sent.join('\n').toStdString();
+    ASSERT_EQ(server->requests().size(), 3) << sent.join('\n').toStdString();
     EXPECT_EQ(pathsWith("COUNT"), QStringList{"DE;CH"}) << "the calculation run's alone";
+    EXPECT_EQ(livetest::ordersWith(*server, "CANCEL"), server->issuedOrders());
+    EXPECT_TRUE(server->endOfRun().isEmpty());
     EXPECT_TRUE(pathsWith("LIST").isEmpty());
     EXPECT_TRUE(pathsWith("CONFIRM").isEmpty());
     EXPECT_NEAR(credit(), 250.0, 0.001);

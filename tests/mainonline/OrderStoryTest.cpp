@@ -3,15 +3,15 @@
 // logo order that brings no logo, the user's stop during a delivery before and after a
 // register was confirmed, a transfer that breaks), a watch (the user's stop during a
 // delivery, a transfer that breaks), the quick check, the update of a mark and of a
-// register list of mixed marks in each format, the live update wizard, the translation,
-// the preselection order of the main window and of the search dialog (after a paid order
-// and after a cancelled one; without an order number nothing is ordered) and the logo
-// downloads. Read on
-// vtr-liveserver's record file: per order number its counts, then a delivery of marks the
-// last count named, then one confirmation or one cancellation, never anything after a
-// cancellation nor a cancellation after a confirmation, never a step under no number or
-// under one the server did not hand out; what the server charged is what the program
-// shows.
+// register list of mixed marks in each format, the live update wizard (once, and with a
+// second price list before a cancel), the translation, the preselection order of the main
+// window and of the search dialog (after an accepted and after a declined payment; without
+// an order number nothing is ordered) and the logo downloads. Read on vtr-liveserver's
+// record file: per order number its counts, then a delivery of marks the last count named,
+// then one confirmation or one cancellation, never anything after a cancellation nor a
+// cancellation after a confirmation, never a step under no number or under one the server
+// did not hand out, and no number left open when the path is done; what the server
+// charged is what the program shows.
 
 #include "OnlineFixture.h"
 #include "UpdateFixture.h"
@@ -203,6 +203,7 @@ Outcome watch(const QString& record, const std::function<void(hvx::LiveServer&, 
         w.close();
     }
     const Outcome out{250.0 - livetest::amountOf(server->credit()), 0};
+    livetest::endOfRun(server);
     server.reset();
     f.TearDown();
     return out;
@@ -259,12 +260,11 @@ struct OrderMail {
     }
 };
 
-// The search dialog's preselection order after a similarity search whose German order was
-// paid and confirmed, or, with `cancelled`, cancelled (its delivery held none of the marks
-// counted for it); the local European register holds more marks than a search loads, so
-// the order is offered. With `numberRefused` the server refuses the order number the
-// preselection then asks for.
-Outcome dialogPreselection(const QString& record, bool cancelled, bool numberRefused) {
+// The search dialog's preselection order after a similarity search whose payment was
+// accepted, or, with `declined`, declined and the local data searched alone; the local
+// European register holds more marks than a search loads, so the order is offered. With
+// `numberRefused` the server refuses the order number the preselection then asks for.
+Outcome dialogPreselection(const QString& record, bool declined, bool numberRefused) {
     SearchRun f;
     f.SetUp();
     testsupport::TempDir big;
@@ -283,7 +283,7 @@ Outcome dialogPreselection(const QString& record, bool cancelled, bool numberRef
         mail.serve(f.options);
         f.start();
         f.server->setRecordFile(record);
-        if (cancelled) f.server->scriptFaultOn(hvx::LiveServer::Fault::NoRecords, "LIST", "DE");
+        if (declined) f.payment->answers = {{PaymentPresenter::optList, false, true}};
         OrderForm user;
         hvx::SearchOnlinePorts ports;
         ports.payment = f.payment;
@@ -297,6 +297,11 @@ Outcome dialogPreselection(const QString& record, bool cancelled, bool numberRef
         f.s->ctlSearch_ChangeBestand(f.s->mask().Bestaende());
         f.s->Step = 3;
         f.s->NextStep(2, &f.bar);
+        if (declined) {
+            // Nothing was searched: Next searches the local data alone.
+            EXPECT_TRUE(f.s->view().cmdWeiter);
+            f.s->cmdWeiter_Click();
+        }
         EXPECT_GT(f.s->search().CountBestand(45), 10000);
         EXPECT_TRUE(f.s->view().cmdVorauswahl);
         f.prompts.prompt->clear();
@@ -324,7 +329,9 @@ Outcome update(const QString& record, const std::function<void(UpdateRun&)>& arr
     f.start();
     f.server->setRecordFile(record);
     run(f);
-    return {f.charged(), f.costs()};
+    const Outcome out{f.charged(), f.costs()};
+    livetest::endOfRun(f.server);
+    return out;
 }
 
 // One figurative and two word marks of the German slot answered "Ja", all else not.
@@ -361,6 +368,31 @@ Outcome wizard(const QString& record) {
     wizardtest::click(w->chkBezahlen());
     wizardtest::click(w->cmdWeiter());
     wizardtest::click(w->cmdWeiter()); // Finish
+    hvx::clsResult& r = f.context->result;
+    const Outcome out{250.0 - f.credit(), r.OnlineRechercheKosten(1).toDouble() + r.OnlineLogosKosten(1).toDouble()};
+    w.reset();
+    f.TearDown();
+    return out;
+}
+
+// The wizard over list 1 at the mark L1B15M3, data and logos: the price list, Back, the
+// price list again, then Cancel.
+Outcome wizardQuotedTwice(const QString& record) {
+    SearchRun f;
+    f.SetUp();
+    f.start();
+    f.server->setRecordFile(record);
+    QHash<QString, wizardtest::Mark> served;
+    const std::shared_ptr<const hvx::clsBestaende> catalogue(&hvx::clsResult::Bestaende(), [](const hvx::clsBestaende*) {});
+    wizardtest::readServed(catalogue, served);
+    f.context->result.Init();
+    wizardtest::fillResult(f.context->result, served);
+    auto w = wizardtest::open(*f.context, "L1B15M3");
+    wizardtest::click(w->cmdWeiter());
+    wizardtest::click(w->cmdZurueck());
+    wizardtest::click(w->cmdWeiter());
+    wizardtest::click(w->cmdCancel());
+    EXPECT_FALSE(w->isVisible());
     hvx::clsResult& r = f.context->result;
     const Outcome out{250.0 - f.credit(), r.OnlineRechercheKosten(1).toDouble() + r.OnlineLogosKosten(1).toDouble()};
     w.reset();
@@ -507,18 +539,24 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
              });
          },
          {"A: COUNT DELIVERY CANCEL"}, false},
+        // The offer the user did not take is cancelled once the update is done.
         {"register update of a mixed list, list", [](const QString& f) { return registerUpdate(f, PaymentPresenter::optList); },
-         {"A: COUNT DELIVERY CONFIRM", "B: COUNT"}, true},
+         {"A: COUNT DELIVERY CONFIRM", "B: COUNT CANCEL"}, true},
         {"register update of a mixed list, short", [](const QString& f) { return registerUpdate(f, PaymentPresenter::optShort); },
-         {"A: COUNT DELIVERY CONFIRM", "B: COUNT"}, true},
+         {"A: COUNT DELIVERY CONFIRM", "B: COUNT CANCEL"}, true},
         {"register update of a mixed list, full", [](const QString& f) { return registerUpdate(f, PaymentPresenter::optFull); },
-         {"A: COUNT DELIVERY CONFIRM", "B: COUNT"}, true},
+         {"A: COUNT DELIVERY CONFIRM", "B: COUNT CANCEL"}, true},
         {"register update of a mixed list, logo", [](const QString& f) { return registerUpdate(f, PaymentPresenter::optLogo); },
-         {"A: COUNT", "B: COUNT DELIVERY CONFIRM"}, true},
+         {"A: COUNT CANCEL", "B: COUNT DELIVERY CONFIRM"}, true},
         // The wizard asks the logo price twice: the first number only carries the server's
-        // logo count (B), the second is the logo order (C), whose logos come with the data
-        // download under A and which is confirmed under its own number at its quoted price.
-        {"wizard, data and logos", wizard, {"A: DELIVERY CONFIRM", "B: COUNT", "C: CONFIRM"}, true},
+        // logo count (B) and is cancelled once the second is quoted, the second is the logo
+        // order (C), whose logos come with the data download under A and which is confirmed
+        // under its own number at its quoted price.
+        {"wizard, data and logos", wizard, {"A: DELIVERY CONFIRM", "B: COUNT CANCEL", "C: CONFIRM"}, true},
+        // A second price list voids the first: its three numbers end before the new ones are
+        // drawn, and those of the second end with the wizard the user cancels.
+        {"wizard, the price list twice, then cancelled", wizardQuotedTwice,
+         {"A: CANCEL", "B: COUNT CANCEL", "C: CANCEL", "D: CANCEL", "E: COUNT CANCEL", "F: CANCEL"}, false},
         {"translation",
          [](const QString& f) {
              return update(f, {}, [](UpdateRun& u) {
@@ -529,16 +567,19 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
          {"A: DELIVERY DELIVERY DELIVERY CONFIRM"}, false},
         {"preselection", [](const QString& f) { return preselection(f); }, {"A: DELIVERY CONFIRM"}, true},
         {"preselection, the order number refused", [](const QString& f) { return preselection(f, true); }, {}, false},
-        {"search dialog's preselection after a cancelled order",
-         [](const QString& f) { return dialogPreselection(f, true, false); },
-         {"A: COUNT COUNT DELIVERY CANCEL", "B: DELIVERY CONFIRM"}, true},
-        {"search dialog's preselection after a cancelled order, the fresh number refused",
-         [](const QString& f) { return dialogPreselection(f, true, true); }, {"A: COUNT COUNT DELIVERY CANCEL"}, false},
-        // The preselection goes under the number of the paid order and is charged its own
-        // price, not that order's once more.
-        {"search dialog's preselection after a paid order",
-         [](const QString& f) { return dialogPreselection(f, false, false); },
-         {"A: COUNT COUNT DELIVERY CONFIRM DELIVERY CONFIRM"}, true},
+        // The preselection is offered when the local hits are too many to load. The order of
+        // a payment the user declined is cancelled (A) before the local data are searched
+        // alone; so is that of an accepted payment, as the run stops at the limit before any
+        // register's online part is bought. Either way the preselection goes under a number
+        // of its own and is charged its own price.
+        {"search dialog's preselection after a declined payment",
+         [](const QString& f) { return dialogPreselection(f, true, false); }, {"A: COUNT CANCEL", "B: DELIVERY CONFIRM"},
+         true},
+        {"search dialog's preselection after a declined payment, the fresh number refused",
+         [](const QString& f) { return dialogPreselection(f, true, true); }, {"A: COUNT CANCEL"}, false},
+        {"search dialog's preselection after a payment for a run over the limit",
+         [](const QString& f) { return dialogPreselection(f, false, false); }, {"A: COUNT CANCEL", "B: DELIVERY CONFIRM"},
+         true},
         {"logo downloads", logos, {"A: DELIVERY CONFIRM"}, true},
     };
     testsupport::TempDir records;

@@ -94,6 +94,7 @@ struct PreselectionSearch : searchtest::SearchFixture {
         ASSERT_NE(server, nullptr);
     }
     void TearDown() override {
+        livetest::endOfRun(server);
         qputenv("TMPDIR", savedTmp);
         SearchFixture::TearDown();
     }

@@ -93,6 +93,7 @@ protected:
     }
     void TearDown() override {
         RunningProgram::TearDown();
+        livetest::endOfRun(server);
         qputenv("TMPDIR", savedTmp);
     }
 

@@ -119,8 +119,11 @@ public:
         };
         context.result.BuildTree(tree, "DE");
     }
-    // Starts the server with the options as they are now.
+    void TearDown() override { livetest::endOfRun(server); }
+    // Starts the server with the options as they are now; one still running from before
+    // ends its run first.
     void start() {
+        livetest::endOfRun(server);
         server = livetest::startServer(options, param);
         ASSERT_NE(server, nullptr);
     }

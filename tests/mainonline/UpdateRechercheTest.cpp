@@ -157,7 +157,7 @@ TEST_F(UpdateFixture, DirectModeWithoutOrderNumberStopsAndReports) {
 // The messages of the update of hits are German in both program languages, the register
 // named in the program's; after the heading of a failed request the client says in the
 // program language what went wrong. A delivery whose mark has gone is not confirmed but
-// cancelled.
+// cancelled, and so is an order for which the server has no update.
 TEST_F(UpdateFixture, MessagesAreGermanInBothLanguages) {
     struct Case {
         const char* name;
@@ -173,7 +173,7 @@ TEST_F(UpdateFixture, MessagesAreGermanInBothLanguages) {
              f.slot(15).setId(1, "DE0000000000");
              return upd::UpdateMarke(f.u, 1, 15, 1, false);
          },
-         whole("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."), none},
+         whole("Zur Zeit steht keine Aktualisierung für diese Marke zur Verfügung."), none, 1},
         {"no update for the register",
          [](UpdateFixture& f) {
              f.slot(45).setAntwort(1, hvx::hvx_antwort_Ja);
@@ -185,7 +185,7 @@ TEST_F(UpdateFixture, MessagesAreGermanInBothLanguages) {
              const QString name = language == "DE" ? cat.DeutschFromISO("EU") : cat.EnglischFromISO("EU");
              return "Zur Zeit steht keine Aktualisierung für den Bestand \"" + name + "\" zur Verfügung.";
          },
-         none},
+         none, 1},
         {"the mark has gone meanwhile",
          [](UpdateFixture& f) {
              f.payment.answers = {{PaymentPresenter::optFull, false, [&f] { f.slot(15).setId(1, "gone"); }}};

@@ -6,8 +6,12 @@
 #include "LiveServerFixture.h"
 #include "LiveServerStory.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 
+using hvx::LiveServer;
 using hvx::OrderEvent;
 using hvx::OrderStories;
 
@@ -238,4 +242,167 @@ TEST_F(StoryServer, ASearchTheServerCannotRunIsRecordedAsAStepOfItsNumber) {
     ASSERT_TRUE(issued->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 2, true));
     EXPECT_TRUE(issued->SetSuccess(order, false, QString()));
     EXPECT_EQ(server->protocolFaults().size(), 2) << server->protocolFaults().join(" | ").toStdString();
+}
+
+// Every order number ends: once the program's run is over, a number handed out and heard
+// by the client that neither a confirmation nor a cancellation closed is told as a
+// protocol fault, once. One the client never heard (its reply broke off) is nobody's to close.
+TEST(LiveServerStory, EveryNumberHandedOutEndsWithAConfirmationOrACancellation) {
+    OrderStories stories;
+    const QStringList a{"A"};
+    const std::vector<OrderEvent> events = {
+        issue("1"),
+        under(count(a), "1"),
+        issue("2"),
+        under(count(a), "2"),
+        under(step(OrderEvent::Cancel), "2"),
+        issue("3"),
+        under(count(a), "3"),
+        under(delivery(a), "3"),
+        under(step(OrderEvent::Confirm, "0,30"), "3"),
+        issue("4"),         // never heard
+        issue("5", "1,00"), // a quote, never used
+    };
+    for (const OrderEvent& e : events) {
+        ASSERT_TRUE(stories.check(e).isEmpty()) << stories.check(e).toStdString();
+        stories.apply(e);
+    }
+    for (const char* nr : {"1", "2", "3", "5"})
+        stories.heard(nr);
+    EXPECT_EQ(stories.endOfRun(),
+              (QStringList{"order 1 left open after ISSUE COUNT: neither a CONFIRM nor a CANCEL closed it",
+                           "order 5 left open after ISSUE: neither a CONFIRM nor a CANCEL closed it"}));
+    EXPECT_TRUE(stories.endOfRun().isEmpty()) << "each number is told once";
+}
+
+// The server tells it at the end of the run, in its faults and its record file; numbers
+// whose reply never reached the client whole are not told.
+TEST_F(StoryServer, TheEndOfTheRunTellsEachOrderNumberLeftOpen) {
+    server->setExpectProtocolFaults(true);
+    const QString record = logoDir.filePath("record.txt");
+    server->setRecordFile(record);
+    const auto drawn = [this](LiveServer::Fault* fault) {
+        if (fault) server->scriptFault(*fault);
+        auto lu = client();
+        lu->GetAuftragsNr(QString());
+        return lu;
+    };
+    // Closed: cancelled, and counted, delivered and confirmed.
+    auto cancelled = drawn(nullptr);
+    ASSERT_TRUE(cancelled->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+    cancelled->CancelOrder(cancelled->AuftragsNr());
+    auto bought = drawn(nullptr);
+    ASSERT_TRUE(bought->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+    ASSERT_TRUE(bought->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 2, true));
+    ASSERT_TRUE(bought->SetSuccess(bought->AuftragsNr(), false, QString()));
+    // Never the client's: a reply cut off, one that answers another request.
+    for (LiveServer::Fault f : {LiveServer::Fault::CloseMidBody, LiveServer::Fault::WrongNumber}) {
+        auto lost = drawn(&f);
+        EXPECT_TRUE(lost->AuftragsNr().isEmpty());
+    }
+    // Left open: counted, and nothing after.
+    auto open = drawn(nullptr);
+    const QString left = open->AuftragsNr();
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_TRUE(open->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+    ASSERT_EQ(server->issuedOrders().size(), 5);
+
+    const QString why =
+        "order " + left + " left open after ISSUE COUNT: neither a CONFIRM nor a CANCEL closed it";
+    EXPECT_EQ(server->endOfRun(), QStringList{why});
+    EXPECT_EQ(server->protocolFaults(), QStringList{why});
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray last = f.readAll().trimmed().split('\n').last();
+    EXPECT_EQ(last, "(end of run)\t\tN=" + left.toUtf8() + "\tSTEP=\tIDS=\tPROTOCOL-FAULT=" + why.toUtf8());
+    EXPECT_TRUE(server->endOfRun().isEmpty()) << "each number is told once";
+}
+
+// The client ends the orders it drew: its owner calls EndOrders when its work is done.
+// Every number it drew (order-number and price requests) that nothing closed is cancelled,
+// but those the caller keeps; a confirmed or cancelled one is not touched, nor one whose
+// confirmation broke off unanswered (the vendor may have taken it), nor one handed in.
+TEST_F(StoryServer, TheClientCancelsEachOrderItDrewThatNothingClosed) {
+    const QString record = logoDir.filePath("record.txt");
+    server->setRecordFile(record);
+    auto lu = client();
+    ASSERT_TRUE(lu->GetAuftragsNr(QString()));
+    const QString counted = lu->AuftragsNr();
+    ASSERT_TRUE(lu->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+    QString klassen;
+    ASSERT_TRUE(lu->GetPriceInfo(1, "Liste", "DE", klassen, QString()));
+    const QString quoted = lu->AuftragsNr();
+    ASSERT_TRUE(lu->GetPriceInfoLogo("DE=1"));
+    const QString kept = lu->AuftragsNr();
+    ASSERT_TRUE(lu->GetAuftragsNr(QString()));
+    const QString confirmed = lu->AuftragsNr();
+    ASSERT_TRUE(lu->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+    ASSERT_TRUE(lu->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 2, true));
+    ASSERT_TRUE(lu->SetSuccess(confirmed, false, QString()));
+    // A confirmation the server takes while its answer breaks off.
+    ASSERT_TRUE(lu->GetAuftragsNr(QString()));
+    const QString unanswered = lu->AuftragsNr();
+    ASSERT_TRUE(lu->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+    ASSERT_TRUE(lu->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 2, true));
+    server->scriptFault(LiveServer::Fault::CloseMidBody);
+    EXPECT_FALSE(lu->SetSuccess(unanswered, false, QString()));
+    ASSERT_TRUE(lu->GetAuftragsNr("999")); // handed in: not this client's to end
+    EXPECT_EQ(lu->OpenOrders(), (QStringList{counted, quoted, kept}));
+
+    const qsizetype before = server->requests().size();
+    lu->EndOrders({kept});
+    QStringList cancels;
+    for (const auto& r : server->requests())
+        if (r.value("CANCEL") == "TRUE") cancels << r.value("AuftragsNr");
+    EXPECT_EQ(cancels, (QStringList{counted, quoted}));
+    EXPECT_EQ(server->requests().size(), before + 2);
+    EXPECT_EQ(lu->OpenOrders(), QStringList{kept});
+    EXPECT_EQ(lu->AuftragsNr(), "999") << "the number in hand stays";
+    lu->EndOrders();
+    EXPECT_TRUE(lu->OpenOrders().isEmpty());
+    EXPECT_TRUE(server->endOfRun().isEmpty()) << server->protocolFaults().join('\n').toStdString();
+}
+
+// vtr-liveserver stopped (SIGTERM, as Ctrl+C sends SIGINT) tells the end of the program's
+// run: each order number left open is a protocol fault on standard error and in its record
+// file, and the count of them closes its output.
+TEST_F(StoryServer, TheStoppedProgramTellsTheOrderNumbersLeftOpen) {
+    for (const bool leaveOpen : {true, false}) {
+        SCOPED_TRACE(leaveOpen ? "one order left open" : "every order closed");
+        const QString record = logoDir.filePath(leaveOpen ? "open.txt" : "closed.txt");
+        QProcess program;
+        const auto end = qScopeGuard([&] {
+            if (program.state() != QProcess::NotRunning) program.kill(), program.waitForFinished(3000);
+        });
+        program.start(QStringLiteral(VTR_LIVESERVER_PROGRAM),
+                      {"--edition", sampleFolder(), "--record", record});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QDeadlineTimer deadline(30000);
+        while (!program.canReadLine() && program.state() == QProcess::Running && !deadline.hasExpired())
+            program.waitForReadyRead(50);
+        const QString url = QString::fromUtf8(program.readLine()).trimmed();
+        ASSERT_TRUE(url.startsWith("https://127.0.0.1:")) << url.toStdString();
+        settings.hvxserver = url;
+        auto lu = client();
+        ASSERT_TRUE(lu->GetAuftragsNr(QString())) << lu->ErrorDescription().toStdString();
+        const QString nr = lu->AuftragsNr();
+        ASSERT_TRUE(lu->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
+        if (!leaveOpen) lu->EndOrders();
+
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        const QString why =
+            "order " + nr + " left open after ISSUE COUNT: neither a CONFIRM nor a CANCEL closed it";
+        EXPECT_EQ(err.contains("vtr-liveserver: protocol fault: " + why), leaveOpen) << err.toStdString();
+        EXPECT_TRUE(err.trimmed().endsWith(
+            QString("vtr-liveserver: %1 order number(s) left open at the end of the run")
+                .arg(leaveOpen ? 1 : 0)))
+            << err.toStdString();
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().contains(("PROTOCOL-FAULT=" + why).toUtf8()), leaveOpen);
+    }
 }

@@ -58,6 +58,21 @@ QString LiveServer::Request::value(const QString& key) const {
     return i < 0 ? QString() : values.at(i);
 }
 
+QStringList LiveServer::endOfRun() {
+    const QStringList open = m_stories.endOfRun();
+    for (const QString& why : open) {
+        m_protocolFaults << why;
+        if (!m_expectFaults && faultObserver()) faultObserver()(why);
+        if (m_recordFile.isEmpty()) continue;
+        QFile f(m_recordFile);
+        const QString nr = why.section(u' ', 1, 1);
+        const QString line = QStringLiteral("(end of run)\t\tN=") + nr +
+                             QStringLiteral("\tSTEP=\tIDS=\tPROTOCOL-FAULT=") + why;
+        if (f.open(QIODevice::Append)) f.write((line + u'\n').toUtf8());
+    }
+    return open;
+}
+
 QStringList LiveServer::openOrders() const {
     QStringList open = m_issued;
     for (const Request& r : m_requests) {
@@ -287,18 +302,23 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
         case Fault::CloseMidBody: break;
         }
     }
+    // The number a reply hands out is the client's once the whole reply has gone to it,
+    // unless the reply no longer answers the request (the client then refuses it).
+    const bool refusedByClient =
+        fault && hasNumber && (fault->fault == Fault::WrongNumber || fault->fault == Fault::MissingNumber);
+    const QString issued = m_event.kind == OrderEvent::Issue && !refusedByClient ? m_event.nr : QString();
     if (fault && fault->fault == Fault::Delay) {
         QPointer<QSslSocket> guard(socket);
         const Scripted f = *fault;
-        QTimer::singleShot(fault->delayMs, this, [this, guard, reply, f] {
-            if (guard) send(guard, reply, &f);
+        QTimer::singleShot(fault->delayMs, this, [this, guard, reply, f, issued] {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState) send(guard, reply, &f, issued);
         });
         return;
     }
-    send(socket, reply, fault ? &*fault : nullptr);
+    send(socket, reply, fault ? &*fault : nullptr, issued);
 }
 
-void LiveServer::send(QSslSocket* socket, const Reply& reply, const Scripted* fault) {
+void LiveServer::send(QSslSocket* socket, const Reply& reply, const Scripted* fault, const QString& issued) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
                       "\r\nContent-Type: text/plain; charset=windows-1252\r\nConnection: close\r\nContent-Length: " +
                       QByteArray::number(reply.body.size()) + "\r\n";
@@ -315,6 +335,8 @@ void LiveServer::send(QSslSocket* socket, const Reply& reply, const Scripted* fa
     }
     socket->write(head + reply.body);
     socket->disconnectFromHost();
+    if (!issued.isEmpty() && reply.status == 200 && reply.body.contains(issued.toLatin1()))
+        m_stories.heard(issued);
 }
 
 } // namespace hvx

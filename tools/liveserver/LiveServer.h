@@ -150,6 +150,14 @@ public:
     static void setProtocolFaultObserver(std::function<void(const QString&)> observer);
     // A server whose requests break the story on purpose (a test of the story itself).
     void setExpectProtocolFaults(bool on) { m_expectFaults = on; }
+    // The program's run is over (the server shuts down, or a test's program is done): every
+    // order number still open, handed out to the client and closed by neither a confirmation
+    // nor a cancellation, is a protocol fault, recorded as those of the requests are (the
+    // list, the observer, a line of the record file naming the number). Returns them; each
+    // number is told once. A number counts as handed out once a whole reply carrying it has
+    // been written to the client: one whose reply broke off, never went or no longer
+    // answered its request is no client's to close.
+    QStringList endOfRun();
     // The program update on offer: the page the check answers and the archive a download gets.
     void setUpdate(const QString& page, const QByteArray& archive) {
         m_options.updatePage = page;
@@ -178,7 +186,8 @@ private:
     Reply answer(const Request& r, bool& hasNumber, bool& compressed);
     // The program update check and download (LiveServerUpdate.cpp); false for other requests.
     bool answerUpdate(const Request& r, const QByteArray& head, Reply& reply, bool& compressed) const;
-    void send(QSslSocket* socket, const Reply& reply, const Scripted* fault);
+    // `issued`: the order number the reply hands out (blank: none).
+    void send(QSslSocket* socket, const Reply& reply, const Scripted* fault, const QString& issued);
 
     LiveServerOptions m_options;
     std::unique_ptr<QSslServer> m_server;

@@ -102,6 +102,8 @@ void OrderStories::apply(const OrderEvent& e) {
         s.logoOrder = e.logos;
         s.logosOutAtIssue = m_logoDeliveries;
         s.last = lastOf(e);
+        s.steps << stepName(e.kind);
+        if (!m_stories.contains(e.nr)) m_handedOut << e.nr;
         m_stories.insert(e.nr, s);
         return;
     }
@@ -146,6 +148,23 @@ void OrderStories::apply(const OrderEvent& e) {
     default: break;
     }
     s.last = lastOf(e);
+    s.steps << stepName(e.kind);
+}
+
+void OrderStories::heard(const QString& nr) {
+    if (const auto it = m_stories.find(nr); it != m_stories.end()) it->heard = true;
+}
+
+QStringList OrderStories::endOfRun() {
+    QStringList out;
+    for (const QString& nr : std::as_const(m_handedOut)) {
+        Story& s = m_stories[nr];
+        if (s.cancelled || s.confirms > 0 || !s.heard || s.told) continue;
+        s.told = true;
+        out << QStringLiteral("order %1 left open after %2: neither a CONFIRM nor a CANCEL closed it")
+                   .arg(nr, s.steps.join(u' '));
+    }
+    return out;
 }
 
 } // namespace hvx

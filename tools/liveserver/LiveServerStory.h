@@ -46,6 +46,13 @@ public:
     void apply(const OrderEvent& e);
     // "COUNT", "DELIVERY", ... as the record file names the steps.
     static QString stepName(OrderEvent::Kind kind);
+    // The reply that hands out `nr` reached the client whole: the number is the client's to
+    // close. Until then no client holds it (the reply broke off, or never went).
+    void heard(const QString& nr);
+    // The program's run is over: why each number still open breaks its story (handed out
+    // and heard, then closed by neither a confirmation nor a cancellation), in the order the
+    // numbers were handed out. Each is told once.
+    QStringList endOfRun();
 
 private:
     struct Story {
@@ -63,8 +70,11 @@ private:
         bool logoOrder = false;
         int logosOutAtIssue = 0; // deliveries of logos before the number was handed out
         QString last; // kind and part of the last request
+        QStringList steps; // the story told so far, as the record file names the steps
+        bool heard = false, told = false;
     };
     QHash<QString, Story> m_stories;
+    QStringList m_handedOut;  // the numbers in the order they were handed out
     int m_logoDeliveries = 0; // under any number
 };
 

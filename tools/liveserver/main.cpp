@@ -4,14 +4,32 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// SIGINT and SIGTERM end the event loop through a socket pair: the handler only writes.
+int g_stop[2] = {-1, -1};
+
+void onStopSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_stop[0], &c, 1);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vtr-liveserver"));
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Answers the live update protocol over TLS on 127.0.0.1 from a data edition."));
+    p.setApplicationDescription(
+        QStringLiteral("Answers the live update protocol over TLS on 127.0.0.1 from a data edition.\n"
+                       "Stopped (SIGINT, SIGTERM), it reports every order number left open."));
     p.addHelpOption();
     const QString certs = QStringLiteral(VTR_LIVESERVER_CERTS);
     QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Folder of the data edition."), QStringLiteral("dir"));
@@ -157,5 +175,17 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", qPrintable(server.baseUrl(QStringLiteral("/live"))));
     std::fflush(stdout);
-    return app.exec();
+    // Stopped (Ctrl+C, kill), the server tells the end of the program's run: every order
+    // number still open is a protocol fault, on standard error and in the record file.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stop) == 0) {
+        auto* stop = new QSocketNotifier(g_stop[1], QSocketNotifier::Read, &app);
+        QObject::connect(stop, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+    }
+    const int status = app.exec();
+    const QStringList open = server.endOfRun();
+    std::fprintf(stderr, "vtr-liveserver: %lld order number(s) left open at the end of the run\n",
+                 static_cast<long long>(open.size()));
+    return status;
 }
