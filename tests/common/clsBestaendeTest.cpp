@@ -6,7 +6,6 @@
 #include "support/TestSupport.h"
 #include "tests/support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -70,7 +69,7 @@ TEST_F(BestaendeTest, AHugeCatalogueLoadsUpToTheCapInOnePass) {
         text.reserve(qsizetype(c.lines) * 16);
         for (int i = 0; i < c.lines; ++i) text += QStringLiteral("1|C%1|a|b\r\n").arg(i);
         clsBestaende big;
-        QElapsedTimer timer;
+        testsupport::WorkTimer timer;
         timer.start();
         EXPECT_EQ(big.LoadString(text), c.count);
         const qint64 ms = timer.elapsed();

@@ -8,7 +8,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -237,7 +236,7 @@ TEST_F(FormateDatei, ManySectionsLoadWithoutAHang) {
         ASSERT_LT(bytes.size(), ProfileFile::MaxFileSize);
         writeAll(pfad(), bytes);
         clsFormate f;
-        QElapsedTimer timer;
+        testsupport::WorkTimer timer;
         timer.start();
         ASSERT_TRUE(f.Load(pfad()));
         const qint64 ms = timer.elapsed();
@@ -284,7 +283,7 @@ TEST_F(FormateDatei, ManyFormatsWithoutTheExportFormatStartWithoutAHang) {
         ASSERT_LT(bytes.size(), ProfileFile::MaxFileSize);
         writeAll(pfad(), bytes);
         clsFormate f;
-        QElapsedTimer timer;
+        testsupport::WorkTimer timer;
         timer.start();
         ModMain::LadeFormate(f, pfad(), DE);
         const qint64 ms = timer.elapsed();
@@ -304,7 +303,7 @@ TEST_F(FormateDatei, ManyFormatsWithoutTheExportFormatStartWithoutAHang) {
                                    QByteArray::number(c.fields) + "]\r\nHeaderDE=\r\n"));
         // The next start reads what this one wrote and has nothing to add.
         clsFormate next;
-        timer.restart();
+        timer.start();
         ModMain::LadeFormate(next, pfad(), DE);
         std::cout << "[          ] " << c.name << ", next start: " << timer.elapsed() << " ms\n";
         ASSERT_EQ(next.Anzahl(), c.expected + 1);

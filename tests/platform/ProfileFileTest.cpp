@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -240,7 +239,7 @@ TEST(ProfileFileLayouts, ManySectionsAreLookedUpWithoutScanningTheFile) {
     const QString path = dir.file(QStringLiteral("Formate.ini"));
     writeAll(path, bytes);
 
-    QElapsedTimer timer;
+    testsupport::WorkTimer timer;
     timer.start();
     ProfileFile p(path);
     ASSERT_EQ(p.load(), ProfileFile::LoadResult::Loaded);
@@ -541,7 +540,7 @@ TEST(ProfileFileLayouts, ManyWritesInOneUpdateTakeOnePass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeAll(path, c.before);
-        QElapsedTimer timer;
+        testsupport::WorkTimer timer;
         timer.start();
         ASSERT_TRUE(updateProfileFile(path, c.edit));
         const qint64 ms = timer.elapsed();

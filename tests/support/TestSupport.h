@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace testsupport {
@@ -25,6 +26,24 @@ inline constexpr bool kSanitized = false;
 // A bound on a run time that only a hang exceeds, in ms. A sanitized build runs several
 // times slower, so it gets a wider one.
 constexpr qint64 hangBound(qint64 ms) { return kSanitized ? 5 * ms : ms; }
+
+// The processor time the calling thread spent since start(), in ms: what a test that looks
+// for work growing out of bounds (a quadratic scan, a reindex per write) measures. Unlike
+// the wall clock it does not count the time the thread waits for a processor while other
+// suites run beside it.
+class WorkTimer {
+public:
+    void start() { m_start = now(); }
+    qint64 elapsed() const { return (now() - m_start) / 1000000; }
+
+private:
+    static qint64 now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    qint64 m_start = now();
+};
 
 // A fresh folder that is removed when the object dies. Its path has no trailing slash.
 class TempDir {
