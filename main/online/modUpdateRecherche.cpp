@@ -113,6 +113,11 @@ QString feld(const QByteArray& var, const QByteArray& fix, qint32 nr) {
     return modVolltext::FeldWert(mq::uncompressOrSame(var), fix, nr);
 }
 
+// A request of the order failed, timed out or was stopped: the order is given up at the
+// vendor rather than left open. One this client confirmed or cancelled already is not
+// told again.
+void aufgeben(clsLiveUpdate& lu) { lu.CancelOrder(lu.AuftragsNr()); }
+
 // The order's mark (or its list) went while the window waited: the delivery has nowhere to
 // go, so its order is given up rather than confirmed.
 void hitGone(clsLiveUpdate& lu) {
@@ -288,7 +293,10 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
         }
     }
     s.sanduhr(false);
-    if (!ok) verbindungsfehler(*lu, u.context.param.PgmSprache());
+    if (!ok) {
+        aufgeben(*lu);
+        verbindungsfehler(*lu, u.context.param.PgmSprache());
+    }
     return ok;
 }
 
@@ -411,7 +419,10 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
             r.setGeaendert(true);
         }
     }
-    if (!ok) verbindungsfehler(*lu, u.context.param.PgmSprache());
+    if (!ok) {
+        aufgeben(*lu);
+        verbindungsfehler(*lu, u.context.param.PgmSprache());
+    }
     s.sanduhr(false);
     if (u.progress) u.progress->setValue(0);
     return ok;
@@ -426,7 +437,8 @@ bool DownloadVollformat(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, QString
     const bool ok = lu->GetTrademark(id);
     if (!ok) {
         s.sanduhr(false);
-        const QString reason = lu->ErrorDescription();
+        // One the user stopped needs no telling, as a broken one told by the monitor does not.
+        const QString reason = lu->monitor().bAbbruch ? QString() : lu->ErrorDescription();
         if (error) *error = reason;
         else if (!reason.isEmpty())
             errorPrompt().ask(Titel(), QStringLiteral("Es ist ein Fehler aufgetreten!") + kCrLf + kCrLf + reason,
@@ -479,6 +491,9 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
     Sitzung s(u);
     s.sanduhr(true);
     const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
+    // The user waits for the translation: its order number and confirmation wait no longer
+    // than one of its lines.
+    lu->setLongestWait(clsLiveUpdate::kTranslateWait);
     bool ok = lu->GetAuftragsNr(QString());
     QString uebersetzung;
     // Every line is paid for: the run stops at the first line that fails, and a run with a
@@ -515,8 +530,10 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
         r.setGeaendert(true);
         return true;
     }
-    // A translation the client refused is given up at the vendor, as a refused delivery is.
+    // A translation the client refused is given up at the vendor, as a refused delivery is,
+    // and so is one that failed, timed out or was stopped.
     if (lu->Refused()) lu->RefuseDelivery({lu->AuftragsNr()});
+    else aufgeben(*lu);
     s.sanduhr(false);
     verbindungsfehler(*lu, u.context.param.PgmSprache());
     return true;
