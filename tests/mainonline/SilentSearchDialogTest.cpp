@@ -39,7 +39,7 @@ struct SilentSearchDialog : OnlineDialog {
             held = true;
             context->transfer->bAbbruch = true; // lets the request go: the test ends either way
         });
-        guard.start(20000);
+        guard.start(15000);
         if (meanwhile) {
             user.setInterval(10);
             QObject::connect(&user, &QTimer::timeout, meanwhile);
@@ -66,15 +66,19 @@ struct SilentSearchDialog : OnlineDialog {
     double extra = 0;
 };
 
-// The count of the calculation run never comes: the run ends at the time-out, every
-// online row says so, and the local hits can still be taken over.
-TEST_F(SilentSearchDialog, ACountThatNeverComesEndsAtTheTimeOut) {
+// The calculation run's order number or count never comes: the run ends at the time-out,
+// every online row says so, and the local hits can still be taken over.
+TEST_F(SilentSearchDialog, AnAnswerThatNeverComesEndsAtTheTimeOut) {
     openOnTestClock();
     ASSERT_FALSE(HasFatalFailure());
-    for (Fault fault : {Fault::Silent, Fault::SilentReply, Fault::StallMidBody}) {
-        SCOPED_TRACE(int(fault));
+    const struct {
+        Fault fault;
+        int skip;
+    } rounds[] = {{Fault::Silent, 0}, {Fault::SilentReply, 1}, {Fault::StallMidBody, 1}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(int(round.fault));
         server->clearRequests();
-        server->scriptFault(fault, 0, 1); // the order number comes, its count does not
+        server->scriptFault(round.fault, 0, round.skip); // the order number, or its count
         const double start = context->transfer->now();
         EXPECT_TRUE(run()) << "the run held the dialog past its time-out";
         const double waited = context->transfer->now() - start;
