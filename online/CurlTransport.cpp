@@ -75,6 +75,36 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
            a.port(443) == b.port(443);
 }
 
+// Runs the transfer of `h`, looking at `interrupt` at least every tenth of a second, in
+// every phase: libcurl calls its progress function only about once a second while a
+// connection is quiet, which would keep a stopped request (and the window) waiting.
+CURLcode perform(CURL* h, const std::atomic<bool>& interrupt) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, h);
+    CURLcode rc = CURLE_OK;
+    for (int running = 1;;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_RECV_ERROR;
+            break;
+        }
+        if (!running) {
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) rc = msg->data.result;
+            break;
+        }
+        if (interrupt.load()) {
+            rc = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    curl_multi_remove_handle(multi, h);
+    curl_multi_cleanup(multi);
+    return rc;
+}
+
 class CurlTransport : public HttpTransport {
 public:
     HttpResult exchange(const HttpRequest& request, HttpEvents& events, const std::atomic<bool>& interrupt) override;
@@ -96,9 +126,10 @@ void CurlTransport::configure(CURL* h, const HttpRequest& request, Call& call, c
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     if (!c.caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, c.caFile.toLocal8Bit().constData());
     curl_easy_setopt(h, CURLOPT_USERAGENT, c.userAgent.toUtf8().constData());
+    // Backstops only: the client's countdown interrupts first, in every phase (the
+    // connection, the proxy's tunnel and the TLS handshake included).
     const long timeout = c.timeoutSeconds > 0 ? c.timeoutSeconds : 300;
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout);
-    // A backstop only: the client's countdown interrupts first.
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout + 5);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, timeout + 5);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(c.maxReply));
 
@@ -183,7 +214,7 @@ HttpResult CurlTransport::exchange(const HttpRequest& request, HttpEvents& event
         curl_easy_setopt(h, CURLOPT_URL, url.toEncoded().constData());
         call.statusLine.clear();
         call.body.clear();
-        rc = curl_easy_perform(h);
+        rc = perform(h, interrupt);
         long code = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
         char* location = nullptr;

@@ -12,7 +12,6 @@ struct clsLiveUpdate::SendOptions {
     bool localFile = false;   // the reply goes to the request's own buffer, not the transfer text
     int timeout = 0;          // the method's own time-out in seconds; 0: the settings'
     QString url;              // new style: where the keys are posted; blank: the base URL
-    bool countdown = false;   // the countdown runs from the start, not from the connection
     bool keepAbbruch = false; // a cancel of the request before stays visible to the caller
 };
 

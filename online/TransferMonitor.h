@@ -51,7 +51,8 @@ public:
     void Transfer(qint64 bytesTransferred, const QByteArray& text);
 
     // ---- countdown ----
-    // The running request starts now; `timerOn` starts the countdown at once (the search),
+    // The running request starts now; `timerOn` starts the countdown at once (the client's
+    // requests all do, so that a connection that never comes about times out as well),
     // otherwise it starts with a successful connection.
     void startRequest(bool timerOn);
     bool TimerEnabled() const { return m_timerOn; }

@@ -181,6 +181,7 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     TransferMonitor& mon = *m_monitor;
     Reply r;
     r.timeout = o.timeout > 0 ? o.timeout : m_settings.timeoutSeconds();
+    if (m_longestWait > 0) r.timeout = qMin(r.timeout, m_longestWait);
     if (!o.keepAbbruch) mon.bAbbruch = false;
     mon.sTransferText.clear();
     mon.bTransferProgress = o.transferProgress;
@@ -200,7 +201,11 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     request.config.timeoutSeconds = r.timeout;
 
     mon.Quiet = m_quiet;
-    mon.startRequest(o.countdown);
+    // The countdown runs from the start in every phase of the request, not from the
+    // connection: a server or proxy that takes the connection and never answers the TLS
+    // handshake or the tunnel's CONNECT ends at the time-out and at a cancel as one that
+    // never answers the request does.
+    mon.startRequest(true);
     Channel channel;
     std::atomic<bool> interrupt{false}, done{false};
     HttpResult result;

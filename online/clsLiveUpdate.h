@@ -188,7 +188,9 @@ public:
     // order this client confirmed something of stays as confirmed (what was refused since
     // is simply not confirmed), and one it cancelled is not cancelled again; neither is
     // sent then. A cancelled order is this client's order no more: its number is cleared.
+    // It waits kCancelWait seconds at most (the settings' time-out when that is shorter).
     bool CancelOrder(const QString& auftragsNr);
+    static constexpr int kCancelWait = 10;
     // True when this client confirmed something of order `auftragsNr`, or cancelled it.
     bool Confirmed(const QString& auftragsNr) const { return m_confirmed.contains(auftragsNr); }
     bool Cancelled(const QString& auftragsNr) const { return m_cancelled.contains(auftragsNr); }
@@ -217,8 +219,9 @@ public:
     bool GetTrademarkById(const QString& ids, const QString& auftragsNr, bool records, bool logos, Progress* progressBar);
     bool GetMarke(const QString& bestand, const QString& regNr, const QString& auftragsNr, Progress* progressBar);
     // A translation holding "|" or TAB (which would split the record it is stored in) is
-    // refused as RefuseReply says.
+    // refused as RefuseReply says. Waits kTranslateWait seconds at most.
     QString Translate(const QString& text);
+    static constexpr int kTranslateWait = 60;
     QByteArray GetLogo4Free(const QString& id);
     // Paid logo orders: the archive is tested, unpacked into LogoPfad and then confirmed;
     // only a confirmation the server accepted makes them succeed.
@@ -247,6 +250,11 @@ public:
     // program sends on its own, such as the credit and the program update check of the
     // start, which go on silently without a server.
     void setQuiet(bool quiet) { m_quiet = quiet; }
+
+    // No request of this client waits longer than `seconds` (0: each waits its own time-out,
+    // the settings' or the request's). For a command that promises the user an end: the
+    // translation waits no longer for its order number and confirmation than for itself.
+    void setLongestWait(int seconds) { m_longestWait = seconds; }
 
 private:
     struct Reply;
@@ -289,13 +297,15 @@ private:
     QString m_statusLine; // of the last reply
     bool m_quiet = false;
     bool m_refused = false;
+    int m_longestWait = 0;
     // The orders this client confirmed (something of) and those it cancelled; kept for the
     // client's lifetime, across Init.
     QStringList m_confirmed, m_cancelled;
     // The numbers it drew from the server, and those whose confirmation broke off unanswered.
     QStringList m_drawn, m_confirmUnanswered;
     void drew(); // the number in hand was just drawn
-    // CancelOrder waiting at most `timeoutSeconds` (0: the settings' time-out); false when
+    // CancelOrder waiting at most `timeoutSeconds` (the settings' time-out when that is
+    // shorter); false when
     // the cancellation went out and no answer came (the server was not reached).
     bool sendCancel(const QString& auftragsNr, int timeoutSeconds);
 };

@@ -158,7 +158,7 @@ QString clsLiveUpdate::Translate(const QString& text) {
                             UrlEncode(m_settings.PgmSprache) + QStringLiteral("&TRANS=") + UrlEncode(text);
     SendOptions o;
     o.transferProgress = true;
-    o.timeout = 60;
+    o.timeout = kTranslateWait;
     if (m_pump) m_pump->pump();
     const Reply r = exchange(request, o);
     const int code = liveupdate::StatusCode(r.statusLine);

@@ -89,7 +89,6 @@ bool clsLiveUpdate::Search(const QString& progName, QString suchtext, const QStr
     SendOptions o;
     o.transferProgress = true;
     o.localFile = true;
-    o.countdown = true;
     const Reply r = exchange(text, o);
     auto fail = [&](const QString& reason) {
         m_reader.setEof(true);
@@ -183,7 +182,7 @@ QString clsLiveUpdate::PreisTextFor(qint32 lieferformat) const {
 bool clsLiveUpdate::CancelSearch() { return CancelOrder(m_auftragsNr); }
 
 bool clsLiveUpdate::CancelOrder(const QString& auftragsNr) {
-    sendCancel(auftragsNr, 0);
+    sendCancel(auftragsNr, kCancelWait);
     return false;
 }
 
@@ -203,7 +202,10 @@ bool clsLiveUpdate::sendCancel(const QString& auftragsNr, int timeoutSeconds) {
     SendOptions o;
     o.transferProgress = true;
     o.keepAbbruch = true;
-    o.timeout = timeoutSeconds;
+    // A cancellation mostly follows a request that failed or was stopped: a server that
+    // let that one run into its time-out does not get a whole one more. After the user's
+    // cancel the countdown stops it at its first tick.
+    o.timeout = qMin(timeoutSeconds, m_settings.timeoutSeconds());
     // What failed before the cancel stays what the user reads: a cancel that cannot
     // reach a server that has gone says nothing new.
     const QString why = m_errorDescription;

@@ -1,5 +1,6 @@
 #include "main/mainwindow/MainOnline.h"
 
+#include "common/modSprache.h"
 #include "main/browser/ResultBrowser.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
@@ -18,6 +19,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -72,6 +74,11 @@ MainOnline::MainOnline(MainProgram& program, TreeWidgetSink& tree)
     };
     m_u.lock = [this](bool on) { lock(on); };
     m_markVendor = std::make_shared<OnlineMarkVendor>(m_u);
+    // The user's stop of the request a command waits for: the countdown interrupts it at
+    // its next tick, and the command ends as after a failure, without a box.
+    if (frmMain* window = program.window())
+        QObject::connect(window->cmdTransferCancel(), &QPushButton::clicked, window,
+                         [&ctx] { ctx.transfer->bAbbruch = true; });
 }
 
 void MainOnline::lock(bool on) {
@@ -83,6 +90,8 @@ void MainOnline::lock(bool on) {
     if (MainCommands* c = MainCommands::of(*window)) c->setLocked(on);
     window->Tree()->setEnabled(!on);
     showCountdown(on);
+    window->cmdTransferCancel()->setText(modSprache::GetText(21, 7));
+    window->cmdTransferCancel()->setVisible(on);
 }
 
 QString MainOnline::selectedKey() const { return m_tree.selectedKey(); }

@@ -28,7 +28,8 @@ QString MainProgram::checkProgUpdate() {
     struct Pump : EventPump {
         void pump() override { QCoreApplication::processEvents(); }
     };
-    clsLiveUpdate client([settings] { return settings; }, nullptr, nullptr, std::make_shared<Pump>());
+    // The program's one transfer state and countdown, as every other request of it has.
+    clsLiveUpdate client([settings] { return settings; }, nullptr, m_context.transfer, std::make_shared<Pump>());
     // Without an answer the start goes on without a message.
     client.setQuiet(true);
     return client.CheckProgUpdate();

@@ -16,10 +16,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -109,6 +111,9 @@ frmMain::frmMain(ProgramContext* context, QWidget* parent) : QMainWindow(parent)
     m_progressbar = new QProgressBar(this);
     m_progressbar->setObjectName(QStringLiteral("Progressbar"));
     m_progressbar->hide();
+    m_cmdTransferCancel = new QPushButton(this);
+    m_cmdTransferCancel->setObjectName(QStringLiteral("cmdTransferCancel"));
+    m_cmdTransferCancel->hide();
     m_lblGuthaben = new QLabel(this);
     m_lblGuthaben->setObjectName(QStringLiteral("lblGuthaben"));
     m_lblGuthaben->setAlignment(Qt::AlignCenter);
@@ -137,8 +142,13 @@ void frmMain::SetupStatusbar() {
     coordsLayout->setContentsMargins(1, 1, 0, 0);
     m_lblVersion->setParent(coords);
     m_progressbar->setParent(coords);
+    m_cmdTransferCancel->setParent(coords);
     coordsLayout->addWidget(m_lblVersion);
-    coordsLayout->addWidget(m_progressbar);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->addWidget(m_progressbar, 1);
+    progressRow->addWidget(m_cmdTransferCancel);
+    coordsLayout->addLayout(progressRow);
     m_lblVersion->show();
     auto* label = new QWidget(bar);
     label->setObjectName(QStringLiteral("label"));

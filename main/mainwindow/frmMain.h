@@ -14,6 +14,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QTreeWidget;
@@ -74,6 +75,9 @@ public:
     QLabel* lblVersion() const { return m_lblVersion; }
     QLabel* lblGuthaben() const { return m_lblGuthaben; }
     QProgressBar* Progressbar() const { return m_progressbar; }
+    // Beside the progress bar: stops the online request a command waits for while it holds
+    // the window. Hidden otherwise; the online part shows it and answers it.
+    QPushButton* cmdTransferCancel() const { return m_cmdTransferCancel; }
     QTreeWidget* Tree() const override { return m_tree; }
     // The result browser's way to the window and its commands.
     QWidget& browserHost() override { return *this; }
@@ -107,6 +111,7 @@ private:
     QLabel* m_lblVersion;
     QLabel* m_lblGuthaben;
     QProgressBar* m_progressbar;
+    QPushButton* m_cmdTransferCancel;
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;
     std::function<QDateTime()> m_now;

@@ -114,6 +114,11 @@ QString feld(const QByteArray& var, const QByteArray& fix, qint32 nr) {
     return modVolltext::FeldWert(mq::uncompressOrSame(var), fix, nr);
 }
 
+// A request of the order failed, timed out or was stopped: the order is given up at the
+// vendor rather than left open. One this client confirmed or cancelled already is not
+// told again.
+void aufgeben(clsLiveUpdate& lu) { lu.CancelOrder(lu.AuftragsNr()); }
+
 // The order's mark (or its list) went while the window waited: the delivery has nowhere to
 // go, so its order is given up rather than confirmed.
 void hitGone(clsLiveUpdate& lu) {
@@ -292,7 +297,10 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
         }
     }
     s.sanduhr(false);
-    if (!ok) verbindungsfehler(*lu, u.context.param.PgmSprache());
+    if (!ok) {
+        aufgeben(*lu);
+        verbindungsfehler(*lu, u.context.param.PgmSprache());
+    }
     return ok;
 }
 
@@ -421,7 +429,10 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
             r.setGeaendert(true);
         }
     }
-    if (!ok) verbindungsfehler(*lu, u.context.param.PgmSprache());
+    if (!ok) {
+        aufgeben(*lu);
+        verbindungsfehler(*lu, u.context.param.PgmSprache());
+    }
     s.sanduhr(false);
     if (u.progress) u.progress->setValue(0);
     return ok;
@@ -436,7 +447,8 @@ bool DownloadVollformat(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, QString
     const bool ok = lu->GetTrademark(id);
     if (!ok) {
         s.sanduhr(false);
-        const QString reason = lu->ErrorDescription();
+        // One the user stopped needs no telling, as a broken one told by the monitor does not.
+        const QString reason = lu->monitor().bAbbruch ? QString() : lu->ErrorDescription();
         if (error) *error = reason;
         else if (!reason.isEmpty())
             errorPrompt().ask(Titel(), QStringLiteral("Es ist ein Fehler aufgetreten!") + kCrLf + kCrLf + reason,
@@ -491,6 +503,9 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
     const std::unique_ptr<clsLiveUpdate> lu = u.makeClient();
     // A translation that failed on a line is not confirmed: its order is cancelled.
     const auto ende = qScopeGuard([&] { lu->EndOrders(); });
+    // The user waits for the translation: its order number and confirmation wait no longer
+    // than one of its lines.
+    lu->setLongestWait(clsLiveUpdate::kTranslateWait);
     bool ok = lu->GetAuftragsNr(QString());
     QString uebersetzung;
     // Every line is paid for: the run stops at the first line that fails, and a run with a
@@ -527,8 +542,10 @@ bool TranslateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx) {
         r.setGeaendert(true);
         return true;
     }
-    // A translation the client refused is given up at the vendor, as a refused delivery is.
+    // A translation the client refused is given up at the vendor, as a refused delivery is,
+    // and so is one that failed, timed out or was stopped.
     if (lu->Refused()) lu->RefuseDelivery({lu->AuftragsNr()});
+    else aufgeben(*lu);
     s.sanduhr(false);
     verbindungsfehler(*lu, u.context.param.PgmSprache());
     return true;

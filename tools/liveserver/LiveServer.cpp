@@ -18,6 +18,7 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace hvx {
@@ -41,6 +42,30 @@ QByteArray reasonPhrase(int status) {
     default: return "Status";
     }
 }
+
+// The listening socket. A connection that `silent` claims is held open as it came, before
+// any TLS handshake, and nothing is ever sent on it; what the client sends is dropped.
+class Listener : public QSslServer {
+public:
+    std::function<bool()> silent;
+    std::function<void(QAbstractSocket*)> held;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        if (!silent || !silent()) {
+            QSslServer::incomingConnection(descriptor);
+            return;
+        }
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            socket->deleteLater();
+            return;
+        }
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (held) held(socket);
+    }
+};
 
 std::function<void(const QString&)>& faultObserver() {
     static std::function<void(const QString&)> observer;
@@ -107,7 +132,14 @@ bool LiveServer::listen(QString* error) {
     conf.setLocalCertificateChain(chain);
     conf.setPrivateKey(key);
     conf.setPeerVerifyMode(QSslSocket::VerifyNone);
-    m_server = std::make_unique<QSslServer>();
+    auto listener = std::make_unique<Listener>();
+    listener->silent = [this] {
+        if (m_faults.empty() || m_faults.front().fault != Fault::Silent || m_faults.front().skip > 0) return false;
+        m_faults.pop_front();
+        return true;
+    };
+    listener->held = [this](QAbstractSocket* connection) { hold(connection); };
+    m_server = std::move(listener);
     m_server->setSslConfiguration(conf);
     QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] { onConnection(); });
     if (!m_server->listen(QHostAddress::LocalHost, m_options.port)) {
@@ -115,6 +147,19 @@ bool LiveServer::listen(QString* error) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool stillOpen(const QPointer<QAbstractSocket>& c) { return c && c->state() == QAbstractSocket::ConnectedState; }
+
+} // namespace
+
+qsizetype LiveServer::silentlyHeld() const { return std::count_if(m_held.cbegin(), m_held.cend(), stillOpen); }
+
+void LiveServer::hold(QAbstractSocket* connection) {
+    m_held.removeIf([](const QPointer<QAbstractSocket>& c) { return !stillOpen(c); });
+    m_held.append(connection);
 }
 
 quint16 LiveServer::port() const { return m_server ? m_server->serverPort() : 0; }
@@ -141,6 +186,8 @@ bool LiveServer::faultFromName(const QString& name, Fault& fault) {
         {QStringLiteral("other-id"), Fault::OtherId},           {QStringLiteral("not-image"), Fault::NotImage},
         {QStringLiteral("pipe-translation"), Fault::PipeTranslation},
         {QStringLiteral("tab-translation"), Fault::TabTranslation}, {QStringLiteral("no-records"), Fault::NoRecords},
+        {QStringLiteral("silent"), Fault::Silent},              {QStringLiteral("silent-reply"), Fault::SilentReply},
+        {QStringLiteral("stall-mid-body"), Fault::StallMidBody},
     };
     const auto it = names.find(name);
     if (it == names.end()) return false;
@@ -228,8 +275,11 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
     m_event = OrderEvent();
     Reply reply = answer(r, hasNumber, compressed);
     m_hostile.reset();
-    const bool failedHere = fault && (fault->fault == Fault::Status404 || fault->fault == Fault::Status500 ||
-                                      fault->fault == Fault::HtmlPage || fault->fault == Fault::BlankBody);
+    // Nor does one whose reply never comes whole: the client never learns of it.
+    const bool silent = fault && (fault->fault == Fault::Silent || fault->fault == Fault::SilentReply ||
+                                  fault->fault == Fault::StallMidBody);
+    const bool failedHere = silent || (fault && (fault->fault == Fault::Status404 || fault->fault == Fault::Status500 ||
+                                                 fault->fault == Fault::HtmlPage || fault->fault == Fault::BlankBody));
     if (failedHere) {
         m_credit = creditBefore;
         m_issued.resize(issuedBefore);
@@ -299,8 +349,16 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
         case Fault::NotImage: // spoilt while the reply was built
         case Fault::NoRecords:
         case Fault::Delay:
-        case Fault::CloseMidBody: break;
+        case Fault::CloseMidBody:
+        case Fault::Silent: // on a connection that came before it was scripted: the request goes unanswered
+        case Fault::SilentReply:
+        case Fault::StallMidBody: break;
         }
+    }
+    // The connection stays open with nothing (more) on it until the client closes it.
+    if (fault && (fault->fault == Fault::Silent || fault->fault == Fault::SilentReply)) {
+        hold(socket);
+        return;
     }
     // The number a reply hands out is the client's once the whole reply has gone to it,
     // unless the reply no longer answers the request (the client then refuses it).
@@ -324,9 +382,13 @@ void LiveServer::send(QSslSocket* socket, const Reply& reply, const Scripted* fa
                       QByteArray::number(reply.body.size()) + "\r\n";
     if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
     head += "\r\n";
-    if (fault && fault->fault == Fault::CloseMidBody) {
+    if (fault && (fault->fault == Fault::CloseMidBody || fault->fault == Fault::StallMidBody)) {
         socket->write(head + reply.body.left(qMax<qsizetype>(1, reply.body.size() / 2)));
         socket->flush();
+        if (fault->fault == Fault::StallMidBody) {
+            hold(socket);
+            return;
+        }
         QPointer<QSslSocket> guard(socket);
         QTimer::singleShot(100, this, [guard] {
             if (guard) guard->abort();

@@ -9,10 +9,12 @@
 // (".../servlet/de.quorvel.hvx.cur.servlet.<Name>") selects the old style's reading. The
 // server runs in the thread that created it, on that thread's event loop.
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -98,6 +100,14 @@ public:
         PipeTranslation, // a translation holding "|" and the text of a field behind it
         TabTranslation,  // a translation holding a TAB and the text of a section behind it
         NoRecords,       // a delivery that holds no record, though its count request counted and priced marks
+        // A server that stays silent: the connection stays open until the client gives up,
+        // and the request changes nothing here (one that was read is recorded, but hands
+        // out no number and charges nothing). Silent takes the connection of the request it
+        // is scripted for (each request comes on a connection of its own), so a `skip`
+        // counts as ever but a flag (scriptFaultOn) cannot name it: no request is read.
+        Silent,          // the connection is accepted and nothing more: no TLS handshake, no reply
+        SilentReply,     // the request is read and never answered
+        StallMidBody,    // the head and half the body, then nothing more on an open connection
     };
     struct Request {
         QString path;
@@ -165,6 +175,9 @@ public:
     }
 
     static bool faultFromName(const QString& name, Fault& fault);
+    // The connections a silent fault holds open that the client has not closed yet: a
+    // test's clock may run fast while there are any.
+    qsizetype silentlyHeld() const;
 
     class Edition; // the data edition behind the answers (LiveServerEdition.h)
 
@@ -188,6 +201,7 @@ private:
     bool answerUpdate(const Request& r, const QByteArray& head, Reply& reply, bool& compressed) const;
     // `issued`: the order number the reply hands out (blank: none).
     void send(QSslSocket* socket, const Reply& reply, const Scripted* fault, const QString& issued);
+    void hold(QAbstractSocket* connection);
 
     LiveServerOptions m_options;
     std::unique_ptr<QSslServer> m_server;
@@ -206,6 +220,7 @@ private:
     OrderStories m_stories;
     QStringList m_protocolFaults;
     bool m_expectFaults = false;
+    QList<QPointer<QAbstractSocket>> m_held;
 };
 
 } // namespace hvx

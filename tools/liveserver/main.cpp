@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
                                             "500, html-page, blank, short-count, delay, close-mid-body, "
                                             "redirect-off-host, redirect-http, oversize, bad-compressed, short-archive; hostile replies, each "
                                             "spoiling the first reply it can: other-id, not-image, "
-                                            "pipe-translation, tab-translation, no-records)."),
+                                            "pipe-translation, tab-translation, no-records; servers that stay silent until the client gives up: "
+                                            "silent (the connection, not even the TLS handshake), silent-reply (the request "
+                                            "read, never answered), stall-mid-body (half the reply, then nothing))."),
                              QStringLiteral("name"));
     QCommandLineOption updatePage(QStringLiteral("update-page"),
                                   QStringLiteral("Download page the program update check answers (blank: none)."),

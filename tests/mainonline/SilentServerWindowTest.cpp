@@ -1,0 +1,404 @@
+// The running program against a server that takes the connection and then says nothing,
+// at each request a command of the main window sends: the command ends at its time-out (or
+// at the user's stop) with its usual message, the window is usable again, nothing is
+// charged and an order number that was drawn is closed. Time is the test's: it runs fast
+// while the server holds a connection silent. A guard on the real clock ends a wait that
+// only the transport's own time-outs would end: the test then fails instead of hanging.
+
+#include "UpdateFixture.h"
+
+#include "common/modSprache.h"
+#include "main/browser/ResultBrowser.h"
+#include "main/core/ProgramData.h"
+#include "main/mainwindow/MainCommands.h"
+#include "main/mainwindow/MainProgram.h"
+#include "main/mainwindow/frmMain.h"
+#include "main/online/dlgPayment.h"
+#include "online/OnlineMessage.h"
+#include "online/TransferMonitor.h"
+#include "tests/support/Lookup.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <optional>
+
+namespace silentwindow {
+
+using Fault = hvx::LiveServer::Fault;
+using hvx::liveupdate::Failure;
+using hvx::liveupdate::FailureMessage;
+
+// How long one command may keep the test waiting on the real clock.
+constexpr int kGuardMs = 20000;
+
+const QString kTitle = QStringLiteral("Vantrel - LiveUpdate|");
+const QString kVerbinden = QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.\r\n\r\n");
+const QString kUnterbrochen = FailureMessage(Failure::Interrupted, {}, "DE");
+
+class SilentWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(testsupport::sampleEdition() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        testsupport::loadCatalogue();
+        server = std::make_unique<hvx::LiveServer>(livetest::serverOptions());
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+        QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+        hvx::setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        hvx::modSprache::setProgrammSpracheQuelle([this] { return param.PgmSprache(); });
+        program = std::make_unique<hvx::MainProgram>(param);
+        // The first start asks for the language; the account comes with it.
+        program->startupPorts().chooseLanguage = [this] {
+            param.setPgmSprache("DE");
+            livetest::pointAt(param, *server);
+        };
+        program->startupPorts().showReadme = [](const QString&) { return false; };
+        ASSERT_EQ(program->run(hvx::StartCommandLine::parse({"--edition", testsupport::sampleEdition()})),
+                  hvx::StartupSequence::Outcome::Started);
+        window = program->window();
+        commands = hvx::MainCommands::of(*window);
+        ASSERT_TRUE(commands);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto shared = std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {});
+        ASSERT_NO_FATAL_FAILURE(updatetest::fillList(shared));
+        // The test's clock: the real one, and a tenth of a second more at every reading
+        // while the server holds a connection silent.
+        real.start();
+        program->context().transfer = std::make_shared<hvx::TransferMonitor>([this] {
+            if (server && server->silentlyHeld() > 0) extra += 0.1;
+            return real.elapsed() / 1000.0 + extra;
+        });
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window && w->isVisible()) w->close();
+        program.reset();
+        hvx::modSprache::setProgrammSpracheQuelle({});
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        hvx::setProgramDataFolder({});
+    }
+
+    hvx::clsResult& result() { return program->context().result; }
+    hvx::clsMarken& slot(qint16 bdx) { return *result().Bestand(1)->Marken(bdx); }
+    hvx::browser::ResultBrowser& browser() { return *hvx::browser::ResultBrowser::of(*window); }
+    double now() { return program->context().transfer->now(); }
+    // The tree as the program builds it, with `key` selected as the user clicks it.
+    void show(const QString& key) {
+        program->filePorts().buildTree();
+        QTreeWidgetItem* item = browser().node(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        window->Tree()->scrollToItem(item);
+        QTest::mouseClick(window->Tree()->viewport(), Qt::LeftButton, {}, window->Tree()->visualItemRect(item).center());
+        browser().timMarke_Timer();
+    }
+    int sent(const char* key) const {
+        int n = 0;
+        for (const auto& r : server->requests()) n += r.keys.contains(QLatin1String(key));
+        return n;
+    }
+    QStringList boxes() const {
+        QStringList out;
+        for (const auto& r : prompts.prompt->requests()) out << r.title + u'|' + r.text;
+        return out;
+    }
+    // Runs `command` under the guard; true when it ended on its own.
+    bool guarded(const std::function<void()>& command) {
+        bool held = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            held = true;
+            // Lets the request go, and a window that waits for an answer: the test ends either way.
+            program->context().transfer->bAbbruch = true;
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        guard.start(kGuardMs);
+        command();
+        guard.stop();
+        return !held;
+    }
+    // What the user has once a command is over: the commands and the tree back, the version
+    // label in place of the countdown and its stop button, nothing held open.
+    void expectUsable() {
+        EXPECT_FALSE(program->context().OnlineUpdateLaeuft);
+        EXPECT_TRUE(window->Tree()->isEnabled());
+        EXPECT_TRUE(commands->action("mnuFileClose")->isEnabled());
+        EXPECT_TRUE(commands->tool("search")->isEnabled());
+        EXPECT_TRUE(commands->markTool("translate")->isEnabled());
+        EXPECT_TRUE(commands->markTool("liveupdate")->isEnabled());
+        EXPECT_FALSE(window->Progressbar()->isVisible());
+        EXPECT_FALSE(window->cmdTransferCancel()->isVisible());
+        EXPECT_TRUE(window->lblVersion()->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(server->silentlyHeld(), 0);
+    }
+
+    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::CatalogueScope catalogueScope;
+    testsupport::TempDir config;
+    testsupport::PromptScope prompts;
+    hvx::clsParam param;
+    std::unique_ptr<hvx::LiveServer> server;
+    std::unique_ptr<hvx::MainProgram> program;
+    hvx::frmMain* window = nullptr;
+    hvx::MainCommands* commands = nullptr;
+    QElapsedTimer real;
+    double extra = 0;
+};
+
+// The user at the payment dialog takes the full format, as often as it shows.
+struct FullFormat {
+    QTimer poll;
+    QWidget* last = nullptr;
+    FullFormat() {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            if (!d) last = nullptr; // the dialog is shown again for the next order
+            if (!d || !d->isVisible() || d == last) return;
+            last = d;
+            d->option(hvx::PaymentPresenter::optFull)->click();
+            d->cmdOK()->click();
+        });
+        poll.start();
+    }
+};
+
+// Each command of the main window that asks the server, with the server silent at one of
+// its requests: the wait ends at that request's time-out with the command's usual message.
+TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindowUsable) {
+    const QString goods = QStringLiteral("DE - Seife\r\nKleidung");
+    struct Row {
+        const char* name;
+        Fault fault;
+        int skip;                     // requests of the command answered before it
+        int timeout;                  // seconds the silent request waits
+        const char* key;              // the mark the command runs on
+        std::function<void()> prepare;
+        std::function<void()> command; // none: showing the mark sends the request
+        QString box;                   // the start of the last box the user is shown; blank: none
+        bool ordered;                  // an order number was drawn: it is closed
+        qint16 settingsTimeout = 20;
+    };
+    const auto translate = [&] { commands->markTool("translate")->trigger(); };
+    const auto update = [&] { commands->markTool("liveupdate")->trigger(); };
+    const Row rows[] = {
+        // The translation waits no longer for its order number than for a line, whatever the
+        // settings say (the program's default is 300 seconds).
+        {"translation, order number", Fault::Silent, 0, hvx::clsLiveUpdate::kTranslateWait, "L1B15M2",
+         [&] { slot(15).SetVolltextWaren(2, goods); }, translate,
+         kTitle + kVerbinden + hvx::liveupdate::TimeoutMessage("DE", true), false, 300},
+        {"translation, a line", Fault::SilentReply, 1, hvx::clsLiveUpdate::kTranslateWait, "L1B15M2",
+         [&] { slot(15).SetVolltextWaren(2, goods); }, translate, kTitle + kVerbinden + kUnterbrochen, true, 300},
+        {"translation, a line stalled", Fault::StallMidBody, 1, hvx::clsLiveUpdate::kTranslateWait, "L1B15M2",
+         [&] { slot(15).SetVolltextWaren(2, goods); }, translate, kTitle + kVerbinden + kUnterbrochen, true, 300},
+        {"full record", Fault::Silent, 0, 20, "L1B15M3", [&] { slot(15).setFormat(3, hvx::hvx_Search_Format(-1)); }, {},
+         kTitle + QStringLiteral("Es ist ein Fehler aufgetreten!\r\n\r\n") + kUnterbrochen, false},
+        // A free logo fails without a word: the mark shows without it.
+        {"free logo", Fault::Silent, 0, 20, "L1B45M3",
+         [&] {
+             slot(45).setImageExist(3, true);
+             slot(45).setImageData(3, "#");
+         },
+         {}, QString(), false},
+        {"update of a mark, order number", Fault::Silent, 0, 20, "L1B15M1",
+         [&] { slot(15).setAntwort(1, hvx::hvx_antwort_Ja); }, update,
+         kTitle + kVerbinden + hvx::liveupdate::TimeoutMessage("DE", true), false},
+        {"update of a mark, count", Fault::SilentReply, 1, 20, "L1B15M1", [] {}, update,
+         kTitle + kVerbinden + hvx::liveupdate::TimeoutMessage("DE", false), true},
+        {"update of a mark, delivery", Fault::StallMidBody, 2, 20, "L1B15M1", [] {}, update,
+         kTitle + kVerbinden + hvx::liveupdate::TimeoutMessage("DE", false), true},
+        {"update of a mark, confirmation", Fault::SilentReply, 3, 20, "L1B15M1", [] {}, update,
+         kTitle + kVerbinden + hvx::modSprache::GetText(13, 45, "DE"), true},
+    };
+    FullFormat user;
+    // What the rows change to make a mark ask the server; put back after each, so that
+    // showing the mark again asks nothing.
+    const auto format3 = slot(15).Format(3);
+    const QByteArray image3 = slot(45).ImageData(3);
+    const bool exists3 = slot(45).ImageExist(3);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        param.setTimeout(row.settingsTimeout);
+        row.prepare();
+        const QByteArray logoBefore = slot(45).ImageData(3);
+        const QByteArray markBefore = slot(15).StringFix(1) + slot(15).StringVar(1);
+        const QString goodsBefore = slot(15).GetField(2, hvx::hvx_FormatField_Waren);
+        prompts.prompt->clear();
+        server->clearRequests();
+        const QString credit = server->credit();
+        // The mark is shown before the command, as the user sees it; showing it may itself be
+        // the request (a record or logo to fetch).
+        if (row.command) ASSERT_NO_FATAL_FAILURE(show(row.key));
+        server->scriptFault(row.fault, 0, row.skip);
+        const double start = now();
+        const bool ended = guarded([&] {
+            if (row.command) row.command();
+            else show(row.key);
+        });
+        const double waited = now() - start;
+        EXPECT_TRUE(ended) << "the command held the window past its time-out";
+        EXPECT_GE(waited, row.timeout);
+        // Its own time-out, and the cancellation of its order after it (10 seconds at most).
+        EXPECT_LT(waited, row.timeout + hvx::clsLiveUpdate::kCancelWait + 10);
+        // The silent request is the command's last but for the closing of its order (one
+        // whose connection stays silent is never read).
+        ASSERT_EQ(server->requests().size(),
+                  qsizetype(row.skip + (row.fault == Fault::Silent ? 0 : 1) + (row.ordered ? 1 : 0)));
+        const QStringList shown = boxes();
+        if (row.box.isEmpty()) EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+        else EXPECT_TRUE(!shown.isEmpty() && shown.last().startsWith(row.box)) << shown.join('\n').toStdString();
+        EXPECT_EQ(sent("CONFIRM"), row.name == QStringLiteral("update of a mark, confirmation") ? 1 : 0);
+        EXPECT_EQ(server->credit(), credit) << "nothing is charged";
+        EXPECT_EQ(sent("CANCEL"), row.ordered ? 1 : 0);
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_EQ(slot(15).GetField(2, hvx::hvx_FormatField_Waren), goodsBefore);
+        EXPECT_EQ(slot(15).StringFix(1) + slot(15).StringVar(1), markBefore);
+        EXPECT_EQ(slot(45).ImageData(3), row.name == QStringLiteral("free logo") ? QByteArray() : logoBefore);
+        expectUsable();
+        slot(15).setFormat(3, format3);
+        slot(45).setImageData(3, image3);
+        slot(45).setImageExist(3, exists3);
+    }
+}
+
+// The status bar offers a stop while a command waits: the translation ends at once, tells
+// nothing, closes its order and charges nothing.
+TEST_F(SilentWindow, TheStopBesideTheCountdownEndsTheWaitAndClosesTheOrder) {
+    param.setTimeout(300);
+    slot(15).SetVolltextWaren(2, QStringLiteral("DE - Seife\r\nKleidung"));
+    ASSERT_NO_FATAL_FAILURE(show("L1B15M2"));
+    server->clearRequests();
+    server->scriptFault(Fault::Silent, 0, 1); // the first line's connection
+    QPushButton* stop = window->cmdTransferCancel();
+    ASSERT_TRUE(stop);
+    QString caption, tip;
+    bool clicked = false;
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (clicked || server->silentlyHeld() == 0 || !stop->isVisible()) return;
+        // A few seconds of the countdown first, as the user watches it.
+        if (window->Progressbar()->toolTip().isEmpty()) return;
+        clicked = true;
+        caption = stop->text();
+        tip = window->Progressbar()->toolTip();
+        window->resize(1024, window->height());
+        testsupport::screenshot(window->statusBar(), QStringLiteral("statusbar_translation_stop_DE"));
+        QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    user.start();
+    const double start = now();
+    const QString label = window->lblGuthaben()->text();
+    EXPECT_TRUE(guarded([&] { commands->markTool("translate")->trigger(); })) << "the stop did not end the wait";
+    user.stop();
+    ASSERT_TRUE(clicked) << "no stop was offered while the translation waited";
+    EXPECT_EQ(caption, QStringLiteral("Abbrechen"));
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("Timeout in "))) << tip.toStdString();
+    EXPECT_LT(now() - start, hvx::clsLiveUpdate::kTranslateWait) << "it ended before the time-out";
+    EXPECT_TRUE(boxes().isEmpty()) << "a stop needs no telling: " << boxes().join('\n').toStdString();
+    EXPECT_EQ(sent("CONFIRM"), 0);
+    EXPECT_EQ(sent("CANCEL"), 1);
+    EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+    EXPECT_EQ(server->credit(), QStringLiteral("250,00"));
+    EXPECT_FALSE(slot(15).GetField(2, hvx::hvx_FormatField_Waren).contains(QStringLiteral("Übersetzung")));
+    EXPECT_EQ(window->lblGuthaben()->text(), label) << "the wait text is gone";
+    expectUsable();
+}
+
+// The start asks the server for the credit and for a newer program: a silent server holds
+// it no longer than their time-outs (10 seconds each, whatever the settings say), and the
+// start goes on without a word.
+TEST(SilentStart, TheStartsQuestionsEndAtTheirTimeOutsWithoutAWord) {
+    if (!QFile::exists(testsupport::sampleEdition() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testsupport::CatalogueScope catalogueScope;
+    testsupport::TempDir config;
+    testsupport::PromptScope prompts;
+    hvx::clsParam param;
+    auto server = std::make_unique<hvx::LiveServer>(livetest::serverOptions());
+    ASSERT_TRUE(server->listen());
+    server->scriptFault(Fault::Silent);
+    server->scriptFault(Fault::Silent);
+    const QString folder = config.path() + QStringLiteral("/h.v.x. - lumitor/Vantrel");
+    QDir().mkpath(folder);
+    testsupport::writeAll(folder + QStringLiteral("/Vantrel.ini"),
+                          ("[Program]\r\nFirstTime=0\r\nLanguage=DE\r\nCheckContingent=1\r\n[Userinfo]\r\n"
+                           "Kontoname=000123Kunde\r\nKontocode=code\r\n[Connection]\r\nProxy=0\r\nProxyTimeout=300\r\nHost=" +
+                           server->baseUrl("/live") + "\r\nHost2=" + server->baseUrl("/ws") +
+                           "\r\nCaFile=" + livetest::certs("ca.pem") + "\r\n")
+                              .toUtf8());
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+    hvx::setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    hvx::modSprache::setProgrammSpracheQuelle([&param] { return param.PgmSprache(); });
+    const auto restore = qScopeGuard([&] {
+        hvx::modSprache::setProgrammSpracheQuelle({});
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        hvx::setProgramDataFolder({});
+    });
+    auto program = std::make_unique<hvx::MainProgram>(param);
+    program->startupPorts().showReadme = [](const QString&) { return false; };
+    QElapsedTimer real;
+    real.start();
+    double extra = 0;
+    int silences = 0; // connections the server held silent, one after the other
+    bool silent = false;
+    auto monitor = std::make_shared<hvx::TransferMonitor>([&] {
+        const bool now = server->silentlyHeld() > 0;
+        if (now && !silent) ++silences;
+        silent = now;
+        if (now) extra += 0.1;
+        return real.elapsed() / 1000.0 + extra;
+    });
+    program->context().transfer = monitor;
+    bool held = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        held = true;
+        monitor->bAbbruch = true;
+    });
+    guard.start(15000);
+    ASSERT_EQ(program->run(hvx::StartCommandLine::parse({"--edition", testsupport::sampleEdition()})),
+              hvx::StartupSequence::Outcome::Started);
+    // The credit is asked once the window shows.
+    while (!held && (silences < 2 || server->silentlyHeld() > 0)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    guard.stop();
+    const double waited = monitor->now();
+    EXPECT_FALSE(held) << "the start was held past the time-outs of its questions";
+    EXPECT_GE(waited, 20);
+    EXPECT_LT(waited, 40);
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << prompts.prompt->requests().first().text.toStdString();
+    hvx::frmMain* window = program->window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->lblGuthaben()->isHidden()) << "no credit without an answer";
+    auto* commands = hvx::MainCommands::of(*window);
+    ASSERT_TRUE(commands);
+    EXPECT_TRUE(commands->tool("search")->isEnabled());
+    EXPECT_TRUE(server->requests().isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible()) w->close();
+    program.reset();
+}
+
+} // namespace silentwindow
