@@ -132,7 +132,7 @@ const QStringList& registerFunctions() {
         QStringLiteral("lower"), QStringLiteral("min"),   QStringLiteral("max"),    QStringLiteral("sum"),
         QStringLiteral("avg"),   QStringLiteral("abs"),   QStringLiteral("trim"),   QStringLiteral("ltrim"),
         QStringLiteral("rtrim"), QStringLiteral("substr"), QStringLiteral("instr"), QStringLiteral("coalesce"),
-        QStringLiteral("ifnull"),
+        QStringLiteral("ifnull"), QStringLiteral("replace"),
     };
     return functions;
 }

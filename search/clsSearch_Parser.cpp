@@ -175,8 +175,9 @@ namespace {
 // The value that starts at `pos` of `t` (no blank there), unquoted as ReadValue describes;
 // `pos` moves past it. Raises RuntimeError(InvalidProcedureCall) for an unclosed quote.
 QString readValueAt(const QString& t, qsizetype& pos) {
+    const bool singleQuoted = pos < t.size() && t.at(pos) == u'\'';
     QString value;
-    if (pos < t.size() && t.at(pos) == u'\'') {
+    if (singleQuoted) {
         // A doubled quote belongs to the value (and stays doubled there); the first quote
         // not followed by another closes it.
         qsizetype from = pos + 1;
@@ -204,8 +205,11 @@ QString readValueAt(const QString& t, qsizetype& pos) {
         value = blank < 0 ? t.mid(pos) : t.mid(pos, blank - pos);
         pos = blank < 0 ? t.size() : blank + 1;
     }
+    // Inside apostrophes every apostrophe is one of a doubled pair, a character of the
+    // value ("'''S HUIS'''" is the text 'S HUIS'): only a bare or double-quoted value
+    // loses a pair of apostrophes around it.
     value = vb::Trim(value);
-    if (value.size() >= 2 && ((value.startsWith(u'\'') && value.endsWith(u'\'')) ||
+    if (value.size() >= 2 && ((!singleQuoted && value.startsWith(u'\'') && value.endsWith(u'\'')) ||
                               (value.startsWith(u'"') && value.endsWith(u'"'))))
         value = vb::Trim(value.mid(1, value.size() - 2));
     return value;

@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "search/SqlBuilderCommon.h"
+#include "search/SqlExactText.h"
 #include "search/SqlText.h"
 
 namespace hvx {
@@ -62,6 +63,7 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                         // that a value finds exactly what it says.
                         cond = QStringLiteral("Marke LIKE '%1' OR Marke LIKE '%1 <FIG>'").arg(pv);
                     }
+                    cond += apostropheFreeMatch(ExactText::Marke, v, m_ServerDB, QStringLiteral("t_Wort"));
                 } else if (op == QLatin1String("=") || op == QLatin1String("<>")) {
                     table = kWort;
                     cond = wild ? QStringLiteral("Identisch LIKE '%1' or Übersetzung LIKE '%1' or Synonym LIKE '%1'")
@@ -104,6 +106,7 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                 if (op == QLatin1String("==")) {
                     table = QStringLiteral("t_Vertreter");
                     cond = wild ? QStringLiteral("Name LIKE '%1'").arg(pv) : QStringLiteral("Name = '%1'").arg(lv);
+                    cond += apostropheFreeMatch(ExactText::Vertreter, v, m_ServerDB);
                 } else {
                     table = QStringLiteral("t_WortVertreter");
                     cond = wild ? QStringLiteral("Vertreter Like '%1'").arg(pv)
@@ -114,6 +117,7 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                 if (op == QLatin1String("==")) {
                     table = QStringLiteral("t_Inhaber");
                     cond = wild ? QStringLiteral("Name LIKE '%1'").arg(pv) : QStringLiteral("Name = '%1'").arg(lv);
+                    cond += apostropheFreeMatch(ExactText::Inhaber, v, m_ServerDB);
                 } else {
                     table = QStringLiteral("t_WortInhaber");
                     cond = wild ? QStringLiteral("Inhaber LIKE '%1'").arg(pv) : QStringLiteral("Inhaber = '%1'").arg(lv);

@@ -8,6 +8,7 @@
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "search/SqlBuilderCommon.h"
+#include "search/SqlExactText.h"
 #include "search/SqlJoinParts.h"
 #include "search/SqlText.h"
 
@@ -121,7 +122,8 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.inhaber = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Inhaber");
-                C = QStringLiteral("(t_Inhaber.Name LIKE '") + likePattern(v) + QStringLiteral("')");
+                C = QStringLiteral("(t_Inhaber.Name LIKE '") + likePattern(v) + u'\'' +
+                    apostropheFreeMatch(ExactText::Inhaber, v, m_ServerDB) + u')';
             } else if (op == QLatin1String("=")) {
                 st.I.on = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("I01");
@@ -132,7 +134,8 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.vertreter = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Vertreter");
-                C = QStringLiteral("(t_Vertreter.Name LIKE '") + likePattern(v) + QStringLiteral("')");
+                C = QStringLiteral("(t_Vertreter.Name LIKE '") + likePattern(v) + u'\'' +
+                    apostropheFreeMatch(ExactText::Vertreter, v, m_ServerDB) + u')';
             } else if (op == QLatin1String("=")) {
                 st.V.on = true;
                 C = sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '"));
@@ -174,6 +177,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
                                               "t_Marke.MarkePA = '%1')")
                                    .arg(V2);
                 }
+                C.insert(C.size() - 1, apostropheFreeMatch(ExactText::Marke, v, m_ServerDB));
             } else if (op == QLatin1String("~")) {
                 // Every entry with text of t_Ähnlich, shortest first; the caller rates each
                 // against the search word. A group list is searched the same way.

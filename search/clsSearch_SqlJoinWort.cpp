@@ -9,6 +9,7 @@
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "search/SqlBuilderCommon.h"
+#include "search/SqlExactText.h"
 #include "search/SqlJoinParts.h"
 #include "search/SqlText.h"
 
@@ -73,6 +74,8 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
                     // "#" stays a character of the mark (a literal in the pattern).
                     cond = QStringLiteral("(t_Marke.Marke LIKE '%1' OR t_Marke.Marke LIKE '%1 <FIG>')").arg(likePattern(v));
                 }
+                cond.insert(cond.size() - 1,
+                            apostropheFreeMatch(ExactText::Marke, v, m_ServerDB, QStringLiteral("t_Wort")));
                 where += QStringLiteral(" AND ") + conn.open + cond;
                 written = true;
                 st.marke = true;
@@ -133,7 +136,8 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.vertreter = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Vertreter");
-                write(QStringLiteral("(t_Vertreter.Name LIKE '") + likePattern(v) + QStringLiteral("')"));
+                write(QStringLiteral("(t_Vertreter.Name LIKE '") + likePattern(v) + u'\'' +
+                      apostropheFreeMatch(ExactText::Vertreter, v, m_ServerDB) + u')');
             } else {
                 st.V.on = true;
                 write(sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '")));
@@ -143,7 +147,8 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.inhaber = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Inhaber");
-                write(QStringLiteral("(t_Inhaber.Name LIKE '") + likePattern(v) + QStringLiteral("')"));
+                write(QStringLiteral("(t_Inhaber.Name LIKE '") + likePattern(v) + u'\'' +
+                      apostropheFreeMatch(ExactText::Inhaber, v, m_ServerDB) + u')');
             } else {
                 st.I.on = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("I01");

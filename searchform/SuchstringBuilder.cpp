@@ -1,5 +1,6 @@
 #include "searchform/SuchstringBuilder.h"
 
+#include "common/Apostrophes.h"
 #include "common/SearchFold.h"
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
@@ -165,9 +166,9 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
         v.remove(u'\'');
         words = v.split(u'#');
     } else if (op == QLatin1String("==")) {
-        QString v = value;
-        v.remove(u'\'');
-        words << resolvePlaceholder(v, referenceDate);
+        // The whole text as the register holds it, apostrophes included; a typographic
+        // one is the plain one the editions store.
+        words << resolvePlaceholder(apostrophes::asTyped(value), referenceDate);
     } else {
         QString v = value;
         v.replace(QStringLiteral(", "), QStringLiteral(" "));
@@ -192,7 +193,7 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
         // A value that cleaning empties gives no term.
         const QString word = vb::Trim(w);
         if (word.isEmpty()) continue;
-        terms << vb::Trim(field) + u' ' + vb::Trim(op) + QStringLiteral(" '") + word + u'\'';
+        terms << vb::Trim(field) + u' ' + vb::Trim(op) + u' ' + apostrophes::quoted(word);
     }
     return terms.join(QStringLiteral(" AND "));
 }

@@ -5,8 +5,9 @@
 // bracketed conjunctions: rows "MAR = Rot; OR MAR = Blau; AND INH = Alpha" give
 // "(MAR = 'ROT' AND INH = 'ALPHA') OR (MAR = 'BLAU' AND INH = 'ALPHA')".
 //
-// Values never carry an apostrophe into the expression, so the quotes always delimit
-// values; every bracket rewrite looks only at text outside quotes.
+// An apostrophe of a value (only "==" keeps one) is written twice inside the value's quotes
+// ("MAR == 'L''Arbre'"), so the quotes still pair up; every bracket rewrite looks only at
+// text outside quotes.
 
 #include <QDate>
 #include <QList>

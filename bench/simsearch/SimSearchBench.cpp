@@ -190,6 +190,22 @@ int main(int argc, char** argv) {
         }
         std::printf("Identical search (MAR = 'word', the same path without rating): median %.1f ms\n", median(floor));
     }
+    // The whole mark text: a value without apostrophes also meets a text that equals it
+    // once its apostrophes are removed, through ranges of the mark-text index.
+    {
+        std::vector<double> exact;
+        hvx::clsSearch s;
+        for (const QString& w : searchWords) {
+            QElapsedTimer t;
+            t.start();
+            s.Init();
+            s.setIndexpath(folder);
+            s.FileSet(QStringLiteral("15"));
+            s.ExecuteJoin(1, QStringLiteral("MAR == '") + w + u'\'');
+            exact.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("Exact-text search (MAR == 'word'): median %.1f ms\n", median(exact));
+    }
     if (!p.isSet(pgPort)) return 0;
 
     // ---- PostgreSQL: pg_trgm over the same distinct words.

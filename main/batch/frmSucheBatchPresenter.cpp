@@ -200,9 +200,13 @@ void frmSucheBatchPresenter::propose() {
     const QString& s = sucheBatchMemory().AktSuchstring;
     const qsizetype first = s.indexOf(u'\'');
     if (first < 0) return;
-    const qsizetype second = s.indexOf(u'\'', first + 1);
+    // A doubled apostrophe is one of the value ('L''Arbre'); the first single one closes it.
+    qsizetype second = s.indexOf(u'\'', first + 1);
+    while (second >= 0 && second + 1 < s.size() && s.at(second + 1) == u'\'')
+        second = s.indexOf(u'\'', second + 2);
     if (second < 0) return;
-    const QString name = FilterFileName(s.mid(first + 1, second - first - 1));
+    const QString name = FilterFileName(
+        s.mid(first + 1, second - first - 1).replace(QStringLiteral("''"), QStringLiteral("'")));
     QString proposal = name;
     for (int n = 1; m_ctx.batch.ExistAusgabedatei(proposal, 0); ++n)
         proposal = name + u'(' + QString::number(n) + u')';

@@ -11,6 +11,7 @@
 
 #include "main/core/clsBatch.h"
 
+#include "common/Apostrophes.h"
 #include "common/Blanks.h"
 #include "common/ProgrammName.h"
 #include "common/clsKlassen.h"
@@ -265,10 +266,19 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                 break;
             }
             kriterium = trimSpaces(kriterium);
-            if (kriterium.size() >= 2 && ((kriterium.startsWith(u'\'') && kriterium.endsWith(u'\'')) ||
-                                          (kriterium.startsWith(u'"') && kriterium.endsWith(u'"'))))
-                kriterium = kriterium.mid(1, kriterium.size() - 2);
-            kriterium.remove(u'\'');
+            const auto enclosedIn = [&kriterium](QChar q) {
+                return kriterium.size() >= 2 && kriterium.startsWith(q) && kriterium.endsWith(q);
+            };
+            const bool singleQuoted = enclosedIn(u'\'');
+            if (singleQuoted || enclosedIn(u'"')) kriterium = kriterium.mid(1, kriterium.size() - 2);
+            if (op == QLatin1String("==")) {
+                // A whole text keeps its apostrophes (a typographic one as the plain one);
+                // inside apostrophes it may come twice, as the expression writes it ('L''Arbre').
+                kriterium = apostrophes::asTyped(kriterium);
+                if (singleQuoted) kriterium.replace(QStringLiteral("''"), QStringLiteral("'"));
+            } else {
+                kriterium.remove(u'\'');
+            }
             // The row separator inside a value would split the row; the search folds it to U.
             kriterium.replace(QChar(0xFA), u'u');
             ++suche.kriterien;
@@ -290,7 +300,7 @@ bool clsBatch::Import(const QString& path, const QString& sprache, ErrorPrompt& 
                 // "|" before it would end the previous row's value.
                 suche.zeilen += kZeile + QStringLiteral("0|") + feld + u'|' + op + u'|' + kriterium;
                 if (!suche.ausdruck.isEmpty()) suche.ausdruck += QStringLiteral(" AND ");
-                suche.ausdruck += feld + u' ' + op + QStringLiteral(" '") + kriterium + u'\'';
+                suche.ausdruck += feld + u' ' + op + u' ' + apostrophes::quoted(kriterium);
                 suche.maske = QStringLiteral("Professional") + suche.zeilen;
                 suche.suchstring = suche.ausdruck;
                 if (mask) {

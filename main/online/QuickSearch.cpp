@@ -1,5 +1,6 @@
 #include "main/online/QuickSearch.h"
 
+#include "common/Apostrophes.h"
 #include "common/Blanks.h"
 #include "common/ProgrammName.h"
 #include "common/ZlibString.h"
@@ -25,7 +26,9 @@ QuickSearch::QuickSearch(ProgramContext& context, ClientFactory makeClient)
 QString QuickSearch::Term(const QString& typed) { return blanks::asTyped(typed).trimmed(); }
 
 QString QuickSearch::Query(const QString& term) {
-    return QStringLiteral("MAR = '") + Term(term).toUpper().remove(u'\'') + QStringLiteral("' AND STS <= '20'");
+    // The mark words hold no apostrophe, typographic or plain.
+    return QStringLiteral("MAR = '") + apostrophes::asTyped(Term(term)).toUpper().remove(u'\'') +
+           QStringLiteral("' AND STS <= '20'");
 }
 
 qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {

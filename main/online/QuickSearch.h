@@ -40,7 +40,8 @@ public:
 
     // The term as typed: its blanks those of blanks::asTyped, trimmed. The new list's name.
     static QString Term(const QString& typed);
-    // "MAR = '<TERM>' AND STS <= '20'": Term in upper case, without apostrophes.
+    // "MAR = '<TERM>' AND STS <= '20'": Term in upper case, without apostrophes (typographic
+    // ones too).
     static QString Query(const QString& term);
     // Runs the check for `term`; the number of the new list, or 0 when none was added.
     qint16 Run(const QString& term, QuickSearchView& view);

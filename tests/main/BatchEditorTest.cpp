@@ -159,7 +159,11 @@ TEST_F(BatchEditor, ProposalFromTheFirstQuotedValue) {
     } cases[] = {{"MAR = 'A/B & C' AND INH = 'Y'", "", "A_B _ C(2)"},
                  {"MAR = 'Neu'", "getippt", "Neu"},
                  {"MAR = 'offen", "getippt", "getippt"},
-                 {"MAR = offen", "getippt", "getippt"}};
+                 {"MAR = offen", "getippt", "getippt"},
+                 // An apostrophe of the value is written twice; the name keeps its place.
+                 {"MAR == 'L''Arbre' AND INH == 'Y'", "", "L_Arbre"},
+                 {"MAR == '''s Huis'", "", "_s Huis"},
+                 {"MAR == 'L''", "getippt", "getippt"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
         e->presenter().setAusgabe(c.before);

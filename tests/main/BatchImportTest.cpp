@@ -65,7 +65,13 @@ TEST_F(BatchImport, EachCriterionIsCheckedByItsFieldAndOperator) {
         {"MAR ~ Sonne-1", 0, "MAR ~ 'Sonne-1'"},
         {"MAR = Sonne!", 112, nullptr},
         {"MAR == So'n|ne", 112, nullptr},           // "|" would split the row
-        {"MAR == it's all", 0, "MAR == 'its all'"},
+        // A whole text keeps its apostrophes, typographic or written twice in apostrophes;
+        // the other operators search words, which hold none.
+        {"MAR == it's all", 0, "MAR == 'it''s all'"},
+        {"MAR == L\u2019Arbre", 0, "MAR == 'L''Arbre'"},
+        {"MAR == 'L''Arbre'", 0, "MAR == 'L''Arbre'"},
+        {"INH == \"O'Brien\"", 0, "INH == 'O''Brien'"},
+        {"MAR = it's", 0, "MAR = 'its'"},
         {"MAR <> X", 104, nullptr},
         {"MAR ! X", 104, nullptr},
         {"XYZ = 1", 109, nullptr},

@@ -15,6 +15,7 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "tests/support/CatalogueScope.h"
+#include "tests/support/EditionWords.h"
 #include "tests/support/PromptScope.h"
 
 #include <QClipboard>
@@ -150,6 +151,32 @@ struct QuickCheckInProgram : programtest::RunningProgram {
         return out;
     }
 };
+
+// A mark written with the typographic apostrophe, as word processors and web pages write
+// it, is checked as the one typed with the plain apostrophe: the valid marks whose text
+// carries the word, counted from the sample edition's texts.
+TEST_F(QuickCheckInProgram, ATypographicApostropheChecksAsThePlainOne) {
+    const editionwords::Texts valid =
+        editionwords::readTexts(QStringLiteral("SELECT ID, Marke FROM t_Marke WHERE Status <= 20"),
+                                programtest::editionFolder() + u'/');
+    QStringList expected;
+    for (qint16 code : editionwords::kCodes)
+        expected += editionwords::carriers(valid, code, QStringLiteral("L'Arbre")).values();
+    expected.sort();
+    ASSERT_FALSE(expected.isEmpty()) << "the sample edition holds the mark";
+    hvx::clsResult& r = program->context().result;
+    QStringList found[2];
+    for (int k = 0; k < 2; ++k) {
+        type(box(), k == 0 ? QStringLiteral("L'Arbre") : QStringLiteral("l\u2019arbre"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        ASSERT_EQ(r.AnzListen(), k + 1) << "no list added";
+        found[k] = ids(qint16(k + 1));
+    }
+    EXPECT_EQ(found[0], expected);
+    EXPECT_EQ(found[1], found[0]);
+    for (const hvx::PromptRequest& p : prompts.prompt->requests())
+        ADD_FAILURE() << p.text.toStdString();
+}
 
 // What the user pastes searches as what the user types: the same request to the server,
 // the same marks in a list of the same name. (An identity search for two words finds

@@ -278,6 +278,8 @@ TEST(Tokens, CutTokenAndReadValue) {
     const ValueCase cases[] = {
         {"'L''ARBRE' OR WAR = 'X'", "L''ARBRE", "OR WAR = 'X'"},
         {"' A''B' AND", "A''B", "AND"},
+        // Apostrophes at both ends of a quoted value are characters of it ('S HUIS').
+        {"'''S HUIS''' AND", "''S HUIS''", "AND"},
         {"ABC DEF", "ABC", "DEF"},
         {"ABC", "ABC", ""},
         {"\"A B\" )", "A B", ")"},

@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         Worked{{"|MAR|=|Rot Weiss"}, "MAR = 'ROT' AND MAR = 'WEISS'"},
         Worked{{"|MAR|~|Rot Weiss"}, "MAR ~ 'ROT WEISS'"},
         Worked{{"|MAR|==|Rot Weiss"}, "MAR == 'Rot Weiss'"},
+        // A whole text keeps its apostrophes, written twice inside the quotes; a typographic
+        // one is the plain one, and a repeated group is still found as one.
+        Worked{{"|MAR|==|L'Arbre"}, "MAR == 'L''Arbre'"},
+        Worked{{"|MAR|==|L\u2019Arbre", "1|MAR|==|L'Arbre"}, "MAR == 'L''Arbre'"},
+        Worked{{"|INH|==|L'Atelier d'Arbre (SA)", "1|VER|==|O'Brien"},
+               "(INH == 'L''Atelier d''Arbre (SA)') OR (VER == 'O''Brien')"},
         Worked{{"|MAR|=|Rot", "0|INH|=|Alpha"}, "MAR = 'ROT' AND INH = 'ALPHA'"},
         Worked{{"|MAR|=|Rot", "1|MAR|=|Blau"}, "(MAR = 'ROT') OR (MAR = 'BLAU')"},
         Worked{{"|MAR|=|Rot", "1|INH|=|Alpha"}, "(MAR = 'ROT') OR (INH = 'ALPHA')"},

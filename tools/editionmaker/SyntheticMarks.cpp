@@ -149,7 +149,12 @@ const QList<PlantedMark>& plantedMarks() {
         add("Rot", {9});
         add("X");
         add("x <FIG>");
-        add("L'Arbre");
+        {
+            // Whole texts with apostrophes: the mark's, its owner's, its representative's.
+            PlantedMark* m = add("L'Arbre");
+            m->inhaber = "L'Atelier d'Arbre SA";
+            m->vertreter = "O'Brien & Partner";
+        }
         add("ABC")->inhaber = "Alpha";
         add("Ab", {25})->inhaber = "Alpha";
         add("Banane");
@@ -396,6 +401,7 @@ SyntheticMark SyntheticRegister::mark(int i) const {
     if (planted && !planted->inhaber.isEmpty()) m.inhaber.name = planted->inhaber;
     if (planted && !planted->strasse.isEmpty()) m.inhaber.strasse = planted->strasse;
     if (rng.chance(650)) m.vertreter = representative(int(rng.below(25)));
+    if (planted && !planted->vertreter.isEmpty()) m.vertreter = planted->vertreter;
 
     // Countries: a national register its own country, the Community register its members,
     // the international register the designations of the registration.

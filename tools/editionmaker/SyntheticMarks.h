@@ -81,6 +81,7 @@ struct PlantedMark {
     QList<int> klassen;        // empty: generated
     QString inhaber;           // owner name; empty: generated
     QString strasse;           // empty: generated
+    QString vertreter;         // representative; empty: generated
     QStringList farben;        // colour mark when not empty
     QString regNr;             // empty: generated
     bool dreiD = false;

@@ -1,0 +1,86 @@
+// The exact-text search ("==") in server mode, over the copy of the sample edition in the
+// test cluster: whole mark texts and representative names with apostrophes, and the
+// same values without their apostrophes as stored orders hold them, find on the server
+// exactly the marks whose texts they name, counted from the edition's own texts.
+
+#include "platform/ServerDatabase.h"
+#include "search/SqlProbe.h"
+#include "support/PgTestCluster.h"
+#include "tests/support/ExactTexts.h"
+#include "tests/support/SampleEdition.h"
+#include "tools/serverindex/ServerIndexLoader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace ew = editionwords;
+namespace ex = exacttexts;
+
+class ServerExactText : public ::testing::Test {
+protected:
+    // The edition's copy is shared with the other server-mode suites: whichever comes first
+    // loads it, under the same lock.
+    static void SetUpTestSuite() {
+        hvx::db::ServerConnection c;
+        c.open(testsupport::pgParameters());
+        c.queryValue(QStringLiteral("SELECT pg_advisory_lock(360360)"));
+        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_loaded') IS NULL"))
+                .toBool()) {
+            serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
+            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
+        }
+        c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
+    }
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(testsupport::sampleEdition() + "IDX15P.HVX")) << "sample edition missing";
+    }
+
+    QSet<QString> searchNet(qint16 code, const QString& expression) {
+        const hvx::db::ServerParameters p = testsupport::pgParameters();
+        hvx::clsSearch net;
+        net.setLogPfad(logDir.path());
+        net.ExecuteNet(expression, code, testsupport::pgServerText(),
+                       code == 35 ? QStringLiteral("Index_IR") : QStringLiteral("Index_DE"), p.user,
+                       p.password);
+        EXPECT_EQ(net.ErrorCode(), 0) << qPrintable(net.ErrorDescription()) << " " << qPrintable(expression);
+        QSet<QString> ids;
+        hvx::clsCollection& list = hvx::clsSearchSqlProbe::slot(net, code);
+        for (qint32 k = 1; k <= list.Count(); ++k)
+            ids.insert(list.Key(k));
+        return ids;
+    }
+
+    QTemporaryDir logDir;
+};
+
+} // namespace
+
+TEST_F(ServerExactText, WholeTextsWithAndWithoutTheirApostrophesFindTheMarksThatCarryThem) {
+    struct Field {
+        const char* code;
+        const ew::Texts& texts;
+        bool figure;
+    };
+    for (const Field& f :
+         {Field{"MAR", ew::markTexts(), true}, Field{"VER", ew::representativeTexts(), false}}) {
+        // A text of the two registers loaded.
+        const QString text =
+            ex::commonTextWithApostrophe(ew::Texts{{15, f.texts.at(15)}, {35, f.texts.at(35)}});
+        ASSERT_FALSE(text.isEmpty()) << f.code;
+        const QString pattern = text.left(text.indexOf(u'\'') + 3) + u'*';
+        for (const QString& value : {text, text.toLower(), pattern, QString(text).remove(u'\'')}) {
+            const QString expression =
+                QLatin1String(f.code) + QStringLiteral(" == ") + hvx::apostrophes::quoted(value);
+            int carried = 0;
+            for (qint16 code : {15, 35}) {
+                const QSet<QString> expected = ex::holders(f.texts, code, value, f.figure);
+                carried += int(expected.size());
+                EXPECT_EQ(searchNet(code, expression), expected) << qPrintable(expression) << " in " << code;
+            }
+            EXPECT_GT(carried, 0) << qPrintable(expression);
+        }
+    }
+}
