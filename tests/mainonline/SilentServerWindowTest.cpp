@@ -260,16 +260,20 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         EXPECT_GE(waited, row.timeout);
         // Its own time-out, and the cancellation of its order after it (10 seconds at most).
         EXPECT_LT(waited, row.timeout + hvx::clsLiveUpdate::kCancelWait + 10);
+        // A confirmation that went out and got no answer may have been taken by the vendor:
+        // a cancellation could contradict it, so its order is left as it stands.
+        const bool confirmUnanswered = row.name == QStringLiteral("update of a mark, confirmation");
+        const bool closed = row.ordered && !confirmUnanswered;
         // The silent request is the command's last but for the closing of its order (one
         // whose connection stays silent is never read).
         ASSERT_EQ(server->requests().size(),
-                  qsizetype(row.skip + (row.fault == Fault::Silent ? 0 : 1) + (row.ordered ? 1 : 0)));
+                  qsizetype(row.skip + (row.fault == Fault::Silent ? 0 : 1) + (closed ? 1 : 0)));
         const QStringList shown = boxes();
         if (row.box.isEmpty()) EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
         else EXPECT_TRUE(!shown.isEmpty() && shown.last().startsWith(row.box)) << shown.join('\n').toStdString();
-        EXPECT_EQ(sent("CONFIRM"), row.name == QStringLiteral("update of a mark, confirmation") ? 1 : 0);
+        EXPECT_EQ(sent("CONFIRM"), confirmUnanswered ? 1 : 0);
         EXPECT_EQ(server->credit(), credit) << "nothing is charged";
-        EXPECT_EQ(sent("CANCEL"), row.ordered ? 1 : 0);
+        EXPECT_EQ(sent("CANCEL"), closed ? 1 : 0);
         EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
         EXPECT_EQ(slot(15).GetField(2, hvx::hvx_FormatField_Waren), goodsBefore);
         EXPECT_EQ(slot(15).StringFix(1) + slot(15).StringVar(1), markBefore);
