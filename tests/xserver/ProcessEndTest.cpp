@@ -43,18 +43,6 @@ void PrintTo(const EndCase& c, std::ostream* os) {
 
 class HeldProcessesEnd : public ::testing::TestWithParam<EndCase> {};
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // Whether the holder ended by `signal`, as a test process ends on a crash, an abort or a
 // kill. Under AddressSanitizer a SIGSEGV is the sanitizer's: it writes its report and ends
 // the process with a failing code instead of the signal (unless ASAN_OPTIONS hands the
@@ -62,7 +50,7 @@ constexpr bool kAddressSanitizer = false;
 ::testing::AssertionResult endedBySignal(QProcess& holder, int signal) {
     const QByteArray err = holder.readAllStandardError();
     if (holder.exitStatus() == QProcess::CrashExit) return ::testing::AssertionSuccess();
-    if (kAddressSanitizer && signal == SIGSEGV && holder.exitCode() != 0
+    if (testsupport::kSanitized && signal == SIGSEGV && holder.exitCode() != 0
         && err.contains("ERROR: AddressSanitizer: SEGV"))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the holder ended normally with code " << holder.exitCode() << ": "
@@ -80,6 +68,13 @@ TEST_P(HeldProcessesEnd, WithTheTestProcess) {
     QProcess holder;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kHolderHome), home.path());
+    if (testsupport::kSanitized) {
+        // The sanitizer's report of the crash to the holder's standard error, where the check
+        // reads it, also when the run sends reports to files.
+        QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!options.isEmpty()) options += u':';
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), options + QStringLiteral("log_path=stderr"));
+    }
     holder.setProcessEnvironment(environment);
     holder.setProcessChannelMode(QProcess::SeparateChannels);
     // The helper ends with this test too, and a crash of it writes no core file.
