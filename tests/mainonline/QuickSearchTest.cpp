@@ -90,6 +90,126 @@ TEST(QuickSearchQuery, TermIsTrimmedUpperCasedAndLosesItsApostrophes) {
     EXPECT_EQ(QuickSearch::Query("O'Neil"), "MAR = 'ONEIL' AND STS <= '20'");
 }
 
+TEST_F(QuickCheck, HitsOfEveryRegisterLandInOneNewList) {
+    start();
+    View view;
+    QuickSearch q = quick();
+    const qint16 l = q.Run(" weltberühmt ", view);
+    ASSERT_EQ(l, 1);
+    hvx::clsResult& r = context.result;
+    EXPECT_EQ(r.Name(l), "weltberühmt");
+    EXPECT_EQ(r.Suchstring(l), "MAR = 'WELTBERÜHMT' AND STS <= '20'");
+    EXPECT_EQ(r.AnzeigeFormat(l), hvx::hvx_format_Liste);
+    EXPECT_TRUE(r.OnlineRecherche(l));
+    EXPECT_TRUE(r.VantrelGo(l));
+    EXPECT_TRUE(r.Geaendert());
+    EXPECT_EQ(r.Recherchetyp(l), hvx::hvx_recherche_Identisch);
+    auto b = r.Bestand(l);
+    qint32 total = 0;
+    int registers = 0;
+    for (qint16 code = 1; code <= b->AnzBestaende(); ++code) {
+        auto m = b->Marken(code);
+        if (m->AnzMarken() == 0) continue;
+        SCOPED_TRACE(code);
+        ++registers;
+        total += m->AnzMarken();
+        EXPECT_TRUE(b->IsAktiv(code));
+        for (qint32 k = 1; k <= m->AnzMarken(); ++k) {
+            EXPECT_TRUE(m->Marke(k).contains("weltberühmt", Qt::CaseInsensitive)) << m->Marke(k).toStdString();
+            EXPECT_EQ(m->Filter(k), 10);
+            // The flat-rate register's hits are fetched in full on demand.
+            EXPECT_EQ(m->Format(k), code == 35 ? hvx::hvx_Search_Format(-1) : hvx::Search_Format_ListView);
+        }
+    }
+    EXPECT_GE(registers, 2) << "hits of several registers land in one list";
+    EXPECT_GT(b->Marken(35)->AnzMarken(), 0);
+    EXPECT_EQ(r.AnzMarken(l), total);
+    EXPECT_EQ(view.tree, l);
+    EXPECT_EQ(view.messages.value(0), "Suche läuft...");
+    EXPECT_TRUE(view.message.isEmpty());
+    EXPECT_TRUE(view.term.isEmpty());
+    EXPECT_FALSE(view.progressOn);
+    ASSERT_FALSE(server->requests().isEmpty());
+    EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
+
+    // No hits: the list is still added, named as typed, and the order is confirmed.
+    const qsizetype before = server->requests().size();
+    EXPECT_EQ(q.Run(" Sonne ", view), 2);
+    EXPECT_EQ(r.Name(2), "Sonne");
+    EXPECT_EQ(r.Suchstring(2), "MAR = 'SONNE' AND STS <= '20'");
+    EXPECT_EQ(r.AnzMarken(2), 0);
+    ASSERT_GT(server->requests().size(), before);
+    EXPECT_EQ(server->requests().last().value("CONFIRM"), "TRUE");
+}
+
+TEST_F(QuickCheck, FailuresAreReportedAndChangeNothing) {
+    start();
+    QuickSearch q = quick();
+    struct Case {
+        int skip; // 0: the order number fails, 1: the search
+    } cases[] = {{0}, {1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skip);
+        prompts.prompt->clear();
+        server->scriptFault(hvx::LiveServer::Fault::HtmlPage, 0, c.skip);
+        View view;
+        EXPECT_EQ(q.Run("weltberühmt", view), 0);
+        EXPECT_EQ(context.result.AnzListen(), 0);
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_TRUE(prompts.prompt->requests().first().text.contains("Service Unavailable"))
+            << prompts.prompt->requests().first().text.toStdString();
+        EXPECT_TRUE(view.message.isEmpty());
+        EXPECT_TRUE(view.term.isEmpty());
+        EXPECT_FALSE(view.progressOn);
+    }
+    // A blank term starts nothing.
+    View view;
+    const qsizetype before = server->requests().size();
+    EXPECT_EQ(q.Run("   ", view), 0);
+    EXPECT_EQ(view.progressShown, 0);
+    EXPECT_EQ(server->requests().size(), before);
+}
+
+TEST_F(QuickCheck, ASecondStartWhileOneRunsIsRefused) {
+    start();
+    QuickSearch q = quick();
+    View view;
+    qint16 second = -1;
+    View other;
+    view.whilePumping = [&] { second = q.Run("Sonne", other); };
+    EXPECT_EQ(q.Run("weltberühmt", view), 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(other.progressShown, 0) << "the second start showed nothing";
+    EXPECT_EQ(context.result.AnzListen(), 1);
+    int orders = 0;
+    for (const auto& r : server->requests()) orders += r.value("GetAuftragsNr") == "TRUE";
+    EXPECT_EQ(orders, 1);
+    // Once the first has ended, the next start runs.
+    EXPECT_EQ(q.Run("Sonne", other), 2);
+}
+
+TEST_F(QuickCheck, AHitOfARegisterTheCatalogueLacksIsLeftOut) {
+    // The program's catalogue without the international register; the server still has it.
+    hvx::clsBestaende full;
+    full.LoadFile(sampleEdition() + "VTR00.HVX");
+    QStringList lines = full.LoadedString().split("\r\n");
+    ASSERT_EQ(lines.removeIf([](const QString& l) { return l.startsWith("35|IR|"); }), 1);
+    hvx::clsResult::LoadBestaende(lines.join("\r\n"));
+    ASSERT_EQ(hvx::clsResult::Bestaende().DBIndexFromISO("IR"), 0);
+    start();
+    View view;
+    QuickSearch q = quick();
+    const qint16 l = q.Run("weltberühmt", view);
+    ASSERT_EQ(l, 1);
+    auto b = context.result.Bestand(l);
+    EXPECT_EQ(b->Marken(35)->AnzMarken(), 0);
+    EXPECT_FALSE(b->IsAktiv(35));
+    qint32 total = 0;
+    for (qint16 code = 1; code <= b->AnzBestaende(); ++code) total += b->Marken(code)->AnzMarken();
+    EXPECT_GT(total, 0) << "the other registers' hits are there";
+    EXPECT_EQ(context.result.AnzMarken(l), total);
+}
+
 // A term pasted from a web page or a spreadsheet is read as every search field reads it:
 // its no-break and other spaces, tabs and line ends are blanks, invisible joiners go.
 TEST(QuickSearchQuery, PastedBlanksAreTheTypedBlank) {

@@ -43,6 +43,20 @@ void PrintTo(const EndCase& c, std::ostream* os) {
 
 class HeldProcessesEnd : public ::testing::TestWithParam<EndCase> {};
 
+// Whether the holder ended by `signal`, as a test process ends on a crash, an abort or a
+// kill. Under AddressSanitizer a SIGSEGV is the sanitizer's: it writes its report and ends
+// the process with a failing code instead of the signal (unless ASAN_OPTIONS hands the
+// signal back); that end is as sudden, with no destructor run.
+::testing::AssertionResult endedBySignal(QProcess& holder, int signal) {
+    const QByteArray err = holder.readAllStandardError();
+    if (holder.exitStatus() == QProcess::CrashExit) return ::testing::AssertionSuccess();
+    if (testsupport::kSanitized && signal == SIGSEGV && holder.exitCode() != 0
+        && err.contains("ERROR: AddressSanitizer: SEGV"))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the holder ended normally with code " << holder.exitCode() << ": "
+                                         << err.right(2000).toStdString();
+}
+
 // Kills what is still there after the check, so that a failure leaves nothing either.
 void killStragglers(const QList<Held>& held) {
     for (const Held& h : held)
@@ -54,6 +68,13 @@ TEST_P(HeldProcessesEnd, WithTheTestProcess) {
     QProcess holder;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kHolderHome), home.path());
+    if (testsupport::kSanitized) {
+        // The sanitizer's report of the crash to the holder's standard error, where the check
+        // reads it, also when the run sends reports to files.
+        QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!options.isEmpty()) options += u':';
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), options + QStringLiteral("log_path=stderr"));
+    }
     holder.setProcessEnvironment(environment);
     holder.setProcessChannelMode(QProcess::SeparateChannels);
     // The helper ends with this test too, and a crash of it writes no core file.
@@ -92,7 +113,7 @@ TEST_P(HeldProcessesEnd, WithTheTestProcess) {
 
     ::kill(pid_t(holder.processId()), GetParam().signal);
     EXPECT_TRUE(holder.waitForFinished(testsupport::hangBound(10000)));
-    EXPECT_EQ(holder.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(endedBySignal(holder, GetParam().signal));
 
     QStringList left;
     for (const QDeadlineTimer gone(testsupport::hangBound(10000)); !gone.hasExpired(); QThread::msleep(100)) {
