@@ -76,6 +76,8 @@ struct QuickCheck : ::testing::Test {
         param.setPgmSprache("DE");
         options.flatRate = {"IR"};
     }
+    // Every order number a quick check drew ends, however the check ended.
+    void TearDown() override { livetest::endOfRun(server); }
     void start() {
         server = livetest::startServer(options, param);
         ASSERT_NE(server, nullptr);

@@ -248,7 +248,9 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         const QString credit = server->credit();
         // The mark is shown before the command, as the user sees it; showing it may itself be
         // the request (a record or logo to fetch).
-        if (row.command) ASSERT_NO_FATAL_FAILURE(show(row.key));
+        if (row.command) {
+            ASSERT_NO_FATAL_FAILURE(show(row.key));
+        }
         server->scriptFault(row.fault, 0, row.skip);
         const double start = now();
         const bool ended = guarded([&] {

@@ -221,7 +221,9 @@ TEST_F(StoryServer, ASearchTheServerCannotRunIsRecordedAsAStepOfItsNumber) {
         SCOPED_TRACE(c.name);
         const qsizetype faults = server->protocolFaults().size();
         auto lu = client();
-        if (!c.nr.isEmpty()) ASSERT_TRUE(lu->GetAuftragsNr(c.nr));
+        if (!c.nr.isEmpty()) {
+            ASSERT_TRUE(lu->GetAuftragsNr(c.nr));
+        }
         EXPECT_FALSE(lu->Search(QString(), "MAR ~ 'SONNE') OR (MAR ~ 'MOND'", {}, "DE", nullptr, false, c.format, true))
             << "the server cannot run it";
         if (c.fault.isEmpty()) {

@@ -148,7 +148,9 @@ TEST_F(SimilaritySample, FieldWiseAndJoinedRunsFindTheSameMarksWhereTheyReadTheS
         EXPECT_FALSE(joined.isEmpty()) << what;
         if (c.same) {
             EXPECT_EQ(fieldWise, joined) << what;
-            if (*c.onlyJoin) EXPECT_TRUE(fieldWise.contains(QString::fromUtf8(c.onlyJoin))) << what;
+            if (*c.onlyJoin) {
+                EXPECT_TRUE(fieldWise.contains(QString::fromUtf8(c.onlyJoin))) << what;
+            }
         } else {
             EXPECT_TRUE(joined.contains(QString::fromUtf8(c.onlyJoin))) << what;
             EXPECT_FALSE(fieldWise.contains(QString::fromUtf8(c.onlyJoin))) << what;
