@@ -162,6 +162,7 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         EXPECT_FALSE(context->result.OnlineRecherche(p.iListe));
         EXPECT_EQ(context->result.OnlineRechercheKosten(p.iListe), hvx::Currency());
         dialog.reset();
+        livetest::endOfRun(server); // every order number of the round ended
         server.reset();
         prompts.prompt->clear();
         context->result.Init();
@@ -206,6 +207,7 @@ TEST_F(OnlineFaults, TheDefaultMaskSearchesTheLocalEditionAndAnUnreachableServer
 
         // The user sends the search online, and the server cannot be reached: one message,
         // the rows say why, and the local hits are still loaded.
+        livetest::endOfRun(server); // every order number of the round ended
         server.reset();
         context->result.Init();
         open();
@@ -423,6 +425,7 @@ TEST_F(OnlineFaults, TheCancelQuestionAfterPaymentInTheProgramsBox) {
         EXPECT_TRUE(dialog->isVisible()) << "No keeps the dialog and its paid hits";
         EXPECT_EQ(p.Step, 3);
         dialog.reset();
+        livetest::endOfRun(server); // every order number of the round ended
         server.reset();
         context->result.Init();
     }
@@ -486,6 +489,7 @@ TEST_F(OnlineFaults, ABatchJobWhoseOnlinePartFailsIsNoSuccess) {
         EXPECT_TRUE(pathsWith("CONFIRM").isEmpty());
         view.presenter = nullptr;
         s.reset();
+        livetest::endOfRun(server); // every order number of the round ended
         server.reset();
         prompts.prompt->clear();
     }

@@ -92,6 +92,7 @@ TEST_F(SilentSearchDialog, AnAnswerThatNeverComesEndsAtTheTimeOut) {
         for (const QString& row : rows) EXPECT_TRUE(row.contains(" - Timeout abgelaufen")) << row.toStdString();
         EXPECT_TRUE(weiter()->isEnabled()) << "the local hits can be taken over";
         expectUsable();
+        EXPECT_TRUE(server->endOfRun().isEmpty()) << "every order number of the round ended";
         // Back to the search, for the next round.
         QTest::mouseClick(child<QPushButton>("cmdZurück"), Qt::LeftButton);
     }

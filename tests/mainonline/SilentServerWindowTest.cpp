@@ -88,6 +88,8 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != window && w->isVisible()) w->close();
         program.reset();
+        // The program's run is over: every order number it drew has ended.
+        livetest::endOfRun(server);
         hvx::modSprache::setProgrammSpracheQuelle({});
         qputenv("XDG_CONFIG_HOME", savedConfig);
         hvx::setProgramDataFolder({});
@@ -277,6 +279,8 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         EXPECT_EQ(server->credit(), credit) << "nothing is charged";
         EXPECT_EQ(sent("CANCEL"), closed ? 1 : 0);
         EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        // The vendor's side of it: every number the command drew ended.
+        EXPECT_TRUE(server->endOfRun().isEmpty());
         EXPECT_EQ(slot(15).GetField(2, hvx::hvx_FormatField_Waren), goodsBefore);
         EXPECT_EQ(slot(15).StringFix(1) + slot(15).StringVar(1), markBefore);
         EXPECT_EQ(slot(45).ImageData(3), row.name == QStringLiteral("free logo") ? QByteArray() : logoBefore);
@@ -405,6 +409,7 @@ TEST(SilentStart, TheStartsQuestionsEndAtTheirTimeOutsWithoutAWord) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != window && w->isVisible()) w->close();
     program.reset();
+    livetest::endOfRun(server);
 }
 
 } // namespace silentwindow

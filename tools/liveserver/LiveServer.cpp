@@ -289,7 +289,13 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
     // The story is held whatever the reply: a request that breaks it is the client's fault.
     // Only what the server did (answered without an error) joins the story.
     const QString broken = m_stories.check(m_event);
-    if (!failedHere && reply.status >= 200 && reply.status <= 299) m_stories.apply(m_event);
+    // A confirmation or cancellation read and never answered was sent all the same: the
+    // client cannot tell whether the vendor took it, and must neither send it again nor
+    // contradict it. It ends its number, charging nothing.
+    const bool endedUnanswered = silent && fault->fault != Fault::Silent &&
+                                 (m_event.kind == OrderEvent::Confirm || m_event.kind == OrderEvent::Cancel);
+    if ((!failedHere && reply.status >= 200 && reply.status <= 299) || (endedUnanswered && broken.isEmpty()))
+        m_stories.apply(m_event);
     if (!broken.isEmpty()) {
         m_protocolFaults << broken;
         if (!m_expectFaults && faultObserver()) faultObserver()(broken);

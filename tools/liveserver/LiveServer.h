@@ -102,7 +102,8 @@ public:
         NoRecords,       // a delivery that holds no record, though its count request counted and priced marks
         // A server that stays silent: the connection stays open until the client gives up,
         // and the request changes nothing here (one that was read is recorded, but hands
-        // out no number and charges nothing). Silent takes the connection of the request it
+        // out no number and charges nothing; a confirmation or cancellation that was read
+        // still ends its order's story, as the client sent it). Silent takes the connection of the request it
         // is scripted for (each request comes on a connection of its own), so a `skip`
         // counts as ever but a flag (scriptFaultOn) cannot name it: no request is read.
         Silent,          // the connection is accepted and nothing more: no TLS handshake, no reply
