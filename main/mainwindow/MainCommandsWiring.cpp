@@ -55,6 +55,10 @@ public:
     void clearTerm() override { m_commands.txtQuickSearch()->clear(); }
     void showProgress(bool on) override { m_bar.show(on); }
     Progress* progress() override { return &m_bar; }
+    // As every command that waits for the server: the commands off, the stop beside the countdown.
+    void holdWindow(bool on) override {
+        if (MainOnline* online = m_program.online(); online && online->umgebung().lock) online->umgebung().lock(on);
+    }
     void buildTree(qint16 list) override {
         if (auto* b = browser::ResultBrowser::of(*m_program.window())) b->BuildTree(list);
         else if (m_program.filePorts().buildTree) m_program.filePorts().buildTree();
@@ -266,10 +270,14 @@ void wireOnlineCommands(MainProgram& program, MenuCommandPorts& ports) {
     ports.liveUpdate = nullptr;
     ports.translate = nullptr;
     if (!updates) return;
-    ports.preselection = [&program, &ctx, window, mail] {
+    ports.preselection = [&program, &ctx, window, mail, updates] {
         StatusBarProgress bar(program);
+        // While it waits for the server, the window holds still as for every online command.
         PreselectionWindowView view(window, ctx.param.PgmSprache(), ctx.param.Kontoname(), &bar,
-                                    [&bar](bool on) { bar.show(on); });
+                                    [&bar](bool on) { bar.show(on); },
+                                    [updates](bool on) {
+                                        if (updates->umgebung().lock) updates->umgebung().lock(on);
+                                    });
         PreselectionOrder order(ctx, mail->withSettings(ctx.param));
         order.OrderFromMainWindow([&ctx] { return MakeLiveUpdate(ctx, std::make_shared<ProcessEventsPump>()); }, view);
     };

@@ -157,6 +157,30 @@ std::unique_ptr<QTemporaryDir> newTempFolder(const QString& prefix, const QStrin
     return nullptr;
 }
 
+// The window held for as long as it lives.
+class WindowHeld {
+public:
+    explicit WindowHeld(PreselectionOrderView& view) : m_view(view) { m_view.holdWindow(true); }
+    ~WindowHeld() { m_view.holdWindow(false); }
+    WindowHeld(const WindowHeld&) = delete;
+    WindowHeld& operator=(const WindowHeld&) = delete;
+
+private:
+    PreselectionOrderView& m_view;
+};
+
+// A request that broke off or was stopped: the client answers it as done, but nothing of
+// it is an answer to order under. Its box has been shown (a broken connection), or none is
+// due (the user's stop).
+bool transferBroken(clsLiveUpdate& client) { return client.monitor().bAbbruch; }
+
+// Cancels what `client` drew and nothing confirmed, with the window held while it waits.
+void endOrders(clsLiveUpdate& client, PreselectionOrderView& view) {
+    if (client.OpenOrders().isEmpty()) return;
+    WindowHeld held(view);
+    client.EndOrders();
+}
+
 } // namespace
 
 QString PreselectionOrder::title() const { return modSprache::GetText(1, 255, m_ctx.param.PgmSprache()); }
@@ -188,15 +212,23 @@ bool PreselectionOrder::OrderFromMainWindow(const std::function<std::unique_ptr<
     std::unique_ptr<clsLiveUpdate> client = makeClient();
     // An order that does not go out (the form cancelled, the copy or the mail failed) is
     // cancelled under its number.
-    const auto ende = qScopeGuard([&] { client->EndOrders(); });
+    const auto ende = qScopeGuard([&] { endOrders(*client, view); });
     // Without an order number nothing is ordered: a request under no number belongs to no
     // order. The failure is told as that of the preselection request.
-    const bool answered = client->GetAuftragsNr(QString()) &&
-                          client->Search(QStringLiteral("ZORBIN.EXE"), lists.expression, QString(), lists.registers,
-                                         view.progress(), true, 7, true);
+    bool answered = false;
+    {
+        WindowHeld held(view);
+        answered = client->GetAuftragsNr(QString()) && !transferBroken(*client) &&
+                   client->Search(QStringLiteral("ZORBIN.EXE"), lists.expression, QString(), lists.registers,
+                                  view.progress(), true, 7, true) &&
+                   !transferBroken(*client);
+    }
     view.showProgress(false);
     if (!answered) {
-        errorPrompt().ask(ProgrammName(), client->ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+        const bool told = transferBroken(*client);
+        const QString why = client->ErrorDescription();
+        endOrders(*client, view);
+        if (!told) errorPrompt().ask(ProgrammName(), why, PromptButtons::OK, PromptIcon::Critical);
         return false;
     }
     if (!confirmOrder(*client, view)) return false;
@@ -227,8 +259,10 @@ bool PreselectionOrder::OrderFromSearchDialog(clsLiveUpdate& client, const Prese
     QString registers = search.registers;
     registers.remove(u' ');
     if (!client.Search(QStringLiteral("ZORBIN.EXE"), search.expression, QString(), registers, view.progress(), true, 7,
-                       true)) {
-        errorPrompt().ask(ProgrammName(), client.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+                       true) ||
+        transferBroken(client)) {
+        if (!transferBroken(client))
+            errorPrompt().ask(ProgrammName(), client.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
         return false;
     }
     if (!confirmOrder(client, view)) return false;
@@ -282,7 +316,12 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     // The order went out: it counts, with or without the confirmation. The preselection's
     // reply names no credit, so the client cannot work out what is left after the charge:
     // the main window asks the server, and its credit label shows what the account holds now.
-    if (client.SetSuccess(orderNumber, false, QString())) AnnounceCharge(m_ctx);
+    bool charged = false;
+    {
+        WindowHeld held(view);
+        charged = client.SetSuccess(orderNumber, false, QString());
+    }
+    if (charged) AnnounceCharge(m_ctx);
     view.pump();
     view.setBusyCursor(false);
     // The work is done: no full bar stands behind the answer, nor after it.

@@ -9,6 +9,8 @@
 // current result, and the search dialog's button for the search it has just counted.
 //
 // What stays true whatever fails:
+// - A preselection request that fails, breaks off or is stopped shows no form and sends
+//   nothing; the number it was asked under is cancelled.
 // - The main window's current result is never written into: the order file is written
 //   from a copy whose record data are left out, and the result stays open and unchanged
 //   after the order (its lists, paid ones too, are the user's; the vendor's preselection
@@ -91,6 +93,9 @@ public:
     virtual void showProgress(bool on) { (void)on; }
     virtual Progress* progress() = 0;          // may be null
     virtual void setBusyCursor(bool busy) { (void)busy; }
+    // While the order waits for the server (true), the window's commands are off and a stop
+    // stands beside the countdown; calls come in pairs.
+    virtual void holdWindow(bool on) { (void)on; }
     // Shows the order form modally with `priceCaption`; true when the user sent it (the
     // form has then saved the contact data), false when cancelled.
     virtual bool runForm(const QString& priceCaption) = 0;

@@ -37,11 +37,20 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
     m_running = true;
     const QString query = Query(name);
     view.showProgress(true);
+    // The window holds still while the check waits for the server, with the stop beside the
+    // countdown; it is let go before the new list is shown or a failure is told.
+    bool held = true;
+    view.holdWindow(true);
+    const auto release = [&] {
+        if (held) view.holdWindow(false);
+        held = false;
+    };
     std::unique_ptr<clsLiveUpdate> lu = m_makeClient();
     const auto done = qScopeGuard([&] {
         // A check that failed after its number was drawn leaves no order open.
         lu->EndOrders();
         lu.reset();
+        release();
         view.showProgress(false);
         m_running = false;
     });
@@ -54,16 +63,23 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
         if (Progress* p = view.progress()) p->setValue(0);
         view.pump();
     };
+    // A transfer that broke off or was stopped ends as a failure too, though the client
+    // answers it as done: what came is no list of hits, and nothing is confirmed for it.
+    const auto broken = [&] { return lu->monitor().bAbbruch; };
     const auto fail = [&] {
-        // A failed or broken connection has been told in the transfer's own box already.
-        if (!lu->monitor().bAbbruch)
-            errorPrompt().ask(ProgrammName(), lu->ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+        // A broken connection has been told in the transfer's own box already, and the
+        // user's stop needs no telling.
+        const bool told = broken();
+        const QString why = lu->ErrorDescription();
+        lu->EndOrders();
+        release();
+        if (!told) errorPrompt().ask(ProgrammName(), why, PromptButtons::OK, PromptIcon::Critical);
         endRun();
         return qint16(0);
     };
     // A failed order number is reported like a failed search.
-    if (!lu->GetAuftragsNr(QString())) return fail();
-    if (!lu->Search(QString(), query, QString(), QString(), view.progress(), true, 6, true)) return fail();
+    if (!lu->GetAuftragsNr(QString()) || broken()) return fail();
+    if (!lu->Search(QString(), query, QString(), QString(), view.progress(), true, 6, true) || broken()) return fail();
 
     clsResult& r = m_ctx.result;
     const qint16 ldx = qint16(r.AnzListen() + 1);
@@ -109,6 +125,7 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
         lu->ReadNext();
     }
     lu->SetSuccess(lu->AuftragsNr(), false, QString());
+    release();
     view.buildTree(ldx);
     endRun();
     return ldx;

@@ -4,7 +4,9 @@
 // appends them to the current result as a new list. No prices, no payment dialog.
 //
 // Each run uses a client of its own, so nothing of it passes to the next operation. A run
-// started while one is under way is refused. The term is read as every search field reads
+// started while one is under way is refused. A run that fails (no order number, an error
+// reply, a reply that breaks off or never comes, the user's stop) adds no list, confirms
+// nothing and cancels the number it drew. The term is read as every search field reads
 // a value (blanks::asTyped: a pasted no-break space or tab is a blank, invisible joiners
 // go) and goes into the query without its apostrophes, which would end the quoted value
 // (the search ignores them anyway).
@@ -30,6 +32,9 @@ public:
     virtual void showProgress(bool on) = 0;
     virtual Progress* progress() = 0;                    // may be null
     virtual void buildTree(qint16 list) = 0;             // shows the new list selected
+    // While the check waits for the server (true), the window's commands are off and a stop
+    // stands beside the countdown; calls come in pairs.
+    virtual void holdWindow(bool on) { (void)on; }
     virtual void pump() {}
 };
 

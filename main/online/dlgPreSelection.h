@@ -50,14 +50,17 @@ private:
 class PreselectionWindowView : public PreselectionOrderView {
 public:
     PreselectionWindowView(QWidget* owner, QString language, QString kontoname, Progress* bar,
-                           std::function<void(bool)> showProgress = {})
+                           std::function<void(bool)> showProgress = {}, std::function<void(bool)> holdWindow = {})
         : m_owner(owner), m_language(std::move(language)), m_kontoname(std::move(kontoname)), m_bar(bar),
-          m_showProgress(std::move(showProgress)) {}
+          m_showProgress(std::move(showProgress)), m_holdWindow(std::move(holdWindow)) {}
     ~PreselectionWindowView() override { setBusyCursor(false); }
     void showProgress(bool on) override {
         if (m_showProgress) m_showProgress(on);
     }
     Progress* progress() override { return m_bar; }
+    void holdWindow(bool on) override {
+        if (m_holdWindow) m_holdWindow(on);
+    }
     void setBusyCursor(bool busy) override;
     bool runForm(const QString& priceCaption) override {
         return dlgPreSelection::Run(m_owner, m_language, m_kontoname, priceCaption);
@@ -68,7 +71,7 @@ private:
     QWidget* m_owner;
     QString m_language, m_kontoname;
     Progress* m_bar;
-    std::function<void(bool)> m_showProgress;
+    std::function<void(bool)> m_showProgress, m_holdWindow;
     bool m_busy = false;
 };
 

@@ -137,6 +137,22 @@ TEST_F(PreselectionSearch, OrderGoesOutForTheCountedSearchAndTheDialogClosesLeav
     ASSERT_TRUE(s.view().cmdVorauswahl);
     EXPECT_TRUE(s.view().cmdVorauswahlGreen);
 
+    // The preselection request's reply breaks off: the connection's one box, no form,
+    // nothing mailed or confirmed, the number drawn for it cancelled, the dialog stays.
+    server->scriptFault(LiveServer::Fault::CloseMidBody, 0, 1);
+    s.cmdVorauswahl_Click();
+    EXPECT_FALSE(view.unloaded);
+    EXPECT_TRUE(user.prices.isEmpty()) << "no order form";
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_TRUE(prompts.prompt->requests().first().text.startsWith(
+        "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!"))
+        << prompts.prompt->requests().first().text.toStdString();
+    EXPECT_EQ(smtp.mailCount(), 0);
+    EXPECT_TRUE(livetest::ordersWith(*server, "CONFIRM").isEmpty());
+    EXPECT_EQ(livetest::ordersWith(*server, "CANCEL"), server->issuedOrders());
+    EXPECT_TRUE(server->endOfRun().isEmpty());
+    ASSERT_TRUE(s.view().cmdVorauswahl) << "the order can be tried again";
+
     s.cmdVorauswahl_Click();
     EXPECT_TRUE(view.unloaded);
     const LiveServer::Request* request = nullptr;

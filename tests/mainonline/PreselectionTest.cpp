@@ -501,19 +501,50 @@ TEST_F(PreselectionProgram, NoSimilarityListCancelAndAFailedRequestSendNothing) 
     EXPECT_EQ(r.AnzListen(), 3);
     EXPECT_FALSE(RegistryStore().keyExists("Software\\VB and VBA Program Settings\\VANTREL\\PreSelection"));
 
-    // The request fails: its description, no form.
+    // The request fails, or its reply breaks off: one box says why, no form, nothing sent,
+    // nothing confirmed, and the number it was asked under is cancelled.
     const int statusBarHeight = window->statusBar()->height();
-    server->scriptFault(LiveServer::Fault::HtmlPage, 0, 1);
-    prompts.prompt->clear();
-    commands->action("mnuSearchPreselection")->trigger();
-    ASSERT_EQ(prompts.prompt->requests().size(), 1);
-    EXPECT_TRUE(promptTexts()[0].contains("Service Unavailable")) << promptTexts()[0].toStdString();
-    EXPECT_EQ(smtp.mailCount(), 0);
-    EXPECT_FALSE(window->lblVersion()->isHidden());
-    // The status bar is as before: no progress bar left below the version label.
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window->Progressbar()->isHidden());
-    EXPECT_EQ(window->statusBar()->height(), statusBarHeight);
+    const struct {
+        LiveServer::Fault fault;
+        const char* box;
+        bool contains; // the box holds the text, else it starts with it
+    } failures[] = {
+        {LiveServer::Fault::HtmlPage, "Service Unavailable", true},
+        {LiveServer::Fault::CloseMidBody, "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!", false},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.box);
+        server->clearRequests();
+        server->scriptFault(f.fault, 0, 1);
+        prompts.prompt->clear();
+        // An order form that shows is closed as the user would, and noted.
+        bool formShown = false;
+        QTimer form;
+        form.setInterval(10);
+        QObject::connect(&form, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<dlgPreSelection*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                formShown = true;
+                d->close();
+            }
+        });
+        form.start();
+        commands->action("mnuSearchPreselection")->trigger();
+        form.stop();
+        EXPECT_FALSE(formShown);
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_TRUE(f.contains ? promptTexts()[0].contains(f.box) : promptTexts()[0].startsWith(f.box))
+            << promptTexts()[0].toStdString();
+        EXPECT_EQ(smtp.mailCount(), 0);
+        EXPECT_TRUE(livetest::ordersWith(*server, "CONFIRM").isEmpty());
+        EXPECT_EQ(livetest::ordersWith(*server, "CANCEL"), server->issuedOrders());
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_EQ(r.AnzListen(), 3);
+        EXPECT_FALSE(window->lblVersion()->isHidden());
+        // The status bar is as before: no progress bar left below the version label.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->Progressbar()->isHidden());
+        EXPECT_EQ(window->statusBar()->height(), statusBarHeight);
+    }
 
     // Without a similarity list: the warning, no request at all.
     r.setRecherchetyp(1, hvx_recherche_Identisch);

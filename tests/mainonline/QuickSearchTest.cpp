@@ -9,6 +9,8 @@
 #include "main/core/clsParam.h"
 #include "main/online/LiveUpdateParam.h"
 #include "main/online/QuickSearch.h"
+#include "online/OnlineMessage.h"
+#include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/Progress.h"
 #include "result/model/clsBestand.h"
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -82,6 +85,17 @@ struct QuickCheck : ::testing::Test {
         server = livetest::startServer(options, param);
         ASSERT_NE(server, nullptr);
     }
+    // The check's transfers on the test's clock: it runs fast while the server holds a
+    // connection silent, so a time-out comes at once.
+    void runOnTestClock() {
+        real.start();
+        context.transfer = std::make_shared<hvx::TransferMonitor>([this] {
+            if (server && server->silentlyHeld() > 0) extra += 0.1;
+            return real.elapsed() / 1000.0 + extra;
+        });
+    }
+    QElapsedTimer real;
+    double extra = 0;
     QuickSearch quick() {
         return QuickSearch(context, [this] { return hvx::MakeLiveUpdate(context, std::make_shared<Pump>()); });
     }
@@ -146,23 +160,48 @@ TEST_F(QuickCheck, HitsOfEveryRegisterLandInOneNewList) {
 
 TEST_F(QuickCheck, FailuresAreReportedAndChangeNothing) {
     start();
+    runOnTestClock();
     QuickSearch q = quick();
+    using Fault = hvx::LiveServer::Fault;
     struct Case {
-        int skip; // 0: the order number fails, 1: the search
-    } cases[] = {{0}, {1}};
+        const char* name;
+        Fault fault;
+        int skip;     // 0: the order number fails, 1: the search
+        QString box;  // the start of the one box the user is shown
+    } cases[] = {
+        {"order number, error page", Fault::HtmlPage, 0, QString()},
+        {"search, error page", Fault::HtmlPage, 1, QString()},
+        // A reply that breaks off, or stops coming, is no list of hits: the connection's
+        // own message says what happened.
+        {"search, closed mid-body", Fault::CloseMidBody, 1,
+         QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!")},
+        {"search, stalled mid-body", Fault::StallMidBody, 1, hvx::liveupdate::TimeoutMessage("DE", false)},
+        {"search, never answered", Fault::SilentReply, 1, hvx::liveupdate::TimeoutMessage("DE", false)},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.skip);
+        SCOPED_TRACE(c.name);
         prompts.prompt->clear();
-        server->scriptFault(hvx::LiveServer::Fault::HtmlPage, 0, c.skip);
+        server->clearRequests();
+        server->scriptFault(c.fault, 0, c.skip);
         View view;
         EXPECT_EQ(q.Run("weltberühmt", view), 0);
         EXPECT_EQ(context.result.AnzListen(), 0);
         ASSERT_EQ(prompts.prompt->requests().size(), 1);
-        EXPECT_TRUE(prompts.prompt->requests().first().text.contains("Service Unavailable"))
-            << prompts.prompt->requests().first().text.toStdString();
+        const QString shown = prompts.prompt->requests().first().text;
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(shown.contains("Service Unavailable")) << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.startsWith(c.box)) << shown.toStdString();
+        }
         EXPECT_TRUE(view.message.isEmpty());
         EXPECT_TRUE(view.term.isEmpty());
         EXPECT_FALSE(view.progressOn);
+        // Nothing is confirmed; the number the check drew is cancelled, once.
+        EXPECT_TRUE(livetest::ordersWith(*server, "CONFIRM").isEmpty());
+        EXPECT_EQ(livetest::ordersWith(*server, "CANCEL"), server->issuedOrders());
+        EXPECT_EQ(server->issuedOrders().size(), c.skip);
+        EXPECT_TRUE(server->endOfRun().isEmpty()) << "every order number of the check ended";
+        EXPECT_EQ(server->credit(), "250,00");
     }
     // A blank term starts nothing.
     View view;

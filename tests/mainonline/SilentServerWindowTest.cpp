@@ -14,6 +14,7 @@
 #include "main/mainwindow/MainProgram.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/online/dlgPayment.h"
+#include "main/online/dlgPreSelection.h"
 #include "online/OnlineMessage.h"
 #include "online/TransferMonitor.h"
 #include "tests/support/Lookup.h"
@@ -118,6 +119,15 @@ protected:
         for (const auto& r : prompts.prompt->requests()) out << r.title + u'|' + r.text;
         return out;
     }
+    // Keys as the user types them.
+    static void type(QWidget* w, const QString& text) {
+        for (QChar c : text) QTest::keyClick(w, char(c.unicode()));
+    }
+    // List 1 as a similarity search, which the preselection is offered for.
+    void similarityList() {
+        result().setRecherchetyp(1, hvx::hvx_recherche_Aehnlich);
+        result().setSuchstring(1, QStringLiteral("MAR ~ 'SONNE'"));
+    }
     // Runs `command` under the guard; true when it ended on its own.
     bool guarded(const std::function<void()>& command) {
         bool held = false;
@@ -130,6 +140,17 @@ protected:
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
         guard.start(kGuardMs);
+        // An order form that shows is closed as the user would, and noted.
+        formShown = false;
+        QTimer form;
+        form.setInterval(10);
+        QObject::connect(&form, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<hvx::dlgPreSelection*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                formShown = true;
+                d->close();
+            }
+        });
+        form.start();
         command();
         guard.stop();
         return !held;
@@ -165,6 +186,7 @@ protected:
     hvx::MainCommands* commands = nullptr;
     QElapsedTimer real;
     double extra = 0;
+    bool formShown = false; // the last guarded command showed the preselection's order form
 };
 
 // The user at the payment dialog takes the full format, as often as it shows.
@@ -203,6 +225,12 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
     };
     const auto translate = [&] { commands->markTool("translate")->trigger(); };
     const auto update = [&] { commands->markTool("liveupdate")->trigger(); };
+    const auto quickCheck = [&] {
+        type(commands->txtQuickSearch(), QStringLiteral("Sonne"));
+        QTest::keyClick(commands->txtQuickSearch(), Qt::Key_Return);
+    };
+    const auto preselection = [&] { commands->action("mnuSearchPreselection")->trigger(); };
+    const auto similarity = [&] { similarityList(); };
     const Row rows[] = {
         // The translation waits no longer for its order number than for a line, whatever the
         // settings say (the program's default is 300 seconds).
@@ -231,6 +259,13 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
          kTitle + kVerbinden + hvx::liveupdate::TimeoutMessage("DE", false), true},
         {"update of a mark, confirmation", Fault::SilentReply, 3, 20, "L1B15M1", [] {}, update,
          kTitle + kVerbinden + hvx::modSprache::GetText(13, 45, "DE"), true},
+        // The quick check and the preselection: no list, no order form, the number cancelled.
+        {"quick check, search", Fault::SilentReply, 1, 20, "L1B15M1", [] {}, quickCheck,
+         QStringLiteral("Vantrel|") + hvx::liveupdate::TimeoutMessage("DE", false), true},
+        {"quick check, search stalled", Fault::StallMidBody, 1, 20, "L1B15M1", [] {}, quickCheck,
+         QStringLiteral("Vantrel|") + hvx::liveupdate::TimeoutMessage("DE", false), true},
+        {"preselection, request", Fault::SilentReply, 1, 20, "L1B15M1", similarity, preselection,
+         QStringLiteral("Vantrel|") + hvx::liveupdate::TimeoutMessage("DE", false), true},
     };
     FullFormat user;
     // What the rows change to make a mark ask the server; put back after each, so that
@@ -245,6 +280,7 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         const QByteArray logoBefore = slot(45).ImageData(3);
         const QByteArray markBefore = slot(15).StringFix(1) + slot(15).StringVar(1);
         const QString goodsBefore = slot(15).GetField(2, hvx::hvx_FormatField_Waren);
+        const qint16 listsBefore = result().AnzListen();
         prompts.prompt->clear();
         server->clearRequests();
         const QString credit = server->credit();
@@ -269,8 +305,9 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         const bool confirmUnanswered = row.name == QStringLiteral("update of a mark, confirmation");
         const bool closed = row.ordered && !confirmUnanswered;
         // The silent request is the command's last but for the closing of its order (one
-        // whose connection stays silent is never read).
-        ASSERT_EQ(server->requests().size(),
+        // whose connection stays silent is never read). The main window's own question for
+        // the credit after an earlier command may come between.
+        ASSERT_EQ(server->requests().size() - sent("GetContingent"),
                   qsizetype(row.skip + (row.fault == Fault::Silent ? 0 : 1) + (closed ? 1 : 0)));
         const QStringList shown = boxes();
         if (row.box.isEmpty()) EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
@@ -284,6 +321,8 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         EXPECT_EQ(slot(15).GetField(2, hvx::hvx_FormatField_Waren), goodsBefore);
         EXPECT_EQ(slot(15).StringFix(1) + slot(15).StringVar(1), markBefore);
         EXPECT_EQ(slot(45).ImageData(3), row.name == QStringLiteral("free logo") ? QByteArray() : logoBefore);
+        EXPECT_EQ(result().AnzListen(), listsBefore) << "no list added";
+        EXPECT_FALSE(formShown) << "no order form without an answer";
         expectUsable();
         slot(15).setFormat(3, format3);
         slot(45).setImageData(3, image3);
@@ -333,6 +372,89 @@ TEST_F(SilentWindow, TheStopBesideTheCountdownEndsTheWaitAndClosesTheOrder) {
     EXPECT_FALSE(slot(15).GetField(2, hvx::hvx_FormatField_Waren).contains(QStringLiteral("Übersetzung")));
     EXPECT_EQ(window->lblGuthaben()->text(), label) << "the wait text is gone";
     expectUsable();
+}
+
+// The quick check and the preselection hold the window while they wait, as every command
+// that asks the server: the commands and the tree off, the same stop beside the countdown.
+// The stop ends the wait at once: no box, no list, no order form, the number cancelled,
+// nothing charged. In German and English, with a look at the status bar while it waits.
+TEST_F(SilentWindow, TheStopEndsTheQuickCheckAndThePreselection) {
+    param.setTimeout(300);
+    similarityList();
+    ASSERT_NO_FATAL_FAILURE(show("L1B15M1"));
+    struct Row {
+        const char* name;
+        std::function<void()> command;
+    };
+    const Row rows[] = {
+        {"quick check",
+         [&] {
+             type(commands->txtQuickSearch(), QStringLiteral("Sonne"));
+             QTest::keyClick(commands->txtQuickSearch(), Qt::Key_Return);
+         }},
+        {"preselection", [&] { commands->action("mnuSearchPreselection")->trigger(); }},
+    };
+    for (const char* language : {"DE", "EN"}) {
+        param.setPgmSprache(language);
+        hvx::ModMain::SetLanguage(*window);
+        const bool de = QString::fromLatin1(language) == u"DE";
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " " + language);
+            prompts.prompt->clear();
+            server->clearRequests();
+            server->scriptFault(Fault::Silent, 0, 1); // the search's connection, after the order number
+            const qint16 lists = result().AnzListen();
+            const QString credit = server->credit();
+            window->Progressbar()->setToolTip(QString()); // the countdown of this command, not the last
+            QPushButton* stop = window->cmdTransferCancel();
+            ASSERT_TRUE(stop);
+            QString caption, tip, message;
+            bool clicked = false, toolsOff = false, treeOff = false, boxOff = false;
+            QTimer user;
+            user.setInterval(10);
+            QObject::connect(&user, &QTimer::timeout, [&] {
+                if (clicked || server->silentlyHeld() == 0 || !stop->isVisible()) return;
+                if (window->Progressbar()->toolTip().isEmpty()) return;
+                clicked = true;
+                caption = stop->text();
+                tip = window->Progressbar()->toolTip();
+                message = commands->lblQuickSearchMsg()->text();
+                toolsOff = !commands->tool("search")->isEnabled() && !commands->tool("quicksearch")->isEnabled() &&
+                           !commands->action("mnuSearchPreselection")->isEnabled();
+                treeOff = !window->Tree()->isEnabled();
+                boxOff = !commands->txtQuickSearch()->isEnabled();
+                window->resize(1024, window->height());
+                testsupport::screenshot(window, QStringLiteral("frmMain_%1_stop_%2")
+                                                    .arg(QString::fromLatin1(row.name).replace(u' ', u'_'),
+                                                         QString::fromLatin1(language)));
+                QTest::mouseClick(stop, Qt::LeftButton);
+            });
+            user.start();
+            const double start = now();
+            EXPECT_TRUE(guarded(row.command)) << "the stop did not end the wait";
+            user.stop();
+            ASSERT_TRUE(clicked) << "no stop was offered while the command waited";
+            EXPECT_EQ(caption, de ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"));
+            EXPECT_TRUE(tip.startsWith(de ? QStringLiteral("Timeout in ") : QStringLiteral("Timeout expired in ")))
+                << tip.toStdString();
+            EXPECT_TRUE(toolsOff && treeOff && boxOff) << "the window held still while it waited";
+            if (row.name == std::string("quick check")) {
+                EXPECT_EQ(message, de ? QStringLiteral("Suche läuft...") : QStringLiteral("Searching..."));
+            }
+            EXPECT_LT(now() - start, 20) << "it ended long before the time-out";
+            EXPECT_TRUE(boxes().isEmpty()) << "a stop needs no telling: " << boxes().join('\n').toStdString();
+            EXPECT_FALSE(formShown) << "no order form after the stop";
+            EXPECT_EQ(result().AnzListen(), lists) << "no list added";
+            EXPECT_EQ(sent("CONFIRM"), 0);
+            EXPECT_EQ(sent("CANCEL"), 1);
+            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            EXPECT_TRUE(server->endOfRun().isEmpty());
+            EXPECT_EQ(server->credit(), credit);
+            EXPECT_TRUE(commands->lblQuickSearchMsg()->text().isEmpty());
+            expectUsable();
+            EXPECT_TRUE(commands->txtQuickSearch()->isEnabled());
+        }
+    }
 }
 
 // The start asks the server for the credit and for a newer program: a silent server holds
