@@ -367,11 +367,22 @@ TEST_F(StoryServer, TheClientCancelsEachOrderItDrewThatNothingClosed) {
 
 // vtr-liveserver stopped (SIGTERM, as Ctrl+C sends SIGINT) tells the end of the program's
 // run: each order number left open is a protocol fault on standard error and in its record
-// file, and the count of them closes its output.
+// file, and the count of them closes its output. Its exit status says whether the run had
+// protocol faults (3) or none (0), so that a script can tell.
 TEST_F(StoryServer, TheStoppedProgramTellsTheOrderNumbersLeftOpen) {
-    for (const bool leaveOpen : {true, false}) {
-        SCOPED_TRACE(leaveOpen ? "one order left open" : "every order closed");
-        const QString record = logoDir.filePath(leaveOpen ? "open.txt" : "closed.txt");
+    const struct {
+        const char* name;
+        bool leaveOpen;   // the order is counted and left
+        bool breakStory;  // a confirmation under no order number goes out before it is closed
+        int exitCode;
+    } runs[] = {
+        {"one order left open", true, false, 3},
+        {"every order closed", false, false, 0},
+        {"a request broke a story, every order closed", false, true, 3},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        const QString record = logoDir.filePath(QString::fromLatin1(run.name).replace(u' ', u'_') + ".txt");
         QProcess program;
         const auto end = qScopeGuard([&] {
             if (program.state() != QProcess::NotRunning) program.kill(), program.waitForFinished(3000);
@@ -389,22 +400,27 @@ TEST_F(StoryServer, TheStoppedProgramTellsTheOrderNumbersLeftOpen) {
         ASSERT_TRUE(lu->GetAuftragsNr(QString())) << lu->ErrorDescription().toStdString();
         const QString nr = lu->AuftragsNr();
         ASSERT_TRUE(lu->Search(QString(), "MAR = 'KREIS'", {}, "DE", nullptr, false, 1, true));
-        if (!leaveOpen) lu->EndOrders();
+        if (run.breakStory) lu->SetSuccess(QString(), false, QString());
+        if (!run.leaveOpen) lu->EndOrders();
 
         program.terminate();
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.exitCode(), run.exitCode);
         const QString err = QString::fromUtf8(program.readAllStandardError());
         const QString why =
             "order " + nr + " left open after ISSUE COUNT: neither a CONFIRM nor a CANCEL closed it";
-        EXPECT_EQ(err.contains("vtr-liveserver: protocol fault: " + why), leaveOpen) << err.toStdString();
+        EXPECT_EQ(err.contains("vtr-liveserver: protocol fault: " + why), run.leaveOpen) << err.toStdString();
+        EXPECT_EQ(err.contains("vtr-liveserver: protocol fault: a CONFIRM naming no order number"), run.breakStory)
+            << err.toStdString();
+        EXPECT_TRUE(err.contains(QString("vtr-liveserver: %1 protocol fault(s) in the run").arg(run.exitCode ? 1 : 0)))
+            << err.toStdString();
         EXPECT_TRUE(err.trimmed().endsWith(
             QString("vtr-liveserver: %1 order number(s) left open at the end of the run")
-                .arg(leaveOpen ? 1 : 0)))
+                .arg(run.leaveOpen ? 1 : 0)))
             << err.toStdString();
         QFile f(record);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll().contains(("PROTOCOL-FAULT=" + why).toUtf8()), leaveOpen);
+        EXPECT_EQ(f.readAll().contains(("PROTOCOL-FAULT=" + why).toUtf8()), run.leaveOpen);
     }
 }

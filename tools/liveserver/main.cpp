@@ -16,6 +16,9 @@ namespace {
 // SIGINT and SIGTERM end the event loop through a socket pair: the handler only writes.
 int g_stop[2] = {-1, -1};
 
+// The exit status of a run that had protocol faults.
+constexpr int kProtocolFaults = 3;
+
 void onStopSignal(int) {
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_stop[0], &c, 1);
@@ -29,7 +32,11 @@ int main(int argc, char** argv) {
     QCommandLineParser p;
     p.setApplicationDescription(
         QStringLiteral("Answers the live update protocol over TLS on 127.0.0.1 from a data edition.\n"
-                       "Stopped (SIGINT, SIGTERM), it reports every order number left open."));
+                       "Stopped (SIGINT, SIGTERM), it reports every order number left open.\n"
+                       "Exit status: 0 when the run kept every order number to its story and each ended;\n"
+                       "3 when it had protocol faults (a request that broke a story, a number left open),\n"
+                       "each told on standard error; 2 for an option value it cannot use; 1 when it\n"
+                       "cannot listen or is given an option it does not know."));
     p.addHelpOption();
     const QString certs = QStringLiteral(VTR_LIVESERVER_CERTS);
     QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("Folder of the data edition."), QStringLiteral("dir"));
@@ -187,7 +194,12 @@ int main(int argc, char** argv) {
     }
     const int status = app.exec();
     const QStringList open = server.endOfRun();
+    const qsizetype faults = server.protocolFaults().size();
+    std::fprintf(stderr, "vtr-liveserver: %lld protocol fault(s) in the run\n", static_cast<long long>(faults));
     std::fprintf(stderr, "vtr-liveserver: %lld order number(s) left open at the end of the run\n",
                  static_cast<long long>(open.size()));
+    // A script that drove the program against the server learns from the status alone
+    // whether the vendor would have heard one story under every number.
+    if (status == 0 && faults > 0) return kProtocolFaults;
     return status;
 }
