@@ -277,6 +277,15 @@ public:
     // registers empty.
     void ExecuteJoin(qint16 ldx = 1, const QString& Suchstring = QString(), Progress* Progressbar = nullptr,
                      const QVariant& Label = QVariant());
+    // Whether ExecuteJoin (Join) or Execute would refuse Suchstring in the registers
+    // Bestaende before any of its statements ran (clsSearch_Check.cpp): 0 when it would run,
+    // else the code that search leaves in ErrorCode (a parser code, ErrBracketMismatch,
+    // ErrExpressionTooLong, ErrNoCondition, ErrRawSqlRefused, or the number of an error the
+    // parser raised), with ErrorCode and ErrorDescription set as it sets them. Without
+    // registers, a country term counts as a condition. Opens no database, shows no box, and
+    // leaves the hit lists, the register selection and the stored expression as they are;
+    // a caller that must not start anything it cannot finish (a paid online part) asks first.
+    qint32 CheckSuchstring(const QString& Suchstring, const QList<int>& Bestaende, bool Join);
     // ErrorCode of a raw statement group that is not a single read-only SELECT.
     static constexpr qint32 ErrRawSqlRefused = 3251;
     // The event SearchInUse: raised around the preparing of a search statement; the value

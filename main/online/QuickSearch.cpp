@@ -15,6 +15,7 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "result/model/modVolltext.h"
+#include "search/clsSearch.h"
 
 #include <QScopeGuard>
 
@@ -34,8 +35,17 @@ QString QuickSearch::Query(const QString& term) {
 qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
     const QString name = Term(term);
     if (name.isEmpty() || m_running || !m_makeClient) return 0;
-    m_running = true;
     const QString query = Query(name);
+    // A query the search refuses (a term that breaks it into groups, one too long for a
+    // statement) is not sent: the server would refuse it after an order number was drawn.
+    // The term stays in its box to be mended.
+    clsSearch check;
+    for (const bool join : {true, false})
+        if (check.CheckSuchstring(query, {}, join) != 0) {
+            errorPrompt().ask(ProgrammName(), check.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+            return 0;
+        }
+    m_running = true;
     view.showProgress(true);
     // The window holds still while the check waits for the server, with the stop beside the
     // countdown; it is let go before the new list is shown or a failure is told.

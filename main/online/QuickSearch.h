@@ -4,7 +4,8 @@
 // appends them to the current result as a new list. No prices, no payment dialog.
 //
 // Each run uses a client of its own, so nothing of it passes to the next operation. A run
-// started while one is under way is refused. A run that fails (no order number, an error
+// started while one is under way is refused, and so is a query the search itself refuses,
+// before anything is sent. A run that fails (no order number, an error
 // reply, a reply that breaks off or never comes, the user's stop) adds no list, confirms
 // nothing and cancels the number it drew. The term is read as every search field reads
 // a value (blanks::asTyped: a pasted no-break space or tab is a blank, invisible joiners

@@ -278,6 +278,12 @@ private:
     void Step3Overview();
     void Step4(qint32 SearchTyp, Progress* bar);
     bool RunRegisters();
+    // Before a run's online part draws an order number: whether the search refuses the
+    // expression in one of the registers chosen (as its own search of that register would,
+    // and for a register searched online also as the other execution would, since the
+    // vendor's server may run either). Then the run page shows the refusal as a local run
+    // shows it, nothing is searched, asked or charged, and true is returned.
+    bool refusedBeforeOnline();
     bool tooMany();
     // Rows for the registers chosen but not searched when the run stopped early, as far
     // as the page has rows.

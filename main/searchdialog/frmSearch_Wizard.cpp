@@ -22,6 +22,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace hvx {
 
 namespace {
@@ -425,6 +427,8 @@ bool frmSearch::RunRegisters() {
     // The online part runs where a server is configured, unless the user chose the local
     // search after declining the payment.
     const bool online = OnlineAvailable() && !m_bNurLokal;
+    if (datenstand().AusgabeJahr >= 2007) m_ctx.param.setUseExecuteJoin(true);
+    if (online && refusedBeforeOnline()) return false;
     if (online) {
         RunCombinedOnline();
         // A failed or declined online step is marked on its rows and the local search goes
@@ -432,7 +436,6 @@ bool frmSearch::RunRegisters() {
         // job here is a cancel.
         if (bBatch && stopOnOnlineError()) return false;
     }
-    if (datenstand().AusgabeJahr >= 2007) m_ctx.param.setUseExecuteJoin(true);
 
     // Every local register is searched before the online part of any is bought: a run that
     // cannot be loaded (more local hits than a search loads, a register that failed) stops
@@ -610,6 +613,58 @@ bool frmSearch::RunRegisters() {
         m_sLetzteBestaende.clear();
     }
     return true;
+}
+
+bool frmSearch::refusedBeforeOnline() {
+    MaskModel& m = mask();
+    struct Chosen {
+        QString iso;
+        qint16 code;
+        bool online;
+    };
+    // The registers in the order the run searches them: the local ones, then those the
+    // edition does not hold.
+    QList<Chosen> chosen;
+    for (const LocalRegister& reg : kLocal) {
+        const QString iso = QString::fromLatin1(reg.iso);
+        if (m.BestandOffline(iso)) chosen.append({iso, qint16(reg.code), m.BestandOnline(iso)});
+    }
+    const clsBestaende& cat = clsResult::Bestaende();
+    for (qint16 i = 1; i <= cat.Count(); ++i)
+        if (m.BestandOnline(cat.ISO(i)) && !m.BestandOffline(cat.ISO(i))) chosen.append({cat.ISO(i), cat.DBIndex(i), true});
+    if (std::none_of(chosen.cbegin(), chosen.cend(), [](const Chosen& c) { return c.online; })) return false;
+    const bool join = m_ctx.param.UseExecuteJoin();
+    clsSearch& s = search();
+    for (const Chosen& c : std::as_const(chosen)) {
+        if (s.CheckSuchstring(m_sSuchstring, {c.code}, join) == 0 &&
+            (!c.online || s.CheckSuchstring(m_sSuchstring, {c.code}, !join) == 0))
+            continue;
+        // The register's row says why, in red, as the register's own search would; the
+        // others are named as not searched.
+        m_runRegisters << c.iso;
+        m_iBestandZeile = 1;
+        RunRow& row = m_view.rows[1];
+        row = RunRow{};
+        row.error = true;
+        row.red = true;
+        row.caption = s.ErrorDescription();
+        row.count = QString::number(s.ErrorCode());
+        keepUnsearchedRows();
+        m_view.header = text(22, 24);
+        m_view.inUseRow = 0;
+        m_view.pbVisible = false;
+        m_view.cmdWeiter = false;
+        m_view.cmdZurueck = m_view.cmdCancel = true;
+        m_view.cmdWeiterCaption = text(22, 8);
+        m_view.lblSuche = text(22, 21);
+        m_sLetzterSuchstring.clear();
+        m_sLetzteBestaende.clear();
+        lError = s.ErrorCode();
+        sError = s.ErrorDescription();
+        m_bSucheLaeuft = false;
+        return true;
+    }
+    return false;
 }
 
 void frmSearch::Step4(qint32 SearchTyp, Progress* bar) {

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <functional>
@@ -377,6 +378,37 @@ TEST_F(QuickCheckInProgram, APastedTermSearchesAsTheTypedOne) {
     }
     EXPECT_FALSE(ids(1).isEmpty()) << "the word stands in the sample edition";
     for (const hvx::PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
+}
+
+// A term that makes a query the search refuses is not sent: the search's own text in one
+// box, no order number drawn, nothing asked, no list; the term stays in its box to be mended.
+TEST_F(QuickCheckInProgram, AQueryTheSearchRefusesIsNotSent) {
+    struct Case {
+        QString term;
+        QString box;
+    } cases[] = {
+        // Read term by term, the query falls apart into groups at the brackets.
+        {QStringLiteral("Rock) OR (Roll"), QStringLiteral("Invalid field")},
+        // Longer than a search statement holds.
+        {QString(20001, u'A'), QStringLiteral("Der Suchausdruck ist zu lang.")},
+    };
+    hvx::clsResult& r = program->context().result;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term.left(20).toStdString());
+        prompts.prompt->clear();
+        box()->clear();
+        const qsizetype before = server->requests().size(); // the start's update check
+        QGuiApplication::clipboard()->setText(c.term);
+        QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(box()->text(), c.term);
+        QTest::keyClick(box(), Qt::Key_Return);
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_EQ(prompts.prompt->requests().first().text.toStdString(), c.box.toStdString());
+        EXPECT_EQ(server->requests().size(), before) << "nothing asked";
+        EXPECT_EQ(r.AnzListen(), 0);
+        EXPECT_EQ(box()->text(), c.term) << "the term stays";
+        EXPECT_TRUE(commands->lblQuickSearchMsg()->text().isEmpty());
+    }
 }
 
 } // namespace
