@@ -56,6 +56,9 @@ TEST_F(CheckSuchstringTest, AnswersAsTheSearchWould) {
         {"MAR = 'ROT' AND ADA > '32.13.2000'", {15}, 1},
         {"MAR = 'ROT", {15}, 1},
         {"MAR = 'ROT' OR MAR = 'BLAU'", {15}, -1},
+        // A whole text with brackets and "or": cut into groups exactly where the search cuts.
+        {"MAR == '(Tag) or (Nacht)'", {15}, -1},
+        {"(MAR == '(Tag) OR (Nacht)') OR (MAR = 'ROT')", {15, 35}, -1},
         {"(MAR = 'ROT') OR (MAR = 'BLAU'", {15}, 1},
         {"MAR = 'ROT') OR (MAR = 'BLAU')", {15}, 1},
         {"STS = '1*'", {15}, 1},
