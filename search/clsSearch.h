@@ -662,6 +662,10 @@ private:
     // Empties the hit lists of the selected registers (every index part): a refused search
     // leaves none of its hits behind.
     void clearSelectedHits();
+    // Whether the terms of the last parse hold a similarity term (MAR ~) or a vowel term
+    // (VOC): their hits are rated word by word, however the expression spells them.
+    bool termsHaveSimilarity() const;
+    bool termsHaveVowels() const;
 
     // ---- Protocol (clsSearch_Log.cpp) ---------------------------------------------------
     // Appends one line to the monthly protocol when Log or ServerDB is on; never fails.

@@ -237,9 +237,9 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
                     cost[t] = 1;
                     continue;
                 }
-                if (terms[t].contains(u'~')) {
+                if (termsHaveSimilarity()) {
                     cost[t] = kCostSimilarity;
-                } else if (terms[t].contains(QLatin1String("VOC ="))) {
+                } else if (termsHaveVowels()) {
                     cost[t] = kCostVowels;
                 } else {
                     if (m_Progressbar) DoEvents();
@@ -273,15 +273,15 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
                 stop(false);
                 break;
             }
-            const bool similarity = terms[t].contains(u'~');
-            const bool vowels = terms[t].contains(QLatin1String("VOC ="));
+            const bool similarity = termsHaveSimilarity();
+            const bool vowels = termsHaveVowels();
             for (int i = 1; i <= kMaxBestand && !finished; ++i) {
                 raiseSearchInUse(false);
                 if (!m_File[i]) continue;
-                // A country term applies to the international register only, a class term
-                // of all classes restricts nothing.
+                // A country term applies to the international register only. A class term
+                // of all classes runs like any other: alone it finds every mark with a
+                // class, as the joined statement does.
                 if (m_TermFeld.value(1) == 18 && i != 35) continue;
-                if (m_TermFeld.value(1) == 10 && m_TermWert.value(1) == m_AlleKlassen) continue;
                 for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
                     progressStep((p + 1) * 10);
                     if (m_Abbruch.isCancelled()) continue;

@@ -201,6 +201,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                     m_RawStatement = isStatement(group);
                     if (m_RawStatement) {
                         identical = statement = group;
+                        similarityGroup = vowelGroup = false;
                     } else {
                         QString working;
                         qint32 kind = 0;
@@ -210,8 +211,8 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                         identical = SQLStringJoin(i);
                         ParseSuchstring(group, m_TermFormel, kind);
                         statement = SQLStringJoin(i);
-                        similarityGroup = group.contains(QLatin1String("MAR ~"));
-                        vowelGroup = group.contains(QLatin1String("VOC ="));
+                        similarityGroup = termsHaveSimilarity();
+                        vowelGroup = termsHaveVowels();
                         const hvxRecherchetyp current = m_result->Recherchetyp(ldx);
                         if (current == hvx_recherche_None || current == hvx_recherche_Identisch)
                             m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));

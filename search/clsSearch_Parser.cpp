@@ -481,6 +481,9 @@ qint32 clsSearch::checkValue(qint32 n) {
         break;
     }
     case WKL: case IMG: {
+        // A class either is among a mark's image classes or not: no other operator has a
+        // condition, and any would find the marks that carry the class.
+        if (op != QLatin1String("=")) return ErrInvalidOperator;
         const QString t = vb::Trim(v);
         const qsizetype p1 = t.indexOf(u'.');
         const qsizetype p2 = p1 < 0 ? -1 : t.indexOf(u'.', p1 + 1);
@@ -495,14 +498,24 @@ qint32 clsSearch::checkValue(qint32 n) {
         break;
     }
     case CRY:
+        // A list of countries: designated in one of them ("IN", or "=" as for register
+        // numbers) or in none ("NOTIN"). Any other operator would find the marks designated
+        // in them.
+        if (!isOneOf(op, {"IN", "NOTIN", "="})) return ErrInvalidOperator;
         v = UCase(v);
         break;
     case AKT:
         // Only comparisons make a condition on the file number; any other operator would
-        // drop the term and widen the search unseen.
-        if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
+        // drop the term and widen the search unseen. The exact search the form offers is
+        // the comparison of the whole number.
+        if (op == QLatin1String("==")) m_TermOperator[n] = QStringLiteral("=");
+        else if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
         break;
-    default: // VOC, VHE: as read
+    case VOC:
+        // The vowel sequence of the marks' words: "=" is its only operator.
+        if (op != QLatin1String("=")) return ErrInvalidOperator;
+        break;
+    default: // VHE: as read
         break;
     }
     return 0;

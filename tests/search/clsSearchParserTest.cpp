@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"STS > '254.50x'", 0, "01", 7, {{15, ">", "254.5"}}},
     ParseCase{"STS = '-0'", 0, "01", 7, {{15, "=", "0"}}},
     ParseCase{"STS = '255.000'", 0, "01", 7, {{15, "=", "255"}}},
-    ParseCase{"IMG <= '26.1.2.4'", 0, "01", 7, {{17, "<=", "026.001.002"}}},
+    ParseCase{"IMG = '26.1.2.4'", 0, "01", 7, {{17, "=", "026.001.002"}}},
     ParseCase{"WKL = '26.1'", 0, "01", 7, {{16, "=", "026.001.000"}}},
     ParseCase{"IMG = '5'", 0, "01", 7, {{17, "=", "005.000.000"}}},
     ParseCase{"WKL = '1.2.3'", 0, "01", 7, {{16, "=", "001.002.003"}}},
@@ -148,18 +148,26 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"CLA = '9'", 120, nullptr, 0},
     // A file-number term without a comparison, or a class term cut off before its
     // operator, would drop out of the statement unseen.
-    ParseCase{"AKT == '1'", 120, nullptr, 7},
     ParseCase{"AKT IN '1'", 120, nullptr, 7},
     ParseCase{"AKT NOT IN '1'", 120, nullptr, 7},
     ParseCase{"AKT ~ '1'", 120, nullptr, 7},
     ParseCase{"MAR = 'A' AND AKT", 120, nullptr, 1},
     // ... also when the text ends right after such an operator.
-    ParseCase{"AKT ==", 120, nullptr, 7},
     ParseCase{"AKT IN", 120, nullptr, 7},
     ParseCase{"AKT NOT IN", 120, nullptr, 7},
     ParseCase{"AKT ~", 120, nullptr, 7},
-    ParseCase{"MAR = 'X' AND AKT ==", 120, nullptr, 7},
     ParseCase{"AKT =", 0, "01", 7, {{19, "=", ""}}},
+    // The exact search of a file number is the comparison of the whole number.
+    ParseCase{"AKT == '1'", 0, "01", 7, {{19, "=", "1"}}},
+    ParseCase{"AKT ==", 0, "01", 7, {{19, "=", ""}}},
+    ParseCase{"MAR = 'X' AND AKT ==", 0, "01 AND 02", 7, {{0, "=", "X"}, {19, "=", ""}}},
+    // Operators a field has no condition for would find what "=" or "IN" finds.
+    ParseCase{"IMG <= '26.1.2.4'", 120, nullptr, 0},
+    ParseCase{"WKL <> '26'", 120, nullptr, 0},
+    ParseCase{"CRY <> 'DE'", 120, nullptr, 7},
+    ParseCase{"CRY > 'DE'", 120, nullptr, 7},
+    ParseCase{"VOC <> 'A'", 120, nullptr, 7},
+    ParseCase{"VOC == 'A'", 120, nullptr, 7},
     ParseCase{"MAR = 'A' AND CLA", 120, nullptr, 1},
     ParseCase{"MAR ~ '*LUM'", 121, nullptr, 2},
     ParseCase{"MAR ~ 'LUM*'", 121, nullptr, 2},
