@@ -7,6 +7,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
+#include "search/SearchRun.h"
 #include "search/SqlBuilderCommon.h"
 
 #include <algorithm>
@@ -34,14 +35,8 @@ bool holdsNoTerm(const QString& text) {
 }
 
 QString registerText(qint32 code) {
-    switch (code) {
-    case 15: return QStringLiteral("DE");
-    case 35: return QStringLiteral("IR");
-    case 45: return QStringLiteral("EU");
-    case 55: return QStringLiteral("CH");
-    case 65: return QStringLiteral("AT");
-    default: return QString::number(code);
-    }
+    const QString iso = searchrun::registerIso(code);
+    return iso.isEmpty() ? QString::number(code) : iso;
 }
 
 } // namespace
