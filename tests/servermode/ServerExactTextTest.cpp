@@ -1,5 +1,5 @@
 // The exact-text search ("==") in server mode, over the copy of the sample edition in the
-// test cluster: whole mark texts and representative names with apostrophes, and the
+// test cluster: whole mark texts, owner and representative names with apostrophes, and the
 // same values without their apostrophes as stored orders hold them, find on the server
 // exactly the marks whose texts they name, counted from the edition's own texts.
 
@@ -64,8 +64,8 @@ TEST_F(ServerExactText, WholeTextsWithAndWithoutTheirApostrophesFindTheMarksThat
         const ew::Texts& texts;
         bool figure;
     };
-    for (const Field& f :
-         {Field{"MAR", ew::markTexts(), true}, Field{"VER", ew::representativeTexts(), false}}) {
+    for (const Field& f : {Field{"MAR", ew::markTexts(), true}, Field{"INH", ew::ownerTexts(), false},
+                           Field{"VER", ew::representativeTexts(), false}}) {
         // A text of the two registers loaded.
         const QString text =
             ex::commonTextWithApostrophe(ew::Texts{{15, f.texts.at(15)}, {35, f.texts.at(35)}});
@@ -84,3 +84,4 @@ TEST_F(ServerExactText, WholeTextsWithAndWithoutTheirApostrophesFindTheMarksThat
         }
     }
 }
+
