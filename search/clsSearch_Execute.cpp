@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
+#include "search/ExactValues.h"
 #include "search/SearchRun.h"
 
 #include <QDateTime>
@@ -163,8 +164,9 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     };
 
     // The groups are split without regard to case: an expression written with "or" would
-    // otherwise run as one group whose terms all narrow each other (AND).
-    QStringList groups = m_Suchstring.split(QStringLiteral(") OR ("), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    // otherwise run as one group whose terms all narrow each other (AND). A whole text
+    // ("==") is never cut: "(Tag) or (Nacht)" may be a mark's text.
+    QStringList groups = exactvalues::splitOutsideExact(m_Suchstring, QStringLiteral(") OR ("), Qt::CaseInsensitive);
     if (m_Abbruch.isCancelled()) stop(true);
     if (!finished && groups.size() >= 2) {
         groups.first().remove(0, 1);

@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
 #include "platform/Vb.h"
+#include "search/ExactValues.h"
 #include "search/SqlBuilderCommon.h"
 
 #include <QDate>
@@ -251,9 +252,11 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
         return fail(ErrExpressionTooLong);
     }
 
-    // Every bracket becomes a token of its own, quoted values included; runs of blanks
-    // become one. `origin` keeps where each character stood in the expression (-1 for a
-    // blank put in), so that a term can be named as it was written.
+    // Every bracket becomes a token of its own, quoted values included, but for the
+    // quoted value of a "==" term: a whole text keeps its brackets as written ("HALLO
+    // (WELT)" is no "HALLO ( WELT )"). Runs of blanks become one. `origin` keeps where each
+    // character stood in the expression (-1 for a blank put in), so that a term can be
+    // named as it was written.
     QString text;
     QList<qsizetype> origin;
     {
@@ -264,9 +267,14 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
             text += c;
             origin << from;
         };
+        const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(upper);
+        auto nextExact = std::find_if(quoted.begin(), quoted.end(), [](const auto& q) { return q.exact; });
         for (qsizetype k = 0; k < upper.size(); ++k) {
             const QChar c = upper.at(k);
-            if (c == u'(' || c == u')') {
+            if (nextExact != quoted.end() && k > nextExact->close)
+                nextExact = std::find_if(nextExact + 1, quoted.end(), [](const auto& q) { return q.exact; });
+            const bool whole = nextExact != quoted.end() && k > nextExact->open && k < nextExact->close;
+            if ((c == u'(' || c == u')') && !whole) {
                 if (!text.endsWith(u' ')) put(u' ', -1);
                 put(c, k);
                 put(u' ', -1);

@@ -189,3 +189,46 @@ TEST_F(SampleExactTextBatch, AProjectSavedWithoutTheApostrophesFindsTheSameMarks
 }
 
 } // namespace
+
+namespace {
+
+// Whole texts with brackets typed into the exact-text rows: each mark text, owner and
+// representative name of the sample edition that holds a bracket, as written, in small
+// letters, in capitals ("(TAG) OR (NACHT)" reads like two groups of the expression) and
+// with a wildcard after its first bracket; and rows of the three joined.
+TEST_F(SampleExactTextSearch, WholeTextsWithBracketsAreFoundAsTyped) {
+    struct Field {
+        const char* code;
+        const ew::Texts& texts;
+        bool figure;
+    };
+    for (const Field& f : {Field{"MAR", ew::markTexts(), true}, Field{"INH", ew::ownerTexts(), false},
+                           Field{"VER", ew::representativeTexts(), false}}) {
+        const QStringList texts = ex::textsWith(f.texts, QStringLiteral("()"));
+        ASSERT_GE(texts.size(), 2) << f.code << ": the sample edition should hold texts with brackets";
+        for (const QString& text : texts)
+            for (const QString& typed : {text, text.toLower(), hvx::UCase(text), ex::bracketPattern(text)})
+                checkTyped(QLatin1String(f.code), typed, f.texts, f.figure);
+    }
+
+    // A mark and its owner, or another mark: the form multiplies the OR row out.
+    const QString hallo = QStringLiteral("Hallo (Welt)"), mueller = QStringLiteral("Müller (GmbH & Co.) KG"),
+                  tag = QStringLiteral("(Tag) or (Nacht)");
+    QString expression;
+    const auto hits = search(QStringLiteral("|MAR|==|%1").arg(hallo) + QChar(250) +
+                                 QStringLiteral("0|INH|==|%1").arg(mueller) + QChar(250) +
+                                 QStringLiteral("1|MAR|==|%1").arg(tag),
+                             &expression);
+    int carried = 0;
+    for (qint16 code : ew::kCodes) {
+        const QSet<QString> expected =
+            (ex::holders(ew::markTexts(), code, hallo, true) & ex::holders(ew::ownerTexts(), code, mueller, false)) |
+            ex::holders(ew::markTexts(), code, tag, true);
+        carried += int(expected.size());
+        EXPECT_EQ(hits.count(code) ? hits.at(code) : QSet<QString>(), expected)
+            << "register " << code << ", searched " << expression.toStdString();
+    }
+    EXPECT_GE(carried, 10);
+}
+
+} // namespace

@@ -132,6 +132,9 @@ TEST_F(SampleWordSearch, OwnerWordsWithUmlautsAndDotsAreFoundHoweverTyped) {
     QStringList words = ew::wordsWith(ew::ownerTexts(), ew::special());
     words << ew::wordsWith(ew::ownerTexts(), QStringLiteral("."), 10) << ew::plainWord(ew::ownerTexts());
     ASSERT_TRUE(words.contains(QStringLiteral("S.A."))) << words.join(u' ').toStdString();
+    // A bracket is an operator of the owner row of this page, which refuses a word that
+    // holds one ("Co.)"); such a name is searched whole, with "==" (SampleExactTextSearch).
+    words.removeIf([](const QString& w) { return w.contains(u'(') || w.contains(u')'); });
     checkWords(QStringLiteral("I"), QStringLiteral("INH"), QStringLiteral("="), words, ew::ownerTexts());
 }
 
@@ -172,8 +175,12 @@ TEST_F(SampleWordSearch, MarkTextsTypedAsShownFindTheirOwnMarks) {
             ++shownBy[text];
         }
     QStringList typed;
+    // The mark row takes brackets as the operators of its list of word groups and refuses
+    // them in a text: a text with brackets ("Hallo (Welt)") is searched whole, with "=="
+    // (SampleExactTextSearch).
     for (const auto& [text, byCode] : own)
-        if (std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isLetterOrNumber() && c != u' '; }))
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isLetterOrNumber() && c != u' '; }) &&
+            !text.contains(u'(') && !text.contains(u')'))
             typed << text;
     ASSERT_TRUE(typed.contains(QStringLiteral("Yahoo!")) && typed.contains(QStringLiteral("!Ahoi")))
         << "the sample edition should hold marks with \"!\": " << typed.join(u' ').toStdString();

@@ -123,3 +123,55 @@ TEST_F(SampleExactExpression, WholeTextsJoinWithOtherTerms) {
     check(m + QStringLiteral(" AND INH == ") + quotedValue(oldOwner),
           [&](qint16 c) { return marks(c) & ex::holders(ew::ownerTexts(), c, oldOwner, false); });
 }
+
+TEST_F(SampleExactExpression, AWholeTextWithBracketsFindsTheMarksThatCarryIt) {
+    for (const ExactField& f :
+         {ExactField{"MAR", ew::markTexts(), true}, ExactField{"INH", ew::ownerTexts(), false},
+          ExactField{"VER", ew::representativeTexts(), false}}) {
+        const QStringList texts = ex::textsWith(f.texts, QStringLiteral("()"));
+        ASSERT_GE(texts.size(), 2) << f.code << ": the sample edition should hold texts with brackets";
+        const QString field = QLatin1String(f.code);
+        for (const QString& text : texts) {
+            // As written, in small letters, with a wildcard after the first bracket; in
+            // double quotes.
+            for (const QString& value : {text, text.toLower(), ex::bracketPattern(text)})
+                check(field + QStringLiteral(" == ") + quotedValue(value),
+                      [&](qint16 code) { return ex::holders(f.texts, code, value, f.figure); });
+            check(field + QStringLiteral(" == \"") + text + u'"',
+                  [&](qint16 code) { return ex::holders(f.texts, code, text, f.figure); });
+        }
+    }
+}
+
+TEST_F(SampleExactExpression, WholeTextsWithBracketsJoinWithOtherTerms) {
+    // Texts the sample edition plants in every register: a mark with its owner and its
+    // representative, and marks whose texts hold "or" and a bracket that closes nothing.
+    const QString hallo = QStringLiteral("Hallo (Welt)"), tag = QStringLiteral("(Tag) or (Nacht)"),
+                  smiley = QStringLiteral("Smiley :-)"), mueller = QStringLiteral("Müller (GmbH & Co.) KG"),
+                  black = QStringLiteral("Black and White (Holdings) Ltd"),
+                  kanzlei = QStringLiteral("Kanzlei (Berlin) Roth & Partner");
+    ASSERT_TRUE(ex::textsWith(ew::markTexts(), QStringLiteral("()")).contains(hallo));
+    ASSERT_TRUE(ex::textsWith(ew::ownerTexts(), QStringLiteral("()")).contains(mueller));
+    ASSERT_TRUE(ex::textsWith(ew::representativeTexts(), QStringLiteral("()")).contains(kanzlei));
+    const auto marks = [](const QString& v) {
+        return [v](qint16 c) { return ex::holders(ew::markTexts(), c, v, true); };
+    };
+    const auto owners = [](const QString& v) {
+        return [v](qint16 c) { return ex::holders(ew::ownerTexts(), c, v, false); };
+    };
+    const auto agents = [](const QString& v) {
+        return [v](qint16 c) { return ex::holders(ew::representativeTexts(), c, v, false); };
+    };
+    const auto term = [](const char* field, const QString& v) {
+        return QLatin1String(field) + QStringLiteral(" == ") + quotedValue(v);
+    };
+    check(term("MAR", hallo) + QStringLiteral(" AND ") + term("INH", mueller) + QStringLiteral(" AND ") +
+              term("VER", kanzlei),
+          [&](qint16 c) { return marks(hallo)(c) & owners(mueller)(c) & agents(kanzlei)(c); });
+    check(QStringLiteral("(%1 AND %2) OR (%3) OR (%4)")
+              .arg(term("MAR", tag), term("INH", black), term("MAR", smiley), term("VER", kanzlei)),
+          [&](qint16 c) { return (marks(tag)(c) & owners(black)(c)) | marks(smiley)(c) | agents(kanzlei)(c); });
+    // In double quotes beside a word term; the words AND and OR of a whole text in capitals.
+    check(QStringLiteral("MAR == \"%1\" AND INH == \"%2\" AND MAR = 'NACHT'").arg(hvx::UCase(tag), hvx::UCase(black)),
+          [&](qint16 c) { return marks(tag)(c) & owners(black)(c); });
+}

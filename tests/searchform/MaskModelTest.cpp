@@ -43,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         Worked{{"|MAR|==|L\u2019Arbre", "1|MAR|==|L'Arbre"}, "MAR == 'L''Arbre'"},
         Worked{{"|INH|==|L'Atelier d'Arbre (SA)", "1|VER|==|O'Brien"},
                "(INH == 'L''Atelier d''Arbre (SA)') OR (VER == 'O''Brien')"},
+        // A whole text keeps its brackets, doubled ones and one that closes nothing too, and
+        // its words OR and AND between them.
+        Worked{{"|MAR|==|Hallo (Welt)"}, "MAR == 'Hallo (Welt)'"},
+        Worked{{"|MAR|==|((X))", "1|MAR|==|(Tag) OR (Nacht)", "1|MAR|==|((X))"},
+               "(MAR == '((X))') OR (MAR == '(Tag) OR (Nacht)')"},
+        Worked{{"|INH|==|Müller (GmbH & Co.) KG", "0|MAR|==|Smiley :-)", "0|VER|==|Black AND (White)"},
+               "INH == 'Müller (GmbH & Co.) KG' AND MAR == 'Smiley :-)' AND VER == 'Black AND (White)'"},
         Worked{{"|MAR|=|Rot", "0|INH|=|Alpha"}, "MAR = 'ROT' AND INH = 'ALPHA'"},
         Worked{{"|MAR|=|Rot", "1|MAR|=|Blau"}, "(MAR = 'ROT') OR (MAR = 'BLAU')"},
         Worked{{"|MAR|=|Rot", "1|INH|=|Alpha"}, "(MAR = 'ROT') OR (INH = 'ALPHA')"},

@@ -56,4 +56,25 @@ inline QString commonTextWithApostrophe(const Texts& texts) {
     return best;
 }
 
+// The distinct whole texts that hold a character of `characters`, the figure suffix left
+// out, in text order.
+inline QStringList textsWith(const Texts& texts, const QString& characters) {
+    QSet<QString> found;
+    for (const auto& [code, byId] : texts)
+        for (QString text : byId)
+            if (std::any_of(text.begin(), text.end(), [&](QChar c) { return characters.contains(c); }))
+                found.insert(text.remove(QStringLiteral(" <FIG>")));
+    QStringList out(found.begin(), found.end());
+    out.sort();
+    return out;
+}
+
+// A pattern of a whole text with brackets: its characters up to the one after its first
+// bracket, then "*".
+inline QString bracketPattern(const QString& text) {
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at) != u'(' && text.at(at) != u')') ++at;
+    return text.left(at + 2) + u'*';
+}
+
 } // namespace exacttexts
