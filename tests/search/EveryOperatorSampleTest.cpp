@@ -9,6 +9,7 @@
 // condition takes status 30 into every status below 50.
 
 #include "SampleRegisterTables.h"
+#include "SampleSearchFixture.h"
 #include "SqlProbe.h"
 
 #include "common/SearchFold.h"
@@ -130,15 +131,8 @@ struct Case {
     bool everyMark = false;
 };
 
-class EveryOperatorSample : public ::testing::TestWithParam<Param> {
+class EveryOperatorSample : public searchtest::SampleSearchFixture<::testing::TestWithParam<Param>> {
 protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(testsupport::sampleEdition() + QStringLiteral("IDX65I0.HVX")))
-            GTEST_SKIP() << "no sample edition; build the target sample_edition";
-        hvx::setErrorPrompt(prompt);
-    }
-    void TearDown() override { hvx::setErrorPrompt(nullptr); }
-    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
 };
 
 TEST_P(EveryOperatorSample, EachTermFindsTheMarksItsStoredDataName) {

@@ -4,6 +4,7 @@
 // texts it names, counted from the edition's own texts; so does a value written without
 // its apostrophes, as expressions were stored before the search form kept them.
 
+#include "SampleSearchFixture.h"
 #include "SqlProbe.h"
 #include "platform/ErrorPrompt.h"
 #include "tests/support/ExactTexts.h"
@@ -32,14 +33,8 @@ struct ExactField {
     bool figure;
 };
 
-class SampleExactExpression : public ::testing::Test {
+class SampleExactExpression : public searchtest::SampleSearchFixture<> {
 protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(testsupport::sampleEdition() + QStringLiteral("IDX65I0.HVX")))
-            GTEST_SKIP() << "no sample edition; build the target sample_edition";
-        hvx::setErrorPrompt(prompt);
-    }
-    void TearDown() override { hvx::setErrorPrompt(nullptr); }
 
     QSet<QString> search(ExactRun run, qint16 code, const QString& expression) {
         clsSearch s;
@@ -73,7 +68,6 @@ protected:
         }
     }
 
-    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
 };
 
 } // namespace
