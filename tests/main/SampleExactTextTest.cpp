@@ -36,27 +36,10 @@ struct SampleExactTextSearch : searchtest::SearchFixture {
         context->result.Init();
         s = std::make_unique<frmSearch>(*context, port);
         s->Form_Load();
-        s->bBatch = true;
-        s->SetFields(QStringLiteral("Professional") + QChar(250) + row, QStringLiteral("DE,IR,EU,CH,AT"),
-                     false);
-        s->Step = 3;
-        hvx::RecordingProgress bar;
-        s->NextStep(s->view().tab, &bar);
-        if (s->lError == 0) {
-            s->Step = 4;
-            s->NextStep(s->view().tab, &bar);
-        }
+        searchtest::runBatch(*s, QStringLiteral("Professional") + QChar(250) + row, QStringLiteral("DE,IR,EU,CH,AT"));
         EXPECT_EQ(s->lError, 0) << row.toStdString() << ": " << s->sError.toStdString();
         *expression = s->Suchstring();
-        std::map<qint16, QSet<QString>> hits;
-        auto b = context->result.Bestand(s->iListe);
-        for (qint16 code : ew::kCodes) {
-            if (!b || b->AnzBestaende() < code) continue;
-            auto m = b->Marken(code);
-            for (qint32 i = 1; i <= m->AnzMarken(); ++i)
-                hits[code].insert(m->Id(i));
-        }
-        return hits;
+        return searchtest::hitIds(context->result, s->iListe);
     }
 
     void checkTyped(const QString& field, const QString& typed, const ew::Texts& texts, bool figure) {

@@ -34,16 +34,7 @@ struct SearchPresenter : searchtest::SearchFixture {
         s->Form_Load();
     }
     // The batch run's calls: fill, step 3, step 4.
-    void batch(const QString& save, const QString& registers) {
-        s->bBatch = true;
-        s->SetFields(save, registers, false);
-        s->Step = 3;
-        hvx::RecordingProgress bar;
-        s->NextStep(s->view().tab, &bar);
-        if (s->lError != 0) return;
-        s->Step = 4;
-        s->NextStep(s->view().tab, &bar);
-    }
+    void batch(const QString& save, const QString& registers) { searchtest::runBatch(*s, save, registers); }
     qint32 hitsOf(qint16 list, qint16 code) {
         auto b = context->result.Bestand(list);
         return b->AnzBestaende() >= code ? b->Marken(code)->AnzMarken() : 0;
