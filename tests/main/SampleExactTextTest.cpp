@@ -71,13 +71,7 @@ struct SampleExactTextSearch : searchtest::SearchFixture {
 };
 
 TEST_F(SampleExactTextSearch, WholeTextsWithApostrophesAreFoundHoweverTyped) {
-    struct Field {
-        const char* code;
-        const ew::Texts& texts;
-        bool figure;
-    };
-    for (const Field& f : {Field{"MAR", ew::markTexts(), true}, Field{"INH", ew::ownerTexts(), false},
-                           Field{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         const QString text = ex::commonTextWithApostrophe(f.texts);
         ASSERT_FALSE(text.isEmpty()) << f.code
                                      << ": the sample edition holds no such text with an apostrophe";
@@ -180,13 +174,7 @@ namespace {
 // letters, in capitals ("(TAG) OR (NACHT)" reads like two groups of the expression) and
 // with a wildcard after its first bracket; and rows of the three joined.
 TEST_F(SampleExactTextSearch, WholeTextsWithBracketsAreFoundAsTyped) {
-    struct Field {
-        const char* code;
-        const ew::Texts& texts;
-        bool figure;
-    };
-    for (const Field& f : {Field{"MAR", ew::markTexts(), true}, Field{"INH", ew::ownerTexts(), false},
-                           Field{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         const QStringList texts = ex::textsWith(f.texts, QStringLiteral("()"));
         ASSERT_GE(texts.size(), 2) << f.code << ": the sample edition should hold texts with brackets";
         for (const QString& text : texts)

@@ -27,12 +27,6 @@ QString quotedValue(const QString& value) {
     return hvx::apostrophes::quoted(value);
 }
 
-struct ExactField {
-    const char* code;
-    const ew::Texts& texts;
-    bool figure;
-};
-
 class SampleExactExpression : public searchtest::SampleSearchFixture<> {
 protected:
 
@@ -73,9 +67,7 @@ protected:
 } // namespace
 
 TEST_F(SampleExactExpression, AWholeTextWithApostrophesFindsTheMarksThatCarryIt) {
-    for (const ExactField& f :
-         {ExactField{"MAR", ew::markTexts(), true}, ExactField{"INH", ew::ownerTexts(), false},
-          ExactField{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         const QString text = ex::commonTextWithApostrophe(f.texts);
         ASSERT_FALSE(text.isEmpty()) << f.code
                                      << ": the sample edition holds no such text with an apostrophe";
@@ -119,9 +111,7 @@ TEST_F(SampleExactExpression, WholeTextsJoinWithOtherTerms) {
 }
 
 TEST_F(SampleExactExpression, AWholeTextWithBracketsFindsTheMarksThatCarryIt) {
-    for (const ExactField& f :
-         {ExactField{"MAR", ew::markTexts(), true}, ExactField{"INH", ew::ownerTexts(), false},
-          ExactField{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         const QStringList texts = ex::textsWith(f.texts, QStringLiteral("()"));
         ASSERT_GE(texts.size(), 2) << f.code << ": the sample edition should hold texts with brackets";
         const QString field = QLatin1String(f.code);

@@ -60,13 +60,7 @@ protected:
 } // namespace
 
 TEST_F(ServerExactText, WholeTextsWithAndWithoutTheirApostrophesFindTheMarksThatCarryThem) {
-    struct Field {
-        const char* code;
-        const ew::Texts& texts;
-        bool figure;
-    };
-    for (const Field& f : {Field{"MAR", ew::markTexts(), true}, Field{"INH", ew::ownerTexts(), false},
-                           Field{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         // A text of the two registers loaded.
         const QString text =
             ex::commonTextWithApostrophe(ew::Texts{{15, f.texts.at(15)}, {35, f.texts.at(35)}});
@@ -87,11 +81,6 @@ TEST_F(ServerExactText, WholeTextsWithAndWithoutTheirApostrophesFindTheMarksThat
 }
 
 TEST_F(ServerExactText, WholeTextsWithBracketsFindTheMarksThatCarryThem) {
-    struct Field {
-        const char* code;
-        const ew::Texts& texts;
-        bool figure;
-    };
     const auto expectHolders = [&](const QString& expression, const auto& expected) {
         int carried = 0;
         for (qint16 code : {15, 35}) {
@@ -101,8 +90,7 @@ TEST_F(ServerExactText, WholeTextsWithBracketsFindTheMarksThatCarryThem) {
         }
         EXPECT_GT(carried, 0) << qPrintable(expression);
     };
-    for (const Field& f : {Field{"MAR", ew::markTexts(), true}, Field{"INH", ew::ownerTexts(), false},
-                           Field{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         const QStringList texts =
             ex::textsWith(ew::Texts{{15, f.texts.at(15)}, {35, f.texts.at(35)}}, QStringLiteral("()"));
         ASSERT_GE(texts.size(), 2) << f.code;

@@ -7,10 +7,25 @@
 #include "tests/support/EditionWords.h"
 
 #include <QRegularExpression>
+#include <array>
 
 namespace exacttexts {
 
 using editionwords::Texts;
+
+// A field whose whole text the exact-text search compares, with the edition's texts of it;
+// `figure`: a text may stand with the figurative mark's suffix " <FIG>" (a mark text).
+struct Field {
+    const char* code;
+    const Texts& texts;
+    bool figure;
+};
+
+// The mark text, the owner's and the representative's name.
+inline std::array<Field, 3> fields() {
+    return {Field{"MAR", editionwords::markTexts(), true}, Field{"INH", editionwords::ownerTexts(), false},
+            Field{"VER", editionwords::representativeTexts(), false}};
+}
 
 // Whether the whole of `text` is the value `typed` as the exact-text search reads it:
 // letters without regard to case (the program's upper case), "*" any run of characters,
