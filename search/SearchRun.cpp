@@ -4,6 +4,17 @@ namespace hvx::searchrun {
 
 bool isMainRegister(int code) { return code == 15 || code == 35 || code == 45 || code == 55 || code == 65; }
 
+QString registerIso(qint64 code) {
+    switch (code) {
+    case 15: return QStringLiteral("DE");
+    case 35: return QStringLiteral("IR");
+    case 45: return QStringLiteral("EU");
+    case 55: return QStringLiteral("CH");
+    case 65: return QStringLiteral("AT");
+    default: return {};
+    }
+}
+
 QString withoutCountryConditions(QString sql) {
     static const QString marker = QStringLiteral("AND [ID] IN (SELECT [ID] FROM t_Länder WHERE (t_Länder.L");
     static const QString end = QStringLiteral("<>0))");

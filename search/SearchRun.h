@@ -11,6 +11,10 @@ namespace hvx::searchrun {
 // a register's second kind (16, …) and every other code have none.
 bool isMainRegister(int code);
 
+// The ISO code of a register with index databases of its own ("DE", "IR", "EU", "CH",
+// "AT"), as the server's catalogs and the user's messages name it; blank for any other code.
+QString registerIso(qint64 code);
+
 // The statement without its country conditions (each " AND [ID] IN (SELECT [ID] FROM
 // t_Länder WHERE (t_Länder.L…<>0))"); they apply to the international register only. A
 // piece without its closing text was not written by the builders and stays for the

@@ -30,23 +30,62 @@ QStringList wordList(const QString& v) {
     return QStringList{joined} + upper.split(u' ');
 }
 
-QString goodsWordList(const QString& value, const QString& alias, bool negate) {
+namespace {
+
+QString equalOrLike(const QString& column, const QString& w) {
+    return sqltext::hasWildcard(w) ? column + QStringLiteral(" LIKE '") + sqltext::likePattern(w) + u'\''
+                                   : column + QStringLiteral("='") + sqltext::literal(w) + u'\'';
+}
+
+QString goodsTest(const QString& w) { return equalOrLike(QStringLiteral("Ware"), w); }
+
+QString markTest(const QString& w) {
+    if (sqltext::hasWildcard(w) && (w.startsWith(u'?') || w.startsWith(u'*')))
+        return QStringLiteral("Reverse LIKE '") + sqltext::likePattern(sqltext::reversed(w)) + u'\'';
+    return equalOrLike(QStringLiteral("Identisch"), w);
+}
+
+QString translatedTest(const QString& w) {
+    return u'(' + equalOrLike(QStringLiteral("Identisch"), w) + QStringLiteral(" or ") +
+           equalOrLike(QStringLiteral("Übersetzung"), w) + QStringLiteral(" or ") +
+           equalOrLike(QStringLiteral("Synonym"), w) + u')';
+}
+
+} // namespace
+
+const WordRows& goodsWords() {
+    static const WordRows rows{
+        QStringLiteral("t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd"), goodsTest};
+    return rows;
+}
+
+const WordRows& markWords() {
+    static const WordRows rows{QStringLiteral("t_Identisch"), markTest};
+    return rows;
+}
+
+const WordRows& markWordsWithTranslations() {
+    static const WordRows rows{QStringLiteral("t_Wort"), translatedTest};
+    return rows;
+}
+
+QString wordListCondition(const QString& value, const QString& alias, bool negate, const WordRows& rows) {
     const QString head = alias + (negate ? QStringLiteral(".Id not in (") : QStringLiteral(".Id in (")) +
-                         QStringLiteral("select id from t_WortWaren_Id Inner Join t_WortWaren On "
-                                        "t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware");
+                         QStringLiteral("select id from ") + rows.from + QStringLiteral(" Where ");
     const QStringList list = wordList(value);
     QString l;
     for (int k = 0; k < list.size(); ++k) {
-        const QString& w = list[k];
-        const QString element = sqltext::hasWildcard(w)
-                                    ? head + QStringLiteral(" LIKE '") + sqltext::likePattern(w) + QStringLiteral("'))")
-                                    : head + QStringLiteral("='") + sqltext::literal(w) + QStringLiteral("'))");
+        const QString element = head + rows.test(list[k]) + QStringLiteral("))");
         if (k == 0) l += u'(' + element;
         else if (k == 1) l += (negate ? QStringLiteral(" AND ((") : QStringLiteral(" OR ((")) + element;
         else l += (negate ? QStringLiteral(" OR (") : QStringLiteral(" AND (")) + element;
     }
     if (list.size() >= 3) l += u')';
     return u'(' + l + u')';
+}
+
+QString goodsWordList(const QString& value, const QString& alias, bool negate) {
+    return wordListCondition(value, alias, negate, goodsWords());
 }
 
 QString withoutLeadingZeros(const QString& v) {

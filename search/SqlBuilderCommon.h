@@ -25,12 +25,33 @@ bool isComparison(const QString& op);
 // blanks followed by its words, all upper-cased ("ROT BLAU": ROTBLAU, ROT, BLAU).
 QStringList wordList(const QString& v);
 
-// The goods-word condition of a WAR term with "=" (or, `negate`, "<>") on the mark ID of
-// `alias`, a table or alias with an ID column: the value's word list in the bracketed style
-// "(" e0 " OR ((" e1 " AND (" e2 … ")", each element a sub-select on the goods words, so
-// "=" finds the marks whose goods carry the joined form or every single word. "<>" finds
-// exactly the other marks: each element negated and AND and OR exchanged ("(" n0 " AND (("
-// n1 " OR (" n2 … ")"). Every element tests the mark's ID, so all of them name `alias`.
+// The rows of one word table that carry a word: the table (or join) the rows stand in, and
+// the test of one row for an element of a word list (a word, or a pattern with "*" and
+// "?"). Every such table has the mark's ID in a column "id".
+struct WordRows {
+    QString from;
+    QString (*test)(const QString& word);
+};
+
+// The goods words (t_WortWaren through t_WortWaren_Id).
+const WordRows& goodsWords();
+// The words of a mark text in the standard layout (t_Identisch; a leading wildcard is
+// looked up in the reversed column).
+const WordRows& markWords();
+// The words of a mark text with their translations and synonyms (t_Wort).
+const WordRows& markWordsWithTranslations();
+
+// The condition that a value's word list puts on the mark ID of `alias`, a table or alias
+// with an ID column, in the bracketed style "(" e0 " OR ((" e1 " AND (" e2 … ")", each
+// element a sub-select on the rows of `rows`: the marks that carry the joined form or
+// every single word. `negate` gives exactly the other marks, those without any such row
+// included: each element negated and AND and OR exchanged ("(" n0 " AND ((" n1 " OR ("
+// n2 … ")"). Every element tests the mark's ID, so all of them name `alias`. The sub-selects
+// write their key word "Where" in mixed case, so that a run that narrows the statement by
+// replacing " WHERE " leaves them alone.
+QString wordListCondition(const QString& value, const QString& alias, bool negate, const WordRows& rows);
+
+// The goods-word condition of a WAR term with "=" (or, `negate`, "<>").
 QString goodsWordList(const QString& value, const QString& alias, bool negate);
 
 // The value trimmed and without its leading "0" characters (registration and file numbers).

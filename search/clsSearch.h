@@ -238,7 +238,8 @@ public:
     // ---- Helpers of the public interface -------------------------------------------------
     // The vowels A E I O U Y of the value, upper-cased, in their order.
     static QString Vokale(const QString& Value);
-    // Value with every " AND " outside single-quoted text replaced by " " + ReplaceString + " ".
+    // Value with every " AND " outside quoted text (single-quoted text, and the double-quoted
+    // value of a "==" term) replaced by " " + ReplaceString + " ".
     static QString ReplaceAnd(const QString& Value, const QString& ReplaceString);
     // The library's version: major, minor and revision joined by ".".
     static QString Version();
@@ -638,8 +639,14 @@ private:
     // Field number of a three-letter code (exact), or -1.
     static qint32 FieldNumber(const QString& code);
     static qint32 FeldNummer(const QString& code) { return FieldNumber(code); }
-    // ") OR (" inside single-quoted text written as ") (".
+    // ") OR (" inside single-quoted text written as ") (". The checks that look at the
+    // terms only cut an expression there; a search cuts it with OrGroups.
     static QString MaskQuotedOr(const QString& text);
+    // The OR groups of an expression as the joined execution searches them: cut at ") OR ("
+    // outside quoted text; inside a quoted text ") OR (" is written ") (" (a mark's group
+    // list means the same by either), except in the value of a "==" term, which keeps its
+    // text (search/ExactValues.h). One group, the whole text, when there is no cut.
+    static QStringList OrGroups(const QString& expression);
     // Checks and rewrites the value of term n by its field; 0 or the parser's error code.
     qint32 checkValue(qint32 n);
     // Parses each expression (groups or terms) and stops at the first the parser refuses,
@@ -671,6 +678,10 @@ private:
     // Empties the hit lists of the selected registers (every index part): a refused search
     // leaves none of its hits behind.
     void clearSelectedHits();
+    // Whether the terms of the last parse hold a similarity term (MAR ~) or a vowel term
+    // (VOC): their hits are rated word by word, however the expression spells them.
+    bool termsHaveSimilarity() const;
+    bool termsHaveVowels() const;
 
     // ---- Protocol (clsSearch_Log.cpp) ---------------------------------------------------
     // Appends one line to the monthly protocol when Log or ServerDB is on; never fails.

@@ -7,6 +7,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
+#include "search/SearchRun.h"
 #include "search/SqlBuilderCommon.h"
 
 #include <algorithm>
@@ -34,14 +35,8 @@ bool holdsNoTerm(const QString& text) {
 }
 
 QString registerText(qint32 code) {
-    switch (code) {
-    case 15: return QStringLiteral("DE");
-    case 35: return QStringLiteral("IR");
-    case 45: return QStringLiteral("EU");
-    case 55: return QStringLiteral("CH");
-    case 65: return QStringLiteral("AT");
-    default: return QString::number(code);
-    }
+    const QString iso = searchrun::registerIso(code);
+    return iso.isEmpty() ? QString::number(code) : iso;
 }
 
 } // namespace
@@ -54,6 +49,9 @@ bool clsSearch::termNamesCondition(qint32 i, qint32 Bestand) const {
     case GES: return false;
     case TYP: return isMarkKind(UCase(vb::Trim(m_TermWert.value(i))));
     case VHE: return isComparison(op);
+    // A vowel term finds the words whose vowels are the value's; a value without vowels
+    // would take every word.
+    case VOC: return !Vokale(vb::Trim(m_TermWert.value(i))).isEmpty();
     // Designated countries exist in the international register only.
     case CRY: return Bestand == 0 || (Bestand >= 35 && Bestand <= 44);
     default: return true;
@@ -124,6 +122,18 @@ void clsSearch::clearSelectedHits() {
         if (!m_File[i]) continue;
         for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) Ergebnis(i + p).Clear();
     }
+}
+
+bool clsSearch::termsHaveSimilarity() const {
+    for (qint32 t = 1; t <= m_TermAnzahl; ++t)
+        if (m_TermFeld.value(t) == MAR && m_TermOperator.value(t) == QLatin1String("~")) return true;
+    return false;
+}
+
+bool clsSearch::termsHaveVowels() const {
+    for (qint32 t = 1; t <= m_TermAnzahl; ++t)
+        if (m_TermFeld.value(t) == VOC) return true;
+    return false;
 }
 
 QString clsSearch::NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende) {

@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
+#include "search/ExactValues.h"
 #include "search/SearchRun.h"
 
 #include <QDateTime>
@@ -163,8 +164,9 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     };
 
     // The groups are split without regard to case: an expression written with "or" would
-    // otherwise run as one group whose terms all narrow each other (AND).
-    QStringList groups = m_Suchstring.split(QStringLiteral(") OR ("), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    // otherwise run as one group whose terms all narrow each other (AND). A whole text
+    // ("==") is never cut: "(Tag) or (Nacht)" may be a mark's text.
+    QStringList groups = exactvalues::splitOutsideExact(m_Suchstring, QStringLiteral(") OR ("), Qt::CaseInsensitive);
     if (m_Abbruch.isCancelled()) stop(true);
     if (!finished && groups.size() >= 2) {
         groups.first().remove(0, 1);
@@ -237,9 +239,9 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
                     cost[t] = 1;
                     continue;
                 }
-                if (terms[t].contains(u'~')) {
+                if (termsHaveSimilarity()) {
                     cost[t] = kCostSimilarity;
-                } else if (terms[t].contains(QLatin1String("VOC ="))) {
+                } else if (termsHaveVowels()) {
                     cost[t] = kCostVowels;
                 } else {
                     if (m_Progressbar) DoEvents();
@@ -273,15 +275,15 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
                 stop(false);
                 break;
             }
-            const bool similarity = terms[t].contains(u'~');
-            const bool vowels = terms[t].contains(QLatin1String("VOC ="));
+            const bool similarity = termsHaveSimilarity();
+            const bool vowels = termsHaveVowels();
             for (int i = 1; i <= kMaxBestand && !finished; ++i) {
                 raiseSearchInUse(false);
                 if (!m_File[i]) continue;
-                // A country term applies to the international register only, a class term
-                // of all classes restricts nothing.
+                // A country term applies to the international register only. A class term
+                // of all classes runs like any other: alone it finds every mark with a
+                // class, as the joined statement does.
                 if (m_TermFeld.value(1) == 18 && i != 35) continue;
-                if (m_TermFeld.value(1) == 10 && m_TermWert.value(1) == m_AlleKlassen) continue;
                 for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
                     progressStep((p + 1) * 10);
                     if (m_Abbruch.isCancelled()) continue;

@@ -19,8 +19,6 @@ namespace hvx {
 
 namespace {
 
-const QString kOrSplit = QStringLiteral(") OR (");
-
 // The register of an ID by its prefix; anything else counts as German.
 int registerOfId(const QString& id) {
     if (id.startsWith(QLatin1String("IR"))) return 35;
@@ -96,7 +94,8 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
         m_ListIndex = ldx;
         m_Suchstring = expression;
 
-        if (MaskQuotedOr(m_Suchstring).contains(kOrSplit)) {
+        QStringList groups = OrGroups(m_Suchstring);
+        if (groups.size() > 1) {
             if (!m_Suchstring.startsWith(u'(')) {
                 m_ErrorCode = ErrBracketMismatch;
                 clearSelectedHits();
@@ -111,9 +110,10 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                 return;
             }
             m_Suchstring.chop(1);
+            groups.first().remove(0, 1);
+            groups.last().chop(1);
         }
         const QString searched = m_Suchstring;
-        const QStringList groups = MaskQuotedOr(m_Suchstring).split(kOrSplit);
         // A refused group is not searched without what was refused, nor beside the others:
         // nothing of the expression runs, ErrorCode says why, and no hit of the selected
         // registers stays. Refused are a term the parser refuses (its code), a group that
@@ -201,6 +201,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                     m_RawStatement = isStatement(group);
                     if (m_RawStatement) {
                         identical = statement = group;
+                        similarityGroup = vowelGroup = false;
                     } else {
                         QString working;
                         qint32 kind = 0;
@@ -210,8 +211,8 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                         identical = SQLStringJoin(i);
                         ParseSuchstring(group, m_TermFormel, kind);
                         statement = SQLStringJoin(i);
-                        similarityGroup = group.contains(QLatin1String("MAR ~"));
-                        vowelGroup = group.contains(QLatin1String("VOC ="));
+                        similarityGroup = termsHaveSimilarity();
+                        vowelGroup = termsHaveVowels();
                         const hvxRecherchetyp current = m_result->Recherchetyp(ldx);
                         if (current == hvx_recherche_None || current == hvx_recherche_Identisch)
                             m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));

@@ -11,6 +11,7 @@
 #include "result/db/ResultTables.h"
 #include "search/BoundQuery.h"
 #include "search/NetResultWriter.h"
+#include "search/SearchRun.h"
 
 #include <QLocale>
 #include <cmath>
@@ -20,17 +21,6 @@ namespace hvx {
 namespace {
 
 constexpr int kMainRegisters[] = {15, 35, 45, 55, 65};
-
-QString registerName(qint64 code) {
-    switch (code) {
-    case 15: return QStringLiteral("DE");
-    case 35: return QStringLiteral("IR");
-    case 45: return QStringLiteral("EU");
-    case 55: return QStringLiteral("CH");
-    case 65: return QStringLiteral("AT");
-    default: return {};
-    }
-}
 
 } // namespace
 
@@ -155,7 +145,7 @@ void clsSearch::ExecuteAndSaveNet2(const QString& Suchstring, const QString& Bes
         if (rounded < -32768 || rounded > 32767)
             throw RuntimeError(err::Overflow, QStringLiteral("Overflow"), QStringLiteral("ExecuteAndSaveNet2"));
         QString database = IndexDatabase;
-        database.replace(QStringLiteral("{Bestand}"), registerName(qint64(value)));
+        database.replace(QStringLiteral("{Bestand}"), searchrun::registerIso(qint64(value)));
         ExecuteNet(Suchstring, qint16(rounded), IndexServer, database, IndexUser, IndexPassword);
     }
     m_NetCountOnly = CountOnly;

@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
 #include "platform/Vb.h"
+#include "search/ExactValues.h"
 #include "search/SqlBuilderCommon.h"
 
 #include <QDate>
@@ -251,9 +252,11 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
         return fail(ErrExpressionTooLong);
     }
 
-    // Every bracket becomes a token of its own, quoted values included; runs of blanks
-    // become one. `origin` keeps where each character stood in the expression (-1 for a
-    // blank put in), so that a term can be named as it was written.
+    // Every bracket becomes a token of its own, quoted values included, but for the
+    // quoted value of a "==" term: a whole text keeps its brackets as written ("HALLO
+    // (WELT)" is no "HALLO ( WELT )"). Runs of blanks become one. `origin` keeps where each
+    // character stood in the expression (-1 for a blank put in), so that a term can be
+    // named as it was written.
     QString text;
     QList<qsizetype> origin;
     {
@@ -264,9 +267,14 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
             text += c;
             origin << from;
         };
+        const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(upper);
+        auto nextExact = std::find_if(quoted.begin(), quoted.end(), [](const auto& q) { return q.exact; });
         for (qsizetype k = 0; k < upper.size(); ++k) {
             const QChar c = upper.at(k);
-            if (c == u'(' || c == u')') {
+            if (nextExact != quoted.end() && k > nextExact->close)
+                nextExact = std::find_if(nextExact + 1, quoted.end(), [](const auto& q) { return q.exact; });
+            const bool whole = nextExact != quoted.end() && k > nextExact->open && k < nextExact->close;
+            if ((c == u'(' || c == u')') && !whole) {
                 if (!text.endsWith(u' ')) put(u' ', -1);
                 put(c, k);
                 put(u' ', -1);
@@ -481,6 +489,9 @@ qint32 clsSearch::checkValue(qint32 n) {
         break;
     }
     case WKL: case IMG: {
+        // A class either is among a mark's image classes or not: no other operator has a
+        // condition, and any would find the marks that carry the class.
+        if (op != QLatin1String("=")) return ErrInvalidOperator;
         const QString t = vb::Trim(v);
         const qsizetype p1 = t.indexOf(u'.');
         const qsizetype p2 = p1 < 0 ? -1 : t.indexOf(u'.', p1 + 1);
@@ -495,14 +506,24 @@ qint32 clsSearch::checkValue(qint32 n) {
         break;
     }
     case CRY:
+        // A list of countries: designated in one of them ("IN", or "=" as for register
+        // numbers) or in none ("NOTIN"). Any other operator would find the marks designated
+        // in them.
+        if (!isOneOf(op, {"IN", "NOTIN", "="})) return ErrInvalidOperator;
         v = UCase(v);
         break;
     case AKT:
         // Only comparisons make a condition on the file number; any other operator would
-        // drop the term and widen the search unseen.
-        if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
+        // drop the term and widen the search unseen. The exact search the form offers is
+        // the comparison of the whole number.
+        if (op == QLatin1String("==")) m_TermOperator[n] = QStringLiteral("=");
+        else if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
         break;
-    default: // VOC, VHE: as read
+    case VOC:
+        // The vowel sequence of the marks' words: "=" is its only operator.
+        if (op != QLatin1String("=")) return ErrInvalidOperator;
+        break;
+    default: // VHE: as read
         break;
     }
     return 0;

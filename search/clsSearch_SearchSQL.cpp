@@ -55,6 +55,17 @@ QString withHitColumn(QString sql) {
     return sql;
 }
 
+// Whether the statement's rows are rows of t_Wort, the table its first FROM starts with,
+// each carrying its word as the hit. A statement on the marks that only tests t_Wort in a
+// sub-select has no word column to read.
+bool readsWordRows(const QString& sql) {
+    const qsizetype from = sql.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
+    if (from < 0) return false;
+    QStringView tables = QStringView(sql).mid(from + 6);
+    while (tables.startsWith(u'(')) tables = tables.mid(1);
+    return tables.startsWith(u"t_Wort ");
+}
+
 bool isIdentifier(const QString& s) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(s).hasMatch();
@@ -143,7 +154,7 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
         sql.replace(QStringLiteral("SELECT "), QStringLiteral("SELECT *, "));
         sql.replace(QStringLiteral("DISTINCT [ID]"), QStringLiteral("[ID]"));
     }
-    const bool wordTable = sql.contains(QLatin1String("t_Wort "));
+    const bool wordTable = readsWordRows(sql);
     if (wordTable && !VokalSuche) {
         sql.replace(QStringLiteral(" [ID] "), QStringLiteral(" [ID], Identisch "));
         sql.replace(QStringLiteral(" IN (Select [ID], Identisch "), QStringLiteral(" IN (Select [ID] "), Qt::CaseInsensitive);

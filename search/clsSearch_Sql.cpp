@@ -37,6 +37,28 @@ QStringList listPieces(const QString& v) {
     return t.split(u' ');
 }
 
+// One row's test for a word of a word table's column ("Like" in the spelling the
+// representative words have always been written with).
+QString wordTest(const QString& column, const QString& w, bool mixedCaseLike) {
+    if (!hasWildcard(w)) return column + QStringLiteral(" = '") + literal(w) + u'\'';
+    return column + (mixedCaseLike ? QStringLiteral(" Like '") : QStringLiteral(" LIKE '")) + likePattern(w) + u'\'';
+}
+
+// A value's word list on the rows of one word table: a row that carries the value (or,
+// with blanks, the value without them), or a row that carries its first word in a mark
+// that has a row for every further word. The row found is the one whose word is read as
+// the hit word; the further words are sub-selects on the mark ID (key words in mixed case,
+// so that a narrowing run's replacement of " WHERE " leaves them alone).
+template <class Test>
+QString rowWordList(const QString& value, const QString& table, Test test) {
+    const QStringList list = wordList(value);
+    if (list.size() == 1) return test(list.first());
+    QString l = u'(' + test(list[0]) + QStringLiteral(") OR ((") + test(list[1]) + u')';
+    for (int k = 2; k < list.size(); ++k)
+        l += QStringLiteral(" AND ID in (select ID from ") + table + QStringLiteral(" Where ") + test(list[k]) + u')';
+    return l + u')';
+}
+
 } // namespace
 
 QString clsSearch::SQLString(const QString& TermFormel) {
@@ -64,14 +86,20 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                         cond = QStringLiteral("Marke LIKE '%1' OR Marke LIKE '%1 <FIG>'").arg(pv);
                     }
                     cond += apostropheFreeMatch(ExactText::Marke, v, m_ServerDB, QStringLiteral("t_Wort"));
-                } else if (op == QLatin1String("=") || op == QLatin1String("<>")) {
+                } else if (op == QLatin1String("=")) {
                     table = kWort;
-                    cond = wild ? QStringLiteral("Identisch LIKE '%1' or Übersetzung LIKE '%1' or Synonym LIKE '%1'")
-                                      .arg(pv)
-                                : QStringLiteral("Identisch = '%1' or Übersetzung = '%1' or Synonym = '%1'").arg(lv);
-                    // "<>": the marks with words that "=" does not find.
-                    if (op == QLatin1String("<>"))
-                        cond = QStringLiteral("ID not in (select ID from t_Wort where ") + cond + u')';
+                    cond = rowWordList(v, QStringLiteral("t_Wort"), [](const QString& w) {
+                        return hasWildcard(w)
+                                   ? QStringLiteral("Identisch LIKE '%1' or Übersetzung LIKE '%1' or Synonym LIKE '%1'")
+                                         .arg(likePattern(w))
+                                   : QStringLiteral("Identisch = '%1' or Übersetzung = '%1' or Synonym = '%1'")
+                                         .arg(literal(w));
+                    });
+                } else if (op == QLatin1String("<>")) {
+                    // Exactly the marks that "=" does not find, those without any word
+                    // included.
+                    table = kMarke;
+                    cond = wordListCondition(v, QStringLiteral("t_Marke"), true, markWordsWithTranslations());
                 } else if (op == QLatin1String("~")) {
                     table = kAehnlich;
                     QStringList words;
@@ -100,7 +128,7 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                 break;
             case FAR:
                 table = QStringLiteral("t_WortFarben");
-                cond = wild ? QStringLiteral("Farbe LIKE '%1'").arg(pv) : QStringLiteral("Farbe = '%1'").arg(lv);
+                cond = rowWordList(v, table, [](const QString& w) { return wordTest(QStringLiteral("Farbe"), w, false); });
                 break;
             case VER:
                 if (op == QLatin1String("==")) {
@@ -109,8 +137,7 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                     cond += apostropheFreeMatch(ExactText::Vertreter, v, m_ServerDB);
                 } else {
                     table = QStringLiteral("t_WortVertreter");
-                    cond = wild ? QStringLiteral("Vertreter Like '%1'").arg(pv)
-                                : QStringLiteral("Vertreter = '%1'").arg(lv);
+                    cond = rowWordList(v, table, [](const QString& w) { return wordTest(QStringLiteral("Vertreter"), w, true); });
                 }
                 break;
             case INH:
@@ -120,7 +147,7 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                     cond += apostropheFreeMatch(ExactText::Inhaber, v, m_ServerDB);
                 } else {
                     table = QStringLiteral("t_WortInhaber");
-                    cond = wild ? QStringLiteral("Inhaber LIKE '%1'").arg(pv) : QStringLiteral("Inhaber = '%1'").arg(lv);
+                    cond = rowWordList(v, table, [](const QString& w) { return wordTest(QStringLiteral("Inhaber"), w, false); });
                 }
                 break;
             case REG: {
@@ -197,8 +224,10 @@ QString clsSearch::SQLString(const QString& TermFormel) {
             case VOC: {
                 table = kAehnlich;
                 m_TermWert[i] = UCase(vb::Trim(v));
+                // The hits are the words whose vowels are the value's: the pattern is that
+                // of the vowels alone, as the joined statements write it.
                 QString p;
-                for (QChar c : m_TermWert[i]) p += u'%' + likePattern(QString(c));
+                for (QChar c : Vokale(m_TermWert[i])) p += u'%' + QString(c);
                 cond = QStringLiteral("Identisch LIKE '") + p + QStringLiteral("%'");
                 break;
             }
@@ -206,10 +235,14 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                 const QString t = UCase(vb::Trim(v));
                 if (t == QLatin1String("W") || t == QLatin1String("C") || t == QLatin1String("B"))
                     cond = QStringLiteral("Markenart ") + op + QStringLiteral(" '") + t + u'\'';
-                else if (t == QLatin1String("3D")) cond = QStringLiteral("DreiD <> 0");
-                else if (t == QLatin1String("D")) cond = QStringLiteral("Durchgesetzt <> 0");
-                else if (t == QLatin1String("F")) cond = QStringLiteral("Farbig <> 0");
-                else if (t == QLatin1String("H")) cond = QStringLiteral("Hörmarke <> 0");
+                else {
+                    // A flag kind: "<>" finds the marks without the flag.
+                    const QString test = op == QLatin1String("<>") ? QStringLiteral(" = 0") : QStringLiteral(" <> 0");
+                    if (t == QLatin1String("3D")) cond = QStringLiteral("DreiD") + test;
+                    else if (t == QLatin1String("D")) cond = QStringLiteral("Durchgesetzt") + test;
+                    else if (t == QLatin1String("F")) cond = QStringLiteral("Farbig") + test;
+                    else if (t == QLatin1String("H")) cond = QStringLiteral("Hörmarke") + test;
+                }
                 if (!cond.isEmpty()) table = kMarke;
                 break;
             }

@@ -29,34 +29,6 @@ QString markeEquals(const QString& w) {
     return QStringLiteral(".Identisch LIKE '") + likePattern(w) + QStringLiteral("')");
 }
 
-QString markeNotEquals(const QString& w) {
-    if (!hasWildcard(w))
-        return QStringLiteral(".Id not in (select id from t_Identisch Where Identisch='") + literal(w) +
-               QStringLiteral("'))");
-    if (w.startsWith(u'?') || w.startsWith(u'*'))
-        return QStringLiteral(".Id not in (Select id from t_Identisch Where Reverse LIKE '") +
-               likePattern(sqltext::reversed(w)) + QStringLiteral("'))");
-    return QStringLiteral(".Id not in (Select id from t_Identisch Where Identisch LIKE '") + likePattern(w) +
-           QStringLiteral("'))");
-}
-
-// The bracketed style (MAR, WAR): "(" e0, " OR ((" e1, " AND (" e2 …, ")" after three or more.
-// nextAlias gives the alias of elements 2 and later.
-template <class Cond, class Next>
-QString bracketedList(const QStringList& list, const QString& alias01, Cond cond, Next nextAlias) {
-    QString l;
-    for (int k = 0; k < list.size(); ++k) {
-        if (k == 0) l += u'(' + alias01 + cond(list[k]);
-        else if (k == 1) l += QStringLiteral(" OR ((") + alias01 + cond(list[k]);
-        else {
-            const QString a = nextAlias();
-            l += QStringLiteral(" AND (") + a + cond(list[k]);
-        }
-    }
-    if (list.size() >= 3) l += u')';
-    return u'(' + l + u')';
-}
-
 // The bracketed style where elements 2 and later each need a word row of the same mark.
 // A joined alias per word made the database step through every combination of a mark's
 // rows (the OR keeps it from using the word index), so each word multiplied the time; one
@@ -225,15 +197,18 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
                 st.W.on = true;
                 st.root = QStringLiteral("W01");
                 C = u'(' + groupTexts.join(QStringLiteral(" OR ")) + u')';
-            } else if (op == QLatin1String("=") || op == QLatin1String("<>")) {
+            } else if (op == QLatin1String("=")) {
                 if (st.W.counter < 1) st.W.counter = 1;
                 const QString a = st.W.current();
-                const bool eq = op == QLatin1String("=");
-                // "<>" tests the mark's id only: every element can name the first alias.
-                C = eq ? bracketedWordTests(wordList(v), a, markeEquals, QStringLiteral("t_Identisch"), wordTests)
-                       : bracketedList(wordList(v), a, markeNotEquals, [&] { return a; });
+                C = bracketedWordTests(wordList(v), a, markeEquals, QStringLiteral("t_Identisch"), wordTests);
                 st.W.on = true;
                 st.root = QStringLiteral("W01");
+            } else if (op == QLatin1String("<>")) {
+                // Exactly the marks that "=" does not find, those without any word
+                // included: a test on the mark's ID, with no word row of its own.
+                if (c == QLatin1String("AND")) --st.W.counter;
+                st.marke = true;
+                C = wordListCondition(v, QStringLiteral("t_Marke"), true, markWords());
             }
             break;
         }

@@ -63,9 +63,16 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             write(u'(' + regNrList(v, QStringLiteral("t_Marke.RegNr")) + u')');
             break;
         case MAR: {
-            if (c == QLatin1String("AND") || W.counter == 0) ++W.counter;
+            const bool rose = c == QLatin1String("AND") || W.counter == 0;
+            if (rose) ++W.counter;
             const QString A = W.current();
-            if (op == QLatin1String("==")) {
+            if (op == QLatin1String("<>")) {
+                // Exactly the marks that "=" does not find, those without any word
+                // included: a test on the mark's ID, with no word row of its own.
+                if (rose) --W.counter;
+                st.marke = true;
+                write(wordListCondition(v, QStringLiteral("t_Marke"), true, markWordsWithTranslations()));
+            } else if (op == QLatin1String("==")) {
                 // A whole-mark term is joined with AND, whatever its own connective.
                 QString cond;
                 if (!wild) {

@@ -5,6 +5,9 @@
 
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
+#include "search/ExactValues.h"
+
+#include <algorithm>
 
 namespace hvx {
 
@@ -35,28 +38,24 @@ QString clsSearch::ErrorDescription() const {
 
 QString clsSearch::ReplaceAnd(const QString& Value, const QString& ReplaceString) {
     static const QString kAnd = QStringLiteral(" AND ");
-    const QString replacement = u' ' + ReplaceString + u' ';
-    QString text = Value;
-    qsizetype pos = 0; // 0-based search position
+    const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(Value);
+    QString text;
+    qsizetype kept = 0; // Value is copied up to here; a replaced " AND " ends at its last blank
+    qsizetype from = 0;
     for (;;) {
-        qsizetype a = text.indexOf(kAnd, pos);
+        const qsizetype a = Value.indexOf(kAnd, from);
         if (a < 0) break;
-        qsizetype q = text.indexOf(u'\'', pos);
-        while (q >= 0 && q < a) {
-            const qsizetype close = text.indexOf(u'\'', q + 1);
-            // An unclosed quote leaves the rest of the text quoted.
-            if (close < 0) return text;
-            pos = close + 1;
-            a = text.indexOf(kAnd, pos);
-            if (a < 0) return text;
-            q = text.indexOf(u'\'', pos);
+        const auto in = std::find_if(quoted.begin(), quoted.end(),
+                                     [a](const exactvalues::Quoted& q) { return a > q.open && a < q.close; });
+        if (in != quoted.end()) {
+            from = in->close;
+            continue;
         }
-        text.replace(a, kAnd.size(), replacement);
-        // Go on at the replacement's last blank, never inside it: a replacement that
-        // itself reads " AND " must not be replaced again and again.
-        pos = a + replacement.size() - 1;
+        // Two " AND " sharing a blank are both replaced, each with a blank before it.
+        text += Value.mid(kept, a - kept) + u' ' + ReplaceString;
+        kept = from = a + kAnd.size() - 1;
     }
-    return text;
+    return text + Value.mid(kept);
 }
 
 QString clsSearch::MaskQuotedOr(const QString& text) {
@@ -77,6 +76,20 @@ QString clsSearch::MaskQuotedOr(const QString& text) {
         ++i;
     }
     return out;
+}
+
+QStringList clsSearch::OrGroups(const QString& expression) {
+    static const QString kOr = QStringLiteral(") OR (");
+    QString masked = expression;
+    const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(expression);
+    // From the back, so that the places of the quoted texts before stay where they were.
+    for (auto q = quoted.rbegin(); q != quoted.rend(); ++q) {
+        if (q->exact) continue;
+        for (qsizetype at = masked.lastIndexOf(kOr, q->close - 1, Qt::CaseInsensitive); at > q->open;
+             at = masked.lastIndexOf(kOr, at - 1, Qt::CaseInsensitive))
+            masked.replace(at, kOr.size(), QStringLiteral(") ("));
+    }
+    return exactvalues::splitOutsideExact(masked, kOr, Qt::CaseSensitive);
 }
 
 QString clsSearch::Vokale(const QString& Value) {

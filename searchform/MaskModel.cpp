@@ -103,6 +103,10 @@ void MaskModel::EndUpdate() {
     emit presentationChanged();
     UpdateBestandState();
     if (RowModel* first = Eingabezeile(1)) first->SetFocusValue();
+    // The focus rebuilds the expression only where row 1 has a value box; a row 1 with a
+    // list (status, kind of mark) has none, and the rows restored would keep the text of
+    // the rows before them. A restored mask always says what its rows search.
+    BuildSuchstring();
 }
 
 QString MaskModel::waitText() const {

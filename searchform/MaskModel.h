@@ -94,8 +94,9 @@ public:
     // ---- Update bracket -----------------------------------------------------------------
     // While updating, rows filled one by one raise neither Change nor ChangeBestand.
     void BeginUpdate();
-    // Raises ChangeBestand and puts the focus into row 1's value box, which rebuilds the
-    // expression.
+    // Raises ChangeBestand, puts the focus into row 1's value box and rebuilds the
+    // expression from the rows (raising Change when it differs from the last one raised),
+    // whatever kind of editor row 1 has.
     void EndUpdate();
     bool isUpdating() const { return m_updating; }
 

@@ -360,6 +360,10 @@ void RowModel::CheckValue(bool tidy) {
         if (orGroupMode()) {
             ok = ValueRules::OrGroupOk(t);
             m_pickers[Marke] = true;
+        } else if (operatorText() == QLatin1String("==")) {
+            // A whole text is searched as the register holds it, brackets included
+            // ("Müller (GmbH & Co.) KG"); the expression keeps it inside its quotes.
+            m_pickers[Marke] = false;
         } else {
             ok = !t.contains(u'(') && !t.contains(u')');
             m_pickers[Marke] = false;

@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
         if (differing) return 1;
     }
 
-    // The floor of the path: the same searches for identical marks only.
-    {
-        std::vector<double> floor;
+    // The median time of the joined search of register 15 with `op` and each search word.
+    const auto medianOfTerm = [&](const QString& op) {
+        std::vector<double> times;
         hvx::clsSearch s;
         for (const QString& w : searchWords) {
             QElapsedTimer t;
@@ -185,27 +185,17 @@ int main(int argc, char** argv) {
             s.Init();
             s.setIndexpath(folder);
             s.FileSet(QStringLiteral("15"));
-            s.ExecuteJoin(1, QStringLiteral("MAR = '") + w + u'\'');
-            floor.push_back(double(t.nsecsElapsed()) / 1e6);
+            s.ExecuteJoin(1, QStringLiteral("MAR ") + op + QStringLiteral(" '") + w + u'\'');
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::printf("Identical search (MAR = 'word', the same path without rating): median %.1f ms\n", median(floor));
-    }
+        return median(times);
+    };
+    // The floor of the path: the same searches for identical marks only.
+    std::printf("Identical search (MAR = 'word', the same path without rating): median %.1f ms\n",
+                medianOfTerm(QStringLiteral("=")));
     // The whole mark text: a value without apostrophes also meets a text that equals it
     // once its apostrophes are removed, through ranges of the mark-text index.
-    {
-        std::vector<double> exact;
-        hvx::clsSearch s;
-        for (const QString& w : searchWords) {
-            QElapsedTimer t;
-            t.start();
-            s.Init();
-            s.setIndexpath(folder);
-            s.FileSet(QStringLiteral("15"));
-            s.ExecuteJoin(1, QStringLiteral("MAR == '") + w + u'\'');
-            exact.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-        std::printf("Exact-text search (MAR == 'word'): median %.1f ms\n", median(exact));
-    }
+    std::printf("Exact-text search (MAR == 'word'): median %.1f ms\n", medianOfTerm(QStringLiteral("==")));
     if (!p.isSet(pgPort)) return 0;
 
     // ---- PostgreSQL: pg_trgm over the same distinct words.

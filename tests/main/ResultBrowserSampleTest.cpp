@@ -52,6 +52,15 @@ protected:
                    ? browser::ResultBrowser::keyOf(list->child(0)->child(0))
                    : QString();
     }
+    // The tree built, the hit list of list 1's first register list shown; its grid.
+    QTableWidget* showFirstHitList(browser::ResultBrowser& b) {
+        b.BuildTree();
+        const QString mark = firstMark(1);
+        if (mark.isEmpty()) return nullptr;
+        click(browser::ResultBrowser::keyOf(b.node(mark)->parent()));
+        timer->fire();
+        return b.hitList().ctlUniGrid();
+    }
     void shoot(const QString& key, const QString& name) {
         click(key);
         timer->fire();
@@ -172,13 +181,8 @@ TEST_F(SampleBrowser, TheAnswerAllBarTakesAWordAsTheMarksShowIt) {
     ASSERT_GE(carrying.size(), 2);
     ASSERT_LT(carrying.size(), marken->AnzMarken()) << "the first letters should find other words too";
 
-    browser::ResultBrowser& b = install();
-    b.BuildTree();
-    const QString mark = firstMark(1);
-    ASSERT_FALSE(mark.isEmpty());
-    click(browser::ResultBrowser::keyOf(b.node(mark)->parent()));
-    timer->fire();
-    QTableWidget* grid = b.hitList().ctlUniGrid();
+    QTableWidget* grid = showFirstHitList(install());
+    ASSERT_TRUE(grid) << "list 1 should have a mark";
     ASSERT_EQ(grid->rowCount(), marken->AnzMarken());
     auto* txt = testsupport::child<QLineEdit>(&window, "txtAlle");
     ASSERT_TRUE(txt);
@@ -217,14 +221,9 @@ TEST_F(SampleBrowser, TheAnswerAllBarTakesAWordAsTheMarksShowIt) {
 // text or owner) with "…"; resting the pointer on such a cell shows its whole text, in
 // every column, and a cell shown whole has no tool tip.
 TEST_F(SampleBrowser, ACutCellOfTheHitListShowsItsWholeTextAsToolTip) {
-    browser::ResultBrowser& b = install();
-    b.BuildTree();
-    const QString mark = firstMark(1);
-    ASSERT_FALSE(mark.isEmpty());
-    click(browser::ResultBrowser::keyOf(b.node(mark)->parent()));
-    timer->fire();
+    QTableWidget* grid = showFirstHitList(install());
+    ASSERT_TRUE(grid) << "list 1 should have a mark";
     QApplication::processEvents();
-    QTableWidget* grid = b.hitList().ctlUniGrid();
     ASSERT_GT(grid->rowCount(), 10);
     ASSERT_FALSE(grid->isColumnHidden(2)) << "the list should hold several hit words";
     // The user narrows the mark text, class and owner columns, as their headers allow, so

@@ -36,27 +36,10 @@ struct SampleExactTextSearch : searchtest::SearchFixture {
         context->result.Init();
         s = std::make_unique<frmSearch>(*context, port);
         s->Form_Load();
-        s->bBatch = true;
-        s->SetFields(QStringLiteral("Professional") + QChar(250) + row, QStringLiteral("DE,IR,EU,CH,AT"),
-                     false);
-        s->Step = 3;
-        hvx::RecordingProgress bar;
-        s->NextStep(s->view().tab, &bar);
-        if (s->lError == 0) {
-            s->Step = 4;
-            s->NextStep(s->view().tab, &bar);
-        }
+        searchtest::runBatch(*s, QStringLiteral("Professional") + QChar(250) + row, QStringLiteral("DE,IR,EU,CH,AT"));
         EXPECT_EQ(s->lError, 0) << row.toStdString() << ": " << s->sError.toStdString();
         *expression = s->Suchstring();
-        std::map<qint16, QSet<QString>> hits;
-        auto b = context->result.Bestand(s->iListe);
-        for (qint16 code : ew::kCodes) {
-            if (!b || b->AnzBestaende() < code) continue;
-            auto m = b->Marken(code);
-            for (qint32 i = 1; i <= m->AnzMarken(); ++i)
-                hits[code].insert(m->Id(i));
-        }
-        return hits;
+        return searchtest::hitIds(context->result, s->iListe);
     }
 
     void checkTyped(const QString& field, const QString& typed, const ew::Texts& texts, bool figure) {
@@ -88,13 +71,7 @@ struct SampleExactTextSearch : searchtest::SearchFixture {
 };
 
 TEST_F(SampleExactTextSearch, WholeTextsWithApostrophesAreFoundHoweverTyped) {
-    struct Field {
-        const char* code;
-        const ew::Texts& texts;
-        bool figure;
-    };
-    for (const Field& f : {Field{"MAR", ew::markTexts(), true}, Field{"INH", ew::ownerTexts(), false},
-                           Field{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         const QString text = ex::commonTextWithApostrophe(f.texts);
         ASSERT_FALSE(text.isEmpty()) << f.code
                                      << ": the sample edition holds no such text with an apostrophe";
@@ -186,6 +163,43 @@ TEST_F(SampleExactTextBatch, AProjectSavedWithoutTheApostrophesFindsTheSameMarks
     ASSERT_TRUE(batch().Save());
     ASSERT_TRUE(batch().Load(folder.file(QStringLiteral("wache.vtp"))));
     expectHolders(run(1), ew::markTexts(), marke, true);
+}
+
+} // namespace
+
+namespace {
+
+// Whole texts with brackets typed into the exact-text rows: each mark text, owner and
+// representative name of the sample edition that holds a bracket, as written, in small
+// letters, in capitals ("(TAG) OR (NACHT)" reads like two groups of the expression) and
+// with a wildcard after its first bracket; and rows of the three joined.
+TEST_F(SampleExactTextSearch, WholeTextsWithBracketsAreFoundAsTyped) {
+    for (const ex::Field& f : ex::fields()) {
+        const QStringList texts = ex::textsWith(f.texts, QStringLiteral("()"));
+        ASSERT_GE(texts.size(), 2) << f.code << ": the sample edition should hold texts with brackets";
+        for (const QString& text : texts)
+            for (const QString& typed : {text, text.toLower(), hvx::UCase(text), ex::bracketPattern(text)})
+                checkTyped(QLatin1String(f.code), typed, f.texts, f.figure);
+    }
+
+    // A mark and its owner, or another mark: the form multiplies the OR row out.
+    const QString hallo = QStringLiteral("Hallo (Welt)"), mueller = QStringLiteral("Müller (GmbH & Co.) KG"),
+                  tag = QStringLiteral("(Tag) or (Nacht)");
+    QString expression;
+    const auto hits = search(QStringLiteral("|MAR|==|%1").arg(hallo) + QChar(250) +
+                                 QStringLiteral("0|INH|==|%1").arg(mueller) + QChar(250) +
+                                 QStringLiteral("1|MAR|==|%1").arg(tag),
+                             &expression);
+    int carried = 0;
+    for (qint16 code : ew::kCodes) {
+        const QSet<QString> expected =
+            (ex::holders(ew::markTexts(), code, hallo, true) & ex::holders(ew::ownerTexts(), code, mueller, false)) |
+            ex::holders(ew::markTexts(), code, tag, true);
+        carried += int(expected.size());
+        EXPECT_EQ(hits.count(code) ? hits.at(code) : QSet<QString>(), expected)
+            << "register " << code << ", searched " << expression.toStdString();
+    }
+    EXPECT_GE(carried, 10);
 }
 
 } // namespace

@@ -68,26 +68,10 @@ struct SampleWordSearch : searchtest::SearchFixture {
         context->result.Init();
         s = std::make_unique<frmSearch>(*context, port);
         s->Form_Load();
-        s->bBatch = true;
-        s->SetFields(tab + kTabSeparator + row, QStringLiteral("DE,IR,EU,CH,AT"), false);
-        s->Step = 3;
-        hvx::RecordingProgress bar;
-        s->NextStep(s->view().tab, &bar);
-        if (s->lError == 0) {
-            s->Step = 4;
-            s->NextStep(s->view().tab, &bar);
-        }
+        searchtest::runBatch(*s, tab + kTabSeparator + row, QStringLiteral("DE,IR,EU,CH,AT"));
         EXPECT_EQ(s->lError, 0) << row.toStdString() << ": " << s->sError.toStdString();
         lastExpression = s->Suchstring();
-        std::map<qint16, QSet<QString>> hits;
-        auto b = context->result.Bestand(s->iListe);
-        for (qint16 code : ew::kCodes) {
-            if (!b || b->AnzBestaende() < code) continue;
-            auto m = b->Marken(code);
-            for (qint32 i = 1; i <= m->AnzMarken(); ++i)
-                hits[code].insert(m->Id(i));
-        }
-        return hits;
+        return searchtest::hitIds(context->result, s->iListe);
     }
     // Every typing of every word finds in every register exactly the marks whose texts carry
     // it; `similar` asks only that the similarity search find those marks among its hits.
@@ -132,6 +116,9 @@ TEST_F(SampleWordSearch, OwnerWordsWithUmlautsAndDotsAreFoundHoweverTyped) {
     QStringList words = ew::wordsWith(ew::ownerTexts(), ew::special());
     words << ew::wordsWith(ew::ownerTexts(), QStringLiteral("."), 10) << ew::plainWord(ew::ownerTexts());
     ASSERT_TRUE(words.contains(QStringLiteral("S.A."))) << words.join(u' ').toStdString();
+    // A bracket is an operator of the owner row of this page, which refuses a word that
+    // holds one ("Co.)"); such a name is searched whole, with "==" (SampleExactTextSearch).
+    words.removeIf([](const QString& w) { return w.contains(u'(') || w.contains(u')'); });
     checkWords(QStringLiteral("I"), QStringLiteral("INH"), QStringLiteral("="), words, ew::ownerTexts());
 }
 
@@ -172,8 +159,12 @@ TEST_F(SampleWordSearch, MarkTextsTypedAsShownFindTheirOwnMarks) {
             ++shownBy[text];
         }
     QStringList typed;
+    // The mark row takes brackets as the operators of its list of word groups and refuses
+    // them in a text: a text with brackets ("Hallo (Welt)") is searched whole, with "=="
+    // (SampleExactTextSearch).
     for (const auto& [text, byCode] : own)
-        if (std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isLetterOrNumber() && c != u' '; }))
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isLetterOrNumber() && c != u' '; }) &&
+            !text.contains(u'(') && !text.contains(u')'))
             typed << text;
     ASSERT_TRUE(typed.contains(QStringLiteral("Yahoo!")) && typed.contains(QStringLiteral("!Ahoi")))
         << "the sample edition should hold marks with \"!\": " << typed.join(u' ').toStdString();

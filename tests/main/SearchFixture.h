@@ -8,6 +8,9 @@
 #include "main/searchdialog/SearchDefaults.h"
 #include "main/searchdialog/frmSearch.h"
 #include "main/searchdialog/modDatabaseCopy.h"
+#include "platform/Progress.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
@@ -15,7 +18,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace searchtest {
@@ -23,6 +28,34 @@ namespace searchtest {
 inline QString sample() { return testsupport::sampleEdition(); }
 // An edition with more hits in register 15 than a hit list holds (33,500 marks).
 inline QString wide() { return QStringLiteral(VANTREL_BINARY_DIR "/edition/wide/"); }
+
+// The batch run's calls on the dialog: fill its page and registers from `save`, step 3 (the
+// search) and, where that went well, step 4 (the hit list). The error stays in lError and
+// sError.
+inline void runBatch(hvx::frmSearch& s, const QString& save, const QString& registers) {
+    s.bBatch = true;
+    s.SetFields(save, registers, false);
+    s.Step = 3;
+    hvx::RecordingProgress bar;
+    s.NextStep(s.view().tab, &bar);
+    if (s.lError != 0) return;
+    s.Step = 4;
+    s.NextStep(s.view().tab, &bar);
+}
+
+// The ids of the marks of list `list` by register code, for the registers the sample
+// edition holds (none for a list that does not exist).
+inline std::map<qint16, QSet<QString>> hitIds(hvx::clsResult& result, qint16 list) {
+    std::map<qint16, QSet<QString>> hits;
+    auto b = result.Bestand(list);
+    for (qint16 code : {15, 35, 45, 55, 65}) {
+        if (!b || b->AnzBestaende() < code) continue;
+        auto m = b->Marken(code);
+        for (qint32 i = 1; i <= m->AnzMarken(); ++i)
+            hits[code].insert(m->Id(i));
+    }
+    return hits;
+}
 
 struct SearchFixture : ::testing::Test {
     testsupport::CatalogueScope catalogueScope; // SetUp loads the sample catalogue

@@ -4,6 +4,7 @@
 #include "SearchFixture.h"
 
 #include "platform/Ansi.h"
+#include "platform/Database.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "search/clsSearch.h"
@@ -33,16 +34,7 @@ struct SearchPresenter : searchtest::SearchFixture {
         s->Form_Load();
     }
     // The batch run's calls: fill, step 3, step 4.
-    void batch(const QString& save, const QString& registers) {
-        s->bBatch = true;
-        s->SetFields(save, registers, false);
-        s->Step = 3;
-        hvx::RecordingProgress bar;
-        s->NextStep(s->view().tab, &bar);
-        if (s->lError != 0) return;
-        s->Step = 4;
-        s->NextStep(s->view().tab, &bar);
-    }
+    void batch(const QString& save, const QString& registers) { searchtest::runBatch(*s, save, registers); }
     qint32 hitsOf(qint16 list, qint16 code) {
         auto b = context->result.Bestand(list);
         return b->AnzBestaende() >= code ? b->Marken(code)->AnzMarken() : 0;
@@ -203,6 +195,68 @@ TEST_F(SearchPresenter, ProfessionalDefaultFileRules) {
     EXPECT_EQ(p.mask().GetSaveString(1), "|MAR|=|X");
     EXPECT_TRUE(p.mask().GetSaveString(2).startsWith("0|STS|")) << "a status row loads";
     EXPECT_NE(p.mask().GetSaveString(3), "0|INH|=|") << "rows after the file's last are not the presets";
+}
+
+// The marks of a register of the sample edition whose kind letter is `kind` (and, with
+// `status`, whose status is that), counted over its index parts.
+qint32 marksOfKind(qint16 code, const QString& kind, int status = -1) {
+    qint32 n = 0;
+    for (int part = 0; part <= 9; ++part) {
+        hvx::db::Connection c;
+        c.openFile(sample() + QStringLiteral("IDX%1I%2.HVX").arg(code).arg(part));
+        QString sql = QStringLiteral("SELECT count(*) FROM t_Marke WHERE Markenart = '%1'").arg(kind);
+        if (status >= 0) sql += QStringLiteral(" AND Status = %1").arg(status);
+        n += c.execute(sql).value(0).toInt();
+    }
+    return n;
+}
+
+// A saved row string whose row 1 is a list (kind of mark, status) runs the rows it holds,
+// not the rows the dialog held before: in a batch job and as the saved defaults of a tab.
+TEST_F(SearchPresenter, SavedRowsWithAListInRowOneSearchWhatTheySay) {
+    const qint32 device = marksOfKind(15, "B"), registeredDevice = marksOfKind(15, "B", 20);
+    ASSERT_GT(device, registeredDevice);
+    ASSERT_GT(registeredDevice, 0);
+    // The professional tab holds a search of its own first.
+    s->ChangeTab(3);
+    s->mask().Eingabezeile(1)->TextSet("ROT");
+    ASSERT_TRUE(s->Suchstring().startsWith("MAR = 'ROT'")) << s->Suchstring().toStdString();
+
+    struct Job {
+        QString rows;
+        QString expression;
+        qint32 hits;
+    };
+    const Job jobs[] = {
+        {"|TYP|=|3", "TYP = 'B'", device},
+        {"|TYP|=|3" + QString(kSep) + "0|STS|=|4", "TYP = 'B' AND STS = '20'", registeredDevice},
+        {"|STS|=|4" + QString(kSep) + "0|TYP|=|3", "STS = '20' AND TYP = 'B'", registeredDevice},
+    };
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.rows.toStdString());
+        // Each job of a run starts from an empty result.
+        context->result.Init();
+        batch("P" + QString(kSep) + job.rows, "DE");
+        ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
+        EXPECT_EQ(s->Suchstring(), job.expression);
+        EXPECT_EQ(s->view().lblSuche, job.expression);
+        EXPECT_EQ(hitsOf(s->iListe, 15), job.hits);
+    }
+
+    // The saved defaults of the professional tab, read when the dialog opens.
+    s->Form_Unload();
+    s.reset();
+    hvx::searchMemory() = {};
+    testsupport::writeAll(hvx::SearchDefaults::DefaultINIFileName("P"),
+                          "000Vantrel\r\n001Search\r\n0021|0|0|0|0|DE \r\n0031\r\n011|TYP|=|3\r\n0120|STS|=|4\r\n");
+    testsupport::writeAll(hvx::SearchDefaults::DefaultINIFileName("T"), "000Vantrel\r\n001SearchTab\r\n002P\r\n");
+    HeadlessSearchView p;
+    frmSearch w(*context, p);
+    w.Form_Load();
+    ASSERT_EQ(w.view().tab, 3);
+    EXPECT_EQ(p.mask().GetSaveString(1), "|TYP|=|3");
+    EXPECT_EQ(w.Suchstring(), "TYP = 'B' AND STS = '20'");
+    EXPECT_EQ(w.view().lblSuche, "TYP = 'B' AND STS = '20'");
 }
 
 } // namespace

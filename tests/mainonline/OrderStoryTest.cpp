@@ -352,9 +352,9 @@ Outcome registerUpdate(const QString& record, PaymentPresenter::Option option) {
     });
 }
 
-// The wizard over list 1 of the wizard's result at the mark L1B15M3, data and logos, paid.
-Outcome wizard(const QString& record) {
-    SearchRun f;
+// The wizard over list 1 of the wizard's result (the marks the server serves), opened at
+// the mark L1B15M3, the server recording into `record`.
+std::unique_ptr<hvx::frmLiveUpdate> openWizard(SearchRun& f, const QString& record) {
     f.SetUp();
     f.start();
     f.server->setRecordFile(record);
@@ -363,7 +363,13 @@ Outcome wizard(const QString& record) {
     wizardtest::readServed(catalogue, served);
     f.context->result.Init();
     wizardtest::fillResult(f.context->result, served);
-    auto w = wizardtest::open(*f.context, "L1B15M3");
+    return wizardtest::open(*f.context, "L1B15M3");
+}
+
+// The wizard at the mark L1B15M3, data and logos, paid.
+Outcome wizard(const QString& record) {
+    SearchRun f;
+    auto w = openWizard(f, record);
     wizardtest::click(w->cmdWeiter());
     wizardtest::click(w->chkBezahlen());
     wizardtest::click(w->cmdWeiter());
@@ -375,19 +381,11 @@ Outcome wizard(const QString& record) {
     return out;
 }
 
-// The wizard over list 1 at the mark L1B15M3, data and logos: the price list, Back, the
-// price list again, then Cancel.
+// The wizard at the mark L1B15M3, data and logos: the price list, Back, the price list
+// again, then Cancel.
 Outcome wizardQuotedTwice(const QString& record) {
     SearchRun f;
-    f.SetUp();
-    f.start();
-    f.server->setRecordFile(record);
-    QHash<QString, wizardtest::Mark> served;
-    const std::shared_ptr<const hvx::clsBestaende> catalogue(&hvx::clsResult::Bestaende(), [](const hvx::clsBestaende*) {});
-    wizardtest::readServed(catalogue, served);
-    f.context->result.Init();
-    wizardtest::fillResult(f.context->result, served);
-    auto w = wizardtest::open(*f.context, "L1B15M3");
+    auto w = openWizard(f, record);
     wizardtest::click(w->cmdWeiter());
     wizardtest::click(w->cmdZurueck());
     wizardtest::click(w->cmdWeiter());

@@ -227,7 +227,7 @@ TEST_F(ExecuteTest, MalformedExpressions) {
 // runs (the valid term beside it finds marks on its own), and the earlier hits stay.
 TEST_F(ExecuteTest, ARefusedTermSearchesNothing) {
     const char* const refused[] = {
-        "AKT ==", "AKT IN", "AKT NOT IN", "AKT ~", "MAR = 'ROT' AND AKT ==", "AKT IN AND MAR = 'ROT'",
+        "CRY <> 'DE'", "AKT IN", "AKT NOT IN", "AKT ~", "MAR = 'ROT' AND VOC <> 'A'", "AKT IN AND MAR = 'ROT'",
         "(MAR = 'ROT') OR (AKT IN)", "(AKT ~) OR (MAR = 'ROT')", "MAR = 'ROT' AND XYZ = '1'",
     };
     for (const Mode mode : {Mode::Join, Mode::TermByTerm}) {
@@ -245,7 +245,7 @@ TEST_F(ExecuteTest, ARefusedTermSearchesNothing) {
 
             run(s, mode, QString::fromUtf8(expression));
             EXPECT_TRUE(clsSearch::isParseError(s.ErrorCode())) << s.ErrorCode();
-            if (QByteArray(expression).contains("AKT")) {
+            if (!QByteArray(expression).contains("XYZ")) {
                 EXPECT_EQ(s.ErrorCode(), clsSearch::ErrInvalidOperator);
             }
             EXPECT_EQ(entriesInSlots(s, 15, 24), 0);

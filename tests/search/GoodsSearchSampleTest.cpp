@@ -2,6 +2,7 @@
 // read as the search form reads a typed value): "=" finds the marks whose goods carry the
 // words, "<>" exactly the others, in every register and layout, joined and term by term.
 
+#include "SampleSearchFixture.h"
 #include "SqlProbe.h"
 
 #include "platform/ErrorPrompt.h"
@@ -45,15 +46,8 @@ QSet<QString> hits(qint16 code, const QString& expression, bool join) {
     return ids;
 }
 
-class GoodsSearchSample : public ::testing::Test {
+class GoodsSearchSample : public searchtest::SampleSearchFixture<> {
 protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(testsupport::sampleEdition() + QStringLiteral("IDX65I0.HVX")))
-            GTEST_SKIP() << "no sample edition; build the target sample_edition";
-        hvx::setErrorPrompt(prompt);
-    }
-    void TearDown() override { hvx::setErrorPrompt(nullptr); }
-    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
 };
 
 TEST_F(GoodsSearchSample, NotEqualLeavesOutExactlyTheMarksWhoseGoodsCarryTheWords) {

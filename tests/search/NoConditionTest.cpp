@@ -80,8 +80,12 @@ TEST_F(NoConditionTest, AGroupWithoutAConditionIsRefusedAndLeavesNoHits) {
         {"CRY IN 'FR'", 15, namedIn("CRY IN 'FR'", "DE")},
         {"(MAR = 'ROT') OR (CRY IN 'FR')", 15, namedIn("CRY IN 'FR'", "DE")},
         {"CRY NOT IN 'FR, DE'", 45, namedIn("CRY NOT IN 'FR, DE'", "EU")},
+        // A vowel sequence without vowels would take every word.
+        {"VOC = 'BCD'", 15, named("VOC = 'BCD'")},
+        {"MAR = 'ROT' AND voc = 'st'", 15, named("voc = 'st'")},
         // The register of the word-table layout.
         {"GES = 'X'", 45, named("GES = 'X'")},
+        {"VOC = 'RST'", 45, named("VOC = 'RST'")},
         {"MAR = 'ROT' AND TYP = 'Z'", 45, named("TYP = 'Z'")},
     };
     for (const Mode mode : {Mode::Join, Mode::TermByTerm}) {

@@ -4,6 +4,7 @@
 // missing), every such spelling finds exactly the marks whose texts carry the word, on both
 // execution paths.
 
+#include "SampleSearchFixture.h"
 #include "SqlProbe.h"
 #include "platform/ErrorPrompt.h"
 #include "tests/support/EditionWords.h"
@@ -17,14 +18,7 @@ using hvx::clsSearch;
 using hvx::clsSearchSqlProbe;
 namespace ew = editionwords;
 
-struct RawWordExpressionTest : ::testing::Test {
-    void SetUp() override {
-        if (!QFileInfo::exists(testsupport::sampleEdition() + QStringLiteral("IDX15I0.HVX")))
-            GTEST_SKIP() << "no sample edition; build the target sample_edition";
-        hvx::setErrorPrompt(prompt);
-    }
-    void TearDown() override { hvx::setErrorPrompt(nullptr); }
-    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
+struct RawWordExpressionTest : public searchtest::SampleSearchFixture<> {
 };
 
 TEST_F(RawWordExpressionTest, AWordAsTypedFindsTheMarksThatCarryIt) {

@@ -2,6 +2,7 @@
 // the hit list of a register equals what the index parts hold, gathered over all ten
 // parts, for both execution paths and both layouts.
 
+#include "SampleSearchFixture.h"
 #include "SqlProbe.h"
 
 #include "platform/Database.h"
@@ -45,15 +46,8 @@ QString frequentWord(int bestand, const QString& table) {
     return rs.eof() ? QString() : rs.value(0).toString();
 }
 
-class SampleEditionTest : public ::testing::Test {
+class SampleEditionTest : public searchtest::SampleSearchFixture<> {
 protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(testsupport::sampleEdition() + QStringLiteral("IDX15I0.HVX")))
-            GTEST_SKIP() << "no sample edition; build the target sample_edition";
-        hvx::setErrorPrompt(prompt);
-    }
-    void TearDown() override { hvx::setErrorPrompt(nullptr); }
-    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // texts it names, counted from the edition's own texts; so does a value written without
 // its apostrophes, as expressions were stored before the search form kept them.
 
+#include "SampleSearchFixture.h"
 #include "SqlProbe.h"
 #include "platform/ErrorPrompt.h"
 #include "tests/support/ExactTexts.h"
@@ -26,20 +27,8 @@ QString quotedValue(const QString& value) {
     return hvx::apostrophes::quoted(value);
 }
 
-struct ExactField {
-    const char* code;
-    const ew::Texts& texts;
-    bool figure;
-};
-
-class SampleExactExpression : public ::testing::Test {
+class SampleExactExpression : public searchtest::SampleSearchFixture<> {
 protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(testsupport::sampleEdition() + QStringLiteral("IDX65I0.HVX")))
-            GTEST_SKIP() << "no sample edition; build the target sample_edition";
-        hvx::setErrorPrompt(prompt);
-    }
-    void TearDown() override { hvx::setErrorPrompt(nullptr); }
 
     QSet<QString> search(ExactRun run, qint16 code, const QString& expression) {
         clsSearch s;
@@ -73,15 +62,12 @@ protected:
         }
     }
 
-    std::shared_ptr<hvx::ScriptedPrompt> prompt = std::make_shared<hvx::ScriptedPrompt>();
 };
 
 } // namespace
 
 TEST_F(SampleExactExpression, AWholeTextWithApostrophesFindsTheMarksThatCarryIt) {
-    for (const ExactField& f :
-         {ExactField{"MAR", ew::markTexts(), true}, ExactField{"INH", ew::ownerTexts(), false},
-          ExactField{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         const QString text = ex::commonTextWithApostrophe(f.texts);
         ASSERT_FALSE(text.isEmpty()) << f.code
                                      << ": the sample edition holds no such text with an apostrophe";
@@ -122,4 +108,54 @@ TEST_F(SampleExactExpression, WholeTextsJoinWithOtherTerms) {
     const QString oldOwner = QString(inhaber).remove(u'\'');
     check(m + QStringLiteral(" AND INH == ") + quotedValue(oldOwner),
           [&](qint16 c) { return marks(c) & ex::holders(ew::ownerTexts(), c, oldOwner, false); });
+}
+
+TEST_F(SampleExactExpression, AWholeTextWithBracketsFindsTheMarksThatCarryIt) {
+    for (const ex::Field& f : ex::fields()) {
+        const QStringList texts = ex::textsWith(f.texts, QStringLiteral("()"));
+        ASSERT_GE(texts.size(), 2) << f.code << ": the sample edition should hold texts with brackets";
+        const QString field = QLatin1String(f.code);
+        for (const QString& text : texts) {
+            // As written, in small letters, with a wildcard after the first bracket; in
+            // double quotes.
+            for (const QString& value : {text, text.toLower(), ex::bracketPattern(text)})
+                check(field + QStringLiteral(" == ") + quotedValue(value),
+                      [&](qint16 code) { return ex::holders(f.texts, code, value, f.figure); });
+            check(field + QStringLiteral(" == \"") + text + u'"',
+                  [&](qint16 code) { return ex::holders(f.texts, code, text, f.figure); });
+        }
+    }
+}
+
+TEST_F(SampleExactExpression, WholeTextsWithBracketsJoinWithOtherTerms) {
+    // Texts the sample edition plants in every register: a mark with its owner and its
+    // representative, and marks whose texts hold "or" and a bracket that closes nothing.
+    const QString hallo = QStringLiteral("Hallo (Welt)"), tag = QStringLiteral("(Tag) or (Nacht)"),
+                  smiley = QStringLiteral("Smiley :-)"), mueller = QStringLiteral("Müller (GmbH & Co.) KG"),
+                  black = QStringLiteral("Black and White (Holdings) Ltd"),
+                  kanzlei = QStringLiteral("Kanzlei (Berlin) Roth & Partner");
+    ASSERT_TRUE(ex::textsWith(ew::markTexts(), QStringLiteral("()")).contains(hallo));
+    ASSERT_TRUE(ex::textsWith(ew::ownerTexts(), QStringLiteral("()")).contains(mueller));
+    ASSERT_TRUE(ex::textsWith(ew::representativeTexts(), QStringLiteral("()")).contains(kanzlei));
+    const auto marks = [](const QString& v) {
+        return [v](qint16 c) { return ex::holders(ew::markTexts(), c, v, true); };
+    };
+    const auto owners = [](const QString& v) {
+        return [v](qint16 c) { return ex::holders(ew::ownerTexts(), c, v, false); };
+    };
+    const auto agents = [](const QString& v) {
+        return [v](qint16 c) { return ex::holders(ew::representativeTexts(), c, v, false); };
+    };
+    const auto term = [](const char* field, const QString& v) {
+        return QLatin1String(field) + QStringLiteral(" == ") + quotedValue(v);
+    };
+    check(term("MAR", hallo) + QStringLiteral(" AND ") + term("INH", mueller) + QStringLiteral(" AND ") +
+              term("VER", kanzlei),
+          [&](qint16 c) { return marks(hallo)(c) & owners(mueller)(c) & agents(kanzlei)(c); });
+    check(QStringLiteral("(%1 AND %2) OR (%3) OR (%4)")
+              .arg(term("MAR", tag), term("INH", black), term("MAR", smiley), term("VER", kanzlei)),
+          [&](qint16 c) { return (marks(tag)(c) & owners(black)(c)) | marks(smiley)(c) | agents(kanzlei)(c); });
+    // In double quotes beside a word term; the words AND and OR of a whole text in capitals.
+    check(QStringLiteral("MAR == \"%1\" AND INH == \"%2\" AND MAR = 'NACHT'").arg(hvx::UCase(tag), hvx::UCase(black)),
+          [&](qint16 c) { return marks(tag)(c) & owners(black)(c); });
 }

@@ -106,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
               {{6, "=", "JUERGEN"}, {6, "==", "JÜRGEN"}, {3, "=", "WEISS"}, {3, "==", "WEIß"}, {14, "=", "KÖLN"}}},
     ParseCase{"WAR = 'Süße' AND WAR == 'Süße' AND FAR = 'grün' AND FAR == 'grün'", 0, "01 AND 02 AND 03 AND 04", -1,
               {{1, "=", "SUESSE"}, {1, "==", "SÜßE"}, {2, "=", "GRUEN"}, {2, "==", "GRUEN"}}},
+    // A whole text ("==") keeps its brackets, the words AND and OR between them and a
+    // bracket that closes nothing, in single or double quotes; only runs of blanks shrink.
+    // Every other value reads its brackets as tokens, a group list too.
+    ParseCase{"MAR == 'Hallo (Welt)'", 0, "01", 1, {{0, "==", "HALLO (WELT)"}}},
+    ParseCase{"((MAR == '((X))'))", 0, "01", 1, {{0, "==", "((X))"}}},
+    ParseCase{"(MAR == \"(Tag) or (Nacht)\" AND INH == 'Black and White (Holdings) Ltd') OR (VER==' Smiley  :-) ')",
+              0, "( 01 AND 02 ) OR ( 03 )", 7,
+              {{0, "==", "(TAG) OR (NACHT)"}, {6, "==", "BLACK AND WHITE (HOLDINGS) LTD"}, {3, "==", "SMILEY :-)", "OR"}}},
+    ParseCase{"MAR == 'L''Arbre (X)' AND MAR = 'A(B)' AND MAR = '(ROT WEISS)(BLAU)'", 0, "01 AND 02 AND 03", 1,
+              {{0, "==", "L''ARBRE (X)"}, {0, "=", "A ( B )"}, {0, "=", "( ROT WEISS ) ( BLAU )"}}},
+    ParseCase{"MAR == A(B)", 101, nullptr, 1, {{0, "==", "A"}}},
+    ParseCase{"(MAR == '(A'", 111, nullptr, 1, {{0, "==", "(A"}}},
+    ParseCase{"MAR == 'A)' )", 111, nullptr, 1, {{0, "==", "A)"}}},
     ParseCase{"ADA >= '01.02.2003'", 0, "01", 7, {{7, ">=", "20030201"}}},
     ParseCase{"EDA <> '1.2.2003'", 0, "01", 7, {{8, "<>", "20030201"}}},
     ParseCase{"STA < '2014-06-16'", 0, "01", 7, {{11, "<", "20140616"}}},
@@ -116,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"STS > '254.50x'", 0, "01", 7, {{15, ">", "254.5"}}},
     ParseCase{"STS = '-0'", 0, "01", 7, {{15, "=", "0"}}},
     ParseCase{"STS = '255.000'", 0, "01", 7, {{15, "=", "255"}}},
-    ParseCase{"IMG <= '26.1.2.4'", 0, "01", 7, {{17, "<=", "026.001.002"}}},
+    ParseCase{"IMG = '26.1.2.4'", 0, "01", 7, {{17, "=", "026.001.002"}}},
     ParseCase{"WKL = '26.1'", 0, "01", 7, {{16, "=", "026.001.000"}}},
     ParseCase{"IMG = '5'", 0, "01", 7, {{17, "=", "005.000.000"}}},
     ParseCase{"WKL = '1.2.3'", 0, "01", 7, {{16, "=", "001.002.003"}}},
@@ -148,18 +161,26 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"CLA = '9'", 120, nullptr, 0},
     // A file-number term without a comparison, or a class term cut off before its
     // operator, would drop out of the statement unseen.
-    ParseCase{"AKT == '1'", 120, nullptr, 7},
     ParseCase{"AKT IN '1'", 120, nullptr, 7},
     ParseCase{"AKT NOT IN '1'", 120, nullptr, 7},
     ParseCase{"AKT ~ '1'", 120, nullptr, 7},
     ParseCase{"MAR = 'A' AND AKT", 120, nullptr, 1},
     // ... also when the text ends right after such an operator.
-    ParseCase{"AKT ==", 120, nullptr, 7},
     ParseCase{"AKT IN", 120, nullptr, 7},
     ParseCase{"AKT NOT IN", 120, nullptr, 7},
     ParseCase{"AKT ~", 120, nullptr, 7},
-    ParseCase{"MAR = 'X' AND AKT ==", 120, nullptr, 7},
     ParseCase{"AKT =", 0, "01", 7, {{19, "=", ""}}},
+    // The exact search of a file number is the comparison of the whole number.
+    ParseCase{"AKT == '1'", 0, "01", 7, {{19, "=", "1"}}},
+    ParseCase{"AKT ==", 0, "01", 7, {{19, "=", ""}}},
+    ParseCase{"MAR = 'X' AND AKT ==", 0, "01 AND 02", 7, {{0, "=", "X"}, {19, "=", ""}}},
+    // Operators a field has no condition for would find what "=" or "IN" finds.
+    ParseCase{"IMG <= '26.1.2.4'", 120, nullptr, 0},
+    ParseCase{"WKL <> '26'", 120, nullptr, 0},
+    ParseCase{"CRY <> 'DE'", 120, nullptr, 7},
+    ParseCase{"CRY > 'DE'", 120, nullptr, 7},
+    ParseCase{"VOC <> 'A'", 120, nullptr, 7},
+    ParseCase{"VOC == 'A'", 120, nullptr, 7},
     ParseCase{"MAR = 'A' AND CLA", 120, nullptr, 1},
     ParseCase{"MAR ~ '*LUM'", 121, nullptr, 2},
     ParseCase{"MAR ~ 'LUM*'", 121, nullptr, 2},
@@ -319,6 +340,21 @@ TEST(Tokens, ReplaceAndOutsideQuotes) {
     EXPECT_EQ(clsSearch::ReplaceAnd("A AND 'B AND C", r), "A &&&&&*& 'B AND C");
     EXPECT_EQ(clsSearch::ReplaceAnd("A AND B", "X AND"), "A X AND B");
     EXPECT_EQ(clsSearch::ReplaceAnd("MAR = 'A' AND WAR = 'B'", r).split(" &&&&&*& ").size(), 2);
+}
+
+TEST(Tokens, AWholeTextIsNeverCut) {
+    const QString r = "&&&&&*&";
+    EXPECT_EQ(clsSearch::ReplaceAnd("MAR == \"SALT AND PEPPER (X)\" AND WAR = 'X AND Y'", r),
+              "MAR == \"SALT AND PEPPER (X)\" &&&&&*& WAR = 'X AND Y'");
+    EXPECT_EQ(clsSearch::ReplaceAnd("INH == \"L'ARBRE AND CO\" AND MAR = 'A'", r),
+              "INH == \"L'ARBRE AND CO\" &&&&&*& MAR = 'A'");
+    // The OR groups as the joined search cuts them: a group list reads ") OR (" as ") (",
+    // a whole text keeps it.
+    EXPECT_EQ(clsSearchProbe::orGroups("(MAR == '(A) OR (B)') OR (MAR = '(C) or (D)') OR (MAR == \"(E) OR (F)\")"),
+              (QStringList{"(MAR == '(A) OR (B)'", "MAR = '(C) (D)'", "MAR == \"(E) OR (F)\")"}));
+    EXPECT_EQ(clsSearchProbe::orGroups("(INH == 'O''NEIL (A) OR (B)') OR (MAR <= 'X) OR (Y')"),
+              (QStringList{"(INH == 'O''NEIL (A) OR (B)'", "MAR <= 'X) (Y')"}));
+    EXPECT_EQ(clsSearchProbe::orGroups("MAR == '(A"), QStringList{"MAR == '(A"});
 }
 
 TEST(Tokens, MaskQuotedOr) {

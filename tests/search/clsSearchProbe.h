@@ -45,6 +45,7 @@ public:
     static QString readValue(QString& t, bool cut) { return clsSearch::ReadValue(t, cut); }
     static qint32 fieldNumber(const QString& c) { return clsSearch::FieldNumber(c); }
     static QString maskQuotedOr(const QString& t) { return clsSearch::MaskQuotedOr(t); }
+    static QStringList orGroups(const QString& t) { return clsSearch::OrGroups(t); }
     static void printLog(const clsSearch& s, const QString& t) { s.PrintLog(t); }
     static void loadLaender(clsSearch& s) { s.LoadLaender(); }
     static bool landExists(const clsSearch& s, const QString& l) { return s.LandExists(l); }

@@ -43,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         Worked{{"|MAR|==|L\u2019Arbre", "1|MAR|==|L'Arbre"}, "MAR == 'L''Arbre'"},
         Worked{{"|INH|==|L'Atelier d'Arbre (SA)", "1|VER|==|O'Brien"},
                "(INH == 'L''Atelier d''Arbre (SA)') OR (VER == 'O''Brien')"},
+        // A whole text keeps its brackets, doubled ones and one that closes nothing too, and
+        // its words OR and AND between them.
+        Worked{{"|MAR|==|Hallo (Welt)"}, "MAR == 'Hallo (Welt)'"},
+        Worked{{"|MAR|==|((X))", "1|MAR|==|(Tag) OR (Nacht)", "1|MAR|==|((X))"},
+               "(MAR == '((X))') OR (MAR == '(Tag) OR (Nacht)')"},
+        Worked{{"|INH|==|Müller (GmbH & Co.) KG", "0|MAR|==|Smiley :-)", "0|VER|==|Black AND (White)"},
+               "INH == 'Müller (GmbH & Co.) KG' AND MAR == 'Smiley :-)' AND VER == 'Black AND (White)'"},
         Worked{{"|MAR|=|Rot", "0|INH|=|Alpha"}, "MAR = 'ROT' AND INH = 'ALPHA'"},
         Worked{{"|MAR|=|Rot", "1|MAR|=|Blau"}, "(MAR = 'ROT') OR (MAR = 'BLAU')"},
         Worked{{"|MAR|=|Rot", "1|INH|=|Alpha"}, "(MAR = 'ROT') OR (INH = 'ALPHA')"},
@@ -61,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         Worked{{"|REG|IN|123#456"}, "REG IN '123' AND REG IN '456'"},
         Worked{{"|MAR|=|(Rot Weiss) OR (Blau)"}, "(MAR = '(ROT WEISS) OR (BLAU)')"},
         Worked{{"|MAR|=|Rot", "1|MAR|=|Rot"}, "MAR = 'ROT'"},
+        // A list in row 1 (kind of mark, status), alone and before other rows.
+        Worked{{"|TYP|=|3"}, "TYP = 'B'"},
+        Worked{{"|STS|<=|1", "0|MAR|=|Rot"}, "STS <= '20' AND MAR = 'ROT'"},
+        Worked{{"|TYP|=|5", "0|STS|=|4", "0|INH|=|Alpha"}, "TYP = 'D' AND STS = '20' AND INH = 'ALPHA'"},
         Worked{{"|MAR|=|"}, ""},
         // A value the cleaning empties leaves no empty group behind.
         Worked{{"|MAR|=|Rot", "1|INH|=|!!"}, "MAR = 'ROT'"},
@@ -169,6 +180,33 @@ TEST(SaveStrings, RoundTrip) {
     copy.run(saved, m.mask.GetSaveString(0));
     EXPECT_EQ(copy.mask.Suchstring(), m.mask.Suchstring());
     EXPECT_EQ(copy.mask.Bestaende(), QStringLiteral("015035045"));
+}
+
+// Restoring other rows into a mask that held a search: the expression is that of the rows
+// restored, whatever editor row 1 has.
+TEST(SaveStrings, ARestoredMaskSearchesItsRowsAndNotTheOnesBefore) {
+    Mask m(3);
+    m.run({"|STS|<=|1", "0|MAR|=|Rot", "0|INH|=|Alpha"});
+    ASSERT_EQ(m.mask.Suchstring(), QStringLiteral("STS <= '20' AND MAR = 'ROT' AND INH = 'ALPHA'"));
+    const struct {
+        QStringList rows;
+        const char* expression;
+    } cases[] = {
+        {{"|TYP|=|3", "0|MAR|=|", "0|INH|=|"}, "TYP = 'B'"},
+        {{"|TYP|=|3", "0|STS|=|5", "0|INH|=|"}, "TYP = 'B' AND STS = '50'"},
+        {{"|STS|=|0", "0|MAR|=|Blau", "0|INH|=|"}, "MAR = 'BLAU'"},
+        {{"|MAR|=|Rot", "0|INH|=|", "0|VER|=|"}, "MAR = 'ROT'"},
+        {{"|STS|<=|1", "0|MAR|=|", "0|INH|=|"}, "STS <= '20'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        m.changes.clear();
+        EXPECT_EQ(m.run(c.rows), QString::fromUtf8(c.expression));
+        EXPECT_EQ(m.changes.value(m.changes.size() - 1), QString::fromUtf8(c.expression));
+        EXPECT_TRUE(m.mask.isValid());
+        for (qint16 r = 1; r <= 3; ++r) EXPECT_EQ(m.mask.GetSaveString(r), c.rows[r - 1].section(u'|', 0, 2) + u'|' +
+                                                                                  c.rows[r - 1].section(u'|', 3));
+    }
 }
 
 TEST(SaveStrings, RegisterStringEdgeCases) {

@@ -125,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"MAR", "=", "(A (B))", true, kText}, Check{"MAR", "=", "(A) (B)", true, kText},
         Check{"MAR", "=", "(A)OR(B)", true, kText}, Check{"MAR", "=", "(A", true, kText},
         Check{"MAR", "=", "A) OR (B", true, kText}, Check{"MAR", "~", "(A)", true, kText},
+        // A whole text is searched as the register holds it, brackets and all.
+        Check{"MAR", "==", "Hallo (Welt)", true, ""}, Check{"MAR", "==", "((X))", false, ""},
+        Check{"MAR", "==", "Smiley :-)", true, ""}, Check{"INO", "==", "Halle (Saale)", false, ""},
+        Check{"MAR", "=", "Hallo (Welt)", true, kText}, Check{"MAR", "<>", "Hallo (Welt)", false, kText},
         Check{"CRY", "IN", "de, em", false, ""}, Check{"CRY", "IN", "DE EM", false, ""},
         Check{"CRY", "IN", "DEU", false, kLand}, Check{"CRY", "IN", "D1", false, kLand},
         Check{"CRY", "IN", "D*", false, kLand}, Check{"CRY", "IN", "Ö1", false, kLand},

@@ -1,7 +1,8 @@
 // The exact-text search ("==") in server mode, over the copy of the sample edition in the
-// test cluster: whole mark texts and representative names with apostrophes, and the
+// test cluster: whole mark texts, owner and representative names with apostrophes, and the
 // same values without their apostrophes as stored orders hold them, find on the server
-// exactly the marks whose texts they name, counted from the edition's own texts.
+// exactly the marks whose texts they name, counted from the edition's own texts; so do
+// whole texts with brackets, alone and joined.
 
 #include "platform/ServerDatabase.h"
 #include "search/SqlProbe.h"
@@ -59,13 +60,7 @@ protected:
 } // namespace
 
 TEST_F(ServerExactText, WholeTextsWithAndWithoutTheirApostrophesFindTheMarksThatCarryThem) {
-    struct Field {
-        const char* code;
-        const ew::Texts& texts;
-        bool figure;
-    };
-    for (const Field& f :
-         {Field{"MAR", ew::markTexts(), true}, Field{"VER", ew::representativeTexts(), false}}) {
+    for (const ex::Field& f : ex::fields()) {
         // A text of the two registers loaded.
         const QString text =
             ex::commonTextWithApostrophe(ew::Texts{{15, f.texts.at(15)}, {35, f.texts.at(35)}});
@@ -83,4 +78,34 @@ TEST_F(ServerExactText, WholeTextsWithAndWithoutTheirApostrophesFindTheMarksThat
             EXPECT_GT(carried, 0) << qPrintable(expression);
         }
     }
+}
+
+TEST_F(ServerExactText, WholeTextsWithBracketsFindTheMarksThatCarryThem) {
+    const auto expectHolders = [&](const QString& expression, const auto& expected) {
+        int carried = 0;
+        for (qint16 code : {15, 35}) {
+            const QSet<QString> want = expected(code);
+            carried += int(want.size());
+            EXPECT_EQ(searchNet(code, expression), want) << qPrintable(expression) << " in " << code;
+        }
+        EXPECT_GT(carried, 0) << qPrintable(expression);
+    };
+    for (const ex::Field& f : ex::fields()) {
+        const QStringList texts =
+            ex::textsWith(ew::Texts{{15, f.texts.at(15)}, {35, f.texts.at(35)}}, QStringLiteral("()"));
+        ASSERT_GE(texts.size(), 2) << f.code;
+        for (const QString& text : texts)
+            for (const QString& value : {text, text.toLower(), ex::bracketPattern(text)})
+                expectHolders(QLatin1String(f.code) + QStringLiteral(" == ") + hvx::apostrophes::quoted(value),
+                              [&](qint16 code) { return ex::holders(f.texts, code, value, f.figure); });
+    }
+    // Groups of the order, one with an owner's exact name.
+    const QString tag = QStringLiteral("(Tag) or (Nacht)"), black = QStringLiteral("Black and White (Holdings) Ltd"),
+                  smiley = QStringLiteral("Smiley :-)");
+    expectHolders(QStringLiteral("(MAR == '%1' AND INH == '%2') OR (MAR == '%3')").arg(tag, black, smiley),
+                  [&](qint16 code) {
+                      return (ex::holders(ew::markTexts(), code, tag, true) &
+                              ex::holders(ew::ownerTexts(), code, black, false)) |
+                             ex::holders(ew::markTexts(), code, smiley, true);
+                  });
 }

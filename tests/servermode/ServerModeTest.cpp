@@ -98,6 +98,9 @@ protected:
             serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
             c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
         }
+        // The owner columns the in-house reads name, which the edition does not carry.
+        c.execute(QStringLiteral("ALTER TABLE index_de.t_inhaber ADD COLUMN IF NOT EXISTS lfd integer DEFAULT 1, "
+                                 "ADD COLUMN IF NOT EXISTS land citext"));
         c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
     }
 
@@ -119,9 +122,25 @@ protected:
     }
     void TearDown() override { hvx::setErrorPrompt(nullptr); }
 
-    void executeNet(const QString& expression, qint16 code) {
-        search->ExecuteNet(expression, code, server, code == 35 ? QStringLiteral("Index_IR") : QStringLiteral("Index_DE"),
+    // `database` names the register's catalog; by default the shared copy of the edition.
+    void executeNet(const QString& expression, qint16 code, const QString& database = {}) {
+        search->ExecuteNet(expression, code, server,
+                           !database.isEmpty() ? database
+                           : code == 35        ? QStringLiteral("Index_IR")
+                                               : QStringLiteral("Index_DE"),
                            user, password);
+    }
+    // A copy of a register's catalog (its schema, "index_de" or "index_ir") that this test
+    // alone may change: every test of the suite, and every later run on the same cluster,
+    // searches the shared one and expects it as the edition holds it. Returns the catalog
+    // name to search it by.
+    QString privateCopy(const QString& from) {
+        const QString schema = resultCatalog + u'_' + from;
+        index.execute(QStringLiteral("CREATE SCHEMA ") + schema);
+        for (const QString& t : ids(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = '%1'")
+                                        .arg(from)))
+            index.execute(QStringLiteral("CREATE TABLE %1.\"%2\" AS TABLE %3.\"%2\"").arg(schema, t, from));
+        return schema;
     }
     void save(const QString& order) { search->SaveResultNet(order, server, resultCatalog, user, password); }
 
@@ -277,6 +296,8 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
         // Whether the hit words are compared too: a term that every word of a mark meets
         // takes whichever word the database returns first.
         bool hitWords = true;
+        // An expression whose marks and this one's make up the register, each mark once.
+        QString complementOf = {};
     };
     const auto q = [](const QString& v) { return u'\'' + v + u'\''; };
     const Case cases[] = {
@@ -336,6 +357,24 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
         {15, QStringLiteral("WAR = %1 AND INH = %2 AND ADA > 01.01.2000").arg(q(goodsWord.left(2) + u'*'), q(ownerWord))},
         {15, QStringLiteral("(VER = %1 AND STS = '20') OR (INH == %2)").arg(q(agentWord), q(owner))},
         {35, QStringLiteral("(CRY IN 'DE' AND MAR = 'A*') OR (INH == %1)").arg(q(ownerIr))},
+        // Negations: exactly the marks the same term with "=" does not find, marks without
+        // any word or goods word included.
+        {15, QStringLiteral("MAR <> ") + q(twoWords), false, QStringLiteral("MAR = ") + q(twoWords)},
+        {15, QStringLiteral("MAR <> ") + q(word.left(3) + u'*'), false, QStringLiteral("MAR = ") + q(word.left(3) + u'*')},
+        {35, QStringLiteral("MAR <> ") + q(u'*' + word.right(3)), false, QStringLiteral("MAR = ") + q(u'*' + word.right(3))},
+        {15, QStringLiteral("MAR = %1 AND MAR <> %2").arg(q(word.left(1) + u'*'), q(word))},
+        {15, QStringLiteral("WAR <> ") + q(goodsWord), true, QStringLiteral("WAR = ") + q(goodsWord)},
+        {15, QStringLiteral("WAR <> '%1 %2'").arg(goodsWord, word), true, QStringLiteral("WAR = '%1 %2'").arg(goodsWord, word)},
+        {15, QStringLiteral("MAR = %1 AND WAR <> %2").arg(q(word.left(1) + u'*'), q(goodsWord))},
+        {15, QStringLiteral("TYP <> '3D'"), true, QStringLiteral("TYP = '3D'")},
+        {15, QStringLiteral("TYP <> 'F'"), true, QStringLiteral("TYP = 'F'")},
+        {35, QStringLiteral("TYP <> 'H'"), true, QStringLiteral("TYP = 'H'")},
+        {15, QStringLiteral("CLA IN '1-45'")},
+        {15, QStringLiteral("MAR = ") + q(twoWords.toUpper())},
+        {15, QStringLiteral("INH = ") + q(owner)},
+        {15, QStringLiteral("AKT == ") + q(file)},
+        {15, QStringLiteral("voc = ") + q(word.toLower())},
+        {15, QStringLiteral("mar ~ ") + q(word.toLower())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression.toStdString());
@@ -354,6 +393,15 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
         if (c.hitWords) {
             EXPECT_EQ(difference(clsSearchProbe::entries(*search, c.code), clsSearchProbe::entries(desktop, c.code)), "")
                 << "hit entries";
+        }
+        if (!c.complementOf.isEmpty()) {
+            search->Init();
+            executeNet(c.complementOf, qint16(c.code));
+            const QSet<QString> other = clsSearchProbe::hits(*search, c.code);
+            const QStringList all = ids(QStringLiteral("SELECT id FROM %1.t_marke")
+                                            .arg(c.code == 35 ? QStringLiteral("index_ir") : QStringLiteral("index_de")));
+            EXPECT_EQ(difference(QSet<QString>(all.cbegin(), all.cend()).subtract(other), expected), "")
+                << "not the other marks of " << qPrintable(c.complementOf);
         }
     }
 }
@@ -451,15 +499,17 @@ TEST_F(ServerModeTest, ARegisterWithoutHitsWritesItsSummaryRows) {
 }
 
 TEST_F(ServerModeTest, ACommunityFlagAloneCountsItsMemberStates) {
-    const QString id = ids(QStringLiteral("SELECT id FROM index_ir.t_marke WHERE status IS DISTINCT FROM 50 ORDER BY id LIMIT 1")).value(0);
+    const QString ir = privateCopy(QStringLiteral("index_ir"));
+    const QString id = ids(QStringLiteral("SELECT id FROM %1.t_marke WHERE status IS DISTINCT FROM 50 ORDER BY id LIMIT 1").arg(ir)).value(0);
     ASSERT_FALSE(id.isEmpty());
     QStringList flags;
     QSqlQuery cols = index.query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                                "'index_ir' AND table_name = 't_länder' AND column_name LIKE 'l%'"));
+                                                "'%1' AND table_name = 't_länder' AND column_name LIKE 'l%'").arg(ir));
     while (cols.next()) flags << hvx::db::quoteServerIdentifier(cols.value(0).toString()) + QStringLiteral(" = 0");
-    index.execute(QStringLiteral("UPDATE index_ir.\"t_länder\" SET %1 WHERE id = ?").arg(flags.join(u',')), {id});
-    index.execute(QStringLiteral("UPDATE index_ir.\"t_länder\" SET lem = -1 WHERE id = ?"), {id});
-    executeNet(QStringLiteral("ID=") + id, 35);
+    ASSERT_FALSE(flags.isEmpty());
+    index.execute(QStringLiteral("UPDATE %1.\"t_länder\" SET %2 WHERE id = ?").arg(ir, flags.join(u',')), {id});
+    index.execute(QStringLiteral("UPDATE %1.\"t_länder\" SET lem = -1 WHERE id = ?").arg(ir), {id});
+    executeNet(QStringLiteral("ID=") + id, 35, ir);
     save(QStringLiteral("D-1"));
     QSqlQuery q = result.query(QStringLiteral("SELECT * FROM t_result WHERE auftragsnr = 'D-1' AND bdx = 35"));
     ASSERT_TRUE(q.next());
@@ -469,16 +519,17 @@ TEST_F(ServerModeTest, ACommunityFlagAloneCountsItsMemberStates) {
 }
 
 TEST_F(ServerModeTest, RecordValuesAndLogosAreStoredAsTheTablesExpect) {
-    const QStringList two = ids(QStringLiteral("SELECT m.id FROM index_de.t_marke m JOIN index_de.t_position p ON p.id = m.id "
-                                               "WHERE p.logodatei IS NOT NULL ORDER BY m.id LIMIT 2"));
+    const QString de = privateCopy(QStringLiteral("index_de"));
+    const QStringList two = ids(QStringLiteral("SELECT m.id FROM %1.t_marke m JOIN %1.t_position p ON p.id = m.id "
+                                               "WHERE p.logodatei IS NOT NULL ORDER BY m.id LIMIT 2").arg(de));
     ASSERT_EQ(two.size(), 2);
-    index.execute(QStringLiteral("UPDATE index_de.t_marke SET vjahr = '2005', vheft = '12', vseite = '345', "
-                                 "intkl = '01 02 03 09 16 42' WHERE id = ?"),
+    index.execute(QStringLiteral("UPDATE %1.t_marke SET vjahr = '2005', vheft = '12', vseite = '345', "
+                                 "intkl = '01 02 03 09 16 42' WHERE id = ?").arg(de),
                   {two[0]});
-    index.execute(QStringLiteral("UPDATE index_de.t_position SET logolen = 5 WHERE id = ?"), {two[0]});
+    index.execute(QStringLiteral("UPDATE %1.t_position SET logolen = 5 WHERE id = ?").arg(de), {two[0]});
     // A logo file that does not exist: the record reader's "#".
-    index.execute(QStringLiteral("UPDATE index_de.t_position SET logodatei = 987 WHERE id = ?"), {two[1]});
-    executeNet(QStringLiteral("ID=") + two.join(u','), 15);
+    index.execute(QStringLiteral("UPDATE %1.t_position SET logodatei = 987 WHERE id = ?").arg(de), {two[1]});
+    executeNet(QStringLiteral("ID=") + two.join(u','), 15, de);
     save(QStringLiteral("E-1"));
     QSqlQuery q = result.query(QStringLiteral("SELECT fundstelle, klassen, imageexist FROM t_result_trademarks WHERE id = ?"), {two[0]});
     ASSERT_TRUE(q.next());
@@ -581,11 +632,12 @@ TEST_F(ServerModeTest, CountOnlyWritesTheSummaryRowsAlone) {
 }
 
 TEST_F(ServerModeTest, AMarkWithoutPositionRowGetsNoRecordOfAnother) {
-    const QStringList two = ids(QStringLiteral("SELECT m.id FROM index_de.t_marke m JOIN index_de.t_position p ON p.id = m.id "
-                                               "WHERE m.id LIKE '%1' ORDER BY m.id DESC LIMIT 2"));
+    const QString de = privateCopy(QStringLiteral("index_de"));
+    const QStringList two = ids(QStringLiteral("SELECT m.id FROM ") + de + QStringLiteral(".t_marke m JOIN ") + de +
+                                QStringLiteral(".t_position p ON p.id = m.id WHERE m.id LIKE '%1' ORDER BY m.id DESC LIMIT 2"));
     ASSERT_EQ(two.size(), 2);
-    index.execute(QStringLiteral("DELETE FROM index_de.t_position WHERE id = ?"), {two[1]});
-    executeNet(QStringLiteral("ID=") + two.join(u','), 15);
+    index.execute(QStringLiteral("DELETE FROM %1.t_position WHERE id = ?").arg(de), {two[1]});
+    executeNet(QStringLiteral("ID=") + two.join(u','), 15, de);
     save(QStringLiteral("J-1"));
     EXPECT_GT(count("SELECT anzinhaber FROM t_result_trademarks WHERE id = ?", {two[0]}), 0);
     QSqlQuery q = result.query(QStringLiteral("SELECT anzinhaber, anzhistorien, anmeldung, waren FROM t_result_trademarks "
@@ -720,7 +772,7 @@ TEST_F(ServerModeTest, TheDriverStoresAnOrderForAnOwnersExactName) {
 // "no condition" (all marks) or as the terms beside it, and no list is stored, neither by
 // the library's members nor by the driver, which says why and refuses the order.
 TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
-    const char* const refused[] = {"AKT ==", "AKT IN", "AKT NOT IN", "AKT ~", "MAR = 'X' AND AKT ==",
+    const char* const refused[] = {"CRY <> 'DE'", "AKT IN", "AKT NOT IN", "AKT ~", "MAR = 'X' AND VOC <> 'A'",
                                    "(MAR = 'A*') OR (AKT IN)"};
     for (const char* text : refused) {
         const QString expression = QString::fromUtf8(text);
@@ -862,8 +914,6 @@ TEST_F(ServerModeTest, AnOrderNumberThatDoesNotEncodeStoresNothing) {
 // The in-house reads of the result library on the same backend: the first owner of a
 // mark, and a mark's record and logo through the position table and the full-text folder.
 TEST_F(ServerModeTest, InHouseReadsGoToTheDatabaseServer) {
-    index.execute(QStringLiteral("ALTER TABLE index_de.t_inhaber ADD COLUMN IF NOT EXISTS lfd integer DEFAULT 1, "
-                                 "ADD COLUMN IF NOT EXISTS land citext"));
     const auto previous = hvx::installServerInHouseDatabase(testsupport::pgParameters());
     QSqlQuery owner = index.query(QStringLiteral("SELECT id, name, ort, postleitzahl, strasse FROM index_de.t_inhaber "
                                                  "ORDER BY id LIMIT 1"));
@@ -1142,6 +1192,7 @@ TEST_F(ServerModeTest, AGroupThatNamesNoConditionStoresNothing) {
         {"TYP = 'Z'", "<TYP = 'Z'> schränkt die Suche nicht ein"},
         {"(MAR = 'ROT') OR (GES = 'X')", "<GES = 'X'> schränkt die Suche nicht ein"},
         {"CRY IN 'FR'", "<CRY IN 'FR'> schränkt die Suche im Bestand DE nicht ein"},
+        {"VOC = 'BCD'", "<VOC = 'BCD'> schränkt die Suche nicht ein"},
     };
     int n = 0;
     for (const Case& c : cases) {

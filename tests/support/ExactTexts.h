@@ -7,10 +7,25 @@
 #include "tests/support/EditionWords.h"
 
 #include <QRegularExpression>
+#include <array>
 
 namespace exacttexts {
 
 using editionwords::Texts;
+
+// A field whose whole text the exact-text search compares, with the edition's texts of it;
+// `figure`: a text may stand with the figurative mark's suffix " <FIG>" (a mark text).
+struct Field {
+    const char* code;
+    const Texts& texts;
+    bool figure;
+};
+
+// The mark text, the owner's and the representative's name.
+inline std::array<Field, 3> fields() {
+    return {Field{"MAR", editionwords::markTexts(), true}, Field{"INH", editionwords::ownerTexts(), false},
+            Field{"VER", editionwords::representativeTexts(), false}};
+}
 
 // Whether the whole of `text` is the value `typed` as the exact-text search reads it:
 // letters without regard to case (the program's upper case), "*" any run of characters,
@@ -54,6 +69,27 @@ inline QString commonTextWithApostrophe(const Texts& texts) {
         if (best.isEmpty() || it.value() > marks[best] || (it.value() == marks[best] && it.key() < best))
             best = it.key();
     return best;
+}
+
+// The distinct whole texts that hold a character of `characters`, the figure suffix left
+// out, in text order.
+inline QStringList textsWith(const Texts& texts, const QString& characters) {
+    QSet<QString> found;
+    for (const auto& [code, byId] : texts)
+        for (QString text : byId)
+            if (std::any_of(text.begin(), text.end(), [&](QChar c) { return characters.contains(c); }))
+                found.insert(text.remove(QStringLiteral(" <FIG>")));
+    QStringList out(found.begin(), found.end());
+    out.sort();
+    return out;
+}
+
+// A pattern of a whole text with brackets: its characters up to the one after its first
+// bracket, then "*".
+inline QString bracketPattern(const QString& text) {
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at) != u'(' && text.at(at) != u')') ++at;
+    return text.left(at + 2) + u'*';
 }
 
 } // namespace exacttexts

@@ -133,6 +133,10 @@ TEST(EditionWordForm, EveryTextTypedAsShownMeetsItsMarksWords) {
                                      .split(QStringLiteral(", "), Qt::SkipEmptyParts);
                 } else {
                     shown << QString(it.value().value(0)).remove(QStringLiteral(" <FIG>"));
+                    // A mark text in brackets ("(Tag) or (Nacht)") is the mark row's list of
+                    // word groups, not a text; it is searched whole with "==".
+                    if (field == u"MAR" && shown.last().startsWith(u'(') && shown.last().endsWith(u')'))
+                        continue;
                 }
                 for (const QString& text : shown) {
                     ++typed;

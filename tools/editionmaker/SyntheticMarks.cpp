@@ -183,6 +183,19 @@ const QList<PlantedMark>& plantedMarks() {
         add("Café-Bar & Co.");
         add("Tom+Jerry 100%");
         add("Mc_Donald's");
+        // Whole texts with brackets, an owner's and a representative's among them, and the
+        // words AND and OR between brackets. Planted over drawn marks, so that every other
+        // figure of the edition stays.
+        auto over = [&](const QString& marke, const QString& inhaber = {}, const QString& vertreter = {}) {
+            PlantedMark* m = add(marke);
+            m->overDrawn = true;
+            m->inhaber = inhaber;
+            m->vertreter = vertreter;
+        };
+        over("Hallo (Welt)", "Müller (GmbH & Co.) KG", "Kanzlei (Berlin) Roth & Partner");
+        over("((X))");
+        over("(Tag) or (Nacht)", "Black and White (Holdings) Ltd", "Schmidt & Partner (Berlin) mbB");
+        over("Smiley :-)");
         return l;
     }();
     return p;
@@ -299,6 +312,8 @@ QString SyntheticRegister::representative(int j) const {
 SyntheticMark SyntheticRegister::mark(int i) const {
     Rng rng(m_seed, quint64(m_info.code), quint64(i));
     const PlantedMark* planted = i < plantedMarks().size() ? &plantedMarks()[i] : nullptr;
+    const PlantedMark* overDrawn = planted && planted->overDrawn ? planted : nullptr;
+    if (overDrawn) planted = nullptr;
     SyntheticMark m;
 
     // Identity. A few German marks come from the former GDR register ("DD").
@@ -427,6 +442,15 @@ SyntheticMark SyntheticRegister::mark(int i) const {
         for (int k = 0; k < n; ++k)
             m.wien << (rng.chance(500) ? commonVienna()[qsizetype(rng.below(quint64(commonVienna().size())))]
                                        : ViennaClass{rng.range(1, 29), rng.range(1, 20), rng.range(1, 25)});
+    }
+
+    if (overDrawn) {
+        // The text takes the drawn mark's form: a figurative mark with text stays one.
+        m.marke = overDrawn->marke + (fig ? QStringLiteral(" <FIG>") : QString());
+        m.words = overDrawn->marke.split(u' ', Qt::SkipEmptyParts);
+        if (m.markenart == u"B") m.markenart = QStringLiteral("W");
+        if (!overDrawn->inhaber.isEmpty()) m.inhaber.name = overDrawn->inhaber;
+        if (!overDrawn->vertreter.isEmpty()) m.vertreter = overDrawn->vertreter;
     }
     return m;
 }

@@ -88,6 +88,11 @@ struct PlantedMark {
     ViennaClass wien;          // haupt 0: generated
     QString vJahr, vHeft, vSeite; // publication; empty: generated
     QString uebersetzung;      // translation of the mark's first word; empty: generated
+    // Drawn as the generated mark of its place, with every draw of it; then its text (with
+    // " <FIG>" where the drawn mark is a figurative mark with text), owner name and
+    // representative (when given) replace the drawn ones, and nothing else of the edition
+    // changes. The other fields above are not read for such a mark.
+    bool overDrawn = false;
 };
 const QList<PlantedMark>& plantedMarks();
 

@@ -1,0 +1,427 @@
+// Every field and operator of the expression language, on every register of the sample
+// edition and both desktop executions: a term finds exactly the marks whose stored data it
+// names, counted from the register's own tables (mark texts and words, goods, owners,
+// dates, flags, classes, countries, image classes), never from the statement built.
+//
+// What the two executions read differs where the register data differ: the term-by-term
+// execution reads a mark's words with their translations and synonyms (t_Wort) in every
+// register, the joined one in the word-table register only; the term-by-term status
+// condition takes status 30 into every status below 50.
+
+#include "SampleRegisterTables.h"
+#include "SampleSearchFixture.h"
+#include "SqlProbe.h"
+
+#include "common/SearchFold.h"
+#include "common/modUmwandlung.h"
+#include "platform/ErrorPrompt.h"
+#include "tests/support/SampleEdition.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <functional>
+#include <optional>
+
+using hvx::clsSearch;
+using hvx::clsSearchSqlProbe;
+using sampletables::Mark;
+using sampletables::Register;
+
+namespace everyoperator {
+
+using sampletables::anyLike;
+using sampletables::carriesList;
+using sampletables::like;
+
+enum class Path { TermByTerm, Join };
+
+struct Param {
+    int code;
+    Path path;
+};
+
+std::string paramName(const ::testing::TestParamInfo<Param>& info) {
+    return std::to_string(info.param.code) + (info.param.path == Path::Join ? "_Join" : "_TermByTerm");
+}
+
+QSet<QString> hits(int code, Path path, const QString& expression, QString* error) {
+    clsSearch s;
+    s.setIndexpath(testsupport::sampleEdition());
+    s.FileSet(QString::number(code));
+    if (path == Path::Join) s.ExecuteJoin(1, expression);
+    else s.Execute(1, expression);
+    if (s.ErrorCode() != 0) *error = QString::number(s.ErrorCode()) + u' ' + s.ErrorDescription();
+    QSet<QString> ids;
+    hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
+    for (qint32 k = 1; k <= list.Count(); ++k) ids.insert(list.Key(k));
+    return ids;
+}
+
+std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
+    const auto some = [](const QSet<QString>& ids) {
+        QStringList sorted(ids.cbegin(), ids.cend());
+        sorted.sort();
+        return QString::number(sorted.size()) + QStringLiteral(" (") + sorted.mid(0, 4).join(QStringLiteral(", ")) +
+               (sorted.size() > 4 ? QStringLiteral(", …)") : QStringLiteral(")"));
+    };
+    if (got == want) return {};
+    return (QStringLiteral("found ") + QString::number(got.size()) + QStringLiteral(", expected ") +
+            QString::number(want.size()) + QStringLiteral(": missing ") + some(QSet<QString>(want).subtract(got)) +
+            QStringLiteral(", beyond ") + some(QSet<QString>(got).subtract(want)))
+        .toStdString();
+}
+
+// The value held by most marks among those `of` gives, then the smallest; blank values and
+// values with an apostrophe or a wildcard are passed over.
+template <class Of>
+QString mostFrequent(const Register& r, Of of, int minLength = 1) {
+    QHash<QString, int> marks;
+    for (const Mark& m : r.marks) {
+        QSet<QString> seen;
+        for (const QString& v : of(m))
+            if (v.size() >= minLength && !v.contains(u'\'') && !v.contains(u'*') && !v.contains(u'?') &&
+                !v.trimmed().isEmpty() && !seen.contains(v)) {
+                seen.insert(v);
+                ++marks[v];
+            }
+    }
+    QString best;
+    for (auto it = marks.begin(); it != marks.end(); ++it)
+        if (best.isEmpty() || it.value() > marks[best] || (it.value() == marks[best] && it.key() < best)) best = it.key();
+    return best;
+}
+
+// The first mark (by id) that `pred` accepts.
+const Mark* firstMark(const Register& r, const std::function<bool(const Mark&)>& pred) {
+    const Mark* found = nullptr;
+    for (const Mark& m : r.marks)
+        if (pred(m) && (!found || m.id < found->id)) found = &m;
+    return found;
+}
+
+QString germanDate(const QString& iso) {
+    return QDate::fromString(iso, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool compare(const QString& stored, const QString& op, const QString& value) {
+    if (stored.isEmpty()) return false;
+    const int c = QString::compare(stored, value, Qt::CaseInsensitive);
+    if (op == QLatin1String("=")) return c == 0;
+    if (op == QLatin1String("<>")) return c != 0;
+    if (op == QLatin1String("<")) return c < 0;
+    if (op == QLatin1String("<=")) return c <= 0;
+    if (op == QLatin1String(">")) return c > 0;
+    return c >= 0;
+}
+
+bool compareNumber(int stored, const QString& op, int value) {
+    if (op == QLatin1String("=")) return stored == value;
+    if (op == QLatin1String("<>")) return stored != value;
+    if (op == QLatin1String("<")) return stored < value;
+    if (op == QLatin1String("<=")) return stored <= value;
+    if (op == QLatin1String(">")) return stored > value;
+    return stored >= value;
+}
+
+struct Case {
+    QString expression;
+    std::function<bool(const Mark&)> finds;
+    // The sample edition gives every mark what the term asks for.
+    bool everyMark = false;
+};
+
+class EveryOperatorSample : public searchtest::SampleSearchFixture<::testing::TestWithParam<Param>> {
+protected:
+};
+
+TEST_P(EveryOperatorSample, EachTermFindsTheMarksItsStoredDataName) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    ASSERT_FALSE(r.marks.isEmpty());
+
+    // The words of a mark as this execution reads them for a mark-text term.
+    const auto markWords = [&](const Mark& m) {
+        if (path == Path::Join && !r.wordLayout) return r.identisch.value(m.id);
+        QStringList words;
+        for (const auto& row : r.wort.value(m.id))
+            for (const QString& w : row)
+                if (!w.isEmpty()) words << w;
+        return words;
+    };
+    // The words a vowel term reads: the mark's own words, without translations.
+    const auto ownWords = [&](const Mark& m) {
+        if (!r.wordLayout && path == Path::Join) return r.identisch.value(m.id);
+        QStringList words;
+        for (const auto& row : r.wort.value(m.id)) words << row[0];
+        return words;
+    };
+    const auto ownerNames = [&](const Mark& m) {
+        QStringList out;
+        for (const sampletables::Owner& o : r.owners.value(m.id)) out << o.name;
+        return out;
+    };
+
+    // Values as this register holds them.
+    const QString word = mostFrequent(r, [&](const Mark& m) { return r.wort.contains(m.id) ? ownWords(m) : QStringList(); }, 4);
+    const Mark* two = firstMark(r, [](const Mark& m) {
+        static const QRegularExpression re(QStringLiteral("^[A-Za-z]{3,} [A-Za-z]{3,}$"));
+        return re.match(m.marke).hasMatch();
+    });
+    const Mark* plainText = firstMark(r, [](const Mark& m) {
+        return !m.marke.isEmpty() && !m.marke.contains(u'\'') && !m.marke.endsWith(QLatin1String(" <FIG>"));
+    });
+    const QString goodsWord = mostFrequent(r, [&](const Mark& m) { return r.goodsWords.value(m.id); }, 5);
+    const QString goodsWord2 = mostFrequent(r, [&](const Mark& m) {
+        QStringList w = r.goodsWords.value(m.id);
+        w.removeAll(goodsWord);
+        return w;
+    }, 5);
+    const QString goodsText = mostFrequent(r, [&](const Mark& m) { return r.goodsTexts.value(m.id); });
+    const QString colour = mostFrequent(r, [&](const Mark& m) { return r.colours.value(m.id); });
+    const QString ownerWord = mostFrequent(r, [&](const Mark& m) { return r.ownerWords.value(m.id); }, 5);
+    const QString agentWord = mostFrequent(r, [&](const Mark& m) { return r.agentWords.value(m.id); }, 5);
+    const QString agent = mostFrequent(r, [&](const Mark& m) { return r.agents.value(m.id); });
+    // A name of several words of letters only.
+    const QString agentName = mostFrequent(r, [&](const Mark& m) {
+        static const QRegularExpression re(QStringLiteral("^\\w+( \\w+)+$"), QRegularExpression::UseUnicodePropertiesOption);
+        QStringList names = r.agents.value(m.id);
+        names.removeIf([](const QString& n) { return !re.match(n).hasMatch(); });
+        return names;
+    });
+    // An owner's name of two plain words, and that owner's address.
+    std::optional<sampletables::Owner> owner;
+    for (auto it = r.owners.begin(); it != r.owners.end(); ++it)
+        for (const sampletables::Owner& o : it.value()) {
+            static const QRegularExpression re(QStringLiteral("^[A-Za-z]{3,} [A-Za-z]{3,}$"));
+            if (re.match(o.name).hasMatch() && (!owner || o.name < owner->name)) owner = o;
+        }
+    QStringList regs;
+    for (const Mark& m : r.marks)
+        if (!m.regnr.isEmpty()) regs << m.regnr;
+    regs.sort();
+    regs = regs.mid(0, 3);
+    const Mark* dated = firstMark(r, [](const Mark& m) { return !m.edatum.isEmpty() && !m.vjahr.isEmpty(); });
+    const Mark* filed = firstMark(r, [](const Mark& m) { return !m.aktenzeichen.isEmpty(); });
+    QString viennaId, imageId;
+    for (auto it = r.vienna.begin(); it != r.vienna.end(); ++it)
+        if (viennaId.isEmpty() || it.key() < viennaId) viennaId = it.key();
+    for (auto it = r.images.begin(); it != r.images.end(); ++it)
+        if (imageId.isEmpty() || it.key() < imageId) imageId = it.key();
+    ASSERT_TRUE(two && plainText && owner && dated && filed && !viennaId.isEmpty() && !imageId.isEmpty());
+    for (const QString* v : {&word, &goodsWord, &goodsWord2, &goodsText, &colour, &ownerWord, &agentWord, &agent, &agentName})
+        ASSERT_FALSE(v->isEmpty()) << "a value the register should hold is missing";
+    ASSERT_EQ(regs.size(), 3);
+
+    const QString twoWords = hvx::UCase(two->marke);
+    const QString vowels = hvx::modUmwandlung::VokalFolge(word);
+    const std::array<int, 3> wien = r.vienna.value(viennaId).first();
+    const std::array<int, 3> bild = r.images.value(imageId).first();
+    const auto q = [](const QString& v) { return u'\'' + v + u'\''; };
+    const auto hasVowels = [&](const Mark& m, const QString& v) {
+        const QStringList words = ownWords(m);
+        return std::any_of(words.begin(), words.end(),
+                           [&](const QString& w) { return hvx::modUmwandlung::VokalFolge(w) == v; });
+    };
+
+    std::vector<Case> cases = {
+        {QStringLiteral("MAR = ") + q(word), [&](const Mark& m) { return carriesList(markWords(m), word); }},
+        {QStringLiteral("MAR = ") + q(word.left(3) + u'*'), [&](const Mark& m) { return carriesList(markWords(m), word.left(3) + u'*'); }},
+        {QStringLiteral("MAR = ") + q(u'*' + word.right(3)), [&](const Mark& m) { return carriesList(markWords(m), u'*' + word.right(3)); }},
+        {QStringLiteral("MAR = ") + q(twoWords), [&](const Mark& m) { return carriesList(markWords(m), twoWords); }},
+        {QStringLiteral("MAR <> ") + q(word), [&](const Mark& m) { return !carriesList(markWords(m), word); }},
+        {QStringLiteral("MAR <> ") + q(word.left(3) + u'*'), [&](const Mark& m) { return !carriesList(markWords(m), word.left(3) + u'*'); }},
+        {QStringLiteral("MAR <> ") + q(u'*' + word.right(3)), [&](const Mark& m) { return !carriesList(markWords(m), u'*' + word.right(3)); }},
+        {QStringLiteral("MAR <> ") + q(twoWords), [&](const Mark& m) { return !carriesList(markWords(m), twoWords); }},
+        {QStringLiteral("MAR = %1 AND MAR <> %2").arg(q(word.left(1) + u'*'), q(word)),
+         [&](const Mark& m) { return carriesList(markWords(m), word.left(1) + u'*') && !carriesList(markWords(m), word); }},
+        {QStringLiteral("MAR == ") + q(plainText->marke),
+         [&](const Mark& m) { return like(m.marke, plainText->marke) || like(m.marke, plainText->marke + QStringLiteral(" <FIG>")); }},
+        {QStringLiteral("WAR = ") + q(goodsWord), [&](const Mark& m) { return carriesList(r.goodsWords.value(m.id), goodsWord); }},
+        {QStringLiteral("WAR <> ") + q(goodsWord), [&](const Mark& m) { return !carriesList(r.goodsWords.value(m.id), goodsWord); }},
+        {QStringLiteral("WAR <> ") + q(goodsWord + u' ' + goodsWord2),
+         [&](const Mark& m) { return !carriesList(r.goodsWords.value(m.id), goodsWord + u' ' + goodsWord2); }},
+        {QStringLiteral("WAR == ") + q(goodsText), [&](const Mark& m) { return anyLike(r.goodsTexts.value(m.id), goodsText); }},
+        {QStringLiteral("FAR = ") + q(colour), [&](const Mark& m) { return carriesList(r.colours.value(m.id), colour); }},
+        {QStringLiteral("VER = ") + q(agentWord), [&](const Mark& m) { return carriesList(r.agentWords.value(m.id), agentWord); }},
+        {QStringLiteral("VER == ") + q(agent), [&](const Mark& m) { return anyLike(r.agents.value(m.id), agent); }},
+        {QStringLiteral("INH = ") + q(ownerWord), [&](const Mark& m) { return carriesList(r.ownerWords.value(m.id), ownerWord); }},
+        // A whole name as a word list, written as typed: the search reads it in its search form.
+        {QStringLiteral("VER = ") + q(agentName), [&](const Mark& m) { return carriesList(r.agentWords.value(m.id), hvx::searchfold::fold(agentName)); }},
+        {QStringLiteral("INH = ") + q(hvx::UCase(owner->name)),
+         [&](const Mark& m) { return carriesList(r.ownerWords.value(m.id), hvx::UCase(owner->name)); }},
+        {QStringLiteral("INH == ") + q(owner->name), [&](const Mark& m) { return anyLike(ownerNames(m), owner->name); }},
+        {QStringLiteral("INS == ") + q(owner->strasse), [&](const Mark& m) {
+             const QList<sampletables::Owner> owners = r.owners.value(m.id);
+             return std::any_of(owners.begin(), owners.end(),
+                                [&](const sampletables::Owner& o) { return like(o.strasse, owner->strasse); });
+         }},
+        {QStringLiteral("INP == ") + q(owner->postleitzahl), [&](const Mark& m) {
+             const QList<sampletables::Owner> owners = r.owners.value(m.id);
+             return std::any_of(owners.begin(), owners.end(),
+                                [&](const sampletables::Owner& o) { return like(o.postleitzahl, owner->postleitzahl); });
+         }},
+        {QStringLiteral("INO == ") + q(owner->ort), [&](const Mark& m) {
+             const QList<sampletables::Owner> owners = r.owners.value(m.id);
+             return std::any_of(owners.begin(), owners.end(),
+                                [&](const sampletables::Owner& o) { return like(o.ort, owner->ort); });
+         }},
+        {QStringLiteral("REG IN ") + q(regs.join(QStringLiteral(", "))), [&](const Mark& m) { return regs.contains(m.regnr); }},
+        {QStringLiteral("AKT = ") + q(filed->aktenzeichen), [&](const Mark& m) { return compare(m.aktenzeichen, "=", filed->aktenzeichen); }},
+        {QStringLiteral("AKT == ") + q(filed->aktenzeichen), [&](const Mark& m) { return compare(m.aktenzeichen, "=", filed->aktenzeichen); }},
+        {QStringLiteral("AKT > ") + q(filed->aktenzeichen), [&](const Mark& m) { return compare(m.aktenzeichen, ">", filed->aktenzeichen); }},
+        {QStringLiteral("CLA IN '9, 25'"), [&](const Mark& m) { return r.classes.value(m.id).contains(9) || r.classes.value(m.id).contains(25); }},
+        {QStringLiteral("CLA NOTIN '9'"), [&](const Mark& m) { return r.classes.contains(m.id) && !r.classes.value(m.id).contains(9); }},
+        {QStringLiteral("CLA IN '1-45'"), [&](const Mark& m) { return !r.classes.value(m.id).isEmpty(); }, true},
+        {QStringLiteral("MAR = %1 AND CLA IN '1-45'").arg(q(word)),
+         [&](const Mark& m) { return carriesList(markWords(m), word) && !r.classes.value(m.id).isEmpty(); }},
+        {QStringLiteral("WKL = '%1.%2.%3'").arg(wien[0]).arg(wien[1]).arg(wien[2]), [&](const Mark& m) {
+             const QList<std::array<int, 3>> rows = r.vienna.value(m.id);
+             return std::any_of(rows.begin(), rows.end(), [&](const std::array<int, 3>& g) { return g == wien; });
+         }},
+        {QStringLiteral("WKL = '%1'").arg(wien[0]), [&](const Mark& m) {
+             const QList<std::array<int, 3>> rows = r.vienna.value(m.id);
+             return std::any_of(rows.begin(), rows.end(), [&](const std::array<int, 3>& g) { return g[0] == wien[0]; });
+         }},
+        {QStringLiteral("IMG = '%1.%2'").arg(bild[0]).arg(bild[1]), [&](const Mark& m) {
+             const QList<std::array<int, 3>> rows = r.images.value(m.id);
+             return std::any_of(rows.begin(), rows.end(),
+                                [&](const std::array<int, 3>& g) { return g[0] == bild[0] && g[1] == bild[1]; });
+         }},
+        {QStringLiteral("VOC = ") + q(vowels), [&](const Mark& m) { return hasVowels(m, vowels); }},
+        // The vowel sequence of a value that has other letters too, in any letter case.
+        {QStringLiteral("voc = ") + q(word.toLower()), [&](const Mark& m) { return hasVowels(m, vowels); }},
+        {QStringLiteral("VHE = ") + q(dated->vjahr), [&](const Mark& m) { return m.vjahr == dated->vjahr; }},
+        {QStringLiteral("VHE = '%1/%2'").arg(dated->vjahr, dated->vheft),
+         [&](const Mark& m) { return m.vjahr == dated->vjahr && m.vheft == dated->vheft; }},
+        {QStringLiteral("VHE <> ") + q(dated->vjahr), [&](const Mark& m) { return compare(m.vjahr, "<>", dated->vjahr); }},
+        {QStringLiteral("VHE < '%1/%2'").arg(dated->vjahr, dated->vheft), [&](const Mark& m) {
+             return compare(m.vjahr, "<", dated->vjahr) || (m.vjahr == dated->vjahr && compare(m.vheft, "<", dated->vheft));
+         }},
+    };
+    // Dates with each comparison; the term-by-term run takes them from the same columns.
+    const struct {
+        const char* field;
+        QString Mark::*column;
+    } dates[] = {{"ADA", &Mark::adatum}, {"EDA", &Mark::edatum}, {"VDA", &Mark::vdatum}, {"STA", &Mark::stand}};
+    for (const auto& d : dates) {
+        // The middle date of the column, so that each comparison has marks on both sides.
+        QStringList stored;
+        for (const Mark& m : r.marks)
+            if (!(m.*(d.column)).isEmpty()) stored << m.*(d.column);
+        stored.sort();
+        ASSERT_FALSE(stored.isEmpty()) << d.field;
+        const QString iso = stored.at(stored.size() / 2);
+        for (const char* op : {"=", "<>", "<", "<=", ">", ">="}) {
+            cases.push_back({QStringLiteral("%1 %2 %3").arg(QLatin1String(d.field), QLatin1String(op), germanDate(iso)),
+                             [&, iso, op, column = d.column](const Mark& m) { return compare(m.*column, op, iso); }});
+        }
+    }
+    for (const char* op : {"=", "<>", "<", "<=", ">", ">="})
+        for (int status : {15, 20, 50}) {
+            cases.push_back({QStringLiteral("STS %1 '%2'").arg(QLatin1String(op)).arg(status), [=](const Mark& m) {
+                                 return compareNumber(m.status, op, status) ||
+                                        (path == Path::TermByTerm && status < 50 && m.status == 30);
+                             }});
+        }
+    // Kinds of mark: the letter of the kind, or its flag.
+    const struct {
+        const char* kind;
+        std::function<bool(const Mark&)> is;
+    } kinds[] = {
+        {"W", [](const Mark& m) { return m.markenart == QLatin1String("W"); }},
+        {"C", [](const Mark& m) { return m.markenart == QLatin1String("C"); }},
+        {"B", [](const Mark& m) { return m.markenart == QLatin1String("B"); }},
+        {"3D", [](const Mark& m) { return m.dreiD; }},
+        {"D", [](const Mark& m) { return m.durchgesetzt; }},
+        {"F", [](const Mark& m) { return m.farbig; }},
+        {"H", [](const Mark& m) { return m.hoermarke; }},
+    };
+    for (const auto& k : kinds) {
+        cases.push_back({QStringLiteral("TYP = '%1'").arg(QLatin1String(k.kind)), k.is});
+        cases.push_back({QStringLiteral("TYP <> '%1'").arg(QLatin1String(k.kind)), [is = k.is](const Mark& m) { return !is(m); }});
+    }
+    // Countries are designated in the international register only; elsewhere a country
+    // term beside another one leaves that one alone.
+    if (code == 35) {
+        for (const char* list : {"DE FR", "CH"}) {
+            const QStringList codes = QString::fromLatin1(list).split(u' ');
+            cases.push_back({QStringLiteral("CRY IN '%1'").arg(QLatin1String(list)), [&, codes](const Mark& m) {
+                                 return std::any_of(codes.begin(), codes.end(),
+                                                    [&](const QString& c) { return r.countries.value(m.id).contains(c); });
+                             }});
+            cases.push_back({QStringLiteral("CRY NOTIN '%1'").arg(QLatin1String(list)), [&, codes](const Mark& m) {
+                                 return r.countries.contains(m.id) &&
+                                        std::none_of(codes.begin(), codes.end(),
+                                                     [&](const QString& c) { return r.countries.value(m.id).contains(c); });
+                             }});
+        }
+    }
+    cases.push_back({QStringLiteral("MAR = %1 AND CRY IN 'FR'").arg(q(word.left(1) + u'*')), [&](const Mark& m) {
+                         return carriesList(markWords(m), word.left(1) + u'*') &&
+                                (code != 35 || r.countries.value(m.id).contains(QStringLiteral("FR")));
+                     }});
+
+    int failed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        const QSet<QString> expected = r.where(c.finds);
+        // A case that cannot tell a search that finds everything or nothing from one that
+        // works proves nothing.
+        EXPECT_FALSE(expected.isEmpty()) << "no mark of the register meets the case";
+        if (!c.everyMark) {
+            EXPECT_NE(expected.size(), r.marks.size()) << "every mark of the register meets the case";
+        }
+        QString error;
+        const QSet<QString> found = hits(code, path, c.expression, &error);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+        const std::string diff = difference(found, expected);
+        EXPECT_EQ(diff, "");
+        if (!diff.empty() || !error.isEmpty()) ++failed;
+    }
+    EXPECT_EQ(failed, 0) << "of " << cases.size() << " cases";
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+// A field code or operator written in small letters or without blanks is the same term:
+// a similarity or vowel term is rated word by word however it is spelled, never run as a
+// plain statement that takes every word.
+TEST_P(EveryOperatorSample, ATermSpelledOtherwiseFindsTheSameMarks) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    QString word;
+    for (const auto& rows : r.wort)
+        for (const auto& row : rows)
+            if (row[0].size() >= 5 && (word.isEmpty() || row[0] < word)) word = row[0];
+    ASSERT_FALSE(word.isEmpty());
+    const QString vowels = hvx::modUmwandlung::VokalFolge(word);
+    const struct {
+        QString written, as;
+    } cases[] = {
+        {QStringLiteral("mar ~ '%1'").arg(word.toLower()), QStringLiteral("MAR ~ '%1'").arg(word)},
+        {QStringLiteral("MAR~'%1'").arg(word), QStringLiteral("MAR ~ '%1'").arg(word)},
+        {QStringLiteral("Voc = '%1'").arg(vowels.toLower()), QStringLiteral("VOC = '%1'").arg(vowels)},
+        {QStringLiteral("VOC='%1'").arg(vowels), QStringLiteral("VOC = '%1'").arg(vowels)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        QString error;
+        const QSet<QString> expected = hits(code, path, c.as, &error);
+        ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_LT(expected.size(), r.marks.size() / 4);
+        EXPECT_EQ(difference(hits(code, path, c.written, &error), expected), "");
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, EveryOperatorSample,
+                         ::testing::Values(Param{15, Path::TermByTerm}, Param{15, Path::Join}, Param{35, Path::TermByTerm},
+                                           Param{35, Path::Join}, Param{45, Path::TermByTerm}, Param{45, Path::Join},
+                                           Param{55, Path::TermByTerm}, Param{55, Path::Join}, Param{65, Path::TermByTerm},
+                                           Param{65, Path::Join}),
+                         paramName);
+
+} // namespace everyoperator
