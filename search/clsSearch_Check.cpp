@@ -7,6 +7,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
+#include "search/ExactValues.h"
 #include "search/SqlGuard.h"
 
 namespace hvx {
@@ -46,12 +47,12 @@ qint32 clsSearch::CheckSuchstring(const QString& Suchstring, const QList<int>& B
             if (UCase(compact).startsWith(QLatin1String("ID="))) return 0;
             if (Suchstring.size() > kMaxExpressionLength)
                 return refuse(ErrExpressionTooLong, QStringLiteral("Der Suchausdruck ist zu lang."));
-            QString expression = Suchstring;
-            if (MaskQuotedOr(expression).contains(kGroupSplit)) {
-                if (!expression.startsWith(u'(') || !expression.endsWith(u')')) return refuse(ErrBracketMismatch, {});
-                expression = expression.mid(1, expression.size() - 2);
+            QStringList groups = OrGroups(Suchstring);
+            if (groups.size() > 1) {
+                if (!Suchstring.startsWith(u'(') || !Suchstring.endsWith(u')')) return refuse(ErrBracketMismatch, {});
+                groups.first().remove(0, 1);
+                groups.last().chop(1);
             }
-            const QStringList groups = MaskQuotedOr(expression).split(kGroupSplit);
             QStringList parsedGroups = groups;
             parsedGroups.removeIf(isStatementGroup);
             QList<QStringList> parts;
@@ -69,7 +70,7 @@ qint32 clsSearch::CheckSuchstring(const QString& Suchstring, const QList<int>& B
         const QString expression = vb::Trim(Suchstring);
         if (expression.size() > kMaxExpressionLength)
             return refuse(ErrExpressionTooLong, QStringLiteral("Der Suchausdruck ist zu lang."));
-        QStringList groups = expression.split(kGroupSplit, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+        QStringList groups = exactvalues::splitOutsideExact(expression, kGroupSplit, Qt::CaseInsensitive);
         if (groups.size() >= 2) {
             groups.first().remove(0, 1);
             groups.last().chop(1);
