@@ -2,7 +2,7 @@
 // bars against vtr-liveserver over a sample-edition result: questions, the payment dialog
 // in update mode, what the hits get and what the window shows meanwhile and afterwards.
 
-#include "UpdateFixture.h"
+#include "LiveServerWindow.h"
 
 #include "common/modSprache.h"
 #include "main/browser/ResultBrowser.h"
@@ -77,7 +77,7 @@ struct DialogUser {
     }
 };
 
-class LiveUpdateWindow : public ::testing::Test {
+class LiveUpdateWindow : public livewindow::ProgramOnLiveServer {
 protected:
     void SetUp() override {
         if (!QFile::exists(testsupport::sampleEdition() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
@@ -92,68 +92,9 @@ protected:
         QString error;
         ASSERT_TRUE(server->listen(&error)) << error.toStdString();
 
-        QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
-        hvx::setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        hvx::modSprache::setProgrammSpracheQuelle([this] { return param.PgmSprache(); });
-        program = std::make_unique<hvx::MainProgram>(param);
-        // The first start asks for the language; the account comes with it.
-        program->startupPorts().chooseLanguage = [this] {
-            param.setPgmSprache("DE");
-            livetest::pointAt(param, *server);
-        };
-        program->startupPorts().showReadme = [](const QString&) { return false; };
-        ASSERT_EQ(program->run(hvx::StartCommandLine::parse({"--edition", testsupport::sampleEdition()})),
-                  hvx::StartupSequence::Outcome::Started);
-        window = program->window();
-        commands = hvx::MainCommands::of(*window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        auto shared = std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {});
-        ASSERT_NO_FATAL_FAILURE(updatetest::fillList(shared));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_EQ(result().Bestand(1)->Marken(15)->Id(1), changedId);
     }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != window && w->isVisible()) w->close();
-        program.reset();
-        livetest::endOfRun(server);
-        hvx::modSprache::setProgrammSpracheQuelle({});
-        qputenv("XDG_CONFIG_HOME", savedConfig);
-        hvx::setProgramDataFolder({});
-    }
-
-    hvx::clsResult& result() { return program->context().result; }
-    hvx::clsMarken& slot(qint16 bdx) { return *result().Bestand(1)->Marken(bdx); }
-    hvx::browser::ResultBrowser& browser() { return *hvx::browser::ResultBrowser::of(*window); }
-    // The tree as the program builds it, with `key` selected as the user clicks it.
-    void show(const QString& key) {
-        program->filePorts().buildTree();
-        QTreeWidgetItem* item = browser().node(key);
-        ASSERT_TRUE(item) << key.toStdString();
-        window->Tree()->scrollToItem(item);
-        QTest::mouseClick(window->Tree()->viewport(), Qt::LeftButton, {}, window->Tree()->visualItemRect(item).center());
-        browser().timMarke_Timer();
-    }
-    int sent(const char* key) const {
-        int n = 0;
-        for (const auto& r : server->requests()) n += r.keys.contains(QLatin1String(key));
-        return n;
-    }
-    QStringList questions() const {
-        QStringList out;
-        for (const auto& r : prompts.prompt->requests()) out << r.title + u'|' + r.text;
-        return out;
-    }
-
-    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    testsupport::CatalogueScope catalogueScope; // SetUp loads the sample catalogue
-    testsupport::TempDir config;
-    testsupport::PromptScope prompts;
-    hvx::clsParam param;
-    std::unique_ptr<hvx::LiveServer> server;
-    std::unique_ptr<hvx::MainProgram> program;
-    hvx::frmMain* window = nullptr;
-    hvx::MainCommands* commands = nullptr;
     QString changedId;
 };
 
@@ -185,7 +126,7 @@ TEST_F(LiveUpdateWindow, MarkGoesThroughThePaymentDialogAndExitAsksToSave) {
     EXPECT_EQ(result().OnlineRechercheAnzahl(1), 1);
     EXPECT_EQ(result().OnlineRechercheKosten(1), hvx::Currency::fromDouble(1.0));
     EXPECT_EQ(sent("CONFIRM"), 1);
-    EXPECT_TRUE(questions().isEmpty()) << "a mark asks nothing but the payment";
+    EXPECT_TRUE(boxes().isEmpty()) << "a mark asks nothing but the payment";
     // The confirmation writes the new credit into the status bar.
     EXPECT_EQ(window->lblGuthaben()->text(), QStringLiteral("Aktuelles Guthaben: 249,00 €"));
     // The office page follows the full view of a German mark (when the program has one).
@@ -221,7 +162,7 @@ TEST_F(LiveUpdateWindow, RegisterListAsksQ2AndUpdatesBothYesMarks) {
     prompts.prompt->queue(hvx::PromptAnswer::Yes);
     commands->tool("liveupdate")->trigger();
     const QString eu = hvx::clsResult::Bestaende().DeutschFromISO(QStringLiteral("EU"));
-    EXPECT_EQ(questions(), QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::Q2(eu)});
+    EXPECT_EQ(boxes(), QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::Q2(eu)});
     EXPECT_EQ(user.shown, 1);
     EXPECT_EQ(slot(45).Format(1), hvx::Search_Format_ShortView);
     EXPECT_EQ(slot(45).Format(2), hvx::Search_Format_ShortView);
@@ -238,7 +179,7 @@ TEST_F(LiveUpdateWindow, ListAsksQ1CountingBothRegistersAndACancelStopsBeforeThe
     user.answers = {{PaymentPresenter::optFull, true}};
     prompts.prompt->queue(hvx::PromptAnswer::Yes);
     commands->tool("liveupdate")->trigger();
-    EXPECT_EQ(questions(), QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::Q1(3, "Sonne")});
+    EXPECT_EQ(boxes(), QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::Q1(3, "Sonne")});
     EXPECT_EQ(user.shown, 1) << "slot 45 is not offered after the cancel";
     EXPECT_EQ(sent("CONFIRM"), 0);
     EXPECT_EQ(sent("COUNT"), 1);
@@ -255,7 +196,7 @@ TEST_F(LiveUpdateWindow, MessagesWithoutYesAnswersAreGermanInBothLanguages) {
         commands->tool("liveupdate")->trigger();
         ASSERT_NO_FATAL_FAILURE(show("L1B45"));
         commands->tool("liveupdate")->trigger();
-        EXPECT_EQ(questions(), (QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::N1(),
+        EXPECT_EQ(boxes(), (QStringList{"Marken aktualisieren|" + LiveUpdateBefehle::N1(),
                                             "Marken aktualisieren|" + LiveUpdateBefehle::N2(eu)}));
     }
     EXPECT_TRUE(server->requests().isEmpty());
@@ -372,10 +313,10 @@ TEST_F(LiveUpdateWindow, LogoOnlyOrderOfAWordMarkConfirmsAndChargesNothing) {
                   before);
         if (c.offered) {
             EXPECT_EQ(sent("LOGO"), 1) << "the logo order was sent";
-            EXPECT_EQ(questions(), QStringList{"Vantrel - LiveUpdate|" +
+            EXPECT_EQ(boxes(), QStringList{"Vantrel - LiveUpdate|" +
                                                 hvx::liveupdate::RefusalMessage(hvx::liveupdate::Refusal::NoLogo, "DE")});
         } else {
-            EXPECT_TRUE(questions().size() <= 1) << questions().join('\n').toStdString(); // the register's question
+            EXPECT_TRUE(boxes().size() <= 1) << boxes().join('\n').toStdString(); // the register's question
         }
     }
 }
@@ -566,9 +507,9 @@ TEST_F(LiveUpdateWindow, HostileRepliesAreRefusedWithNothingWrittenOrCharged) {
         EXPECT_EQ(sent("CANCEL"), c.command ? 1 : 0);
         EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(questions().isEmpty()) << questions().join('\n').toStdString();
+            EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
         } else {
-            const QStringList asked = questions();
+            const QStringList asked = boxes();
             const QString box = c.message == alone ? alone + refused : c.message + "\r\n\r\n" + refused;
             EXPECT_TRUE(!asked.isEmpty() && asked.last().contains(box)) << asked.join('\n').toStdString();
         }

@@ -5,7 +5,7 @@
 // while the server holds a connection silent. A guard on the real clock ends a wait that
 // only the transport's own time-outs would end: the test then fails instead of hanging.
 
-#include "UpdateFixture.h"
+#include "LiveServerWindow.h"
 
 #include "common/modSprache.h"
 #include "main/browser/ResultBrowser.h"
@@ -50,7 +50,7 @@ const QString kTitle = QStringLiteral("Vantrel - LiveUpdate|");
 const QString kVerbinden = QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.\r\n\r\n");
 const QString kUnterbrochen = FailureMessage(Failure::Interrupted, {}, "DE");
 
-class SilentWindow : public ::testing::Test {
+class SilentWindow : public livewindow::ProgramOnLiveServer {
 protected:
     void SetUp() override {
         if (!QFile::exists(testsupport::sampleEdition() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
@@ -58,25 +58,7 @@ protected:
         server = std::make_unique<hvx::LiveServer>(livetest::serverOptions());
         QString error;
         ASSERT_TRUE(server->listen(&error)) << error.toStdString();
-        QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
-        hvx::setProgramDataFolder(QStringLiteral(VANTREL_BINARY_DIR "/share/vantrel"));
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        hvx::modSprache::setProgrammSpracheQuelle([this] { return param.PgmSprache(); });
-        program = std::make_unique<hvx::MainProgram>(param);
-        // The first start asks for the language; the account comes with it.
-        program->startupPorts().chooseLanguage = [this] {
-            param.setPgmSprache("DE");
-            livetest::pointAt(param, *server);
-        };
-        program->startupPorts().showReadme = [](const QString&) { return false; };
-        ASSERT_EQ(program->run(hvx::StartCommandLine::parse({"--edition", testsupport::sampleEdition()})),
-                  hvx::StartupSequence::Outcome::Started);
-        window = program->window();
-        commands = hvx::MainCommands::of(*window);
-        ASSERT_TRUE(commands);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        auto shared = std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {});
-        ASSERT_NO_FATAL_FAILURE(updatetest::fillList(shared));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         // The test's clock: the real one, and a tenth of a second more at every reading
         // while the server holds a connection silent.
         real.start();
@@ -85,40 +67,7 @@ protected:
             return real.elapsed() / 1000.0 + extra;
         });
     }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != window && w->isVisible()) w->close();
-        program.reset();
-        // The program's run is over: every order number it drew has ended.
-        livetest::endOfRun(server);
-        hvx::modSprache::setProgrammSpracheQuelle({});
-        qputenv("XDG_CONFIG_HOME", savedConfig);
-        hvx::setProgramDataFolder({});
-    }
-
-    hvx::clsResult& result() { return program->context().result; }
-    hvx::clsMarken& slot(qint16 bdx) { return *result().Bestand(1)->Marken(bdx); }
-    hvx::browser::ResultBrowser& browser() { return *hvx::browser::ResultBrowser::of(*window); }
     double now() { return program->context().transfer->now(); }
-    // The tree as the program builds it, with `key` selected as the user clicks it.
-    void show(const QString& key) {
-        program->filePorts().buildTree();
-        QTreeWidgetItem* item = browser().node(key);
-        ASSERT_TRUE(item) << key.toStdString();
-        window->Tree()->scrollToItem(item);
-        QTest::mouseClick(window->Tree()->viewport(), Qt::LeftButton, {}, window->Tree()->visualItemRect(item).center());
-        browser().timMarke_Timer();
-    }
-    int sent(const char* key) const {
-        int n = 0;
-        for (const auto& r : server->requests()) n += r.keys.contains(QLatin1String(key));
-        return n;
-    }
-    QStringList boxes() const {
-        QStringList out;
-        for (const auto& r : prompts.prompt->requests()) out << r.title + u'|' + r.text;
-        return out;
-    }
     // Keys as the user types them.
     static void type(QWidget* w, const QString& text) {
         for (QChar c : text) QTest::keyClick(w, char(c.unicode()));
@@ -175,15 +124,6 @@ protected:
         EXPECT_EQ(server->silentlyHeld(), 0);
     }
 
-    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    testsupport::CatalogueScope catalogueScope;
-    testsupport::TempDir config;
-    testsupport::PromptScope prompts;
-    hvx::clsParam param;
-    std::unique_ptr<hvx::LiveServer> server;
-    std::unique_ptr<hvx::MainProgram> program;
-    hvx::frmMain* window = nullptr;
-    hvx::MainCommands* commands = nullptr;
     QElapsedTimer real;
     double extra = 0;
     bool formShown = false; // the last guarded command showed the preselection's order form
