@@ -77,6 +77,23 @@ protected:
         result().setRecherchetyp(1, hvx::hvx_recherche_Aehnlich);
         result().setSuchstring(1, QStringLiteral("MAR ~ 'SONNE'"));
     }
+    // The user who clicks the stop beside the countdown, once, as soon as a connection is
+    // held silent and the countdown shows; `look` runs just before, as the user looks.
+    struct StopClick {
+        bool clicked = false;
+        QTimer user;
+        StopClick(SilentWindow& t, QPushButton* stop, std::function<void()> look) {
+            user.setInterval(10);
+            QObject::connect(&user, &QTimer::timeout, [this, &t, stop, look] {
+                if (clicked || t.server->silentlyHeld() == 0 || !stop->isVisible()) return;
+                if (t.window->Progressbar()->toolTip().isEmpty()) return;
+                clicked = true;
+                look();
+                QTest::mouseClick(stop, Qt::LeftButton);
+            });
+            user.start();
+        }
+    };
     // Runs `command` under the guard; true when it ended on its own.
     bool guarded(const std::function<void()>& command) {
         bool held = false;
@@ -281,26 +298,17 @@ TEST_F(SilentWindow, TheStopBesideTheCountdownEndsTheWaitAndClosesTheOrder) {
     QPushButton* stop = window->cmdTransferCancel();
     ASSERT_TRUE(stop);
     QString caption, tip;
-    bool clicked = false;
-    QTimer user;
-    user.setInterval(10);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (clicked || server->silentlyHeld() == 0 || !stop->isVisible()) return;
-        // A few seconds of the countdown first, as the user watches it.
-        if (window->Progressbar()->toolTip().isEmpty()) return;
-        clicked = true;
+    StopClick user(*this, stop, [&] {
         caption = stop->text();
         tip = window->Progressbar()->toolTip();
         window->resize(1024, window->height());
         testsupport::screenshot(window->statusBar(), QStringLiteral("statusbar_translation_stop_DE"));
-        QTest::mouseClick(stop, Qt::LeftButton);
     });
-    user.start();
     const double start = now();
     const QString label = window->lblGuthaben()->text();
     EXPECT_TRUE(guarded([&] { commands->markTool("translate")->trigger(); })) << "the stop did not end the wait";
-    user.stop();
-    ASSERT_TRUE(clicked) << "no stop was offered while the translation waited";
+    user.user.stop();
+    ASSERT_TRUE(user.clicked) << "no stop was offered while the translation waited";
     EXPECT_EQ(caption, QStringLiteral("Abbrechen"));
     EXPECT_TRUE(tip.startsWith(QStringLiteral("Timeout in "))) << tip.toStdString();
     EXPECT_LT(now() - start, hvx::clsLiveUpdate::kTranslateWait) << "it ended before the time-out";
@@ -349,13 +357,8 @@ TEST_F(SilentWindow, TheStopEndsTheQuickCheckAndThePreselection) {
             QPushButton* stop = window->cmdTransferCancel();
             ASSERT_TRUE(stop);
             QString caption, tip, message;
-            bool clicked = false, toolsOff = false, treeOff = false, boxOff = false;
-            QTimer user;
-            user.setInterval(10);
-            QObject::connect(&user, &QTimer::timeout, [&] {
-                if (clicked || server->silentlyHeld() == 0 || !stop->isVisible()) return;
-                if (window->Progressbar()->toolTip().isEmpty()) return;
-                clicked = true;
+            bool toolsOff = false, treeOff = false, boxOff = false;
+            StopClick user(*this, stop, [&] {
                 caption = stop->text();
                 tip = window->Progressbar()->toolTip();
                 message = commands->lblQuickSearchMsg()->text();
@@ -367,13 +370,11 @@ TEST_F(SilentWindow, TheStopEndsTheQuickCheckAndThePreselection) {
                 testsupport::screenshot(window, QStringLiteral("frmMain_%1_stop_%2")
                                                     .arg(QString::fromLatin1(row.name).replace(u' ', u'_'),
                                                          QString::fromLatin1(language)));
-                QTest::mouseClick(stop, Qt::LeftButton);
             });
-            user.start();
             const double start = now();
             EXPECT_TRUE(guarded(row.command)) << "the stop did not end the wait";
-            user.stop();
-            ASSERT_TRUE(clicked) << "no stop was offered while the command waited";
+            user.user.stop();
+            ASSERT_TRUE(user.clicked) << "no stop was offered while the command waited";
             EXPECT_EQ(caption, de ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"));
             EXPECT_TRUE(tip.startsWith(de ? QStringLiteral("Timeout in ") : QStringLiteral("Timeout expired in ")))
                 << tip.toStdString();
