@@ -37,6 +37,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -672,9 +673,23 @@ private:
     // False, with ErrorCode ErrNoCondition and the desktop's text, when a group holds only
     // blanks and brackets; checked before the parser, which would read a bracket as a field.
     bool everyGroupHoldsATerm(const QList<QStringList>& groups);
-    // For every selected register and every group: stores the first refusal of
-    // groupRefusal in ErrorCode (ErrNoCondition) and ErrorText and returns false.
-    bool everyGroupRestricts(const QList<QStringList>& groups);
+    // For every register of `registers` (0 as above) and every group: stores the first
+    // refusal of groupRefusal in ErrorCode (ErrNoCondition) and ErrorText and returns false.
+    bool everyGroupRestricts(const QList<QStringList>& groups, const QList<int>& registers);
+    // The registers the search is set to (FileSet).
+    QList<int> selectedRegisters() const;
+    // The OR groups of an expression as ExecuteJoin searches them, their outer brackets
+    // off; nothing when the expression holds several groups and is not framed in brackets
+    // (ErrBracketMismatch).
+    static std::optional<QStringList> JoinGroups(const QString& expression);
+    // The OR groups of a trimmed expression as Execute searches them, each cut into its AND
+    // terms.
+    static QList<QStringList> TermGroups(const QString& expression);
+    // What ExecuteJoin and Execute refuse in `registers` before any of their statements
+    // runs, over the groups JoinGroups and TermGroups cut: false with ErrorCode and
+    // ErrorText set as the search leaves them. The parser may raise its RuntimeError.
+    bool joinedGroupsAccepted(const QStringList& groups, const QList<int>& registers);
+    bool termGroupsAccepted(const QList<QStringList>& groups, const QList<int>& registers);
     // Empties the hit lists of the selected registers (every index part): a refused search
     // leaves none of its hits behind.
     void clearSelectedHits();

@@ -103,9 +103,15 @@ bool clsSearch::everyGroupHoldsATerm(const QList<QStringList>& groups) {
     return true;
 }
 
-bool clsSearch::everyGroupRestricts(const QList<QStringList>& groups) {
-    for (int i = 1; i <= kMaxBestand; ++i) {
-        if (!m_File[i]) continue;
+QList<int> clsSearch::selectedRegisters() const {
+    QList<int> registers;
+    for (int i = 1; i <= kMaxBestand; ++i)
+        if (m_File[i]) registers << i;
+    return registers;
+}
+
+bool clsSearch::everyGroupRestricts(const QList<QStringList>& groups, const QList<int>& registers) {
+    for (const int i : registers) {
         for (const QStringList& parts : groups) {
             const QString why = groupRefusal(parts, i);
             if (why.isEmpty()) continue;
@@ -138,25 +144,9 @@ bool clsSearch::termsHaveVowels() const {
 
 QString clsSearch::NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende) {
     // Each OR group runs as a statement of its own: one without a condition finds every
-    // mark however many conditions the others hold. The groups as ExecuteJoin cuts them.
-    static const QString kOr = QStringLiteral(") OR (");
-    const QString masked = MaskQuotedOr(Suchstring);
-    QStringList groups = masked.split(kOr);
-    for (const QString& group : groups)
-        if (holdsNoTerm(group)) return kNoTerm;
-    if (groups.size() > 1) {
-        // Without its outer brackets the search refuses it as a bracket mismatch.
-        if (!masked.startsWith(u'(') || !masked.endsWith(u')')) return {};
-        groups.first().remove(0, 1);
-        groups.last().chop(1);
-    }
+    // mark however many conditions the others hold. Asked as ExecuteJoin would refuse it.
     clsSearch probe;
-    for (const QString& group : groups)
-        if (!probe.everyExpressionParses({group})) return {};
-    for (const int code : Bestaende.isEmpty() ? QList<int>{0} : Bestaende)
-        for (const QString& group : groups)
-            if (const QString why = probe.groupRefusal({group}, code); !why.isEmpty()) return why;
-    return {};
+    return probe.CheckSuchstring(Suchstring, Bestaende, true) == ErrNoCondition ? probe.ErrorDescription() : QString();
 }
 
 } // namespace hvx

@@ -10,7 +10,6 @@
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
-#include "search/ExactValues.h"
 #include "search/SearchRun.h"
 
 #include <QDateTime>
@@ -21,7 +20,6 @@ namespace hvx {
 
 namespace {
 
-const QString kAndMarker = QStringLiteral("&&&&&*&");
 constexpr qint64 kCostSimilarity = 10000000;
 constexpr qint64 kCostVowels = 11000000;
 
@@ -163,54 +161,28 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         finished = true;
     };
 
-    // The groups are split without regard to case: an expression written with "or" would
-    // otherwise run as one group whose terms all narrow each other (AND). A whole text
-    // ("==") is never cut: "(Tag) or (Nacht)" may be a mark's text.
-    QStringList groups = exactvalues::splitOutsideExact(m_Suchstring, QStringLiteral(") OR ("), Qt::CaseInsensitive);
+    const QList<QStringList> groups = TermGroups(m_Suchstring);
     if (m_Abbruch.isCancelled()) stop(true);
-    if (!finished && groups.size() >= 2) {
-        groups.first().remove(0, 1);
-        groups.last().chop(1);
-    }
     auto trap = [&](auto&& step) { return Trap(QStringLiteral("Execute"), step); };
     if (!finished && !trap([&] { m_result->setSuchstring(ldx, m_Suchstring); })) stop(false);
 
-    const auto termsOf = [&](qsizetype gi) {
-        QString group = groups[gi];
-        if (group.startsWith(u'(') && group.endsWith(u')')) group = group.mid(1, group.size() - 2);
-        return ReplaceAnd(group, kAndMarker).split(u' ' + kAndMarker + u' ');
-    };
-    // A refused expression leaves no hit of the selected registers behind.
-    auto refuse = [&] {
-        stop(false);
-        clearSelectedHits();
-    };
-    // A term the parser refuses would run without its condition, and a group without any
-    // condition in a selected register would find every mark: nothing of the expression
-    // runs then, and ErrorCode keeps the parser's code or ErrNoCondition.
-    QList<QStringList> parts;
-    for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) parts << termsOf(gi);
-    if (!finished && !everyGroupHoldsATerm(parts)) refuse();
-    for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
-        const QStringList& terms = parts[gi];
-        bool parsed = true;
-        if (terms.size() <= kMaxTerms && !trap([&] { parsed = everyExpressionParses(terms); })) stop(false);
-        else if (!parsed) refuse();
-    }
+    // A term the parser refuses would run without its condition, a group without any
+    // condition in a selected register would find every mark, a group of too many terms
+    // cannot be joined: nothing of the expression runs then, ErrorCode keeps the parser's
+    // code, ErrNoCondition or ErrExpressionTooLong, and no hit of the selected registers
+    // stays behind.
     if (!finished) {
-        bool restricts = true;
-        if (!trap([&] { restricts = everyGroupRestricts(parts); })) stop(false);
-        else if (!restricts) refuse();
+        bool accepted = true;
+        if (!trap([&] { accepted = termGroupsAccepted(groups, selectedRegisters()); })) {
+            stop(false);
+        } else if (!accepted) {
+            stop(false);
+            clearSelectedHits();
+        }
     }
 
     for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
-        QStringList terms = termsOf(gi);
-        if (terms.size() > kMaxTerms) {
-            m_ErrorCode = ErrExpressionTooLong;
-            m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
-            refuse();
-            break;
-        }
+        QStringList terms = groups[gi];
         QVector<qint64> cost(terms.size(), 0);
         std::array<bool, kMaxBestand + 1> filled{};
 

@@ -11,7 +11,6 @@
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
-#include "search/SqlGuard.h"
 
 #include <cmath>
 
@@ -94,49 +93,22 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
         m_ListIndex = ldx;
         m_Suchstring = expression;
 
-        QStringList groups = OrGroups(m_Suchstring);
-        if (groups.size() > 1) {
-            if (!m_Suchstring.startsWith(u'(')) {
-                m_ErrorCode = ErrBracketMismatch;
-                clearSelectedHits();
-                m_Progressbar = nullptr;
-                return;
-            }
-            m_Suchstring.remove(0, 1);
-            if (!m_Suchstring.endsWith(u')')) {
-                m_ErrorCode = ErrBracketMismatch;
-                clearSelectedHits();
-                m_Progressbar = nullptr;
-                return;
-            }
-            m_Suchstring.chop(1);
-            groups.first().remove(0, 1);
-            groups.last().chop(1);
+        const std::optional<QStringList> cut = JoinGroups(m_Suchstring);
+        if (!cut) {
+            m_ErrorCode = ErrBracketMismatch;
+            clearSelectedHits();
+            m_Progressbar = nullptr;
+            return;
         }
+        const QStringList groups = *cut;
+        if (groups.size() > 1) m_Suchstring = m_Suchstring.mid(1, m_Suchstring.size() - 2);
         const QString searched = m_Suchstring;
         // A refused group is not searched without what was refused, nor beside the others:
         // nothing of the expression runs, ErrorCode says why, and no hit of the selected
         // registers stays. Refused are a term the parser refuses (its code), a group that
         // would find every mark of a selected register (ErrNoCondition) and a statement
         // group that may not run.
-        const auto isStatement = [](const QString& g) { return g.toLower().startsWith(QLatin1String("select ")); };
-        QStringList parsedGroups = groups;
-        parsedGroups.removeIf(isStatement);
-        QList<QStringList> parts;
-        for (const QString& g : parsedGroups) parts << QStringList{g};
-        bool parsed = everyGroupHoldsATerm(parts) && everyExpressionParses(parsedGroups) && everyGroupRestricts(parts);
-        for (qsizetype g = 0; parsed && g < groups.size(); ++g) {
-            if (!isStatement(groups[g])) continue;
-            // A statement from outside runs only as one read-only SELECT over the
-            // register's tables. The server reads SQL text by rules of its own (escape
-            // strings, dollar quotes, qualified calls, TABLE), so there none runs at all:
-            // the register's terms reach it only as literals of the statements built here.
-            const QString why = m_ServerDB ? sqlguard::kServerSelectRefused : sqlguard::checkRegisterSelect(groups[g]);
-            if (why.isEmpty()) continue;
-            m_ErrorCode = ErrRawSqlRefused;
-            m_ErrorText = QStringLiteral("Abfrage abgelehnt: ") + why;
-            parsed = false;
-        }
+        const bool parsed = joinedGroupsAccepted(groups, selectedRegisters());
         if (!parsed) {
             PrintLog(QStringLiteral("ERROR IN EXECUTEJOIN ->  ") + ErrorDescription());
             clearSelectedHits();
@@ -198,7 +170,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                     const QString group = groups[g];
                     m_Suchstring = group;
                     QString identical, statement;
-                    m_RawStatement = isStatement(group);
+                    m_RawStatement = group.toLower().startsWith(QLatin1String("select "));
                     if (m_RawStatement) {
                         identical = statement = group;
                         similarityGroup = vowelGroup = false;
