@@ -9,6 +9,7 @@
 #include "main/online/ChargeAnnouncement.h"
 #include "main/online/PaymentPresenter.h"
 #include "main/online/SendMail.h"
+#include "main/online/WindowHeld.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
@@ -156,18 +157,6 @@ std::unique_ptr<QTemporaryDir> newTempFolder(const QString& prefix, const QStrin
                       PromptButtons::OK, PromptIcon::Critical);
     return nullptr;
 }
-
-// The window held for as long as it lives.
-class WindowHeld {
-public:
-    explicit WindowHeld(PreselectionOrderView& view) : m_view(view) { m_view.holdWindow(true); }
-    ~WindowHeld() { m_view.holdWindow(false); }
-    WindowHeld(const WindowHeld&) = delete;
-    WindowHeld& operator=(const WindowHeld&) = delete;
-
-private:
-    PreselectionOrderView& m_view;
-};
 
 // A request that broke off or was stopped: the client answers it as done, but nothing of
 // it is an answer to order under. Its box has been shown (a broken connection), or none is

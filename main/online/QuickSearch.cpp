@@ -7,6 +7,7 @@
 #include "common/clsBestaende.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
+#include "main/online/WindowHeld.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
@@ -49,18 +50,13 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
     view.showProgress(true);
     // The window holds still while the check waits for the server, with the stop beside the
     // countdown; it is let go before the new list is shown or a failure is told.
-    bool held = true;
-    view.holdWindow(true);
-    const auto release = [&] {
-        if (held) view.holdWindow(false);
-        held = false;
-    };
+    WindowHeld held(view);
     std::unique_ptr<clsLiveUpdate> lu = m_makeClient();
     const auto done = qScopeGuard([&] {
         // A check that failed after its number was drawn leaves no order open.
         lu->EndOrders();
         lu.reset();
-        release();
+        held.release();
         view.showProgress(false);
         m_running = false;
     });
@@ -82,7 +78,7 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
         const bool told = broken();
         const QString why = lu->ErrorDescription();
         lu->EndOrders();
-        release();
+        held.release();
         if (!told) errorPrompt().ask(ProgrammName(), why, PromptButtons::OK, PromptIcon::Critical);
         endRun();
         return qint16(0);
@@ -135,7 +131,7 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
         lu->ReadNext();
     }
     lu->SetSuccess(lu->AuftragsNr(), false, QString());
-    release();
+    held.release();
     view.buildTree(ldx);
     endRun();
     return ldx;
