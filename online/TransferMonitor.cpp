@@ -72,9 +72,9 @@ void TransferMonitor::Transfer(qint64 bytesTransferred, const QByteArray& text) 
     }
 }
 
-void TransferMonitor::startRequest(bool timerOn) {
+void TransferMonitor::startRequest() {
     m_start = m_clock();
-    m_timerOn = timerOn;
+    m_timerOn = true;
 }
 
 bool TransferMonitor::Tick(int timeoutSeconds) {

@@ -51,10 +51,9 @@ public:
     void Transfer(qint64 bytesTransferred, const QByteArray& text);
 
     // ---- countdown ----
-    // The running request starts now; `timerOn` starts the countdown at once (the client's
-    // requests all do, so that a connection that never comes about times out as well),
-    // otherwise it starts with a successful connection.
-    void startRequest(bool timerOn);
+    // The running request starts now, and its countdown with it: a connection that never
+    // comes about times out as well.
+    void startRequest();
     bool TimerEnabled() const { return m_timerOn; }
     void setTimerEnabled(bool on) { m_timerOn = on; }
     // One tick of the countdown against the time-out `timeoutSeconds`. True: interrupt the

@@ -205,7 +205,7 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     // connection: a server or proxy that takes the connection and never answers the TLS
     // handshake or the tunnel's CONNECT ends at the time-out and at a cancel as one that
     // never answers the request does.
-    mon.startRequest(true);
+    mon.startRequest();
     Channel channel;
     std::atomic<bool> interrupt{false}, done{false};
     HttpResult result;

@@ -430,7 +430,7 @@ TEST_F(OnlineSearch, CountdownShowsOnTheDialogsBar) {
     double now = 100;
     hvx::TransferMonitor monitor([&now] { return now; });
     s->attachTransferMonitor(monitor);
-    monitor.startRequest(true);
+    monitor.startRequest();
     now = 108;
     EXPECT_FALSE(monitor.Tick(20));
     EXPECT_EQ(s->view().pbToolTip, "Timeout in 12 Sekunden erreicht");

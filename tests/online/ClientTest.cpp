@@ -242,7 +242,7 @@ TEST(TransferMonitor, CountdownFromTheRequestsOwnStartOnTheInjectedClock) {
     m.Progressbar = &bar;
     m.ProgressbarVisible = true;
     now = 2000; // a previous connection long ago does not count
-    m.startRequest(true);
+    m.startRequest();
     now += 3.2;
     EXPECT_FALSE(m.Tick(10));
     EXPECT_EQ(bar.value, 30);
@@ -253,7 +253,7 @@ TEST(TransferMonitor, CountdownFromTheRequestsOwnStartOnTheInjectedClock) {
     EXPECT_EQ(bar.toolTip, u"Timeout expired in 0 seconds");
     now += 0.5;
     EXPECT_TRUE(m.Tick(10));
-    m.startRequest(true);
+    m.startRequest();
     m.bAbbruch = true;
     EXPECT_TRUE(m.Tick(10));
 }
