@@ -84,4 +84,9 @@ QString apostropheFreeMatch(ExactText kind, const QString& value, bool server, c
     return QStringLiteral(" OR (") + anyApostrophe + QStringLiteral(" AND ") + same + u')';
 }
 
+QString exactNameCondition(ExactText kind, const QString& value, bool server) {
+    return u'(' + textsOf(kind).column + QStringLiteral(" LIKE '") + sqltext::likePattern(value) + u'\'' +
+           apostropheFreeMatch(kind, value, server) + u')';
+}
+
 } // namespace hvx::sqlbuild

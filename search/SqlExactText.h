@@ -26,4 +26,9 @@ enum class ExactText { Marke, Inhaber, Vertreter };
 QString apostropheFreeMatch(ExactText text, const QString& value, bool server,
                             const QString& markWords = QStringLiteral("t_Identisch"));
 
+// The joined statements' whole condition for an owner's or representative's whole name
+// (`text` Inhaber or Vertreter): the name's column LIKE the value, with the match of
+// apostropheFreeMatch beside it, in brackets.
+QString exactNameCondition(ExactText text, const QString& value, bool server);
+
 } // namespace hvx::sqlbuild

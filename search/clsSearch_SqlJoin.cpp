@@ -94,8 +94,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.inhaber = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Inhaber");
-                C = QStringLiteral("(t_Inhaber.Name LIKE '") + likePattern(v) + u'\'' +
-                    apostropheFreeMatch(ExactText::Inhaber, v, m_ServerDB) + u')';
+                C = exactNameCondition(ExactText::Inhaber, v, m_ServerDB);
             } else if (op == QLatin1String("=")) {
                 st.I.on = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("I01");
@@ -106,8 +105,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.vertreter = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Vertreter");
-                C = QStringLiteral("(t_Vertreter.Name LIKE '") + likePattern(v) + u'\'' +
-                    apostropheFreeMatch(ExactText::Vertreter, v, m_ServerDB) + u')';
+                C = exactNameCondition(ExactText::Vertreter, v, m_ServerDB);
             } else if (op == QLatin1String("=")) {
                 st.V.on = true;
                 C = sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '"));

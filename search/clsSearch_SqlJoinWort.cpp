@@ -143,8 +143,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.vertreter = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Vertreter");
-                write(QStringLiteral("(t_Vertreter.Name LIKE '") + likePattern(v) + u'\'' +
-                      apostropheFreeMatch(ExactText::Vertreter, v, m_ServerDB) + u')');
+                write(exactNameCondition(ExactText::Vertreter, v, m_ServerDB));
             } else {
                 st.V.on = true;
                 write(sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '")));
@@ -154,8 +153,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.inhaber = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Inhaber");
-                write(QStringLiteral("(t_Inhaber.Name LIKE '") + likePattern(v) + u'\'' +
-                      apostropheFreeMatch(ExactText::Inhaber, v, m_ServerDB) + u')');
+                write(exactNameCondition(ExactText::Inhaber, v, m_ServerDB));
             } else {
                 st.I.on = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("I01");
