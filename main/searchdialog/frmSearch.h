@@ -284,6 +284,9 @@ private:
     // vendor's server may run either). Then the run page shows the refusal as a local run
     // shows it, nothing is searched, asked or charged, and true is returned.
     bool refusedBeforeOnline();
+    // The run stops at a register whose search `s` refused or failed: `row` says why, in
+    // red, the page offers Back and Cancel, and Next runs the search again.
+    void stopAtSearchError(RunRow& row, const clsSearch& s);
     bool tooMany();
     // Rows for the registers chosen but not searched when the run stopped early, as far
     // as the page has rows.

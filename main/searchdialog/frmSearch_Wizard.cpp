@@ -472,22 +472,8 @@ bool frmSearch::RunRegisters() {
         m_view.inUseRow = 0;
         if (m_bAbgebrochen) break; // the cancel marked this row; the registers before it stay
         if (s.ErrorCode() != 0) {
-            m_view.header = text(22, 24);
-            m_view.cmdWeiter = false;
-            m_view.cmdZurueck = m_view.cmdCancel = true;
-            m_view.cmdWeiterCaption = text(22, 8);
-            m_view.lblSuche = text(22, 21);
+            stopAtSearchError(row, s);
             noteUnrunOnline();
-            m_sLetzterSuchstring.clear();
-            m_sLetzteBestaende.clear();
-            row.ok = false;
-            row.error = true;
-            row.caption = s.ErrorDescription();
-            row.count = QString::number(s.ErrorCode());
-            row.red = true;
-            lError = s.ErrorCode();
-            sError = s.ErrorDescription();
-            m_bSucheLaeuft = false;
             return false;
         }
         row.ok = true;
@@ -645,26 +631,31 @@ bool frmSearch::refusedBeforeOnline() {
         m_iBestandZeile = 1;
         RunRow& row = m_view.rows[1];
         row = RunRow{};
-        row.error = true;
-        row.red = true;
-        row.caption = s.ErrorDescription();
-        row.count = QString::number(s.ErrorCode());
         keepUnsearchedRows();
-        m_view.header = text(22, 24);
         m_view.inUseRow = 0;
         m_view.pbVisible = false;
-        m_view.cmdWeiter = false;
-        m_view.cmdZurueck = m_view.cmdCancel = true;
-        m_view.cmdWeiterCaption = text(22, 8);
-        m_view.lblSuche = text(22, 21);
-        m_sLetzterSuchstring.clear();
-        m_sLetzteBestaende.clear();
-        lError = s.ErrorCode();
-        sError = s.ErrorDescription();
-        m_bSucheLaeuft = false;
+        stopAtSearchError(row, s);
         return true;
     }
     return false;
+}
+
+void frmSearch::stopAtSearchError(RunRow& row, const clsSearch& s) {
+    m_view.header = text(22, 24);
+    m_view.cmdWeiter = false;
+    m_view.cmdZurueck = m_view.cmdCancel = true;
+    m_view.cmdWeiterCaption = text(22, 8);
+    m_view.lblSuche = text(22, 21);
+    m_sLetzterSuchstring.clear();
+    m_sLetzteBestaende.clear();
+    row.ok = false;
+    row.error = true;
+    row.red = true;
+    row.caption = s.ErrorDescription();
+    row.count = QString::number(s.ErrorCode());
+    lError = s.ErrorCode();
+    sError = s.ErrorDescription();
+    m_bSucheLaeuft = false;
 }
 
 void frmSearch::Step4(qint32 SearchTyp, Progress* bar) {
