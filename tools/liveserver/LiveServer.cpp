@@ -86,16 +86,22 @@ QString LiveServer::Request::value(const QString& key) const {
 QStringList LiveServer::endOfRun() {
     const QStringList open = m_stories.endOfRun();
     for (const QString& why : open) {
-        m_protocolFaults << why;
-        if (!m_expectFaults && faultObserver()) faultObserver()(why);
-        if (m_recordFile.isEmpty()) continue;
-        QFile f(m_recordFile);
+        protocolFault(why);
         const QString nr = why.section(u' ', 1, 1);
-        const QString line = QStringLiteral("(end of run)\t\tN=") + nr +
-                             QStringLiteral("\tSTEP=\tIDS=\tPROTOCOL-FAULT=") + why;
-        if (f.open(QIODevice::Append)) f.write((line + u'\n').toUtf8());
+        record(QStringLiteral("(end of run)\t\tN=") + nr + QStringLiteral("\tSTEP=\tIDS=\tPROTOCOL-FAULT=") + why);
     }
     return open;
+}
+
+void LiveServer::protocolFault(const QString& why) {
+    m_protocolFaults << why;
+    if (!m_expectFaults && faultObserver()) faultObserver()(why);
+}
+
+void LiveServer::record(const QString& line) {
+    if (m_recordFile.isEmpty()) return;
+    QFile f(m_recordFile);
+    if (f.open(QIODevice::Append)) f.write((line + u'\n').toUtf8());
 }
 
 QStringList LiveServer::openOrders() const {
@@ -296,17 +302,13 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
                                  (m_event.kind == OrderEvent::Confirm || m_event.kind == OrderEvent::Cancel);
     if ((!failedHere && reply.status >= 200 && reply.status <= 299) || (endedUnanswered && broken.isEmpty()))
         m_stories.apply(m_event);
-    if (!broken.isEmpty()) {
-        m_protocolFaults << broken;
-        if (!m_expectFaults && faultObserver()) faultObserver()(broken);
-    }
+    if (!broken.isEmpty()) protocolFault(broken);
     if (!m_recordFile.isEmpty()) {
-        QFile f(m_recordFile);
         QString line = r.path + u'\t' + r.keys.join(u',') + QStringLiteral("\tN=") + m_event.nr +
                        QStringLiteral("\tSTEP=") + OrderStories::stepName(m_event.kind) +
                        QStringLiteral("\tIDS=") + m_event.ids.join(u',');
         if (!broken.isEmpty()) line += QStringLiteral("\tPROTOCOL-FAULT=") + broken;
-        if (f.open(QIODevice::Append)) f.write((line + u'\n').toUtf8());
+        record(line);
     }
     if (fault) {
         const qsizetype firstLine = reply.body.indexOf("\r\n");

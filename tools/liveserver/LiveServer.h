@@ -203,6 +203,10 @@ private:
     // `issued`: the order number the reply hands out (blank: none).
     void send(QSslSocket* socket, const Reply& reply, const Scripted* fault, const QString& issued);
     void hold(QAbstractSocket* connection);
+    // A request or the end of the run broke an order's story: listed, and told the observer.
+    void protocolFault(const QString& why);
+    // One line appended to the record file, when there is one.
+    void record(const QString& line);
 
     LiveServerOptions m_options;
     std::unique_ptr<QSslServer> m_server;
