@@ -305,8 +305,8 @@ private:
     QStringList m_drawn, m_confirmUnanswered;
     void drew(); // the number in hand was just drawn
     // CancelOrder waiting at most `timeoutSeconds` (the settings' time-out when that is
-    // shorter); false when
-    // the cancellation went out and no answer came (the server was not reached).
+    // shorter); false when the cancellation went out and no answer came (the server was
+    // not reached).
     bool sendCancel(const QString& auftragsNr, int timeoutSeconds);
 };
 
