@@ -51,6 +51,10 @@ constexpr int ProviderNotFound = 3706;
 // The statement reaches something its connection's guard does not allow (a table, a
 // function, a write, a pragma): "the provider is not capable of the operation".
 constexpr int NotAllowed = 3251;
+// The server's login lacks a right the statement needs: on a table, or on the schema of
+// the catalog (DB_SEC_E_PERMISSIONDENIED, 0x80040E09). Not the statement's fault: an
+// administrator's grant cures it.
+constexpr int PermissionDenied = -2147217911;
 // The statement was stopped by the cancel request of its guard (Visual Basic's "User
 // interrupt occurred").
 constexpr int Cancelled = 18;

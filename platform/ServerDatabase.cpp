@@ -59,10 +59,20 @@ int numberOf(const QString& state, StopCause cause) {
     if (state == u"42703") return err::MissingValue;
     if (state == u"42601") return err::SyntaxError;
     if (state == u"57014") return cause == StopCause::Token ? err::Cancelled : err::Timeout;
-    // A write in a read-only transaction, or a right the login lacks.
-    if (state == u"25006" || state == u"42501") return err::NotAllowed;
+    // A write in a read-only transaction: the statement's own fault.
+    if (state == u"25006") return err::NotAllowed;
+    // insufficient_privilege: the login's, which a grant cures.
+    if (state == u"42501") return err::PermissionDenied;
     return err::Unspecified;
 }
+
+} // namespace
+
+bool isPermissionDenied(const QSqlError& error) {
+    return numberOf(error.nativeErrorCode(), StopCause::None) == err::PermissionDenied;
+}
+
+namespace {
 
 // The server's message without its severity prefix, and only its first line: the
 // detail lines repeat row values and the text goes into one-line protocols.
@@ -396,9 +406,17 @@ void ServerConnection::open(const ServerParameters& p) {
             {QString::number(std::clamp(p.lockTimeoutSeconds, 1, 24 * 3600) * 1000)});
         const QString schema = schemaOfCatalog(p.catalog);
         if (!schema.isEmpty()) {
-            if (queryValue(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema}).isNull())
+            const QVariant usable =
+                queryValue(QStringLiteral("SELECT has_schema_privilege(oid, 'USAGE') FROM pg_namespace WHERE nspname = ?"),
+                           {schema});
+            if (usable.isNull())
                 throw RuntimeError(err::Unspecified,
                                    QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(p.catalog),
+                                   context);
+            // The server would leave a schema the login may not use off the search path
+            // without a word, and every table in it would read as missing.
+            if (!usable.toBool())
+                throw RuntimeError(err::PermissionDenied, QStringLiteral("permission denied for schema %1").arg(schema),
                                    context);
             // Identifiers cannot be bound; the schema name goes in quoted.
             // "public" after it: where extensions such as citext keep their types and operators.
@@ -594,6 +612,63 @@ QVariant ServerConnection::queryValue(const QString& sql, const QVariantList& va
 
 QSqlQuery ServerConnection::query(const QString& sql, const QVariantList& values) {
     return d->run(sql, values, QStringLiteral("Connection.Execute"));
+}
+
+namespace {
+
+// Texts as one bound PostgreSQL array value ("{\"a\",\"b\"}"): each element quoted,
+// its backslashes and quotes escaped.
+QString arrayValue(const QStringList& texts) {
+    QStringList quoted;
+    for (QString t : texts) {
+        t.replace(u'\\', QStringLiteral("\\\\"));
+        t.replace(u'"', QStringLiteral("\\\""));
+        quoted << u'"' + t + u'"';
+    }
+    return u'{' + quoted.join(u',') + u'}';
+}
+
+} // namespace
+
+QStringList ServerConnection::missingGrants(const QString& schema, const QList<TableRight>& rights) {
+    QStringList tables, privileges;
+    for (const TableRight& r : rights) {
+        tables << r.table;
+        privileges << r.privilege;
+    }
+    // has_*_privilege ask for the session's login (current_user), roles it inherits
+    // included; format() quotes the names as the GRANT needs them.
+    QSqlQuery q = d->run(
+        QStringLiteral(
+            "SELECT format('GRANT USAGE ON SCHEMA %I TO %I', n.nspname, current_user), '' FROM pg_namespace n "
+            "WHERE n.nspname = ? AND NOT has_schema_privilege(n.oid, 'USAGE') "
+            "UNION ALL "
+            "SELECT format('GRANT %s ON %I.%I TO %I', string_agg(DISTINCT w.p, ', ' ORDER BY w.p), n.nspname, c.relname, current_user), "
+            "c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "CROSS JOIN unnest(?::text[], ?::text[]) AS w(t, p) "
+            "WHERE n.nspname = ? AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND (w.t = '' OR c.relname = w.t) "
+            "AND NOT has_table_privilege(c.oid, w.p) GROUP BY n.nspname, c.relname ORDER BY 2"),
+        {schema, arrayValue(tables), arrayValue(privileges), schema}, QStringLiteral("Connection.Execute"));
+    QStringList grants;
+    qsizetype tableGrants = 0;
+    while (q.next()) {
+        grants << q.value(0).toString();
+        if (!q.value(1).toString().isEmpty()) ++tableGrants;
+    }
+    // A privilege that every table of the schema lacks reads as the one grant for all of
+    // them (a login given no right in it yet).
+    if (rights.size() == 1 && rights.first().table.isEmpty() && tableGrants > 1 &&
+        tableGrants == queryValue(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                                 "c.relnamespace WHERE n.nspname = ? AND c.relkind IN ('r', 'p', 'v', "
+                                                 "'m', 'f')"),
+                                  {schema})
+                           .toLongLong()) {
+        grants.resize(grants.size() - tableGrants);
+        grants << queryValue(QStringLiteral("SELECT format('GRANT %s ON ALL TABLES IN SCHEMA %I TO %I', ?::text, ?::text, current_user)"),
+                             {rights.first().privilege, schema})
+                      .toString();
+    }
+    return grants;
 }
 
 void ServerConnection::beginTransaction() {

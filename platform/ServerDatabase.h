@@ -50,6 +50,7 @@
 #include <vector>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 namespace hvx {
@@ -61,6 +62,10 @@ namespace hvx::db {
 // A warning of Qt's database driver (see above): a host that installs its own message
 // handler drops these too.
 bool isDriverWarning(const QString& message);
+
+// Whether an error of Qt's driver, from a statement run on a server connection's Qt
+// connection, says that the login lacks a right (SQLSTATE 42501, err::PermissionDenied).
+bool isPermissionDenied(const QSqlError& error);
 
 struct ServerParameters {
     QString host;          // name or address of the server
@@ -81,6 +86,13 @@ struct ServerParameters {
     // (SQL Server's form) or "host:port", optionally followed by "/database". Blanks
     // around parts are dropped; a port that is no number 1-65535 leaves the default.
     static ServerParameters fromServerText(const QString& server);
+};
+
+// A privilege a statement needs on a table ("SELECT", "INSERT", "UPDATE"); an empty
+// table stands for every table of the schema.
+struct TableRight {
+    QString table; // as the server names it, in lower case
+    QString privilege;
 };
 
 // The schema that holds a catalog: its name in lower case.
@@ -125,7 +137,9 @@ public:
     // Connects and prepares the session: date order day first, the catalog's schema first
     // on the search path. A catalog whose schema does not exist is an error
     // (err::Unspecified, "Cannot open database ..."), as SQL Server refused a missing
-    // catalog. An open connection is closed first. Raises RuntimeError on any failure.
+    // catalog; one the login may not use (no USAGE on the schema) is
+    // err::PermissionDenied, as SQL Server refused a login without access to the catalog.
+    // An open connection is closed first. Raises RuntimeError on any failure.
     void open(const ServerParameters& parameters);
     bool isOpen() const;
     void close();
@@ -143,7 +157,8 @@ public:
     // a second statement is refused by the server) and reads its rows. Null for a
     // statement that gives no rows. A statement ended by the deadline or statement_timeout
     // raises err::Timeout, by the cancel token err::Cancelled, one the session may not run
-    // (a write, a missing right) err::NotAllowed, rows beyond ServerRows::kMaxBytes
+    // (a write) err::NotAllowed, one the login lacks a right for err::PermissionDenied
+    // (as every statement of this connection does), rows beyond ServerRows::kMaxBytes
     // err::OutOfMemory (the statement is cancelled on the server). A statement told to
     // end that still sends after a short grace costs the connection: it is closed (and
     // the server's statement ends with it), so later calls raise err::ObjectClosed.
@@ -157,6 +172,15 @@ public:
     // A forward-only query for reading several rows; positioned before the first row.
     // Do not keep it past close().
     QSqlQuery query(const QString& sql, const QVariantList& values = {});
+
+    // The statements that would give this connection's login the rights it lacks in
+    // `schema`: USAGE on the schema, then per table (in name order) the privileges of
+    // `rights` it lacks there, one GRANT per table; a single right for every table that no
+    // table of the schema grants is one GRANT … ON ALL TABLES IN SCHEMA. Tables the schema
+    // does not hold are passed over; nothing when the login lacks nothing (or the schema
+    // does not exist).
+    // Names are quoted by the server as a GRANT needs them. Raises RuntimeError.
+    QStringList missingGrants(const QString& schema, const QList<TableRight>& rights);
 
     void beginTransaction();
     void commit();

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/RuntimeError.h"
+#include "platform/ServerDatabase.h"
 #include "platform/ServerSql.h"
 
 #include <QSqlDatabase>
@@ -18,7 +19,13 @@ QSqlQuery select(db::Connection& connection, const QString& sql, const QVariantL
     // On a database server the text takes the server's spelling of names ([id], t_Länder).
     if (!query.prepare(connection.isServer() ? serversql::translate(sql) : sql)) throw RuntimeError(db::err::SyntaxError, query.lastError().text());
     for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(int(i), values[i]);
-    if (!query.exec()) throw RuntimeError(db::err::Unspecified, query.lastError().text());
+    if (!query.exec()) {
+        // A right the server's login lacks is the login's to be given, not the statement's fault.
+        const QSqlError e = query.lastError();
+        throw RuntimeError(connection.isServer() && db::isPermissionDenied(e) ? db::err::PermissionDenied
+                                                                               : db::err::Unspecified,
+                           e.text());
+    }
     return query;
 }
 

@@ -120,6 +120,23 @@ NetResultWriter::NetResultWriter(clsSearch& search, db::ServerConnection& result
 
 NetResultWriter::~NetResultWriter() = default;
 
+QList<db::TableRight> NetResultWriter::resultRights(bool bNurListe, bool countOnly) {
+    const QString select = QStringLiteral("SELECT"), insert = QStringLiteral("INSERT");
+    QList<db::TableRight> rights{{QStringLiteral("t_result"), select}, {QStringLiteral("t_result"), insert}};
+    if (bNurListe) {
+        // Its columns name the countries of the short rows.
+        rights << db::TableRight{QStringLiteral("t_result_trademarks_short"), select}
+               << db::TableRight{QStringLiteral("t_result_trademarks_short"), insert};
+    } else if (!countOnly) {
+        for (const char* table : {"t_result_trademarks", "t_result_trademarks_inhaber", "t_result_trademarks_historie"})
+            rights << db::TableRight{QString::fromLatin1(table), insert};
+        // A logo already stored is refreshed in place when it changed.
+        for (const char* privilege : {"SELECT", "INSERT", "UPDATE"})
+            rights << db::TableRight{QStringLiteral("t_result_images"), QString::fromLatin1(privilege)};
+    }
+    return rights;
+}
+
 // ---------------------------------------------------------------- error handling
 
 template <class F>
@@ -142,7 +159,12 @@ void NetResultWriter::fail(int number, const QString& description) {
     s.PrintLog(QStringLiteral("* SQL=") + m_lastStatement);
     s.PrintLog(QStringLiteral("* ConnectionString=") + m_connectionText);
     s.PrintLog(QStringLiteral("* hvxsearch - Version ") + clsSearch::Version());
-    if (++m_errors > kMaxErrors) throw GiveUp{};
+    ++m_errors;
+    if (number == db::err::PermissionDenied) {
+        m_missingRight = description;
+        throw GiveUp{};
+    }
+    if (m_errors > kMaxErrors) throw GiveUp{};
 }
 
 void NetResultWriter::insert(const ResultRows::Row& row) {
@@ -178,6 +200,7 @@ void NetResultWriter::FillResultBestandNet(qint16 ldx, qint32 Bestand, bool bNur
     m_gaveUp = false;
     m_committed = false;
     m_firstError.clear();
+    m_missingRight.clear();
     m_lastStatement.clear();
     m_shortCountries.clear();
     *m_counters = Counters{};

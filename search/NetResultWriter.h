@@ -10,11 +10,14 @@
 // writer goes on with the next step. Each row is inserted under a savepoint of its own, so
 // that a failing row loses only itself and the transaction stays usable. At the eleventh
 // failure the writer gives up and rolls its register back; the run goes on with the next
-// register, whose transaction is its own.
+// register, whose transaction is its own. A right that a login lacks (on a result table
+// or a register table) fails every row alike: the writer gives up at its first failure.
 //
 // Values reach the statements as bound parameters only (order number, ids, hit codes);
 // numbers go in as decimal texts with a point, dates as dd.mm.yyyy (the session reads
 // dates day first).
+
+#include "platform/ServerDatabase.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -64,6 +67,12 @@ public:
     bool committed() const { return m_committed; }
     // The description of the last call's first failure (empty after a clean run).
     const QString& firstError() const { return m_firstError; }
+    // The description of the missing right the last call gave up at (empty when none).
+    const QString& missingRight() const { return m_missingRight; }
+
+    // The privileges on the result tables that the run of a save in this mode needs of
+    // the result login (the highest list number is read from t_Result before any writer).
+    static QList<db::TableRight> resultRights(bool bNurListe, bool countOnly);
 
 private:
     struct Counters;
@@ -103,6 +112,7 @@ private:
     bool m_gaveUp = false;
     bool m_committed = false;
     QString m_firstError;
+    QString m_missingRight;
     QString m_lastStatement;
     QStringList m_shortCountries;
     std::unique_ptr<db::Connection> m_position;

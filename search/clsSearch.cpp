@@ -218,7 +218,9 @@ db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, q
         try {
             step();
             return true;
-        } catch (const RuntimeError&) {
+        } catch (const RuntimeError& e) {
+            // A catalog the login may not use is no catalog that is missing.
+            if (e.number() == db::err::PermissionDenied) throw;
             return false;
         }
     };

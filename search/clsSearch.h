@@ -336,8 +336,11 @@ public:
     // One list of the order: ldx = the order's highest ldx + 1 (taken under a lock per
     // order number, so two runs of one order never share it), then the writer for every
     // register whose File flag is on. Nothing is stored when the search of one of those
-    // registers failed (ErrorCode keeps its code, see NetSearchFailure), or when the order
-    // number holds text the server cannot store as it is (a lone surrogate, a NUL).
+    // registers failed (ErrorCode keeps its code, see NetSearchFailure), when the order
+    // number holds text the server cannot store as it is (a lone surrogate, a NUL), or when
+    // the result login may not use the result catalog or read its highest list number (a
+    // missing right; see NetStoreOutcomes). A register whose store meets a missing right
+    // is rolled back at once, not stored with the rows that right kept out.
     void FillResultNet(const QString& AuftragsNr, const QString& Server, const QString& Database,
                        const QString& Username, const QString& Password, bool bNurListe);
     // The most marks one statement of an order's search finds; more matching marks leave
@@ -359,22 +362,33 @@ public:
     bool NetResultCapReached(qint16 Bestand) const;
     // The list number the last FillResultNet stored (0 when it stored nothing).
     qint16 LastNetLdx() const { return m_NetLdx; }
+    // A right a login lacks on the database server (db::err::PermissionDenied), and the
+    // statement an administrator runs to give it ("GRANT SELECT ON index_ir.t_wort TO …").
+    struct NetMissingRight {
+        QString login;
+        QString grant;
+    };
     // Why the last ExecuteNet of register Bestand could not search it: its error code (0
     // when it ran), the error's text (the server's reason for a statement or a login it
-    // refused) and the login it searched with.
+    // refused), the login it searched with, and for a missing right the rights that login
+    // lacks in the register's catalog (none found: the reason alone says it).
     struct NetFailure {
         qint32 code = 0;
         QString text;
         QString login;
+        QList<NetMissingRight> rights;
     };
     NetFailure NetSearchFailure(qint16 Bestand) const;
     // How the last FillResultNet left each register it took up, in that order: stored (its
-    // rows committed, `errors` of them lost) or not, with the first failure's text.
+    // rows committed, `errors` of them lost) or not, with the first failure's text. A
+    // register that a missing right kept from being stored carries the rights its logins
+    // lack (the result login on the result tables, the search login in the register).
     struct NetStoreOutcome {
         qint16 Bestand = 0;
         bool stored = false;
         int errors = 0;
         QString cause;
+        QList<NetMissingRight> rights;
     };
     const QList<NetStoreOutcome>& NetStoreOutcomes() const { return m_NetOutcomes; }
 
@@ -412,7 +426,9 @@ private:
     // other register codes, no row or an error (stored silently in ErrorCode).
     qint32 CountSQL(qint16 Bestand, qint16 Teil, const QString& SQL);
     // True when part 0 of the register's index opens and has t_Identisch; sets
-    // m_OhneIdentisch and m_WortLayout to the opposite. Reports nothing.
+    // m_OhneIdentisch and m_WortLayout to the opposite. Reports nothing, but raises
+    // db::err::PermissionDenied when the login may not use the catalog or read its
+    // t_Identisch: a table it cannot read is no table that is missing.
     bool TestDatabase(qint16 Bestand);
     // "" for a database Null, else the value as trimmed text.
     static QString NullTrim(const QVariant& value);
@@ -713,7 +729,8 @@ private:
     // (".dll", Abort/Retry/Ignore) for procedure `procedure`.
     TrapAnswer ReportError(const QString& procedure, qint32 number, const QString& description);
     // True for the errors of a connection's guard: a cancel, the time budget spent, or a
-    // statement that reaches beyond the register. They are stored in ErrorCode / ErrorText
+    // statement that reaches beyond the register; and for a right the server's login
+    // lacks, which no retry gives it. They are stored in ErrorCode / ErrorText
     // and logged without a box, since neither Retry nor Ignore can change them; a spent
     // budget also stops the rest of the search.
     bool StoppedByGuard(const QString& procedure, const RuntimeError& e);
@@ -747,8 +764,18 @@ private:
                              bool WortDB) const;
 
     // Why the marks of register Bestand cannot be read from its database (t_Marke of
-    // each index part, with the register's login), or no text when they can.
-    QString unreadableMarks(int Bestand);
+    // each index part, with the register's login): code 0 when they can.
+    NetFailure unreadableMarks(int Bestand);
+    // The rights the login of register Bestand's catalog lacks there: USAGE on its schema
+    // and SELECT on each of its tables. Nothing when the server cannot tell.
+    QList<NetMissingRight> registerRightsLacking(int Bestand) const;
+    // Writes one protocol line per right: the login and the GRANT that gives it.
+    void logMissingRights(const QList<NetMissingRight>& rights) const;
+    // The rights the result login lacks on the result tables a save in this mode writes.
+    // Nothing when the server cannot tell.
+    QList<NetMissingRight> resultRightsLacking(const QString& Server, const QString& Database,
+                                               const QString& Username, const QString& Password,
+                                               bool bNurListe) const;
 
     // ---- Statement guard (clsSearch.cpp) ------------------------------------------------
     // Puts the search's guard on a connection before it is opened: the register's tables

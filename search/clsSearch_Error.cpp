@@ -20,7 +20,8 @@ clsSearch::TrapAnswer clsSearch::ReportError(const QString& procedure, qint32 nu
 
 bool clsSearch::StoppedByGuard(const QString& procedure, const RuntimeError& e) {
     const int n = e.number();
-    if (n != db::err::Cancelled && n != db::err::Timeout && n != db::err::NotAllowed) return false;
+    if (n != db::err::Cancelled && n != db::err::Timeout && n != db::err::NotAllowed && n != db::err::PermissionDenied)
+        return false;
     if (n == db::err::Cancelled && !m_Abbruch.isCancelled()) return false;
     m_ErrorCode = n;
     m_ErrorText = e.description();

@@ -37,7 +37,10 @@ bool clsSearch::TestDatabase(qint16 Bestand) {
             connection->execute(QStringLiteral("select top 1 * from t_identisch"));
             ok = true;
         }
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& e) {
+        // A table that is there and may not be read marks no older edition: the other
+        // layout's tables would find other marks. The login's missing right ends the search.
+        if (e.number() == db::err::PermissionDenied) throw;
         ok = false;
     }
     m_OhneIdentisch = !ok;

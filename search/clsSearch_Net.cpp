@@ -22,7 +22,41 @@ namespace {
 
 constexpr int kMainRegisters[] = {15, 35, 45, 55, 65};
 
+// The rights `user` lacks in the catalog's schema, asked on a session of that login of
+// its own: the one that failed may be gone, or inside a transaction the failure ended.
+QList<clsSearch::NetMissingRight> rightsLacking(const QString& server, const QString& catalog, const QString& user,
+                                                const QString& password, const QList<db::TableRight>& rights) {
+    QList<clsSearch::NetMissingRight> out;
+    try {
+        db::ServerParameters p = db::ServerParameters::fromServerText(server);
+        p.user = user;
+        p.password = password;
+        db::ServerConnection c;
+        c.open(p);
+        for (const QString& grant : c.missingGrants(db::schemaOfCatalog(catalog), rights)) out << clsSearch::NetMissingRight{user, grant};
+    } catch (const RuntimeError&) {
+        // The reason of the failure stands without the rights.
+    }
+    return out;
+}
+
 } // namespace
+
+QList<clsSearch::NetMissingRight> clsSearch::registerRightsLacking(int Bestand) const {
+    const qint32 main = MainBestand(Bestand);
+    if (main == 0) return {};
+    // The login and catalog the search connected with, a blank login's default included.
+    const db::ConnectionString cs =
+        db::ConnectionString::parse(ConnectionString(QString::number(main), 0, false, QString(), false));
+    if (!cs.isServer()) return {};
+    return rightsLacking(cs.dataSource, cs.catalog, cs.user, cs.password, {{QString(), QStringLiteral("SELECT")}});
+}
+
+QList<clsSearch::NetMissingRight> clsSearch::resultRightsLacking(const QString& Server, const QString& Database,
+                                                                 const QString& Username, const QString& Password,
+                                                                 bool bNurListe) const {
+    return rightsLacking(Server, Database, Username, Password, NetResultWriter::resultRights(bNurListe, m_NetCountOnly));
+}
 
 void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QString& DBServer, const QString& Database,
                            const QString& User, const QString& Password) {
@@ -32,7 +66,7 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
     // first error of the register is kept, and a save of it stores nothing.
     const auto keepFailure = [&] {
         if (inRange && m_ErrorCode != 0 && m_NetRefused[Bestand].code == 0)
-            m_NetRefused[Bestand] = {m_ErrorCode, ErrorDescription(), User};
+            m_NetRefused[Bestand] = {m_ErrorCode, ErrorDescription(), User, {}};
     };
     try {
         FileClear();
@@ -84,6 +118,10 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
         m_ErrorText = m_NetRefused[Bestand].text;
         PrintLog(QStringLiteral("ERROR IN EXECUTENET ->  Bestand ") + QString::number(Bestand) + QStringLiteral(", User='") +
                  User + QStringLiteral("': ") + m_ErrorText);
+        if (m_ErrorCode == db::err::PermissionDenied) {
+            m_NetRefused[Bestand].rights = registerRightsLacking(Bestand);
+            logMissingRights(m_NetRefused[Bestand].rights);
+        }
     }
 }
 
@@ -190,15 +228,24 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
     // register's marks can be read.
     for (int code = 0; code <= kMaxBestand; ++code) {
         if (!m_File[code]) continue;
-        if (const QString why = unreadableMarks(code); !why.isEmpty()) {
+        if (const NetFailure why = unreadableMarks(code); why.code != 0) {
             for (int other = 0; other <= kMaxBestand; ++other)
                 if (m_File[other])
-                    m_NetOutcomes << NetStoreOutcome{qint16(other), false, 0,
-                                                     other == code ? why
-                                                                   : QStringLiteral("register %1 cannot be read").arg(code)};
-            return refuse(db::err::Unspecified, QStringLiteral("Bestand ") + QString::number(code) + QStringLiteral(": ") + why);
+                    m_NetOutcomes << (other == code ? NetStoreOutcome{qint16(other), false, 0, why.text, why.rights}
+                                                    : NetStoreOutcome{qint16(other), false, 0,
+                                                                      QStringLiteral("register %1 cannot be read").arg(code), {}});
+            logMissingRights(why.rights);
+            return refuse(why.code, QStringLiteral("Bestand ") + QString::number(code) + QStringLiteral(": ") + why.text);
         }
     }
+    // A right the result login lacks keeps every register of the run from being stored:
+    // each is named with the rights that would let it be.
+    const auto notStoredForRights = [&](const QString& cause) {
+        const QList<NetMissingRight> rights = resultRightsLacking(Server, Database, Username, Password, bNurListe);
+        for (int code = 0; code <= kMaxBestand; ++code)
+            if (m_File[code]) m_NetOutcomes << NetStoreOutcome{qint16(code), false, 0, cause, rights};
+        logMissingRights(rights);
+    };
 
     db::ServerConnection result;
     db::ServerParameters p = db::ServerParameters::fromServerText(Server);
@@ -212,6 +259,7 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
         m_ErrorCode = e.number();
         m_ErrorText = e.description();
         PrintLog(QStringLiteral("ERROR OPENING DATABASE ->  ") + e.description());
+        if (e.number() == db::err::PermissionDenied) notStoredForRights(e.description());
         PrintLog(endLine);
         return;
     }
@@ -230,6 +278,7 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
 
     qint16 ldx = 1;
     if (locked) {
+        bool numbered = true;
         try {
             const QVariant max =
                 result.queryValue(QStringLiteral("SELECT MAX(ldx) FROM t_Result WHERE AuftragsNr = ?"), {AuftragsNr});
@@ -238,9 +287,15 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
             m_ErrorCode = e.number();
             m_ErrorText = e.description();
             PrintLog(QStringLiteral("ERROR READING LDX ->  ") + e.description());
+            // A login that may not read the lists would store this one as list 1 beside
+            // the order's own list 1.
+            if (e.number() == db::err::PermissionDenied) {
+                numbered = false;
+                notStoredForRights(e.description());
+            }
         }
 
-        for (int code = 0; code <= kMaxBestand; ++code) {
+        for (int code = 0; numbered && code <= kMaxBestand; ++code) {
             if (!m_File[code]) continue;
             m_ActivateLogo[code] = true;
             if (m_Abbruch.isCancelled()) break;
@@ -260,6 +315,12 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
                 outcome.stored = writer.committed();
                 outcome.errors = writer.errorCount();
                 outcome.cause = writer.firstError();
+                if (!writer.missingRight().isEmpty()) {
+                    outcome.cause = writer.missingRight();
+                    outcome.rights = resultRightsLacking(Server, Database, Username, Password, bNurListe) +
+                                     registerRightsLacking(code);
+                    logMissingRights(outcome.rights);
+                }
             } catch (const RuntimeError& e) {
                 m_ErrorCode = e.number();
                 m_ErrorText = e.description();
@@ -283,7 +344,7 @@ void clsSearch::FillResultNet(const QString& AuftragsNr, const QString& Server, 
     PrintLog(endLine);
 }
 
-QString clsSearch::unreadableMarks(int Bestand) {
+clsSearch::NetFailure clsSearch::unreadableMarks(int Bestand) {
     const qint32 main = MainBestand(Bestand);
     if (main == 0) return {};
     for (int k = 0; k <= m_MaxIndexTeil; ++k) {
@@ -293,10 +354,20 @@ QString clsSearch::unreadableMarks(int Bestand) {
             data.open(ConnectionString(QString::number(main), qint16(k), false, QString(), false));
             boundquery::select(data, QStringLiteral("select ID from t_Marke where ID=?"), {QString()});
         } catch (const RuntimeError& e) {
-            return e.description().trimmed().isEmpty() ? QStringLiteral("Fehler %1").arg(e.number()) : e.description();
+            NetFailure f;
+            f.code = e.number() != 0 ? e.number() : db::err::Unspecified;
+            f.text = e.description().trimmed().isEmpty() ? QStringLiteral("Fehler %1").arg(e.number()) : e.description();
+            f.login = m_DBUser[main];
+            if (f.code == db::err::PermissionDenied) f.rights = registerRightsLacking(Bestand);
+            return f;
         }
     }
     return {};
+}
+
+void clsSearch::logMissingRights(const QList<NetMissingRight>& rights) const {
+    for (const NetMissingRight& r : rights)
+        PrintLog(QStringLiteral("MISSING RIGHT ->  User='") + r.login + QStringLiteral("': ") + r.grant);
 }
 
 } // namespace hvx

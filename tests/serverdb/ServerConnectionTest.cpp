@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -97,6 +98,72 @@ TEST(ServerConnection, FailuresRaiseWithoutThePassword) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), db::err::NoSuchTable);
     }
+}
+
+// A right the login lacks is told apart from a statement the session refuses: a table it
+// may not read and a catalog whose schema it may not use are err::PermissionDenied (the
+// catalog already when it connects), a write in a read-only session stays
+// err::NotAllowed; and the connection names the grants that would cure it.
+TEST(ServerConnection, AMissingRightIsToldApartAndNamesItsGrants) {
+    const QString catalog = pgFreshCatalog(QStringLiteral("rights"));
+    const QString login = catalog + QStringLiteral("_login");
+    db::ServerConnection admin;
+    admin.open(pgParameters(catalog));
+    admin.execute(QStringLiteral("CREATE TABLE t_open (x integer)"));
+    admin.execute(QStringLiteral("CREATE TABLE t_shut (x integer)"));
+    admin.execute(QStringLiteral("CREATE TABLE \"t_länder\" (x integer)"));
+    admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'pw'").arg(login));
+    admin.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(catalog, login));
+    admin.execute(QStringLiteral("GRANT SELECT ON %1.t_open TO %2").arg(catalog, login));
+    const auto as = [&](bool search) {
+        auto p = pgParameters(catalog);
+        p.user = login;
+        p.password = QStringLiteral("pw");
+        p.searchSession = search;
+        return p;
+    };
+    const auto number = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const RuntimeError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    db::ServerConnection c;
+    c.open(as(true));
+    EXPECT_EQ(number([&] { c.select(QStringLiteral("SELECT * FROM t_open")); }), 0);
+    EXPECT_EQ(number([&] { c.select(QStringLiteral("SELECT * FROM t_shut")); }), db::err::PermissionDenied);
+    EXPECT_EQ(number([&] { c.select(QStringLiteral("INSERT INTO t_open VALUES (1)")); }), db::err::NotAllowed);
+    const QString s = catalog;
+    const QString l = login;
+    EXPECT_EQ(c.missingGrants(s, {{QString(), QStringLiteral("SELECT")}}).join(u'\n').toStdString(),
+              QStringLiteral("GRANT SELECT ON %1.\"t_länder\" TO %2\nGRANT SELECT ON %1.t_shut TO %2").arg(s, l).toStdString());
+    EXPECT_EQ(c.missingGrants(s, {{QStringLiteral("t_open"), QStringLiteral("INSERT")},
+                                  {QStringLiteral("t_open"), QStringLiteral("SELECT")},
+                                  {QStringLiteral("t_open"), QStringLiteral("UPDATE")},
+                                  {QStringLiteral("t_gone"), QStringLiteral("SELECT")}})
+                  .join(u'\n')
+                  .toStdString(),
+              QStringLiteral("GRANT INSERT, UPDATE ON %1.t_open TO %2").arg(s, l).toStdString());
+    c.close();
+
+    admin.execute(QStringLiteral("REVOKE SELECT ON %1.t_open FROM %2").arg(s, l));
+    admin.execute(QStringLiteral("REVOKE USAGE ON SCHEMA %1 FROM %2").arg(s, l));
+    for (const bool search : {false, true}) {
+        EXPECT_EQ(number([&] { c.open(as(search)); }), db::err::PermissionDenied) << search;
+        EXPECT_FALSE(c.isOpen());
+    }
+    auto anyCatalog = as(false);
+    anyCatalog.catalog.clear();
+    c.open(anyCatalog);
+    EXPECT_EQ(c.missingGrants(s, {{QString(), QStringLiteral("SELECT")}}).join(u'\n').toStdString(),
+              QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2\nGRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2")
+                  .arg(s, l)
+                  .toStdString());
+    c.close();
+    admin.execute(QStringLiteral("DROP OWNED BY ") + l);
+    admin.execute(QStringLiteral("DROP ROLE ") + l);
 }
 
 // A server that takes the connection and never answers: the connect gives up.

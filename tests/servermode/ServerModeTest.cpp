@@ -98,6 +98,11 @@ protected:
             serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
             c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
         }
+        // The Community register, which this suite alone reads: a layout with both word tables.
+        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_eu_loaded') IS NULL")).toBool()) {
+            serverindex::loadEdition(c, testsupport::sampleEdition(), {45});
+            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_eu_loaded (x integer)"));
+        }
         // The owner columns the in-house reads name, which the edition does not carry.
         c.execute(QStringLiteral("ALTER TABLE index_de.t_inhaber ADD COLUMN IF NOT EXISTS lfd integer DEFAULT 1, "
                                  "ADD COLUMN IF NOT EXISTS land citext"));
@@ -157,15 +162,18 @@ protected:
         int exitCode = -1;
         QString out, err;
     };
-    Driven drive(const QString& catalog, const QStringList& args, const QString& searchPassword = {}) {
+    Driven drive(const QString& catalog, const QStringList& args, const QString& searchPassword = {},
+                 const QString& resultPassword = {}) {
         QProcess p;
-        startDriver(p, catalog, args, searchPassword);
+        startDriver(p, catalog, args, searchPassword, resultPassword);
         return finished(p);
     }
-    void startDriver(QProcess& p, const QString& catalog, const QStringList& args, const QString& searchPassword = {}) {
+    void startDriver(QProcess& p, const QString& catalog, const QStringList& args, const QString& searchPassword = {},
+                     const QString& resultPassword = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VANTREL_INDEX_PASSWORD"), password);
         if (!searchPassword.isEmpty()) env.insert(QStringLiteral("VANTREL_SEARCH_PASSWORD"), searchPassword);
+        if (!resultPassword.isEmpty()) env.insert(QStringLiteral("VANTREL_RESULT_PASSWORD"), resultPassword);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VANTREL_BINARY_DIR "/tools/serverindex/vtordernet"),
                 QStringList{QStringLiteral("--index-server"), server, QStringLiteral("--index-user"), user,
@@ -1010,10 +1018,15 @@ TEST_F(ServerModeTest, AnOrderWhoseSearchCannotRunStoresNothingAndSaysWhy) {
     const QString indexDatabase = QStringLiteral("--index-database");
     const Case cases[] = {
         {"no right to read", {searchUser, reader}, readerPassword,
-         {QStringLiteral("register 15: the search with login '%1' failed").arg(reader), QStringLiteral("does not exist"),
-          QStringLiteral("or the login '%1' may lack the right to read it: rerun the grant with vtordernet "
-                         "--load-edition --edition %2 --search-user %1)")
-              .arg(reader, testsupport::sampleEdition())}},
+         {QStringLiteral("register 15: the search with login '%1' failed").arg(reader),
+          QStringLiteral("permission denied for schema index_de"),
+          QStringLiteral("the login '%1' lacks a right to read the register: rerun the grant with vtordernet "
+                         "--load-edition --edition %2 --search-user %1, or run the grants below)")
+              .arg(reader, testsupport::sampleEdition()),
+          QStringLiteral("register 15: the login '%1' lacks a right; an administrator's grant cures it: GRANT USAGE ON "
+                         "SCHEMA index_de TO %1").arg(reader),
+          QStringLiteral("register 15: the login '%1' lacks a right; an administrator's grant cures it: GRANT SELECT ON "
+                         "ALL TABLES IN SCHEMA index_de TO %1").arg(reader)}},
         {"refused login", {searchUser, reader}, QStringLiteral("wrong"),
          {QStringLiteral("register 15: the search with login '%1' failed").arg(reader),
           QStringLiteral("password authentication failed")}},
@@ -1355,6 +1368,217 @@ TEST_F(ServerModeTest, ALostSessionWritesNothingOnStandardError) {
     lost.close();
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(captured.text().toStdString(), "");
+}
+
+
+// A login of one test, dropped with the rights granted to it however the test ends.
+class TestLogin {
+public:
+    TestLogin(hvx::db::ServerConnection& admin, const QString& name)
+        : m_admin(admin), name(name), password(QUuid::createUuid().toString(QUuid::Id128)) {}
+    ~TestLogin() {
+        try {
+            m_admin.execute(QStringLiteral("DROP OWNED BY ") + name);
+            m_admin.execute(QStringLiteral("DROP ROLE ") + name);
+        } catch (const hvx::RuntimeError&) {
+        }
+    }
+    TestLogin(const TestLogin&) = delete;
+    TestLogin& operator=(const TestLogin&) = delete;
+
+private:
+    hvx::db::ServerConnection& m_admin;
+
+public:
+    const QString name, password;
+};
+
+// The GRANT statements the driver names as cures, and its lines that lack the program's
+// name in front (or hold a tab).
+QStringList grantsSaid(const QString& err) {
+    static const QRegularExpression cure(QStringLiteral("lacks a right; an administrator's grant cures it: (GRANT .*)$"));
+    QStringList grants;
+    for (const QString& line : err.split(u'\n', Qt::SkipEmptyParts))
+        if (const auto m = cure.match(line); m.hasMatch()) grants << m.captured(1);
+    return grants;
+}
+QStringList linesWithoutName(const QString& err) {
+    QStringList bad;
+    for (const QString& line : err.split(u'\n', Qt::SkipEmptyParts))
+        if (!line.startsWith(QStringLiteral("vtordernet: ")) || line.contains(u'\t')) bad << line;
+    return bad;
+}
+
+// A right the search login lacks in a register (a table, the register's schema) is no
+// refused expression and no older layout of the register: the order fails (exit 1),
+// stores nothing, and says which login lacks it with the GRANT that cures it. After that
+// grant the same order stores the marks the edition's texts carry.
+TEST_F(ServerModeTest, ARightTheSearchLoginLacksFailsTheOrderAndNamesTheGrantThatCuresIt) {
+    const TestLogin login(index, resultCatalog + QStringLiteral("_search"));
+    const QStringList someIr = ids(QStringLiteral("SELECT id FROM index_ir.t_marke ORDER BY id LIMIT 5"));
+    ASSERT_EQ(someIr.size(), 5);
+    struct Case {
+        const char* revoke; // %1: the login
+        qint16 code;
+        QString expression;
+        QString mode; // --list, --count-only or a full list
+        const char* grant;
+    };
+    const QString word = QStringLiteral("MAR = 'B*'");
+    const QString similar =
+        index.queryValue(QStringLiteral("SELECT identisch FROM index_ir.t_identisch WHERE length(identisch) > 3 "
+                                        "GROUP BY identisch ORDER BY count(*) DESC, identisch LIMIT 1"))
+            .toString();
+    ASSERT_FALSE(similar.isEmpty());
+    const Case cases[] = {
+        // The search's own statement reads the marks; the store reads them after a search
+        // of the word tables alone.
+        {"REVOKE SELECT ON index_ir.t_marke FROM %1", 35, word + QStringLiteral(" AND ADA > 01.01.2010"),
+         QStringLiteral("--list"), "GRANT SELECT ON index_ir.t_marke TO %1"},
+        {"REVOKE SELECT ON index_ir.t_marke FROM %1", 35, word, {}, "GRANT SELECT ON index_ir.t_marke TO %1"},
+        {"REVOKE SELECT ON index_ir.\"t_ähnlich\" FROM %1", 35, QStringLiteral("MAR ~ '%1'").arg(similar),
+         QStringLiteral("--list"), "GRANT SELECT ON index_ir.\"t_ähnlich\" TO %1"},
+        // No search statement reads the marks of an id list: the store does.
+        {"REVOKE SELECT ON index_ir.t_marke FROM %1", 35, QStringLiteral("ID=") + someIr.join(u','),
+         QStringLiteral("--count-only"), "GRANT SELECT ON index_ir.t_marke TO %1"},
+        {"REVOKE SELECT ON index_eu.t_identisch FROM %1", 45, word, QStringLiteral("--list"),
+         "GRANT SELECT ON index_eu.t_identisch TO %1"},
+        {"REVOKE USAGE ON SCHEMA index_de FROM %1", 15, word, QStringLiteral("--count-only"),
+         "GRANT USAGE ON SCHEMA index_de TO %1"},
+        {"REVOKE SELECT ON index_de.t_position FROM %1", 15, word, QStringLiteral("--count-only"),
+         "GRANT SELECT ON index_de.t_position TO %1"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString order = QStringLiteral("R-%1").arg(++n);
+        SCOPED_TRACE(QString::fromUtf8(c.revoke).arg(login.name).toStdString() + " " + c.expression.toStdString() + " " +
+                     c.mode.toStdString());
+        serverindex::grantSearchLogin(index, login.name, login.password, {15, 35, 45});
+        index.execute(QString::fromUtf8(c.revoke).arg(login.name));
+        QStringList args{QStringLiteral("--search-user"), login.name, QStringLiteral("--order"), order,
+                         QStringLiteral("--expression"), c.expression, QStringLiteral("--registers"),
+                         QString::number(c.code), QStringLiteral("--edition"), testsupport::sampleEdition(),
+                         QStringLiteral("--log"), logDir.path()};
+        if (!c.mode.isEmpty()) args << c.mode;
+
+        const Driven failed = drive(resultCatalog, args, login.password);
+        EXPECT_EQ(failed.exitCode, 1) << qPrintable(failed.err) << qPrintable(failed.out);
+        EXPECT_EQ(grantsSaid(failed.err), QStringList{QString::fromUtf8(c.grant).arg(login.name)}) << qPrintable(failed.err);
+        EXPECT_TRUE(failed.err.contains(QStringLiteral("register %1: the login '%2' lacks a right").arg(c.code).arg(login.name)))
+            << qPrintable(failed.err);
+        EXPECT_TRUE(failed.err.contains(QStringLiteral("nothing stored for order ") + order)) << qPrintable(failed.err);
+        EXPECT_EQ(linesWithoutName(failed.err), QStringList{}) << qPrintable(failed.err);
+        for (const char* table : {"t_result", "t_result_trademarks", "t_result_trademarks_short"})
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE auftragsnr = ?").arg(QLatin1String(table)), {order}), 0)
+                << table;
+
+        // The grant the driver named, as an administrator runs it, cures it.
+        for (const QString& grant : grantsSaid(failed.err)) index.execute(grant);
+        const Driven cured = drive(resultCatalog, args, login.password);
+        EXPECT_EQ(cured.exitCode, 0) << qPrintable(cured.err) << qPrintable(cured.out);
+        EXPECT_TRUE(cured.out.contains(QStringLiteral("Order %1, list 1").arg(order))) << qPrintable(cured.out);
+        // The marks the desktop finds over the edition's files; those of a word counted
+        // against the edition's texts as well.
+        clsSearch desktop;
+        desktop.setIndexpath(testsupport::sampleEdition());
+        desktop.FileSet(QString::number(c.code));
+        desktop.ExecuteJoin(1, c.expression);
+        ASSERT_EQ(desktop.ErrorCode(), 0) << qPrintable(desktop.ErrorDescription());
+        const QSet<QString> want = clsSearchProbe::hits(desktop, c.code);
+        ASSERT_FALSE(want.isEmpty());
+        if (c.expression == word) {
+            EXPECT_EQ(difference(want, editionwords::carriers(editionwords::markTexts(), c.code, QStringLiteral("B*"))), "");
+        }
+        EXPECT_EQ(count("SELECT coalesce(sum(anzahl), 0) FROM t_result WHERE auftragsnr = ? AND anzahl > 0", {order}),
+                  want.size());
+        if (c.mode != QLatin1String("--count-only")) {
+            QSet<QString> got;
+            QSqlQuery q = result.query(QStringLiteral("SELECT id FROM %1 WHERE auftragsnr = ?")
+                                           .arg(c.mode.isEmpty() ? QStringLiteral("t_result_trademarks")
+                                                                 : QStringLiteral("t_result_trademarks_short")),
+                                       {order});
+            while (q.next()) got << q.value(0).toString();
+            EXPECT_EQ(difference(got, want), "");
+        }
+    }
+}
+
+// A right the result login lacks on the result tables or their catalog: nothing of the
+// order is stored (not a list short of the rows that right kept out, nor a list numbered
+// 1 again because the lists could not be read), the driver fails and names the grant.
+TEST_F(ServerModeTest, ARightTheResultLoginLacksStoresNothingAndNamesTheGrantThatCuresIt) {
+    const TestLogin writer(index, resultCatalog + QStringLiteral("_writer"));
+    index.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(writer.name, writer.password));
+    struct Case {
+        const char* revoke; // %1: the login, %2: the result catalog's schema
+        QString mode;
+        const char* grant;
+    };
+    const Case cases[] = {
+        {"REVOKE INSERT ON %2.t_result_trademarks FROM %1", {}, "GRANT INSERT ON %2.t_result_trademarks TO %1"},
+        {"REVOKE SELECT ON %2.t_result FROM %1", QStringLiteral("--list"), "GRANT SELECT ON %2.t_result TO %1"},
+        {"REVOKE INSERT ON %2.t_result_trademarks_short FROM %1", QStringLiteral("--list"),
+         "GRANT INSERT ON %2.t_result_trademarks_short TO %1"},
+        {"REVOKE USAGE ON SCHEMA %2 FROM %1", QStringLiteral("--count-only"), "GRANT USAGE ON SCHEMA %2 TO %1"},
+    };
+    // A list stored earlier by another login: a run that could not read it would number its list 1 as well.
+    const QString order = QStringLiteral("W-1");
+    ASSERT_EQ(drive(resultCatalog, {QStringLiteral("--order"), order, QStringLiteral("--expression"),
+                                    QStringLiteral("MAR = 'QQQXQQQ'"), QStringLiteral("--edition"), testsupport::sampleEdition()})
+                  .exitCode,
+              0);
+    int list = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf8(c.revoke).arg(writer.name, resultCatalog).toStdString() + " " + c.mode.toStdString());
+        index.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(resultCatalog, writer.name));
+        index.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA %1 TO %2").arg(resultCatalog, writer.name));
+        index.execute(QString::fromUtf8(c.revoke).arg(writer.name, resultCatalog));
+        QStringList args{QStringLiteral("--result-user"), writer.name, QStringLiteral("--order"), order,
+                         QStringLiteral("--expression"), QStringLiteral("MAR = 'B*'"), QStringLiteral("--registers"),
+                         QStringLiteral("15,35"), QStringLiteral("--edition"), testsupport::sampleEdition(),
+                         QStringLiteral("--log"), logDir.path()};
+        if (!c.mode.isEmpty()) args << c.mode;
+        const int rowsBefore = count("SELECT count(*) FROM t_result");
+
+        const Driven failed = drive(resultCatalog, args, {}, writer.password);
+        EXPECT_EQ(failed.exitCode, 1) << qPrintable(failed.err) << qPrintable(failed.out);
+        const QString grant = QString::fromUtf8(c.grant).arg(writer.name, resultCatalog);
+        EXPECT_EQ(grantsSaid(failed.err), (QStringList{grant, grant})) << qPrintable(failed.err); // once per register
+        EXPECT_TRUE(failed.err.contains(QStringLiteral("register 35: the login '%1' lacks a right").arg(writer.name)))
+            << qPrintable(failed.err);
+        EXPECT_TRUE(failed.err.contains(QStringLiteral("registers stored: none; not stored: 15, 35"))) << qPrintable(failed.err);
+        EXPECT_EQ(linesWithoutName(failed.err), QStringList{}) << qPrintable(failed.err);
+        EXPECT_EQ(count("SELECT count(*) FROM t_result"), rowsBefore);
+        for (const char* table : {"t_result_trademarks", "t_result_trademarks_short", "t_result_trademarks_inhaber"})
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE auftragsnr = ? AND ldx > ?").arg(QLatin1String(table)),
+                            {order, list}),
+                      0)
+                << table;
+
+        for (const QString& g : grantsSaid(failed.err)) index.execute(g);
+        const Driven cured = drive(resultCatalog, args, {}, writer.password);
+        EXPECT_EQ(cured.exitCode, 0) << qPrintable(cured.err) << qPrintable(cured.out);
+        ++list;
+        EXPECT_TRUE(cured.out.contains(QStringLiteral("Order %1, list %2").arg(order).arg(list))) << qPrintable(cured.out);
+        for (qint16 code : {qint16(15), qint16(35)})
+            EXPECT_EQ(count("SELECT coalesce(sum(anzahl), 0) FROM t_result WHERE auftragsnr = ? AND ldx = ? AND bdx IN (?, ?) "
+                            "AND anzahl > 0",
+                            {order, list, code, code + 1}),
+                      editionwords::carriers(editionwords::markTexts(), code, QStringLiteral("B*")).size())
+                << code;
+    }
+}
+
+// Every line the driver writes on standard error carries its name, also the lines of a
+// server's message that runs over several.
+TEST_F(ServerModeTest, EveryLineOnStandardErrorCarriesTheDriversName) {
+    const Driven d = drive(resultCatalog, {QStringLiteral("--result-server"), QStringLiteral("127.0.0.1:1/none"),
+                                           QStringLiteral("--order"), QStringLiteral("Z-1"), QStringLiteral("--expression"),
+                                           QStringLiteral("MAR = 'B*'"), QStringLiteral("--edition"),
+                                           testsupport::sampleEdition()});
+    EXPECT_EQ(d.exitCode, 1) << qPrintable(d.out);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored for order Z-1"))) << qPrintable(d.err);
+    EXPECT_EQ(linesWithoutName(d.err), QStringList{}) << qPrintable(d.err);
 }
 
 } // namespace

@@ -77,13 +77,29 @@ QString reasonOf(const QString& text) {
     return line;
 }
 
-// A table the server says does not exist, while the register's schema was loaded: the
-// login may not read the schema (a load replaces the schemas and with them their grants).
-QString rightsHint(const QString& reason, const QString& login, const QString& schema, const QString& edition) {
+// What cures a failure in a register: a right the login lacks is given by rerunning the
+// grant (a load replaces the schemas and with them their grants), or by the grants named
+// after it; a table the server says does not exist is missing from the register's schema
+// (the login's right to use the schema is checked when it connects).
+QString remedy(qint32 code, const QString& reason, const QString& login, const QString& schema, const QString& edition) {
+    const QString folder = edition.isEmpty() ? QStringLiteral("<folder>") : edition;
+    if (code == hvx::db::err::PermissionDenied)
+        return QStringLiteral(" (the login '%1' lacks a right to read the register: rerun the grant with vtordernet "
+                              "--load-edition --edition %2 --search-user %1, or run the grants below)")
+            .arg(login, folder);
     if (!reason.contains(QLatin1String("relation \"")) || !reason.contains(QLatin1String("does not exist"))) return {};
-    return QStringLiteral(" (the register's schema %2 lacks the table, or the login '%1' may lack the right to read "
-                          "it: rerun the grant with vtordernet --load-edition --edition %3 --search-user %1)")
-        .arg(login, schema, edition.isEmpty() ? QStringLiteral("<folder>") : edition);
+    return QStringLiteral(" (the register's schema %1 lacks the table: load the register again with vtordernet "
+                          "--load-edition --edition %2)")
+        .arg(schema, folder);
+}
+
+// Writes a text to standard error as lines of this program, each with its name in front:
+// a server's message may run over several lines (libpq's second line of a refused
+// connection begins with a tab), and a scheduler reads every line on its own.
+void say(const QString& text) {
+    QTextStream err(stderr);
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+        if (const QString l = hvx::protocolLine(line).trimmed(); !l.isEmpty()) err << "vtordernet: " << l << "\n";
 }
 
 // The database driver warns once per failing call, a lost server some thirty times over;
@@ -91,7 +107,15 @@ QString rightsHint(const QString& reason, const QString& login, const QString& s
 // program.
 void quietSqlDriver(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg && hvx::db::isDriverWarning(message)) return;
-    QTextStream(stderr) << "vtordernet: " << hvx::protocolLine(qFormatLogMessage(type, context, message)) << "\n";
+    say(qFormatLogMessage(type, context, message));
+}
+
+// The rights a login lacks, one line each, with the statement an administrator runs.
+void sayRights(int code, const QList<hvx::clsSearch::NetMissingRight>& rights) {
+    for (const auto& r : rights)
+        say(QStringLiteral("register %1: the login '%2' lacks a right; an administrator's grant cures it: %3")
+                .arg(code)
+                .arg(r.login, r.grant));
 }
 
 hvx::db::ServerParameters parameters(const QString& server, const QString& catalog, const QString& user,
@@ -138,9 +162,9 @@ int main(int argc, char** argv) {
                    registers, countOnly, list, edition, load, create, log});
     cl.process(app);
 
-    QTextStream out(stdout), err(stderr);
+    QTextStream out(stdout);
     if (!cl.isSet(indexServer) || !cl.isSet(resultDatabase) || !cl.isSet(order) || !cl.isSet(expression)) {
-        err << "vtordernet: --index-server, --result-database, --order and --expression are required (--help)\n";
+        say(QStringLiteral("--index-server, --result-database, --order and --expression are required (--help)"));
         return 2;
     }
     const QString iServer = cl.value(indexServer);
@@ -158,21 +182,21 @@ int main(int argc, char** argv) {
     if (refusal.isEmpty() && cl.isSet(log) && !QDir(cl.value(log)).exists())
         refusal = QStringLiteral("--log: folder \"%1\" does not exist").arg(cl.value(log));
     if (!refusal.isEmpty()) {
-        err << "vtordernet: " << refusal << "; nothing stored\n";
+        say(refusal + QStringLiteral("; nothing stored"));
         return 2;
     }
     // The search reads the registers with a login of its own when one is named.
     const QString sUser = cl.isSet(searchUser) ? cl.value(searchUser) : iUser;
     const QString sPassword = cl.isSet(searchUser) ? qEnvironmentVariable("VANTREL_SEARCH_PASSWORD") : iPassword;
     if (!cl.isSet(searchUser))
-        err << "vtordernet: warning: no --search-user: the search reads the registers with the index login, which "
-               "may change them; give it a login that can only read them\n";
+        say(QStringLiteral("warning: no --search-user: the search reads the registers with the index login, which "
+                           "may change them; give it a login that can only read them"));
     qInstallMessageHandler(quietSqlDriver);
 
     try {
         if (cl.isSet(load)) {
             if (!cl.isSet(edition)) {
-                err << "vtordernet: --load-edition needs --edition\n";
+                say(QStringLiteral("--load-edition needs --edition"));
                 return 2;
             }
             hvx::db::ServerConnection c;
@@ -191,7 +215,7 @@ int main(int argc, char** argv) {
                 hvx::ResultTables::create(c);
         }
     } catch (const hvx::RuntimeError& e) {
-        err << "vtordernet: " << e.description() << "\n";
+        say(e.description());
         return 1;
     }
 
@@ -216,7 +240,7 @@ int main(int argc, char** argv) {
                                       sPassword, cl.value(order), rServer, cl.value(resultDatabase), rUser, rPassword,
                                       cl.isSet(countOnly));
         } catch (const hvx::RuntimeError& e) {
-            err << "vtordernet: " << e.description() << "\n";
+            say(e.description());
             return 1;
         }
     }
@@ -236,18 +260,20 @@ int main(int argc, char** argv) {
             refusals[QStringLiteral("error %1: %2").arg(f.code).arg(reasonOf(f.text))] << QString::number(c);
     }
     for (auto r = refusals.cbegin(); r != refusals.cend(); ++r)
-        err << "vtordernet: --expression refused"
-            << (r.value().size() < codes.size() ? QStringLiteral(" in register ") + r.value().join(QStringLiteral(", "))
-                                                : QString())
-            << ": " << r.key() << "; nothing stored\n";
+        say(QStringLiteral("--expression refused") +
+            (r.value().size() < codes.size() ? QStringLiteral(" in register ") + r.value().join(QStringLiteral(", "))
+                                             : QString()) +
+            QStringLiteral(": ") + r.key() + QStringLiteral("; nothing stored"));
     // A register whose search failed: the order stored nothing (see FillResultNet).
     bool searchFailed = !refusals.isEmpty();
     for (int c : codes) {
         const hvx::clsSearch::NetFailure f = search.NetSearchFailure(qint16(c));
         if (f.code == 0 || refusedExpression(f.code)) continue;
         searchFailed = true;
-        err << "vtordernet: register " << c << ": the search with login '" << f.login << "' failed: error " << f.code
-            << ": " << reasonOf(f.text) << rightsHint(f.text, f.login, schemaOf(c), cl.value(edition)) << "\n";
+        say(QStringLiteral("register %1: the search with login '%2' failed: error %3: ")
+                .arg(QString::number(c), f.login, QString::number(f.code)) +
+            reasonOf(f.text) + remedy(f.code, f.text, f.login, schemaOf(c), cl.value(edition)));
+        sayRights(c, f.rights);
     }
     // Registers the save took up but could not store, and the cause.
     QStringList stored, lost;
@@ -255,22 +281,25 @@ int main(int argc, char** argv) {
     for (const auto& o : search.NetStoreOutcomes()) {
         (o.stored ? stored : lost) << QString::number(o.Bestand);
         if (!o.stored)
-            err << "vtordernet: register " << o.Bestand << " not stored: " << reasonOf(o.cause)
-                << rightsHint(o.cause, sUser, schemaOf(o.Bestand), cl.value(edition)) << "\n";
+            say(QStringLiteral("register %1 not stored: ").arg(o.Bestand) + reasonOf(o.cause) +
+                remedy(0, o.cause, sUser, schemaOf(o.Bestand), cl.value(edition)));
         else if (o.errors > 0)
-            err << "vtordernet: register " << o.Bestand << " stored, but " << o.errors
-                << " of its rows or steps failed (see the protocol): " << reasonOf(o.cause) << "\n";
+            say(QStringLiteral("register %1 stored, but %2 of its rows or steps failed (see the protocol): ")
+                    .arg(o.Bestand)
+                    .arg(o.errors) +
+                reasonOf(o.cause));
+        sayRights(o.Bestand, o.rights);
         explained = explained || !o.stored || o.errors > 0;
     }
     if (!lost.isEmpty())
-        err << "vtordernet: " << orderText << ": registers stored: "
-            << (stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", ")))
-            << "; not stored: " << lost.join(QStringLiteral(", ")) << "\n";
+        say(orderText + QStringLiteral(": registers stored: ") +
+            (stored.isEmpty() ? QStringLiteral("none") : stored.join(QStringLiteral(", "))) +
+            QStringLiteral("; not stored: ") + lost.join(QStringLiteral(", ")));
     if (!explained && search.ErrorCode() != 0)
-        err << "vtordernet: error " << search.ErrorCode() << ": " << search.ErrorDescription() << "\n";
+        say(QStringLiteral("error %1: ").arg(search.ErrorCode()) + search.ErrorDescription());
     if (!refusals.isEmpty()) return 2;
     if (ldx == 0) {
-        err << "vtordernet: nothing stored for " << orderText << "\n";
+        say(QStringLiteral("nothing stored for ") + orderText);
         return 1;
     }
     // The summary: one line per register code of the stored list.
@@ -294,11 +323,14 @@ int main(int argc, char** argv) {
         for (int c : codes)
             if (search.NetResultCapReached(qint16(c)) && stored.contains(QString::number(c))) {
                 capped = true;
-                err << "vtordernet: register " << c << ": the search reached the cap of " << hvx::clsSearch::kNetResultCap
-                    << " marks per statement: " << marks.value(c) << " marks stored, the list may be incomplete\n";
+                say(QStringLiteral("register %1: the search reached the cap of %2 marks per statement: %3 marks stored, "
+                                   "the list may be incomplete")
+                        .arg(c)
+                        .arg(hvx::clsSearch::kNetResultCap)
+                        .arg(marks.value(c)));
             }
     } catch (const hvx::RuntimeError& e) {
-        err << "vtordernet: " << e.description() << "\n";
+        say(e.description());
         return 1;
     }
     if (search.ErrorCode() != 0 || !lost.isEmpty()) return 1;
