@@ -86,6 +86,14 @@ std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
         .toStdString();
 }
 
+// Runs `expression` in register `code` as the desktop does, over the edition's files.
+void searchOnDesktop(clsSearch& desktop, int code, const QString& expression) {
+    desktop.setIndexpath(testsupport::sampleEdition());
+    desktop.FileSet(QString::number(code));
+    desktop.ExecuteJoin(1, expression);
+    ASSERT_EQ(desktop.ErrorCode(), 0) << qPrintable(desktop.ErrorDescription());
+}
+
 class ServerModeTest : public ::testing::Test {
 protected:
     // Each test runs in a process of its own under ctest: the first one loads the copy of
@@ -387,10 +395,7 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression.toStdString());
         clsSearch desktop;
-        desktop.setIndexpath(testsupport::sampleEdition());
-        desktop.FileSet(QString::number(c.code));
-        desktop.ExecuteJoin(1, c.expression);
-        ASSERT_EQ(desktop.ErrorCode(), 0) << qPrintable(desktop.ErrorDescription());
+        ASSERT_NO_FATAL_FAILURE(searchOnDesktop(desktop, c.code, c.expression));
         const QSet<QString> expected = clsSearchProbe::hits(desktop, c.code);
         EXPECT_FALSE(expected.isEmpty());
 
@@ -1480,10 +1485,7 @@ TEST_F(ServerModeTest, ARightTheSearchLoginLacksFailsTheOrderAndNamesTheGrantTha
         // The marks the desktop finds over the edition's files; those of a word counted
         // against the edition's texts as well.
         clsSearch desktop;
-        desktop.setIndexpath(testsupport::sampleEdition());
-        desktop.FileSet(QString::number(c.code));
-        desktop.ExecuteJoin(1, c.expression);
-        ASSERT_EQ(desktop.ErrorCode(), 0) << qPrintable(desktop.ErrorDescription());
+        ASSERT_NO_FATAL_FAILURE(searchOnDesktop(desktop, c.code, c.expression));
         const QSet<QString> want = clsSearchProbe::hits(desktop, c.code);
         ASSERT_FALSE(want.isEmpty());
         if (c.expression == word) {

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         "Runs an order's search on the database server and stores the hits as the order's next list.\n"
         "Passwords: environment variables VANTREL_INDEX_PASSWORD, VANTREL_SEARCH_PASSWORD and VANTREL_RESULT_PASSWORD.\n"
         "Exit status: 0 stored; 1 failed, nothing stored or only the registers named (see standard error), a retry may "
-        "succeed; 2 refused, nothing stored, and running it again as it is changes nothing: options that cannot make "
+        "succeed (a login that lacks a right: after the GRANT named there); 2 refused, nothing stored, and running it again as it is changes nothing: options that cannot make "
         "the order, an expression without a search term, or one the search refuses (its error number and text, e.g. "
         "\"error 102: Invalid field\"); 3 stored, but the search of a register reached the cap of 5000 marks and its "
         "list may be incomplete."));
