@@ -77,12 +77,15 @@ QString reasonOf(const QString& text) {
     return line;
 }
 
-// What cures a failure in a register: a right the login lacks is given by rerunning the
-// grant (a load replaces the schemas and with them their grants), or by the grants named
-// after it; a table the server says does not exist is missing from the register's schema
-// (the login's right to use the schema is checked when it connects).
-QString remedy(qint32 code, const QString& reason, const QString& login, const QString& schema, const QString& edition) {
+// What cures a failure in a register: a right the search login lacks is given by
+// rerunning its grant (a load replaces the schemas and with them their grants), or by the
+// grants named after it — never the grant of a search login to the index login, which
+// would make it read-only; a table the server says does not exist is missing from the
+// register's schema (the login's right to use the schema is checked when it connects).
+QString remedy(qint32 code, const QString& reason, const QString& login, bool searchLogin, const QString& schema,
+               const QString& edition) {
     const QString folder = edition.isEmpty() ? QStringLiteral("<folder>") : edition;
+    if (code == hvx::db::err::PermissionDenied && !searchLogin) return {};
     if (code == hvx::db::err::PermissionDenied)
         return QStringLiteral(" (the login '%1' lacks a right to read the register: rerun the grant with vtordernet "
                               "--load-edition --edition %2 --search-user %1, or run the grants below)")
@@ -272,7 +275,7 @@ int main(int argc, char** argv) {
         searchFailed = true;
         say(QStringLiteral("register %1: the search with login '%2' failed: error %3: ")
                 .arg(QString::number(c), f.login, QString::number(f.code)) +
-            reasonOf(f.text) + remedy(f.code, f.text, f.login, schemaOf(c), cl.value(edition)));
+            reasonOf(f.text) + remedy(f.code, f.text, f.login, cl.isSet(searchUser), schemaOf(c), cl.value(edition)));
         sayRights(c, f.rights);
     }
     // Registers the save took up but could not store, and the cause.
@@ -282,7 +285,7 @@ int main(int argc, char** argv) {
         (o.stored ? stored : lost) << QString::number(o.Bestand);
         if (!o.stored)
             say(QStringLiteral("register %1 not stored: ").arg(o.Bestand) + reasonOf(o.cause) +
-                remedy(0, o.cause, sUser, schemaOf(o.Bestand), cl.value(edition)));
+                remedy(0, o.cause, sUser, cl.isSet(searchUser), schemaOf(o.Bestand), cl.value(edition)));
         else if (o.errors > 0)
             say(QStringLiteral("register %1 stored, but %2 of its rows or steps failed (see the protocol): ")
                     .arg(o.Bestand)
