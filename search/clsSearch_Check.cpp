@@ -5,9 +5,9 @@
 
 #include "search/clsSearch.h"
 
+#include "common/ExpressionQuotes.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
-#include "search/ExactValues.h"
 #include "search/SqlGuard.h"
 
 namespace hvx {
@@ -35,8 +35,10 @@ std::optional<QStringList> clsSearch::JoinGroups(const QString& expression) {
 QList<QStringList> clsSearch::TermGroups(const QString& expression) {
     // The groups are split without regard to case: an expression written with "or" would
     // otherwise run as one group whose terms all narrow each other (AND). A whole text
-    // ("==") is never cut: "(Tag) or (Nacht)" may be a mark's text.
-    QStringList groups = exactvalues::splitOutsideExact(expression, kGroupSplit, Qt::CaseInsensitive);
+    // ("==") is never cut: "(Tag) or (Nacht)" may be a mark's text; nor is a mark row's
+    // group list, which means the same with ") (" for ") OR (".
+    QStringList groups = expressionquotes::splitOutside(MaskQuotedOr(expression), kGroupSplit, Qt::CaseInsensitive,
+                                                        expressionquotes::Keep::Exact);
     if (groups.size() >= 2) {
         groups.first().remove(0, 1);
         groups.last().chop(1);

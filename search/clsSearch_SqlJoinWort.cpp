@@ -13,6 +13,8 @@
 #include "search/SqlJoinParts.h"
 #include "search/SqlText.h"
 
+#include <algorithm>
+
 namespace hvx {
 
 namespace {
@@ -21,6 +23,31 @@ using namespace sqlbuild;
 using sqltext::hasWildcard;
 using sqltext::likePattern;
 using sqltext::literal;
+
+// A group list as the standard layout writes it, on the words with their translations and
+// synonyms: word j of a group on the alias W(w + j) from the term's alias w on, a word with
+// "!" a test that the mark has no such row; the groups joined by OR. The family then
+// counts the aliases of the longest group.
+QString groupListOnWords(const QList<QStringList>& groups, sqljoin::Family& W) {
+    const int w = W.counter;
+    qsizetype longest = 1;
+    QStringList texts;
+    for (const QStringList& words : groups) {
+        longest = std::max(longest, words.size());
+        QStringList tests;
+        for (int j = 0; j < words.size(); ++j) {
+            const QString a = W.alias(w + j);
+            if (!words[j].startsWith(u'!')) tests << translatedWordTest(words[j], a);
+            else tests << a + QStringLiteral(".Id not in (select id from t_Wort Where ") +
+                              translatedWordTest(words[j].mid(1), QString()) + u')';
+        }
+        const QString text = tests.join(QStringLiteral(" AND "));
+        texts << (groups.size() >= 2 ? u'(' + text + u')' : text);
+    }
+    W.counter = w + int(longest) - 1;
+    W.on = true;
+    return u'(' + texts.join(QStringLiteral(" OR ")) + u')';
+}
 
 } // namespace
 
@@ -66,7 +93,11 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             const bool rose = c == QLatin1String("AND") || W.counter == 0;
             if (rose) ++W.counter;
             const QString A = W.current();
-            if (op == QLatin1String("<>")) {
+            const QList<QStringList> groups = groupList(v);
+            if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !groups.isEmpty()) {
+                write(groupListOnWords(groups, W));
+                st.root = QStringLiteral("W01");
+            } else if (op == QLatin1String("<>")) {
                 // Exactly the marks that "=" does not find, those without any word
                 // included: a test on the mark's ID, with no word row of its own.
                 if (rose) --W.counter;

@@ -135,21 +135,25 @@ class EveryOperatorSample : public searchtest::SampleSearchFixture<::testing::Te
 protected:
 };
 
+// The words of a mark as this execution reads them for a mark-text term: the joined one in
+// the standard layout reads the mark's own words, every other run the words with their
+// translations and synonyms.
+QStringList markWordsOf(const Register& r, Path path, const Mark& m) {
+    if (path == Path::Join && !r.wordLayout) return r.identisch.value(m.id);
+    QStringList words;
+    for (const auto& row : r.wort.value(m.id))
+        for (const QString& w : row)
+            if (!w.isEmpty()) words << w;
+    return words;
+}
+
 TEST_P(EveryOperatorSample, EachTermFindsTheMarksItsStoredDataName) {
     const int code = GetParam().code;
     const Path path = GetParam().path;
     const Register& r = sampletables::sampleRegister(code);
     ASSERT_FALSE(r.marks.isEmpty());
 
-    // The words of a mark as this execution reads them for a mark-text term.
-    const auto markWords = [&](const Mark& m) {
-        if (path == Path::Join && !r.wordLayout) return r.identisch.value(m.id);
-        QStringList words;
-        for (const auto& row : r.wort.value(m.id))
-            for (const QString& w : row)
-                if (!w.isEmpty()) words << w;
-        return words;
-    };
+    const auto markWords = [&](const Mark& m) { return markWordsOf(r, path, m); };
     // The words a vowel term reads: the mark's own words, without translations.
     const auto ownWords = [&](const Mark& m) {
         if (!r.wordLayout && path == Path::Join) return r.identisch.value(m.id);
@@ -415,6 +419,87 @@ TEST_P(EveryOperatorSample, ATermSpelledOtherwiseFindsTheSameMarks) {
         EXPECT_EQ(difference(hits(code, path, c.written, &error), expected), "");
         EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
     }
+}
+
+// A mark row's list of word groups finds the marks that carry every word of one of its
+// groups, a word with "!" being one they must not carry: counted from the register's words,
+// and the same marks as its groups searched alone one after the other. Written as the form
+// writes it, with ") (" between the groups, in small letters, in double quotes, and beside
+// other terms.
+TEST_P(EveryOperatorSample, AGroupListFindsTheMarksOfItsGroups) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    ASSERT_FALSE(r.marks.isEmpty());
+
+    // Groups of words: a mark carries them when it carries every word of one group.
+    using Groups = QList<QStringList>;
+    const auto carriesGroups = [&](const Mark& m, const Groups& groups) {
+        const QStringList words = markWordsOf(r, path, m);
+        if (words.isEmpty()) return false; // a group list reads the rows of the mark's words
+        return std::any_of(groups.begin(), groups.end(), [&](const QStringList& group) {
+            return std::all_of(group.begin(), group.end(), [&](const QString& w) {
+                return w.startsWith(u'!') ? !carriesList(words, w.mid(1)) : carriesList(words, w);
+            });
+        });
+    };
+    // The same groups searched one at a time, a word as "=" term, a "!" word as "<>" term.
+    const auto groupsAlone = [&](const Groups& groups) {
+        QSet<QString> ids;
+        for (const QStringList& group : groups) {
+            QStringList terms;
+            for (const QString& w : group)
+                terms << (w.startsWith(u'!') ? QStringLiteral("MAR <> '%1'").arg(w.mid(1)) : QStringLiteral("MAR = '%1'").arg(w));
+            QString error;
+            ids |= hits(code, path, terms.join(QStringLiteral(" AND ")), &error);
+            EXPECT_TRUE(error.isEmpty()) << qPrintable(terms.join(QStringLiteral(" AND "))) << ": " << qPrintable(error);
+        }
+        return ids;
+    };
+    const struct {
+        QString value;
+        Groups groups;
+    } lists[] = {
+        {QStringLiteral("(ROT WEISS) OR (BLAU)"), {{"ROT", "WEISS"}, {"BLAU"}}},
+        {QStringLiteral("(ROT)(BLAU)"), {{"ROT"}, {"BLAU"}}},
+        {QStringLiteral("(TAG) OR (NACHT)"), {{"TAG"}, {"NACHT"}}},
+        {QStringLiteral("(ROT BLAU) OR (SONNE)"), {{"ROT", "BLAU"}, {"SONNE"}}},
+        {QStringLiteral("(ROT !BLAU)"), {{"ROT", "!BLAU"}}},
+        {QStringLiteral("(RO* BLAU) OR (!ROT NACHT)"), {{"RO*", "BLAU"}, {"!ROT", "NACHT"}}},
+    };
+    for (const auto& list : lists) {
+        const QSet<QString> expected = r.where([&](const Mark& m) { return carriesGroups(m, list.groups); });
+        EXPECT_FALSE(expected.isEmpty()) << qPrintable(list.value) << ": no mark of the register carries it";
+        EXPECT_NE(expected.size(), r.marks.size()) << qPrintable(list.value);
+        EXPECT_EQ(difference(groupsAlone(list.groups), expected), "")
+            << qPrintable(list.value) << ": its groups searched alone";
+        const QString lower = list.value.toLower();
+        for (const QString& expression :
+             {QStringLiteral("MAR = '%1'").arg(list.value), QStringLiteral("(MAR = '%1')").arg(list.value),
+              QStringLiteral("mar = '%1'").arg(lower), QStringLiteral("MAR = \"%1\"").arg(list.value)}) {
+            QString error;
+            EXPECT_EQ(difference(hits(code, path, expression, &error), expected), "") << qPrintable(expression);
+            EXPECT_TRUE(error.isEmpty()) << qPrintable(expression) << ": " << qPrintable(error);
+        }
+    }
+
+    // Beside a class term in one group, and beside a whole text with brackets in another.
+    const Groups groups = lists[0].groups;
+    const QString tag = QStringLiteral("(Tag) or (Nacht)");
+    const QSet<QString> expected = r.where([&](const Mark& m) {
+        const QSet<int> classes = r.classes.value(m.id);
+        return (carriesGroups(m, groups) && (classes.contains(9) || classes.contains(25))) || like(m.marke, tag) ||
+               like(m.marke, tag + QStringLiteral(" <FIG>"));
+    });
+    EXPECT_FALSE(expected.isEmpty());
+    for (const QString& expression :
+         {QStringLiteral("(MAR = '(ROT WEISS) OR (BLAU)' AND CLA IN '9, 25') OR (MAR == '%1')").arg(tag),
+          QStringLiteral("(CLA IN '9, 25' AND MAR = \"(Rot Weiss) or (Blau)\") OR (MAR == \"%1\")").arg(tag)}) {
+        QString error;
+        EXPECT_EQ(difference(hits(code, path, expression, &error), expected), "") << qPrintable(expression);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(expression) << ": " << qPrintable(error);
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, EveryOperatorSample,

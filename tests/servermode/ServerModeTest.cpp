@@ -98,6 +98,11 @@ protected:
             serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
             c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
         }
+        // The Swiss register in the word-table layout, for this suite alone.
+        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_ch_loaded') IS NULL")).toBool()) {
+            serverindex::loadEdition(c, testsupport::sampleEdition(), {55});
+            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_ch_loaded (x integer)"));
+        }
         // The owner columns the in-house reads name, which the edition does not carry.
         c.execute(QStringLiteral("ALTER TABLE index_de.t_inhaber ADD COLUMN IF NOT EXISTS lfd integer DEFAULT 1, "
                                  "ADD COLUMN IF NOT EXISTS land citext"));
@@ -127,6 +132,7 @@ protected:
         search->ExecuteNet(expression, code, server,
                            !database.isEmpty() ? database
                            : code == 35        ? QStringLiteral("Index_IR")
+                           : code == 55        ? QStringLiteral("Index_CH")
                                                : QStringLiteral("Index_DE"),
                            user, password);
     }
@@ -375,6 +381,16 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
         {15, QStringLiteral("AKT == ") + q(file)},
         {15, QStringLiteral("voc = ") + q(word.toLower())},
         {15, QStringLiteral("mar ~ ") + q(word.toLower())},
+        // Group lists as the form writes them, in both layouts (the Swiss register has the
+        // words with their translations in one table); a mark of several of the words may
+        // show any of them.
+        {15, QStringLiteral("MAR = '(ROT WEISS) OR (BLAU)'"), false},
+        {55, QStringLiteral("MAR = 'ROT'")},
+        {55, QStringLiteral("MAR = '(ROT WEISS) OR (BLAU)'"), false},
+        {55, QStringLiteral("MAR = '(TAG) OR (NACHT)'"), false},
+        {55, QStringLiteral("MAR = '(ROT BLAU) OR (SONNE)'"), false},
+        {55, QStringLiteral("MAR = '(ROT !BLAU)'"), false},
+        {55, QStringLiteral("(MAR = '(ROT)(BLAU)' AND CLA IN '9') OR (MAR == '(Tag) or (Nacht)')"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression.toStdString());
