@@ -58,8 +58,6 @@ QString clsSearch::ReplaceAnd(const QString& Value, const QString& ReplaceString
     return text + Value.mid(kept);
 }
 
-// Every cut at ") OR (" reads a mark row's group list, in single or double quotes, as one
-// value; a whole text ("==") keeps its text (common/ExpressionQuotes.h).
 QString clsSearch::MaskQuotedOr(const QString& text) { return expressionquotes::withGroupListsJoined(text); }
 
 QStringList clsSearch::OrGroups(const QString& expression) {
