@@ -397,9 +397,9 @@ void RowModel::CheckValue(bool tidy) {
                     !SuchstringBuilder::GivesTerm(code, operatorText(), Value());
     if (m_givesNoTerm) {
         ok = false;
-        key = k == QLatin1String("VOKALE")                  ? QStringLiteral("KeinVokal")
+        key = k == QLatin1String("VOKALE")                    ? QStringLiteral("KeinVokal")
               : m_operatorItems.contains(QLatin1String("==")) ? QStringLiteral("KeinBegriffExakt")
-                                                             : QStringLiteral("KeinBegriff");
+                                                              : QStringLiteral("KeinBegriff");
     }
 
     if (!ok) m_errordescription = RowTexts::Fehlertext(m_language, key, word.isNull() ? vb::Trim(m_valueText) : word, m_row);
