@@ -301,10 +301,10 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
         const QString sprache = QString::fromLatin1(language);
         const bool de = sprache == u"DE";
         param->setPgmSprache(sprache);
-        param->setTimeout(300);
         options.flatRate = {"DE", "IR", "EU"};
         startServer();
         ASSERT_FALSE(HasFatalFailure());
+        param->setTimeout(300); // only the stop ends the wait
         // The order number and the counts arrive; the German records do not.
         server->scriptFault(LiveServer::Fault::SilentReply, 0, 3);
         project();

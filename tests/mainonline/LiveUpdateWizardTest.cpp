@@ -304,12 +304,12 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
         {"data price never answered", PriceList, Fault::SilentReply, CancelButton, "DE"},
         {"data price never answered", PriceList, Fault::SilentReply, EscapeKey, "EN"},
     };
-    param.setTimeout(300);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.stop == EscapeKey ? ", Escape, " : ", Cancel, ") + c.language);
         const bool de = QString::fromLatin1(c.language) == u"DE";
         param.setPgmSprache(c.language);
         ASSERT_NO_FATAL_FAILURE(start());
+        param.setTimeout(300); // only the stop ends the wait
         wizardtest::fillResult(context.result, served);
         context.result.setGeaendert(false);
         prompts.prompt->clear();
