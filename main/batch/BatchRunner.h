@@ -22,14 +22,13 @@
 // Nothing asks the user during a run: every message box goes to an unattended prompt
 // (the policy answer, never a block) and its text is recorded with the job's error. A
 // stop request (requestStop, from the view's events during a pump) ends a run of all jobs
-// after the running job. The last-run date moves to today only after a run of all jobs
-// in which every active job succeeded and nothing stopped it.
-//
-// A stop that comes while the running job searches reaches that search at once, its
-// online wait included: the job ends there as stopped (its error text says so), files
-// nothing, its open orders are cancelled and nothing more of it is asked or confirmed. A
-// stop that comes after its search lets the job file what it found. While a job's search
-// waits for the server, the job's bar shows the time-out countdown.
+// with the running job: no later job runs. A stop that comes while that job searches
+// reaches its search at once, an online wait included: the job ends there as stopped (its
+// error text says so), files nothing, its open orders are cancelled and nothing more of it
+// is asked or confirmed. A stop that comes after its search lets it file what it found.
+// The last-run date moves to today only after a run of all jobs in which every active job
+// succeeded and nothing stopped it. While a job's search waits for the server, the job's
+// bar shows the time-out countdown.
 
 #include "platform/Progress.h"
 
