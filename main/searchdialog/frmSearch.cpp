@@ -321,6 +321,12 @@ void frmSearch::cmdZurueck_Click() {
     NextStep(m_view.tab);
 }
 
+bool frmSearch::StopRun() {
+    if (!m_bSucheLaeuft) return false;
+    cmdCancel_Click();
+    return true;
+}
+
 void frmSearch::cmdCancel_Click() {
     if (!m_bSucheLaeuft) {
         // Hits already paid for are not thrown away without a word.
