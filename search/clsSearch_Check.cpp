@@ -10,6 +10,8 @@
 #include "search/ExactValues.h"
 #include "search/SqlGuard.h"
 
+#include <algorithm>
+
 namespace hvx {
 
 namespace {
@@ -19,6 +21,72 @@ const QString kGroupSplit = QStringLiteral(") OR (");
 const QString kTermMarker = QStringLiteral("&&&&&*&");
 
 bool isStatementGroup(const QString& group) { return group.toLower().startsWith(QLatin1String("select ")); }
+
+// The term without one pair of brackets that encloses all of it ("(A OR B)").
+QString withoutEnclosingBrackets(const QString& term) {
+    const QString t = term.trimmed();
+    if (!t.startsWith(u'(') || !t.endsWith(u')')) return term;
+    const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(t);
+    int depth = 0;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (std::any_of(quoted.begin(), quoted.end(), [k](const exactvalues::Quoted& q) { return k >= q.open && k <= q.close; }))
+            continue;
+        if (t.at(k) == u'(') ++depth;
+        else if (t.at(k) == u')' && --depth == 0 && k + 1 < t.size()) return term; // closed before the end
+    }
+    return depth == 0 ? t.mid(1, t.size() - 2).trimmed() : term;
+}
+
+// The alternatives of an OR run: the term cut at each " OR " (in any letter case) that
+// stands outside a quoted value.
+QStringList orAlternatives(const QString& term) {
+    static const QString kOr = QStringLiteral(" OR ");
+    const QString t = withoutEnclosingBrackets(term);
+    const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(t);
+    QStringList out;
+    qsizetype kept = 0, from = 0;
+    for (;;) {
+        const qsizetype a = t.indexOf(kOr, from, Qt::CaseInsensitive);
+        if (a < 0) break;
+        const auto in = std::find_if(quoted.begin(), quoted.end(),
+                                     [a](const exactvalues::Quoted& q) { return a > q.open && a < q.close; });
+        if (in != quoted.end()) {
+            from = in->close;
+            continue;
+        }
+        out << t.mid(kept, a - kept).trimmed();
+        kept = from = a + kOr.size();
+    }
+    if (out.isEmpty()) return {term};
+    return out << t.mid(kept).trimmed();
+}
+
+// The AND terms of a group whose terms may be OR runs, as groups of AND terms alone that
+// together find what it finds: (A OR B) AND C gives A AND C, B AND C. The searches run
+// term by term narrow with every term and unite only whole groups. Past kMaxTerms terms in
+// all, the groups stop growing and come back as one group of every term made so far, which
+// the checks refuse as too many conditions.
+QList<QStringList> andGroups(const QStringList& terms, qsizetype maxTerms) {
+    QList<QStringList> groups{QStringList{}};
+    qsizetype total = 0;
+    for (const QString& term : terms) {
+        const QStringList alternatives = orAlternatives(term);
+        QList<QStringList> grown;
+        for (const QStringList& g : std::as_const(groups))
+            for (const QString& a : alternatives) {
+                grown << g + QStringList{a};
+                total += g.size() + 1;
+            }
+        groups = std::move(grown);
+        if (total > maxTerms) {
+            QStringList all;
+            for (const QStringList& g : std::as_const(groups)) all += g;
+            return {all};
+        }
+        total = 0;
+    }
+    return groups;
+}
 
 } // namespace
 
@@ -44,7 +112,7 @@ QList<QStringList> clsSearch::TermGroups(const QString& expression) {
     QList<QStringList> terms;
     for (QString group : std::as_const(groups)) {
         if (group.startsWith(u'(') && group.endsWith(u')')) group = group.mid(1, group.size() - 2);
-        terms << ReplaceAnd(group, kTermMarker).split(u' ' + kTermMarker + u' ');
+        terms << andGroups(ReplaceAnd(group, kTermMarker).split(u' ' + kTermMarker + u' '), kMaxTerms);
     }
     return terms;
 }

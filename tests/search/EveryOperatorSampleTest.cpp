@@ -427,9 +427,6 @@ TEST_P(EveryOperatorSample, ATermSpelledOtherwiseFindsTheSameMarks) {
 TEST_P(EveryOperatorSample, AnOrGroupFindsWhatItsTermsFindAlone) {
     const int code = GetParam().code;
     const Path path = GetParam().path;
-    // Term by term, the terms of one group are cut at AND alone and every term of an OR
-    // run narrows the hits like an AND term: a fault of its own, not yet mended.
-    if (path == Path::TermByTerm) GTEST_SKIP() << "an OR run inside a group runs as AND term by term";
     const Register& r = sampletables::sampleRegister(code);
     ASSERT_FALSE(r.marks.isEmpty());
     const auto markWords = [&](const Mark& m) { return wordsOf(r, path, m); };
@@ -542,14 +539,18 @@ TEST_P(EveryOperatorSample, AnOrGroupFindsWhatItsTermsFindAlone) {
 
     // An OR run after an AND term: the word table stays a table every mark found has, the
     // class table one that a mark of the other alternative may lack.
-    const QString mixed = QStringLiteral("MAR = %1 AND CLA IN '9' OR STS = '20'").arg(q(word.left(1) + u'*'));
-    SCOPED_TRACE(mixed.toStdString());
+    // Written in brackets or with a small "or", it is the same group.
     const auto first = [&](const Mark& m) { return carriesList(markWords(m), word.left(1) + u'*'); };
-    QString error;
-    const QSet<QString> found = hits(code, path, mixed, &error);
-    EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
-    EXPECT_EQ(difference(found, r.where([&](const Mark& m) { return first(m) && (class9.finds(m) || status.finds(m)); })),
-              "");
+    const QSet<QString> mixedMarks = r.where([&](const Mark& m) { return first(m) && (class9.finds(m) || status.finds(m)); });
+    for (const char* form : {"MAR = %1 AND CLA IN '9' OR STS = '20'", "MAR = %1 AND (CLA IN '9' OR STS = '20')",
+                             "MAR = %1 AND CLA IN '9' or STS = '20'"}) {
+        const QString mixed = QString::fromLatin1(form).arg(q(word.left(1) + u'*'));
+        SCOPED_TRACE(mixed.toStdString());
+        QString error;
+        const QSet<QString> found = hits(code, path, mixed, &error);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+        EXPECT_EQ(difference(found, mixedMarks), "");
+    }
     EXPECT_TRUE(prompt->requests().isEmpty());
 }
 
