@@ -31,7 +31,7 @@ struct Joined {
     bool marke = false, klassen = false, laender = false, inhaber = false, vertreter = false, waren = false;
     QString root = QStringLiteral("t_Marke");
 
-    // Records the condition term i wrote into the WHERE clause (none: nothing to record);
+    // Records the condition a term wrote into the WHERE clause (none: nothing to record);
     // `orRun` when its connective is OR, which puts it into the run of the term before.
     void wrote(const QString& condition, bool orRun);
 

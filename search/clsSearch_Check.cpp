@@ -68,10 +68,10 @@ QStringList orAlternatives(const QString& term) {
 // the checks refuse as too many conditions.
 QList<QStringList> andGroups(const QStringList& terms, qsizetype maxTerms) {
     QList<QStringList> groups{QStringList{}};
-    qsizetype total = 0;
     for (const QString& term : terms) {
         const QStringList alternatives = orAlternatives(term);
         QList<QStringList> grown;
+        qsizetype total = 0;
         for (const QStringList& g : std::as_const(groups))
             for (const QString& a : alternatives) {
                 grown << g + QStringList{a};
@@ -83,7 +83,6 @@ QList<QStringList> andGroups(const QStringList& terms, qsizetype maxTerms) {
             for (const QStringList& g : std::as_const(groups)) all += g;
             return {all};
         }
-        total = 0;
     }
     return groups;
 }
