@@ -684,7 +684,9 @@ private:
     // (ErrBracketMismatch).
     static std::optional<QStringList> JoinGroups(const QString& expression);
     // The OR groups of a trimmed expression as Execute searches them, each cut into its AND
-    // terms.
+    // terms; a group whose terms hold OR runs becomes one group per choice of alternatives
+    // (A AND B OR C gives A AND B, A AND C), one group of more than kMaxTerms terms when
+    // that would exceed them.
     static QList<QStringList> TermGroups(const QString& expression);
     // What ExecuteJoin and Execute refuse in `registers` before any of their statements
     // runs, over the groups JoinGroups and TermGroups cut: false with ErrorCode and

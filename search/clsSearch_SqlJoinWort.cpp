@@ -68,6 +68,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
         bool written = false;
         auto write = [&](const QString& cond) {
             where += conn.prefix + cond;
+            st.wrote(cond, c == QLatin1String("OR"));
             written = true;
         };
 
@@ -115,6 +116,9 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
                 cond.insert(cond.size() - 1,
                             apostropheFreeMatch(ExactText::Marke, v, m_ServerDB, QStringLiteral("t_Wort")));
                 where += QStringLiteral(" AND ") + conn.open + cond;
+                // Taken as its connective says: a run is then thought to hold for more marks
+                // than it does, which only joins more tables LEFT.
+                st.wrote(cond, c == QLatin1String("OR"));
                 written = true;
                 st.marke = true;
             } else if (op == QLatin1String("~")) {
@@ -207,17 +211,22 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
         }
         // A term without a condition drops out of its OR run; when it opens the run, a
         // false condition keeps the run's bracket balanced.
-        if (!written && !conn.open.isEmpty()) where += conn.prefix + QStringLiteral("(0<>0)");
+        if (!written && !conn.open.isEmpty()) write(QStringLiteral("(0<>0)"));
         where += conn.close;
     }
 
+    // The rows of a similarity or vowel statement are rated word by word: a mark without
+    // a word row has nothing to rate.
+    const QString hitRoot = st.root;
+    if (!similar && !vowelTerm) st.keepMarksWithoutRows();
     const QString from = st.from();
     QString head;
-    if (st.root == QLatin1String("W01"))
+    if (hitRoot == QLatin1String("W01"))
         head = (m_AehnlichBit ? QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM ")
                               : QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Ähnlich FROM "));
-    else if (st.root == QLatin1String("I01")) head = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
-    else head = QStringLiteral("SELECT ") + st.root + QStringLiteral(".ID FROM ");
+    else if (hitRoot == QLatin1String("I01")) head = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
+    else head = QStringLiteral("SELECT ") + hitRoot + QStringLiteral(".ID FROM ");
+    head = sqljoin::headOnRoot(head, hitRoot, st.root);
     // The head holds no bracket: the repair of the body is that of the whole statement.
     QString body = from + QStringLiteral(" WHERE ") + sqljoin::whereClause(where);
     sqljoin::dropStrayClose(body);
