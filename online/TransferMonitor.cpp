@@ -92,6 +92,22 @@ bool TransferMonitor::Tick(int timeoutSeconds) {
     return false;
 }
 
+CountdownDisplay::CountdownDisplay(TransferMonitor& monitor, Progress& display)
+    : m_monitor(monitor), m_display(display), m_progressbar(monitor.Progressbar), m_progressbarVisible(monitor.ProgressbarVisible),
+      m_suchdialogAktiv(monitor.bSuchdialogAktiv) {
+    monitor.Progressbar = &display;
+    monitor.ProgressbarVisible = true;
+    monitor.bSuchdialogAktiv = false;
+}
+
+CountdownDisplay::~CountdownDisplay() {
+    // No request waits any more: its countdown is gone.
+    m_display.setToolTip(QString());
+    m_monitor.Progressbar = m_progressbar;
+    m_monitor.ProgressbarVisible = m_progressbarVisible;
+    m_monitor.bSuchdialogAktiv = m_suchdialogAktiv;
+}
+
 QString TransferMonitor::CountdownText(double elapsedSeconds, int timeoutSeconds, const QString& language) {
     const qint64 remaining = timeoutSeconds - qint64(std::nearbyint(elapsedSeconds));
     if (language == u"DE")

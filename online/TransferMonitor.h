@@ -73,4 +73,22 @@ private:
     bool m_timerOn = false;
 };
 
+// The countdown of the requests that run while it lives goes to `display`, the bar of a
+// window that waits for them outside the main window and the search dialog (the live update
+// wizard, the batch window); at the end of its scope the monitor shows where it showed
+// before. `display` must outlive it.
+class CountdownDisplay {
+public:
+    CountdownDisplay(TransferMonitor& monitor, Progress& display);
+    ~CountdownDisplay();
+    CountdownDisplay(const CountdownDisplay&) = delete;
+    CountdownDisplay& operator=(const CountdownDisplay&) = delete;
+
+private:
+    TransferMonitor& m_monitor;
+    Progress& m_display;
+    Progress* m_progressbar;
+    bool m_progressbarVisible, m_suchdialogAktiv;
+};
+
 } // namespace hvx

@@ -6,6 +6,8 @@
 #include "platform/Vb.h"
 #include "search/SqlText.h"
 
+#include <QRegularExpression>
+
 namespace hvx {
 
 QString dateDigits(const QString& v) {
@@ -45,13 +47,16 @@ QString markTest(const QString& w) {
     return equalOrLike(QStringLiteral("Identisch"), w);
 }
 
-QString translatedTest(const QString& w) {
-    return u'(' + equalOrLike(QStringLiteral("Identisch"), w) + QStringLiteral(" or ") +
-           equalOrLike(QStringLiteral("Übersetzung"), w) + QStringLiteral(" or ") +
-           equalOrLike(QStringLiteral("Synonym"), w) + u')';
-}
+QString translatedTest(const QString& w) { return translatedWordTest(w, QString()); }
 
 } // namespace
+
+QString translatedWordTest(const QString& w, const QString& alias) {
+    const QString a = alias.isEmpty() ? QString() : alias + u'.';
+    return u'(' + equalOrLike(a + QStringLiteral("Identisch"), w) + QStringLiteral(" or ") +
+           equalOrLike(a + QStringLiteral("Übersetzung"), w) + QStringLiteral(" or ") +
+           equalOrLike(a + QStringLiteral("Synonym"), w) + u')';
+}
 
 const WordRows& goodsWords() {
     static const WordRows rows{
@@ -67,6 +72,20 @@ const WordRows& markWords() {
 const WordRows& markWordsWithTranslations() {
     static const WordRows rows{QStringLiteral("t_Wort"), translatedTest};
     return rows;
+}
+
+QList<QStringList> groupList(const QString& v) {
+    const QString t = vb::Trim(v);
+    if (t.size() < 2 || !t.startsWith(u'(') || !t.endsWith(u')')) return {};
+    // ") OR (" between groups means ") (", in any letter case and with any blanks.
+    static const QRegularExpression between(QStringLiteral("\\)\\s*(?:OR\\s*)?\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QList<QStringList> groups;
+    for (const QString& g : t.mid(1, t.size() - 2).split(between)) {
+        const QStringList words = UCase(g).split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty()) groups << words;
+    }
+    return groups;
 }
 
 QString wordListCondition(const QString& value, const QString& alias, bool negate, const WordRows& rows) {

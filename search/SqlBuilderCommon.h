@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the three statement builders of the search object share.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,17 @@ const WordRows& goodsWords();
 const WordRows& markWords();
 // The words of a mark text with their translations and synonyms (t_Wort).
 const WordRows& markWordsWithTranslations();
+// The test of one row of t_Wort, or of its alias `alias` when that is not empty, for a word
+// (or a pattern with "*" and "?") as itself, its translation or its synonym, in brackets.
+QString translatedWordTest(const QString& w, const QString& alias);
+
+// The word groups of a mark-text value written as a group list, "(ROT WEISS)(!BLAU)" or
+// "(ROT WEISS) OR (!BLAU)" with the brackets spaced as the parser leaves them: a mark
+// carries the list when it carries every word of one group, a word with "!" in front being
+// one it must not carry. Each group's words in order, upper-cased, "!" kept; a group
+// without words drops out. Empty when the trimmed value does not begin with "(" and end
+// with ")".
+QList<QStringList> groupList(const QString& v);
 
 // The condition that a value's word list puts on the mark ID of `alias`, a table or alias
 // with an ID column, in the bracketed style "(" e0 " OR ((" e1 " AND (" e2 … ")", each

@@ -4,11 +4,81 @@
 #include "platform/Vb.h"
 #include "search/SqlText.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace hvx::sqljoin {
 
 QString Family::alias(int n) const { return letter + modUmwandlung::ZeroPad(n, 2); }
+
+namespace {
+
+// The plain tables a joined statement names, with the flag that joins each.
+struct PlainTable {
+    bool Joined::*on;
+    const char* name; // UTF-8
+};
+constexpr PlainTable kPlainTables[] = {{&Joined::marke, "t_Marke"},         {&Joined::klassen, "t_Klassen"},
+                                       {&Joined::laender, "t_Länder"},      {&Joined::inhaber, "t_Inhaber"},
+                                       {&Joined::vertreter, "t_Vertreter"}, {&Joined::waren, "t_Waren"}};
+
+} // namespace
+
+QString Joined::tableOf(const QString& name) const {
+    const Family* families[] = {&W, &A, &F, &I, &V, &B, &E};
+    for (const Family* f : families)
+        if (name.size() == 3 && name.at(0) == f->letter && name.at(1).isDigit() && name.at(2).isDigit())
+            return QString::fromUtf8(f->table);
+    return name;
+}
+
+void Joined::wrote(const QString& condition, bool orRun) {
+    if (condition.isEmpty()) return;
+    // A quoted value names no table, whatever it spells. An alias of an existence test
+    // (WX01) is no table of the FROM clause: the test names the alias it is made on.
+    static const QRegularExpression literals(QStringLiteral("'(?:[^']|'')*'"));
+    static const QRegularExpression names(
+        QStringLiteral("(?<![\\w])([WAFIVBE][0-9][0-9]|t_Marke|t_Klassen|t_Länder|t_Inhaber|t_Vertreter|t_Waren)\\."),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QString text = condition;
+    text.replace(literals, QStringLiteral("''"));
+    QSet<QString> named;
+    for (auto it = names.globalMatch(text); it.hasNext();) named.insert(tableOf(it.next().captured(1)));
+    // A term joined by OR to the one before holds where either does: only the tables both
+    // name must have a row.
+    if (orRun && !m_runs.isEmpty()) {
+        m_runs.last().intersect(named);
+        m_orRun = true;
+    } else {
+        m_runs << named;
+    }
+}
+
+bool Joined::keepMarksWithoutRows() {
+    // Terms joined by AND alone keep their statement: each names the tables it asks for,
+    // or (a country list of unknown codes) holds for all marks or none of them anyway.
+    if (!m_orRun) return false;
+    QSet<QString> needed{QStringLiteral("t_Marke")};
+    for (const QSet<QString>& run : std::as_const(m_runs)) needed.unite(run);
+    const Family* families[] = {&W, &A, &F, &I, &V, &B, &E};
+    QSet<QString> joined;
+    for (const Family* f : families)
+        if (f->on && f->counter > 0) joined.insert(QString::fromUtf8(f->table));
+    for (const PlainTable& t : kPlainTables)
+        if (this->*(t.on)) joined.insert(QString::fromUtf8(t.name));
+    m_mayLack = joined.subtract(needed);
+    if (m_mayLack.isEmpty()) return false;
+    if (m_mayLack.contains(tableOf(root))) root = QStringLiteral("t_Marke");
+    return true;
+}
+
+QString headOnRoot(const QString& head, const QString& was, const QString& now) {
+    if (was == now) return head;
+    QString out = head;
+    const QString id = was + QStringLiteral(".ID");
+    if (const qsizetype at = out.indexOf(id); at >= 0) out.replace(at, id.size(), now + QStringLiteral(".ID"));
+    return out;
+}
 
 QString Joined::from() {
     Family* families[] = {&W, &A, &F, &I, &V, &B, &E};
@@ -23,25 +93,29 @@ QString Joined::from() {
         if (root == f->alias(1)) rootFamily = f;
     text += rootFamily ? QString::fromUtf8(rootFamily->table) + QStringLiteral(" as ") + root : root;
 
+    // With tables joined LEFT, the ID of a table before may be missing: every join is
+    // made on the root's, which every row has.
+    const bool outer = !m_mayLack.isEmpty();
+    const auto join = [&](const QString& table) {
+        return outer && m_mayLack.contains(table) ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ");
+    };
     QString prev = root;
     for (const Family* f : families) {
         if (!f->on) continue;
+        const QString table = QString::fromUtf8(f->table);
         for (int k = f == rootFamily ? 2 : 1; k <= f->counter; ++k) {
             const QString a = f->alias(k);
-            text += QStringLiteral(" INNER JOIN ") + QString::fromUtf8(f->table) + QStringLiteral(" as ") + a +
-                    QStringLiteral(" ON ") + prev + QStringLiteral(".ID = ") + a + QStringLiteral(".ID)");
-            prev = a;
+            text += join(table) + table + QStringLiteral(" as ") + a + QStringLiteral(" ON ") + prev +
+                    QStringLiteral(".ID = ") + a + QStringLiteral(".ID)");
+            if (!outer) prev = a;
         }
     }
-    const std::pair<bool, const char*> tables[] = {{marke, "t_Marke"},       {klassen, "t_Klassen"},
-                                                   {laender, "t_Länder"},    {inhaber, "t_Inhaber"},
-                                                   {vertreter, "t_Vertreter"}, {waren, "t_Waren"}};
-    for (const auto& [on, name] : tables) {
-        const QString table = QString::fromUtf8(name);
-        if (!on || root == table) continue;
-        text += QStringLiteral(" INNER JOIN ") + table + QStringLiteral(" ON ") + prev + QStringLiteral(".ID = ") + table +
+    for (const PlainTable& t : kPlainTables) {
+        const QString table = QString::fromUtf8(t.name);
+        if (!(this->*(t.on)) || root == table) continue;
+        text += join(table) + table + QStringLiteral(" ON ") + prev + QStringLiteral(".ID = ") + table +
                 QStringLiteral(".ID)");
-        prev = table;
+        if (!outer) prev = table;
     }
     if (n > 1) text.chop(1);
     return text;

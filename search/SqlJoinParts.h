@@ -3,6 +3,8 @@
 // numbered aliases a statement joins on the mark ID, the FROM clause they give, the
 // brackets of a term's connective and the finishing of the statement text.
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,11 +31,41 @@ struct Joined {
     bool marke = false, klassen = false, laender = false, inhaber = false, vertreter = false, waren = false;
     QString root = QStringLiteral("t_Marke");
 
+    // Records the condition a term wrote into the WHERE clause (none: nothing to record);
+    // `orRun` when its connective is OR, which puts it into the run of the term before.
+    void wrote(const QString& condition, bool orRun);
+
+    // An inner join keeps only the marks that have a row in every table joined. That is
+    // what the WHERE clause asks when each table is named by every alternative of some OR
+    // run (or by a term of its own), but an OR run whose alternatives name different
+    // tables, or a negation that names none, holds for marks that lack such rows: a mark
+    // without words for "MAR = 'ROT' OR MAR <> 'BLAU'". Then the statement is rooted on
+    // t_Marke, unless every matching mark has a row of the root's own table, and each
+    // table a matching mark may lack is joined LEFT; every join is then made on the root's
+    // ID. Returns whether it changed anything: a statement without an OR run, or whose
+    // tables every matching mark has, keeps its inner joins and its root.
+    bool keepMarksWithoutRows();
+
     // The FROM clause: the root, then every alias and table named, each joined on the ID
     // of the one before, bracketed pairwise as Jet wants nested joins. A statement with
     // no other table names t_Marke.
     QString from();
+
+private:
+    // The tables the OR runs of the WHERE clause name so far: for each run, the tables
+    // every alternative of it names (the intersection), none while the run is empty.
+    QList<QSet<QString>> m_runs;
+    bool m_orRun = false; // some run has two alternatives or more
+    // Tables (by name) joined LEFT, after keepMarksWithoutRows.
+    QSet<QString> m_mayLack;
+    // The table behind a name a condition qualifies a column with (an alias or a table).
+    QString tableOf(const QString& name) const;
 };
+
+// The head "SELECT <root>.ID, … FROM " of a statement whose root keepMarksWithoutRows
+// moved from `was` to `now`: the mark ID comes from the new root, the other columns (the
+// hit word) stay as they were.
+QString headOnRoot(const QString& head, const QString& was, const QString& now);
 
 // The brackets around term i's condition in the WHERE clause: a run of OR terms after an
 // AND stands in brackets, so that AND binds first. `connective` is the term's "AND" or

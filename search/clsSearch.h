@@ -656,13 +656,14 @@ private:
     // Field number of a three-letter code (exact), or -1.
     static qint32 FieldNumber(const QString& code);
     static qint32 FeldNummer(const QString& code) { return FieldNumber(code); }
-    // ") OR (" inside single-quoted text written as ") (". The checks that look at the
-    // terms only cut an expression there; a search cuts it with OrGroups.
+    // ") OR (" inside a quoted value other than a whole text ("==") written as ") (": a
+    // mark row's group list stays one value for every cut at ") OR (" (TermGroups,
+    // OrGroups, the simple path's parse).
     static QString MaskQuotedOr(const QString& text);
     // The OR groups of an expression as the joined execution searches them: cut at ") OR ("
     // outside quoted text; inside a quoted text ") OR (" is written ") (" (a mark's group
     // list means the same by either), except in the value of a "==" term, which keeps its
-    // text (search/ExactValues.h). One group, the whole text, when there is no cut.
+    // text (common/ExpressionQuotes.h). One group, the whole text, when there is no cut.
     static QStringList OrGroups(const QString& expression);
     // Checks and rewrites the value of term n by its field; 0 or the parser's error code.
     qint32 checkValue(qint32 n);
@@ -699,7 +700,9 @@ private:
     // (ErrBracketMismatch).
     static std::optional<QStringList> JoinGroups(const QString& expression);
     // The OR groups of a trimmed expression as Execute searches them, each cut into its AND
-    // terms.
+    // terms; a group whose terms hold OR runs becomes one group per choice of alternatives
+    // (A AND B OR C gives A AND B, A AND C), one group of more than kMaxTerms terms when
+    // that would exceed them.
     static QList<QStringList> TermGroups(const QString& expression);
     // What ExecuteJoin and Execute refuse in `registers` before any of their statements
     // runs, over the groups JoinGroups and TermGroups cut: false with ErrorCode and

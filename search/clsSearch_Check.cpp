@@ -5,10 +5,12 @@
 
 #include "search/clsSearch.h"
 
+#include "common/ExpressionQuotes.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
-#include "search/ExactValues.h"
 #include "search/SqlGuard.h"
+
+#include <algorithm>
 
 namespace hvx {
 
@@ -19,6 +21,57 @@ const QString kGroupSplit = QStringLiteral(") OR (");
 const QString kTermMarker = QStringLiteral("&&&&&*&");
 
 bool isStatementGroup(const QString& group) { return group.toLower().startsWith(QLatin1String("select ")); }
+
+// The term without one pair of brackets that encloses all of it ("(A OR B)").
+QString withoutEnclosingBrackets(const QString& term) {
+    const QString t = term.trimmed();
+    if (!t.startsWith(u'(') || !t.endsWith(u')')) return term;
+    const QList<expressionquotes::Quoted> quoted = expressionquotes::quotedTexts(t);
+    int depth = 0;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (std::any_of(quoted.begin(), quoted.end(), [k](const expressionquotes::Quoted& q) { return k >= q.open && k <= q.close; }))
+            continue;
+        if (t.at(k) == u'(') ++depth;
+        else if (t.at(k) == u')' && --depth == 0 && k + 1 < t.size()) return term; // closed before the end
+    }
+    return depth == 0 ? t.mid(1, t.size() - 2).trimmed() : term;
+}
+
+// The alternatives of an OR run: the term cut at each " OR " (in any letter case) that
+// stands outside a quoted value.
+QStringList orAlternatives(const QString& term) {
+    QStringList out = expressionquotes::splitOutside(withoutEnclosingBrackets(term), QStringLiteral(" OR "),
+                                                     Qt::CaseInsensitive, expressionquotes::Keep::AllQuoted);
+    if (out.size() < 2) return {term};
+    for (QString& alternative : out) alternative = alternative.trimmed();
+    return out;
+}
+
+// The AND terms of a group whose terms may be OR runs, as groups of AND terms alone that
+// together find what it finds: (A OR B) AND C gives A AND C, B AND C. The searches run
+// term by term narrow with every term and unite only whole groups. Past kMaxTerms terms in
+// all, the groups stop growing and come back as one group of every term made so far, which
+// the checks refuse as too many conditions.
+QList<QStringList> andGroups(const QStringList& terms, qsizetype maxTerms) {
+    QList<QStringList> groups{QStringList{}};
+    for (const QString& term : terms) {
+        const QStringList alternatives = orAlternatives(term);
+        QList<QStringList> grown;
+        qsizetype total = 0;
+        for (const QStringList& g : std::as_const(groups))
+            for (const QString& a : alternatives) {
+                grown << g + QStringList{a};
+                total += g.size() + 1;
+            }
+        groups = std::move(grown);
+        if (total > maxTerms) {
+            QStringList all;
+            for (const QStringList& g : std::as_const(groups)) all += g;
+            return {all};
+        }
+    }
+    return groups;
+}
 
 } // namespace
 
@@ -35,8 +88,10 @@ std::optional<QStringList> clsSearch::JoinGroups(const QString& expression) {
 QList<QStringList> clsSearch::TermGroups(const QString& expression) {
     // The groups are split without regard to case: an expression written with "or" would
     // otherwise run as one group whose terms all narrow each other (AND). A whole text
-    // ("==") is never cut: "(Tag) or (Nacht)" may be a mark's text.
-    QStringList groups = exactvalues::splitOutsideExact(expression, kGroupSplit, Qt::CaseInsensitive);
+    // ("==") is never cut: "(Tag) or (Nacht)" may be a mark's text; nor is a mark row's
+    // group list, which means the same with ") (" for ") OR (".
+    QStringList groups = expressionquotes::splitOutside(MaskQuotedOr(expression), kGroupSplit, Qt::CaseInsensitive,
+                                                        expressionquotes::Keep::Exact);
     if (groups.size() >= 2) {
         groups.first().remove(0, 1);
         groups.last().chop(1);
@@ -44,7 +99,7 @@ QList<QStringList> clsSearch::TermGroups(const QString& expression) {
     QList<QStringList> terms;
     for (QString group : std::as_const(groups)) {
         if (group.startsWith(u'(') && group.endsWith(u')')) group = group.mid(1, group.size() - 2);
-        terms << ReplaceAnd(group, kTermMarker).split(u' ' + kTermMarker + u' ');
+        terms << andGroups(ReplaceAnd(group, kTermMarker).split(u' ' + kTermMarker + u' '), kMaxTerms);
     }
     return terms;
 }

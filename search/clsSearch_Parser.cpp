@@ -4,13 +4,13 @@
 
 #include "search/clsSearch.h"
 
+#include "common/ExpressionQuotes.h"
 #include "common/SearchFold.h"
 #include "common/clsKlassen.h"
 #include "result/model/clsDefinitionen.h"
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
 #include "platform/Vb.h"
-#include "search/ExactValues.h"
 #include "search/SqlBuilderCommon.h"
 
 #include <QDate>
@@ -143,6 +143,33 @@ QString lettersInSearchForm(const QString& value) {
     return out;
 }
 
+// Whether a field takes an operator: any other is refused (120), whether a value follows
+// or the expression ends after the operator.
+bool operatorAllowed(qint32 field, const QString& op) {
+    switch (field) {
+    case MAR: return isOneOf(op, {"=", "==", "<>", "~"});
+    case WAR: return isOneOf(op, {"=", "<>", "=="});
+    case FAR: case VER: case GES: case INH: case INS: case INP: case INO: return isOneOf(op, {"=", "=="});
+    case REG: return isOneOf(op, {"=", "IN"});
+    case ADA: case EDA: case VDA: case STA: case GEA: case STS: return isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"});
+    case TYP: return isOneOf(op, {"=", "<>"});
+    case CLA: return isOneOf(op, {"IN", "NOTIN"});
+    // A class either is among a mark's image classes or not: no other operator has a
+    // condition, and any would find the marks that carry the class.
+    case WKL: case IMG: return op == QLatin1String("=");
+    // A list of countries: designated in one of them ("IN", or "=" as for register
+    // numbers) or in none ("NOTIN"). Any other operator would find the marks designated
+    // in them.
+    case CRY: return isOneOf(op, {"IN", "NOTIN", "="});
+    // Only comparisons make a condition on the file number; any other operator would drop
+    // the term and widen the search unseen. Its "==" is the comparison of the whole number.
+    case AKT: return isOneOf(op, {"=", "==", "<", "<=", ">", ">=", "<>"});
+    // The vowel sequence of the marks' words: "=" is its only operator.
+    case VOC: return op == QLatin1String("=");
+    default: return true; // VHE: as read
+    }
+}
+
 void applyKind(qint32 field, const QString& op, qint32& kind) {
     auto narrow = [&kind](qint32 k) { kind = (kind == 0 || kind == k) ? k : hvx_recherche_Erweitert; };
     switch (field) {
@@ -267,7 +294,7 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
             text += c;
             origin << from;
         };
-        const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(upper);
+        const QList<expressionquotes::Quoted> quoted = expressionquotes::quotedTexts(upper);
         auto nextExact = std::find_if(quoted.begin(), quoted.end(), [](const auto& q) { return q.exact; });
         for (qsizetype k = 0; k < upper.size(); ++k) {
             const QChar c = upper.at(k);
@@ -414,9 +441,12 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
     // nothing (or everything) without telling: refused like a wrong operator.
     if (state == State::Operator && (m_TermFeld[n] == AKT || m_TermFeld[n] == CLA))
         return fail(ErrInvalidOperator);
-    // So would a file-number term that ends after an operator that makes no condition.
-    if (state == State::Value && m_TermFeld[n] == AKT)
-        if (const qint32 code = checkValue(n); code != 0) return fail(code);
+    // An operator the field does not take is refused whether a value follows or not (a
+    // file number's "==" is its "=" either way).
+    if (state == State::Value) {
+        if (!operatorAllowed(m_TermFeld[n], m_TermOperator[n])) return fail(ErrInvalidOperator);
+        if (m_TermFeld[n] == AKT) checkValue(n);
+    }
 
     formula = vb::Trim(formula);
     if (kind == 0) kind = hvx_recherche_Erweitert;
@@ -442,23 +472,15 @@ qint32 clsSearch::checkValue(qint32 n) {
     const QString op = m_TermOperator[n];
     QString& v = m_TermWert[n];
     if (readsWordTable(m_TermFeld[n], op)) v = lettersInSearchForm(v);
+    if (!operatorAllowed(m_TermFeld[n], op)) return ErrInvalidOperator;
     switch (m_TermFeld[n]) {
     case MAR:
-        if (!isOneOf(op, {"=", "==", "<>", "~"})) return ErrInvalidOperator;
         if (op == QLatin1String("~") && starAtEnds(v)) return ErrStarSimilarity;
         break;
-    case WAR:
-        if (!isOneOf(op, {"=", "<>", "=="})) return ErrInvalidOperator;
-        break;
-    case FAR: case VER: case GES: case INH: case INS: case INP: case INO:
-        if (!isOneOf(op, {"=", "=="})) return ErrInvalidOperator;
-        break;
     case REG:
-        if (!isOneOf(op, {"=", "IN"})) return ErrInvalidOperator;
         if (starAtEnds(v)) return ErrStarRegNr;
         break;
     case ADA: case EDA: case VDA: case STA: case GEA: {
-        if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
         if (starAtEnds(v)) return ErrStarDate;
         const QDate d = parseSearchDate(v);
         if (!d.isValid()) return ErrInvalidDate;
@@ -466,7 +488,6 @@ qint32 clsSearch::checkValue(qint32 n) {
         break;
     }
     case STS: {
-        if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
         if (starAtEnds(v)) return ErrStarStatus;
         const QString number = statusNumber(v);
         if (number.isEmpty()) return ErrStatusRange;
@@ -474,12 +495,10 @@ qint32 clsSearch::checkValue(qint32 n) {
         break;
     }
     case TYP:
-        if (!isOneOf(op, {"=", "<>"})) return ErrInvalidOperator;
         if (starAtEnds(v)) return ErrStarStatus;
         v = vb::Trim(v);
         break;
     case CLA: {
-        if (!isOneOf(op, {"IN", "NOTIN"})) return ErrInvalidOperator;
         if (v.contains(u'*')) return ErrStarClass;
         clsKlassen klassen;
         klassen.setKlassentext(v);
@@ -489,9 +508,6 @@ qint32 clsSearch::checkValue(qint32 n) {
         break;
     }
     case WKL: case IMG: {
-        // A class either is among a mark's image classes or not: no other operator has a
-        // condition, and any would find the marks that carry the class.
-        if (op != QLatin1String("=")) return ErrInvalidOperator;
         const QString t = vb::Trim(v);
         const qsizetype p1 = t.indexOf(u'.');
         const qsizetype p2 = p1 < 0 ? -1 : t.indexOf(u'.', p1 + 1);
@@ -506,24 +522,13 @@ qint32 clsSearch::checkValue(qint32 n) {
         break;
     }
     case CRY:
-        // A list of countries: designated in one of them ("IN", or "=" as for register
-        // numbers) or in none ("NOTIN"). Any other operator would find the marks designated
-        // in them.
-        if (!isOneOf(op, {"IN", "NOTIN", "="})) return ErrInvalidOperator;
         v = UCase(v);
         break;
     case AKT:
-        // Only comparisons make a condition on the file number; any other operator would
-        // drop the term and widen the search unseen. The exact search the form offers is
-        // the comparison of the whole number.
+        // The exact search the form offers is the comparison of the whole number.
         if (op == QLatin1String("==")) m_TermOperator[n] = QStringLiteral("=");
-        else if (!isOneOf(op, {"=", "<", "<=", ">", ">=", "<>"})) return ErrInvalidOperator;
         break;
-    case VOC:
-        // The vowel sequence of the marks' words: "=" is its only operator.
-        if (op != QLatin1String("=")) return ErrInvalidOperator;
-        break;
-    default: // VHE: as read
+    default: // WAR, FAR, VER, GES, INH, INS, INP, INO, VOC and VHE: as read
         break;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include "search/clsSearch.h"
 
+#include "common/ExpressionQuotes.h"
 #include "common/modUmwandlung.h"
 #include "search/ConnectionString.h"
 
@@ -57,7 +58,9 @@ void clsSearch::BuildStopwortListe(qint32 Bestand, const QList<int>& klassen) {
 }
 
 void clsSearch::PreSearch(qint32 Bestand, const QString& Suchstring) {
-    const QStringList parts = MaskQuotedOr(Suchstring).split(QStringLiteral(" OR "));
+    // A quoted value is the user's text: its "OR" cuts nothing ("MAR ~ 'ROT OR BLAU'").
+    const QStringList parts = expressionquotes::splitOutside(Suchstring, QStringLiteral(" OR "), Qt::CaseSensitive,
+                                                             expressionquotes::Keep::AllQuoted);
     clsPresearchResult& list = presearchList(Bestand);
     list.Init();
     m_PresearchGemischt = false;

@@ -59,6 +59,30 @@ QString rowWordList(const QString& value, const QString& table, Test test) {
     return l + u')';
 }
 
+// A group list on the rows of t_Wort: per group, the row of its first word that must occur
+// (the hit word) in a mark that has a row for every further such word and none for a word
+// with "!"; the groups joined by OR. A group of "!" words only takes any row of such a mark.
+QString groupListRows(const QList<QStringList>& groups) {
+    QStringList texts;
+    for (const QStringList& words : groups) {
+        QStringList tests;
+        bool row = false;
+        for (const QString& word : words) {
+            const bool negated = word.startsWith(u'!');
+            const QString test = translatedWordTest(negated ? word.mid(1) : word, QString());
+            if (!negated && !row) {
+                tests << test;
+                row = true;
+            } else {
+                tests << (negated ? QStringLiteral("ID not in") : QStringLiteral("ID in")) +
+                             QStringLiteral(" (select ID from t_Wort Where ") + test + u')';
+            }
+        }
+        texts << u'(' + tests.join(QStringLiteral(" AND ")) + u')';
+    }
+    return texts.join(QStringLiteral(" OR "));
+}
+
 } // namespace
 
 QString clsSearch::SQLString(const QString& TermFormel) {
@@ -86,6 +110,10 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                         cond = QStringLiteral("Marke LIKE '%1' OR Marke LIKE '%1 <FIG>'").arg(pv);
                     }
                     cond += apostropheFreeMatch(ExactText::Marke, v, m_ServerDB, QStringLiteral("t_Wort"));
+                } else if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !groupList(v).isEmpty()) {
+                    // A group list: its operator changes nothing ("!" negates per word).
+                    table = kWort;
+                    cond = groupListRows(groupList(v));
                 } else if (op == QLatin1String("=")) {
                     table = kWort;
                     cond = rowWordList(v, QStringLiteral("t_Wort"), [](const QString& w) {

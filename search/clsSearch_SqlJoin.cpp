@@ -226,22 +226,30 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             break;
         }
 
-        if (!C.isEmpty()) where += conn.prefix + C;
         // A term without a condition drops out of its OR run; when it opens the run, a
         // condition that is false keeps the bracket (the original lost it and left the
         // brackets of the statement unbalanced).
-        else if (!conn.open.isEmpty()) where += conn.prefix + QStringLiteral("(0<>0)");
+        if (C.isEmpty() && !conn.open.isEmpty()) C = QStringLiteral("(0<>0)");
+        if (!C.isEmpty()) {
+            where += conn.prefix + C;
+            st.wrote(C, c == QLatin1String("OR"));
+        }
         where += conn.close;
     }
 
+    // The rows of a similarity or vowel statement are rated word by word: a mark without
+    // a word row has nothing to rate.
+    const QString hitRoot = st.root;
+    if (!st.A.on && !vowelTerm) st.keepMarksWithoutRows();
     const QString from = st.from();
     QString head;
-    if (st.root == QLatin1String("W01"))
+    if (hitRoot == QLatin1String("W01"))
         head = st.A.on ? QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Reverse, A01.Ähnlich FROM ")
                        : QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Reverse FROM ");
-    else if (st.root == QLatin1String("A01")) head = QStringLiteral("SELECT A01.ID, A01.Ähnlich FROM ");
-    else if (st.root == QLatin1String("I01")) head = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
-    else head = QStringLiteral("SELECT ") + st.root + QStringLiteral(".ID FROM ");
+    else if (hitRoot == QLatin1String("A01")) head = QStringLiteral("SELECT A01.ID, A01.Ähnlich FROM ");
+    else if (hitRoot == QLatin1String("I01")) head = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
+    else head = QStringLiteral("SELECT ") + hitRoot + QStringLiteral(".ID FROM ");
+    head = sqljoin::headOnRoot(head, hitRoot, st.root);
     // The head holds no bracket: the repair of the body is that of the whole statement.
     QString body = from + QStringLiteral(" WHERE ") + sqljoin::whereClause(where);
     sqljoin::dropStrayClose(body);

@@ -13,6 +13,8 @@
 #include "search/SqlJoinParts.h"
 #include "search/SqlText.h"
 
+#include <algorithm>
+
 namespace hvx {
 
 namespace {
@@ -21,6 +23,31 @@ using namespace sqlbuild;
 using sqltext::hasWildcard;
 using sqltext::likePattern;
 using sqltext::literal;
+
+// A group list as the standard layout writes it, on the words with their translations and
+// synonyms: word j of a group on the alias W(w + j) from the term's alias w on, a word with
+// "!" a test that the mark has no such row; the groups joined by OR. The family then
+// counts the aliases of the longest group.
+QString groupListOnWords(const QList<QStringList>& groups, sqljoin::Family& W) {
+    const int w = W.counter;
+    qsizetype longest = 1;
+    QStringList texts;
+    for (const QStringList& words : groups) {
+        longest = std::max(longest, words.size());
+        QStringList tests;
+        for (int j = 0; j < words.size(); ++j) {
+            const QString a = W.alias(w + j);
+            if (!words[j].startsWith(u'!')) tests << translatedWordTest(words[j], a);
+            else tests << a + QStringLiteral(".Id not in (select id from t_Wort Where ") +
+                              translatedWordTest(words[j].mid(1), QString()) + u')';
+        }
+        const QString text = tests.join(QStringLiteral(" AND "));
+        texts << (groups.size() >= 2 ? u'(' + text + u')' : text);
+    }
+    W.counter = w + int(longest) - 1;
+    W.on = true;
+    return u'(' + texts.join(QStringLiteral(" OR ")) + u')';
+}
 
 } // namespace
 
@@ -41,6 +68,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
         bool written = false;
         auto write = [&](const QString& cond) {
             where += conn.prefix + cond;
+            st.wrote(cond, c == QLatin1String("OR"));
             written = true;
         };
 
@@ -66,7 +94,11 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             const bool rose = c == QLatin1String("AND") || W.counter == 0;
             if (rose) ++W.counter;
             const QString A = W.current();
-            if (op == QLatin1String("<>")) {
+            const QList<QStringList> groups = groupList(v);
+            if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !groups.isEmpty()) {
+                write(groupListOnWords(groups, W));
+                st.root = QStringLiteral("W01");
+            } else if (op == QLatin1String("<>")) {
                 // Exactly the marks that "=" does not find, those without any word
                 // included: a test on the mark's ID, with no word row of its own.
                 if (rose) --W.counter;
@@ -84,6 +116,9 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
                 cond.insert(cond.size() - 1,
                             apostropheFreeMatch(ExactText::Marke, v, m_ServerDB, QStringLiteral("t_Wort")));
                 where += QStringLiteral(" AND ") + conn.open + cond;
+                // Taken as its connective says: a run is then thought to hold for more marks
+                // than it does, which only joins more tables LEFT.
+                st.wrote(cond, c == QLatin1String("OR"));
                 written = true;
                 st.marke = true;
             } else if (op == QLatin1String("~")) {
@@ -176,17 +211,22 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
         }
         // A term without a condition drops out of its OR run; when it opens the run, a
         // false condition keeps the run's bracket balanced.
-        if (!written && !conn.open.isEmpty()) where += conn.prefix + QStringLiteral("(0<>0)");
+        if (!written && !conn.open.isEmpty()) write(QStringLiteral("(0<>0)"));
         where += conn.close;
     }
 
+    // The rows of a similarity or vowel statement are rated word by word: a mark without
+    // a word row has nothing to rate.
+    const QString hitRoot = st.root;
+    if (!similar && !vowelTerm) st.keepMarksWithoutRows();
     const QString from = st.from();
     QString head;
-    if (st.root == QLatin1String("W01"))
+    if (hitRoot == QLatin1String("W01"))
         head = (m_AehnlichBit ? QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Ähnlich_Bit FROM ")
                               : QStringLiteral("SELECT W01.ID, W01.Identisch, W01.Ähnlich FROM "));
-    else if (st.root == QLatin1String("I01")) head = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
-    else head = QStringLiteral("SELECT ") + st.root + QStringLiteral(".ID FROM ");
+    else if (hitRoot == QLatin1String("I01")) head = QStringLiteral("SELECT I01.ID, I01.Inhaber FROM ");
+    else head = QStringLiteral("SELECT ") + hitRoot + QStringLiteral(".ID FROM ");
+    head = sqljoin::headOnRoot(head, hitRoot, st.root);
     // The head holds no bracket: the repair of the body is that of the whole statement.
     QString body = from + QStringLiteral(" WHERE ") + sqljoin::whereClause(where);
     sqljoin::dropStrayClose(body);

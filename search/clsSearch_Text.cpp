@@ -3,9 +3,9 @@
 
 #include "search/clsSearch.h"
 
+#include "common/ExpressionQuotes.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
-#include "search/ExactValues.h"
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ QString clsSearch::ErrorDescription() const {
 
 QString clsSearch::ReplaceAnd(const QString& Value, const QString& ReplaceString) {
     static const QString kAnd = QStringLiteral(" AND ");
-    const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(Value);
+    const QList<expressionquotes::Quoted> quoted = expressionquotes::quotedTexts(Value);
     QString text;
     qsizetype kept = 0; // Value is copied up to here; a replaced " AND " ends at its last blank
     qsizetype from = 0;
@@ -46,7 +46,7 @@ QString clsSearch::ReplaceAnd(const QString& Value, const QString& ReplaceString
         const qsizetype a = Value.indexOf(kAnd, from);
         if (a < 0) break;
         const auto in = std::find_if(quoted.begin(), quoted.end(),
-                                     [a](const exactvalues::Quoted& q) { return a > q.open && a < q.close; });
+                                     [a](const expressionquotes::Quoted& q) { return a > q.open && a < q.close; });
         if (in != quoted.end()) {
             from = in->close;
             continue;
@@ -58,38 +58,11 @@ QString clsSearch::ReplaceAnd(const QString& Value, const QString& ReplaceString
     return text + Value.mid(kept);
 }
 
-QString clsSearch::MaskQuotedOr(const QString& text) {
-    static const QString kOr = QStringLiteral(") OR (");
-    QString out;
-    out.reserve(text.size());
-    bool quoted = false;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (quoted && UCase(text.mid(i, kOr.size())) == kOr) {
-            out += QStringLiteral(") (");
-            i += kOr.size();
-            continue;
-        }
-        const QChar c = text.at(i);
-        out += c;
-        if (c == u'\'') quoted = !quoted;
-        ++i;
-    }
-    return out;
-}
+QString clsSearch::MaskQuotedOr(const QString& text) { return expressionquotes::withGroupListsJoined(text); }
 
 QStringList clsSearch::OrGroups(const QString& expression) {
-    static const QString kOr = QStringLiteral(") OR (");
-    QString masked = expression;
-    const QList<exactvalues::Quoted> quoted = exactvalues::quotedTexts(expression);
-    // From the back, so that the places of the quoted texts before stay where they were.
-    for (auto q = quoted.rbegin(); q != quoted.rend(); ++q) {
-        if (q->exact) continue;
-        for (qsizetype at = masked.lastIndexOf(kOr, q->close - 1, Qt::CaseInsensitive); at > q->open;
-             at = masked.lastIndexOf(kOr, at - 1, Qt::CaseInsensitive))
-            masked.replace(at, kOr.size(), QStringLiteral(") ("));
-    }
-    return exactvalues::splitOutsideExact(masked, kOr, Qt::CaseSensitive);
+    return expressionquotes::splitOutside(MaskQuotedOr(expression), QStringLiteral(") OR ("), Qt::CaseSensitive,
+                                          expressionquotes::Keep::Exact);
 }
 
 QString clsSearch::Vokale(const QString& Value) {

@@ -7,6 +7,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Vb.h"
 #include "searchform/Stopworte.h"
+#include "searchform/SuchstringBuilder.h"
 #include "searchform/ValueRules.h"
 
 #include <QRegularExpression>
@@ -327,6 +328,7 @@ bool RowModel::orGroupMode() const {
 
 void RowModel::CheckValue(bool tidy) {
     m_errordescription.clear();
+    m_givesNoTerm = false;
     if (m_updating) return;
     const tField* f = selectedField();
     if (!f) return;
@@ -386,6 +388,18 @@ void RowModel::CheckValue(bool tidy) {
         tidyTrim();
         ok = ValueRules::LandOk(vb::Trim(m_valueText));
         key = QStringLiteral("Land");
+    }
+
+    // A typed value that the search's cleaning empties gives no term: the other rows would
+    // be searched alone in its place (a status row left at its preset would find every
+    // valid mark), so the row is refused and says what to type.
+    m_givesNoTerm = ok && !isListKind(k) && !vb::Trim(m_valueText).isEmpty() &&
+                    !SuchstringBuilder::GivesTerm(code, operatorText(), Value());
+    if (m_givesNoTerm) {
+        ok = false;
+        key = k == QLatin1String("VOKALE")                    ? QStringLiteral("KeinVokal")
+              : m_operatorItems.contains(QLatin1String("==")) ? QStringLiteral("KeinBegriffExakt")
+                                                              : QStringLiteral("KeinBegriff");
     }
 
     if (!ok) m_errordescription = RowTexts::Fehlertext(m_language, key, word.isNull() ? vb::Trim(m_valueText) : word, m_row);

@@ -116,6 +116,9 @@ public:
     bool pickerVisible(Picker p) const { return m_pickers[p]; }
     // The last check refused the value: the value box shows the error colours.
     bool valueRefused() const { return m_valueRefused; }
+    // The last check refused the value because it gives no term when searched ("!!", a
+    // vowel row without vowels); the refusal's message says what to type instead.
+    bool valueGivesNoTerm() const { return m_givesNoTerm; }
     bool isEnabled() const { return m_enabled; }
     quint32 backColor() const { return m_backColor; }
 
@@ -156,6 +159,7 @@ private:
     QString m_valueText, m_labelText;
     bool m_andOrVisible = true, m_choosersVisible = true, m_choosersEnabled = true, m_labelVisible = false;
     bool m_valueVisible = true, m_statusVisible = false, m_valueRefused = false, m_enabled = true;
+    bool m_givesNoTerm = false;
     std::array<bool, PickerCount> m_pickers{};
 
     QString m_typ, m_language;

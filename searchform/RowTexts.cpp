@@ -33,6 +33,24 @@ constexpr Message kMessages[] = {
     {"Bild", kBildDe, kBildEn},
     {"Wien", kBildDe, kBildEn},
     {"Land", "Ungültiger Wert in Zeile {Zeile}", "Invalid value in row {Zeile}"},
+    // A value the search's cleaning empties would give no term, and the other rows would be
+    // searched alone in its place.
+    {"KeinBegriff",
+     "Ungültiger Suchstring in Zeile {Zeile}: \"{Wort}\" enthält kein Zeichen, nach dem gesucht werden kann. "
+     "Bitte geben Sie mindestens einen Buchstaben oder eine Ziffer ein.",
+     "Invalid searchstring in row {Zeile}: \"{Wort}\" holds no character that can be searched for. Please enter "
+     "at least one letter or digit."},
+    {"KeinBegriffExakt",
+     "Ungültiger Suchstring in Zeile {Zeile}: \"{Wort}\" enthält kein Zeichen, nach dem gesucht werden kann. "
+     "Bitte geben Sie mindestens einen Buchstaben oder eine Ziffer ein oder verwenden Sie den == Operator, um "
+     "genau diesen Text zu suchen.",
+     "Invalid searchstring in row {Zeile}: \"{Wort}\" holds no character that can be searched for. Please enter "
+     "at least one letter or digit, or use the == operator to search for exactly this text."},
+    {"KeinVokal",
+     "Ungültiger Suchstring in Zeile {Zeile}: \"{Wort}\" enthält keinen Vokal. Bitte geben Sie die Vokale der "
+     "Marke ein (A, E, I, O, U, Y).",
+     "Invalid searchstring in row {Zeile}: \"{Wort}\" holds no vowel. Please enter the vowels of the mark (A, E, "
+     "I, O, U, Y)."},
     {"Klassen",
      "Ungültige Klassen in Zeile {Zeile}. Bitte wählen Sie die gewünschten Klassen durch Klicken auf das neben der "
      "Zeile stehende Symbol.",

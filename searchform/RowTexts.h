@@ -11,7 +11,8 @@ namespace hvx::RowTexts {
 // The message of `key` with "{Zeile}" replaced by the row number and then "{Wort}" by the
 // word; German for exactly "DE", English for any other language text. A key the table
 // does not hold gives a null text. Keys: "Datum", "Text", "Stopwort", "Stopworte", "Bild",
-// "Wien", "Land", "Klassen".
+// "Wien", "Land", "Klassen", and for a value that gives no term "KeinBegriff",
+// "KeinBegriffExakt" (the row offers "==") and "KeinVokal" (a vowel row).
 QString Fehlertext(const QString& language, const QString& key, const QString& word, int row);
 
 // One entry of a value list: its caption and the operator and value it stands for.

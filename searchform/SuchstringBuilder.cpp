@@ -198,6 +198,12 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
     return terms.join(QStringLiteral(" AND "));
 }
 
+bool SuchstringBuilder::GivesTerm(const QString& field, const QString& op, const QString& value) {
+    // Any date but the keep-placeholders one: a placeholder kept in the text would count as
+    // a word here and still vanish when the job runs.
+    return !TermText(field, op, value, QDate(2000, 1, 1)).isEmpty();
+}
+
 bool SuchstringBuilder::StatusOffen(const QString& expression) {
     // The local edition holds the valid marks only. An expression without any status
     // condition asks for marks of every status, so, like one that admits refused,

@@ -47,6 +47,11 @@ public:
     static QString TermText(const QString& field, const QString& op, const QString& value,
                             const QDate& referenceDate);
 
+    // Whether a row's value gives at least one term when it is searched: false when the
+    // cleaning leaves no word ("!!", "&", "+ -" in a text row, "#" in a list). Date
+    // placeholders count as resolved, as a run resolves them.
+    static bool GivesTerm(const QString& field, const QString& op, const QString& value);
+
     // StatusOffen of an expression: false only when it has a status condition and that
     // condition admits no refused, withdrawn or deleted mark; true otherwise (no status
     // condition at all included), which forces the online switch on.

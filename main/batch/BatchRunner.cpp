@@ -8,6 +8,7 @@
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/searchdialog/frmSearch.h"
+#include "online/TransferMonitor.h"
 #include "platform/Ansi.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
@@ -115,6 +116,11 @@ QString BatchRunner::IndexFolder(const ProgramContext& context) {
     if (quelle == QLatin1String("3")) return programFolder() + u'/';
     if (!context.IndexPfad.isEmpty()) return context.IndexPfad;
     return context.param.PfadIndex();
+}
+
+void BatchRunner::requestStop() {
+    m_cancel = true;
+    if (m_search && m_search->StopRun()) m_searchStopped = true;
 }
 
 void BatchRunner::Ausfuehren(qint32 n) {
@@ -249,7 +255,19 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     m_view.setJobState(k, BatchRunView::JobIcon::Run);
     m_view.pump();
     dialog.Step = 3;
-    dialog.NextStep(3, &m_view.jobProgress());
+    {
+        // The window that waits is the batch window: the countdown shows on the job's bar,
+        // and the stop reaches the search.
+        const CountdownDisplay countdown(*m_ctx.transfer, m_view.jobProgress());
+        m_searchStopped = false;
+        m_search = &dialog;
+        dialog.NextStep(3, &m_view.jobProgress());
+        m_search = nullptr;
+    }
+    if (m_searchStopped) {
+        return abbrechen(-1, sprache == QLatin1String("EN") ? QStringLiteral("Search stopped - the run was stopped")
+                                                            : QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten"));
+    }
     if (dialog.lError != 0 && !dialog.NurOnlineFehler()) return abbrechen(dialog.lError, dialog.sError);
     // A register whose online part failed or was not bought keeps its local hits: they are
     // filed with the failure named in the list, and the job is reported failed below (it

@@ -22,8 +22,13 @@
 // Nothing asks the user during a run: every message box goes to an unattended prompt
 // (the policy answer, never a block) and its text is recorded with the job's error. A
 // stop request (requestStop, from the view's events during a pump) ends a run of all jobs
-// after the running job. The last-run date moves to today only after a run of all jobs
-// in which every active job succeeded and nothing stopped it.
+// with the running job: no later job runs. A stop that comes while that job searches
+// reaches its search at once, an online wait included: the job ends there as stopped (its
+// error text says so), files nothing, its open orders are cancelled and nothing more of it
+// is asked or confirmed. A stop that comes after its search lets it file what it found.
+// The last-run date moves to today only after a run of all jobs in which every active job
+// succeeded and nothing stopped it. While a job's search waits for the server, the job's
+// bar shows the time-out countdown.
 
 #include "platform/Progress.h"
 
@@ -35,6 +40,7 @@ namespace hvx {
 
 class clsBatch;
 class clsBatchAuftrag;
+class frmSearch;
 class MaskModel;
 struct ProgramContext;
 
@@ -83,8 +89,8 @@ public:
     void Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText);
 
     bool BatchRunning() const { return m_running; }
-    // Ends a run of all jobs after the job that is running.
-    void requestStop() { m_cancel = true; }
+    // Ends a run of all jobs with the job that is running (see above).
+    void requestStop();
     bool stopRequested() const { return m_cancel; }
     // Why the project could not be saved during the last run; blank when every save worked.
     QString lastSaveError() const { return m_saveError; }
@@ -120,6 +126,8 @@ private:
     std::function<QDateTime()> m_now;
     bool m_running = false;
     bool m_cancel = false;
+    frmSearch* m_search = nullptr; // the running job's search while it runs
+    bool m_searchStopped = false;  // the stop ended that search
     QString m_saveError;
 };
 

@@ -19,8 +19,10 @@ namespace {
 
 constexpr qint16 kMaskRows = frmSucheBatchPresenter::MaskRows;
 
-// The import's text for a value the mask refuses, by field.
-int refusedValueError(const QString& feld) {
+// The import's text for a value the mask refuses, by field; a value that gives no term
+// gets the text that says what to type instead.
+int refusedValueError(const QString& feld, const RowModel* row) {
+    if (row && row->valueGivesNoTerm()) return feld == QLatin1String("VOC") ? 116 : 115;
     if (feld == QLatin1String("CLA")) return 111;
     for (const char* date : {"ADA", "VDA", "EDA", "STA"})
         if (feld == QLatin1String(date)) return 106;
@@ -107,14 +109,14 @@ BatchJobMask::Job EditorJobMask::compose(const QList<BatchKriterium>& kriterien)
         if (!opTaken)
             refuse(104);
         else if (r->ValueIdx() != wert)
-            refuse(refusedValueError(c.feld));
+            refuse(refusedValueError(c.feld, r));
     }
     if (job.refused) return job;
     // A value the mask reads but refuses (a class list, a date) makes the row invalid.
     for (qint16 row = 1; row <= kriterien.size(); ++row)
         if (const RowModel* r = mask.Eingabezeile(row); r && (r->valueRefused() || !r->Used())) {
             job.refused = row;
-            job.error = refusedValueError(kriterien[row - 1].feld);
+            job.error = refusedValueError(kriterien[row - 1].feld, r);
             return job;
         }
     job.savestring = frmSucheBatchPresenter::MaskSavestring(mask);

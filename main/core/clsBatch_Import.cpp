@@ -20,6 +20,8 @@
 #include "platform/BoundedRead.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
+#include "platform/Vb.h"
+#include "searchform/SuchstringBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,9 +54,9 @@ bool badName(const QString& value) {
     return false;
 }
 
-// The error of a criterion's field, operator and value, 0 when it passes; the value may
-// be rewritten (dates in the short form, class lists normalised).
-int checkKriterium(const QString& feld, const QString& op, QString& wert, const QString& sprache) {
+// The error of a criterion's field, operator and value by the field's own rule, 0 when it
+// passes; the value may be rewritten (dates in the short form, class lists normalised).
+int checkFeld(const QString& feld, const QString& op, QString& wert, const QString& sprache) {
     const auto ops = [&](std::initializer_list<const char*> list) {
         for (const char* o : list)
             if (op == QLatin1String(o)) return true;
@@ -117,6 +119,14 @@ int checkKriterium(const QString& feld, const QString& op, QString& wert, const 
         return only(kBuchstaben + kZiffern) ? 0 : 112;
     }
     return 109;
+}
+
+// checkFeld, and then a value the search's cleaning empties ("!!", "&", "-") is refused: it
+// would give no term, and the job would search its other criteria alone.
+int checkKriterium(const QString& feld, const QString& op, QString& wert, const QString& sprache) {
+    if (const int nr = checkFeld(feld, op, wert, sprache)) return nr;
+    if (!vb::Trim(wert).isEmpty() && !SuchstringBuilder::GivesTerm(feld, op, wert)) return 115;
+    return 0;
 }
 
 // One search section as it is read.

@@ -107,6 +107,10 @@ frmLiveUpdate::frmLiveUpdate(clsResult& result, const QString& language, const Q
         refresh();
     });
 
+    // Where the payment box stands in step 2, which is hidden while a step waits.
+    m_countdown = add(new QLabel(this), "lblCountdown", 360, 3600, 6975, 255);
+    m_countdown->hide();
+
     at(rule(this), 240, 4080, 7275, 30);
     m_zurueck = add(new QPushButton(this), "cmdZurück", 3600, 4260, 1215, 375);
     m_weiter = add(new QPushButton(this), "cmdWeiter", 4920, 4260, 1215, 375);
@@ -207,6 +211,8 @@ void frmLiveUpdate::refresh() {
     m_zurueck->setEnabled(v.zurueckEnabled);
     m_weiter->setEnabled(v.weiterEnabled);
     m_cancel->setEnabled(v.cancelEnabled);
+    m_countdown->setText(v.countdown);
+    m_countdown->setVisible(!v.countdown.isEmpty());
     m_bar->setVisible(v.progressVisible);
     m_bar->setValue(v.progress);
     if (v.busy != m_busyCursor) {

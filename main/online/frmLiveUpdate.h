@@ -2,7 +2,8 @@
 // The live update wizard's window: a thin view over frmLiveUpdatePresenter. The window
 // builds the presenter for the result and the selected mark node, loads it, and shows
 // what the presenter says after every event; it closes when the presenter is done.
-// While a download runs the close box does nothing, as the three buttons are disabled.
+// While a step waits for the server, Cancel, the close box and Escape stop the wait, and
+// lblCountdown shows its time-out countdown.
 
 #include "main/online/frmLiveUpdatePresenter.h"
 
@@ -49,6 +50,7 @@ public:
     QPushButton* cmdWeiter() const { return m_weiter; }
     QPushButton* cmdCancel() const { return m_cancel; }
     QProgressBar* pbLiveUpdate() const { return m_bar; }
+    QLabel* lblCountdown() const { return m_countdown; }
 
 protected:
     void reject() override;                  // Escape and the close box: Cancel
@@ -65,6 +67,7 @@ private:
     QCheckBox* m_chkBezahlen;
     QPushButton *m_zurueck, *m_weiter, *m_cancel;
     QProgressBar* m_bar;
+    QLabel* m_countdown;
     bool m_busyCursor = false;
 };
 

@@ -5,6 +5,7 @@
 #include "main/online/frmLiveUpdatePresenter.h"
 
 #include "common/modSprache.h"
+#include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
@@ -36,9 +37,41 @@ private:
     frmLiveUpdatePresenter& m_p;
 };
 
+// The time-out countdown of a wait, shown in the wizard's own window: the wizard is modal,
+// so the main window's status bar is out of the user's sight and reach.
+class frmLiveUpdatePresenter::Countdown : public Progress {
+public:
+    explicit Countdown(frmLiveUpdatePresenter& p) : m_p(p) {}
+    void setValue(int) override {}
+    void setToolTip(const QString& text) override {
+        if (!m_p.m_waiting) return;
+        m_p.m_view.countdown = text;
+        m_p.changed();
+    }
+    void setVisible(bool) override {}
+
+private:
+    frmLiveUpdatePresenter& m_p;
+};
+
+frmLiveUpdatePresenter::Waiting::Waiting(frmLiveUpdatePresenter& p) : m_p(p) {
+    m_p.m_waiting = true;
+    m_p.m_stopped = false;
+    m_p.m_view.cancelEnabled = true;
+    if (m_p.m_lu) m_display = std::make_unique<CountdownDisplay>(m_p.m_lu->monitor(), *m_p.m_countdown);
+}
+
+frmLiveUpdatePresenter::Waiting::~Waiting() {
+    m_display.reset();
+    m_p.m_waiting = false;
+    // The step enables Cancel again once it has ended its orders.
+    m_p.m_view.cancelEnabled = false;
+    m_p.m_view.countdown.clear();
+}
+
 frmLiveUpdatePresenter::frmLiveUpdatePresenter(clsResult& result, QString language, QString treeKey, Ports ports)
     : m_result(result), m_language(std::move(language)), m_treeKey(std::move(treeKey)), m_ports(std::move(ports)),
-      m_bar(std::make_unique<Bar>(*this)) {
+      m_bar(std::make_unique<Bar>(*this)), m_countdown(std::make_unique<Countdown>(*this)) {
     m_view.caption = QStringLiteral("Vantrel - LiveUpdate");
     m_view.chkBezahlenCaption = QStringLiteral("Ich bestätige die Zahlung");
 }
@@ -185,6 +218,7 @@ void frmLiveUpdatePresenter::cmdZurueck_Click() {
 }
 
 void frmLiveUpdatePresenter::cmdCancel_Click() {
+    if (m_waiting) return stop();
     if (!m_view.cancelEnabled || m_closed) return;
     m_view.progress = 0;
     // What was paid for is lost only when the user says so.
@@ -204,8 +238,21 @@ bool frmLiveUpdatePresenter::discardPaid() {
                              PromptAnswer::No) == PromptAnswer::Yes;
 }
 
+void frmLiveUpdatePresenter::stop() {
+    if (m_stopped) return;
+    m_stopped = true;
+    m_view.cancelEnabled = false;
+    // The request that waits ends at the countdown's next tick, without a box.
+    if (m_lu) m_lu->monitor().bAbbruch = true;
+    changed();
+}
+
 bool frmLiveUpdatePresenter::queryClose() {
     if (m_closed) return true;
+    if (m_waiting) {
+        stop();
+        return false;
+    }
     if (!m_view.cancelEnabled) return false;
     cmdCancel_Click();
     return true;
@@ -221,6 +268,12 @@ void frmLiveUpdatePresenter::ShowStep() {
     }
     if (m_step >= 1 && m_step <= 3) m_view.progress = 0;
     changed();
+    if (m_stopped) {
+        // The wait is over: the stop was the user's Cancel.
+        m_stopped = false;
+        m_view.cancelEnabled = true;
+        cmdCancel_Click();
+    }
 }
 
 void frmLiveUpdatePresenter::showChoice() {

@@ -19,6 +19,11 @@
 // and writes nothing; so do the records of an order whose confirmation failed. Writing
 // records marks the result changed.
 //
+// While steps 2 and 3 wait for the server, Cancel is the stop: the request ends at once,
+// nothing more is asked or confirmed, the orders not yet confirmed are cancelled, and the
+// wizard closes as Cancel closes it (asking only about records confirmed before the stop);
+// the close box and Escape do the same. The wait's time-out countdown shows meanwhile.
+//
 // One client of the vendor server lives from Form_Load until the presenter is dropped,
 // so the order numbers of step 2 reach step 3. The presenter shows no message box: a
 // request that fails shows in the list. Texts come from group 21 of the catalogue in the
@@ -40,6 +45,7 @@ namespace hvx {
 
 class clsLiveUpdate;
 class clsResult;
+class CountdownDisplay;
 class Progress;
 
 class frmLiveUpdatePresenter {
@@ -83,6 +89,7 @@ public:
         bool progressVisible = false; // pbLiveUpdate
         int progress = 0;             // 0 to 100
         bool busy = false;            // the hourglass
+        QString countdown;            // the time-out countdown of the request that waits; blank: none
     };
 
     // `treeKey` is the selected mark node, "L<ldx>B<bdx>M<mdx>"; `language` "DE" or "EN".
@@ -113,7 +120,8 @@ public:
     void cmdWeiter_Click();
     void cmdZurueck_Click();
     void cmdCancel_Click();
-    // The window's close box: Cancel, except while step 3 runs (false: stay open).
+    // The window's close box and Escape: Cancel (false: stay open, as while a wait is being
+    // stopped; the wizard closes once it has ended).
     bool queryClose();
 
     const View& view() const { return m_view; }
@@ -139,6 +147,20 @@ private:
         Currency price;
     };
     class Bar;
+    class Countdown;
+    // Within its scope a step waits for the server: Cancel stays enabled as the stop, and
+    // the countdown shows.
+    class Waiting {
+    public:
+        explicit Waiting(frmLiveUpdatePresenter& p);
+        ~Waiting();
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        frmLiveUpdatePresenter& m_p;
+        std::unique_ptr<CountdownDisplay> m_display;
+    };
 
     QString text(int nr) const;
     QString price(Currency value) const;
@@ -163,6 +185,8 @@ private:
     void writeRecords();
     void countOrders();
     void close();
+    // The user's Cancel while a step waits for the server.
+    void stop();
 
     clsResult& m_result;
     QString m_language;
@@ -170,6 +194,9 @@ private:
     Ports m_ports;
     std::unique_ptr<clsLiveUpdate> m_lu;
     std::unique_ptr<Progress> m_bar; // a Bar
+    std::unique_ptr<Progress> m_countdown; // a Countdown
+    bool m_waiting = false; // step 2 or 3 waits for the server
+    bool m_stopped = false; // and the user stopped it
     View m_view;
     bool m_closed = false;
 

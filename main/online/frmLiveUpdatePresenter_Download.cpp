@@ -32,7 +32,7 @@ void frmLiveUpdatePresenter::showDownload() {
     m_view.progressVisible = false;
     m_view.header = text(18);
     m_view.step1Visible = false;
-    m_view.zurueckEnabled = m_view.weiterEnabled = m_view.cancelEnabled = false;
+    m_view.zurueckEnabled = m_view.weiterEnabled = false;
     m_view.chkBezahlenVisible = false;
     m_view.busy = true;
     m_view.column1 = text(32);
@@ -40,31 +40,35 @@ void frmLiveUpdatePresenter::showDownload() {
     m_view.lines.clear();
     m_dataConfirmed = m_logosConfirmed = false;
     m_records.clear();
-    changed();
-
-    if (m_dataReady) {
-        m_view.lines.append({Counted(m_markCount, text(131), text(13)), QString()});
-        const int line = int(m_view.lines.size()) - 1;
-        m_view.progress = 0;
-        if (download(m_dataOrder, true, m_logosReady, line)) {
-            m_dataConfirmed = confirm(m_dataOrder, m_dataPriceText, line);
-            if (m_logosReady && m_dataConfirmed && m_logoCount > 0) {
-                // The logos came with the data.
-                m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
-                const int logoLine = int(m_view.lines.size()) - 1;
-                if (m_logoOrder != m_dataOrder) {
-                    m_logosConfirmed = confirm(m_logoOrder, m_logoPriceText, logoLine);
-                } else {
-                    m_logosConfirmed = true;
-                    m_view.lines[logoLine].status = text(15);
+    {
+        Waiting wait(*this);
+        changed();
+        // Nothing is confirmed once the user stopped: what was confirmed before stays paid.
+        if (m_dataReady) {
+            m_view.lines.append({Counted(m_markCount, text(131), text(13)), QString()});
+            const int line = int(m_view.lines.size()) - 1;
+            m_view.progress = 0;
+            if (download(m_dataOrder, true, m_logosReady, line) && !m_stopped) {
+                m_dataConfirmed = confirm(m_dataOrder, m_dataPriceText, line);
+                if (m_logosReady && m_dataConfirmed && m_logoCount > 0) {
+                    // The logos came with the data.
+                    m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
+                    const int logoLine = int(m_view.lines.size()) - 1;
+                    if (m_logoOrder != m_dataOrder) {
+                        if (!m_stopped) m_logosConfirmed = confirm(m_logoOrder, m_logoPriceText, logoLine);
+                    } else {
+                        m_logosConfirmed = true;
+                        m_view.lines[logoLine].status = text(15);
+                    }
                 }
             }
+        } else if (m_logosReady && m_logoCount > 0) {
+            m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
+            const int line = int(m_view.lines.size()) - 1;
+            m_view.progress = 0;
+            if (download(m_logoOrder, false, true, line) && !m_stopped)
+                m_logosConfirmed = confirm(m_logoOrder, m_logoPriceText, line);
         }
-    } else if (m_logosReady && m_logoCount > 0) {
-        m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
-        const int line = int(m_view.lines.size()) - 1;
-        m_view.progress = 0;
-        if (download(m_logoOrder, false, true, line)) m_logosConfirmed = confirm(m_logoOrder, m_logoPriceText, line);
     }
 
     keepPaid();

@@ -10,6 +10,8 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 
+#include <optional>
+
 namespace hvx {
 
 namespace {
@@ -74,8 +76,8 @@ void frmLiveUpdatePresenter::collectMarks() {
 void frmLiveUpdatePresenter::showPrices() {
     m_view.progressVisible = false;
     m_view.header = text(17);
-    // The requests below let the user's clicks run while they wait: Back and Cancel wait
-    // for the price list, so that it is not written over a step the user moved on to.
+    // The requests below let the user's clicks run while they wait: Back waits for the price
+    // list, so that it is not written over a step the user moved on to; Cancel stops the wait.
     m_view.zurueckEnabled = false;
     m_view.cancelEnabled = false;
     m_view.column1 = text(30);
@@ -111,6 +113,9 @@ void frmLiveUpdatePresenter::showPrices() {
     m_logoPriceText.clear();
     m_logoCount = 0;
     collectMarks();
+    std::optional<Waiting> wait;
+    wait.emplace(*this);
+    changed();
 
     // What this wizard downloaded and confirmed already is listed as done, not offered
     // again: it was paid for once.
@@ -138,14 +143,15 @@ void frmLiveUpdatePresenter::showPrices() {
         changed();
     }
     // A connection that failed for the data has been told once in its box; the logos would
-    // only fail and tell it again.
-    if (logosWanted && dataWanted && !m_dataReady && m_lu && m_lu->monitor().bAbbruch) {
+    // only fail and tell it again. After the user's stop nothing more is asked.
+    if (logosWanted && (m_stopped || (dataWanted && !m_dataReady && m_lu && m_lu->monitor().bAbbruch))) {
         m_view.lines[logoLine] = {text(20), QString()};
         changed();
     } else if (logosWanted) {
         offerLogos(logoLine);
     }
 
+    wait.reset();
     // Only the orders the download goes under stay open: a logo price asked for before the
     // server counted the logos, and a data price asked for only to price the logos, end here.
     if (m_lu) {
@@ -182,9 +188,11 @@ void frmLiveUpdatePresenter::offerLogos(int logoLine) {
     line = {text(9), QString()};
     changed();
     pump();
+    if (m_stopped) return failed(text(20));
     if (!m_lu->CountLogos(m_idList, m_lu->AuftragsNr())) return failed(m_lu->ErrorDescription());
     m_logoCount = m_lu->AnzLogos();
     m_countText = m_lu->AnzLogoString();
+    if (m_stopped) return failed(text(20));
     if (!m_dataReady) {
         QString klassen = QStringLiteral("1-45");
         if (!m_lu->GetPriceInfo(1, m_result.Name(m_ldx), m_registerList, klassen, QString())) return failed(text(20));
@@ -198,7 +206,7 @@ void frmLiveUpdatePresenter::offerLogos(int logoLine) {
         m_logoPriceText = m_dataPriceText;
         m_logoOrder = m_dataOrder;
     } else {
-        if (!m_lu->GetPriceInfoLogo(m_countText)) return failed(text(20));
+        if (m_stopped || !m_lu->GetPriceInfoLogo(m_countText)) return failed(text(20));
         if (!m_dataReady) m_dataPrice = Currency();
         m_logoPrice = m_lu->Preis();
         m_logoPriceText = m_lu->PreisText();

@@ -2,6 +2,7 @@
 #include "main/searchdialog/frmSearch.h"
 
 #include "common/Blanks.h"
+#include "common/ExpressionQuotes.h"
 #include "common/ProgrammName.h"
 #include "common/modSprache.h"
 #include "main/core/ModMain_CheckDatenstand.h"
@@ -320,6 +321,12 @@ void frmSearch::cmdZurueck_Click() {
     NextStep(m_view.tab);
 }
 
+bool frmSearch::StopRun() {
+    if (!m_bSucheLaeuft) return false;
+    cmdCancel_Click();
+    return true;
+}
+
 void frmSearch::cmdCancel_Click() {
     if (!m_bSucheLaeuft) {
         // Hits already paid for are not thrown away without a word.
@@ -394,15 +401,13 @@ void frmSearch::SetFields(const QString& Savestring, const QString& Bestand, boo
 
 QString frmSearch::AddGeaendert2Suchstring(const QString& SuchString, const QString& Geaendert) {
     static const QString kOr = QStringLiteral(") OR (");
-    if (!SuchString.contains(kOr)) return SuchString + u' ' + Geaendert;
-    QStringList parts = SuchString.split(kOr);
+    // A quoted value is never a place of its own for the condition, whatever it holds.
+    QStringList parts =
+        expressionquotes::splitOutside(SuchString, kOr, Qt::CaseSensitive, expressionquotes::Keep::AllQuoted);
+    if (parts.size() < 2) return SuchString + u' ' + Geaendert;
     if (parts.first().startsWith(u'(')) parts.first().remove(0, 1);
     if (parts.last().endsWith(u')')) parts.last().chop(1);
-    qsizetype quotes = 0;
-    for (QString& part : parts) {
-        quotes += part.count(u'\'');
-        if (quotes % 2 == 0) part += u' ' + Geaendert;
-    }
+    for (QString& part : parts) part += u' ' + Geaendert;
     return u'(' + parts.join(kOr) + u')';
 }
 

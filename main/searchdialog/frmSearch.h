@@ -163,6 +163,9 @@ public:
     void cmdWeiter_Click();
     void cmdZurueck_Click();
     void cmdCancel_Click();
+    // The stop of a run from outside its window (a batch run's stop): while the search runs,
+    // what Cancel does then; nothing otherwise. True when it stopped a running search.
+    bool StopRun();
     void cmdClearAll_Click();
     // The manual preselection order of the counted search; the dialog closes when it went out.
     void cmdVorauswahl_Click();

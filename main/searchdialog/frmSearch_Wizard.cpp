@@ -144,6 +144,9 @@ void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
         if (!bBatch) showMessage(message);
         m_view.tabEnabled = true;
     };
+    // While a row refuses its value the text holds the rows' messages, not an expression: a
+    // batch job (whose Next no one disables) fails with them instead of searching them.
+    if (!mask().isValid()) return refuse(mask().errorText().trimmed());
     if (m_sSuchstring.trimmed().isEmpty()) return refuse(QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!"));
     m_iZeile = 20;
     m_pbGesamt = bar ? bar : pbSearch();

@@ -1,6 +1,7 @@
 // The cover sheet of a list: arguments and layout, the search information at the top and
 // the remarks at the end; the middle blocks are in CoverSheet_Overview.cpp.
 
+#include "common/ExpressionQuotes.h"
 #include "platform/Ansi.h"
 #include "platform/OleDate.h"
 #include "platform/Vb.h"
@@ -85,8 +86,9 @@ void searchInformation(Context& ctx) {
         ctx.lineBreak(2);
     });
     standalone([&] {
-        QString search = r.Suchstring(ctx.ldx);
-        search.replace(QStringLiteral(") OR ("), QStringLiteral(") OR\r\n\t("));
+        // One line per OR group; a quoted value (a group list, a whole text) stays on its line.
+        const QString search = expressionquotes::replaceOutside(r.Suchstring(ctx.ldx), QStringLiteral(") OR ("),
+                                                                QStringLiteral(") OR\r\n\t("), Qt::CaseSensitive);
         rtf.setSelText(ctx.caption(5) + u'\t' + search);
         ctx.lineBreak();
     });

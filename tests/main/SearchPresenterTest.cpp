@@ -119,6 +119,9 @@ TEST_F(SearchPresenter, OnlineListsAndUpdateCondition) {
     EXPECT_EQ(frmSearch::AddGeaendert2Suchstring("MAR = 'A'", cond), "MAR = 'A' AND GEA >= '01.02.2007'");
     EXPECT_EQ(frmSearch::AddGeaendert2Suchstring("(MAR = 'X) OR (Y') OR (MAR = 'B')", cond),
               "(MAR = 'X) OR (Y' AND GEA >= '01.02.2007') OR (MAR = 'B' AND GEA >= '01.02.2007')");
+    // A double-quoted group list is one value too, an apostrophe in it a character of it.
+    EXPECT_EQ(frmSearch::AddGeaendert2Suchstring("(MAR = \"(L'A) OR (B)\") OR (MAR = 'C')", cond),
+              "(MAR = \"(L'A) OR (B)\" AND GEA >= '01.02.2007') OR (MAR = 'C' AND GEA >= '01.02.2007')");
 }
 
 TEST_F(SearchPresenter, PresearchFileNamesStayInTheirFolder) {

@@ -20,6 +20,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
@@ -281,6 +285,102 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
         // Each message is whole on its line: none begins inside another.
         for (qsizetype i = 1; i < lines.size(); ++i)
             EXPECT_FALSE((i == 1 ? lines[i].mid(failed.size()) : lines[i]).indexOf(broken) > 0) << pane.toStdString();
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+// The batch window's stop while the first job of a watch waits for the German delivery (a
+// reply that never comes; the time-out is five minutes): the job's bar shows the countdown,
+// and the stop reaches the wait at once. The job ends as stopped with nothing filed and
+// nothing confirmed, its order cancelled; no other register of it and no further job is
+// searched, the later jobs read as not run, and the window is ready for the next run.
+TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        const QString sprache = QString::fromLatin1(language);
+        const bool de = sprache == u"DE";
+        param->setPgmSprache(sprache);
+        options.flatRate = {"DE", "IR", "EU"};
+        startServer();
+        ASSERT_FALSE(HasFatalFailure());
+        param->setTimeout(300); // only the stop ends the wait
+        // The order number and the counts arrive; the German records do not.
+        server->scriptFault(LiveServer::Fault::SilentReply, 0, 3);
+        project();
+        for (const char* word : {kFaultWord, "SONNE", "MOND"}) job("DE, IR, EU", QString::fromLatin1(word));
+        for (qint32 k = 1; k <= 3; ++k) QFile::remove(batch().Auftrag(k)->FileName());
+        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [] { return kFaultRun; });
+        w.show();
+        auto* stop = testsupport::child<QPushButton>(w, "cmdCancel");
+        auto* bar = testsupport::child<QProgressBar>(w, "pbSuche");
+        ASSERT_TRUE(stop && bar);
+        // The user who waits until the countdown shows, looks, and clicks the stop.
+        bool stopped = false, offered = false;
+        QString countdown;
+        qsizetype atStop = 0;
+        QElapsedTimer sinceStop;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (stopped || server->silentlyHeld() == 0 || bar->toolTip().isEmpty()) return;
+            stopped = true;
+            offered = stop->isEnabled() && stop->isVisible();
+            countdown = bar->toolTip();
+            testsupport::screenshot(&w, QStringLiteral("frmBatch_stop_%1").arg(sprache));
+            atStop = server->requests().size();
+            sinceStop.start();
+            QTest::mouseClick(stop, Qt::LeftButton);
+        });
+        // A wait the stop does not end is let go after a while: the test then fails, not hangs.
+        bool held = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            held = true;
+            context->transfer->bAbbruch = true;
+        });
+        guard.start(30000);
+        user.start();
+        w.tool("ID_Batchstarten")->trigger();
+        user.stop();
+        guard.stop();
+        ASSERT_TRUE(stopped) << "no countdown showed while the job waited";
+        EXPECT_FALSE(held) << "the stop did not end the wait";
+        EXPECT_LT(sinceStop.elapsed(), 10000) << "the run ended soon after the stop";
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(stop->text().remove(u'&'), de ? "Abbrechen" : "Cancel");
+        EXPECT_TRUE(countdown.startsWith(de ? "Timeout in " : "Timeout expired in ")) << countdown.toStdString();
+        EXPECT_TRUE(bar->toolTip().isEmpty()) << "the countdown is gone with the wait";
+
+        // The running job ends as stopped and files nothing; the others did not run.
+        const clsBatchAuftrag* first = batch().Auftrag(1);
+        EXPECT_FALSE(first->Erfolgreich());
+        EXPECT_EQ(first->ErrorDescription(), de ? "Suche abgebrochen - der Lauf wurde angehalten"
+                                                : "Search stopped - the run was stopped");
+        EXPECT_FALSE(QFile::exists(first->FileName()));
+        QTreeWidget* list = w.lwSuche();
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        for (int k = 2; k <= 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(batch().Auftrag(k)->ErrorCode(), 0);
+            EXPECT_FALSE(QFile::exists(batch().Auftrag(k)->FileName()));
+            const QString row = list->topLevelItem(k - 1)->text(5);
+            EXPECT_TRUE(row.contains(de ? "Nicht ausgeführt" : "Not run")) << row.toStdString();
+        }
+        // The server heard nothing after the stop but the cancellation of the job's order.
+        for (qsizetype i = atStop; i < server->requests().size(); ++i)
+            EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE") << server->requests().at(i).keys.join(',').toStdString();
+        EXPECT_FALSE(livetest::ordersWith(*server, "CANCEL").isEmpty());
+        EXPECT_TRUE(livetest::ordersWith(*server, "CONFIRM").isEmpty());
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_NEAR(livetest::amountOf(server->credit()), 250.0, 0.001);
+        // Ready for the next run.
+        EXPECT_FALSE(w.presenter().BatchRunning());
+        EXPECT_TRUE(w.tool("ID_Batchstarten")->isEnabled());
+        EXPECT_FALSE(stop->isEnabled());
+        w.close();
         server.reset();
         prompts.prompt->clear();
     }

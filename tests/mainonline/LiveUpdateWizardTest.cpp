@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -267,7 +268,10 @@ TEST_F(Wizard, BackAndCancelWaitForThePriceList) {
     for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(shown.at(i).zurueckEnabled);
-        EXPECT_FALSE(shown.at(i).cancelEnabled);
+        // Once the prices are asked, Cancel is the stop of the wait, which closes the wizard
+        // only after the step has ended (CancelStopsAWaitForTheServerAtOnce); before that
+        // it is off.
+        EXPECT_EQ(shown.at(i).cancelEnabled, i > 0);
     }
     ASSERT_FALSE(shown.first().lines.isEmpty());
     EXPECT_EQ(shown.first().lines.first().text, "Überprüfen der Updateinformationen...");
@@ -275,6 +279,119 @@ TEST_F(Wizard, BackAndCancelWaitForThePriceList) {
     EXPECT_TRUE(p.view().cancelEnabled);
     EXPECT_TRUE(p.queryClose());
     EXPECT_TRUE(p.closed());
+}
+
+// A wait for the server that only the user can end (the time-out is five minutes): the
+// wizard's Cancel stays enabled as the stop while it waits, the countdown shows beside it,
+// and the stop (Cancel or Escape) ends the wait at once. The wizard closes with nothing
+// confirmed, written or charged, no box, and every order number it drew cancelled. The
+// wait of the download (a delivery that stalls or never answers) and of the price list.
+TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
+    using Fault = hvx::LiveServer::Fault;
+    enum Step { PriceList, Download };
+    enum Stop { CancelButton, EscapeKey };
+    struct Case {
+        const char* name;
+        Step step;
+        Fault fault;
+        Stop stop;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"download stalls mid-body", Download, Fault::StallMidBody, CancelButton, "DE"},
+        {"download never answered", Download, Fault::SilentReply, EscapeKey, "DE"},
+        {"download stalls mid-body", Download, Fault::StallMidBody, CancelButton, "EN"},
+        {"data price never answered", PriceList, Fault::SilentReply, CancelButton, "DE"},
+        {"data price never answered", PriceList, Fault::SilentReply, EscapeKey, "EN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.stop == EscapeKey ? ", Escape, " : ", Cancel, ") + c.language);
+        const bool de = QString::fromLatin1(c.language) == u"DE";
+        param.setPgmSprache(c.language);
+        ASSERT_NO_FATAL_FAILURE(start());
+        param.setTimeout(300); // only the stop ends the wait
+        wizardtest::fillResult(context.result, served);
+        context.result.setGeaendert(false);
+        prompts.prompt->clear();
+        const QString credit = server->credit();
+        qsizetype atStop = 0; // the requests the server had when the user stopped
+        auto w = open("L1B15M1");
+        click(w->optRecherche());
+        if (c.step == PriceList) server->scriptFault(c.fault);
+        // The user who waits until the countdown shows, looks, and stops the wait.
+        bool stopped = false, cancelOffered = false, othersOff = false;
+        QString caption, countdown;
+        QElapsedTimer sinceStop;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (stopped || server->silentlyHeld() == 0 || !w->lblCountdown()->isVisible()) return;
+            stopped = true;
+            cancelOffered = w->cmdCancel()->isEnabled();
+            othersOff = !w->cmdWeiter()->isEnabled() && !w->cmdZurueck()->isEnabled();
+            caption = w->cmdCancel()->text();
+            countdown = w->lblCountdown()->text();
+            testsupport::screenshot(w.get(), QStringLiteral("frmLiveUpdate_stop_%1_%2")
+                                                 .arg(c.step == PriceList ? "prices" : "download", c.language));
+            sinceStop.start();
+            atStop = server->requests().size();
+            if (c.stop == CancelButton) QTest::mouseClick(w->cmdCancel(), Qt::LeftButton);
+            else QTest::keyClick(w.get(), Qt::Key_Escape);
+        });
+        // A wait the stop does not end is let go after a while: the test then fails, not hangs.
+        bool held = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            held = true;
+            context.transfer->bAbbruch = true;
+        });
+        guard.start(30000);
+        user.start();
+        click(w->cmdWeiter());
+        if (c.step == Download && w->isVisible()) {
+            if (w->chkBezahlen()->isVisible()) click(w->chkBezahlen());
+            server->clearRequests();
+            server->scriptFault(c.fault);
+            click(w->cmdWeiter());
+        }
+        user.stop();
+        guard.stop();
+        ASSERT_TRUE(stopped) << "no countdown showed while the wizard waited";
+        EXPECT_FALSE(held) << "the stop did not end the wait";
+        EXPECT_LT(sinceStop.elapsed(), 10000) << "the wait ended soon after the stop";
+        EXPECT_TRUE(cancelOffered) << "Cancel is the stop while the wizard waits";
+        EXPECT_TRUE(othersOff);
+        EXPECT_EQ(caption, de ? "Abbrechen" : "Cancel");
+        EXPECT_TRUE(countdown.startsWith(de ? "Timeout in " : "Timeout expired in ")) << countdown.toStdString();
+        EXPECT_FALSE(w->isVisible()) << "the wizard closes as Cancel closes it";
+        EXPECT_TRUE(w->presenter().closed());
+        EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << prompts.prompt->requests().first().text.toStdString();
+        EXPECT_TRUE(confirmedOrders().isEmpty()) << "nothing confirmed by the stop";
+        // After the stop the server hears only the cancellations of the orders drawn.
+        for (qsizetype i = atStop; i < server->requests().size(); ++i)
+            EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE") << server->requests().at(i).keys.join(',').toStdString();
+        if (c.step == Download) {
+            EXPECT_FALSE(livetest::ordersWith(*server, "CANCEL").isEmpty()) << "the orders drawn are cancelled";
+        }
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_EQ(server->credit(), credit);
+        EXPECT_EQ(treeBuilds, 0);
+        for (const QString& id : kWholeList) {
+            SCOPED_TRACE(id.toStdString());
+            for (qint16 bdx : {15, 35})
+                for (qint32 mdx = 1; mdx <= slot(1, bdx)->AnzMarken(); ++mdx)
+                    if (slot(1, bdx)->Id(mdx) == id) EXPECT_FALSE(slot(1, bdx)->OnlineUpdate(mdx));
+        }
+        EXPECT_FALSE(context.result.Geaendert());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(server->silentlyHeld(), 0) << "the connection the wizard waited on is closed";
+    }
 }
 
 TEST_F(Wizard, ConfirmedDownloadFollowedByCancelKeepsItsRecords) {

@@ -508,14 +508,16 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
              });
          },
          {"A: COUNT COUNT DELIVERY CANCEL"}, false},
-        // A stop of a watch ends its run after the running job.
+        // A stop of a watch ends the running job at once, as the search dialog's stop ends its
+        // search: nothing of the delivery is confirmed, no further register is searched, and
+        // the order is cancelled.
         {"watch, the user's stop during a delivery",
          [](const QString& f) {
              return watch(f, [](hvx::LiveServer& server, hvx::frmBatch& w, QTimer& user) {
                  whileDelivering(server, user, 3, [&w] { QTest::mouseClick(w.stopButton(), Qt::LeftButton); });
              });
          },
-         {"A: COUNT COUNT DELIVERY CONFIRM COUNT DELIVERY CONFIRM COUNT DELIVERY CONFIRM"}, false},
+         {"A: COUNT COUNT DELIVERY CANCEL"}, false},
         {"watch, a transfer that breaks",
          [](const QString& f) {
              return watch(f, [](hvx::LiveServer& server, hvx::frmBatch&, QTimer&) {

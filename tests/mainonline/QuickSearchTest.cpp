@@ -380,6 +380,23 @@ TEST_F(QuickCheckInProgram, APastedTermSearchesAsTheTypedOne) {
     for (const hvx::PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
 }
 
+// A term with brackets and "or" is one quoted value of its query, which no search cuts
+// into groups: it is sent whole and makes its list like any other term.
+TEST_F(QuickCheckInProgram, ATermWithBracketsAndOrIsSentWhole) {
+    hvx::clsResult& r = program->context().result;
+    const QString term = QStringLiteral("Rock) OR (Roll");
+    const qsizetype before = server->requests().size(); // the start's update check
+    QGuiApplication::clipboard()->setText(term);
+    QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(box()->text(), term);
+    QTest::keyClick(box(), Qt::Key_Return);
+    ASSERT_EQ(r.AnzListen(), 1) << "no list added";
+    EXPECT_EQ(r.Name(1), term);
+    EXPECT_GT(server->requests().size(), before);
+    EXPECT_TRUE(searchRequest().contains(QStringLiteral("ROCK) OR (ROLL"))) << searchRequest().toStdString();
+    for (const hvx::PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
+}
+
 // A term that makes a query the search refuses is not sent: the search's own text in one
 // box, no order number drawn, nothing asked, no list; the term stays in its box to be mended.
 TEST_F(QuickCheckInProgram, AQueryTheSearchRefusesIsNotSent) {
@@ -387,8 +404,6 @@ TEST_F(QuickCheckInProgram, AQueryTheSearchRefusesIsNotSent) {
         QString term;
         QString box;
     } cases[] = {
-        // Read term by term, the query falls apart into groups at the brackets.
-        {QStringLiteral("Rock) OR (Roll"), QStringLiteral("Invalid field")},
         // Longer than a search statement holds.
         {QString(20001, u'A'), QStringLiteral("Der Suchausdruck ist zu lang.")},
     };

@@ -258,6 +258,36 @@ TEST(TransferMonitor, CountdownFromTheRequestsOwnStartOnTheInjectedClock) {
     EXPECT_TRUE(m.Tick(10));
 }
 
+// A window that waits outside the main window and the search dialog gets the countdown
+// while the display lives, even while the search dialog's flag is up, and the monitor shows
+// where it showed before once it ends; the countdown it showed is gone.
+TEST(TransferMonitor, CountdownDisplayTakesTheCountdownForItsScope) {
+    double now = 0;
+    TransferMonitor m([&] { return now; });
+    RecordingProgress statusBar, search, window;
+    m.Progressbar = &statusBar;
+    m.ProgressbarVisible = false;
+    m.pbSearch = &search;
+    m.bSuchdialogAktiv = true;
+    {
+        const CountdownDisplay shown(m, window);
+        m.startRequest();
+        now += 2;
+        EXPECT_FALSE(m.Tick(10));
+        EXPECT_EQ(window.value, 20);
+        EXPECT_EQ(window.toolTip, u"Timeout in 8 Sekunden erreicht");
+        EXPECT_TRUE(search.toolTip.isEmpty());
+        EXPECT_TRUE(statusBar.toolTip.isEmpty());
+    }
+    EXPECT_TRUE(window.toolTip.isEmpty());
+    EXPECT_EQ(m.Progressbar, &statusBar);
+    EXPECT_FALSE(m.ProgressbarVisible);
+    EXPECT_TRUE(m.bSuchdialogAktiv);
+    now += 1;
+    EXPECT_FALSE(m.Tick(10));
+    EXPECT_EQ(search.toolTip, u"Timeout in 7 Sekunden erreicht");
+}
+
 TEST(TransferMonitor, ConnectionFailureIsReportedOnce) {
     auto prompt = std::make_shared<ScriptedPrompt>();
     setErrorPrompt(prompt);

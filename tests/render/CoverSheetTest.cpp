@@ -74,6 +74,18 @@ TEST(CoverSheet, SearchInformation) {
     EXPECT_TRUE(c.text().contains(QStringLiteral("Erstellt am:\t04.03.2006 09:00")));
 }
 
+// A line per OR group of the search, never a break inside a quoted value: a mark row's
+// group list and a whole text show as the user wrote them.
+TEST(CoverSheet, AQuotedValueStaysWholeOnItsLine) {
+    Cover c;
+    c.r.setSuchstring(1, QStringLiteral("(MAR = '(ROT WEISS) OR (BLAU)' AND CLA IN '9') OR (MAR == \"(Tag) OR "
+                                        "(Nacht)\") OR (MAR <> \"L'Arbre\") OR (MAR == 'Hallo (Welt)')"));
+    EXPECT_TRUE(c.text().contains(QStringLiteral("Gesucht wurde nach:\t(MAR = '(ROT WEISS) OR (BLAU)' AND CLA IN '9') OR\n"
+                                                 "\t(MAR == \"(Tag) OR (Nacht)\") OR\n\t(MAR <> \"L'Arbre\") OR\n"
+                                                 "\t(MAR == 'Hallo (Welt)')\n\n")))
+        << c.text().toStdString();
+}
+
 TEST(CoverSheet, ArgumentsAndSizes) {
     Cover c;
     QString sprache = QStringLiteral(" ");

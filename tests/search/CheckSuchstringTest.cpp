@@ -56,6 +56,9 @@ TEST_F(CheckSuchstringTest, AnswersAsTheSearchWould) {
         {"MAR = 'ROT' AND ADA > '32.13.2000'", {15}, 1},
         {"MAR = 'ROT", {15}, 1},
         {"MAR = 'ROT' OR MAR = 'BLAU'", {15}, -1},
+        // Term by term an OR run is searched as groups of its own: one that names no
+        // condition in the register is refused there, as a group of its own would be.
+        {"MAR = 'ROT' OR CRY IN 'FR'", {15}, -1},
         // A whole text with brackets and "or": cut into groups exactly where the search cuts.
         {"MAR == '(Tag) or (Nacht)'", {15}, -1},
         {"(MAR == '(Tag) OR (Nacht)') OR (MAR = 'ROT')", {15, 35}, -1},
@@ -106,6 +109,27 @@ TEST_F(CheckSuchstringTest, AnswersAsTheSearchWould) {
             EXPECT_EQ(s.Suchstring(), stored);
         }
     }
+}
+
+// Term by term, each OR run of a group multiplies the groups searched: an expression whose
+// groups would hold more terms than one search takes is refused before anything runs.
+TEST_F(CheckSuchstringTest, TermByTermRefusesOrRunsBeyondTheTermLimit) {
+    const struct {
+        int runs;
+        qint32 code;
+    } cases[] = {{2, 0}, {9, clsSearch::ErrExpressionTooLong}};
+    for (const auto& c : cases) {
+        const QString expression =
+            QStringLiteral("MAR = 'ROT' AND ") + QStringList(c.runs, QStringLiteral("(STS = '1' OR STS = '2')")).join(QStringLiteral(" AND "));
+        SCOPED_TRACE(expression.toStdString());
+        clsSearch s;
+        s.setIndexpath(tinyedition::folder());
+        s.FileSet(QStringLiteral("15"));
+        s.Execute(1, expression);
+        EXPECT_EQ(s.ErrorCode(), c.code) << s.ErrorDescription().toStdString();
+        EXPECT_EQ(s.CheckSuchstring(expression, {15}, false), c.code);
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
 }
 
 } // namespace checksuchstring

@@ -124,6 +124,18 @@ bool compareNumber(int stored, const QString& op, int value) {
     return stored >= value;
 }
 
+// The words of a mark as an execution reads them for a mark-text term: the joined one
+// reads t_Identisch where the register has it, else every word with its translation and
+// synonym.
+QStringList wordsOf(const Register& r, Path path, const Mark& m) {
+    if (path == Path::Join && !r.wordLayout) return r.identisch.value(m.id);
+    QStringList words;
+    for (const auto& row : r.wort.value(m.id))
+        for (const QString& w : row)
+            if (!w.isEmpty()) words << w;
+    return words;
+}
+
 struct Case {
     QString expression;
     std::function<bool(const Mark&)> finds;
@@ -135,21 +147,14 @@ class EveryOperatorSample : public searchtest::SampleSearchFixture<::testing::Te
 protected:
 };
 
+
 TEST_P(EveryOperatorSample, EachTermFindsTheMarksItsStoredDataName) {
     const int code = GetParam().code;
     const Path path = GetParam().path;
     const Register& r = sampletables::sampleRegister(code);
     ASSERT_FALSE(r.marks.isEmpty());
 
-    // The words of a mark as this execution reads them for a mark-text term.
-    const auto markWords = [&](const Mark& m) {
-        if (path == Path::Join && !r.wordLayout) return r.identisch.value(m.id);
-        QStringList words;
-        for (const auto& row : r.wort.value(m.id))
-            for (const QString& w : row)
-                if (!w.isEmpty()) words << w;
-        return words;
-    };
+    const auto markWords = [&](const Mark& m) { return wordsOf(r, path, m); };
     // The words a vowel term reads: the mark's own words, without translations.
     const auto ownWords = [&](const Mark& m) {
         if (!r.wordLayout && path == Path::Join) return r.identisch.value(m.id);
@@ -415,6 +420,220 @@ TEST_P(EveryOperatorSample, ATermSpelledOtherwiseFindsTheSameMarks) {
         EXPECT_EQ(difference(hits(code, path, c.written, &error), expected), "");
         EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
     }
+}
+
+// A mark row's list of word groups finds the marks that carry every word of one of its
+// groups, a word with "!" being one they must not carry: counted from the register's words,
+// and the same marks as its groups searched alone one after the other. Written as the form
+// writes it, with ") (" between the groups, in small letters, in double quotes, and beside
+// other terms.
+TEST_P(EveryOperatorSample, AGroupListFindsTheMarksOfItsGroups) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    ASSERT_FALSE(r.marks.isEmpty());
+
+    // Groups of words: a mark carries them when it carries every word of one group.
+    using Groups = QList<QStringList>;
+    const auto carriesGroups = [&](const Mark& m, const Groups& groups) {
+        const QStringList words = wordsOf(r, path, m);
+        if (words.isEmpty()) return false; // a group list reads the rows of the mark's words
+        return std::any_of(groups.begin(), groups.end(), [&](const QStringList& group) {
+            return std::all_of(group.begin(), group.end(), [&](const QString& w) {
+                return w.startsWith(u'!') ? !carriesList(words, w.mid(1)) : carriesList(words, w);
+            });
+        });
+    };
+    // The same groups searched one at a time, a word as "=" term, a "!" word as "<>" term.
+    const auto groupsAlone = [&](const Groups& groups) {
+        QSet<QString> ids;
+        for (const QStringList& group : groups) {
+            QStringList terms;
+            for (const QString& w : group)
+                terms << (w.startsWith(u'!') ? QStringLiteral("MAR <> '%1'").arg(w.mid(1)) : QStringLiteral("MAR = '%1'").arg(w));
+            QString error;
+            ids |= hits(code, path, terms.join(QStringLiteral(" AND ")), &error);
+            EXPECT_TRUE(error.isEmpty()) << qPrintable(terms.join(QStringLiteral(" AND "))) << ": " << qPrintable(error);
+        }
+        return ids;
+    };
+    const struct {
+        QString value;
+        Groups groups;
+    } lists[] = {
+        {QStringLiteral("(ROT WEISS) OR (BLAU)"), {{"ROT", "WEISS"}, {"BLAU"}}},
+        {QStringLiteral("(ROT)(BLAU)"), {{"ROT"}, {"BLAU"}}},
+        {QStringLiteral("(TAG) OR (NACHT)"), {{"TAG"}, {"NACHT"}}},
+        {QStringLiteral("(ROT BLAU) OR (SONNE)"), {{"ROT", "BLAU"}, {"SONNE"}}},
+        {QStringLiteral("(ROT !BLAU)"), {{"ROT", "!BLAU"}}},
+        {QStringLiteral("(RO* BLAU) OR (!ROT NACHT)"), {{"RO*", "BLAU"}, {"!ROT", "NACHT"}}},
+    };
+    for (const auto& list : lists) {
+        const QSet<QString> expected = r.where([&](const Mark& m) { return carriesGroups(m, list.groups); });
+        EXPECT_FALSE(expected.isEmpty()) << qPrintable(list.value) << ": no mark of the register carries it";
+        EXPECT_NE(expected.size(), r.marks.size()) << qPrintable(list.value);
+        EXPECT_EQ(difference(groupsAlone(list.groups), expected), "")
+            << qPrintable(list.value) << ": its groups searched alone";
+        const QString lower = list.value.toLower();
+        for (const QString& expression :
+             {QStringLiteral("MAR = '%1'").arg(list.value), QStringLiteral("(MAR = '%1')").arg(list.value),
+              QStringLiteral("mar = '%1'").arg(lower), QStringLiteral("MAR = \"%1\"").arg(list.value)}) {
+            QString error;
+            EXPECT_EQ(difference(hits(code, path, expression, &error), expected), "") << qPrintable(expression);
+            EXPECT_TRUE(error.isEmpty()) << qPrintable(expression) << ": " << qPrintable(error);
+        }
+    }
+
+    // Beside a class term in one group, and beside a whole text with brackets in another.
+    const Groups groups = lists[0].groups;
+    const QString tag = QStringLiteral("(Tag) or (Nacht)");
+    const QSet<QString> expected = r.where([&](const Mark& m) {
+        const QSet<int> classes = r.classes.value(m.id);
+        return (carriesGroups(m, groups) && (classes.contains(9) || classes.contains(25))) || like(m.marke, tag) ||
+               like(m.marke, tag + QStringLiteral(" <FIG>"));
+    });
+    EXPECT_FALSE(expected.isEmpty());
+    for (const QString& expression :
+         {QStringLiteral("(MAR = '(ROT WEISS) OR (BLAU)' AND CLA IN '9, 25') OR (MAR == '%1')").arg(tag),
+          QStringLiteral("(CLA IN '9, 25' AND MAR = \"(Rot Weiss) or (Blau)\") OR (MAR == \"%1\")").arg(tag)}) {
+        QString error;
+        EXPECT_EQ(difference(hits(code, path, expression, &error), expected), "") << qPrintable(expression);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(expression) << ": " << qPrintable(error);
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+// One OR group of terms on different tables, or of a term on a word table and a negation
+// that holds for marks without any row there: the group finds exactly what its terms find
+// searched alone, marks without any word, colour, owner word or image class included.
+TEST_P(EveryOperatorSample, AnOrGroupFindsWhatItsTermsFindAlone) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    ASSERT_FALSE(r.marks.isEmpty());
+    const auto markWords = [&](const Mark& m) { return wordsOf(r, path, m); };
+    const QString word = mostFrequent(r, markWords, 4);
+    const QString word2 = mostFrequent(r, [&](const Mark& m) {
+        QStringList w = markWords(m);
+        w.removeAll(word);
+        return w;
+    }, 4);
+    const Mark* two = firstMark(r, [](const Mark& m) {
+        static const QRegularExpression re(QStringLiteral("^[A-Za-z]{3,} [A-Za-z]{3,}$"));
+        return re.match(m.marke).hasMatch();
+    });
+    const QString goodsWord = mostFrequent(r, [&](const Mark& m) { return r.goodsWords.value(m.id); }, 5);
+    const QString colour = mostFrequent(r, [&](const Mark& m) { return r.colours.value(m.id); });
+    const QString ownerWord = mostFrequent(r, [&](const Mark& m) { return r.ownerWords.value(m.id); }, 5);
+    const QString agentWord = mostFrequent(r, [&](const Mark& m) { return r.agentWords.value(m.id); }, 5);
+    const QString agent = mostFrequent(r, [&](const Mark& m) { return r.agents.value(m.id); });
+    const auto ownerNames = [&](const Mark& m) {
+        QStringList names;
+        for (const sampletables::Owner& o : r.owners.value(m.id)) names << o.name;
+        return names;
+    };
+    const QString owner = mostFrequent(r, ownerNames);
+    QStringList dates;
+    for (const Mark& m : r.marks)
+        if (!m.adatum.isEmpty()) dates << m.adatum;
+    dates.sort();
+    QString viennaId, imageId;
+    for (auto it = r.vienna.begin(); it != r.vienna.end(); ++it)
+        if (viennaId.isEmpty() || it.key() < viennaId) viennaId = it.key();
+    for (auto it = r.images.begin(); it != r.images.end(); ++it)
+        if (imageId.isEmpty() || it.key() < imageId) imageId = it.key();
+    ASSERT_TRUE(two && !dates.isEmpty() && !viennaId.isEmpty() && !imageId.isEmpty());
+    for (const QString* v : {&word, &word2, &goodsWord, &colour, &ownerWord, &agentWord, &agent, &owner})
+        ASSERT_FALSE(v->isEmpty()) << "a value the register should hold is missing";
+    const QString twoWords = hvx::UCase(two->marke);
+    const QString date = dates.at(dates.size() / 2);
+    const std::array<int, 3> wien = r.vienna.value(viennaId).first();
+    const std::array<int, 3> bild = r.images.value(imageId).first();
+    const auto q = [](const QString& v) { return u'\'' + v + u'\''; };
+
+    struct Term {
+        QString expression;
+        std::function<bool(const Mark&)> finds;
+    };
+    const auto inRows = [](const QList<std::array<int, 3>>& rows, const std::array<int, 3>& g, int levels) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const std::array<int, 3>& x) { return std::equal(g.begin(), g.begin() + levels, x.begin()); });
+    };
+    const Term markWord{QStringLiteral("MAR = ") + q(word), [&](const Mark& m) { return carriesList(markWords(m), word); }};
+    const Term markPrefix{QStringLiteral("MAR = ") + q(word.left(3) + u'*'),
+                          [&](const Mark& m) { return carriesList(markWords(m), word.left(3) + u'*'); }};
+    const Term markTwo{QStringLiteral("MAR = ") + q(twoWords), [&](const Mark& m) { return carriesList(markWords(m), twoWords); }};
+    const Term notWord{QStringLiteral("MAR <> ") + q(word), [&](const Mark& m) { return !carriesList(markWords(m), word); }};
+    const Term notWord2{QStringLiteral("MAR <> ") + q(word2), [&](const Mark& m) { return !carriesList(markWords(m), word2); }};
+    const Term notGoods{QStringLiteral("WAR <> ") + q(goodsWord),
+                        [&](const Mark& m) { return !carriesList(r.goodsWords.value(m.id), goodsWord); }};
+    const Term status{QStringLiteral("STS = '20'"),
+                      [&](const Mark& m) { return m.status == 20 || (path == Path::TermByTerm && m.status == 30); }};
+    const Term filed{QStringLiteral("ADA > ") + germanDate(date), [&](const Mark& m) { return compare(m.adatum, ">", date); }};
+    const Term coloured{QStringLiteral("TYP = 'F'"), [](const Mark& m) { return m.farbig; }};
+    const Term class9{QStringLiteral("CLA IN '9'"), [&](const Mark& m) { return r.classes.value(m.id).contains(9); }};
+    const Term colourWord{QStringLiteral("FAR = ") + q(colour), [&](const Mark& m) { return carriesList(r.colours.value(m.id), colour); }};
+    const Term ownerTerm{QStringLiteral("INH = ") + q(ownerWord),
+                         [&](const Mark& m) { return carriesList(r.ownerWords.value(m.id), ownerWord); }};
+    const Term agentTerm{QStringLiteral("VER = ") + q(agentWord),
+                         [&](const Mark& m) { return carriesList(r.agentWords.value(m.id), agentWord); }};
+    const Term ownerName{QStringLiteral("INH == ") + q(owner), [&](const Mark& m) { return anyLike(ownerNames(m), owner); }};
+    const Term agentName{QStringLiteral("VER == ") + q(agent), [&](const Mark& m) { return anyLike(r.agents.value(m.id), agent); }};
+    const Term viennaTerm{QStringLiteral("WKL = '%1.%2.%3'").arg(wien[0]).arg(wien[1]).arg(wien[2]),
+                          [&](const Mark& m) { return inRows(r.vienna.value(m.id), wien, 3); }};
+    const Term imageTerm{QStringLiteral("IMG = '%1.%2'").arg(bild[0]).arg(bild[1]),
+                         [&](const Mark& m) { return inRows(r.images.value(m.id), bild, 2); }};
+
+    std::vector<std::vector<Term>> groups = {
+        {markWord, notWord2},      {markWord, notGoods},      {notWord2, markTwo},       {markPrefix, status},
+        {markWord, filed},         {markWord, coloured},      {markWord, class9},        {colourWord, notWord},
+        {ownerTerm, status},       {agentTerm, notGoods},     {ownerName, notWord},      {agentName, coloured},
+        {viennaTerm, markWord},    {imageTerm, class9},       {markWord, colourWord, status},
+    };
+    if (code == 35)
+        groups.push_back({{QStringLiteral("CRY IN 'CH'"), [&](const Mark& m) { return r.countries.value(m.id).contains(QStringLiteral("CH")); }},
+                          markWord});
+
+    int failed = 0;
+    for (const std::vector<Term>& group : groups) {
+        QStringList expressions;
+        for (const Term& t : group) expressions << t.expression;
+        const QString expression = expressions.join(QStringLiteral(" OR "));
+        SCOPED_TRACE(expression.toStdString());
+        const QSet<QString> expected = r.where([&](const Mark& m) {
+            return std::any_of(group.begin(), group.end(), [&](const Term& t) { return t.finds(m); });
+        });
+        EXPECT_FALSE(expected.isEmpty()) << "no mark of the register meets the case";
+        QString error;
+        QSet<QString> alone;
+        for (const Term& t : group) {
+            alone.unite(hits(code, path, t.expression, &error));
+            EXPECT_TRUE(error.isEmpty()) << qPrintable(t.expression) << ": " << qPrintable(error);
+        }
+        const QSet<QString> found = hits(code, path, expression, &error);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+        const std::string againstTexts = difference(found, expected), againstAlone = difference(found, alone);
+        EXPECT_EQ(againstTexts, "") << "against the register's texts";
+        EXPECT_EQ(againstAlone, "") << "against its terms searched alone";
+        if (!againstTexts.empty() || !againstAlone.empty() || !error.isEmpty()) ++failed;
+    }
+    EXPECT_EQ(failed, 0) << "of " << groups.size() << " groups";
+
+    // An OR run after an AND term: the word table stays a table every mark found has, the
+    // class table one that a mark of the other alternative may lack.
+    // Written in brackets or with a small "or", it is the same group.
+    const auto first = [&](const Mark& m) { return carriesList(markWords(m), word.left(1) + u'*'); };
+    const QSet<QString> mixedMarks = r.where([&](const Mark& m) { return first(m) && (class9.finds(m) || status.finds(m)); });
+    for (const char* form : {"MAR = %1 AND CLA IN '9' OR STS = '20'", "MAR = %1 AND (CLA IN '9' OR STS = '20')",
+                             "MAR = %1 AND CLA IN '9' or STS = '20'"}) {
+        const QString mixed = QString::fromLatin1(form).arg(q(word.left(1) + u'*'));
+        SCOPED_TRACE(mixed.toStdString());
+        QString error;
+        const QSet<QString> found = hits(code, path, mixed, &error);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+        EXPECT_EQ(difference(found, mixedMarks), "");
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, EveryOperatorSample,

@@ -159,3 +159,27 @@ TEST_F(SampleExactExpression, WholeTextsWithBracketsJoinWithOtherTerms) {
     check(QStringLiteral("MAR == \"%1\" AND INH == \"%2\" AND MAR = 'NACHT'").arg(hvx::UCase(tag), hvx::UCase(black)),
           [&](qint16 c) { return marks(tag)(c) & owners(black)(c); });
 }
+
+TEST_F(SampleExactExpression, ADoubleQuotedValueBeforeAWholeTextLeavesItWhole) {
+    // An apostrophe inside a double-quoted value is a character of it, never a quote that
+    // the whole text after it would be read against. Each expression finds what its parts
+    // find, the double-quoted one searched alone.
+    const QString arbre = QStringLiteral("\"L'Arbre\"");
+    for (const QString& text : {QStringLiteral("Hallo (Welt)"), QStringLiteral("(Tag) or (Nacht)")}) {
+        const QString whole = QStringLiteral("MAR == ") + quotedValue(text);
+        for (ExactRun run : {ExactRun::Join, ExactRun::TermByTerm}) {
+            int carried = 0;
+            for (qint16 code : ew::kCodes) {
+                const QSet<QString> holders = ex::holders(ew::markTexts(), code, text, true);
+                carried += int(holders.size());
+                const QSet<QString> without = search(run, code, QStringLiteral("MAR <> ") + arbre);
+                const QSet<QString> with = search(run, code, QStringLiteral("MAR = ") + arbre);
+                EXPECT_EQ(search(run, code, QStringLiteral("MAR <> %1 AND %2").arg(arbre, whole)), without & holders)
+                    << qPrintable(whole) << " in " << code;
+                EXPECT_EQ(search(run, code, QStringLiteral("(MAR = %1) OR (%2)").arg(arbre, whole)), with | holders)
+                    << qPrintable(whole) << " in " << code;
+            }
+            EXPECT_GT(carried, 0) << qPrintable(whole);
+        }
+    }
+}

@@ -287,6 +287,32 @@ TEST_F(SimilaritySample, PresearchListsAndMerge) {
     }
 }
 
+// A quoted value is the user's text: an "or" typed into a similarity row is one of its
+// words, and a group list beside it is no place to cut the expression. The presearch then
+// offers every similar word that each of the row's words offers alone.
+TEST_F(SimilaritySample, PresearchReadsEveryQuotedValueWhole) {
+    clsSearch s;
+    s.setIndexpath(testsupport::sampleEdition());
+    s.setPresearch_StopwortMinimum(1);
+    const auto similarWords = [&](const QString& expression) {
+        s.PresearchResult_Clear();
+        s.PreSearch(15, expression);
+        QSet<QString> out;
+        for (qint32 i = 1; i <= s.PresearchResult_Count(); ++i) out << s.PresearchResult_Wort(i).section(u'~', 1);
+        return out;
+    };
+    const QString first = sampleWords().value(0), second = sampleWords().value(1);
+    const QSet<QString> alone = similarWords("MAR ~ '" + first + "'") | similarWords("MAR ~ '" + second + "'");
+    ASSERT_FALSE(alone.isEmpty());
+    for (const QString& expression : {"MAR ~ '" + first + " OR " + second + "'",
+                                      "(MAR ~ \"" + first + " OR " + second + "\") OR (MAR = '(ROT) OR (BLAU)')",
+                                      "(MAR = \"(ROT) OR (L'ARBRE)\") OR (MAR ~ '" + first + " OR " + second + "')"}) {
+        const QSet<QString> whole = similarWords(expression);
+        EXPECT_TRUE(whole.contains(alone)) << qPrintable(expression) << ": " << whole.size() << " similar words of "
+                                           << alone.size();
+    }
+}
+
 TEST_F(SimilaritySample, FrequentWordsOfTheClassesOfThePart) {
     clsSearch s;
     s.setIndexpath(testsupport::sampleEdition());

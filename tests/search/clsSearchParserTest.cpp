@@ -116,6 +116,14 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
               {{0, "==", "(TAG) OR (NACHT)"}, {6, "==", "BLACK AND WHITE (HOLDINGS) LTD"}, {3, "==", "SMILEY :-)", "OR"}}},
     ParseCase{"MAR == 'L''Arbre (X)' AND MAR = 'A(B)' AND MAR = '(ROT WEISS)(BLAU)'", 0, "01 AND 02 AND 03", 1,
               {{0, "==", "L''ARBRE (X)"}, {0, "=", "A ( B )"}, {0, "=", "( ROT WEISS ) ( BLAU )"}}},
+    // A double-quoted value ends at the next double quote: an apostrophe in it is one of
+    // its characters, and a whole text after it keeps its brackets.
+    ParseCase{"MAR <> \"L'Arbre\" AND MAR == 'Hallo (Welt)'", 0, "01 AND 02", 1,
+              {{0, "<>", "L'ARBRE"}, {0, "==", "HALLO (WELT)"}}},
+    ParseCase{"TYP <> \"'\" AND MAR == '(Tag) or (Nacht)'", 0, "01 AND 02", 7,
+              {{21, "<>", "'"}, {0, "==", "(TAG) OR (NACHT)"}}},
+    ParseCase{"MAR = \"(Rot) OR (L'Arbre)\" AND INH == \"Müller (GmbH & Co.) KG\"", 0, "01 AND 02", 7,
+              {{0, "=", "( ROT ) OR ( L'ARBRE )"}, {6, "==", "MÜLLER (GMBH & CO.) KG"}}},
     ParseCase{"MAR == A(B)", 101, nullptr, 1, {{0, "==", "A"}}},
     ParseCase{"(MAR == '(A'", 111, nullptr, 1, {{0, "==", "(A"}}},
     ParseCase{"MAR == 'A)' )", 111, nullptr, 1, {{0, "==", "A)"}}},
@@ -181,6 +189,15 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"CRY > 'DE'", 120, nullptr, 7},
     ParseCase{"VOC <> 'A'", 120, nullptr, 7},
     ParseCase{"VOC == 'A'", 120, nullptr, 7},
+    // ... also when the text ends right after the operator.
+    ParseCase{"VOC ~", 120, nullptr, 7},
+    ParseCase{"WKL <", 120, nullptr, 0},
+    ParseCase{"IMG ~", 120, nullptr, 0},
+    ParseCase{"CRY <>", 120, nullptr, 7},
+    ParseCase{"MAR = 'A' AND FAR <>", 120, nullptr, 7},
+    ParseCase{"ADA IN", 120, nullptr, 7},
+    ParseCase{"WKL =", 0, "01", 7, {{16, "=", ""}}},
+    ParseCase{"CRY IN", 0, "01", 7, {{18, "IN", ""}}},
     ParseCase{"MAR = 'A' AND CLA", 120, nullptr, 1},
     ParseCase{"MAR ~ '*LUM'", 121, nullptr, 2},
     ParseCase{"MAR ~ 'LUM*'", 121, nullptr, 2},
@@ -362,6 +379,11 @@ TEST(Tokens, MaskQuotedOr) {
     EXPECT_EQ(clsSearchProbe::maskQuotedOr(plain), plain);
     EXPECT_EQ(clsSearchProbe::maskQuotedOr("(MAR = 'X) or (Y') OR (MAR = 'B')"), "(MAR = 'X) (Y') OR (MAR = 'B')");
     EXPECT_EQ(clsSearchProbe::maskQuotedOr("no quotes ) OR ( here"), "no quotes ) OR ( here");
+    // A double-quoted group list too; a whole text keeps its text.
+    EXPECT_EQ(clsSearchProbe::maskQuotedOr("(MAR = \"(A) or (L'B)\") OR (MAR == '(C) OR (D)')"),
+              "(MAR = \"(A) (L'B)\") OR (MAR == '(C) OR (D)')");
+    EXPECT_EQ(clsSearchProbe::orGroups("(MAR <> \"L'A) OR (B\") OR (MAR == 'X (Y) OR (Z)')"),
+              (QStringList{"(MAR <> \"L'A) (B\"", "MAR == 'X (Y) OR (Z)')"}));
 }
 
 TEST(Tokens, Vokale) {

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorPrompt.h"
 #include "platform/RuntimeError.h"
+#include "searchform/SuchstringBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,15 +74,122 @@ INSTANTIATE_TEST_SUITE_P(
         Worked{{"|STS|<=|1", "0|MAR|=|Rot"}, "STS <= '20' AND MAR = 'ROT'"},
         Worked{{"|TYP|=|5", "0|STS|=|4", "0|INH|=|Alpha"}, "TYP = 'D' AND STS = '20' AND INH = 'ALPHA'"},
         Worked{{"|MAR|=|"}, ""},
-        // A value the cleaning empties leaves no empty group behind.
-        Worked{{"|MAR|=|Rot", "1|INH|=|!!"}, "MAR = 'ROT'"},
-        Worked{{"|MAR|=|Rot", "1|INH|=|!!", "0|VER|=|Beta"}, "(MAR = 'ROT') OR (VER = 'BETA')"},
         Worked{{"|MAR|~|Rot", "0|AKT|=|%LASTRUN%+3"}, "MAR ~ 'ROT' AND AKT = '%LASTRUN%+3'", "05.05.1903"},
         Worked{{"|MAR|=|Rot-Weiss"}, "MAR = 'ROT' AND MAR = 'WEISS'"},
         Worked{{"|ADA|=|%lastrun% - 30"}, "ADA = '17.05.2014'"},
         // Brackets and quotes in a list value stay inside its quotes.
         Worked{{"|REG|IN|((1)) OR '2'"}, "REG IN '((1)) OR 2'"},
         Worked{{"|REG|IN|O'NEIL", "0|REG|IN|' OR '1'='1"}, "REG IN 'ONEIL' AND REG IN 'OR 1=1'"}));
+
+// The rows refuse a value the cleaning empties (below); the builder itself still leaves no
+// empty group or dangling connective behind for one.
+TEST(MaskExpression, TheBuilderLeavesNoEmptyGroupForARowWithoutTerm) {
+    using B = SuchstringBuilder;
+    const QDate day(2014, 6, 16);
+    const B::Row rot{{}, true, "AND", "MAR", "=", "ROT"}, leer{{}, true, "OR", "INH", "=", "!!"},
+        beta{{}, true, "AND", "VER", "=", "BETA"};
+    EXPECT_EQ(B::Build({rot, leer}, day, false).expression, QStringLiteral("MAR = 'ROT'"));
+    EXPECT_EQ(B::Build({rot, leer, beta}, day, false).expression, QStringLiteral("(MAR = 'ROT') OR (VER = 'BETA')"));
+}
+
+struct NoTerm {
+    hvx_suchmaske_typ typ;
+    const char* language;
+    std::vector<const char*> rows; // save strings of rows 1..n; the others keep their presets
+    int row;                       // the refused row
+    const char* message;           // its text, "{Wort}" standing for the value as typed
+};
+
+void PrintTo(const NoTerm& n, std::ostream* os) { *os << n.typ << " " << n.language << " " << n.rows[size_t(n.row - 1)]; }
+
+class NoTermRows : public ::testing::TestWithParam<NoTerm> {};
+
+const char* const kKeinBegriff = "Ungültiger Suchstring in Zeile %1: \"{Wort}\" enthält kein Zeichen, nach dem "
+                                 "gesucht werden kann. Bitte geben Sie mindestens einen Buchstaben oder eine Ziffer "
+                                 "ein.";
+const char* const kKeinBegriffExakt =
+    "Ungültiger Suchstring in Zeile %1: \"{Wort}\" enthält kein Zeichen, nach dem gesucht werden kann. Bitte geben "
+    "Sie mindestens einen Buchstaben oder eine Ziffer ein oder verwenden Sie den == Operator, um genau diesen Text zu "
+    "suchen.";
+const char* const kNoCharacter = "Invalid searchstring in row %1: \"{Wort}\" holds no character that can be searched "
+                                 "for. Please enter at least one letter or digit.";
+const char* const kNoCharacterExact =
+    "Invalid searchstring in row %1: \"{Wort}\" holds no character that can be searched for. Please enter at least "
+    "one letter or digit, or use the == operator to search for exactly this text.";
+const char* const kKeinVokal = "Ungültiger Suchstring in Zeile %1: \"{Wort}\" enthält keinen Vokal. Bitte geben Sie "
+                               "die Vokale der Marke ein (A, E, I, O, U, Y).";
+
+// A value that gives no term is refused at its row, on every page of the mask: the rows
+// beside it (a status left at "Alle gültigen", the other alternative of an OR) are never
+// searched alone in its place, and nothing but the row's message is raised.
+TEST_P(NoTermRows, AreRefusedAtTheirRowAndNeverLeaveTheOtherRowsAlone) {
+    const NoTerm& n = GetParam();
+    QStringList rows;
+    for (const char* r : n.rows) rows << QString::fromUtf8(r);
+    Mask m(n.typ == hvx_Suchmaske_Profi ? 11 : n.typ == hvx_Suchmaske_Identisch ? 6 : 4,
+           hvx::testing::kLocalCatalogue, QString::fromLatin1(n.language), n.typ);
+    const QString typed = rows[n.row - 1].section(u'|', 3);
+    const QString message =
+        QString::fromUtf8(n.message).arg(n.row).replace(QStringLiteral("{Wort}"), typed.trimmed()) +
+        QStringLiteral("\r\n");
+    EXPECT_EQ(m.run(rows), message);
+    EXPECT_FALSE(m.mask.isValid());
+    EXPECT_GT(m.disabled, 0);
+    EXPECT_TRUE(m.mask.Eingabezeile(n.row)->valueRefused());
+    EXPECT_TRUE(m.mask.Eingabezeile(n.row)->valueGivesNoTerm());
+    for (const QString& raised : m.changes) EXPECT_TRUE(raised.isEmpty() || raised == message) << raised.toStdString();
+
+    // Typed into the row key by key, as a user does: at no point does the mask offer the
+    // other rows alone, and a value that gives a term again is searched with them.
+    RowModel* row = m.mask.Eingabezeile(n.row);
+    row->setValueText(QString());
+    const QString alone = m.mask.Suchstring();
+    m.changes.clear();
+    for (qsizetype k = 1; k <= typed.size(); ++k) row->setValueText(typed.left(k));
+    EXPECT_EQ(m.mask.Suchstring(), message);
+    for (const QString& raised : m.changes) EXPECT_NE(raised, alone);
+    row->setValueText(typed + QStringLiteral("Rot"));
+    EXPECT_TRUE(m.mask.isValid()) << m.mask.Suchstring().toStdString();
+    EXPECT_NE(m.mask.Suchstring(), alone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, NoTermRows,
+    ::testing::Values(
+        // The identity page: the status row's preset "Alle gültigen" stays as the user left it.
+        NoTerm{hvx_Suchmaske_Identisch, "DE", {"|MAR|=|!!", "0|REG|IN|", "0|INH|=|", "0|STS|=|1"}, 1, kKeinBegriff},
+        NoTerm{hvx_Suchmaske_Identisch, "DE", {"|MAR|=|&", "0|REG|IN|", "0|INH|=|", "0|STS|=|1"}, 1, kKeinBegriff},
+        NoTerm{hvx_Suchmaske_Identisch, "DE", {"|MAR|=|+ -", "0|REG|IN|", "0|INH|=|", "0|STS|=|1"}, 1, kKeinBegriff},
+        NoTerm{hvx_Suchmaske_Identisch, "EN", {"|MAR|=|Rot", "0|REG|IN|", "0|INH|=|!!", "0|STS|=|1"}, 3, kNoCharacter},
+        NoTerm{hvx_Suchmaske_Identisch, "DE", {"|MAR|=|Rot", "0|REG|IN|#", "0|INH|=|", "0|STS|=|1"}, 2, kKeinBegriff},
+        // The similarity page.
+        NoTerm{hvx_suchmaske_Aehnlich, "DE", {"|MAR|~|!!", "0|STS|=|1"}, 1, kKeinBegriff},
+        NoTerm{hvx_suchmaske_Aehnlich, "DE", {"|MAR|~|Rot", "0|VOC|=|BCD", "0|STS|=|1"}, 2, kKeinVokal},
+        // The professional page: its mark, owner and file number rows offer the whole text.
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|Rot", "1|INH|=|!!", "0|STS|=|1"}, 2, kKeinBegriffExakt},
+        NoTerm{hvx_Suchmaske_Profi, "EN", {"|INH|=|!!", "0|STS|=|1"}, 1, kNoCharacterExact},
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|<>|!!", "0|STS|=|1"}, 1, kKeinBegriffExakt},
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|%", "0|STS|=|1"}, 1, kKeinBegriffExakt},
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|STS|=|1", "0|VER|=|&"}, 2, kKeinBegriffExakt},
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|Rot", "0|FAR|=|§"}, 2, kKeinBegriff},
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|Rot", "0|AKT|=|!!"}, 2, kKeinBegriffExakt},
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|Rot", "0|REG|IN|'"}, 2, kKeinBegriff},
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|Rot", "1|VOC|=|Brr!"}, 2, kKeinVokal}));
+
+// A value with something to search, or an exact text, is searched as before.
+TEST(MaskExpression, ValuesThatGiveATermAreNotRefused) {
+    const struct {
+        const char* row;
+        const char* expression;
+    } cases[] = {{"|MAR|==|!!", "MAR == '!!'"},     {"|INH|==|&", "INH == '&'"},   {"|MAR|=|Rot !!", "MAR = 'ROT'"},
+                 {"|MAR|=|!Rot", "MAR = 'ROT'"},     {"|MAR|=|*", "MAR = '*'"},     {"|VOC|=|Banane", "VOC = 'AAE'"},
+                 {"|ADA|=|%LASTRUN%", "ADA = '16.06.2014'"}, {"|REG|IN|1#", "REG IN '1'"}};
+    for (const auto& c : cases) {
+        Mask m(1);
+        EXPECT_EQ(m.run({QString::fromUtf8(c.row)}), QString::fromUtf8(c.expression)) << c.row;
+        EXPECT_TRUE(m.mask.isValid()) << c.row;
+    }
+}
 
 TEST(MaskExpression, PastedBlanksSearchAsTypedBlanks) {
     // Values as a copy brings them: every Unicode space where the typed value has its

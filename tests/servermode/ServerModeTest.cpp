@@ -106,6 +106,11 @@ protected:
             serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
             c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
         }
+        // The Swiss register in the word-table layout, for this suite alone.
+        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_ch_loaded') IS NULL")).toBool()) {
+            serverindex::loadEdition(c, testsupport::sampleEdition(), {55});
+            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_ch_loaded (x integer)"));
+        }
         // The Community register, which this suite alone reads: a layout with both word tables.
         if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_eu_loaded') IS NULL")).toBool()) {
             serverindex::loadEdition(c, testsupport::sampleEdition(), {45});
@@ -140,6 +145,7 @@ protected:
         search->ExecuteNet(expression, code, server,
                            !database.isEmpty() ? database
                            : code == 35        ? QStringLiteral("Index_IR")
+                           : code == 55        ? QStringLiteral("Index_CH")
                                                : QStringLiteral("Index_DE"),
                            user, password);
     }
@@ -391,6 +397,16 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
         {15, QStringLiteral("AKT == ") + q(file)},
         {15, QStringLiteral("voc = ") + q(word.toLower())},
         {15, QStringLiteral("mar ~ ") + q(word.toLower())},
+        // Group lists as the form writes them, in both layouts (the Swiss register has the
+        // words with their translations in one table); a mark of several of the words may
+        // show any of them.
+        {15, QStringLiteral("MAR = '(ROT WEISS) OR (BLAU)'"), false},
+        {55, QStringLiteral("MAR = 'ROT'")},
+        {55, QStringLiteral("MAR = '(ROT WEISS) OR (BLAU)'"), false},
+        {55, QStringLiteral("MAR = '(TAG) OR (NACHT)'"), false},
+        {55, QStringLiteral("MAR = '(ROT BLAU) OR (SONNE)'"), false},
+        {55, QStringLiteral("MAR = '(ROT !BLAU)'"), false},
+        {55, QStringLiteral("(MAR = '(ROT)(BLAU)' AND CLA IN '9') OR (MAR == '(Tag) or (Nacht)')"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression.toStdString());
@@ -416,6 +432,70 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
             EXPECT_EQ(difference(QSet<QString>(all.cbegin(), all.cend()).subtract(other), expected), "")
                 << "not the other marks of " << qPrintable(c.complementOf);
         }
+    }
+}
+
+// One OR group of a word term and a term that holds for marks without words (a negation,
+// a status, a date, a kind) finds on the server every mark its terms find alone, there and
+// on the desktop: the server's inner join dropped the marks without words as well.
+TEST_F(ServerModeTest, AnOrGroupFindsWhatItsTermsFindAlone) {
+    const auto one = [&](const QString& sql) { return index.queryValue(sql).toString(); };
+    const auto frequent = [&](const QString& table, const QString& column, int skip) {
+        return one(QStringLiteral("SELECT %2 FROM index_de.%1 WHERE length(%2) > 3 AND %2 NOT LIKE '%''%' GROUP BY %2 "
+                                  "ORDER BY count(*) DESC, %2 OFFSET %3 LIMIT 1")
+                       .arg(table, column)
+                       .arg(skip));
+    };
+    const QString word = frequent(QStringLiteral("t_identisch"), QStringLiteral("identisch"), 0);
+    const QString word2 = frequent(QStringLiteral("t_identisch"), QStringLiteral("identisch"), 1);
+    const QString colour = frequent(QStringLiteral("t_wortfarben"), QStringLiteral("farbe"), 0);
+    const QString ownerWord = frequent(QStringLiteral("t_wortinhaber"), QStringLiteral("inhaber"), 0);
+    const QString agent = frequent(QStringLiteral("t_vertreter"), QStringLiteral("name"), 0);
+    const QString goodsWord = one(QStringLiteral("SELECT w.ware FROM index_de.t_wortwaren_id i JOIN index_de.t_wortwaren w "
+                                                 "ON w.lfd = i.lfdwaren WHERE length(w.ware) > 4 GROUP BY w.ware "
+                                                 "ORDER BY count(*) DESC, w.ware LIMIT 1"));
+    for (const QString* v : {&word, &word2, &colour, &ownerWord, &agent, &goodsWord})
+        ASSERT_FALSE(v->isEmpty()) << "a value the sample edition should hold is missing";
+    const auto q = [](const QString& v) { return u'\'' + v + u'\''; };
+    const struct {
+        int code;
+        QStringList terms;
+    } groups[] = {
+        {15, {QStringLiteral("MAR = ") + q(word), QStringLiteral("MAR <> ") + q(word2)}},
+        {15, {QStringLiteral("MAR = ") + q(word), QStringLiteral("WAR <> ") + q(goodsWord)}},
+        {15, {QStringLiteral("MAR = ") + q(word.left(3) + u'*'), QStringLiteral("STS = '20'")}},
+        {15, {QStringLiteral("FAR = ") + q(colour), QStringLiteral("MAR <> ") + q(word)}},
+        {15, {QStringLiteral("INH = ") + q(ownerWord), QStringLiteral("ADA > 01.01.2010")}},
+        {15, {QStringLiteral("VER == ") + q(agent), QStringLiteral("TYP = 'F'")}},
+        {15, {QStringLiteral("MAR = ") + q(word), QStringLiteral("FAR = ") + q(colour), QStringLiteral("STS = '20'")}},
+        {35, {QStringLiteral("MAR = ") + q(word), QStringLiteral("MAR <> ") + q(word2)}},
+        {35, {QStringLiteral("CRY IN 'CH'"), QStringLiteral("MAR = ") + q(word)}},
+    };
+    const auto onServer = [&](const QString& expression, int code) {
+        search->Init();
+        executeNet(expression, qint16(code));
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(search->ErrorDescription());
+        return clsSearchProbe::hits(*search, code);
+    };
+    const auto onDesktop = [&](const QString& expression, int code) {
+        clsSearch desktop;
+        desktop.setIndexpath(testsupport::sampleEdition());
+        desktop.FileSet(QString::number(code));
+        desktop.ExecuteJoin(1, expression);
+        EXPECT_EQ(desktop.ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(desktop.ErrorDescription());
+        return clsSearchProbe::hits(desktop, code);
+    };
+    for (const auto& g : groups) {
+        const QString expression = g.terms.join(QStringLiteral(" OR "));
+        SCOPED_TRACE(expression.toStdString());
+        QSet<QString> serverAlone, desktopAlone;
+        for (const QString& t : g.terms) {
+            serverAlone.unite(onServer(t, g.code));
+            desktopAlone.unite(onDesktop(t, g.code));
+        }
+        EXPECT_FALSE(serverAlone.isEmpty());
+        EXPECT_EQ(difference(serverAlone, desktopAlone), "") << "the terms alone";
+        EXPECT_EQ(difference(onServer(expression, g.code), serverAlone), "") << "the group on the server";
     }
 }
 
