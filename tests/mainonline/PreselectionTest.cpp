@@ -9,6 +9,7 @@
 #include "common/clsBestaende.h"
 #include "main/core/DialogPrompt.h"
 #include "main/online/PaymentPresenter.h"
+#include "main/online/dlgPayment.h"
 #include "main/online/PreselectionOrder.h"
 #include "main/online/dlgPreSelection.h"
 #include "online/clsLiveUpdate.h"
@@ -25,6 +26,7 @@
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/WhenShown.h"
 #include "tools/editionmaker/EditionMaker.h"
 
 #include <QCheckBox>
@@ -714,6 +716,7 @@ protected:
     void SetUp() override {
         if (!big) GTEST_SKIP() << "no edition";
         options.edition = big->path() + u'/';
+        options.credit = QStringLiteral("100000,00"); // an online run may be priced in full
         PreselectionProgram::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         server->options().preselectionPrice.clear();
@@ -740,7 +743,7 @@ protected:
         }
     }
     // The professional page with the rows of the order's search.
-    static void professional(frmSearchDialog& d) {
+    static void professional(frmSearchDialog& d, bool online) {
         auto* tabs = testsupport::child<QTabBar>(d, "TabSearch");
         ASSERT_TRUE(tabs);
         tabs->setCurrentIndex(2);
@@ -752,13 +755,21 @@ protected:
         m.SetSaveString(3, "0|STS|=|1");
         QCoreApplication::processEvents();
         ASSERT_EQ(d.presenter().Suchstring(), kExpression);
-        // The local search alone: the order is the vendor's work, not a paid online search.
-        if (auto* online = d.findChild<QCheckBox*>(QStringLiteral("chkOnline")); online && online->isChecked())
-            QTest::mouseClick(online, Qt::LeftButton, {}, QPoint(5, online->height() / 2));
-        ASSERT_FALSE(m.Bestand("ONLINE"));
+        // The online switch as the case wants it.
+        auto* chkOnline = d.findChild<QCheckBox*>(QStringLiteral("chkOnline"));
+        ASSERT_TRUE(chkOnline);
+        if (chkOnline->isChecked() != online)
+            QTest::mouseClick(chkOnline, Qt::LeftButton, {}, QPoint(5, chkOnline->height() / 2));
+        ASSERT_EQ(m.Bestand("ONLINE"), online);
     }
     // The run.
     static void run(frmSearchDialog& d) {
+        // An online run is priced first: the user takes the list format.
+        if (d.ctlSearch()->model().Bestand("ONLINE"))
+            testsupport::whenShown<dlgPayment>(&d, [](dlgPayment& p) {
+                QTest::mouseClick(p.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
+                QTest::mouseClick(p.cmdOK(), Qt::LeftButton);
+            });
         QTest::mouseClick(button(d, "cmdWeiter"), Qt::LeftButton);
         ASSERT_EQ(d.presenter().Step, 3) << d.presenter().sError.toStdString();
     }
@@ -788,22 +799,28 @@ TEST_F(PreselectionFromSearchDialog, ThePreselectionAsksForExactlyTheTickedRegis
         QStringList before; // ticks of a first run, followed by Back; none: no first run
         QStringList ticks;  // ticks of the run the order is given for; none: as they stand
         const char* registers;
+        bool online = false; // the online switch on: the whole search is priced first
     } cases[] = {
         // The German and the Community register ticked.
         {"DE", {}, {"DE", "EU"}, "DE,EU"},
-        // The next search with the ticks as the last one left them.
-        {"DE", {}, {}, "DE,EU"},
+        // The next search with the ticks as the last one left them, online.
+        {"DE", {}, {}, "DE,EU", true},
         // The Swiss and Austrian registers ticked too.
         {"EN", {}, {"DE", "IR", "EU", "CH", "AT"}, "DE,IR,EU,CH,AT"},
-        // A first run, Back, another register ticked, the run again.
-        {"EN", {"DE", "EU"}, {"DE", "IR", "EU"}, "DE,IR,EU"},
+        // A first run, Back, another register ticked, the run again, online.
+        {"EN", {"DE", "EU"}, {"DE", "IR", "EU"}, "DE,IR,EU", true},
     };
     int mails = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.language, c.registers).toStdString());
         // The main window's credit query of the start, or of the last order's charge, has
         // been answered: the program asks one thing of the server at a time.
-        ASSERT_TRUE(waitFor([&] { return window->lblGuthaben()->text() == creditText(server->credit()); }))
+        const QString credit = param.PgmSprache() == u"EN"
+                                   ? QStringLiteral("Current credit: ") +
+                                         FormatService::english().formatNumber(livetest::amountOf(server->credit()), 2, true) +
+                                         QStringLiteral(" €")
+                                   : creditText(server->credit());
+        ASSERT_TRUE(waitFor([&] { return window->lblGuthaben()->text() == credit; }))
             << window->lblGuthaben()->text().toStdString();
         param.setPgmSprache(c.language);
         program->context().IndexPfad = big->path() + u'/';
@@ -813,7 +830,7 @@ TEST_F(PreselectionFromSearchDialog, ThePreselectionAsksForExactlyTheTickedRegis
         QString price;
         bool offered = false;
         search([&](frmSearchDialog& d) {
-            ASSERT_NO_FATAL_FAILURE(professional(d));
+            ASSERT_NO_FATAL_FAILURE(professional(d, c.online));
             if (!c.before.isEmpty()) {
                 ASSERT_NO_FATAL_FAILURE(tick(d, c.before));
                 ASSERT_NO_FATAL_FAILURE(run(d));
