@@ -41,6 +41,9 @@ public:
     void SetBestaende(const QString& LoadString);
     // The ticked registers' database indexes, three digits each, in catalogue order.
     QString Bestaende() const;
+    // The ticked registers' ISO codes joined by ",", in catalogue order: what ChangeBestand
+    // reports, for a host that takes the list at a time of its own.
+    QString BestandListe() const;
     // "ONLINE" stands for the online switch; any other text for the register of that ISO
     // code (false, and nothing set, for a code the list does not hold).
     bool Bestand(const QString& ISO) const;

@@ -24,6 +24,13 @@ QString MaskModel::Bestaende() const {
     return out;
 }
 
+QString MaskModel::BestandListe() const {
+    QStringList codes;
+    for (const auto& n : m_list.nodes())
+        if (n.checked && n.dbIndex > 0) codes << n.key;
+    return codes.join(u',').trimmed();
+}
+
 bool MaskModel::Bestand(const QString& ISO) const {
     if (ISO == kOnline) return m_list.onlineChecked;
     const int i = m_list.find(ISO);
@@ -92,10 +99,7 @@ void MaskModel::UpdateBestandState() {
 
 void MaskModel::RaiseChangeBestand() {
     if (m_updating) return;
-    QStringList codes;
-    for (const auto& n : m_list.nodes())
-        if (n.checked && n.dbIndex > 0) codes << n.key;
-    emit ChangeBestand(codes.join(u',').trimmed());
+    emit ChangeBestand(BestandListe());
 }
 
 void MaskModel::nodeChecked(int node, bool checked) {

@@ -232,7 +232,7 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     const QString bestand = UCase(job->Bestand());
     const clsBestaende& katalog = clsResult::Bestaende();
     for (qint16 i = 1; i <= katalog.Count(); ++i) mask.setBestand(katalog.ISO(i), bestand.contains(katalog.ISO(i)));
-    dialog.ctlSearch_ChangeBestand(mask.Bestaende());
+    dialog.ctlSearch_ChangeBestand(mask.BestandListe());
 
     const auto abbrechen = [&](qint32 number, const QString& description) {
         fail(*job, k, number, said(description), errorNumber, errorText);

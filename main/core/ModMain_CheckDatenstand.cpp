@@ -112,10 +112,11 @@ bool CheckDatenstand(const QString& folder, bool prompt, const DatenstandPorts& 
     const QString question = text(ports, kVersionCheck) + record.Field(1, 4) + QStringLiteral("\r\n\r\n") +
                              text(ports, kDownloadNow);
     if (errorPrompt().ask(title(ports), question, PromptButtons::YesNo, PromptIcon::Critical) == PromptAnswer::Yes) {
-        if (ports.openUrl)
-            ports.openUrl(kDownloadUrl);
-        else
-            modIExplore::OpenURL(kDownloadUrl);
+        const bool opened = ports.openUrl ? ports.openUrl(kDownloadUrl) : modIExplore::OpenURL(kDownloadUrl);
+        // The program ends all the same: the user takes the address along instead.
+        if (!opened)
+            errorPrompt().ask(title(ports), modIExplore::DownloadPageNotOpened(kDownloadUrl, ports.language),
+                              PromptButtons::OK, PromptIcon::Exclamation);
     }
     if (ports.endProgram) ports.endProgram();
     return false;

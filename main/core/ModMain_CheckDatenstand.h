@@ -39,8 +39,11 @@ ProgramVersion programVersion();
 struct DatenstandPorts {
     // Text catalogue entry (group, number) in the program language; modSprache::GetText.
     std::function<QString(int group, int number)> text;
-    // The web page opener; modIExplore::OpenURL.
-    std::function<void(const QString& url)> openUrl;
+    // The web page opener, true when the page was opened; modIExplore::OpenURL.
+    std::function<bool(const QString& url)> openUrl;
+    // The program language of the box that gives the download address when the page could
+    // not be opened ("EN" English, anything else German).
+    QString language;
     // Ends the program at once after the update question; asks first to save a changed
     // result when one is open. Does not return in the program; tests record the call. Empty:
     // the check only returns false and the caller ends the program.

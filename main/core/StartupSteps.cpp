@@ -14,6 +14,7 @@
 #include "main/core/ProgramData.h"
 #include "main/core/WindowPlacement.h"
 #include "main/core/clsParam.h"
+#include "main/core/modIExplore.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/SpecialFolders.h"
 
@@ -112,13 +113,8 @@ bool StartupSequence::offerProgramUpdate() {
     const bool english = m_param.PgmSprache() == QLatin1String("EN");
     // Without a browser the program must not vanish: the user gets the address instead.
     if (!m_ports.openUrl || !m_ports.openUrl(page)) {
-        m_prompt.ask(ProgrammName(),
-                     (english ? QStringLiteral("The download page of the new version could not be opened because no web "
-                                               "browser is set up. Please open this address yourself:")
-                              : QStringLiteral("Die Download-Seite der neuen Version konnte nicht geöffnet werden, weil "
-                                               "kein Webbrowser eingerichtet ist. Bitte öffnen Sie diese Adresse selbst:")) +
-                         QStringLiteral("\r\n\r\n") + page,
-                     PromptButtons::OK, PromptIcon::Exclamation);
+        m_prompt.ask(ProgrammName(), modIExplore::DownloadPageNotOpened(page, m_param.PgmSprache()), PromptButtons::OK,
+                     PromptIcon::Exclamation);
         return false;
     }
     m_prompt.ask(ProgrammName(),
@@ -134,6 +130,7 @@ bool StartupSequence::offerProgramUpdate() {
 bool StartupSequence::checkEdition() {
     DatenstandPorts ports;
     ports.version = programVersion();
+    ports.language = m_param.PgmSprache();
     // The update question ends the start; no result is open yet, so nothing to save.
     ports.endProgram = [this] { m_ended = true; };
     for (;;) {

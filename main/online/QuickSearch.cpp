@@ -17,6 +17,7 @@
 #include "result/model/clsResult.h"
 #include "result/model/modVolltext.h"
 #include "search/clsSearch.h"
+#include "searchform/ValueRules.h"
 
 #include <QScopeGuard>
 
@@ -33,6 +34,18 @@ QString QuickSearch::Query(const QString& term) {
            QStringLiteral("' AND STS <= '20'");
 }
 
+QString QuickSearch::NotSearchable(const QString& term, const QString& language) {
+    if (language == u"EN")
+        return QStringLiteral("The Quickcheck cannot search for \"%1\": it reads brackets only around groups of "
+                              "words, such as (Red White) OR (Blue). A trademark text with brackets is found by the "
+                              "trademark search with the operator \"==\" (the whole text).")
+            .arg(term);
+    return QStringLiteral("Der Quickcheck kann nicht nach \"%1\" suchen: Er liest Klammern nur um Wortgruppen, "
+                          "etwa (Rot Weiß) OR (Blau). Einen Markentext mit Klammern findet die Markenrecherche mit "
+                          "dem Operator \"==\" (der ganze Text).")
+        .arg(term);
+}
+
 qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
     const QString name = Term(term);
     if (name.isEmpty() || m_running || !m_makeClient) return 0;
@@ -46,6 +59,14 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
             errorPrompt().ask(ProgrammName(), check.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
             return 0;
         }
+    // The word search reads brackets as the operators of its word groups ("(A B) OR (C)")
+    // and would find no mark by a text that holds them otherwise ("Hallo (Welt)"): the user
+    // learns where such a text is found instead of getting an empty list.
+    if (!ValueRules::OrGroupOk(name)) {
+        errorPrompt().ask(ProgrammName(), NotSearchable(name, m_ctx.param.PgmSprache()), PromptButtons::OK,
+                          PromptIcon::Exclamation);
+        return 0;
+    }
     m_running = true;
     view.showProgress(true);
     // The window holds still while the check waits for the server, with the stop beside the

@@ -4,10 +4,10 @@
 // appends them to the current result as a new list. No prices, no payment dialog.
 //
 // Each run uses a client of its own, so nothing of it passes to the next operation. A run
-// started while one is under way is refused, and so is a query the search itself refuses,
-// before anything is sent. A run that fails (no order number, an error
-// reply, a reply that breaks off or never comes, the user's stop) adds no list, confirms
-// nothing and cancels the number it drew. The term is read as every search field reads
+// started while one is under way is refused, and so is a query the search itself refuses
+// or one that could find no mark (a text with brackets), before anything is sent. A run
+// that fails (no order number, an error reply, a reply that breaks off or never comes, the
+// user's stop) adds no list, confirms nothing and cancels the number it drew. The term is read as every search field reads
 // a value (blanks::asTyped: a pasted no-break space or tab is a blank, invisible joiners
 // go) and goes into the query without its apostrophes, which would end the quoted value
 // (the search ignores them anyway).
@@ -49,6 +49,9 @@ public:
     // "MAR = '<TERM>' AND STS <= '20'": Term in upper case, without apostrophes (typographic
     // ones too).
     static QString Query(const QString& term);
+    // The box that refuses a term with brackets outside the word groups "(A B) OR (C)",
+    // which the word search cannot find ("Hallo (Welt)"); English for "EN", else German.
+    static QString NotSearchable(const QString& term, const QString& language);
     // Runs the check for `term`; the number of the new list, or 0 when none was added.
     qint16 Run(const QString& term, QuickSearchView& view);
     bool running() const { return m_running; }

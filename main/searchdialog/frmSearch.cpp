@@ -261,7 +261,7 @@ void frmSearch::TabSearch_TabChanged(qint32 tab) {
     // The mask reports its expression at the end of the update; take it now in case the
     // host connected its signals only after this call.
     ctlSearch_Change(m.Suchstring());
-    ctlSearch_ChangeBestand(m.Bestaende());
+    ctlSearch_ChangeBestand(m.BestandListe());
     m_view.cmdWeiter = m.isValid() && !m_sSuchstring.trimmed().isEmpty();
     changed();
 }
@@ -396,7 +396,7 @@ void frmSearch::SetFields(const QString& Savestring, const QString& Bestand, boo
     m.setBestand(QStringLiteral("ONLINE"), LiveUpdate);
     m.EndUpdate();
     ctlSearch_Change(m.Suchstring());
-    ctlSearch_ChangeBestand(m.Bestaende());
+    ctlSearch_ChangeBestand(m.BestandListe());
 }
 
 QString frmSearch::AddGeaendert2Suchstring(const QString& SuchString, const QString& Geaendert) {

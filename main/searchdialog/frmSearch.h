@@ -348,6 +348,8 @@ private:
     QElapsedTimer m_lastPump;
     QElapsedTimer m_runStart;
 
+    // m_sBestaende: the registers the mask last reported, ISO codes joined by "," (as
+    // ChangeBestand reports them; the preselection order sends the list as it stands).
     QString m_sSuchstring, m_sBestaende, m_sLetzterSuchstring, m_sLetzteBestaende;
     QString m_sIndexpfad, m_sImagepfad, m_aktenzeichen;
     QString m_sPresearchSuchstring, m_sPresearchBestaende;

@@ -371,12 +371,7 @@ void frmSearch::cmdVorauswahl_Click() {
     if (!m_view.cmdVorauswahl || !m_online.preselection) return;
     PreselectionSearch order;
     order.expression = m_sSuchstring;
-    // The form reports its registers as three-digit codes; the server wants ISO codes.
-    QStringList isos;
-    for (qsizetype i = 0; i + 3 <= m_sBestaende.size(); i += 3)
-        if (const QString iso = clsResult::Bestaende().ISOFromDBIndex(qint16(m_sBestaende.mid(i, 3).toInt())); !iso.isEmpty())
-            isos << iso;
-    order.registers = isos.join(u',');
+    order.registers = m_sBestaende;
     // The preselection is ordered under the number of this search's online order. An order
     // the vendor was told to cancel takes no further request, and a search that ordered
     // nothing online has none: then it is ordered under a number of its own, and without

@@ -37,7 +37,10 @@ protected:
     void SetUp() override {
         datenstand() = Datenstand{};
         ports.text = catalogue;
-        ports.openUrl = [this](const QString& url) { opened << url; };
+        ports.openUrl = [this](const QString& url) {
+            opened << url;
+            return browser;
+        };
         ports.endProgram = [this] { ++ended; };
         ports.version = {4, 15, 204};
     }
@@ -53,6 +56,7 @@ protected:
     testsupport::PromptScope prompts;
     DatenstandPorts ports;
     QStringList opened;
+    bool browser = true; // a browser takes the page
     int ended = 0;
 };
 
@@ -112,6 +116,31 @@ TEST_F(EditionCheck, OffersTheDownloadPageAndEndsWhateverTheAnswer) {
     EXPECT_FALSE(ModMain::CheckDatenstand(dir.path(), true, ports));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(ended, 2);
+}
+
+// The page cannot be opened (no browser takes it): the user is told so with the address,
+// in the program language, before the program ends as it must.
+TEST_F(EditionCheck, APageThatCannotBeOpenedIsGivenAsItsAddressBeforeTheEnd) {
+    writeEdition("9", "0", "0");
+    browser = false;
+    const struct {
+        const char* language;
+        const char* start;
+    } cases[] = {{"DE", "Die Download-Seite der neuen Version konnte nicht geöffnet werden"},
+                 {"EN", "The download page of the new version could not be opened"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        prompts.prompt->clear();
+        ended = 0;
+        ports.language = QString::fromLatin1(c.language);
+        prompts.prompt->queue(PromptAnswer::Yes);
+        EXPECT_FALSE(ModMain::CheckDatenstand(dir.path(), true, ports));
+        ASSERT_EQ(boxes().size(), 2);
+        EXPECT_EQ(boxes()[1].buttons, PromptButtons::OK);
+        EXPECT_TRUE(boxes()[1].text.startsWith(QString::fromUtf8(c.start))) << boxes()[1].text.toStdString();
+        EXPECT_TRUE(boxes()[1].text.endsWith("\r\n\r\n" + ModMain::kDownloadUrl)) << boxes()[1].text.toStdString();
+        EXPECT_EQ(ended, 1);
+    }
 }
 
 TEST_F(EditionCheck, EnglishAsOfTextsFallBackOnlyWhenFieldFourteenIsBlank) {

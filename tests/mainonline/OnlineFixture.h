@@ -118,7 +118,7 @@ struct OnlineSearch : searchtest::SearchFixture {
         s->bBatch = batch;
         s->SetFields("I" + QString(kSep) + "|MAR|=|" + term, "DE,CH", true);
         s->mask().setBestandOnline("CH", true);
-        s->ctlSearch_ChangeBestand(s->mask().Bestaende());
+        s->ctlSearch_ChangeBestand(s->mask().BestandListe());
         s->bBatch = batch;
         s->Step = 3;
         s->NextStep(1, &bar);

@@ -480,7 +480,7 @@ TEST_F(OnlineFaults, ABatchJobWhoseOnlinePartFailsIsNoSuccess) {
         s->bBatch = true;
         s->SetFields("P" + QString(kSep) + "0|MAR|=|ROT*", "CH", true);
         s->mask().setBestandOnline("CH", true);
-        s->ctlSearch_ChangeBestand(s->mask().Bestaende());
+        s->ctlSearch_ChangeBestand(s->mask().BestandListe());
         s->bBatch = true;
         s->Step = 3;
         s->NextStep(3, &bar);

@@ -135,7 +135,7 @@ TEST_F(OnlineSearch, NothingToPayTakesTheQuickLoadFormatAndABatchBuysNothing) {
     s->bBatch = true;
     s->SetFields("I" + QString(kSep) + "|MAR|=|ROT*", "CH", true);
     s->mask().setBestandOnline("CH", true);
-    s->ctlSearch_ChangeBestand(s->mask().Bestaende());
+    s->ctlSearch_ChangeBestand(s->mask().BestandListe());
     s->bBatch = true;
     s->Step = 3;
     s->NextStep(1, &bar);
@@ -267,7 +267,7 @@ TEST_F(OnlineSearch, FormatChosenWhenNothingIsToPay) {
         param->setUseQuickLoad(c.quickLoad);
         s->SetFields("I" + QString(kSep) + "|MAR|=|ROT*", iso, true);
         if (iso == "CH") s->mask().setBestandOnline("CH", true);
-        s->ctlSearch_ChangeBestand(s->mask().Bestaende());
+        s->ctlSearch_ChangeBestand(s->mask().BestandListe());
         s->Step = 3;
         s->NextStep(1, &bar);
         ASSERT_EQ(s->lError, 0) << s->sError.toStdString();
@@ -416,7 +416,7 @@ TEST_F(OnlineSearch, TheDialogShowsTheOnlineRows) {
         frmSearch& p = d.presenter();
         p.SetFields("I" + QString(kSep) + "|MAR|=|ROT*", "DE,CH", true);
         p.mask().setBestandOnline("CH", true);
-        p.ctlSearch_ChangeBestand(p.mask().Bestaende());
+        p.ctlSearch_ChangeBestand(p.mask().BestandListe());
         p.Step = 3;
         p.NextStep(1);
         ASSERT_EQ(p.lError, 0) << p.sError.toStdString() << "|" << p.search().Indexpath().toStdString() << "|" << p.search().ErrorDescription().toStdString() << "|" << p.runRegisters().join(",").toStdString();

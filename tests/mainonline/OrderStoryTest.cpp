@@ -138,7 +138,7 @@ Outcome searchDialog(const QString& record, const QString& isos, const char* ref
     if (during) during(f);
     f.payment->answers = {{option}};
     f.s->SetFields("I" + QString(onlinetest::kSep) + "|MAR|=|" + term, isos, true);
-    f.s->ctlSearch_ChangeBestand(f.s->mask().Bestaende());
+    f.s->ctlSearch_ChangeBestand(f.s->mask().BestandListe());
     f.s->Step = 3;
     f.s->NextStep(1, &f.bar);
     const Outcome out{250.0 - f.credit(), f.s->OnlineKosten().toDouble()};
@@ -294,7 +294,7 @@ Outcome dialogPreselection(const QString& record, bool declined, bool numberRefu
         f.s->setOnlinePorts(ports);
         f.s->SetFields("S" + QString(onlinetest::kSep) + "|MAR|~|SONNE", "DE,EU", true);
         f.s->ctlSearch_Change("(MAR ~ 'SONNE') OR (ADA > 01.01.1800)");
-        f.s->ctlSearch_ChangeBestand(f.s->mask().Bestaende());
+        f.s->ctlSearch_ChangeBestand(f.s->mask().BestandListe());
         f.s->Step = 3;
         f.s->NextStep(2, &f.bar);
         if (declined) {

@@ -6,7 +6,10 @@
 
 #include "LiveServerSetup.h"
 
+#include "common/clsBestaende.h"
 #include "main/core/DialogPrompt.h"
+#include "main/online/PaymentPresenter.h"
+#include "main/online/dlgPayment.h"
 #include "main/online/PreselectionOrder.h"
 #include "main/online/dlgPreSelection.h"
 #include "online/clsLiveUpdate.h"
@@ -15,11 +18,18 @@
 #include "platform/SpecialFolders.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
+#include "search/clsSearch.h"
+#include "searchform/MaskModel.h"
+#include "searchform/RowModel.h"
+#include "searchform/views/ctlSuchmaske2.h"
 #include "tests/support/Lookup.h"
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/WhenShown.h"
+#include "tools/editionmaker/EditionMaker.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -28,7 +38,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTcpServer>
+#include <QTreeWidget>
 
 using namespace hvx;
 using testsupport::SmtpTestServer;
@@ -682,3 +694,205 @@ TEST(PreselectionForm, ScreenshotsInBothLanguages) {
 }
 
 } // namespace
+
+// The order from the search dialog of the running program, as a new user gives it: the
+// professional page with `(MAR ~ 'SONNE') OR (ADA > '01.01.1800' AND STS <= '20')`, the
+// registers ticked in the dialog's register list, the run, "Manuelle Vorauswahl", the order
+// form sent. The local data and the server hold the same edition, of more German marks than
+// a search loads; the server prices the preselection at 1,00 € a mark, so the price names
+// the count the server made for the registers it was asked for.
+class PreselectionFromSearchDialog : public PreselectionProgram {
+protected:
+    static void SetUpTestSuite() {
+        big = std::make_unique<testsupport::TempDir>();
+        edition::EditionOptions o;
+        o.folder = big->path();
+        o.counts = {{15, 14000}, {35, 7}, {45, 9}, {55, 11}, {65, 13}};
+        QString error;
+        if (!edition::writeEdition(o, &error)) big.reset();
+        ASSERT_NE(big, nullptr) << error.toStdString();
+    }
+    static void TearDownTestSuite() { big.reset(); }
+    void SetUp() override {
+        if (!big) GTEST_SKIP() << "no edition";
+        options.edition = big->path() + u'/';
+        options.credit = QStringLiteral("100000,00"); // an online run may be priced in full
+        PreselectionProgram::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        server->options().preselectionPrice.clear();
+        server->options().priceFull = QStringLiteral("1,00");
+        // The search dialog draws its order numbers from the web service, with the account.
+        param.sethvxserver2(server->baseUrl("/ws"));
+        param.setKontocode("code");
+        param.setPreSearch(false);
+    }
+
+    // How the user sets the registers before a run: `ticks` as the list ends up, each box
+    // that differs clicked.
+    static void tick(frmSearchDialog& d, const QStringList& ticks) {
+        auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lwBestand"));
+        ASSERT_TRUE(list);
+        for (QTreeWidgetItemIterator it(list); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            const QString iso = item->data(0, Qt::UserRole).toString();
+            if (item->childCount() > 0 || (item->checkState(0) == Qt::Checked) == ticks.contains(iso)) continue;
+            list->scrollToItem(item);
+            const QRect r = list->visualItemRect(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+            ASSERT_EQ(item->checkState(0) == Qt::Checked, ticks.contains(iso)) << iso.toStdString();
+        }
+    }
+    // The professional page with the rows of the order's search.
+    static void professional(frmSearchDialog& d, bool online) {
+        auto* tabs = testsupport::child<QTabBar>(d, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(2);
+        MaskModel& m = d.ctlSearch()->model();
+        for (qint16 i = 1; i <= m.Rows(); ++i)
+            if (RowModel* row = m.Eingabezeile(i)) row->TextSet(QString());
+        m.SetSaveString(1, "|MAR|~|SONNE");
+        m.SetSaveString(2, "1|ADA|>|01.01.1800");
+        m.SetSaveString(3, "0|STS|=|1");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(d.presenter().Suchstring(), kExpression);
+        // The online switch as the case wants it.
+        auto* chkOnline = d.findChild<QCheckBox*>(QStringLiteral("chkOnline"));
+        ASSERT_TRUE(chkOnline);
+        if (chkOnline->isChecked() != online)
+            QTest::mouseClick(chkOnline, Qt::LeftButton, {}, QPoint(5, chkOnline->height() / 2));
+        ASSERT_EQ(m.Bestand("ONLINE"), online);
+    }
+    // The run.
+    static void run(frmSearchDialog& d) {
+        // An online run is priced first: the user takes the list format.
+        if (d.ctlSearch()->model().Bestand("ONLINE"))
+            testsupport::whenShown<dlgPayment>(&d, [](dlgPayment& p) {
+                QTest::mouseClick(p.option(PaymentPresenter::optList), Qt::LeftButton, {}, QPoint(5, 8));
+                QTest::mouseClick(p.cmdOK(), Qt::LeftButton);
+            });
+        QTest::mouseClick(button(d, "cmdWeiter"), Qt::LeftButton);
+        ASSERT_EQ(d.presenter().Step, 3) << d.presenter().sError.toStdString();
+    }
+    // The marks of the order's search in the register `iso` alone, counted by a search of
+    // its own over the edition (the dialog's run stops at the limit of hits it loads).
+    static qint32 marksOf(const QString& iso) {
+        static QMap<QString, qint32> counted;
+        if (!counted.contains(iso)) {
+            clsSearch direct;
+            direct.setIndexpath(big->path() + u'/');
+            const qint16 code = clsResult::Bestaende().DBIndexFromISO(iso);
+            direct.FileSet(QString::number(code));
+            direct.ExecuteJoin(1, kExpression);
+            EXPECT_EQ(direct.ErrorCode(), 0) << iso.toStdString();
+            counted[iso] = direct.CountBestand(code);
+        }
+        return counted[iso];
+    }
+    static inline const QString kExpression = QStringLiteral("(MAR ~ 'SONNE') OR (ADA > '01.01.1800' AND STS <= '20')");
+
+    static inline std::unique_ptr<testsupport::TempDir> big;
+};
+
+TEST_F(PreselectionFromSearchDialog, ThePreselectionAsksForExactlyTheTickedRegistersOnEveryPath) {
+    const struct Case {
+        const char* language;
+        QStringList before; // ticks of a first run, followed by Back; none: no first run
+        QStringList ticks;  // ticks of the run the order is given for; none: as they stand
+        const char* registers;
+        bool online = false; // the online switch on: the whole search is priced first
+    } cases[] = {
+        // The German and the Community register ticked.
+        {"DE", {}, {"DE", "EU"}, "DE,EU"},
+        // The next search with the ticks as the last one left them, online.
+        {"DE", {}, {}, "DE,EU", true},
+        // The Swiss and Austrian registers ticked too.
+        {"EN", {}, {"DE", "IR", "EU", "CH", "AT"}, "DE,IR,EU,CH,AT"},
+        // A first run, Back, another register ticked, the run again, online.
+        {"EN", {"DE", "EU"}, {"DE", "IR", "EU"}, "DE,IR,EU", true},
+    };
+    int mails = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.language, c.registers).toStdString());
+        // The main window's credit query of the start, or of the last order's charge, has
+        // been answered: the program asks one thing of the server at a time.
+        const QString credit = param.PgmSprache() == u"EN"
+                                   ? QStringLiteral("Current credit: ") +
+                                         FormatService::english().formatNumber(livetest::amountOf(server->credit()), 2, true) +
+                                         QStringLiteral(" €")
+                                   : creditText(server->credit());
+        ASSERT_TRUE(waitFor([&] { return window->lblGuthaben()->text() == credit; }))
+            << window->lblGuthaben()->text().toStdString();
+        param.setPgmSprache(c.language);
+        program->context().IndexPfad = big->path() + u'/';
+        server->clearRequests();
+        prompts.prompt->clear();
+        prompts.prompt->setDefault(PromptAnswer::OK);
+        QString price;
+        bool offered = false;
+        search([&](frmSearchDialog& d) {
+            ASSERT_NO_FATAL_FAILURE(professional(d, c.online));
+            if (!c.before.isEmpty()) {
+                ASSERT_NO_FATAL_FAILURE(tick(d, c.before));
+                ASSERT_NO_FATAL_FAILURE(run(d));
+                testsupport::clickOn(button(d, "cmdZurück"));
+                ASSERT_EQ(d.presenter().Step, 1);
+            }
+            if (!c.ticks.isEmpty()) {
+                ASSERT_NO_FATAL_FAILURE(tick(d, c.ticks));
+            }
+            ASSERT_NO_FATAL_FAILURE(run(d));
+            QPushButton* order = button(d, "cmdVorauswahl");
+            ASSERT_TRUE(order);
+            offered = order->isEnabled();
+            ASSERT_TRUE(offered) << d.presenter().view().lblSuche.toStdString();
+            withModal<dlgPreSelection>([&] { QTest::mouseClick(order, Qt::LeftButton); },
+                                       [&](dlgPreSelection& f) {
+                                           price = f.lblPrice()->text();
+                                           fill(f, {"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte."});
+                                           QTest::mouseClick(f.cmdOK(), Qt::LeftButton);
+                                       });
+        });
+        ASSERT_TRUE(offered);
+        const QStringList ticked = QString::fromLatin1(c.registers).split(u',');
+        qint64 count = 0, all = 0;
+        for (const QString& iso : ticked) count += marksOf(iso);
+        for (const char* iso : {"DE", "IR", "EU", "CH", "AT"}) all += marksOf(QString::fromLatin1(iso));
+        ASSERT_GT(count, 10000);
+
+        // What the server heard and counted: the ticked registers, each once.
+        const LiveServer::Request* request = preselectionRequest();
+        ASSERT_NE(request, nullptr) << promptTexts().join(" | ").toStdString();
+        EXPECT_EQ(request->value("B"), c.registers);
+        EXPECT_EQ(price, PaymentPresenter::Amount(Currency::fromUnits(count), c.language));
+        if (ticked.size() < 5 && count == all) ADD_FAILURE() << "the case cannot tell the ticked registers from all";
+
+        // What was mailed: the price of that count, and the search over those registers.
+        ASSERT_EQ(smtp.mailCount(), mails + 2) << promptTexts().join(" | ").toStdString();
+        const QJsonObject m = smtp.mail(mails + 1);
+        mails += 2;
+        EXPECT_TRUE(m["text"].toString().contains("Preis:     " + PaymentPresenter::Amount(Currency::fromUnits(count)) + "\r\n"))
+            << m["text"].toString().toStdString();
+        const QJsonArray parts = m["attachments"].toArray();
+        ASSERT_EQ(parts.size(), 1);
+        const QString file = dir.file("order.vtr");
+        testsupport::writeAll(file, QByteArray::fromBase64(parts[0]["data"].toString().toLatin1()));
+        clsResult back;
+        ASSERT_TRUE(back.LoadFromFile(file, "DE"));
+        ASSERT_EQ(back.AnzListen(), 1);
+        // The registers the run searched before it stopped at its limit of hits, none
+        // beyond those ticked.
+        EXPECT_EQ(back.Suchstring(1), kExpression);
+        QStringList active;
+        const auto b = back.Bestand(1);
+        for (qint16 k = 1; k <= b->AnzBestaende(); ++k)
+            if (b->IsAktiv(k)) active << clsResult::Bestaende().ISOFromDBIndex(k);
+        EXPECT_FALSE(active.isEmpty());
+        for (const QString& iso : active) EXPECT_TRUE(ticked.contains(iso)) << iso.toStdString();
+
+        // Confirmed under its number: charged once, as the success message says.
+        EXPECT_EQ(lastOrderRequest().value("CONFIRM"), "TRUE");
+        ASSERT_FALSE(prompts.prompt->requests().isEmpty());
+        EXPECT_EQ(prompts.prompt->requests().last().icon, PromptIcon::Information)
+            << promptTexts().join(" | ").toStdString();
+    }
+}

@@ -18,6 +18,7 @@
 #include "result/model/clsResult.h"
 #include "tests/support/CatalogueScope.h"
 #include "tests/support/EditionWords.h"
+#include "tests/support/ExactTexts.h"
 #include "tests/support/PromptScope.h"
 
 #include <QClipboard>
@@ -421,6 +422,44 @@ TEST_F(QuickCheckInProgram, AQueryTheSearchRefusesIsNotSent) {
         EXPECT_EQ(prompts.prompt->requests().first().text.toStdString(), c.box.toStdString());
         EXPECT_EQ(server->requests().size(), before) << "nothing asked";
         EXPECT_EQ(r.AnzListen(), 0);
+        EXPECT_EQ(box()->text(), c.term) << "the term stays";
+        EXPECT_TRUE(commands->lblQuickSearchMsg()->text().isEmpty());
+    }
+}
+
+
+// A mark text with brackets outside word groups ("Hallo (Welt)") is nothing the word search
+// of the quick check can find, though the sample edition holds valid marks of that text:
+// the user is told so, in the program language, and where such a text is found; nothing
+// is asked, no empty list is filed, the term stays to be mended.
+TEST_F(QuickCheckInProgram, ATextWithBracketsIsRefusedNotFiledAsAnEmptyList) {
+    const editionwords::Texts valid =
+        editionwords::readTexts(QStringLiteral("SELECT ID, Marke FROM t_Marke WHERE Status <= 20"),
+                                programtest::editionFolder() + u'/');
+    struct Case {
+        QString term, language, start;
+    } cases[] = {
+        {QStringLiteral("Hallo (Welt)"), QStringLiteral("DE"), QStringLiteral("Der Quickcheck kann nicht nach \"Hallo (Welt)\" suchen")},
+        {QStringLiteral("Smiley :-)"), QStringLiteral("EN"), QStringLiteral("The Quickcheck cannot search for \"Smiley :-)\"")},
+    };
+    hvx::clsResult& r = program->context().result;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term.toStdString());
+        qsizetype holders = 0;
+        for (qint16 code : editionwords::kCodes) holders += exacttexts::holders(valid, code, c.term, true).size();
+        ASSERT_GT(holders, 0) << "the sample edition holds valid marks of the text";
+        param.setPgmSprache(c.language);
+        prompts.prompt->clear();
+        box()->clear();
+        const qsizetype before = server->requests().size();
+        type(box(), c.term);
+        QTest::keyClick(box(), Qt::Key_Return);
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_TRUE(prompts.prompt->requests().first().text.startsWith(c.start))
+            << prompts.prompt->requests().first().text.toStdString();
+        EXPECT_TRUE(prompts.prompt->requests().first().text.contains("\"==\""));
+        EXPECT_EQ(server->requests().size(), before) << "nothing asked";
+        EXPECT_EQ(r.AnzListen(), 0) << "no list filed";
         EXPECT_EQ(box()->text(), c.term) << "the term stays";
         EXPECT_TRUE(commands->lblQuickSearchMsg()->text().isEmpty());
     }
