@@ -381,11 +381,13 @@ TEST_F(QuickCheckInProgram, APastedTermSearchesAsTheTypedOne) {
     for (const hvx::PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
 }
 
-// A term with brackets and "or" is one quoted value of its query, which no search cuts
-// into groups: it is sent whole and makes its list like any other term.
+// A list of word groups with "or" is one quoted value of its query, which no search cuts
+// into groups: it is sent whole and makes its list like any other term. Brackets that
+// close no word group ("Rock) OR (Roll") are nothing the word search can read: the user
+// is told so, nothing is asked, no list is filed, the term stays to be mended.
 TEST_F(QuickCheckInProgram, ATermWithBracketsAndOrIsSentWhole) {
     hvx::clsResult& r = program->context().result;
-    const QString term = QStringLiteral("Rock) OR (Roll");
+    const QString term = QStringLiteral("(Rock) OR (Roll)");
     const qsizetype before = server->requests().size(); // the start's update check
     QGuiApplication::clipboard()->setText(term);
     QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
@@ -394,8 +396,25 @@ TEST_F(QuickCheckInProgram, ATermWithBracketsAndOrIsSentWhole) {
     ASSERT_EQ(r.AnzListen(), 1) << "no list added";
     EXPECT_EQ(r.Name(1), term);
     EXPECT_GT(server->requests().size(), before);
-    EXPECT_TRUE(searchRequest().contains(QStringLiteral("ROCK) OR (ROLL"))) << searchRequest().toStdString();
+    EXPECT_TRUE(searchRequest().contains(QStringLiteral("(ROCK) OR (ROLL)"))) << searchRequest().toStdString();
     for (const hvx::PromptRequest& p : prompts.prompt->requests()) ADD_FAILURE() << p.text.toStdString();
+
+    const QString stray = QStringLiteral("Rock) OR (Roll");
+    prompts.prompt->clear();
+    box()->clear();
+    const qsizetype asked = server->requests().size();
+    QGuiApplication::clipboard()->setText(stray);
+    QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(box()->text(), stray);
+    QTest::keyClick(box(), Qt::Key_Return);
+    ASSERT_EQ(prompts.prompt->requests().size(), 1);
+    EXPECT_TRUE(prompts.prompt->requests().first().text.startsWith(
+        QStringLiteral("Der Quickcheck kann nicht nach \"Rock) OR (Roll\" suchen")))
+        << prompts.prompt->requests().first().text.toStdString();
+    EXPECT_EQ(server->requests().size(), asked) << "nothing asked";
+    EXPECT_EQ(r.AnzListen(), 1) << "no list filed";
+    EXPECT_EQ(box()->text(), stray) << "the term stays";
+    EXPECT_TRUE(commands->lblQuickSearchMsg()->text().isEmpty());
 }
 
 // A term that makes a query the search refuses is not sent: the search's own text in one
