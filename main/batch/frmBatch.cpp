@@ -73,7 +73,13 @@ class frmBatch::BarProgress : public Progress {
 public:
     explicit BarProgress(QProgressBar* bar) : m_bar(bar) {}
     void setValue(int value) override { m_bar->setValue(std::clamp(value, 0, 100)); }
-    void setToolTip(const QString& text) override { m_bar->setToolTip(text); }
+    // What the bar's tooltip says (a run's percentage, an online wait's countdown) stands on
+    // the bar itself as well: nobody hovers over a bar to learn how long a wait may last.
+    void setToolTip(const QString& text) override {
+        m_bar->setToolTip(text);
+        m_bar->setFormat(QString(text).replace(u'%', QStringLiteral("%%")));
+        m_bar->setTextVisible(!text.isEmpty());
+    }
     void setVisible(bool visible) override { m_bar->setVisible(visible); }
 
 private:

@@ -317,7 +317,7 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
         ASSERT_TRUE(stop && bar);
         // The user who waits until the countdown shows, looks, and clicks the stop.
         bool stopped = false, offered = false;
-        QString countdown;
+        QString countdown, onBar;
         qsizetype atStop = 0;
         QElapsedTimer sinceStop;
         QTimer user;
@@ -327,6 +327,7 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
             stopped = true;
             offered = stop->isEnabled() && stop->isVisible();
             countdown = bar->toolTip();
+            if (bar->isTextVisible()) onBar = bar->text();
             testsupport::screenshot(&w, QStringLiteral("frmBatch_stop_%1").arg(sprache));
             atStop = server->requests().size();
             sinceStop.start();
@@ -351,7 +352,9 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
         EXPECT_TRUE(offered);
         EXPECT_EQ(stop->text().remove(u'&'), de ? "Abbrechen" : "Cancel");
         EXPECT_TRUE(countdown.startsWith(de ? "Timeout in " : "Timeout expired in ")) << countdown.toStdString();
+        EXPECT_EQ(onBar, countdown) << "the countdown stands on the job's bar";
         EXPECT_TRUE(bar->toolTip().isEmpty()) << "the countdown is gone with the wait";
+        EXPECT_FALSE(bar->isTextVisible()) << "the countdown is gone from the bar with the wait";
 
         // The running job ends as stopped and files nothing; the others did not run.
         const clsBatchAuftrag* first = batch().Auftrag(1);
