@@ -103,6 +103,11 @@ QString wordListCondition(const QString& value, const QString& alias, bool negat
     return u'(' + l + u')';
 }
 
+QString withoutWord(const QString& word, const QString& alias, const WordRows& rows) {
+    return (alias.isEmpty() ? QStringLiteral("ID") : alias + QStringLiteral(".ID")) +
+           QStringLiteral(" not in (select id from ") + rows.from + QStringLiteral(" Where ") + rows.test(word) + u')';
+}
+
 QString goodsWordList(const QString& value, const QString& alias, bool negate) {
     return wordListCondition(value, alias, negate, goodsWords());
 }

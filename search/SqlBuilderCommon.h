@@ -63,6 +63,11 @@ QList<QStringList> groupList(const QString& v);
 // replacing " WHERE " leaves them alone.
 QString wordListCondition(const QString& value, const QString& alias, bool negate, const WordRows& rows);
 
+// The test that a mark carries no row of `rows` for a word (or pattern) of a group list's
+// "!": on the mark ID of `alias` (the bare column ID when empty), so that a mark without any
+// such row passes it. Written in mixed case like wordListCondition's sub-selects.
+QString withoutWord(const QString& word, const QString& alias, const WordRows& rows);
+
 // The goods-word condition of a WAR term with "=" (or, `negate`, "<>").
 QString goodsWordList(const QString& value, const QString& alias, bool negate);
 

@@ -92,9 +92,13 @@ public:
         // international register). Its text, in ErrorText, names the term as written and,
         // where it matters, the register.
         ErrNoCondition = 130,
+        // A list of word groups under an operator other than "=" (MAR <> '(ROT)'): a
+        // word is negated by "!" in front of it, never by the operator, which would
+        // otherwise be read as "=" and find the very marks it was to exclude.
+        ErrNegatedGroupList = 131,
     };
     // True for the codes above: the expression was refused before any statement ran.
-    static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrNoCondition; }
+    static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrNegatedGroupList; }
     static constexpr qsizetype kMaxExpressionLength = 20000;
     static constexpr qint32 kMaxTerms = 500;
     // The run-log template of Text after Init (five blanks before the last placeholder).
@@ -700,14 +704,34 @@ private:
     // (ErrBracketMismatch).
     static std::optional<QStringList> JoinGroups(const QString& expression);
     // The OR groups of a trimmed expression as Execute searches them, each cut into its AND
-    // terms; a group whose terms hold OR runs becomes one group per choice of alternatives
-    // (A AND B OR C gives A AND B, A AND C), one group of more than kMaxTerms terms when
-    // that would exceed them.
-    static QList<QStringList> TermGroups(const QString& expression);
+    // terms as the parser reads them (andChoices); a group the parser refuses comes back
+    // whole, as its one term. Parses each group (the term arrays then hold the last one's
+    // terms); leaves ErrorCode alone.
+    QList<QStringList> TermGroups(const QString& expression);
+    // The group of the last parse as groups of AND terms alone whose union finds what it
+    // finds, each a list of its terms as the expression wrote them: one group per choice of
+    // an alternative from each OR run (A AND B OR C gives A AND B, A AND C) and of a group
+    // from each mark term's list of word groups ("=" only: MAR = '(A B)(!C)' gives
+    // MAR = '(A B)' and MAR = '(!C)'). A statement that holds no OR finds the marks of each
+    // alternative with the tables it needs and with its own hit word. For register Bestand
+    // (0: none yet), an alternative that names no condition there drops out of its run.
+    // Past maxTerms terms in all, the groups stop growing and come back as one group of
+    // every term made so far, which the checks refuse as too many conditions.
+    QList<QStringList> andChoices(qint32 Bestand, qsizetype maxTerms) const;
     // What ExecuteJoin and Execute refuse in `registers` before any of their statements
     // runs, over the groups JoinGroups and TermGroups cut: false with ErrorCode and
     // ErrorText set as the search leaves them. The parser may raise its RuntimeError.
     bool joinedGroupsAccepted(const QStringList& groups, const QList<int>& registers);
+    // Whether a group of an expression is an SQL statement given from outside.
+    static bool isStatementGroup(const QString& group);
+    // What ExecuteJoin runs for one OR group in register Bestand: the group itself, or,
+    // where it holds OR runs or a list of word groups, one group text per choice of
+    // andChoices (their union finds what the group finds). Parses the group.
+    QStringList joinedParts(const QString& group, qint32 Bestand);
+    // Searches one such group (or statement) in register i over its index parts: the
+    // identical and similarity passes, or the one statement. `ranBefore`: another group
+    // of the register ran before it.
+    void runJoinedGroup(qint32 i, qint16 ldx, const QString& group, bool ranBefore);
     bool termGroupsAccepted(const QList<QStringList>& groups, const QList<int>& registers);
     // Empties the hit lists of the selected registers (every index part): a refused search
     // leaves none of its hits behind.

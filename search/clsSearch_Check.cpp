@@ -8,6 +8,7 @@
 #include "common/ExpressionQuotes.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
+#include "search/SqlBuilderCommon.h"
 #include "search/SqlGuard.h"
 
 #include <algorithm>
@@ -17,63 +18,72 @@ namespace hvx {
 namespace {
 
 const QString kGroupSplit = QStringLiteral(") OR (");
-// A group is cut into its terms at this marker (ReplaceAnd).
-const QString kTermMarker = QStringLiteral("&&&&&*&");
 
-bool isStatementGroup(const QString& group) { return group.toLower().startsWith(QLatin1String("select ")); }
-
-// The term without one pair of brackets that encloses all of it ("(A OR B)").
-QString withoutEnclosingBrackets(const QString& term) {
-    const QString t = term.trimmed();
-    if (!t.startsWith(u'(') || !t.endsWith(u')')) return term;
-    const QList<expressionquotes::Quoted> quoted = expressionquotes::quotedTexts(t);
-    int depth = 0;
-    for (qsizetype k = 0; k < t.size(); ++k) {
-        if (std::any_of(quoted.begin(), quoted.end(), [k](const expressionquotes::Quoted& q) { return k >= q.open && k <= q.close; }))
-            continue;
-        if (t.at(k) == u'(') ++depth;
-        else if (t.at(k) == u')' && --depth == 0 && k + 1 < t.size()) return term; // closed before the end
-    }
-    return depth == 0 ? t.mid(1, t.size() - 2).trimmed() : term;
-}
-
-// The alternatives of an OR run: the term cut at each " OR " (in any letter case) that
-// stands outside a quoted value.
-QStringList orAlternatives(const QString& term) {
-    QStringList out = expressionquotes::splitOutside(withoutEnclosingBrackets(term), QStringLiteral(" OR "),
-                                                     Qt::CaseInsensitive, expressionquotes::Keep::AllQuoted);
-    if (out.size() < 2) return {term};
-    for (QString& alternative : out) alternative = alternative.trimmed();
+// A mark term written with a list of word groups, as one term per group: "MAR =
+// '(ROT BLAU) (!GRUEN)'" gives "MAR = '(ROT BLAU)'" and "MAR = '(!GRUEN)'". The value
+// keeps its quote and the spelling inside it (a doubled apostrophe stays doubled), so each
+// term parses as its group did. A term with fewer than two groups comes back alone.
+QStringList groupTerms(const QString& term) {
+    const QList<expressionquotes::Quoted> quoted = expressionquotes::quotedTexts(term);
+    if (quoted.isEmpty() || quoted.first().close >= term.size()) return {term};
+    const expressionquotes::Quoted& value = quoted.first();
+    const QList<QStringList> groups = sqlbuild::groupList(term.mid(value.open + 1, value.close - value.open - 1));
+    if (groups.size() < 2) return {term};
+    const QString head = term.left(value.open + 1), tail = term.mid(value.close);
+    QStringList out;
+    for (const QStringList& words : groups) out << head + u'(' + words.join(u' ') + u')' + tail;
     return out;
 }
 
-// The AND terms of a group whose terms may be OR runs, as groups of AND terms alone that
-// together find what it finds: (A OR B) AND C gives A AND C, B AND C. The searches run
-// term by term narrow with every term and unite only whole groups. Past kMaxTerms terms in
-// all, the groups stop growing and come back as one group of every term made so far, which
-// the checks refuse as too many conditions.
-QList<QStringList> andGroups(const QStringList& terms, qsizetype maxTerms) {
-    QList<QStringList> groups{QStringList{}};
-    for (const QString& term : terms) {
-        const QStringList alternatives = orAlternatives(term);
+} // namespace
+
+QList<QStringList> clsSearch::andChoices(qint32 Bestand, qsizetype maxTerms) const {
+    // The runs of the parse: a term joined by OR stands in the run of the term before it,
+    // so A AND B OR C AND D holds the runs A, (B OR C), D, as every statement builder
+    // reads it.
+    QList<QStringList> runs;
+    bool headNamesNothing = false; // the last run holds only a term without a condition here
+    for (qint32 t = 1; t <= m_TermAnzahl; ++t) {
+        QStringList alternatives;
+        if (m_TermFeld.value(t) == sqlbuild::MAR && m_TermOperator.value(t) == QLatin1String("="))
+            alternatives = groupTerms(m_TermText.value(t));
+        else
+            alternatives = {m_TermText.value(t)};
+        // In a register where a term names no condition (a country term outside the
+        // international register) it drops out of its run, as it drops out of a statement;
+        // a run of such terms alone keeps its first, which drops out of its statement.
+        const bool restricts = Bestand == 0 || termNamesCondition(t, Bestand) || !termNamesCondition(t, 0);
+        if (m_TermVerknuepfung.value(t) == QLatin1String("OR") && !runs.isEmpty()) {
+            if (!restricts) continue;
+            if (headNamesNothing) runs.last() = alternatives;
+            else runs.last() += alternatives;
+            headNamesNothing = false;
+        } else {
+            runs << alternatives;
+            headNamesNothing = !restricts;
+        }
+    }
+
+    QList<QStringList> choices{QStringList{}};
+    for (const QStringList& run : std::as_const(runs)) {
         QList<QStringList> grown;
         qsizetype total = 0;
-        for (const QStringList& g : std::as_const(groups))
-            for (const QString& a : alternatives) {
-                grown << g + QStringList{a};
-                total += g.size() + 1;
+        for (const QStringList& c : std::as_const(choices))
+            for (const QString& a : run) {
+                grown << c + QStringList{a};
+                total += c.size() + 1;
             }
-        groups = std::move(grown);
+        choices = std::move(grown);
         if (total > maxTerms) {
             QStringList all;
-            for (const QStringList& g : std::as_const(groups)) all += g;
+            for (const QStringList& c : std::as_const(choices)) all += c;
             return {all};
         }
     }
-    return groups;
+    return choices;
 }
 
-} // namespace
+bool clsSearch::isStatementGroup(const QString& group) { return group.toLower().startsWith(QLatin1String("select ")); }
 
 std::optional<QStringList> clsSearch::JoinGroups(const QString& expression) {
     QStringList groups = OrGroups(expression);
@@ -96,11 +106,26 @@ QList<QStringList> clsSearch::TermGroups(const QString& expression) {
         groups.first().remove(0, 1);
         groups.last().chop(1);
     }
+    // Each group is cut into its terms as the parser reads it, brackets and connectives
+    // alike. A group the parser refuses stays whole, so that the check reports the
+    // parser's own refusal of it.
+    const qint32 keptCode = m_ErrorCode;
+    const QString keptText = m_ErrorText;
     QList<QStringList> terms;
-    for (QString group : std::as_const(groups)) {
-        if (group.startsWith(u'(') && group.endsWith(u')')) group = group.mid(1, group.size() - 2);
-        terms << andGroups(ReplaceAnd(group, kTermMarker).split(u' ' + kTermMarker + u' '), kMaxTerms);
+    for (const QString& group : std::as_const(groups)) {
+        m_ErrorCode = 0;
+        try {
+            QString formel;
+            qint32 kind = 0;
+            ParseSuchstring(group, formel, kind);
+        } catch (const RuntimeError&) {
+            m_ErrorCode = err::InvalidProcedureCall;
+        }
+        if (m_ErrorCode != 0) terms << QStringList{group};
+        else terms << andChoices(0, kMaxTerms);
     }
+    m_ErrorCode = keptCode;
+    m_ErrorText = keptText;
     return terms;
 }
 
@@ -111,6 +136,19 @@ bool clsSearch::joinedGroupsAccepted(const QStringList& groups, const QList<int>
     for (const QString& g : parsedGroups) parts << QStringList{g};
     if (!everyGroupHoldsATerm(parts) || !everyExpressionParses(parsedGroups) || !everyGroupRestricts(parts, registers))
         return false;
+    // Each group runs as one statement per choice of its alternatives (andChoices): as
+    // many terms in all as term by term may run.
+    for (const QString& g : std::as_const(parsedGroups)) {
+        QString formel;
+        qint32 kind = 0;
+        ParseSuchstring(g, formel, kind);
+        const QList<QStringList> choices = andChoices(0, kMaxTerms);
+        if (choices.size() == 1 && choices.first().size() > kMaxTerms) {
+            m_ErrorCode = ErrExpressionTooLong;
+            m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
+            return false;
+        }
+    }
     for (const QString& g : groups) {
         if (!isStatementGroup(g)) continue;
         // A statement from outside runs only as one read-only SELECT over the register's

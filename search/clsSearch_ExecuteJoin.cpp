@@ -48,6 +48,77 @@ bool clsSearch::TestDatabase(qint16 Bestand) {
     return ok;
 }
 
+QStringList clsSearch::joinedParts(const QString& group, qint32 Bestand) {
+    if (isStatementGroup(group)) return {group};
+    QString formel;
+    qint32 kind = 0;
+    ParseSuchstring(group, formel, kind);
+    const QList<QStringList> choices = andChoices(Bestand, kMaxTerms);
+    // A group without OR runs and group lists is searched as it stands.
+    if (choices.size() == 1 && choices.first().size() == m_TermAnzahl) return {group};
+    QStringList parts;
+    for (const QStringList& terms : choices) parts << terms.join(QStringLiteral(" AND "));
+    return parts;
+}
+
+void clsSearch::runJoinedGroup(qint32 i, qint16 ldx, const QString& group, bool ranBefore) {
+    m_Suchstring = group;
+    QString identical, statement;
+    bool similarityGroup = false, vowelGroup = false;
+    m_RawStatement = isStatementGroup(group);
+    if (m_RawStatement) {
+        identical = statement = group;
+    } else {
+        QString working;
+        qint32 kind = 0;
+        QString equalized = group;
+        equalized.replace(u'~', u'=');
+        ParseSuchstring(equalized, working, kind);
+        identical = SQLStringJoin(i);
+        ParseSuchstring(group, m_TermFormel, kind);
+        statement = SQLStringJoin(i);
+        similarityGroup = termsHaveSimilarity();
+        vowelGroup = termsHaveVowels();
+        const hvxRecherchetyp current = m_result->Recherchetyp(ldx);
+        if (current == hvx_recherche_None || current == hvx_recherche_Identisch)
+            m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));
+    }
+    // The word-table layout has no identical pass: its similarity statement finds the
+    // identical words too, and the first one of the register starts its hits afresh.
+    const bool append = !m_OhneIdentisch || ranBefore;
+    if (similarityGroup && startSimilarityAhead(i, statement)) {
+        // The similarity passes of every part run on the other cores from the register's
+        // index: meanwhile this thread runs the parts' identical searches. Each part's hits
+        // keep their order (the identical ones first), as each part has its own list.
+        for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+            if (m_Abbruch.isCancelled() || m_OhneIdentisch) continue;
+            SearchSQL(i, qint16(p), identical, false, false, vowelGroup, QString(), QString());
+            DoEvents();
+        }
+        for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+            progressStep((p + 1) * 10);
+            if (m_Abbruch.isCancelled()) continue;
+            SearchSQLSimilarity(i, qint16(p), statement, false, append);
+            DoEvents();
+        }
+        endSimilarityAhead();
+        m_RawStatement = false;
+        return;
+    }
+    for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+        progressStep((p + 1) * 10);
+        if (m_Abbruch.isCancelled()) continue;
+        if (similarityGroup) {
+            if (!m_OhneIdentisch) SearchSQL(i, qint16(p), identical, false, false, vowelGroup, QString(), QString());
+            SearchSQLSimilarity(i, qint16(p), statement, false, append);
+        } else {
+            SearchSQL(i, qint16(p), statement, false, false, vowelGroup, QString(), QString());
+        }
+        DoEvents();
+    }
+    m_RawStatement = false;
+}
+
 void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Progressbar, const QVariant& Label) {
     (void)Label;
     m_ErrorCode = 0;
@@ -148,14 +219,15 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                         other = true;
                     }
                 }
-                simple = !other && similar == 1 && voc == 0 && sts <= 1 && cry == 0 && cla <= 1;
+                // Its terms narrow each other: a term joined by OR is no such narrowing.
+                const bool orRun = m_TermVerknuepfung.indexOf(QStringLiteral("OR")) > 0;
+                simple = !other && !orRun && similar == 1 && voc == 0 && sts <= 1 && cry == 0 && cla <= 1;
             }
 
             m_result->setSuchstring(ldx, m_Suchstring);
             int selected = 0;
             for (int i = 1; i <= kMaxBestand; ++i) selected += m_File[i] ? 1 : 0;
             int searchedCount = 0;
-            bool similarityGroup = false, vowelGroup = false;
 
             for (int i = 1; i <= kMaxBestand; ++i) {
                 if (!m_File[i]) continue;
@@ -169,63 +241,14 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                     else SearchSimilaritySimple(i, word, klassen, status, land, nullptr, 0, 100);
                     continue;
                 }
-                for (qsizetype g = 0; g < groups.size(); ++g) {
-                    const QString group = groups[g];
-                    m_Suchstring = group;
-                    QString identical, statement;
-                    m_RawStatement = group.toLower().startsWith(QLatin1String("select "));
-                    if (m_RawStatement) {
-                        identical = statement = group;
-                        similarityGroup = vowelGroup = false;
-                    } else {
-                        QString working;
-                        qint32 kind = 0;
-                        QString equalized = group;
-                        equalized.replace(u'~', u'=');
-                        ParseSuchstring(equalized, working, kind);
-                        identical = SQLStringJoin(i);
-                        ParseSuchstring(group, m_TermFormel, kind);
-                        statement = SQLStringJoin(i);
-                        similarityGroup = termsHaveSimilarity();
-                        vowelGroup = termsHaveVowels();
-                        const hvxRecherchetyp current = m_result->Recherchetyp(ldx);
-                        if (current == hvx_recherche_None || current == hvx_recherche_Identisch)
-                            m_result->setRecherchetyp(ldx, hvxRecherchetyp(kind));
+                // Whether a statement of this register ran before: the word-table layout's
+                // similarity pass of the first starts the register's hits afresh.
+                bool ranBefore = false;
+                for (const QString& group : groups) {
+                    for (const QString& part : joinedParts(group, i)) {
+                        runJoinedGroup(i, ldx, part, ranBefore);
+                        ranBefore = true;
                     }
-                    if (similarityGroup && startSimilarityAhead(i, statement)) {
-                        // The similarity passes of every part run on the other cores from
-                        // the register's index: meanwhile this thread runs the parts'
-                        // identical searches. Each part's hits keep their order (the
-                        // identical ones first), as each part has its own list.
-                        for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
-                            if (m_Abbruch.isCancelled() || m_OhneIdentisch) continue;
-                            SearchSQL(i, qint16(p), identical, false, false, vowelGroup, QString(), QString());
-                            DoEvents();
-                        }
-                        for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
-                            progressStep((p + 1) * 10);
-                            if (m_Abbruch.isCancelled()) continue;
-                            SearchSQLSimilarity(i, qint16(p), statement, false, m_OhneIdentisch ? g > 0 : true);
-                            DoEvents();
-                        }
-                        endSimilarityAhead();
-                        m_RawStatement = false;
-                        continue;
-                    }
-                    for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
-                        progressStep((p + 1) * 10);
-                        if (m_Abbruch.isCancelled()) continue;
-                        if (similarityGroup) {
-                            bool append = true;
-                            if (m_OhneIdentisch) append = g > 0;
-                            else SearchSQL(i, qint16(p), identical, false, false, vowelGroup, QString(), QString());
-                            SearchSQLSimilarity(i, qint16(p), statement, false, append);
-                        } else {
-                            SearchSQL(i, qint16(p), statement, false, similarityGroup, vowelGroup, QString(), QString());
-                        }
-                        DoEvents();
-                    }
-                    m_RawStatement = false;
                 }
             }
         }

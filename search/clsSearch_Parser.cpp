@@ -476,6 +476,7 @@ qint32 clsSearch::checkValue(qint32 n) {
     switch (m_TermFeld[n]) {
     case MAR:
         if (op == QLatin1String("~") && starAtEnds(v)) return ErrStarSimilarity;
+        if (op == QLatin1String("<>") && !groupList(v).isEmpty()) return ErrNegatedGroupList;
         break;
     case REG:
         if (starAtEnds(v)) return ErrStarRegNr;

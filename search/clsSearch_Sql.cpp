@@ -13,6 +13,8 @@
 #include "search/SqlExactText.h"
 #include "search/SqlText.h"
 
+#include <algorithm>
+
 namespace hvx {
 
 namespace {
@@ -61,21 +63,25 @@ QString rowWordList(const QString& value, const QString& table, Test test) {
 
 // A group list on the rows of t_Wort: per group, the row of its first word that must occur
 // (the hit word) in a mark that has a row for every further such word and none for a word
-// with "!"; the groups joined by OR. A group of "!" words only takes any row of such a mark.
-QString groupListRows(const QList<QStringList>& groups) {
+// with "!"; the groups joined by OR. A list with a group of "!" words alone holds for marks
+// without any word row too: then (`onMarks`) every word is a test on the mark's ID, to be
+// read from t_Marke.
+QString groupListRows(const QList<QStringList>& groups, bool& onMarks) {
+    onMarks = std::any_of(groups.begin(), groups.end(), [](const QStringList& words) {
+        return std::all_of(words.begin(), words.end(), [](const QString& w) { return w.startsWith(u'!'); });
+    });
     QStringList texts;
     for (const QStringList& words : groups) {
         QStringList tests;
-        bool row = false;
+        bool row = onMarks;
         for (const QString& word : words) {
-            const bool negated = word.startsWith(u'!');
-            const QString test = translatedWordTest(negated ? word.mid(1) : word, QString());
-            if (!negated && !row) {
-                tests << test;
+            if (word.startsWith(u'!')) {
+                tests << withoutWord(word.mid(1), QString(), markWordsWithTranslations());
+            } else if (!row) {
+                tests << translatedWordTest(word, QString());
                 row = true;
             } else {
-                tests << (negated ? QStringLiteral("ID not in") : QStringLiteral("ID in")) +
-                             QStringLiteral(" (select ID from t_Wort Where ") + test + u')';
+                tests << QStringLiteral("ID in (select ID from t_Wort Where ") + translatedWordTest(word, QString()) + u')';
             }
         }
         texts << u'(' + tests.join(QStringLiteral(" AND ")) + u')';
@@ -111,9 +117,10 @@ QString clsSearch::SQLString(const QString& TermFormel) {
                     }
                     cond += apostropheFreeMatch(ExactText::Marke, v, m_ServerDB, QStringLiteral("t_Wort"));
                 } else if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !groupList(v).isEmpty()) {
-                    // A group list: its operator changes nothing ("!" negates per word).
-                    table = kWort;
-                    cond = groupListRows(groupList(v));
+                    // A group list: "!" negates per word.
+                    bool onMarks = false;
+                    cond = groupListRows(groupList(v), onMarks);
+                    table = onMarks ? kMarke : kWort;
                 } else if (op == QLatin1String("=")) {
                     table = kWort;
                     cond = rowWordList(v, QStringLiteral("t_Wort"), [](const QString& w) {

@@ -70,6 +70,8 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
         const QString v = m_TermWert.value(i);
         const bool wild = hasWildcard(v);
         QString C;
+        // The conditions of a list of word groups, one a group: each an alternative of C.
+        QStringList groupTexts;
 
         // A W alias for a mark-text or vowel term: up for an AND term, and at least 1 so
         // that an OR term in front never names an alias no join provides.
@@ -128,9 +130,9 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             C = sqljoin::flatList(wordList(v), st.F, QStringLiteral("Farbe"), QStringLiteral("='"));
             break;
         case MAR: {
+            const int wBefore = st.W.counter;
             riseW();
-            const QString tv = vb::Trim(v);
-            const bool groupList = tv.startsWith(u'(') && tv.endsWith(u')');
+            const QList<QStringList> groups = sqlbuild::groupList(v);
             if (op == QLatin1String("==")) {
                 st.marke = true;
                 // "#" stays a character of the mark (a literal in the pattern).
@@ -156,45 +158,39 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
                 C = u'(' + a + QStringLiteral(".Ähnlich IS NOT NULL AND ") + a + QStringLiteral(".Ähnlich <> ''") + u')';
                 st.A.on = true;
                 st.root = QStringLiteral("A01");
-            } else if ((op == QLatin1String("=") || op == QLatin1String("<>")) && groupList) {
-                QString body = tv.mid(1, tv.size() - 2);
-                body.replace(QStringLiteral(")("), QStringLiteral(") ("));
-                const QStringList groups = body.split(QStringLiteral(") ("));
+            } else if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !groups.isEmpty()) {
+                // Word j that a group asks for takes the alias W(w + j); a word with "!" is
+                // a test on the mark's ID, so that a mark without any word still lacks it
+                // (an alias of its own would ask for a word row of the mark).
                 if (st.W.counter < 1) st.W.counter = 1;
                 const int w = st.W.counter;
-                int M = 1;
-                QStringList groupTexts;
-                for (const QString& g : groups) {
-                    const QStringList words = vb::Trim(g).split(u' ');
-                    M = std::max<int>(M, int(words.size()));
+                int M = 0;
+                for (const QStringList& words : groups) {
                     QStringList conds;
-                    for (int j = 0; j < words.size(); ++j) {
-                        const QString nn = u'W' + modUmwandlung::ZeroPad(w + j, 2);
-                        QString word = words[j];
+                    int j = 0;
+                    for (const QString& word : words) {
                         if (word.startsWith(u'!')) {
-                            word = word.mid(1);
-                            if (!hasWildcard(word))
-                                conds << nn + QStringLiteral(".Id not in (Select id from t_Identisch Where Identisch = '") +
-                                             literal(word) + QStringLiteral("')");
-                            else if (!word.startsWith(u'*'))
-                                conds << nn + QStringLiteral(".Id not in (Select id from t_Identisch Where Identisch LIKE '") +
-                                             likePattern(word) + QStringLiteral("')");
-                            else
-                                conds << nn + QStringLiteral(".Id not in (Select id from t_Identisch Where Reverse LIKE '") +
-                                             likePattern(sqltext::reversed(word)) + QStringLiteral("')");
-                        } else if (!hasWildcard(word)) {
-                            conds << nn + QStringLiteral(".Identisch = '") + literal(word) + u'\'';
-                        } else {
-                            conds << nn + QStringLiteral(".Identisch LIKE '") + likePattern(word) + u'\'';
+                            conds << withoutWord(word.mid(1), QStringLiteral("t_Marke"), markWords());
+                            st.marke = true;
+                            continue;
                         }
+                        const QString nn = u'W' + modUmwandlung::ZeroPad(w + j++, 2);
+                        conds << (hasWildcard(word) ? nn + QStringLiteral(".Identisch LIKE '") + likePattern(word) + u'\''
+                                                    : nn + QStringLiteral(".Identisch = '") + literal(word) + u'\'');
                     }
-                    const QString text = conds.join(QStringLiteral(" AND "));
-                    groupTexts << (groups.size() >= 2 ? u'(' + text + u')' : text);
+                    M = std::max(M, j);
+                    groupTexts << conds.join(QStringLiteral(" AND "));
                 }
-                st.W.counter = w + M - 1;
-                st.W.on = true;
-                st.root = QStringLiteral("W01");
+                if (groupTexts.size() >= 2)
+                    for (QString& g : groupTexts) g = u'(' + g + u')';
                 C = u'(' + groupTexts.join(QStringLiteral(" OR ")) + u')';
+                if (M > 0) {
+                    st.W.counter = w + M - 1;
+                    st.W.on = true;
+                    st.root = QStringLiteral("W01");
+                } else {
+                    st.W.counter = wBefore;
+                }
             } else if (op == QLatin1String("=")) {
                 if (st.W.counter < 1) st.W.counter = 1;
                 const QString a = st.W.current();
@@ -232,7 +228,8 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
         if (C.isEmpty() && !conn.open.isEmpty()) C = QStringLiteral("(0<>0)");
         if (!C.isEmpty()) {
             where += conn.prefix + C;
-            st.wrote(C, c == QLatin1String("OR"));
+            if (groupTexts.isEmpty()) st.wrote(C, c == QLatin1String("OR"));
+            for (qsizetype k = 0; k < groupTexts.size(); ++k) st.wrote(groupTexts[k], k > 0 || c == QLatin1String("OR"));
         }
         where += conn.close;
     }

@@ -25,28 +25,34 @@ using sqltext::likePattern;
 using sqltext::literal;
 
 // A group list as the standard layout writes it, on the words with their translations and
-// synonyms: word j of a group on the alias W(w + j) from the term's alias w on, a word with
-// "!" a test that the mark has no such row; the groups joined by OR. The family then
-// counts the aliases of the longest group.
-QString groupListOnWords(const QList<QStringList>& groups, sqljoin::Family& W) {
+// synonyms: word j that a group asks for on the alias W(w + j) from the term's alias w on, a
+// word with "!" a test on the mark's ID that the mark has no such row (a mark without any
+// word has none); one condition a group, in `groups`' order, to be joined by OR. The
+// family then counts the aliases of the longest group; a list of "!" words alone takes
+// none and leaves the family as it was. Returns whether it took an alias.
+bool groupListOnWords(const QList<QStringList>& groups, sqljoin::Joined& st, QStringList& conditions) {
+    sqljoin::Family& W = st.W;
     const int w = W.counter;
-    qsizetype longest = 1;
-    QStringList texts;
+    int longest = 0;
     for (const QStringList& words : groups) {
-        longest = std::max(longest, words.size());
         QStringList tests;
-        for (int j = 0; j < words.size(); ++j) {
-            const QString a = W.alias(w + j);
-            if (!words[j].startsWith(u'!')) tests << translatedWordTest(words[j], a);
-            else tests << a + QStringLiteral(".Id not in (select id from t_Wort Where ") +
-                              translatedWordTest(words[j].mid(1), QString()) + u')';
+        int j = 0;
+        for (const QString& word : words) {
+            if (word.startsWith(u'!')) {
+                tests << withoutWord(word.mid(1), QStringLiteral("t_Marke"), markWordsWithTranslations());
+                st.marke = true;
+            } else {
+                tests << translatedWordTest(word, W.alias(w + j++));
+            }
         }
+        longest = std::max(longest, j);
         const QString text = tests.join(QStringLiteral(" AND "));
-        texts << (groups.size() >= 2 ? u'(' + text + u')' : text);
+        conditions << (groups.size() >= 2 ? u'(' + text + u')' : text);
     }
-    W.counter = w + int(longest) - 1;
+    if (longest == 0) return false;
+    W.counter = w + longest - 1;
     W.on = true;
-    return u'(' + texts.join(QStringLiteral(" OR ")) + u')';
+    return true;
 }
 
 } // namespace
@@ -96,8 +102,15 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             const QString A = W.current();
             const QList<QStringList> groups = groupList(v);
             if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !groups.isEmpty()) {
-                write(groupListOnWords(groups, W));
-                st.root = QStringLiteral("W01");
+                QStringList conditions;
+                if (groupListOnWords(groups, st, conditions)) st.root = QStringLiteral("W01");
+                else if (rose) --W.counter;
+                // Each group an alternative of its own: a group of "!" words alone holds
+                // for marks without any word row.
+                where += conn.prefix + u'(' + conditions.join(QStringLiteral(" OR ")) + u')';
+                for (qsizetype k = 0; k < conditions.size(); ++k)
+                    st.wrote(conditions[k], k > 0 || c == QLatin1String("OR"));
+                written = true;
             } else if (op == QLatin1String("<>")) {
                 // Exactly the marks that "=" does not find, those without any word
                 // included: a test on the mark's ID, with no word row of its own.

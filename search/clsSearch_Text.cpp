@@ -12,7 +12,7 @@
 namespace hvx {
 
 QString clsSearch::ErrorDescription() const {
-    // 101..111 are English and 120..128 German, whatever the user's language.
+    // 101..111 are English and 120..128 and 131 German, whatever the user's language.
     switch (m_ErrorCode) {
     case ErrAndOrMissing: return QStringLiteral("AND/OR missing");
     case ErrInvalidField: return QStringLiteral("Invalid field");
@@ -28,6 +28,9 @@ QString clsSearch::ErrorDescription() const {
     case ErrNoValidClass: return QStringLiteral("Keine gültige Klassen");
     case ErrStatusRange: return QStringLiteral("Status nicht zwischen 0 und 255");
     case ErrStarStatus: return QStringLiteral("<*> bei Statusprüfung nicht möglich");
+    case ErrNegatedGroupList:
+        return QStringLiteral("Wortgruppen in Klammern nur mit dem Operator = möglich; ein Wort schließt \"!\" "
+                              "davor aus, z. B. (ROT !BLAU)");
     default: break;
     }
     if (!m_ErrorText.isEmpty()) return m_ErrorText;

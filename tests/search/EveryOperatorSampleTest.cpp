@@ -12,9 +12,11 @@
 #include "SampleSearchFixture.h"
 #include "SqlProbe.h"
 
+#include "common/Apostrophes.h"
 #include "common/SearchFold.h"
 #include "common/modUmwandlung.h"
 #include "platform/ErrorPrompt.h"
+#include "tests/support/ExactTexts.h"
 #include "tests/support/SampleEdition.h"
 
 #include <QDate>
@@ -56,6 +58,20 @@ QSet<QString> hits(int code, Path path, const QString& expression, QString* erro
     hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
     for (qint32 k = 1; k <= list.Count(); ++k) ids.insert(list.Key(k));
     return ids;
+}
+
+// Each mark found with its hit text, the word or name the search names it by.
+QHash<QString, QString> hitTexts(int code, Path path, const QString& expression, QString* error) {
+    clsSearch s;
+    s.setIndexpath(testsupport::sampleEdition());
+    s.FileSet(QString::number(code));
+    if (path == Path::Join) s.ExecuteJoin(1, expression);
+    else s.Execute(1, expression);
+    if (s.ErrorCode() != 0) *error = QString::number(s.ErrorCode()) + u' ' + s.ErrorDescription();
+    QHash<QString, QString> texts;
+    hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
+    for (qint32 k = 1; k <= list.Count(); ++k) texts.insert(list.Key(k), list.Value(k).section(u'|', 1, 1));
+    return texts;
 }
 
 std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
@@ -436,8 +452,8 @@ TEST_P(EveryOperatorSample, AGroupListFindsTheMarksOfItsGroups) {
     // Groups of words: a mark carries them when it carries every word of one group.
     using Groups = QList<QStringList>;
     const auto carriesGroups = [&](const Mark& m, const Groups& groups) {
+        // A mark without any word lacks every word with "!" too.
         const QStringList words = wordsOf(r, path, m);
-        if (words.isEmpty()) return false; // a group list reads the rows of the mark's words
         return std::any_of(groups.begin(), groups.end(), [&](const QStringList& group) {
             return std::all_of(group.begin(), group.end(), [&](const QString& w) {
                 return w.startsWith(u'!') ? !carriesList(words, w.mid(1)) : carriesList(words, w);
@@ -467,7 +483,13 @@ TEST_P(EveryOperatorSample, AGroupListFindsTheMarksOfItsGroups) {
         {QStringLiteral("(ROT BLAU) OR (SONNE)"), {{"ROT", "BLAU"}, {"SONNE"}}},
         {QStringLiteral("(ROT !BLAU)"), {{"ROT", "!BLAU"}}},
         {QStringLiteral("(RO* BLAU) OR (!ROT NACHT)"), {{"RO*", "BLAU"}, {"!ROT", "NACHT"}}},
+        // Groups of "!" words alone: they hold for the marks without any word as well.
+        {QStringLiteral("(!BLAU)"), {{"!BLAU"}}},
+        {QStringLiteral("(!ROT !BLAU)"), {{"!ROT", "!BLAU"}}},
+        {QStringLiteral("(TAG NACHT)(!ROT)"), {{"TAG", "NACHT"}, {"!ROT"}}},
     };
+    ASSERT_TRUE(std::any_of(r.marks.begin(), r.marks.end(), [&](const Mark& m) { return wordsOf(r, path, m).isEmpty(); }))
+        << "no mark of the register lacks words: a group of \"!\" words alone shows nothing";
     for (const auto& list : lists) {
         const QSet<QString> expected = r.where([&](const Mark& m) { return carriesGroups(m, list.groups); });
         EXPECT_FALSE(expected.isEmpty()) << qPrintable(list.value) << ": no mark of the register carries it";
@@ -498,6 +520,22 @@ TEST_P(EveryOperatorSample, AGroupListFindsTheMarksOfItsGroups) {
           QStringLiteral("(CLA IN '9, 25' AND MAR = \"(Rot Weiss) or (Blau)\") OR (MAR == \"%1\")").arg(tag)}) {
         QString error;
         EXPECT_EQ(difference(hits(code, path, expression, &error), expected), "") << qPrintable(expression);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(expression) << ": " << qPrintable(error);
+    }
+    // A group of "!" words alone beside the status the form writes: every valid mark
+    // without the word, those without any word included (the status below 50 takes 30 in
+    // term by term).
+    const QSet<QString> validWithout = r.where([&](const Mark& m) {
+        return carriesGroups(m, {{"!BLAU"}}) && (m.status <= 20 || (path == Path::TermByTerm && m.status == 30));
+    });
+    const QSet<QString> validWordless = r.where([&](const Mark& m) {
+        return wordsOf(r, path, m).isEmpty() && (m.status <= 20 || (path == Path::TermByTerm && m.status == 30));
+    });
+    EXPECT_FALSE(validWordless.isEmpty()) << "no valid mark without words: the case shows nothing";
+    for (const QString& expression : {QStringLiteral("MAR = '(!Blau)' AND STS <= '20'"),
+                                      QStringLiteral("STS <= '20' AND MAR = \"(!blau)\"")}) {
+        QString error;
+        EXPECT_EQ(difference(hits(code, path, expression, &error), validWithout), "") << qPrintable(expression);
         EXPECT_TRUE(error.isEmpty()) << qPrintable(expression) << ": " << qPrintable(error);
     }
     EXPECT_TRUE(prompt->requests().isEmpty());
@@ -551,6 +589,8 @@ TEST_P(EveryOperatorSample, AnOrGroupFindsWhatItsTermsFindAlone) {
     const std::array<int, 3> bild = r.images.value(imageId).first();
     const auto q = [](const QString& v) { return u'\'' + v + u'\''; };
 
+    // The texts say which marks a term finds; for a similarity term they do not (the
+    // rating decides), and the group is counted against its terms alone only.
     struct Term {
         QString expression;
         std::function<bool(const Mark&)> finds;
@@ -584,11 +624,52 @@ TEST_P(EveryOperatorSample, AnOrGroupFindsWhatItsTermsFindAlone) {
     const Term imageTerm{QStringLiteral("IMG = '%1.%2'").arg(bild[0]).arg(bild[1]),
                          [&](const Mark& m) { return inRows(r.images.value(m.id), bild, 2); }};
 
+    // Whole texts: a plain one, one with an apostrophe (in double quotes) and one with
+    // brackets, as the register holds them (without the figurative mark's suffix).
+    const auto wholeText = [&](const std::function<bool(const QString&)>& pred) {
+        const Mark* m = firstMark(r, [&](const Mark& x) {
+            const QString t = QString(x.marke).remove(QStringLiteral(" <FIG>"));
+            return !t.isEmpty() && !t.contains(u'*') && !t.contains(u'?') && !t.contains(u'"') && pred(t);
+        });
+        return m ? QString(m->marke).remove(QStringLiteral(" <FIG>")) : QString();
+    };
+    const QString plainText = wholeText([](const QString& t) { return !t.contains(u'\'') && !t.contains(u'('); });
+    const QString apostropheText = wholeText([](const QString& t) { return t.contains(u'\''); });
+    const QString bracketText = wholeText([](const QString& t) { return t.contains(u'(') && t.contains(u')'); });
+    for (const QString* v : {&plainText, &apostropheText, &bracketText})
+        ASSERT_FALSE(v->isEmpty()) << "a whole text the register should hold is missing";
+    const auto whole = [](const QString& text) {
+        return [text](const Mark& m) { return exacttexts::isWhole(m.marke, text, true); };
+    };
+    const Term exactPlain{QStringLiteral("MAR == ") + hvx::apostrophes::quoted(plainText), whole(plainText)};
+    const Term exactApostrophe{QStringLiteral("MAR == \"") + apostropheText + u'"', whole(apostropheText)};
+    const Term exactBrackets{QStringLiteral("MAR == ") + hvx::apostrophes::quoted(bracketText), whole(bracketText)};
+    // The vowels of a word as the vowel term reads the mark's own words (no translations).
+    const auto ownWords = [&](const Mark& m) {
+        if (!r.wordLayout && path == Path::Join) return r.identisch.value(m.id);
+        QStringList words;
+        for (const auto& row : r.wort.value(m.id)) words << row[0];
+        return words;
+    };
+    const QString vowels = hvx::modUmwandlung::VokalFolge(word);
+    const Term vowelTerm{QStringLiteral("VOC = ") + q(vowels), [&](const Mark& m) {
+                             const QStringList words = ownWords(m);
+                             return std::any_of(words.begin(), words.end(), [&](const QString& w) {
+                                 return hvx::modUmwandlung::VokalFolge(w) == vowels;
+                             });
+                         }};
+    const Term similar{QStringLiteral("MAR ~ ") + q(word), nullptr};
+    // A group of "!" words alone: every mark without the word, those without any word too.
+    const Term notGroup{QStringLiteral("MAR = '(!%1)'").arg(word), notWord.finds};
+
     std::vector<std::vector<Term>> groups = {
         {markWord, notWord2},      {markWord, notGoods},      {notWord2, markTwo},       {markPrefix, status},
         {markWord, filed},         {markWord, coloured},      {markWord, class9},        {colourWord, notWord},
         {ownerTerm, status},       {agentTerm, notGoods},     {ownerName, notWord},      {agentName, coloured},
         {viennaTerm, markWord},    {imageTerm, class9},       {markWord, colourWord, status},
+        {filed, exactPlain},       {exactApostrophe, exactBrackets},                     {similar, colourWord},
+        {vowelTerm, colourWord},   {status, similar},         {notGroup, filed},         {markWord, notGroup},
+        {ownerName, exactBrackets, vowelTerm},
     };
     if (code == 35)
         groups.push_back({{QStringLiteral("CRY IN 'CH'"), [&](const Mark& m) { return r.countries.value(m.id).contains(QStringLiteral("CH")); }},
@@ -600,19 +681,27 @@ TEST_P(EveryOperatorSample, AnOrGroupFindsWhatItsTermsFindAlone) {
         for (const Term& t : group) expressions << t.expression;
         const QString expression = expressions.join(QStringLiteral(" OR "));
         SCOPED_TRACE(expression.toStdString());
+        const bool fromTexts = std::all_of(group.begin(), group.end(), [](const Term& t) { return bool(t.finds); });
         const QSet<QString> expected = r.where([&](const Mark& m) {
-            return std::any_of(group.begin(), group.end(), [&](const Term& t) { return t.finds(m); });
+            return fromTexts && std::any_of(group.begin(), group.end(), [&](const Term& t) { return t.finds(m); });
         });
-        EXPECT_FALSE(expected.isEmpty()) << "no mark of the register meets the case";
+        EXPECT_TRUE(!fromTexts || !expected.isEmpty()) << "no mark of the register meets the case";
         QString error;
         QSet<QString> alone;
+        qsizetype largest = 0;
         for (const Term& t : group) {
-            alone.unite(hits(code, path, t.expression, &error));
+            const QSet<QString> one = hits(code, path, t.expression, &error);
             EXPECT_TRUE(error.isEmpty()) << qPrintable(t.expression) << ": " << qPrintable(error);
+            largest = std::max(largest, one.size());
+            alone.unite(one);
         }
+        // Where the texts cannot say, a group that acts as AND, or finds nothing, must not
+        // pass for the union.
+        if (!fromTexts) EXPECT_GT(alone.size(), largest) << "one term alone finds every mark of the others";
         const QSet<QString> found = hits(code, path, expression, &error);
         EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
-        const std::string againstTexts = difference(found, expected), againstAlone = difference(found, alone);
+        const std::string againstTexts = fromTexts ? difference(found, expected) : std::string(),
+                          againstAlone = difference(found, alone);
         EXPECT_EQ(againstTexts, "") << "against the register's texts";
         EXPECT_EQ(againstAlone, "") << "against its terms searched alone";
         if (!againstTexts.empty() || !againstAlone.empty() || !error.isEmpty()) ++failed;
@@ -625,13 +714,99 @@ TEST_P(EveryOperatorSample, AnOrGroupFindsWhatItsTermsFindAlone) {
     const auto first = [&](const Mark& m) { return carriesList(markWords(m), word.left(1) + u'*'); };
     const QSet<QString> mixedMarks = r.where([&](const Mark& m) { return first(m) && (class9.finds(m) || status.finds(m)); });
     for (const char* form : {"MAR = %1 AND CLA IN '9' OR STS = '20'", "MAR = %1 AND (CLA IN '9' OR STS = '20')",
-                             "MAR = %1 AND CLA IN '9' or STS = '20'"}) {
+                             "MAR = %1 AND CLA IN '9' or STS = '20'", "(MAR = %1) AND (CLA IN '9' OR STS = '20')",
+                             "((MAR = %1) AND (CLA IN '9' OR STS = '20'))"}) {
         const QString mixed = QString::fromLatin1(form).arg(q(word.left(1) + u'*'));
         SCOPED_TRACE(mixed.toStdString());
         QString error;
         const QSet<QString> found = hits(code, path, mixed, &error);
         EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
         EXPECT_EQ(difference(found, mixedMarks), "");
+    }
+    // Brackets around each term of a group of AND terms.
+    const QSet<QString> bracketed = r.where([&](const Mark& m) { return first(m) && status.finds(m); });
+    EXPECT_FALSE(bracketed.isEmpty());
+    for (const char* form : {"(MAR = %1) AND (STS = '20')", "(MAR = %1) and (STS = '20')", "MAR = %1 AND (STS = '20')"}) {
+        const QString expression = QString::fromLatin1(form).arg(q(word.left(1) + u'*'));
+        SCOPED_TRACE(expression.toStdString());
+        QString error;
+        EXPECT_EQ(difference(hits(code, path, expression, &error), bracketed), "");
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+// Every mark an OR group finds carries the hit text of the first of its terms that finds
+// it, as that term searched alone gives it: a word of the mark text for a word term, the
+// whole name for an owner's or representative's name, nothing for a whole text. A mark
+// found through its owner never carries a word of its mark text that nobody searched.
+TEST_P(EveryOperatorSample, EachMarkOfAnOrGroupCarriesTheHitOfTheTermThatFoundIt) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    const QString word = mostFrequent(r, [&](const Mark& m) { return wordsOf(r, path, m); }, 4);
+    const auto ownerNames = [&](const Mark& m) {
+        QStringList names;
+        for (const sampletables::Owner& o : r.owners.value(m.id)) names << o.name;
+        return names;
+    };
+    // Names held by marks without the word, so that the name alone finds some mark.
+    const auto withoutWord = [&](const std::function<QStringList(const Mark&)>& of) {
+        return mostFrequent(r, [&](const Mark& m) { return carriesList(wordsOf(r, path, m), word) ? QStringList() : of(m); });
+    };
+    const QString owner = withoutWord(ownerNames);
+    const QString agent = withoutWord([&](const Mark& m) { return r.agents.value(m.id); });
+    const QString colour = withoutWord([&](const Mark& m) { return r.colours.value(m.id); });
+    ASSERT_FALSE(word.isEmpty() || owner.isEmpty() || agent.isEmpty() || colour.isEmpty());
+    const QString wordTerm = QStringLiteral("MAR = ") + hvx::apostrophes::quoted(word);
+    const QString ownerTerm = QStringLiteral("INH == ") + hvx::apostrophes::quoted(owner);
+    const QString agentTerm = QStringLiteral("VER == ") + hvx::apostrophes::quoted(agent);
+    const QString colourTerm = QStringLiteral("FAR = ") + hvx::apostrophes::quoted(colour);
+    const QList<QStringList> groups = {
+        {wordTerm, ownerTerm}, {ownerTerm, wordTerm}, {wordTerm, agentTerm}, {colourTerm, wordTerm}, {wordTerm, colourTerm, ownerTerm},
+    };
+    for (const QStringList& terms : groups) {
+        const QString expression = terms.join(QStringLiteral(" OR "));
+        SCOPED_TRACE(expression.toStdString());
+        QString error;
+        QList<QHash<QString, QString>> alone;
+        for (const QString& t : terms) {
+            alone << hitTexts(code, path, t, &error);
+            EXPECT_TRUE(error.isEmpty()) << qPrintable(t) << ": " << qPrintable(error);
+        }
+        const QHash<QString, QString> found = hitTexts(code, path, expression, &error);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+        QSet<QString> union_;
+        for (const auto& a : alone) union_.unite(QSet<QString>(a.keyBegin(), a.keyEnd()));
+        EXPECT_EQ(difference(QSet<QString>(found.keyBegin(), found.keyEnd()), union_), "");
+        int wrong = 0;
+        QStringList some;
+        for (auto it = found.begin(); it != found.end(); ++it) {
+            const auto by = std::find_if(alone.begin(), alone.end(), [&](const auto& a) { return a.contains(it.key()); });
+            if (by == alone.end() || by->value(it.key()) == it.value()) continue;
+            if (++wrong <= 3) some << it.key() + QStringLiteral(": \"") + it.value() + QStringLiteral("\" for \"") + by->value(it.key()) + u'"';
+        }
+        EXPECT_EQ(wrong, 0) << "marks with another hit than their term's: " << qPrintable(some.join(QStringLiteral("; ")));
+    }
+}
+
+// A list of word groups takes no operator but "=": a word is negated by "!" in front of it.
+// Under "<>" it is refused, as the search form refuses it, with a text that says how to
+// write the negation; nothing is searched, rather than the very marks it was to exclude.
+TEST_P(EveryOperatorSample, AListOfWordGroupsUnderAnotherOperatorIsRefused) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    for (const QString& expression :
+         {QStringLiteral("MAR <> '(ROT)'"), QStringLiteral("MAR <> '(ROT WEISS) OR (BLAU)'"),
+          QStringLiteral("mar <> \"(rot)(blau)\""), QStringLiteral("(MAR = 'BLAU') OR (MAR <> '(ROT)')"),
+          QStringLiteral("MAR = 'BLAU' OR MAR <> '(ROT !BLAU)'")}) {
+        SCOPED_TRACE(expression.toStdString());
+        QString error;
+        EXPECT_EQ(hits(code, path, expression, &error), QSet<QString>());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("131 "))) << qPrintable(error);
+        EXPECT_TRUE(error.contains(QStringLiteral("(ROT !BLAU)"))) << qPrintable(error);
+        clsSearch check;
+        EXPECT_EQ(check.CheckSuchstring(expression, {code}, path == Path::Join), clsSearch::ErrNegatedGroupList);
     }
     EXPECT_TRUE(prompt->requests().isEmpty());
 }

@@ -124,7 +124,12 @@ INSTANTIATE_TEST_SUITE_P(Joined, BuilderTest, ::testing::Values(
         "SELECT t_Marke.ID FROM t_Marke WHERE (t_Marke.Geändert>#01/01/2020# OR t_Marke.Status >= 50)",
         {false, true, "2026-12"}},
     BuilderCase{"MAR = '(ROT BLAU)(!GRUEN)'", Builder::Joined, 15,
-        "SELECT W01.ID, W01.Identisch, W01.Reverse FROM t_Identisch as W01 INNER JOIN t_Identisch as W02 ON W01.ID = W02.ID WHERE ((W01.Identisch = 'ROT' AND W02.Identisch = 'BLAU') OR (W01.Id not in (Select id from t_Identisch Where Identisch = 'GRUEN'))) Order By Len(W01.Identisch)"},
+        "SELECT t_Marke.ID, W01.Identisch, W01.Reverse FROM (t_Marke LEFT JOIN t_Identisch as W01 ON t_Marke.ID = W01.ID) LEFT JOIN t_Identisch as W02 ON t_Marke.ID = W02.ID WHERE ((W01.Identisch = 'ROT' AND W02.Identisch = 'BLAU') OR (t_Marke.ID not in (select id from t_Identisch Where Identisch='GRUEN')))"},
+    // A group of "!" words alone holds for marks without any word: no word row is asked for.
+    BuilderCase{"MAR = '(!BLAU)' AND STS <= '20'", Builder::Joined, 15,
+        "SELECT t_Marke.ID FROM t_Marke WHERE (t_Marke.ID not in (select id from t_Identisch Where Identisch='BLAU')) AND (t_Marke.Status<=20)"},
+    BuilderCase{"MAR = '(ROT !*AU)'", Builder::Joined, 15,
+        "SELECT W01.ID, W01.Identisch, W01.Reverse FROM t_Identisch as W01 INNER JOIN t_Marke ON W01.ID = t_Marke.ID WHERE (W01.Identisch = 'ROT' AND t_Marke.ID not in (select id from t_Identisch Where Reverse LIKE 'UA%')) Order By Len(W01.Identisch)"},
     BuilderCase{"MAR = '*BLAU'", Builder::Joined, 15,
         "SELECT W01.ID, W01.Identisch, W01.Reverse FROM t_Identisch as W01 WHERE ((W01.Reverse LIKE 'UALB%')) Order By Len(W01.Identisch)"},
     BuilderCase{"MAR = 'A*' AND MAR <> '*BLAU'", Builder::Joined, 15,
@@ -140,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Joined, BuilderTest, ::testing::Values(
         {false, true, "", true}}));
 
 INSTANTIATE_TEST_SUITE_P(FieldWise, BuilderTest, ::testing::Values(
+    BuilderCase{"MAR = '(!BLAU)'", Builder::FieldWise, 15,
+        "SELECT DISTINCT [ID] FROM t_Marke WHERE ((ID not in (select id from t_Wort Where (Identisch='BLAU' or Übersetzung='BLAU' or Synonym='BLAU'))))"},
+    BuilderCase{"MAR = '(ROT !BLAU)'", Builder::FieldWise, 15,
+        "SELECT DISTINCT [ID] FROM t_Wort WHERE (((Identisch='ROT' or Übersetzung='ROT' or Synonym='ROT') AND ID not in (select id from t_Wort Where (Identisch='BLAU' or Übersetzung='BLAU' or Synonym='BLAU'))))"},
     BuilderCase{"MAR = ABC", Builder::FieldWise, 15,
         "SELECT DISTINCT [ID] FROM t_Wort WHERE (Identisch = 'ABC' or Übersetzung = 'ABC' or Synonym = 'ABC')"},
     BuilderCase{"INH == ALPHA AND MAR = ABC", Builder::FieldWise, 15,
@@ -186,6 +195,10 @@ INSTANTIATE_TEST_SUITE_P(FieldWise, BuilderTest, ::testing::Values(
         "SELECT DISTINCT [ID] FROM t_Wort WHERE (Identisch = 'A' or Übersetzung = 'A' or Synonym = 'A') AND [ID] IN (SELECT [ID] FROM t_Waren WHERE (Waren LIKE 'KAFFEE, TEE'))"}));
 
 INSTANTIATE_TEST_SUITE_P(WordTable, BuilderTest, ::testing::Values(
+    BuilderCase{"MAR = '(!BLAU)' AND STS <= '20'", Builder::WordTable, 45,
+        "SELECT t_Marke.ID FROM t_Marke WHERE (t_Marke.ID not in (select id from t_Wort Where (Identisch='BLAU' or Übersetzung='BLAU' or Synonym='BLAU'))) AND (t_Marke.Status<=20)"},
+    BuilderCase{"MAR = '(ROT BLAU)(!GRUEN)'", Builder::WordTable, 45,
+        "SELECT t_Marke.ID, W01.Identisch, W01.Ähnlich_Bit FROM (t_Marke LEFT JOIN t_Wort as W01 ON t_Marke.ID = W01.ID) LEFT JOIN t_Wort as W02 ON t_Marke.ID = W02.ID WHERE (((W01.Identisch='ROT' or W01.Übersetzung='ROT' or W01.Synonym='ROT') AND (W02.Identisch='BLAU' or W02.Übersetzung='BLAU' or W02.Synonym='BLAU')) OR (t_Marke.ID not in (select id from t_Wort Where (Identisch='GRUEN' or Übersetzung='GRUEN' or Synonym='GRUEN'))))"},
     BuilderCase{"WAR = 'KAFFEE TEE' AND WAR <> MILCH", Builder::WordTable, 45,
         "SELECT t_Marke.ID FROM t_Marke WHERE ((t_Marke.Id in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='KAFFEETEE')) OR ((t_Marke.Id in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='KAFFEE')) AND (t_Marke.Id in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='TEE')))) AND ((t_Marke.Id not in (select id from t_WortWaren_Id Inner Join t_WortWaren On t_WortWaren_Id.LfdWaren = t_WortWaren.Lfd Where Ware='MILCH')))"},
     BuilderCase{"WAR == 'KL. 30: KAFFEE*'", Builder::WordTable, 45,
