@@ -214,6 +214,24 @@ TEST_F(SimilaritySample, SimpleSearchHonoursClassesAndStatus) {
     EXPECT_LE(Probe::slot(narrowed, 15).Count(), Probe::slot(all, 15).Count());
 }
 
+// The simple path reads a status or class term beside the similarity term as narrowing it;
+// joined by OR they narrow nothing, and the group is searched as any other: the marks of
+// either term.
+TEST_F(SimilaritySample, TheSimplePathLeavesAnOrRunToTheJoinedSearch) {
+    const QString word = sampleWords().value(0);
+    ASSERT_FALSE(word.isEmpty());
+    clsSearch alone;
+    const int similar = int(search(alone, QStringLiteral("MAR ~ '%1'").arg(word), true, true).value(15).size());
+    for (const QString& e : {QStringLiteral("MAR ~ '%1' OR STS = '20'").arg(word), QStringLiteral("MAR ~ '%1' OR CLA IN '9'").arg(word)}) {
+        clsSearch simple, joined;
+        const auto a = search(simple, e, true, true);
+        EXPECT_EQ(a, search(joined, e, true, false)) << qPrintable(e);
+        EXPECT_EQ(simple.ErrorCode(), 0) << qPrintable(e);
+        EXPECT_GT(a.value(15).size(), similar) << qPrintable(e) << ": read as AND";
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
 TEST_F(SimilaritySample, WordListFileVariant) {
     // Three marks of the sample; the file names them under invented words.
     QStringList ids;
