@@ -140,14 +140,13 @@ protected:
     }
     void TearDown() override { hvx::setErrorPrompt(nullptr); }
 
+    // The catalog of a register in the shared copy of the edition, as its schema is named.
+    static QString schemaOf(int code) {
+        return code == 35 ? QStringLiteral("index_ir") : code == 55 ? QStringLiteral("index_ch") : QStringLiteral("index_de");
+    }
     // `database` names the register's catalog; by default the shared copy of the edition.
     void executeNet(const QString& expression, qint16 code, const QString& database = {}) {
-        search->ExecuteNet(expression, code, server,
-                           !database.isEmpty() ? database
-                           : code == 35        ? QStringLiteral("Index_IR")
-                           : code == 55        ? QStringLiteral("Index_CH")
-                                               : QStringLiteral("Index_DE"),
-                           user, password);
+        search->ExecuteNet(expression, code, server, !database.isEmpty() ? database : schemaOf(code), user, password);
     }
     // A copy of a register's catalog (its schema, "index_de" or "index_ir") that this test
     // alone may change: every test of the suite, and every later run on the same cluster,
@@ -407,6 +406,18 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
         {55, QStringLiteral("MAR = '(ROT BLAU) OR (SONNE)'"), false},
         {55, QStringLiteral("MAR = '(ROT !BLAU)'"), false},
         {55, QStringLiteral("(MAR = '(ROT)(BLAU)' AND CLA IN '9') OR (MAR == '(Tag) or (Nacht)')"), false},
+        // Groups of "!" words alone hold for the marks without any word as well, beside the
+        // status the form writes and in a list with another group.
+        {15, QStringLiteral("MAR = '(!BLAU)'"), false, QStringLiteral("MAR = 'BLAU'")},
+        {55, QStringLiteral("MAR = '(!ROT !BLAU)'"), false, QStringLiteral("MAR = '(ROT)(BLAU)'")},
+        {15, QStringLiteral("MAR = '(!BLAU)' AND STS <= '20'"), false},
+        {55, QStringLiteral("MAR = '(!Blau)' AND STS <= '20'"), false},
+        {15, QStringLiteral("MAR = '(ROT BLAU)(!GRUEN)'"), false},
+        {55, QStringLiteral("MAR = '(TAG NACHT)(!ROT !BLAU)'"), false},
+        // An OR group's marks carry the hit of the term that found them: a word, or the
+        // owner's whole name.
+        {15, QStringLiteral("MAR = %1 OR INH == %2").arg(q(word), q(owner))},
+        {15, QStringLiteral("INH == %1 OR MAR = %2 OR FAR = %3").arg(q(owner), q(word), q(colour))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression.toStdString());
@@ -427,8 +438,7 @@ TEST_F(ServerModeTest, EveryTermKindFindsWhatTheDesktopFinds) {
             search->Init();
             executeNet(c.complementOf, qint16(c.code));
             const QSet<QString> other = clsSearchProbe::hits(*search, c.code);
-            const QStringList all = ids(QStringLiteral("SELECT id FROM %1.t_marke")
-                                            .arg(c.code == 35 ? QStringLiteral("index_ir") : QStringLiteral("index_de")));
+            const QStringList all = ids(QStringLiteral("SELECT id FROM %1.t_marke").arg(schemaOf(c.code)));
             EXPECT_EQ(difference(QSet<QString>(all.cbegin(), all.cend()).subtract(other), expected), "")
                 << "not the other marks of " << qPrintable(c.complementOf);
         }
@@ -454,9 +464,14 @@ TEST_F(ServerModeTest, AnOrGroupFindsWhatItsTermsFindAlone) {
     const QString goodsWord = one(QStringLiteral("SELECT w.ware FROM index_de.t_wortwaren_id i JOIN index_de.t_wortwaren w "
                                                  "ON w.lfd = i.lfdwaren WHERE length(w.ware) > 4 GROUP BY w.ware "
                                                  "ORDER BY count(*) DESC, w.ware LIMIT 1"));
-    for (const QString* v : {&word, &word2, &colour, &ownerWord, &agent, &goodsWord})
+    // Whole mark texts of the Swiss register, one with brackets, one with an apostrophe.
+    const QString bracketText = one(QStringLiteral("SELECT replace(marke, ' <FIG>', '') FROM index_ch.t_marke WHERE "
+                                                   "marke LIKE '%(%)%' AND marke NOT LIKE '%''%' ORDER BY id LIMIT 1"));
+    const QString apostropheText = one(QStringLiteral("SELECT replace(marke, ' <FIG>', '') FROM index_ch.t_marke WHERE "
+                                                      "marke LIKE '%''%' AND marke NOT LIKE '%\"%' ORDER BY id LIMIT 1"));
+    for (const QString* v : {&word, &word2, &colour, &ownerWord, &agent, &goodsWord, &bracketText, &apostropheText})
         ASSERT_FALSE(v->isEmpty()) << "a value the sample edition should hold is missing";
-    const auto q = [](const QString& v) { return u'\'' + v + u'\''; };
+    const auto q = [](const QString& v) { return u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\''; };
     const struct {
         int code;
         QStringList terms;
@@ -470,6 +485,16 @@ TEST_F(ServerModeTest, AnOrGroupFindsWhatItsTermsFindAlone) {
         {15, {QStringLiteral("MAR = ") + q(word), QStringLiteral("FAR = ") + q(colour), QStringLiteral("STS = '20'")}},
         {35, {QStringLiteral("MAR = ") + q(word), QStringLiteral("MAR <> ") + q(word2)}},
         {35, {QStringLiteral("CRY IN 'CH'"), QStringLiteral("MAR = ") + q(word)}},
+        // A group of "!" words alone, whole texts, similarity and vowel terms: in the
+        // standard layout and in the Swiss register's word-table layout.
+        {15, {QStringLiteral("MAR = '(!%1)'").arg(word), QStringLiteral("ADA > 01.01.2010")}},
+        {55, {QStringLiteral("MAR = '(!ROT)'"), QStringLiteral("ADA > 01.01.2010")}},
+        {55, {QStringLiteral("ADA > 01.01.2010"), QStringLiteral("MAR == ") + q(bracketText)}},
+        {55, {QStringLiteral("MAR == \"") + apostropheText + u'"', QStringLiteral("MAR == ") + q(bracketText)}},
+        {55, {QStringLiteral("MAR ~ 'ROT'"), QStringLiteral("FAR = 'GELB'")}},
+        {15, {QStringLiteral("MAR ~ ") + q(word), QStringLiteral("FAR = ") + q(colour)}},
+        {15, {QStringLiteral("VOC = 'O'"), QStringLiteral("FAR = ") + q(colour)}},
+        {55, {QStringLiteral("VOC = 'O'"), QStringLiteral("FAR = 'ROT'")}},
     };
     const auto onServer = [&](const QString& expression, int code) {
         search->Init();
@@ -485,13 +510,23 @@ TEST_F(ServerModeTest, AnOrGroupFindsWhatItsTermsFindAlone) {
         EXPECT_EQ(desktop.ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(desktop.ErrorDescription());
         return clsSearchProbe::hits(desktop, code);
     };
+    // A group of "!" words alone, "MAR = '(!X)'", finds every mark of the register but
+    // those of "MAR = 'X'": counted so, its marks without any word cannot go missing
+    // alike alone and in the group.
+    const auto alone = [&](const QString& term, int code, const auto& search) {
+        static const QRegularExpression negated(QStringLiteral("^MAR = '\\(!(\\w+)\\)'$"));
+        const QRegularExpressionMatch m = negated.match(term);
+        if (!m.hasMatch()) return search(term, code);
+        const QStringList all = ids(QStringLiteral("SELECT id FROM %1.t_marke").arg(schemaOf(code)));
+        return QSet<QString>(all.cbegin(), all.cend()).subtract(search(QStringLiteral("MAR = '%1'").arg(m.captured(1)), code));
+    };
     for (const auto& g : groups) {
         const QString expression = g.terms.join(QStringLiteral(" OR "));
         SCOPED_TRACE(expression.toStdString());
         QSet<QString> serverAlone, desktopAlone;
         for (const QString& t : g.terms) {
-            serverAlone.unite(onServer(t, g.code));
-            desktopAlone.unite(onDesktop(t, g.code));
+            serverAlone.unite(alone(t, g.code, onServer));
+            desktopAlone.unite(alone(t, g.code, onDesktop));
         }
         EXPECT_FALSE(serverAlone.isEmpty());
         EXPECT_EQ(difference(serverAlone, desktopAlone), "") << "the terms alone";
@@ -931,6 +966,8 @@ TEST_F(ServerModeTest, TheDriverRefusesAnExpressionTheSearchRefuses) {
         {clsSearch::ErrStatusRange, QStringLiteral("STS = '300'")},
         {clsSearch::ErrExpressionTooLong, QStringLiteral("MAR = '%1'").arg(QString(clsSearch::kMaxExpressionLength, u'A'))},
         {clsSearch::ErrRawSqlRefused, QStringLiteral("SELECT ID FROM t_Marke")},
+        {clsSearch::ErrNegatedGroupList, QStringLiteral("MAR <> '(ROT)'")},
+        {clsSearch::ErrNegatedGroupList, QStringLiteral("(MAR = 'BLAU') OR (MAR <> '(ROT WEISS) OR (BLAU)')")},
     };
     const QStringList orderArgs = {QStringLiteral("--registers"), QStringLiteral("15,35"), QStringLiteral("--edition"),
                                    testsupport::sampleEdition()};
