@@ -155,15 +155,20 @@ void frmBatchPresenter::FillLW() {
         row.bestand = job->Bestand() + (job->LiveUpdate() ? QStringLiteral(", LiveUpdate") : QString());
         row.suche = job->SuchString();
         row.datei = job->Ausgabedatei();
-        // A job whose online part failed filed its local hits: the main window opens them
-        // as it opens a successful job's, so the take-over is offered for it too.
-        if (job->Erfolgreich() || job->NurLokaleTreffer()) anyToOpen = true;
+        // A job whose online part failed filed its local hits, a stopped one what it bought:
+        // the main window opens them as it opens a successful job's, so the take-over is
+        // offered for it too.
+        if (job->Erfolgreich() || job->TrefferAbgelegt()) anyToOpen = true;
         if (job->Erfolgreich()) {
             row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(7);
             row.icon = QStringLiteral("OK");
             const QDate last = batch.LastRun();
             if (!last.isValid() || last == QDate(1899, 12, 30) || last == QDate(1950, 1, 1))
                 batch.setLastRun(job->Ausfuehrung().date());
+        } else if (job->Angehalten()) {
+            // The user's stop is no failure: the row says stopped, never an error number.
+            row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(86);
+            row.icon = QStringLiteral("Stopped");
         } else if (job->ErrorCode() != 0) {
             row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(35) + u' ' +
                          QString::number(job->ErrorCode());
@@ -457,6 +462,7 @@ void frmBatchPresenter::setJobState(qint32 nr, JobIcon icon, const QString* stat
     case JobIcon::Save: row.icon = QStringLiteral("Save"); break;
     case JobIcon::OK: row.icon = QStringLiteral("OK"); break;
     case JobIcon::Error: row.icon = QStringLiteral("Error"); break;
+    case JobIcon::Stopped: row.icon = QStringLiteral("Stopped"); break;
     }
     if (status) row.status = *status;
     notify();

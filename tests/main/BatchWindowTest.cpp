@@ -145,7 +145,8 @@ TEST_F(BatchWindow, JobListAndToolStates) {
     EXPECT_TRUE(QFile::exists(results.file("wache.vtp"))) << "the refresh saves";
 
     // The tool states for the kinds of project. The take-over is offered once a job filed
-    // hits to open: a successful one, or one that filed only its local hits (-3).
+    // hits to open: a successful one, one that filed only its local hits (-3), or one that
+    // was stopped after it bought (-5).
     struct Case {
         const char* what;
         bool named, jobs;
@@ -157,7 +158,9 @@ TEST_F(BatchWindow, JobListAndToolStates) {
                  {"jobs", true, true, false, 0, false},
                  {"a success", true, true, true, 0, true},
                  {"a failed job", true, true, false, 5, false},
-                 {"local hits only", true, true, false, clsBatchAuftrag::kNurLokaleTreffer, true}};
+                 {"local hits only", true, true, false, clsBatchAuftrag::kNurLokaleTreffer, true},
+                 {"stopped, nothing filed", true, true, false, clsBatchAuftrag::kAngehalten, false},
+                 {"stopped, what was bought filed", true, true, false, clsBatchAuftrag::kAngehaltenAbgelegt, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         project(c.jobs ? 2 : 0);
