@@ -32,7 +32,9 @@
 // those not searched (kAngehaltenAbgelegt); each register not searched says so in its
 // list too. A stop that comes after its search lets it file what it found.
 // The last-run date moves to today only after a run of all jobs in which every active job
-// succeeded and nothing stopped it. While a job's search waits for the server, the job's
+// succeeded and nothing stopped it (and the window's refresh gives a project that never
+// ran a date only once every active job has succeeded), so a watch's next run still
+// searches every mark that a failed, stopped or unreached job did not. While a job's search waits for the server, the job's
 // bar shows the time-out countdown.
 
 #include "platform/Progress.h"

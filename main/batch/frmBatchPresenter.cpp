@@ -146,6 +146,11 @@ void frmBatchPresenter::FillLW() {
     m_updatingTools = true;
     m_rows.clear();
     bool anyToOpen = false;
+    // A project that never ran takes its date from its jobs only once every active job has
+    // succeeded, and then the earliest of their runs: a later date would make the watch's
+    // next run skip the marks of the jobs that failed, were stopped or never ran.
+    bool allActiveSucceeded = true;
+    QDate earliestSuccess;
     const qint32 count = batch.Count();
     for (qint32 i = 1; i <= count; ++i) {
         const clsBatchAuftrag* job = batch.Auftrag(i);
@@ -159,12 +164,13 @@ void frmBatchPresenter::FillLW() {
         // the main window opens them as it opens a successful job's, so the take-over is
         // offered for it too.
         if (job->Erfolgreich() || job->TrefferAbgelegt()) anyToOpen = true;
+        if (job->Active() && !job->Erfolgreich()) allActiveSucceeded = false;
         if (job->Erfolgreich()) {
             row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(7);
             row.icon = QStringLiteral("OK");
-            const QDate last = batch.LastRun();
-            if (!last.isValid() || last == QDate(1899, 12, 30) || last == QDate(1950, 1, 1))
-                batch.setLastRun(job->Ausfuehrung().date());
+            const QDate ran = job->Ausfuehrung().date();
+            if (job->Active() && ran.isValid() && (!earliestSuccess.isValid() || ran < earliestSuccess))
+                earliestSuccess = ran;
         } else if (job->Angehalten()) {
             // The user's stop is no failure: the row says stopped, never an error number.
             row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(86);
@@ -183,6 +189,10 @@ void frmBatchPresenter::FillLW() {
         if (!job->Active()) row.icon = QStringLiteral("Disactive");
         m_rows << row;
     }
+    if (const QDate last = batch.LastRun();
+        (!last.isValid() || last == QDate(1899, 12, 30) || last == QDate(1950, 1, 1)) && allActiveSucceeded &&
+        earliestSuccess.isValid())
+        batch.setLastRun(earliestSuccess);
     m_selected = noted <= m_rows.size() ? noted : 0;
     const clsBatchAuftrag* at = batch.Auftrag(noted);
     m_pressed[upper("ID_Active")] = at && !at->Active();
