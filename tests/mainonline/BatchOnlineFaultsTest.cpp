@@ -411,14 +411,8 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
 // line's ids.
 QStringList deliveredIds(const QString& recordFile) {
     QStringList out;
-    QFile f(recordFile);
-    if (!f.open(QIODevice::ReadOnly)) return out;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        QHash<QString, QString> field;
-        for (const QString& part : QString::fromUtf8(line).split(u'\t').mid(2))
-            field.insert(part.section(u'=', 0, 0), part.section(u'=', 1));
+    for (const QHash<QString, QString>& field : livetest::recordedFields(recordFile))
         if (field.value("STEP") == u"DELIVERY") out += field.value("IDS").split(u',', Qt::SkipEmptyParts);
-    }
     out.removeDuplicates();
     out.sort();
     return out;

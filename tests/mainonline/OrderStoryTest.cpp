@@ -62,12 +62,7 @@ Stories readStories(const QString& recordFile) {
     QList<QString> numbers;
     QHash<QString, Order> orders;
     Stories out;
-    QFile f(recordFile);
-    if (!f.open(QIODevice::ReadOnly)) return out;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        QHash<QString, QString> field;
-        for (const QString& part : QString::fromUtf8(raw).split(u'\t').mid(2))
-            field.insert(part.section(u'=', 0, 0), part.section(u'=', 1));
+    for (const QHash<QString, QString>& field : livetest::recordedFields(recordFile)) {
         const QString nr = field.value("N"), step = field.value("STEP");
         if (field.contains("PROTOCOL-FAULT")) out.broken << field.value("PROTOCOL-FAULT");
         if (nr.isEmpty() || step.isEmpty()) continue;
