@@ -173,11 +173,22 @@ void BatchRunner::Ausfuehren(qint32 n) {
 
 void BatchRunner::fail(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& description, qint32& errorNumber,
                        QString& errorText) {
+    record(job, k, number, description, BatchRunView::JobIcon::Error, errorNumber, errorText);
+}
+
+void BatchRunner::stop(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& description, qint32& errorNumber,
+                       QString& errorText) {
+    record(job, k, number, description, BatchRunView::JobIcon::Stopped, errorNumber, errorText);
+}
+
+void BatchRunner::record(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& description,
+                         BatchRunView::JobIcon icon, qint32& errorNumber, QString& errorText) {
     errorNumber = number;
     errorText = oneLine(description);
     const QDateTime now = m_now();
-    const QString status = stamp(now) + QStringLiteral(" - ") + errorText;
-    m_view.setJobState(k, BatchRunView::JobIcon::Error, &status);
+    const QString status = stamp(now) + QStringLiteral(" - ") +
+                           (icon == BatchRunView::JobIcon::Stopped ? text(24, 86) : errorText);
+    m_view.setJobState(k, icon, &status);
     job.setErfolgreich(false);
     job.setAnzahlErgebnisse(0);
     job.setAusfuehrung(now);
@@ -264,27 +275,38 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         dialog.NextStep(3, &m_view.jobProgress());
         m_search = nullptr;
     }
+    // The user's stop: what the search bought is filed (no one is there to ask whether it
+    // may be thrown away), with what else it searched through; nothing bought, nothing filed.
+    std::optional<frmSearch::StoppedRun> stopped;
     if (m_searchStopped) {
-        return abbrechen(-1, sprache == QLatin1String("EN") ? QStringLiteral("Search stopped - the run was stopped")
-                                                            : QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten"));
+        stopped = dialog.KeepWhatWasBought(text(24, 88));
+        if (stopped->bought.isEmpty()) {
+            stop(*job, k, clsBatchAuftrag::kAngehalten, text(24, 88), errorNumber, errorText);
+            dialog.bBatch = false;
+            dialog.Form_Unload();
+            return;
+        }
     }
-    if (dialog.lError != 0 && !dialog.NurOnlineFehler()) return abbrechen(dialog.lError, dialog.sError);
-    // A register whose online part failed or was not bought keeps its local hits: they are
-    // filed with the failure named in the list, and the job is reported failed below (it
-    // did not find what exists, so it is no success of fewer hits). Any other failed row
-    // fails the job here.
-    const QString onlineFailure = dialog.OnlineFailure();
-    // The first register row that says what is missing (its name and the reason).
-    const QString failedRow = dialog.sError.isEmpty() ? onlineFailure : dialog.sError;
-    if (onlineFailure.isEmpty()) {
-        for (const frmSearch::RunRow& row : dialog.view().rows)
-            if (row.error) return abbrechen(-1, row.caption);
-    } else {
-        // A job searched online alone has nothing to file.
-        bool lokal = false;
-        for (qint16 i = 1; i <= katalog.Count(); ++i)
-            if (mask.BestandOffline(katalog.ISO(i))) lokal = true;
-        if (!lokal) return abbrechen(-1, onlineFailedText(dialog.sError, false));
+    QString onlineFailure, failedRow;
+    if (!stopped) {
+        if (dialog.lError != 0 && !dialog.NurOnlineFehler()) return abbrechen(dialog.lError, dialog.sError);
+        // A register whose online part failed or was not bought keeps its local hits: they
+        // are filed with the failure named in the list, and the job is reported failed below
+        // (it did not find what exists, so it is no success of fewer hits). Any other failed
+        // row fails the job here.
+        onlineFailure = dialog.OnlineFailure();
+        // The first register row that says what is missing (its name and the reason).
+        failedRow = dialog.sError.isEmpty() ? onlineFailure : dialog.sError;
+        if (onlineFailure.isEmpty()) {
+            for (const frmSearch::RunRow& row : dialog.view().rows)
+                if (row.error) return abbrechen(-1, row.caption);
+        } else {
+            // A job searched online alone has nothing to file.
+            bool lokal = false;
+            for (qint16 i = 1; i <= katalog.Count(); ++i)
+                if (mask.BestandOffline(katalog.ISO(i))) lokal = true;
+            if (!lokal) return abbrechen(-1, onlineFailedText(dialog.sError, false));
+        }
     }
 
     m_view.setStatusText(1, text(24, 38));
@@ -317,12 +339,18 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
                                  : QStringLiteral("Die Ergebnisdatei %1 konnte nicht geschrieben werden."))
                                  .arg(file));
     }
-    if (!onlineFailure.isEmpty()) {
-        // The file holds the local hits; the job's row says what is missing, and its
+    if (stopped || !onlineFailure.isEmpty()) {
+        // The file holds what was found; the job's row says what is missing, and its
         // number tells the main window's batch results combo that there is a file to open.
-        fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer,
-             said(onlineFailedText(failedRow, true)),
-             errorNumber, errorText);
+        if (stopped) {
+            QStringList parts{text(24, 88), text(24, 89).arg(stopped->bought.join(QStringLiteral(", ")))};
+            if (!stopped->notSearched.isEmpty()) parts << text(24, 90).arg(stopped->notSearched.join(QStringLiteral(", ")));
+            stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
+                 errorText);
+        } else {
+            fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer, said(onlineFailedText(failedRow, true)), errorNumber,
+                 errorText);
+        }
         job->setAnzahlErgebnisse(anzahl);
         saveProject();
         dialog.bBatch = false;
@@ -351,6 +379,14 @@ QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const
 QString BatchRunner::ChangeStatusText(qint32 selected) const {
     const clsBatchAuftrag* job = selected > 0 ? m_batch.Auftrag(selected) : nullptr;
     if (!job) return {};
+    if (job->Angehalten()) {
+        QString status = text(24, 87) + u' ' + stamp(job->Ausfuehrung()) + QStringLiteral("\r\n") +
+                         clsBatchAuftrag::ErrorLines(job->ErrorDescription());
+        if (job->TrefferAbgelegt())
+            status += QStringLiteral("\r\n") +
+                      text(24, 84).replace(QLatin1String("{Count}"), QString::number(job->AnzahlErgebnisse()));
+        return status;
+    }
     if (job->ErrorCode() != 0)
         return text(24, 81) + QStringLiteral("\r\n") + clsBatchAuftrag::ErrorLines(job->ErrorDescription());
     if (job->Active() && job->Erfolgreich())

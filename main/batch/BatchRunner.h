@@ -24,10 +24,17 @@
 // stop request (requestStop, from the view's events during a pump) ends a run of all jobs
 // with the running job: no later job runs. A stop that comes while that job searches
 // reaches its search at once, an online wait included: the job ends there as stopped (its
-// error text says so), files nothing, its open orders are cancelled and nothing more of it
-// is asked or confirmed. A stop that comes after its search lets it file what it found.
+// own state and text, not a failure), its open orders are cancelled (one of which a
+// register was confirmed stays as it is) and nothing more of it is asked or confirmed. It
+// files nothing (kAngehalten), unless an online part of its search was bought before the
+// stop: what was paid for is never thrown away, so the job then files what its search
+// went through, the bought records included, and its text names the registers bought and
+// those not searched (kAngehaltenAbgelegt); each register not searched says so in its
+// list too. A stop that comes after its search lets it file what it found.
 // The last-run date moves to today only after a run of all jobs in which every active job
-// succeeded and nothing stopped it. While a job's search waits for the server, the job's
+// succeeded and nothing stopped it (and the window's refresh gives a project that never
+// ran a date only once every active job has succeeded), so a watch's next run still
+// searches every mark that a failed, stopped or unreached job did not. While a job's search waits for the server, the job's
 // bar shows the time-out countdown.
 
 #include "platform/Progress.h"
@@ -48,7 +55,7 @@ struct ProgramContext;
 // it looks at.
 class BatchRunView {
 public:
-    enum class JobIcon { Run, Save, OK, Error };
+    enum class JobIcon { Run, Save, OK, Error, Stopped };
 
     virtual ~BatchRunView() = default;
     // A run starts (true: toolbar off, busy pointer) or ends (false).
@@ -113,6 +120,12 @@ public:
 private:
     void fail(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& text, qint32& errorNumber,
               QString& errorText);
+    // The job was stopped by the user (number kAngehalten or kAngehaltenAbgelegt): recorded
+    // as a failure is, but shown as stopped.
+    void stop(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& text, qint32& errorNumber,
+              QString& errorText);
+    void record(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& text, BatchRunView::JobIcon icon,
+                qint32& errorNumber, QString& errorText);
     void saveProject();
     QString text(int group, int nr) const;
     QString stamp(const QDateTime& when) const;

@@ -43,6 +43,7 @@ QIcon rowIcon(const QString& key) {
     if (key == QLatin1String("OK")) return s->standardIcon(QStyle::SP_DialogApplyButton);
     if (key == QLatin1String("Error")) return s->standardIcon(QStyle::SP_MessageBoxCritical);
     if (key == QLatin1String("Warning")) return s->standardIcon(QStyle::SP_MessageBoxWarning);
+    if (key == QLatin1String("Stopped")) return s->standardIcon(QStyle::SP_MediaStop);
     if (key == QLatin1String("Save")) return s->standardIcon(QStyle::SP_DialogSaveButton);
     if (key == QLatin1String("Disactive")) return s->standardIcon(QStyle::SP_DialogCancelButton);
     if (key == QLatin1String("Run")) return s->standardIcon(QStyle::SP_MediaPlay);

@@ -146,6 +146,11 @@ void frmBatchPresenter::FillLW() {
     m_updatingTools = true;
     m_rows.clear();
     bool anyToOpen = false;
+    // A project that never ran takes its date from its jobs only once every active job has
+    // succeeded, and then the earliest of their runs: a later date would make the watch's
+    // next run skip the marks of the jobs that failed, were stopped or never ran.
+    bool allActiveSucceeded = true;
+    QDate earliestSuccess;
     const qint32 count = batch.Count();
     for (qint32 i = 1; i <= count; ++i) {
         const clsBatchAuftrag* job = batch.Auftrag(i);
@@ -155,15 +160,21 @@ void frmBatchPresenter::FillLW() {
         row.bestand = job->Bestand() + (job->LiveUpdate() ? QStringLiteral(", LiveUpdate") : QString());
         row.suche = job->SuchString();
         row.datei = job->Ausgabedatei();
-        // A job whose online part failed filed its local hits: the main window opens them
-        // as it opens a successful job's, so the take-over is offered for it too.
-        if (job->Erfolgreich() || job->NurLokaleTreffer()) anyToOpen = true;
+        // A job whose online part failed filed its local hits, a stopped one what it bought:
+        // the main window opens them as it opens a successful job's, so the take-over is
+        // offered for it too.
+        if (job->Erfolgreich() || job->TrefferAbgelegt()) anyToOpen = true;
+        if (job->Active() && !job->Erfolgreich()) allActiveSucceeded = false;
         if (job->Erfolgreich()) {
             row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(7);
             row.icon = QStringLiteral("OK");
-            const QDate last = batch.LastRun();
-            if (!last.isValid() || last == QDate(1899, 12, 30) || last == QDate(1950, 1, 1))
-                batch.setLastRun(job->Ausfuehrung().date());
+            const QDate ran = job->Ausfuehrung().date();
+            if (job->Active() && ran.isValid() && (!earliestSuccess.isValid() || ran < earliestSuccess))
+                earliestSuccess = ran;
+        } else if (job->Angehalten()) {
+            // The user's stop is no failure: the row says stopped, never an error number.
+            row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(86);
+            row.icon = QStringLiteral("Stopped");
         } else if (job->ErrorCode() != 0) {
             row.status = RunTime(job->Ausfuehrung()) + QStringLiteral(" - ") + text(35) + u' ' +
                          QString::number(job->ErrorCode());
@@ -178,6 +189,10 @@ void frmBatchPresenter::FillLW() {
         if (!job->Active()) row.icon = QStringLiteral("Disactive");
         m_rows << row;
     }
+    if (const QDate last = batch.LastRun();
+        (!last.isValid() || last == QDate(1899, 12, 30) || last == QDate(1950, 1, 1)) && allActiveSucceeded &&
+        earliestSuccess.isValid())
+        batch.setLastRun(earliestSuccess);
     m_selected = noted <= m_rows.size() ? noted : 0;
     const clsBatchAuftrag* at = batch.Auftrag(noted);
     m_pressed[upper("ID_Active")] = at && !at->Active();
@@ -457,6 +472,7 @@ void frmBatchPresenter::setJobState(qint32 nr, JobIcon icon, const QString* stat
     case JobIcon::Save: row.icon = QStringLiteral("Save"); break;
     case JobIcon::OK: row.icon = QStringLiteral("OK"); break;
     case JobIcon::Error: row.icon = QStringLiteral("Error"); break;
+    case JobIcon::Stopped: row.icon = QStringLiteral("Stopped"); break;
     }
     if (status) row.status = *status;
     notify();

@@ -40,7 +40,7 @@ struct BatchWindowPorts {
 class frmBatchPresenter : public BatchRunView {
 public:
     struct Row {
-        QString icon;     // "OK", "Error", "Disactive" or blank
+        QString icon;     // "Run", "Save", "OK", "Error", "Stopped", "Warning", "Disactive" or blank
         QString lfd;      // column 2
         QString bestand;  // column 3
         QString suche;    // column 4

@@ -17,10 +17,10 @@ struct BatchJob {
     qint32 ErrorCode = 0;      // 0 also for a job that never ran
     QString ErrorDescription;  // each of its messages on a line of its own
     QString SuchString;        // the readable search
-    // The last run failed, but its result file holds the hits of the local data
-    // (clsBatchAuftrag::NurLokaleTreffer): the job opens like a successful one, after
-    // its error has been shown.
-    bool NurLokaleTreffer = false;
+    // The last run did not succeed, but its result file holds what it filed: the hits of
+    // the local data, or what a stopped run bought (clsBatchAuftrag::TrefferAbgelegt). The
+    // job opens like a successful one, after its text has been shown.
+    bool TrefferAbgelegt = false;
 };
 
 class BatchProject {

@@ -42,7 +42,7 @@ std::optional<BatchJob> clsBatch::Job(qint32 nr) const {
     const clsBatchAuftrag* job = Auftrag(nr);
     if (!job) return std::nullopt;
     return BatchJob{job->FileName(), job->Erfolgreich(), job->AnzahlErgebnisse(), job->ErrorCode(),
-                    clsBatchAuftrag::ErrorLines(job->ErrorDescription()), job->SuchString(), job->NurLokaleTreffer()};
+                    clsBatchAuftrag::ErrorLines(job->ErrorDescription()), job->SuchString(), job->TrefferAbgelegt()};
 }
 
 void clsBatch::setPfad(const QString& value) {

@@ -62,6 +62,21 @@ public:
     static constexpr qint32 kNurLokaleTreffer = -3;
     // The last run failed, but filed the hits of the local data (see kNurLokaleTreffer).
     bool NurLokaleTreffer() const { return !m_erfolgreich && m_errorCode == kNurLokaleTreffer; }
+    // The numbers of a run the user stopped while the job searched: no failure, and never
+    // shown as one. kAngehalten filed nothing (an earlier result file stays as it was);
+    // kAngehaltenAbgelegt had bought online parts before the stop and filed what it
+    // searched through, the bought records included, in the result file: the error text
+    // names the registers bought and those not searched.
+    static constexpr qint32 kAngehalten = -4;
+    static constexpr qint32 kAngehaltenAbgelegt = -5;
+    bool Angehalten() const {
+        return !m_erfolgreich && (m_errorCode == kAngehalten || m_errorCode == kAngehaltenAbgelegt);
+    }
+    // The result file holds what the last run filed although it did not succeed (only the
+    // local hits, or what a stopped run bought): the job opens like a successful one.
+    bool TrefferAbgelegt() const {
+        return NurLokaleTreffer() || (!m_erfolgreich && m_errorCode == kAngehaltenAbgelegt);
+    }
 
     qint32 ErrorCode() const { return m_errorCode; }
     void setErrorCode(qint32 value) { m_errorCode = value; }

@@ -100,11 +100,12 @@ void MainCommands::LoadBatchErgebnis(qint32 index) {
 
     if (!job->Erfolgreich) {
         if (job->ErrorCode != 0) {
-            // The error text of a job that filed its local hits says so; they open below.
+            // The error text of a job that filed its local hits, or what a stopped run
+            // bought, says so; they open below.
             prompt.ask(title, modSprache::GetText(1, 807).replace(QStringLiteral("%1"), job->SuchString) +
                                   job->ErrorDescription,
                        PromptButtons::OK, PromptIcon::Critical);
-            if (!job->NurLokaleTreffer) return;
+            if (!job->TrefferAbgelegt) return;
         } else {
             if (prompt.ask(title,
                            modSprache::GetText(1, 808).replace(QStringLiteral("%1"), BatchListe::NamePart(job->FileName)),

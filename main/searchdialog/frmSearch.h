@@ -244,6 +244,18 @@ public:
     // In a batch run: lError and sError of step 3 say only that an online part is missing
     // (the local registers were searched, their hits can be filed).
     bool NurOnlineFehler() const { return m_bNurOnlineFehler; }
+    // What a batch run's stop (StopRun) left of the run once an online part of it was bought.
+    struct StoppedRun {
+        QStringList bought;      // the registers whose delivery was confirmed, each "caption (price)"
+        QStringList notSearched; // the registers the run did not search through, by caption
+    };
+    // After a batch run's stop: what was paid for is not thrown away. When the run had
+    // bought an online part, everything it searched through is kept for the hand-over
+    // (step 4), the bought records included, and each register it did not search through
+    // (an online part that did not run or was cut short) stays in the list with `why`, so
+    // that its cover sheet says so; nothing of such a register is loaded that its search
+    // did not complete. When nothing was bought nothing is kept: `bought` is empty.
+    StoppedRun KeepWhatWasBought(const QString& why);
 
     // The text of the program's error box for a failure in `module` at step `zeile`.
     static QString ErrorText(const QString& module, int zeile, qint32 number, const QString& description);
@@ -383,6 +395,8 @@ private:
     bool m_bProgUpdate = false;   // a program update was loaded while this dialog ran
     bool m_bZahlungBestaetigt = false; // the user confirmed a payment in this run
     QStringList m_onlineGelaufen; // registers whose own online part ran in this run (ISO)
+    QStringList m_onlineFertig;   // ... and ended with all it had to load (ISO)
+    QStringList m_onlineGekauft;  // ... and were bought: their delivery confirmed (ISO)
     // The orders confirmed in this dialog, by register, query and kind: their records are
     // used again when the same search runs again here, so nothing is paid twice.
     struct BezahlteSuche {

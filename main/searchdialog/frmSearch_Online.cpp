@@ -12,6 +12,7 @@
 #include "main/searchdialog/SearchDefaults.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
+#include "platform/FormatService.h"
 #include "result/model/clsResult.h"
 #include "search/clsSearch.h"
 #include "searchform/MaskModel.h"
@@ -85,6 +86,8 @@ void frmSearch::resetOnline() {
     m_bLokalAngeboten = false;
     m_bZahlungBestaetigt = false;
     m_onlineGelaufen.clear();
+    m_onlineFertig.clear();
+    m_onlineGekauft.clear();
     m_sAuftragsNr.clear();
     m_sDeclined.clear();
     m_lFormat = 0;
@@ -158,6 +161,38 @@ Currency frmSearch::BezahltNichtGeladen() const {
     return sum;
 }
 
+frmSearch::StoppedRun frmSearch::KeepWhatWasBought(const QString& why) {
+    StoppedRun out;
+    if (m_onlineGekauft.isEmpty()) return out;
+    const clsBestaende& cat = clsResult::Bestaende();
+    const FormatService& format =
+        m_ctx.param.PgmSprache() == QLatin1String("EN") ? FormatService::english() : FormatService::german();
+    for (const QString& iso : std::as_const(m_onlineGekauft)) {
+        const qint16 code = cat.DBIndexFromISO(iso);
+        const Currency preis = code >= 1 && code <= 200 ? m_curPreis[size_t(code)] : Currency();
+        out.bought << registerCaption(iso) + QStringLiteral(" (") + format.formatNumber(preis.toDouble(), 2, true) +
+                          QStringLiteral(" €)");
+    }
+    const bool online = OnlineAvailable() && !m_bNurLokal;
+    MaskModel& m = mask();
+    for (qint16 i = 1; i <= cat.Count(); ++i) {
+        const QString iso = cat.ISO(i);
+        const qint16 code = cat.DBIndex(i);
+        if (code < 1 || code > 200) continue;
+        const bool lokal = m.BestandOffline(iso);
+        const bool netz = online && m.BestandOnline(iso);
+        if (!lokal && !netz) continue;
+        // The local registers are all searched before any online part is bought, so a local
+        // part is done when its hits are marked for loading.
+        const bool lokalFertig = !lokal || m_bLaden[size_t(code)];
+        if (lokalFertig && (!netz || m_onlineFertig.contains(iso))) continue;
+        if (!lokalFertig) m_bLaden[size_t(code)] = false;
+        noteOnlineFailure(code, why);
+        out.notSearched << registerCaption(iso) + (lokal && lokalFertig ? QStringLiteral(" - LiveUpdate") : QString());
+    }
+    return out;
+}
+
 void frmSearch::noteProgUpdate() {
     // The client forgets the download at its next request: the dialog remembers it.
     if (m_bProgUpdate || (m_oLiveUpdate && m_oLiveUpdate->ProgUpdate())) m_view.lblSuche += QStringLiteral("\r\n") + text(22, 28);
@@ -226,6 +261,8 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         m_lAnzTrefferOnline += qint32(paid->records.size());
         m_aOnlineTreffer.insert(m_aOnlineTreffer.end(), paid->records.begin(), paid->records.end());
         onlineRowFinish(row, caption, Komplett, qint32(paid->records.size()));
+        m_onlineFertig << Bestand;
+        m_onlineGekauft << Bestand;
         return;
     }
     m_view.lblSuche = text(22, 49);
@@ -241,6 +278,8 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         slot(m_sStand) = lu.Stand(D);
         m_bOnlineErgebnis = true;
         onlineRowFinish(row, caption, Komplett, 0);
+        // A count the user stopped tells nothing of the register's marks.
+        if (!Total && !onlineAbbruch()) m_onlineFertig << Bestand;
     };
     if (m_bKeineOnlineTreffer) return noHits();
 
@@ -423,6 +462,8 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     m_aOnlineTreffer.insert(m_aOnlineTreffer.end(), std::make_move_iterator(records.begin()),
                             std::make_move_iterator(records.end()));
     onlineRowFinish(row, caption, Komplett, n);
+    m_onlineFertig << Bestand;
+    m_onlineGekauft << Bestand;
 
     // The program update, once per program run and only where the installation can update
     // itself, after the paid order is complete, never between payment and delivery; its

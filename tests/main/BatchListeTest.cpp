@@ -214,7 +214,7 @@ TEST_P(BatchListePick, OpensWhatTheJobFiledAndNamesWhatIsOpen) {
     window.show();
     BatchJob lokal = job(existing("Lokal.vtr"), false, 7, clsBatchAuftrag::kNurLokaleTreffer);
     lokal.ErrorDescription = kLokalFehler;
-    lokal.NurLokaleTreffer = true;
+    lokal.TrefferAbgelegt = true;
     BatchJob weg = lokal;
     weg.FileName = dir.file("Weg.vtr");
     project.jobs = {job(existing("Muster.vtr"), true, 12), lokal, job(dir.file("Fehler.vtr"), false, 0, 3021),

@@ -141,11 +141,21 @@ TEST_F(BatchWindow, JobListAndToolStates) {
     EXPECT_EQ(column(*w, 5), (QStringList{"", "05.03.2024 09:30:15 - Erfolgreich", "01.04.2024 - Erfolgreich",
                                           "06.03.2024 08:00:00 - Fehler 5", "06.03.2024 08:00:00 - Fehler 5"}));
     EXPECT_EQ(icons(*w), (QStringList{"", "OK", "OK", "Error", "Disactive"}));
-    EXPECT_EQ(batch().LastRun(), QDate(2024, 3, 5)) << "the first successful job's date, without time";
     EXPECT_TRUE(QFile::exists(results.file("wache.vtp"))) << "the refresh saves";
+    // A project that never ran takes a date from its jobs only once every active job has
+    // succeeded: jobs 1 and 4 have not, and a watch's next run must not skip their marks.
+    EXPECT_EQ(batch().LastRun(), QDate(1950, 1, 1));
+    for (qint32 k : {1, 4}) {
+        batch().Auftrag(k)->setErfolgreich(true);
+        batch().Auftrag(k)->setErrorCode(0);
+        batch().Auftrag(k)->setAusfuehrung(QDateTime(QDate(2024, 3, 7), QTime(7, 0)));
+    }
+    w->presenter().FillLW();
+    EXPECT_EQ(batch().LastRun(), QDate(2024, 3, 5)) << "the first successful job's date, without time";
 
     // The tool states for the kinds of project. The take-over is offered once a job filed
-    // hits to open: a successful one, or one that filed only its local hits (-3).
+    // hits to open: a successful one, one that filed only its local hits (-3), or one that
+    // was stopped after it bought (-5).
     struct Case {
         const char* what;
         bool named, jobs;
@@ -157,7 +167,9 @@ TEST_F(BatchWindow, JobListAndToolStates) {
                  {"jobs", true, true, false, 0, false},
                  {"a success", true, true, true, 0, true},
                  {"a failed job", true, true, false, 5, false},
-                 {"local hits only", true, true, false, clsBatchAuftrag::kNurLokaleTreffer, true}};
+                 {"local hits only", true, true, false, clsBatchAuftrag::kNurLokaleTreffer, true},
+                 {"stopped, nothing filed", true, true, false, clsBatchAuftrag::kAngehalten, false},
+                 {"stopped, what was bought filed", true, true, false, clsBatchAuftrag::kAngehaltenAbgelegt, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         project(c.jobs ? 2 : 0);

@@ -6,6 +6,7 @@
 
 #include "../main/SearchFixture.h"
 
+#include "BatchStopUser.h"
 #include "LiveServerSetup.h"
 
 #include "main/batch/frmBatch.h"
@@ -89,6 +90,17 @@ struct BatchLocalOnline : searchtest::SearchFixture {
         if (!r.LoadFromFile(file, "DE")) return {"(unreadable)"};
         return sampleresult::markIds(r, 1);
     }
+    // The whole text of the pane below the job list is in the pane; what does not fit
+    // scrolls.
+    static bool paneHoldsItWhole(frmBatch& w) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* label = w.findChild<QLabel*>("lblStatus");
+        auto* area = w.findChild<QScrollArea*>("scrStatus");
+        if (!label || !area) return false;
+        return label->height() >= label->heightForWidth(label->width()) &&
+               label->height() - area->viewport()->height() <= area->verticalScrollBar()->maximum();
+    }
     static QString coverSheet(clsResult& r, const QString& sprache) {
         QString s = sprache, font = QStringLiteral("Arial");
         QTextDocument doc;
@@ -153,13 +165,9 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             auto* label = w.findChild<QLabel*>("lblStatus");
-            auto* area = w.findChild<QScrollArea*>("scrStatus");
             ASSERT_NE(label, nullptr);
-            ASSERT_NE(area, nullptr);
             detail = label->text();
-            // The whole message is in the pane; what does not fit scrolls.
-            scrolls = label->height() >= label->heightForWidth(label->width()) &&
-                      label->height() - area->viewport()->height() <= area->verticalScrollBar()->maximum();
+            scrolls = paneHoldsItWhole(w);
             if (c.fault == ClosedMidBody)
                 testsupport::screenshot(&w, QStringLiteral("frmBatch_online_failed_%1").arg(sprache));
         });
@@ -294,7 +302,9 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
 // reply that never comes; the time-out is five minutes): the job's bar shows the countdown,
 // and the stop reaches the wait at once. The job ends as stopped with nothing filed and
 // nothing confirmed, its order cancelled; no other register of it and no further job is
-// searched, the later jobs read as not run, and the window is ready for the next run.
+// searched, the later jobs read as not run, and the window is ready for the next run. The
+// stopped job reads as stopped, not as an error: its row, its icon and the pane below the
+// list say so, also when the project is opened again.
 TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
     for (const char* language : {"DE", "EN"}) {
         SCOPED_TRACE(language);
@@ -316,51 +326,26 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
         auto* bar = testsupport::child<QProgressBar>(w, "pbSuche");
         ASSERT_TRUE(stop && bar);
         // The user who waits until the countdown shows, looks, and clicks the stop.
-        bool stopped = false, offered = false;
-        QString countdown, onBar;
-        qsizetype atStop = 0;
-        QElapsedTimer sinceStop;
-        QTimer user;
-        user.setInterval(10);
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            if (stopped || server->silentlyHeld() == 0 || bar->toolTip().isEmpty()) return;
-            stopped = true;
-            offered = stop->isEnabled() && stop->isVisible();
-            countdown = bar->toolTip();
-            if (bar->isTextVisible()) onBar = bar->text();
+        const batchstop::Stop user = batchstop::runAndStopWhenHeld(w, *server, *context->transfer, [&] {
             testsupport::screenshot(&w, QStringLiteral("frmBatch_stop_%1").arg(sprache));
-            atStop = server->requests().size();
-            sinceStop.start();
-            QTest::mouseClick(stop, Qt::LeftButton);
         });
-        // A wait the stop does not end is let go after a while: the test then fails, not hangs.
-        bool held = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            held = true;
-            context->transfer->bAbbruch = true;
-        });
-        guard.start(30000);
-        user.start();
-        w.tool("ID_Batchstarten")->trigger();
-        user.stop();
-        guard.stop();
-        ASSERT_TRUE(stopped) << "no countdown showed while the job waited";
-        EXPECT_FALSE(held) << "the stop did not end the wait";
-        EXPECT_LT(sinceStop.elapsed(), 10000) << "the run ended soon after the stop";
-        EXPECT_TRUE(offered);
+        ASSERT_TRUE(user.stopped) << "no countdown showed while the job waited";
+        EXPECT_FALSE(user.held) << "the stop did not end the wait";
+        EXPECT_LT(user.msAfterStop, 10000) << "the run ended soon after the stop";
+        EXPECT_TRUE(user.offered);
         EXPECT_EQ(stop->text().remove(u'&'), de ? "Abbrechen" : "Cancel");
-        EXPECT_TRUE(countdown.startsWith(de ? "Timeout in " : "Timeout expired in ")) << countdown.toStdString();
-        EXPECT_EQ(onBar, countdown) << "the countdown stands on the job's bar";
+        EXPECT_TRUE(user.countdown.startsWith(de ? "Timeout in " : "Timeout expired in ")) << user.countdown.toStdString();
+        EXPECT_EQ(user.onBar, user.countdown) << "the countdown stands on the job's bar";
         EXPECT_TRUE(bar->toolTip().isEmpty()) << "the countdown is gone with the wait";
         EXPECT_FALSE(bar->isTextVisible()) << "the countdown is gone from the bar with the wait";
 
         // The running job ends as stopped and files nothing; the others did not run.
         const clsBatchAuftrag* first = batch().Auftrag(1);
         EXPECT_FALSE(first->Erfolgreich());
-        EXPECT_EQ(first->ErrorDescription(), de ? "Suche abgebrochen - der Lauf wurde angehalten"
-                                                : "Search stopped - the run was stopped");
+        const QString stoppedText =
+            de ? QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten") : QStringLiteral("Search stopped - the run was stopped");
+        EXPECT_EQ(first->ErrorDescription(), stoppedText);
+        EXPECT_EQ(first->ErrorCode(), clsBatchAuftrag::kAngehalten);
         EXPECT_FALSE(QFile::exists(first->FileName()));
         QTreeWidget* list = w.lwSuche();
         ASSERT_EQ(list->topLevelItemCount(), 3);
@@ -371,8 +356,33 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
             const QString row = list->topLevelItem(k - 1)->text(5);
             EXPECT_TRUE(row.contains(de ? "Nicht ausgeführt" : "Not run")) << row.toStdString();
         }
+        // The stopped job reads as stopped: its own text and icon, no error number, and the
+        // pane says that the search was stopped, not that an error occurred.
+        const QString stamp = w.presenter().RunTime(kFaultRun);
+        EXPECT_TRUE(stamp.contains("2026") && stamp.contains("06:00")) << stamp.toStdString();
+        const auto looksStopped = [&](frmBatch& shown, const char* where) {
+            SCOPED_TRACE(where);
+            QTreeWidget* rows = shown.lwSuche();
+            ASSERT_GE(rows->topLevelItemCount(), 1);
+            QTreeWidgetItem* item = rows->topLevelItem(0);
+            EXPECT_EQ(item->text(5), stamp + (de ? " - Angehalten" : " - Stopped"));
+            EXPECT_EQ(item->data(0, Qt::UserRole).toString(), "Stopped");
+            rows->setCurrentItem(item);
+            QCoreApplication::processEvents();
+            auto* pane = testsupport::child<QLabel>(shown, "lblStatus");
+            ASSERT_TRUE(pane);
+            EXPECT_EQ(pane->text().split(u'\n'),
+                      (QStringList{(de ? "Die Recherche wurde angehalten. " : "This search was stopped. ") + stamp,
+                                   stoppedText}));
+            for (const QString& error : {QStringLiteral("Fehler"), QStringLiteral("Error"), QStringLiteral("-4")}) {
+                EXPECT_FALSE(item->text(5).contains(error)) << item->text(5).toStdString();
+                EXPECT_FALSE(pane->text().contains(error)) << pane->text().toStdString();
+            }
+        };
+        looksStopped(w, "after the run");
+        testsupport::screenshot(&w, QStringLiteral("frmBatch_stopped_%1").arg(sprache));
         // The server heard nothing after the stop but the cancellation of the job's order.
-        for (qsizetype i = atStop; i < server->requests().size(); ++i)
+        for (qsizetype i = user.atStop; i < server->requests().size(); ++i)
             EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE") << server->requests().at(i).keys.join(',').toStdString();
         EXPECT_FALSE(livetest::ordersWith(*server, "CANCEL").isEmpty());
         EXPECT_TRUE(livetest::ordersWith(*server, "CONFIRM").isEmpty());
@@ -383,6 +393,142 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
         EXPECT_FALSE(w.presenter().BatchRunning());
         EXPECT_TRUE(w.tool("ID_Batchstarten")->isEnabled());
         EXPECT_FALSE(stop->isEnabled());
+        w.close();
+        // Opened again, the project still says that the job was stopped.
+        batch().Load(batch().FileName());
+        {
+            frmBatch again(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [] { return kFaultRun; });
+            again.show();
+            looksStopped(again, "opened again");
+            again.close();
+        }
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+// The marks the server delivered, by the order step of the record file: each DELIVERY
+// line's ids.
+QStringList deliveredIds(const QString& recordFile) {
+    QStringList out;
+    for (const QHash<QString, QString>& field : livetest::recordedFields(recordFile))
+        if (field.value("STEP") == u"DELIVERY") out += field.value("IDS").split(u',', Qt::SkipEmptyParts);
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+// The batch window's stop after a watch bought the German part of its first job: its count,
+// its delivery and its confirmation went through (at 0,00 under the flat rate), then the
+// user stops while the Community register's count is held. Nothing more is asked or sent
+// (the order has a confirmation, so it is not cancelled), and nothing that was bought is
+// thrown away: the job's result file holds what it searched through, the bought records
+// marked as delivered online, the register not searched named in its list; the job reads as
+// stopped, and the pane says which registers were bought and which were not searched. The
+// project's last run stays, so the next run searches the register again.
+TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo) {
+    // What the job files without a server: the local hits.
+    project();
+    job("DE, IR, EU", kFaultWord);
+    param->sethvxserver(QString());
+    runAll();
+    ASSERT_TRUE(batch().Auftrag(1)->Erfolgreich()) << batch().Auftrag(1)->ErrorDescription().toStdString();
+    const QStringList local = ids(batch().Auftrag(1)->FileName());
+    ASSERT_GT(local.size(), 0);
+
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        const QString sprache = QString::fromLatin1(language);
+        const bool de = sprache == u"DE";
+        param->setPgmSprache(sprache);
+        QFile::remove(records.file("record.txt"));
+        options.flatRate = {"DE", "IR", "EU"};
+        startServer();
+        ASSERT_FALSE(HasFatalFailure());
+        param->setTimeout(300); // only the stop ends the wait
+        server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
+        project();
+        job("DE, IR, EU", kFaultWord);
+        job("DE, IR, EU", "SONNE");
+        const QDate lastRun(2026, 1, 5);
+        batch().setLastRun(lastRun);
+        for (qint32 k = 1; k <= 2; ++k) QFile::remove(batch().Auftrag(k)->FileName());
+        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [] { return kFaultRun; });
+        w.show();
+        const batchstop::Stop user = batchstop::runAndStopWhenHeld(w, *server, *context->transfer);
+        ASSERT_TRUE(user.stopped) << "the Community count was never held";
+        EXPECT_FALSE(user.held) << "the stop did not end the wait";
+
+        // What the server heard: the German part confirmed, nothing after the stop, nothing
+        // cancelled under the confirmed number, nothing open, nothing charged.
+        EXPECT_EQ(server->requests().size(), user.atStop) << "a request after the stop";
+        const QStringList confirmed = livetest::ordersWith(*server, "CONFIRM");
+        ASSERT_FALSE(confirmed.isEmpty()) << "the German part was bought";
+        EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").isEmpty());
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_NEAR(livetest::amountOf(server->credit()), 250.0, 0.001);
+        const QStringList delivered = deliveredIds(records.file("record.txt"));
+        ASSERT_FALSE(delivered.isEmpty());
+
+        // The result file holds every hit the job searched through and every record it bought.
+        const clsBatchAuftrag* b = batch().Auftrag(1);
+        ASSERT_TRUE(QFile::exists(b->FileName())) << "what was bought was thrown away";
+        clsResult r;
+        const QStringList filed = ids(b->FileName(), &r);
+        QStringList expected = local + delivered;
+        expected.removeDuplicates();
+        expected.sort();
+        EXPECT_EQ(filed, expected);
+        EXPECT_EQ(b->AnzahlErgebnisse(), filed.size());
+        QStringList online;
+        for (qint16 code : {15, 35, 45}) {
+            const auto marken = r.Bestand(1)->Marken(code);
+            for (qint32 m = 1; m <= marken->AnzMarken(); ++m)
+                if (marken->OnlineUpdate(m)) online << marken->Id(m);
+        }
+        online.sort();
+        EXPECT_EQ(online, delivered) << "the bought records are filed as delivered online";
+        EXPECT_TRUE(r.Bestand(1)->OnlineFehler(15).isEmpty());
+        EXPECT_TRUE(r.Bestand(1)->OnlineFehler(35).isEmpty());
+        const QString stoppedText =
+            de ? QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten") : QStringLiteral("Search stopped - the run was stopped");
+        EXPECT_EQ(r.Bestand(1)->OnlineFehler(45), stoppedText) << "the register not searched says so in its list";
+        const QString cover = coverSheet(r, sprache);
+        EXPECT_TRUE(cover.contains(stoppedText)) << cover.toStdString();
+
+        // The job reads as stopped and says what was bought and what was not searched.
+        EXPECT_FALSE(b->Erfolgreich());
+        EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kAngehaltenAbgelegt);
+        const QStringList said =
+            de ? QStringList{stoppedText,
+                             "Gekauft und in der Ergebnisdatei abgelegt: Deutsche Marken (0,00 €), Internationale Marken (0,00 €)",
+                             "Nicht durchsucht: Gemeinschaftsmarken - LiveUpdate"}
+               : QStringList{stoppedText,
+                             "Bought and filed in the result file: German trademarks (0.00 €), International trademarks (0.00 €)",
+                             "Not searched: Community trademarks - LiveUpdate"};
+        EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages(said));
+        QTreeWidget* list = w.lwSuche();
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        QTreeWidgetItem* item = list->topLevelItem(0);
+        EXPECT_EQ(item->text(5), w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped"));
+        EXPECT_EQ(item->data(0, Qt::UserRole).toString(), "Stopped");
+        EXPECT_TRUE(list->topLevelItem(1)->text(5).contains(de ? "Nicht ausgeführt" : "Not run"));
+        EXPECT_FALSE(QFile::exists(batch().Auftrag(2)->FileName()));
+        list->setCurrentItem(item);
+        QCoreApplication::processEvents();
+        auto* pane = testsupport::child<QLabel>(w, "lblStatus");
+        ASSERT_TRUE(pane);
+        const QString found = de ? QStringLiteral("Es wurden %1 Ergebnisse gefunden.") : QStringLiteral("%1 hits are found.");
+        EXPECT_EQ(pane->text().split(u'\n'),
+                  QStringList{(de ? "Die Recherche wurde angehalten. " : "This search was stopped. ") +
+                              w.presenter().RunTime(kFaultRun)} +
+                      said + QStringList{found.arg(filed.size())});
+        EXPECT_TRUE(paneHoldsItWhole(w));
+        testsupport::screenshot(&w, QStringLiteral("frmBatch_stopped_bought_%1").arg(sprache));
+        EXPECT_EQ(batch().LastRun(), lastRun) << "the register not searched is searched by the next run";
+        // The take-over offers the filed hits.
+        EXPECT_TRUE(w.tool("ID_VANTREL")->isEnabled());
         w.close();
         server.reset();
         prompts.prompt->clear();

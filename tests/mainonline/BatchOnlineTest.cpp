@@ -5,6 +5,7 @@
 
 #include "../main/SearchFixture.h"
 
+#include "BatchStopUser.h"
 #include "LiveServerSetup.h"
 
 #include "main/core/clsBatch.h"
@@ -349,6 +350,54 @@ TEST_F(BatchOnline, TheWatchFindsOnlineTheMarksTheLocalEditionFinds) {
     const QStringList online = watch();
     EXPECT_GE(searchesSent(), 1);
     EXPECT_EQ(online.join(' ').toStdString(), lokal.join(' ').toStdString());
+}
+
+// A watch of new marks in a project that has never run: its first job (DE) succeeds, the
+// second (DE and EU) is stopped after its German part was bought, while the Community count
+// is held. The stopped job files the German marks it bought; neither the run nor the job
+// list's refresh gives the project a last-run date (the refresh would take the first job's),
+// so the next run searches the Community register from the start and files every mark of
+// it that the stopped run did not search.
+TEST_F(BatchOnline, AStoppedJobsNextRunFindsTheMarksItDidNotSearch) {
+    QStringList deutsch = interactive("DE", "0|MAR|=|BANANE");
+    QStringList gemeinschaft = interactive("EU", "0|MAR|=|BANANE");
+    ASSERT_FALSE(deutsch.isEmpty());
+    ASSERT_FALSE(gemeinschaft.isEmpty()) << "the sample holds BANANE in both registers";
+    deutsch.sort();
+    gemeinschaft.sort();
+    server->clearRequests();
+
+    project("2");
+    const QDate nie = batch().LastRun();
+    job("DE", "MAR", "=", "BANANE", "BANANE DE");
+    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
+    for (qint32 k = 1; k <= 2; ++k) QFile::remove(batch().Auftrag(k)->FileName());
+    param->setTimeout(300); // only the stop ends the wait
+    server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
+    {
+        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [this] { return now; });
+        w.show();
+        const batchstop::Stop user = batchstop::runAndStopWhenHeld(w, *server, *context->transfer);
+        ASSERT_TRUE(user.stopped) << "the Community count was never held";
+        EXPECT_FALSE(user.held);
+        w.close();
+    }
+    const clsBatchAuftrag* erster = batch().Auftrag(1);
+    const clsBatchAuftrag* b = batch().Auftrag(2);
+    ASSERT_TRUE(erster->Erfolgreich()) << erster->ErrorDescription().toStdString();
+    EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kAngehaltenAbgelegt) << b->ErrorDescription().toStdString();
+    EXPECT_EQ(ids(b->FileName(), 1), deutsch) << "the German marks bought are filed";
+    EXPECT_EQ(b->AnzahlErgebnisse(), deutsch.size());
+    EXPECT_EQ(batch().LastRun(), nie) << "a stopped run gives the project no last-run date";
+
+    // A week later the whole watch runs again: the stopped job finds the Community marks.
+    now = kZweiterLauf;
+    runAll();
+    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    EXPECT_EQ(ids(b->FileName(), 2), gemeinschaft) << "every mark the stopped run did not search";
+    EXPECT_EQ(b->AnzahlErgebnisse(), gemeinschaft.size());
+    EXPECT_EQ(ids(b->FileName(), 1), deutsch) << "the bought list stays";
+    EXPECT_EQ(batch().LastRun(), kZweiterLauf.date());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "tests/support/SampleEdition.h"
 
 #include <QFile>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -93,6 +95,22 @@ inline QStringList recordedLines(const QString& file, const QString& key) {
     if (!f.open(QIODevice::ReadOnly)) return out;
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.split('\t').value(1).split(',').contains(key.toLatin1())) out << QString::fromLatin1(line);
+    return out;
+}
+
+// The named fields of each line of the server's record file `file` ("N", "STEP", "IDS",
+// "PROTOCOL-FAULT": what follows the path and the keys), line by line; none when there is
+// no file.
+inline QList<QHash<QString, QString>> recordedFields(const QString& file) {
+    QList<QHash<QString, QString>> out;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        QHash<QString, QString> field;
+        for (const QString& part : QString::fromUtf8(line).split(u'\t').mid(2))
+            field.insert(part.section(u'=', 0, 0), part.section(u'=', 1));
+        out << field;
+    }
     return out;
 }
 

@@ -2,8 +2,9 @@
 // dialog with one register and with several (a refused first, middle or last register, a
 // logo order that brings no logo, the user's stop during a delivery before and after a
 // register was confirmed, a transfer that breaks), a watch (the user's stop during a
-// delivery, a transfer that breaks), the quick check, the update of a mark and of a
-// register list of mixed marks in each format, the live update wizard (once, and with a
+// delivery and after a register was bought, a transfer that breaks), the quick check, the
+// update of a mark and of a register list of mixed marks in each format, the live update
+// wizard (once, and with a
 // second price list before a cancel), the translation, the preselection order of the main
 // window and of the search dialog (after an accepted and after a declined payment; without
 // an order number nothing is ordered) and the logo downloads. Read on vtr-liveserver's
@@ -61,12 +62,7 @@ Stories readStories(const QString& recordFile) {
     QList<QString> numbers;
     QHash<QString, Order> orders;
     Stories out;
-    QFile f(recordFile);
-    if (!f.open(QIODevice::ReadOnly)) return out;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        QHash<QString, QString> field;
-        for (const QString& part : QString::fromUtf8(raw).split(u'\t').mid(2))
-            field.insert(part.section(u'=', 0, 0), part.section(u'=', 1));
+    for (const QHash<QString, QString>& field : livetest::recordedFields(recordFile)) {
         const QString nr = field.value("N"), step = field.value("STEP");
         if (field.contains("PROTOCOL-FAULT")) out.broken << field.value("PROTOCOL-FAULT");
         if (nr.isEmpty() || step.isEmpty()) continue;
@@ -518,6 +514,22 @@ TEST(OrderStory, EveryOrderPathTellsTheVendorOneStoryUnderEachOrderNumber) {
              });
          },
          {"A: COUNT COUNT DELIVERY CANCEL"}, false},
+        // A stop after a register was confirmed sends nothing more: the confirmed number is
+        // not cancelled, and what was bought is filed with the job.
+        {"watch, the user's stop while a register is counted after one was bought",
+         [](const QString& f) {
+             return watch(f, [](hvx::LiveServer& server, hvx::frmBatch& w, QTimer& user) {
+                 server.scriptFaultOn(hvx::LiveServer::Fault::SilentReply, "COUNT", "EU");
+                 user.setInterval(5);
+                 QObject::connect(&user, &QTimer::timeout, [&server, &user, &w] {
+                     if (server.silentlyHeld() == 0) return;
+                     user.stop();
+                     QTest::mouseClick(w.stopButton(), Qt::LeftButton);
+                 });
+                 user.start();
+             });
+         },
+         {"A: COUNT COUNT DELIVERY CONFIRM COUNT DELIVERY CONFIRM COUNT"}, false},
         {"watch, a transfer that breaks",
          [](const QString& f) {
              return watch(f, [](hvx::LiveServer& server, hvx::frmBatch&, QTimer&) {

@@ -9,9 +9,13 @@
 #include "WizardResult.h"
 #include "WizardWindow.h"
 
+#include "common/modSprache.h"
+#include "main/batch/frmBatch.h"
 #include "main/batch/frmBatchProjekt.h"
 #include "main/batch/frmSucheBatch.h"
 #include "main/browser/frmBemerkung.h"
+#include "main/core/clsBatch.h"
+#include "main/core/clsBatchAuftrag.h"
 #include "main/core/frmHinweis.h"
 #include "main/core/frmInfo.h"
 #include "main/core/frmMessageIndex.h"
@@ -163,6 +167,49 @@ struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*>
         }
     }
 
+    // The batch window over two jobs the user stopped, the first after it bought two
+    // registers: the rows say stopped, and the pane below the list (the first job selected)
+    // says what was bought and what was not searched; a status cell that is cut carries
+    // its whole text in its tool tip.
+    void stoppedJobs() {
+        const auto text = [this](int nr) { return hvx::modSprache::GetText(24, nr, language); };
+        const bool de = language == u"DE";
+        hvx::clsBatch& batch = context->batch;
+        batch.Init();
+        batch.setName(QStringLiteral("Markenüberwachung Wettbewerber"));
+        batch.setPfad(records.file("Wache"));
+        batch.setFileName(records.file("Wache.vtp"));
+        for (const char* word : {"ROTBLAU", "SONNE"})
+            batch.AddAuftrag(QStringLiteral("DE, IR, EU, CH, AT"), true, QStringLiteral("MAR = '%1'").arg(word),
+                             QString::fromLatin1(word), QStringLiteral("Professional") + QChar(250) + "0|MAR|=|" + word);
+        const QDateTime when(QDate(2026, 12, 16), QTime(22, 56, 15));
+        hvx::clsBatchAuftrag& bought = *batch.Auftrag(1);
+        bought.setErrorCode(hvx::clsBatchAuftrag::kAngehaltenAbgelegt);
+        bought.setAusfuehrung(when);
+        bought.setAnzahlErgebnisse(12345);
+        bought.setErrorDescription(hvx::clsBatchAuftrag::JoinMessages(
+            {text(88),
+             text(89).arg(de ? "Deutsche Marken (1.234,50 €), Internationale Marken (0,00 €)"
+                             : "German trademarks (1,234.50 €), International trademarks (0.00 €)"),
+             text(90).arg(de ? "Gemeinschaftsmarken - LiveUpdate, Schweizer Marken - LiveUpdate, Österreichische Marken"
+                             : "Community trademarks - LiveUpdate, Swiss trademarks - LiveUpdate, Austrian trademarks")}));
+        hvx::clsBatchAuftrag& nothing = *batch.Auftrag(2);
+        nothing.setErrorCode(hvx::clsBatchAuftrag::kAngehalten);
+        nothing.setAusfuehrung(when);
+        nothing.setErrorDescription(text(88));
+        hvx::frmBatch w(*context, *prompts.prompt, hvx::BatchWindowPorts{}, nullptr, [when] { return when; });
+        w.lwSuche()->setCurrentItem(w.lwSuche()->topLevelItem(0));
+        check(&w, QStringLiteral("frmBatch (stopped jobs)"));
+        const testsupport::CellFit fit = testsupport::cellFit(w.lwSuche());
+        for (const QModelIndex& i : fit.cut)
+            if (testsupport::cellTip(w.lwSuche(), i) != i.data().toString())
+                table.failures << QStringLiteral("frmBatch (stopped jobs) [%1, %2]: cell \"%3\" cut without its tip")
+                                      .arg(family, language, i.data().toString());
+        if (family == u"Noto Sans") testsupport::screenshot(&w, QStringLiteral("frmBatch_stopped_NotoSans_%1").arg(language));
+        w.close();
+        batch.Init();
+    }
+
     void mainWindows() {
         {
             hvx::frmBatchProjekt w(*context, *prompts.prompt);
@@ -173,6 +220,7 @@ struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*>
             w.open(0, nullptr);
             check(&w, QStringLiteral("frmSucheBatch"));
         }
+        stoppedJobs();
         // The update wizard and the main window over a result of several registers.
         auto catalogue = std::make_shared<hvx::clsBestaende>();
         catalogue->LoadFile(testsupport::sampleEdition() + "VTR00.HVX");
