@@ -103,6 +103,33 @@ struct Wizard : ::testing::Test {
         return n;
     }
     std::shared_ptr<hvx::clsMarken> slot(qint16 ldx, qint16 bdx) { return context.result.Bestand(ldx)->Marken(bdx); }
+    // The user's stop of a wait: the Cancel button or Escape.
+    enum Stop { CancelButton, EscapeKey };
+    static void stopWait(frmLiveUpdate& w, Stop stop) {
+        if (stop == CancelButton) QTest::mouseClick(w.cmdCancel(), Qt::LeftButton);
+        else QTest::keyClick(&w, Qt::Key_Escape);
+    }
+    // A wait the stop does not end is let go after a while: the test then fails, not hangs.
+    struct WaitGuard {
+        explicit WaitGuard(hvx::TransferMonitor& transfer) {
+            timer.setSingleShot(true);
+            QObject::connect(&timer, &QTimer::timeout, [this, &transfer] {
+                held = true;
+                transfer.bAbbruch = true;
+            });
+            timer.start(30000);
+        }
+        QTimer timer;
+        bool held = false; // the guard ended the wait
+    };
+    // True once the server holds no connection the wizard waited on (5 seconds at most).
+    bool heldConnectionsClosed() {
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return server->silentlyHeld() == 0;
+    }
     // Steps 1 to 3 over the whole list with data and logos, paying when asked.
     void downloadWholeList(frmLiveUpdate& w, const QString& shots = QString()) {
         click(w.optRecherche());
@@ -291,7 +318,6 @@ TEST_F(Wizard, BackAndCancelWaitForThePriceList) {
 TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
     using Fault = hvx::LiveServer::Fault;
     enum Step { PriceList, Download };
-    enum Stop { CancelButton, EscapeKey };
     struct Case {
         const char* name;
         Step step;
@@ -337,18 +363,9 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
                                                  .arg(c.step == PriceList ? "prices" : "download", c.language));
             sinceStop.start();
             atStop = server->requests().size();
-            if (c.stop == CancelButton) QTest::mouseClick(w->cmdCancel(), Qt::LeftButton);
-            else QTest::keyClick(w.get(), Qt::Key_Escape);
+            stopWait(*w, c.stop);
         });
-        // A wait the stop does not end is let go after a while: the test then fails, not hangs.
-        bool held = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            held = true;
-            context.transfer->bAbbruch = true;
-        });
-        guard.start(30000);
+        WaitGuard guard(*context.transfer);
         user.start();
         click(w->cmdWeiter());
         if (c.step == Download && w->isVisible()) {
@@ -358,9 +375,9 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
             click(w->cmdWeiter());
         }
         user.stop();
-        guard.stop();
+        guard.timer.stop();
         ASSERT_TRUE(stopped) << "no countdown showed while the wizard waited";
-        EXPECT_FALSE(held) << "the stop did not end the wait";
+        EXPECT_FALSE(guard.held) << "the stop did not end the wait";
         EXPECT_LT(sinceStop.elapsed(), 10000) << "the wait ended soon after the stop";
         EXPECT_TRUE(cancelOffered) << "Cancel is the stop while the wizard waits";
         EXPECT_TRUE(othersOff);
@@ -384,15 +401,13 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
             SCOPED_TRACE(id.toStdString());
             for (qint16 bdx : {15, 35})
                 for (qint32 mdx = 1; mdx <= slot(1, bdx)->AnzMarken(); ++mdx)
-                    if (slot(1, bdx)->Id(mdx) == id) EXPECT_FALSE(slot(1, bdx)->OnlineUpdate(mdx));
+                    if (slot(1, bdx)->Id(mdx) == id) {
+                        EXPECT_FALSE(slot(1, bdx)->OnlineUpdate(mdx));
+                    }
         }
         EXPECT_FALSE(context.result.Geaendert());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        QElapsedTimer closing;
-        closing.start();
-        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(server->silentlyHeld(), 0) << "the connection the wizard waited on is closed";
+        EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
     }
 }
 
@@ -405,7 +420,6 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
 // the credit fell by the data order's price alone. No keeps the paid data (not the logo,
 // whose confirmation got no answer); Yes gives it up.
 TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
-    enum Stop { CancelButton, EscapeKey };
     struct Case {
         const char* language;
         Stop stop;
@@ -474,31 +488,22 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
             if (stopped || server->silentlyHeld() == 0 || !w->lblCountdown()->isVisible()) return;
             stopped = true;
             atStop = server->requests().size();
-            if (c.stop == CancelButton) QTest::mouseClick(w->cmdCancel(), Qt::LeftButton);
-            else QTest::keyClick(w.get(), Qt::Key_Escape);
+            stopWait(*w, c.stop);
         });
-        // A wait the stop does not end is let go after a while: the test then fails, not hangs.
-        bool held = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            held = true;
-            context.transfer->bAbbruch = true;
-        });
-        guard.start(30000);
+        WaitGuard guard(*context.transfer);
         user.start();
         // The download and the data order's confirmation are answered; the logo order's
         // confirmation is read and never answered.
         server->scriptFault(hvx::LiveServer::Fault::SilentReply, 0, 2);
         click(w->cmdWeiter());
         // A box the last click left open is answered.
-        QElapsedTimer closing;
-        closing.start();
-        while (w->isVisible() && closing.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QElapsedTimer waited;
+        waited.start();
+        while (w->isVisible() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         user.stop();
-        guard.stop();
+        guard.timer.stop();
         ASSERT_TRUE(stopped) << "no countdown showed while the logo confirmation waited";
-        EXPECT_FALSE(held) << "the stop did not end the wait";
+        EXPECT_FALSE(guard.held) << "the stop did not end the wait";
         EXPECT_FALSE(w->isVisible()) << "the wizard closes as Cancel closes it";
 
         // What the user saw: the question alone, after the countdown had gone.
@@ -543,10 +548,7 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
         EXPECT_EQ(context.result.Geaendert(), keep);
         EXPECT_EQ(treeBuilds, keep ? 1 : 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        closing.restart();
-        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(server->silentlyHeld(), 0) << "the connection the wizard waited on is closed";
+        EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
         server.reset();
     }
 }
