@@ -181,7 +181,8 @@ void frmSucheBatch::showSuche(const QString& text) {
             while (beyond - fits > 1) {
                 const qsizetype n = (fits + beyond) / 2;
                 m_lblSuche->setText(shown.left(n).trimmed() + ellipsis);
-                (m_lblSuche->heightForWidth(width) <= most ? fits : beyond) = n;
+                if (m_lblSuche->heightForWidth(width) <= most) fits = n;
+                else beyond = n;
             }
             m_lblSuche->setText(shown.left(fits).trimmed() + ellipsis);
             m_lblSuche->setToolTip(shown.trimmed());
