@@ -24,6 +24,9 @@ struct clsLiveUpdate::Reply {
     QString errorText; // the transport's words for `error`
     bool sent = false;
     bool connected = false; // a connection was made (what then failed broke it off)
+    // The monitor's abort flag ended the exchange before its time-out: the user's stop (a
+    // connection that fails ends its transfer on its own).
+    bool stopped = false;
 
     QString text() const { return fromAnsi(body); }
     bool timedOut() const { return sent && seconds > timeout; }

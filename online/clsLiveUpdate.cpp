@@ -233,6 +233,7 @@ clsLiveUpdate::Reply clsLiveUpdate::exchange(const QString& requestText, const S
     r.error = result.error;
     r.errorText = result.errorText;
     r.connected = result.connected;
+    r.stopped = interrupt.load() && !r.timedOut();
     r.statusLine = m_statusLine = result.statusLine;
     // A broken or interrupted transfer leaves no reply: a part of one would read as a whole.
     if (result.error == 0) r.body = o.localFile ? result.body : mon.sTransferText;

@@ -210,7 +210,10 @@ public:
     void EndOrders(const QStringList& keep = {});
     static constexpr int kEndOrdersTimeout = 5;
     bool ReadNext();
-    // A cancelled order is never confirmed: nothing is sent, and the result is false.
+    // A cancelled order is never confirmed: nothing is sent, and the result is false. A
+    // confirmation the user's stop broke off (the monitor's abort flag) is no refusal: no
+    // box, ErrorDescription blank, false; one the server read may have been taken, and its
+    // order counts as ended (OpenOrders).
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
     // The confirmation through the old servlet in both styles; touches no credit.
     bool SetSuccessZorbin(const QString& auftragsNr);

@@ -231,6 +231,12 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     if (!accepted && r.error != 0 && r.connected && !auftragsNr.isEmpty() &&
         !m_confirmUnanswered.contains(auftragsNr))
         m_confirmUnanswered << auftragsNr;
+    // The user's own stop is no refused payment: there is nothing to report, and nothing
+    // to try again (the vendor may hold the confirmation already).
+    if (!accepted && r.stopped) {
+        m_errorDescription.clear();
+        return false;
+    }
     if (!accepted) return refused(r.statusLine, reply);
     if (!auftragsNr.isEmpty() && !m_confirmed.contains(auftragsNr)) m_confirmed << auftragsNr;
     const Currency credit = modUmwandlung::StrToCur(m_contingent);

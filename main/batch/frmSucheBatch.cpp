@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace hvx {
@@ -23,12 +24,14 @@ QRect twips(const QWidget* w, int x, int y, int width, int height) {
     return {views::px(w, x), views::px(w, y), views::px(w, width), views::px(w, height)};
 }
 
-QPushButton* button(QWidget* parent, const char* name, QRect geometry) {
+QPushButton* button(QWidget* parent, const char* name) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(geometry);
     return b;
 }
+
+// The design's heights of the window and of the text below the mask (two lines), in twips.
+constexpr int kFormHeight = 6675, kSucheHeight = 615;
 
 } // namespace
 
@@ -37,7 +40,7 @@ frmSucheBatch::frmSucheBatch(ProgramContext& context, ErrorPrompt& prompt, std::
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmSucheBatch"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(views::px(this, 10545), views::px(this, 6675));
+    setFixedSize(views::px(this, 10545), views::px(this, kFormHeight));
 
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("lblHintergrund"));
@@ -59,12 +62,10 @@ frmSucheBatch::frmSucheBatch(ProgramContext& context, ErrorPrompt& prompt, std::
     m_ctlSearch->setObjectName(QStringLiteral("ctlSearch"));
     m_ctlSearch->setGeometry(twips(this, 60, 60, 10275, 4155));
 
-    auto* searchFrame = new QFrame(this);
-    searchFrame->setFrameShape(QFrame::StyledPanel);
-    searchFrame->setGeometry(twips(this, 60, 4860, 10395, 855));
-    m_lblSuche = new QLabel(searchFrame);
+    m_fraSuche = new QFrame(this);
+    m_fraSuche->setFrameShape(QFrame::StyledPanel);
+    m_lblSuche = new QLabel(m_fraSuche);
     m_lblSuche->setObjectName(QStringLiteral("lblSuche"));
-    m_lblSuche->setGeometry(twips(this, 120, 120, 10155, 615));
     m_lblSuche->setWordWrap(true);
     m_lblSuche->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont boldSearch = m_lblSuche->font();
@@ -73,16 +74,15 @@ frmSucheBatch::frmSucheBatch(ProgramContext& context, ErrorPrompt& prompt, std::
 
     m_lblAusgabedatei = new QLabel(this);
     m_lblAusgabedatei->setObjectName(QStringLiteral("lblAusgabedatei"));
-    m_lblAusgabedatei->setGeometry(twips(this, 180, 5820, 1215, 195 + 60));
     m_txtAusgabe = new QLineEdit(this);
     m_txtAusgabe->setObjectName(QStringLiteral("txtAusgabe"));
-    m_txtAusgabe->setGeometry(twips(this, 1440, 5760, 8895, 315 + 30));
     views::takeBlanksAsTyped(m_txtAusgabe);
 
-    m_cmdClearAll = button(this, "cmdClearAll", twips(this, 120, 6180, 2415, 375));
-    m_cmdHinzufuegen = button(this, "cmdHinzufügen", twips(this, 5520, 6180, 1515, 375));
-    m_cmdWeiter = button(this, "cmdWeiter", twips(this, 7200, 6180, 1515, 375));
-    m_cmdCancel = button(this, "cmdCancel", twips(this, 8820, 6180, 1515, 375));
+    m_cmdClearAll = button(this, "cmdClearAll");
+    m_cmdHinzufuegen = button(this, "cmdHinzufügen");
+    m_cmdWeiter = button(this, "cmdWeiter");
+    m_cmdCancel = button(this, "cmdCancel");
+    placeBelowMask(0);
 
     m_tmrTimer = new QTimer(this);
     m_tmrTimer->setObjectName(QStringLiteral("tmrTimer"));
@@ -143,16 +143,8 @@ void frmSucheBatch::render() {
     const frmSucheBatchPresenter::View& v = m_presenter->view();
     setWindowTitle(v.caption);
     m_lblHeader->setText(v.header);
-    m_lblSuche->setText(v.lblSuche);
     m_lblAusgabedatei->setText(v.lblAusgabedatei);
-    // The caption keeps its design place where it fits; a wider font moves the file name's
-    // box right by what the caption needs more.
-    {
-        const QRect label = twips(this, 180, 5820, 1215, 195 + 60), box = twips(this, 1440, 5760, 8895, 315 + 30);
-        const int more = qMax(0, m_lblAusgabedatei->sizeHint().width() - label.width());
-        m_lblAusgabedatei->setGeometry(label.adjusted(0, 0, more, 0));
-        m_txtAusgabe->setGeometry(box.adjusted(more, 0, 0, 0));
-    }
+    showSuche(v.lblSuche);
     if (m_txtAusgabe->text() != v.txtAusgabe) m_txtAusgabe->setText(v.txtAusgabe);
     m_cmdClearAll->setText(v.cmdClearAllCaption);
     m_cmdHinzufuegen->setText(v.cmdHinzufuegenCaption);
@@ -166,6 +158,65 @@ void frmSucheBatch::render() {
     m_cmdHinzufuegen->setDefault(v.hinzufuegenVisible);
     m_cmdWeiter->setDefault(!v.hinzufuegenVisible);
     m_rendering = false;
+}
+
+void frmSucheBatch::showSuche(const QString& text) {
+    // The line break that ends the rows' messages would only add an empty line.
+    QString shown = text;
+    while (shown.endsWith(u'\n') || shown.endsWith(u'\r')) shown.chop(1);
+    const int width = m_lblSuche->width();
+    const int design = views::px(this, kSucheHeight);
+    m_lblSuche->setText(shown);
+    m_lblSuche->setToolTip(QString());
+    int need = qMax(design, m_lblSuche->heightForWidth(width));
+    // The window grows downwards by what the text needs, as long as the screen holds it
+    // with its frame; a longer text shows the lines that fit, the last one ending in "…",
+    // and the whole text in its tool tip.
+    if (const QScreen* s = screen()) {
+        const int frame = qMax(frameGeometry().height() - height(), views::px(this, 450));
+        const int most = qMax(design, s->availableGeometry().height() - frame - views::px(this, kFormHeight) + design);
+        if (need > most) {
+            const QString ellipsis(QChar(0x2026));
+            qsizetype fits = 0, beyond = shown.size();
+            while (beyond - fits > 1) {
+                const qsizetype n = (fits + beyond) / 2;
+                m_lblSuche->setText(shown.left(n).trimmed() + ellipsis);
+                if (m_lblSuche->heightForWidth(width) <= most) fits = n;
+                else beyond = n;
+            }
+            m_lblSuche->setText(shown.left(fits).trimmed() + ellipsis);
+            m_lblSuche->setToolTip(shown.trimmed());
+            need = qMax(design, m_lblSuche->heightForWidth(width));
+        }
+    }
+    placeBelowMask(need - design);
+}
+
+void frmSucheBatch::placeBelowMask(int extra) {
+    const auto at = [this, extra](int x, int y, int width, int height) {
+        return twips(this, x, y, width, height).translated(0, extra);
+    };
+    m_fraSuche->setGeometry(twips(this, 60, 4860, 10395, 855).adjusted(0, 0, 0, extra));
+    m_lblSuche->setGeometry(twips(this, 120, 120, 10155, kSucheHeight).adjusted(0, 0, 0, extra));
+    // The caption keeps its design place where it fits; a wider font moves the file name's
+    // box right by what the caption needs more.
+    const QRect label = at(180, 5820, 1215, 195 + 60), box = at(1440, 5760, 8895, 315 + 30);
+    const int more = qMax(0, m_lblAusgabedatei->sizeHint().width() - label.width());
+    m_lblAusgabedatei->setGeometry(label.adjusted(0, 0, more, 0));
+    m_txtAusgabe->setGeometry(box.adjusted(more, 0, 0, 0));
+    m_cmdClearAll->setGeometry(at(120, 6180, 2415, 375));
+    m_cmdHinzufuegen->setGeometry(at(5520, 6180, 1515, 375));
+    m_cmdWeiter->setGeometry(at(7200, 6180, 1515, 375));
+    m_cmdCancel->setGeometry(at(8820, 6180, 1515, 375));
+    const QSize size(views::px(this, 10545), views::px(this, kFormHeight) + extra);
+    if (size == this->size()) return;
+    setFixedSize(size);
+    // A window that grew past the bottom of the screen moves up into it.
+    if (const QScreen* s = screen(); s && isVisible()) {
+        const QRect room = s->availableGeometry();
+        const int below = frameGeometry().bottom() - room.bottom();
+        if (below > 0) move(x(), qMax(room.top(), y() - below));
+    }
 }
 
 void frmSucheBatch::focusFirstRow() {

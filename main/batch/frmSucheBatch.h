@@ -2,7 +2,8 @@
 // The batch job editor: the professional search mask (ctlSuchmaske2) of eleven rows, the
 // search expression below it, the result file name and the buttons Clear all, Add,
 // Finish and Cancel. A thin view over frmSucheBatchPresenter, shown modally by the batch
-// window for a new job or for job i:
+// window for a new job or for job i. The expression or the rows' messages below the mask
+// show whole: the window grows by the lines they need (as far as the screen holds it).
 //
 //   frmSucheBatch editor(context, prompt, [&] { window.FillLW(); }, &window);
 //   editor.open(i, &job);    // i 0 and no job: a new one
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,10 +54,16 @@ protected:
 
 private:
     void render();
+    // The search expression, or the rows' messages, below the mask, whole.
+    void showSuche(const QString& text);
+    // The frame of lblSuche `extra` pixels higher than designed, and what lies below it
+    // moved down as far; the window grows by as much.
+    void placeBelowMask(int extra);
     void focusFirstRow();
 
     ctlSuchmaske2* m_ctlSearch = nullptr;
     QLabel* m_lblHeader = nullptr;
+    QFrame* m_fraSuche = nullptr;
     QLabel* m_lblSuche = nullptr;
     QLabel* m_lblAusgabedatei = nullptr;
     QLineEdit* m_txtAusgabe = nullptr;

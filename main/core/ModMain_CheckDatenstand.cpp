@@ -115,7 +115,8 @@ bool CheckDatenstand(const QString& folder, bool prompt, const DatenstandPorts& 
         const bool opened = ports.openUrl ? ports.openUrl(kDownloadUrl) : modIExplore::OpenURL(kDownloadUrl);
         // The program ends all the same: the user takes the address along instead.
         if (!opened)
-            errorPrompt().ask(title(ports), modIExplore::DownloadPageNotOpened(kDownloadUrl, ports.language),
+            errorPrompt().ask(title(ports),
+                              modIExplore::PageNotOpened(modIExplore::WebPage::NewVersion, kDownloadUrl, ports.language),
                               PromptButtons::OK, PromptIcon::Exclamation);
     }
     if (ports.endProgram) ports.endProgram();

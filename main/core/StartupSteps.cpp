@@ -113,8 +113,9 @@ bool StartupSequence::offerProgramUpdate() {
     const bool english = m_param.PgmSprache() == QLatin1String("EN");
     // Without a browser the program must not vanish: the user gets the address instead.
     if (!m_ports.openUrl || !m_ports.openUrl(page)) {
-        m_prompt.ask(ProgrammName(), modIExplore::DownloadPageNotOpened(page, m_param.PgmSprache()), PromptButtons::OK,
-                     PromptIcon::Exclamation);
+        m_prompt.ask(ProgrammName(),
+                     modIExplore::PageNotOpened(modIExplore::WebPage::NewVersion, page, m_param.PgmSprache()),
+                     PromptButtons::OK, PromptIcon::Exclamation);
         return false;
     }
     m_prompt.ask(ProgrammName(),

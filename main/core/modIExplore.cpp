@@ -72,12 +72,24 @@ bool OpenURL(const QString& URL) {
     return runOpener(program, url);
 }
 
-QString DownloadPageNotOpened(const QString& url, const QString& language) {
-    return (language == u"EN"
-                ? QStringLiteral("The download page of the new version could not be opened because no web browser "
-                                 "is set up. Please open this address yourself:")
-                : QStringLiteral("Die Download-Seite der neuen Version konnte nicht geöffnet werden, weil kein "
-                                 "Webbrowser eingerichtet ist. Bitte öffnen Sie diese Adresse selbst:")) +
+QString PageNotOpened(WebPage page, const QString& url, const QString& language) {
+    const bool english = language == u"EN";
+    QString which;
+    switch (page) {
+    case WebPage::NewVersion:
+        which = english ? QStringLiteral("The download page of the new version")
+                        : QStringLiteral("Die Download-Seite der neuen Version");
+        break;
+    case WebPage::Homepage: which = english ? QStringLiteral("The home page") : QStringLiteral("Die Homepage"); break;
+    case WebPage::Downloads:
+        which = english ? QStringLiteral("The download page") : QStringLiteral("Die Download-Seite");
+        break;
+    }
+    return which +
+           (english ? QStringLiteral(" could not be opened because no web browser is set up. Please open this address "
+                                     "yourself:")
+                    : QStringLiteral(" konnte nicht geöffnet werden, weil kein Webbrowser eingerichtet ist. Bitte öffnen "
+                                     "Sie diese Adresse selbst:")) +
            QStringLiteral("\r\n\r\n") + url;
 }
 

@@ -21,8 +21,15 @@ bool OpenURL(const QString& URL);
 // which give a stub.
 void setOpener(const QString& program);
 
-// The box text that tells the user a download page could not be opened, with its address
-// to open by hand; English for the language "EN", German for any other.
-QString DownloadPageNotOpened(const QString& url, const QString& language);
+// The pages the program opens on the user's word, and tells about when no browser took them.
+enum class WebPage {
+    NewVersion, // the download page of a newer version (the start's update question, the edition check)
+    Homepage,   // the maker's home page (Help menu)
+    Downloads,  // the maker's download page (Help menu)
+};
+
+// The box text that tells the user `page` could not be opened, with its address `url` to
+// open by hand; English for the language "EN", German for any other.
+QString PageNotOpened(WebPage page, const QString& url, const QString& language);
 
 } // namespace hvx::modIExplore

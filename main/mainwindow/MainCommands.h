@@ -85,7 +85,8 @@ struct MenuCommandPorts {
     std::function<void()> showAbout;
     // Shows a rich-text file in the notice dialog without its "don't show again" box.
     std::function<void(const QString& rtfFile)> showNotice;
-    // Opens a web page; default: the desktop's browser.
+    // Opens a web page, true when a browser took it; default: the desktop's browser
+    // (modIExplore::OpenURL).
     std::function<bool(const QString& url)> openUrl;
     // Shows help page `topicFile`; default: the program's help window.
     std::function<void(const QString& topicFile)> showHelp;

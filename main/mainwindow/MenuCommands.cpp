@@ -34,8 +34,14 @@ QString MainCommands::SelfcareURL(const QString& product, const QString& name, c
 void MainCommands::runCommand(const QString& item) {
     if (!commandAvailable(item)) return;
     const auto openUrl = [this](const QString& url) {
-        if (m_ports.openUrl) m_ports.openUrl(url);
-        else modIExplore::OpenURL(url);
+        return m_ports.openUrl ? m_ports.openUrl(url) : modIExplore::OpenURL(url);
+    };
+    // The maker's pages are what the user asked to see: without a browser the user gets the
+    // address instead of nothing.
+    const auto openPage = [&](modIExplore::WebPage page, const QString& url) {
+        if (!openUrl(url))
+            errorPrompt().ask(ProgrammName(), modIExplore::PageNotOpened(page, url, m_ctx.param.PgmSprache()),
+                              PromptButtons::OK, PromptIcon::Exclamation);
     };
     if (item == QLatin1String("mnuFileOpen")) m_ports.openFile();
     else if (item == QLatin1String("mnuFileSave")) m_ports.saveFile(false);
@@ -56,8 +62,9 @@ void MainCommands::runCommand(const QString& item) {
     else if (item == QLatin1String("mnuHelpAGB")) mnuHelpAGB_Click();
     else if (item == QLatin1String("mnuHelpSelfcare"))
         openUrl(SelfcareURL(m_ctx.web.product, m_ctx.param.Kontoname(), m_ctx.param.Kontocode()));
-    else if (item == QLatin1String("mnuHelpHomepage")) openUrl(m_ctx.web.maker);
-    else if (item == QLatin1String("mnuHelpUpdate")) openUrl(m_ctx.web.maker + QStringLiteral("/downloads.aspx"));
+    else if (item == QLatin1String("mnuHelpHomepage")) openPage(modIExplore::WebPage::Homepage, m_ctx.web.maker);
+    else if (item == QLatin1String("mnuHelpUpdate"))
+        openPage(modIExplore::WebPage::Downloads, m_ctx.web.maker + QStringLiteral("/downloads.aspx"));
     else if (item == QLatin1String("mnuHelpTeamViewer")) {
         if (!m_ctx.web.support.isEmpty()) openUrl(m_ctx.web.support);
     } else if (item == QLatin1String("mnuHelpAbout")) m_ports.showAbout();

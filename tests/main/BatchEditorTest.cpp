@@ -8,16 +8,23 @@
 #include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmSucheBatch.h"
 #include "platform/Ansi.h"
+#include "searchform/MaskModel.h"
+#include "searchform/RowModel.h"
+#include "searchform/RowTexts.h"
+#include "searchform/Stopworte.h"
 #include "searchform/views/ctlSuchmaske2.h"
 #include "searchform/views/ctlSuchzeile2.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TextFit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace hvx;
@@ -370,6 +377,129 @@ TEST_F(BatchEditor, EnglishScreenshot) {
     EXPECT_EQ(e->cmdWeiter()->text(), "Finish");
     EXPECT_EQ(e->txtAusgabe()->text(), "SONNE");
     shoot(*e, "batch_editor_EN");
+}
+
+// Every message the editor's rows give shows whole below the mask, German and English, under
+// each of the tests' fonts: the window grows by what a longer one needs, and returns to its
+// size for a short one; a message longer than the screen can hold ends in "…" with the whole
+// of it in its tool tip. (The owner row's "!!" showed two of its three German lines.)
+TEST_F(BatchEditor, EveryRowMessageShowsWhole) {
+    struct Typed {
+        int row;
+        QString value;              // pasted when long, else typed
+        const char* key;           // of the row's message
+        const char* field = nullptr; // the row's field is chosen first: German, English
+        const char* fieldEN = nullptr;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Typed> rows;
+        bool screenful; // more than the screen holds
+    };
+    // Signs without a letter or digit, as long as a pasted text may be.
+    const QString signs = QStringLiteral("+ - & ! ").repeated(150).trimmed();
+    const Case cases[] = {
+        {"owner without a searchable character", {{3, "!!", "KeinBegriffExakt"}}, false},
+        {"classes", {{11, "99", "Klassen"}}, false},
+        {"colour stop words", {{4, "Rot und Blau mit dem Logo der Marke", "Stopworte", "Farben", "Colors"}}, false},
+        {"date", {{5, "32.13.2020", "Datum"}}, false},
+        {"a bracket", {{1, "(Sonne", "Text"}}, false},
+        {"picture class", {{7, "ZZ", "Bild"}}, false},
+        {"Vienna class", {{8, "ZZ", "Wien"}}, false},
+        {"two rows", {{3, "!!", "KeinBegriffExakt"}, {11, "99", "Klassen"}}, false},
+        {"nine rows, four of them long",
+         {{1, signs, "KeinBegriffExakt"},
+          {2, signs, "KeinBegriffExakt"},
+          {3, signs, "KeinBegriffExakt"},
+          {4, signs, "KeinBegriffExakt"},
+          {5, "32.13.2020", "Datum"},
+          {6, "0.0.0", "Datum"},
+          {7, "ZZ", "Bild"},
+          {8, "ZZ", "Wien"},
+          {11, "99", "Klassen"}},
+         true},
+    };
+    const Stopworte& stopworte = Stopworte::forVersion(datenstand().AusgabeJahr * 100 + datenstand().AusgabeMonat);
+    for (const char* family : testsupport::kDesktopFamilies) {
+        const testsupport::WidgetFont font{QString::fromLatin1(family)};
+        ASSERT_TRUE(testsupport::familyInUse(QString::fromLatin1(family))) << family;
+        for (const char* language : {"DE", "EN"}) {
+            param->setPgmSprache(language);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + ", " + language + ", " + family);
+                sucheBatchMemory() = {};
+                searchMemory() = {};
+                auto e = open();
+                testsupport::WindowTextCheck::settle();
+                const QSize design = e->size();
+                QStringList messages;
+                for (const Typed& t : c.rows) {
+                    if (t.field) {
+                        auto* fields = e->ctlSearch()->Suchzeile(t.row)->findChild<QComboBox*>("cboField");
+                        ASSERT_TRUE(fields);
+                        const QString wanted = QString::fromUtf8(QLatin1String(language) == "DE" ? t.field : t.fieldEN);
+                        fields->setFocus();
+                        QTest::keyClick(fields, Qt::Key_Home);
+                        for (int k = 0; k < fields->count() && fields->currentText().trimmed() != wanted; ++k)
+                            QTest::keyClick(fields, Qt::Key_Down);
+                        ASSERT_EQ(fields->currentText().trimmed(), wanted);
+                    }
+                    if (t.value.size() > 40) {
+                        QGuiApplication::clipboard()->setText(t.value);
+                        QLineEdit* box = e->ctlSearch()->Suchzeile(t.row)->txtValue();
+                        box->setFocus();
+                        box->selectAll();
+                        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                    } else {
+                        type(*e, t.row, t.value);
+                    }
+                    const RowModel* row = e->ctlSearch()->model().Eingabezeile(t.row);
+                    ASSERT_NE(row, nullptr);
+                    const QString word = QLatin1String(t.key) == "Stopworte"
+                                             ? FoundStopworte(t.value.toUpper(), hvx_Stopwort_Farben, stopworte)
+                                             : t.value;
+                    EXPECT_EQ(row->Errordescription(), RowTexts::Fehlertext(language, t.key, word, t.row));
+                    messages << row->Errordescription();
+                }
+                testsupport::WindowTextCheck::settle();
+                const QLabel* label = e->lblSuche();
+                const QString whole = messages.join("\r\n") + "\r\n";
+                ASSERT_EQ(e->ctlSearch()->model().errorText(), whole);
+                if (c.screenful) {
+                    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+                    EXPECT_EQ(label->toolTip(), whole.trimmed());
+                    EXPECT_TRUE(whole.startsWith(label->text().chopped(1).trimmed()));
+                } else {
+                    EXPECT_EQ(label->text(), messages.join("\r\n"));
+                    EXPECT_TRUE(label->toolTip().isEmpty());
+                }
+                EXPECT_TRUE(testsupport::cutTexts(e.get()).isEmpty()) << testsupport::cutTexts(e.get()).join('\n').toStdString();
+                // The message lies above the file name's box, all of it in the window, which
+                // fits the screen.
+                const QRect shown(label->mapTo(e.get(), QPoint(0, 0)), label->size());
+                EXPECT_LE(shown.bottom(), e->txtAusgabe()->geometry().top());
+                EXPECT_TRUE(e->rect().contains(shown));
+                EXPECT_LE(e->height(), e->screen()->availableGeometry().height());
+                EXPECT_EQ(e->width(), design.width());
+                if (QLatin1String(family) == "Noto Sans" && c.rows.size() == 1 && c.rows.front().row == 3 &&
+                    c.rows.front().value == "!!")
+                    shoot(*e, QStringLiteral("batch_editor_row_message_%1").arg(language));
+                if (c.screenful && QLatin1String(family) == "Noto Sans")
+                    shoot(*e, QStringLiteral("batch_editor_row_messages_screenful_%1").arg(language));
+                // A search again: the window is as it was designed.
+                for (const Typed& t : c.rows) {
+                    QLineEdit* box = e->ctlSearch()->Suchzeile(t.row)->txtValue();
+                    box->selectAll();
+                    QTest::keyClick(box, Qt::Key_Delete);
+                }
+                type(*e, 1, QStringLiteral("Rot"));
+                testsupport::WindowTextCheck::settle();
+                EXPECT_TRUE(e->ctlSearch()->model().isValid()) << e->lblSuche()->text().toStdString();
+                EXPECT_EQ(e->size(), design);
+                EXPECT_TRUE(testsupport::cutTexts(e.get()).isEmpty());
+            }
+        }
+    }
 }
 
 } // namespace

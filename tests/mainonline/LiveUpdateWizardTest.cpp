@@ -32,7 +32,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -101,6 +103,33 @@ struct Wizard : ::testing::Test {
         return n;
     }
     std::shared_ptr<hvx::clsMarken> slot(qint16 ldx, qint16 bdx) { return context.result.Bestand(ldx)->Marken(bdx); }
+    // The user's stop of a wait: the Cancel button or Escape.
+    enum Stop { CancelButton, EscapeKey };
+    static void stopWait(frmLiveUpdate& w, Stop stop) {
+        if (stop == CancelButton) QTest::mouseClick(w.cmdCancel(), Qt::LeftButton);
+        else QTest::keyClick(&w, Qt::Key_Escape);
+    }
+    // A wait the stop does not end is let go after a while: the test then fails, not hangs.
+    struct WaitGuard {
+        explicit WaitGuard(hvx::TransferMonitor& transfer) {
+            timer.setSingleShot(true);
+            QObject::connect(&timer, &QTimer::timeout, [this, &transfer] {
+                held = true;
+                transfer.bAbbruch = true;
+            });
+            timer.start(30000);
+        }
+        QTimer timer;
+        bool held = false; // the guard ended the wait
+    };
+    // True once the server holds no connection the wizard waited on (5 seconds at most).
+    bool heldConnectionsClosed() {
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return server->silentlyHeld() == 0;
+    }
     // Steps 1 to 3 over the whole list with data and logos, paying when asked.
     void downloadWholeList(frmLiveUpdate& w, const QString& shots = QString()) {
         click(w.optRecherche());
@@ -289,7 +318,6 @@ TEST_F(Wizard, BackAndCancelWaitForThePriceList) {
 TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
     using Fault = hvx::LiveServer::Fault;
     enum Step { PriceList, Download };
-    enum Stop { CancelButton, EscapeKey };
     struct Case {
         const char* name;
         Step step;
@@ -335,18 +363,9 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
                                                  .arg(c.step == PriceList ? "prices" : "download", c.language));
             sinceStop.start();
             atStop = server->requests().size();
-            if (c.stop == CancelButton) QTest::mouseClick(w->cmdCancel(), Qt::LeftButton);
-            else QTest::keyClick(w.get(), Qt::Key_Escape);
+            stopWait(*w, c.stop);
         });
-        // A wait the stop does not end is let go after a while: the test then fails, not hangs.
-        bool held = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            held = true;
-            context.transfer->bAbbruch = true;
-        });
-        guard.start(30000);
+        WaitGuard guard(*context.transfer);
         user.start();
         click(w->cmdWeiter());
         if (c.step == Download && w->isVisible()) {
@@ -356,9 +375,9 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
             click(w->cmdWeiter());
         }
         user.stop();
-        guard.stop();
+        guard.timer.stop();
         ASSERT_TRUE(stopped) << "no countdown showed while the wizard waited";
-        EXPECT_FALSE(held) << "the stop did not end the wait";
+        EXPECT_FALSE(guard.held) << "the stop did not end the wait";
         EXPECT_LT(sinceStop.elapsed(), 10000) << "the wait ended soon after the stop";
         EXPECT_TRUE(cancelOffered) << "Cancel is the stop while the wizard waits";
         EXPECT_TRUE(othersOff);
@@ -382,15 +401,155 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
             SCOPED_TRACE(id.toStdString());
             for (qint16 bdx : {15, 35})
                 for (qint32 mdx = 1; mdx <= slot(1, bdx)->AnzMarken(); ++mdx)
-                    if (slot(1, bdx)->Id(mdx) == id) EXPECT_FALSE(slot(1, bdx)->OnlineUpdate(mdx));
+                    if (slot(1, bdx)->Id(mdx) == id) {
+                        EXPECT_FALSE(slot(1, bdx)->OnlineUpdate(mdx));
+                    }
         }
         EXPECT_FALSE(context.result.Geaendert());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        QElapsedTimer closing;
-        closing.start();
-        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(server->silentlyHeld(), 0) << "the connection the wizard waited on is closed";
+        EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
+    }
+}
+
+// The user's stop while the logo order's confirmation waits for a server that never
+// answers, after the data order was confirmed: a stop is no failed payment. No box tells of
+// one or asks to try again; the one box is the question whether to discard the records
+// already paid, naming what they cost, and the countdown has gone when it comes. The
+// server heard each order confirmed once at most and nothing but cancellations after the
+// stop; every number it handed out ended with one confirmation or one cancellation, and
+// the credit fell by the data order's price alone. No keeps the paid data (not the logo,
+// whose confirmation got no answer); Yes gives it up.
+TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
+    struct Case {
+        const char* language;
+        Stop stop;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {"DE", CancelButton, QMessageBox::No},
+        {"EN", EscapeKey, QMessageBox::No},
+        {"DE", EscapeKey, QMessageBox::Yes},
+        {"EN", CancelButton, QMessageBox::Yes},
+    };
+    // The boxes as the program shows them, in its language.
+    const auto real = hvx::setErrorPrompt(std::make_shared<hvx::DialogPrompt>());
+    hvx::modSprache::setProgrammSpracheQuelle([this] { return param.PgmSprache(); });
+    const auto restore = qScopeGuard([real] {
+        hvx::setErrorPrompt(real);
+        hvx::modSprache::setProgrammSpracheQuelle({});
+        hvx::QtTranslations::Use("EN");
+    });
+    for (const Case& c : cases) {
+        const bool de = QString::fromLatin1(c.language) == u"DE";
+        const bool keep = c.answer == QMessageBox::No;
+        SCOPED_TRACE(std::string(c.language) + (c.stop == EscapeKey ? ", Escape" : ", Cancel") + (keep ? ", No" : ", Yes"));
+        param.setPgmSprache(c.language);
+        hvx::QtTranslations::Use(c.language);
+        ASSERT_NO_FATAL_FAILURE(start());
+        param.setTimeout(300); // only the stop ends the wait
+        context.result.Init();
+        wizardtest::fillResult(context.result, served);
+        treeBuilds = 0;
+        const QString credit = server->credit();
+        auto w = open("L1B15M3"); // a mark with data and a logo
+        click(w->cmdWeiter());
+        const QStringList offer = lines(*w);
+        ASSERT_EQ(offer.size(), 4) << offer.join('/').toStdString();
+        const QString dataPrice = offer.first().section(u'|', 1);
+        ASSERT_EQ(dataPrice, de ? "1,00" : "1.00");
+        ASSERT_TRUE(w->chkBezahlen()->isVisible());
+        click(w->chkBezahlen());
+
+        // The user waits until the countdown shows, stops the wait, and answers every box
+        // that comes: OK, or the case's answer to a question.
+        struct Box {
+            QString title, text;
+            bool question, countdown;
+        };
+        QList<Box> boxes;
+        bool stopped = false;
+        qsizetype atStop = 0;
+        QPointer<QMessageBox> answered;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                box && box->isVisible() && box != answered) {
+                answered = box;
+                const bool question = box->button(QMessageBox::Yes) != nullptr;
+                boxes << Box{box->windowTitle(), box->text(), question, w->lblCountdown()->isVisible()};
+                if (question && c.answer == QMessageBox::No)
+                    testsupport::screenshot(box, QStringLiteral("frmLiveUpdate_stop_logo_confirmation_%1").arg(c.language));
+                if (question) box->button(c.answer)->click();
+                else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+                else box->reject();
+                return;
+            }
+            if (stopped || server->silentlyHeld() == 0 || !w->lblCountdown()->isVisible()) return;
+            stopped = true;
+            atStop = server->requests().size();
+            stopWait(*w, c.stop);
+        });
+        WaitGuard guard(*context.transfer);
+        user.start();
+        // The download and the data order's confirmation are answered; the logo order's
+        // confirmation is read and never answered.
+        server->scriptFault(hvx::LiveServer::Fault::SilentReply, 0, 2);
+        click(w->cmdWeiter());
+        // A box the last click left open is answered.
+        QElapsedTimer waited;
+        waited.start();
+        while (w->isVisible() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        user.stop();
+        guard.timer.stop();
+        ASSERT_TRUE(stopped) << "no countdown showed while the logo confirmation waited";
+        EXPECT_FALSE(guard.held) << "the stop did not end the wait";
+        EXPECT_FALSE(w->isVisible()) << "the wizard closes as Cancel closes it";
+
+        // What the user saw: the question alone, after the countdown had gone.
+        const QString amount = dataPrice + " €";
+        ASSERT_FALSE(boxes.isEmpty()) << "the paid records are not given up without a word";
+        for (const Box& b : boxes) {
+            EXPECT_TRUE(b.question) << "a box other than the question: " << (b.title + " | " + b.text).toStdString();
+            EXPECT_FALSE(b.text.contains(hvx::modSprache::GetText(13, 45, c.language))) << b.text.toStdString();
+            EXPECT_FALSE(b.countdown) << "the countdown still ran behind: " << b.text.toStdString();
+        }
+        EXPECT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().text.contains("(" + amount + ")")) << boxes.first().text.toStdString();
+
+        // What the server heard: the held request was the logo order's confirmation, after the
+        // data order's; after the stop only cancellations.
+        const QStringList confirmed = confirmedOrders();
+        ASSERT_EQ(confirmed.size(), 2) << confirmed.join(',').toStdString();
+        EXPECT_NE(confirmed.at(0), confirmed.at(1));
+        ASSERT_GE(atStop, 1);
+        EXPECT_EQ(server->requests().at(atStop - 1).value("CONFIRM"), "TRUE");
+        EXPECT_EQ(server->requests().at(atStop - 1).value("AuftragsNr"), confirmed.at(1));
+        for (qsizetype i = atStop; i < server->requests().size(); ++i)
+            EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE") << server->requests().at(i).keys.join(',').toStdString();
+        // The story of every number: one confirmation or one cancellation.
+        const QStringList cancelled = livetest::ordersWith(*server, "CANCEL");
+        ASSERT_FALSE(server->issuedOrders().isEmpty());
+        for (const QString& nr : server->issuedOrders())
+            EXPECT_EQ(confirmed.count(nr) + cancelled.count(nr), 1) << nr.toStdString();
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        // The charge: the data order's price, as the question named it.
+        EXPECT_NEAR(livetest::amountOf(credit) - livetest::amountOf(server->credit()), livetest::amountOf(dataPrice), 0.001);
+
+        // What reached the result: the paid data on No, nothing on Yes; never the logo.
+        auto m = slot(1, 15);
+        EXPECT_EQ(m->OnlineUpdate(3), keep);
+        EXPECT_EQ(m->Marke(3) != "alt", keep);
+        EXPECT_FALSE(m->OnlineLogo(3));
+        EXPECT_EQ(context.result.OnlineRecherche(1), keep);
+        EXPECT_EQ(context.result.OnlineRechercheKosten(1), keep ? hvx::Currency::fromUnits(1) : hvx::Currency());
+        EXPECT_FALSE(context.result.OnlineLogos(1));
+        EXPECT_EQ(context.result.Geaendert(), keep);
+        EXPECT_EQ(treeBuilds, keep ? 1 : 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
+        server.reset();
     }
 }
 
