@@ -305,6 +305,8 @@ const Eintrag kEintraege[] = {
      u"The current file are changed.\r\n\r\nDo you wish to save the changes?"},
     {1, 814, 814, u"Die aktuelle Datei muss entfernt werden um fortzufahren.\r\n\r\nMöchten Sie die aktuelle Datei jetzt speichern?",
      u"The current file must be removed.\r\n\r\nDo you wish to save the file before?"},
+    {1, 815, 815, u"Die Recherche \r\n%1\r\n\r\nwurde angehalten:\r\n",
+     u"The search \r\n%1\r\n\r\nwas stopped:\r\n"},
     {1, 821, 821, u"Wollen Sie wirklich dieses Ergebnis entfernen?",
      u"Do you realy want to delete this result?"},
     {1, 822, 822, u"Ergebnis entfernen",

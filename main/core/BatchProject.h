@@ -21,6 +21,8 @@ struct BatchJob {
     // the local data, or what a stopped run bought (clsBatchAuftrag::TrefferAbgelegt). The
     // job opens like a successful one, after its text has been shown.
     bool TrefferAbgelegt = false;
+    // The user stopped the last run: no error of the search, whatever it filed.
+    bool Angehalten = false;
 };
 
 class BatchProject {

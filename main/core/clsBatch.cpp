@@ -42,7 +42,8 @@ std::optional<BatchJob> clsBatch::Job(qint32 nr) const {
     const clsBatchAuftrag* job = Auftrag(nr);
     if (!job) return std::nullopt;
     return BatchJob{job->FileName(), job->Erfolgreich(), job->AnzahlErgebnisse(), job->ErrorCode(),
-                    clsBatchAuftrag::ErrorLines(job->ErrorDescription()), job->SuchString(), job->TrefferAbgelegt()};
+                    clsBatchAuftrag::ErrorLines(job->ErrorDescription()), job->SuchString(), job->TrefferAbgelegt(),
+                    job->Angehalten()};
 }
 
 void clsBatch::setPfad(const QString& value) {

@@ -101,10 +101,11 @@ void MainCommands::LoadBatchErgebnis(qint32 index) {
     if (!job->Erfolgreich) {
         if (job->ErrorCode != 0) {
             // The error text of a job that filed its local hits, or what a stopped run
-            // bought, says so; they open below.
-            prompt.ask(title, modSprache::GetText(1, 807).replace(QStringLiteral("%1"), job->SuchString) +
-                                  job->ErrorDescription,
-                       PromptButtons::OK, PromptIcon::Critical);
+            // bought, says so; they open below. A run the user stopped failed in nothing.
+            prompt.ask(title,
+                       modSprache::GetText(1, job->Angehalten ? 815 : 807).replace(QStringLiteral("%1"), job->SuchString) +
+                           job->ErrorDescription,
+                       PromptButtons::OK, job->Angehalten ? PromptIcon::Information : PromptIcon::Critical);
             if (!job->TrefferAbgelegt) return;
         } else {
             if (prompt.ask(title,

@@ -63,7 +63,7 @@ protected:
     // The combo's entry as the user sees it; blank when it names no job.
     QString shown(MainCommands& c) const { return c.cboBatchListe()->currentText(); }
     // What the prompts said, each by the start of its catalogue text (before "%1").
-    QList<int> said() const { return testsupport::saidTexts(*prompts.prompt, 1, {804, 807, 808, 813}); }
+    QList<int> said() const { return testsupport::saidTexts(*prompts.prompt, 1, {804, 807, 808, 813, 815}); }
 
     testsupport::TempDir dir;
     FakeProject project;
@@ -202,6 +202,11 @@ const PickCase kPicks[] = {
      {807, 813}, "Lokal.vtr", "2. Lokal.vtr"},
     {"a file that does not read opens nothing", 2, {PromptAnswer::OK}, false, false, {807}, "",
      "1. Muster.vtr (12)"},
+    // A run the user stopped: told as stopped, no error; what it bought opens.
+    {"what a stopped run bought opens after it is told as stopped", 7, {PromptAnswer::OK}, false, true, {815},
+     "Gekauft.vtr", "7. Gekauft.vtr"},
+    {"a stopped run that filed nothing is told as stopped", 8, {PromptAnswer::OK}, false, true, {815}, "",
+     "1. Muster.vtr (12)"},
 };
 
 void PrintTo(const PickCase& c, std::ostream* os) { *os << c.what; }
@@ -217,8 +222,14 @@ TEST_P(BatchListePick, OpensWhatTheJobFiledAndNamesWhatIsOpen) {
     lokal.TrefferAbgelegt = true;
     BatchJob weg = lokal;
     weg.FileName = dir.file("Weg.vtr");
+    BatchJob gekauft = job(existing("Gekauft.vtr"), false, 5, clsBatchAuftrag::kAngehaltenAbgelegt);
+    gekauft.ErrorDescription = QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten");
+    gekauft.TrefferAbgelegt = gekauft.Angehalten = true;
+    BatchJob angehalten = job(existing("Angehalten.vtr"), false, 0, clsBatchAuftrag::kAngehalten);
+    angehalten.ErrorDescription = gekauft.ErrorDescription;
+    angehalten.Angehalten = true;
     project.jobs = {job(existing("Muster.vtr"), true, 12), lokal, job(dir.file("Fehler.vtr"), false, 0, 3021),
-                    job(existing("Alt.vtr"), false, 0, -1), weg, job(dir.file("Neu.vtr"), false)};
+                    job(existing("Alt.vtr"), false, 0, -1), weg, job(dir.file("Neu.vtr"), false), gekauft, angehalten};
     c.FillBatchListe();
     ASSERT_EQ(loaded, QStringList{dir.file("Muster.vtr")});
     ASSERT_EQ(shown(c), "1. Muster.vtr (12)");
@@ -230,10 +241,12 @@ TEST_P(BatchListePick, OpensWhatTheJobFiledAndNamesWhatIsOpen) {
 
     ASSERT_TRUE(testsupport::pickEntry(*c.cboBatchListe(), p.job - 1));
     EXPECT_EQ(said(), p.said);
-    if (p.said.contains(807)) {
+    if (p.said.contains(807) || p.said.contains(815)) {
         const BatchJob picked = *project.Job(p.job);
+        const int text = picked.Angehalten ? 815 : 807;
         EXPECT_EQ(prompts.prompt->requests()[0].text,
-                  modSprache::GetText(1, 807).replace("%1", picked.SuchString) + picked.ErrorDescription);
+                  modSprache::GetText(1, text).replace("%1", picked.SuchString) + picked.ErrorDescription);
+        EXPECT_EQ(prompts.prompt->requests()[0].icon, picked.Angehalten ? PromptIcon::Information : PromptIcon::Critical);
     }
     const QString opened = QString::fromLatin1(p.opened);
     if (opened.isEmpty()) {
