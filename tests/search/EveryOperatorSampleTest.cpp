@@ -47,19 +47,6 @@ std::string paramName(const ::testing::TestParamInfo<Param>& info) {
     return std::to_string(info.param.code) + (info.param.path == Path::Join ? "_Join" : "_TermByTerm");
 }
 
-QSet<QString> hits(int code, Path path, const QString& expression, QString* error) {
-    clsSearch s;
-    s.setIndexpath(testsupport::sampleEdition());
-    s.FileSet(QString::number(code));
-    if (path == Path::Join) s.ExecuteJoin(1, expression);
-    else s.Execute(1, expression);
-    if (s.ErrorCode() != 0) *error = QString::number(s.ErrorCode()) + u' ' + s.ErrorDescription();
-    QSet<QString> ids;
-    hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
-    for (qint32 k = 1; k <= list.Count(); ++k) ids.insert(list.Key(k));
-    return ids;
-}
-
 // Each mark found with its hit text, the word or name the search names it by.
 QHash<QString, QString> hitTexts(int code, Path path, const QString& expression, QString* error) {
     clsSearch s;
@@ -72,6 +59,11 @@ QHash<QString, QString> hitTexts(int code, Path path, const QString& expression,
     hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
     for (qint32 k = 1; k <= list.Count(); ++k) texts.insert(list.Key(k), list.Value(k).section(u'|', 1, 1));
     return texts;
+}
+
+QSet<QString> hits(int code, Path path, const QString& expression, QString* error) {
+    const QHash<QString, QString> found = hitTexts(code, path, expression, error);
+    return QSet<QString>(found.keyBegin(), found.keyEnd());
 }
 
 std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
