@@ -10,11 +10,9 @@
 #include "support/Screenshot.h"
 #include "xserver/ScreenTest.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <algorithm>
-#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -43,15 +41,24 @@ QList<QPoint> letterTools(const QImage& screen) {
     return centres;
 }
 
-// Takes `step` until `done` is true, up to three times, giving it a few seconds each time.
-bool retried(const std::function<bool()>& step, const std::function<bool()>& done) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!step()) return false;
-        for (const QDeadlineTimer deadline(testsupport::hangBound(5000)); !deadline.hasExpired();
-             QThread::msleep(200))
-            if (done()) return true;
-    }
-    return false;
+// Where the tree shows the list's row and, right below it and further in, its register's.
+struct TreeRows {
+    QRect list;
+    QRect reg;
+};
+
+// The rows, once the tree shows them: the register's word in the next row, at most a few
+// letter heights below the list's. While the program builds the tree it hides it and shows
+// the list's cover sheet, whose lines name the search and the register as well, but lines
+// apart: words there are no rows to click.
+std::optional<TreeRows> treeRows(const xtest::ScreenText& text) {
+    for (const xtest::ScreenWord* list : text.findAll(QStringLiteral("Identical")))
+        for (const xtest::ScreenWord* reg : text.findAll(QStringLiteral("German"))) {
+            const int below = reg->box.center().y() - list->box.center().y();
+            if (below > 0 && below <= 3 * list->box.height() && reg->box.left() > list->box.left())
+                return TreeRows{list->box, reg->box};
+        }
+    return std::nullopt;
 }
 
 class OfficePageTest : public xtest::ScreenTest {};
@@ -76,14 +83,11 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
     ASSERT_NE(readme, 0u);
     // The list opens on its register; the register opens by its key, and the mark under it
     // is chosen by a click on its row.
-    const std::optional<Sight> tree = topShowing(readme, QStringLiteral("German"));
-    ASSERT_TRUE(tree);
-    const xtest::ScreenWord* listRow = tree->text.find(QStringLiteral("Identical"));
-    ASSERT_TRUE(listRow) << "the list's row reads: " << m_seen.toStdString();
-    const QRect list = listRow->box;
-    const xtest::ScreenWord* registerRow = tree->text.find(QStringLiteral("German"));
-    ASSERT_TRUE(registerRow) << "the register's row reads: " << m_seen.toStdString();
-    const QRect reg = registerRow->box;
+    const std::optional<Sight> tree =
+        waitForTop(readme, [](const xtest::ScreenText& t) { return treeRows(t).has_value(); });
+    ASSERT_TRUE(tree) << "the tree shows no list with its register below it; read last: " << m_seen.toStdString()
+                      << "\nprogram output: " << m_program->output().toStdString();
+    const auto [list, reg] = *treeRows(tree->text);
     const QPoint origin = tree->window.rect.topLeft();
     const QPoint row(0, reg.center().y() - list.center().y()); // from one row to the next
     // The window as large as the screen first, so that the mark's tool bar shows all its
@@ -95,22 +99,22 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
                             return a.y() < b.y();
                         })->y();
 
-    // A click that comes while the program still builds its tree is lost: each step is
-    // taken again until the screen shows what it leads to.
     const QRect firstMark(origin + QPoint(list.left(), reg.bottom() + 2), QSize(400, row.y()));
-    ASSERT_TRUE(retried(
-        [&] { return m_display.click(origin + reg.center()) && m_display.keys(QStringLiteral("Right")); },
+    ASSERT_TRUE(m_display.click(origin + reg.center()));
+    ASSERT_TRUE(m_display.keys(QStringLiteral("Right")));
+    ASSERT_TRUE(waitUntil(
         [&] { return !xtest::readScreenText(m_display.grab().copy(firstMark), m_reading).words.isEmpty(); }))
         << "the register does not open";
     // The mark's tool bar, below the window's: its letter tools, the rightmost first.
+    ASSERT_TRUE(m_display.click(origin + reg.center() + row));
     QList<QPoint> tools;
-    ASSERT_TRUE(retried([&] { return m_display.click(origin + reg.center() + row); },
-                        [&] {
-                            tools = letterTools(m_display.grab());
-                            tools.removeIf([&](QPoint p) { return p.y() < mainRow + 8; });
-                            return !tools.isEmpty();
-                        }))
-        << "the mark's tool bar does not show";
+    const bool markBarShown = waitUntil([&] {
+        tools = letterTools(m_display.grab());
+        tools.removeIf([&](QPoint p) { return p.y() < mainRow + 8; });
+        return !tools.isEmpty();
+    });
+    testsupport::screenshot(windowsPicture(), QStringLiteral("office-page-mark"));
+    ASSERT_TRUE(markBarShown) << "the mark's tool bar does not show";
     std::sort(tools.begin(), tools.end(), [](QPoint a, QPoint b) { return a.x() > b.x(); });
 
     // The office tool is the one whose tip names the office; it lies to the right of the
@@ -143,13 +147,11 @@ TEST_F(OfficePageTest, OpensWithoutEndingTheProgram) {
     const int markBar = tools.first().y();
     const QRect paneTop(QPoint(window.left() + window.width() / 3, markBar + 10),
                         QPoint(window.right(), markBar + 200));
-    bool offline = false;
-    for (const QDeadlineTimer deadline(xtest::kShowsWithin);
-         !offline && !deadline.hasExpired() && programRunning(); QThread::msleep(200)) {
+    const bool offline = waitUntil([&] {
         const xtest::ScreenText text = xtest::readScreenText(m_display.grab().copy(paneTop), m_reading);
         m_seen = text.error.isEmpty() ? text.text() : text.error;
-        offline = m_seen.simplified().contains(QStringLiteral("cannot be reached"));
-    }
+        return m_seen.simplified().contains(QStringLiteral("cannot be reached"));
+    });
     testsupport::screenshot(windowsPicture(), QStringLiteral("office-page"));
     ASSERT_TRUE(programRunning()) << "the program ended: " << m_program->output().toStdString();
     EXPECT_TRUE(offline) << "the office pane does not say that the page cannot be reached; read last: "

@@ -102,14 +102,23 @@ std::optional<Sight> ScreenTest::waitForTop(quint32 previous,
     return std::nullopt;
 }
 
-std::optional<ScreenWindow> ScreenTest::waitForFocus() {
-    const QDeadlineTimer deadline(kShowsWithin);
+bool ScreenTest::waitUntil(const std::function<bool()>& shown, qint64 within) {
+    const QDeadlineTimer deadline(within);
     while (!deadline.hasExpired() && programRunning()) {
-        const QList<ScreenWindow> windows = m_display.windows();
-        if (!windows.isEmpty() && m_display.focus() == windows.last().id) return windows.last();
+        if (shown()) return true;
         QThread::msleep(200);
     }
-    return std::nullopt;
+    return false;
+}
+
+std::optional<ScreenWindow> ScreenTest::waitForFocus() {
+    std::optional<ScreenWindow> focused;
+    waitUntil([&] {
+        const QList<ScreenWindow> windows = m_display.windows();
+        if (!windows.isEmpty() && m_display.focus() == windows.last().id) focused = windows.last();
+        return focused.has_value();
+    });
+    return focused;
 }
 
 std::optional<Sight> ScreenTest::topShowing(quint32 previous, const QString& word) {

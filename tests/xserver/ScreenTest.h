@@ -74,6 +74,10 @@ protected:
     // read last.
     std::optional<Sight> waitForTop(quint32 previous, const std::function<bool(const ScreenText&)>& wanted,
                                     qint64 within = kShowsWithin);
+    // Whether `shown` comes to hold while the program runs, asked every 200 ms for up to
+    // `within` ms: the outcome of a step the user took once. A step is never taken again
+    // because its outcome is slow to show; a program that lost it would fail the user too.
+    bool waitUntil(const std::function<bool()>& shown, qint64 within = kShowsWithin);
     // The window on top once there is one (waitForWindow on the test's display, while the
     // program runs); empty after a failure when none comes.
     std::optional<ScreenWindow> topWindow(qint64 within = kShowsWithin);

@@ -33,9 +33,15 @@ QString ScreenText::text() const {
 }
 
 const ScreenWord* ScreenText::find(const QString& word) const {
+    const QList<const ScreenWord*> all = findAll(word);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+QList<const ScreenWord*> ScreenText::findAll(const QString& word) const {
+    QList<const ScreenWord*> all;
     for (const ScreenWord& w : words)
-        if (bare(w.text) == word) return &w;
-    return nullptr;
+        if (bare(w.text) == word) all << &w;
+    return all;
 }
 
 ScreenText readScreenText(const QImage& picture, const QString& language) {

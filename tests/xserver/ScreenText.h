@@ -23,6 +23,8 @@ struct ScreenText {
     QString text() const;
     // The first word that reads `word`, punctuation around it aside; nullptr when none does.
     const ScreenWord* find(const QString& word) const;
+    // Every word that reads `word`, in reading order: one that stands in several places.
+    QList<const ScreenWord*> findAll(const QString& word) const;
 };
 
 // Reads `picture` in `language` ("deu", "eng"). Interface text at 96 DPI is small for the
