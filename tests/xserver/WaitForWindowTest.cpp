@@ -66,4 +66,17 @@ TEST(WaitForWindowOnAServer, FailsOnAnEmptyScreen) {
     EXPECT_FALSE(top);
 }
 
+// A click where the pointer already rests is a click like any other: xdotool is not left
+// waiting for a move that never comes, so a second click on the same row arrives.
+TEST(PointerOnAServer, ClicksAndHoversWhereItAlreadyRests) {
+    xtest::XvfbDisplay display;
+    ASSERT_TRUE(display.running()) << display.error().toStdString();
+    const QPoint at(40, 30);
+    EXPECT_TRUE(display.click(at));
+    EXPECT_TRUE(display.click(at)) << "the second click at the same point";
+    EXPECT_TRUE(display.hover(at));
+    EXPECT_TRUE(display.click(at + QPoint(5, 0)));
+    EXPECT_TRUE(display.hover(at));
+}
+
 } // namespace

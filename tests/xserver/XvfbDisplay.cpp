@@ -146,14 +146,30 @@ QImage XvfbDisplay::grab() const {
         .copy();
 }
 
+QStringList XvfbDisplay::moveTo(QPoint at) const {
+    // "mousemove --sync" waits for the pointer to move: to the point where it already
+    // rests it would wait until xdotool is given up on, and the click behind it never comes.
+    QProcess tool;
+    endWithThisProcess(tool);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_name);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    if (tool.waitForFinished(testsupport::hangBound(10000))) {
+        const QString said = QString::fromLatin1(tool.readAllStandardOutput());
+        if (said.contains(QStringLiteral("X=%1\n").arg(at.x())) && said.contains(QStringLiteral("Y=%1\n").arg(at.y())))
+            return {};
+    }
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())};
+}
+
 bool XvfbDisplay::click(QPoint at) const {
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return xdotool(moveTo(at) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
 }
 
 bool XvfbDisplay::hover(QPoint at) const {
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                    QString::number(at.y())});
+    const QStringList move = moveTo(at);
+    return move.isEmpty() || xdotool(move);
 }
 
 bool XvfbDisplay::resize(quint32 window, QSize size) const {

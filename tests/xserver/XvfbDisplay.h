@@ -65,6 +65,8 @@ public:
 
 private:
     bool xdotool(const QStringList& arguments) const;
+    // xdotool's arguments that bring the pointer to `at`; none when it rests there already.
+    QStringList moveTo(QPoint at) const;
 
     QProcess m_server;
     qint64 m_serverPid = 0;
