@@ -149,15 +149,10 @@ QImage XvfbDisplay::grab() const {
 QStringList XvfbDisplay::moveTo(QPoint at) const {
     // "mousemove --sync" waits for the pointer to move: to the point where it already
     // rests it would wait until xdotool is given up on, and the click behind it never comes.
-    QProcess tool;
-    endWithThisProcess(tool);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_name);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
-    if (tool.waitForFinished(testsupport::hangBound(10000))) {
-        const QString said = QString::fromLatin1(tool.readAllStandardOutput());
-        if (said.contains(QStringLiteral("X=%1\n").arg(at.x())) && said.contains(QStringLiteral("Y=%1\n").arg(at.y())))
+    QByteArray said;
+    if (xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, &said)) {
+        const QList<QByteArray> lines = said.split('\n');
+        if (lines.contains("X=" + QByteArray::number(at.x())) && lines.contains("Y=" + QByteArray::number(at.y())))
             return {};
     }
     return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())};
@@ -181,15 +176,17 @@ bool XvfbDisplay::keys(const QString& keys) const {
     return xdotool({QStringLiteral("key"), keys});
 }
 
-bool XvfbDisplay::xdotool(const QStringList& arguments) const {
+bool XvfbDisplay::xdotool(const QStringList& arguments, QByteArray* output) const {
     QProcess tool;
     endWithThisProcess(tool);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_name);
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(testsupport::hangBound(10000)) && tool.exitStatus() == QProcess::NormalExit &&
-           tool.exitCode() == 0;
+    const bool ok = tool.waitForFinished(testsupport::hangBound(10000)) && tool.exitStatus() == QProcess::NormalExit &&
+                    tool.exitCode() == 0;
+    if (output) *output = tool.readAllStandardOutput();
+    return ok;
 }
 
 } // namespace xtest

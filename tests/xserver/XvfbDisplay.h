@@ -64,7 +64,8 @@ public:
     bool resize(quint32 window, QSize size) const;
 
 private:
-    bool xdotool(const QStringList& arguments) const;
+    // Runs xdotool on this display; `output`, when given, receives what it printed.
+    bool xdotool(const QStringList& arguments, QByteArray* output = nullptr) const;
     // xdotool's arguments that bring the pointer to `at`; none when it rests there already.
     QStringList moveTo(QPoint at) const;
 
