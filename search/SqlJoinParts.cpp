@@ -54,6 +54,10 @@ void Joined::wrote(const QString& condition, bool orRun) {
     }
 }
 
+void Joined::wroteAlternatives(const QStringList& alternatives, bool orRun) {
+    for (qsizetype k = 0; k < alternatives.size(); ++k) wrote(alternatives[k], orRun || k > 0);
+}
+
 bool Joined::keepMarksWithoutRows() {
     // Terms joined by AND alone keep their statement: each names the tables it asks for,
     // or (a country list of unknown codes) holds for all marks or none of them anyway.

@@ -34,6 +34,9 @@ struct Joined {
     // Records the condition a term wrote into the WHERE clause (none: nothing to record);
     // `orRun` when its connective is OR, which puts it into the run of the term before.
     void wrote(const QString& condition, bool orRun);
+    // The same for a condition made of alternatives joined by OR (the groups of a list of
+    // word groups): each is recorded as an alternative of the run.
+    void wroteAlternatives(const QStringList& alternatives, bool orRun);
 
     // An inner join keeps only the marks that have a row in every table joined. That is
     // what the WHERE clause asks when each table is named by every alternative of some OR

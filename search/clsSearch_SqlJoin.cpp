@@ -229,7 +229,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
         if (!C.isEmpty()) {
             where += conn.prefix + C;
             if (groupTexts.isEmpty()) st.wrote(C, c == QLatin1String("OR"));
-            for (qsizetype k = 0; k < groupTexts.size(); ++k) st.wrote(groupTexts[k], k > 0 || c == QLatin1String("OR"));
+            else st.wroteAlternatives(groupTexts, c == QLatin1String("OR"));
         }
         where += conn.close;
     }

@@ -108,8 +108,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
                 // Each group an alternative of its own: a group of "!" words alone holds
                 // for marks without any word row.
                 where += conn.prefix + u'(' + conditions.join(QStringLiteral(" OR ")) + u')';
-                for (qsizetype k = 0; k < conditions.size(); ++k)
-                    st.wrote(conditions[k], k > 0 || c == QLatin1String("OR"));
+                st.wroteAlternatives(conditions, c == QLatin1String("OR"));
                 written = true;
             } else if (op == QLatin1String("<>")) {
                 // Exactly the marks that "=" does not find, those without any word
