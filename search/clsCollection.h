@@ -37,6 +37,8 @@ public:
     // so that no entry ever exists without a position.
     void setItemKey(const QString& key, const QString& value);
     bool Exist(const QString& key) const { return find(key) != 0; }
+    // The position 1..Count of a key, 0 when it is absent.
+    qint32 Position(const QString& key) const { return find(key); }
 
     // Adds every entry of `other` in its order, as Add one by one would.
     void AddAll(const clsCollection& other);

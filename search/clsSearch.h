@@ -19,6 +19,7 @@
 // caller's cancel button (CancelButtonPort) and an EventPump to keep the window alive.
 // Not copyable; single-threaded (Cancel may be called from a pumped event).
 
+#include "search/GroupRuns.h"
 #include "search/SearchEnums.h"
 #include "search/clsCollection.h"
 #include "search/clsPresearchResult.h"
@@ -265,15 +266,18 @@ public:
     static constexpr qint32 ErrCancelled = 18;
     // Runs the expression term by term over the selected registers (File) and leaves each
     // register's hits in the hit list of its code. ldx: the list of the result object the
-    // hits are for. A blank Suchstring searches the Suchstring setting; a Klassen text that
+    // hits are for. Each group's runs of AND terms (search/GroupRuns.h) are searched
+    // cheapest first, the first filling the lists, each alternative of a further run
+    // narrowing them from the same list. A blank Suchstring searches the Suchstring setting; a Klassen text that
     // is not blank becomes the Klassen setting (it restricts nothing by itself). Success is
     // ErrorCode() == 0; a refused expression (isParseError) searches nothing and leaves the
     // hit lists of the selected registers empty (those of other registers stay). Progressbar
     // may be null (nothing shown); Label is unused.
     void Execute(qint16 ldx = 1, const QString& Suchstring = QString(), const QString& Klassen = QString(),
                  Progress* Progressbar = nullptr, const QVariant& Label = QVariant());
-    // Runs each OR group as one joined statement per selected register and index part.
-    // Also takes an ID list ("ID=DE1,IR2": fills the slots without opening a database) and
+    // Runs each OR group as one joined statement per selected register and index part; a
+    // group of OR runs or lists of word groups as one statement per alternative, the runs
+    // intersected (search/GroupRuns.h). The register's progress runs once. Also takes an ID list ("ID=DE1,IR2": fills the slots without opening a database) and
     // groups that are SQL statements (run only when they are one read-only SELECT over the
     // register's tables, and never on a database server; else ErrorCode ErrRawSqlRefused).
     // Several groups need the outer brackets, else ErrorCode 111 and nothing is searched;
@@ -459,6 +463,14 @@ private:
     // caller passed, shown at 0, and each step's value with its percentage as tooltip.
     void progressStart(Progress* bar);
     void progressStep(int value);
+    // The step of index part p (0..m_MaxIndexTeil) of the statement m_PartSteps.done of a
+    // register's m_PartSteps.total: the register's progress runs from 10 to 100 once over
+    // all its statements ((p + 1) × 10 for a register of one statement).
+    void partStep(int p);
+    struct PartSteps {
+        qint32 done = 0;
+        qint32 total = 0;
+    } m_PartSteps;
     Progress* m_Progressbar = nullptr;
     std::function<void(bool&)> m_SearchInUse;
 
@@ -703,36 +715,51 @@ private:
     // off; nothing when the expression holds several groups and is not framed in brackets
     // (ErrBracketMismatch).
     static std::optional<QStringList> JoinGroups(const QString& expression);
-    // The OR groups of a trimmed expression as Execute searches them, each cut into its AND
-    // terms as the parser reads them (andChoices); a group the parser refuses comes back
-    // whole, as its one term. Parses each group (the term arrays then hold the last one's
-    // terms); leaves ErrorCode alone.
-    QList<QStringList> TermGroups(const QString& expression);
-    // The group of the last parse as groups of AND terms alone whose union finds what it
-    // finds, each a list of its terms as the expression wrote them: one group per choice of
-    // an alternative from each OR run (A AND B OR C gives A AND B, A AND C) and of a group
-    // from each mark term's list of word groups ("=" only: MAR = '(A B)(!C)' gives
-    // MAR = '(A B)' and MAR = '(!C)'). A statement that holds no OR finds the marks of each
-    // alternative with the tables it needs and with its own hit word. For register Bestand
-    // (0: none yet), an alternative that names no condition there drops out of its run.
-    // Past maxTerms terms in all, the groups stop growing and come back as one group of
-    // every term made so far, which the checks refuse as too many conditions.
-    QList<QStringList> andChoices(qint32 Bestand, qsizetype maxTerms) const;
+    // One OR group as Execute searches it: its text and its runs of terms.
+    struct TermGroup {
+        QString text;
+        composition::GroupRuns runs;
+    };
+    // The OR groups of a trimmed expression as Execute searches them, each cut into its
+    // runs of AND terms as the parser reads them (andRuns); a group the parser refuses comes
+    // back whole, as its one term. Parses each group (the term arrays then hold the last
+    // one's terms); leaves ErrorCode alone.
+    QList<TermGroup> TermGroups(const QString& expression);
+    // The group of the last parse as runs of alternatives joined by AND (search/GroupRuns.h):
+    // each OR run with its terms, each mark term's list of word groups ("=" only: MAR =
+    // '(A B)(!C)') with one term per group (MAR = '(A B)', MAR = '(!C)'), every other term
+    // a run of its own; each alternative with the hit its statement gives. For register
+    // Bestand (0: none yet), an alternative that names no condition there drops out of its
+    // run; a run of such terms alone keeps its first, which drops out of its statement.
+    composition::GroupRuns andRuns(qint32 Bestand) const;
+    // What term t of the last parse gives the marks it finds as their hit text.
+    composition::HitRank hitRank(qint32 t) const;
+    // True, with ErrorCode ErrExpressionTooLong, for a group of more than kMaxTerms terms
+    // written: every alternative counts once, whatever it combines with.
+    bool refuseTooManyTerms(const composition::GroupRuns& group);
     // What ExecuteJoin and Execute refuse in `registers` before any of their statements
     // runs, over the groups JoinGroups and TermGroups cut: false with ErrorCode and
     // ErrorText set as the search leaves them. The parser may raise its RuntimeError.
     bool joinedGroupsAccepted(const QStringList& groups, const QList<int>& registers);
+    bool termGroupsAccepted(const QList<TermGroup>& groups, const QList<int>& registers);
     // Whether a group of an expression is an SQL statement given from outside.
     static bool isStatementGroup(const QString& group);
-    // What ExecuteJoin runs for one OR group in register Bestand: the group itself, or,
-    // where it holds OR runs or a list of word groups, one group text per choice of
-    // andChoices (their union finds what the group finds). Parses the group.
-    QStringList joinedParts(const QString& group, qint32 Bestand);
-    // Searches one such group (or statement) in register i over its index parts: the
-    // identical and similarity passes, or the one statement. `ranBefore`: another group
-    // of the register ran before it.
+    // Searches one OR group of ExecuteJoin (or a statement group) in register i. A group
+    // without OR runs and lists of word groups is one statement (runJoinedGroup). Any other
+    // is composed (search/GroupRuns.h): each alternative of a run searched with the
+    // group's single terms, united per run and index part, the runs intersected; the
+    // group's hits are then added to the register's. In server mode the group keeps its
+    // kNetResultCap marks of the lowest ids, as one statement would. A cancel or the spent
+    // time budget while a composed group runs leaves none of its hits. `ranBefore`:
+    // another group of the register ran before it. Parses the group.
+    void runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool ranBefore);
+    // The statements runGroupJoined runs for group in register i (each over every index
+    // part), for the register's progress. Parses the group.
+    qint32 joinedStatements(qint32 i, const QString& group);
+    // Searches one group of AND terms (or a statement) in register i over its index parts:
+    // the identical and similarity passes, or the one statement. `ranBefore`: another
+    // group of the register ran before it.
     void runJoinedGroup(qint32 i, qint16 ldx, const QString& group, bool ranBefore);
-    bool termGroupsAccepted(const QList<QStringList>& groups, const QList<int>& registers);
     // Empties the hit lists of the selected registers (every index part): a refused search
     // leaves none of its hits behind.
     void clearSelectedHits();

@@ -10,6 +10,7 @@
 #include "platform/Vb.h"
 #include "search/SqlBuilderCommon.h"
 #include "search/SqlGuard.h"
+#include "search/GroupRuns.h"
 
 #include <algorithm>
 
@@ -19,68 +20,81 @@ namespace {
 
 const QString kGroupSplit = QStringLiteral(") OR (");
 
+// What the statement of a term alone gives its marks as their hit text.
+composition::HitRank rankOfGroup(const QStringList& words) {
+    const bool aWord = std::any_of(words.begin(), words.end(), [](const QString& w) { return !w.startsWith(u'!'); });
+    return aWord ? composition::HitRank::Word : composition::HitRank::None;
+}
+
 // A mark term written with a list of word groups, as one term per group: "MAR =
 // '(ROT BLAU) (!GRUEN)'" gives "MAR = '(ROT BLAU)'" and "MAR = '(!GRUEN)'". The value
 // keeps its quote and the spelling inside it (a doubled apostrophe stays doubled), so each
-// term parses as its group did. A term with fewer than two groups comes back alone.
-QStringList groupTerms(const QString& term) {
+// term parses as its group did. A term with fewer than two groups comes back alone, with
+// no alternatives.
+QList<composition::Alternative> groupTerms(const QString& term) {
     const QList<expressionquotes::Quoted> quoted = expressionquotes::quotedTexts(term);
-    if (quoted.isEmpty() || quoted.first().close >= term.size()) return {term};
+    if (quoted.isEmpty() || quoted.first().close >= term.size()) return {};
     const expressionquotes::Quoted& value = quoted.first();
     const QList<QStringList> groups = sqlbuild::groupList(term.mid(value.open + 1, value.close - value.open - 1));
-    if (groups.size() < 2) return {term};
+    if (groups.size() < 2) return {};
     const QString head = term.left(value.open + 1), tail = term.mid(value.close);
-    QStringList out;
-    for (const QStringList& words : groups) out << head + u'(' + words.join(u' ') + u')' + tail;
+    QList<composition::Alternative> out;
+    for (const QStringList& words : groups)
+        out << composition::Alternative{head + u'(' + words.join(u' ') + u')' + tail, rankOfGroup(words)};
     return out;
 }
 
 } // namespace
 
-QList<QStringList> clsSearch::andChoices(qint32 Bestand, qsizetype maxTerms) const {
+composition::HitRank clsSearch::hitRank(qint32 t) const {
+    using composition::HitRank;
+    const QString op = m_TermOperator.value(t);
+    switch (m_TermFeld.value(t)) {
+    case sqlbuild::MAR:
+        if (op == QLatin1String("~")) return HitRank::Similar;
+        if (op != QLatin1String("=")) return HitRank::None;
+        if (const QList<QStringList> groups = sqlbuild::groupList(m_TermWert.value(t)); !groups.isEmpty()) {
+            for (const QStringList& words : groups)
+                if (rankOfGroup(words) == HitRank::Word) return HitRank::Word;
+            return HitRank::None;
+        }
+        return HitRank::Word;
+    case sqlbuild::VOC: return HitRank::Word;
+    case sqlbuild::INH: return op == QLatin1String("==") || op == QLatin1String("=") ? HitRank::Name : HitRank::None;
+    case sqlbuild::VER:
+        if (op == QLatin1String("==")) return HitRank::Name;
+        return op == QLatin1String("=") ? HitRank::AgentWord : HitRank::None;
+    default: return HitRank::None;
+    }
+}
+
+composition::GroupRuns clsSearch::andRuns(qint32 Bestand) const {
     // The runs of the parse: a term joined by OR stands in the run of the term before it,
     // so A AND B OR C AND D holds the runs A, (B OR C), D, as every statement builder
     // reads it.
-    QList<QStringList> runs;
+    composition::GroupRuns group;
+    QList<composition::Run>& runs = group.runs;
     bool headNamesNothing = false; // the last run holds only a term without a condition here
     for (qint32 t = 1; t <= m_TermAnzahl; ++t) {
-        QStringList alternatives;
+        QList<composition::Alternative> alternatives;
         if (m_TermFeld.value(t) == sqlbuild::MAR && m_TermOperator.value(t) == QLatin1String("="))
             alternatives = groupTerms(m_TermText.value(t));
-        else
-            alternatives = {m_TermText.value(t)};
+        if (alternatives.isEmpty()) alternatives = {{m_TermText.value(t), hitRank(t)}};
         // In a register where a term names no condition (a country term outside the
         // international register) it drops out of its run, as it drops out of a statement;
         // a run of such terms alone keeps its first, which drops out of its statement.
         const bool restricts = Bestand == 0 || termNamesCondition(t, Bestand) || !termNamesCondition(t, 0);
         if (m_TermVerknuepfung.value(t) == QLatin1String("OR") && !runs.isEmpty()) {
             if (!restricts) continue;
-            if (headNamesNothing) runs.last() = alternatives;
-            else runs.last() += alternatives;
+            if (headNamesNothing) runs.last().alternatives = alternatives;
+            else runs.last().alternatives += alternatives;
             headNamesNothing = false;
         } else {
-            runs << alternatives;
+            runs << composition::Run{alternatives};
             headNamesNothing = !restricts;
         }
     }
-
-    QList<QStringList> choices{QStringList{}};
-    for (const QStringList& run : std::as_const(runs)) {
-        QList<QStringList> grown;
-        qsizetype total = 0;
-        for (const QStringList& c : std::as_const(choices))
-            for (const QString& a : run) {
-                grown << c + QStringList{a};
-                total += c.size() + 1;
-            }
-        choices = std::move(grown);
-        if (total > maxTerms) {
-            QStringList all;
-            for (const QStringList& c : std::as_const(choices)) all += c;
-            return {all};
-        }
-    }
-    return choices;
+    return group;
 }
 
 bool clsSearch::isStatementGroup(const QString& group) { return group.toLower().startsWith(QLatin1String("select ")); }
@@ -95,7 +109,7 @@ std::optional<QStringList> clsSearch::JoinGroups(const QString& expression) {
     return groups;
 }
 
-QList<QStringList> clsSearch::TermGroups(const QString& expression) {
+QList<clsSearch::TermGroup> clsSearch::TermGroups(const QString& expression) {
     // The groups are split without regard to case: an expression written with "or" would
     // otherwise run as one group whose terms all narrow each other (AND). A whole text
     // ("==") is never cut: "(Tag) or (Nacht)" may be a mark's text; nor is a mark row's
@@ -106,12 +120,12 @@ QList<QStringList> clsSearch::TermGroups(const QString& expression) {
         groups.first().remove(0, 1);
         groups.last().chop(1);
     }
-    // Each group is cut into its terms as the parser reads it, brackets and connectives
-    // alike. A group the parser refuses stays whole, so that the check reports the
-    // parser's own refusal of it.
+    // Each group is cut into its runs of terms as the parser reads it, brackets and
+    // connectives alike. A group the parser refuses stays whole, so that the check
+    // reports the parser's own refusal of it.
     const qint32 keptCode = m_ErrorCode;
     const QString keptText = m_ErrorText;
-    QList<QStringList> terms;
+    QList<TermGroup> out;
     for (const QString& group : std::as_const(groups)) {
         m_ErrorCode = 0;
         try {
@@ -121,12 +135,21 @@ QList<QStringList> clsSearch::TermGroups(const QString& expression) {
         } catch (const RuntimeError&) {
             m_ErrorCode = err::InvalidProcedureCall;
         }
-        if (m_ErrorCode != 0) terms << QStringList{group};
-        else terms << andChoices(0, kMaxTerms);
+        if (m_ErrorCode != 0) out << TermGroup{group, {{composition::Run{{{group, composition::HitRank::None}}}}}};
+        else out << TermGroup{group, andRuns(0)};
     }
     m_ErrorCode = keptCode;
     m_ErrorText = keptText;
-    return terms;
+    return out;
+}
+
+bool clsSearch::refuseTooManyTerms(const composition::GroupRuns& group) {
+    // The cap counts the terms written; the search's work grows with them alone, however
+    // many combinations of alternatives they allow.
+    if (group.writtenTerms() <= kMaxTerms) return false;
+    m_ErrorCode = ErrExpressionTooLong;
+    m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
+    return true;
 }
 
 bool clsSearch::joinedGroupsAccepted(const QStringList& groups, const QList<int>& registers) {
@@ -136,18 +159,11 @@ bool clsSearch::joinedGroupsAccepted(const QStringList& groups, const QList<int>
     for (const QString& g : parsedGroups) parts << QStringList{g};
     if (!everyGroupHoldsATerm(parts) || !everyExpressionParses(parsedGroups) || !everyGroupRestricts(parts, registers))
         return false;
-    // Each group runs as one statement per choice of its alternatives (andChoices): as
-    // many terms in all as term by term may run.
     for (const QString& g : std::as_const(parsedGroups)) {
         QString formel;
         qint32 kind = 0;
         ParseSuchstring(g, formel, kind);
-        const QList<QStringList> choices = andChoices(0, kMaxTerms);
-        if (choices.size() == 1 && choices.first().size() > kMaxTerms) {
-            m_ErrorCode = ErrExpressionTooLong;
-            m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
-            return false;
-        }
+        if (refuseTooManyTerms(andRuns(0))) return false;
     }
     for (const QString& g : groups) {
         if (!isStatementGroup(g)) continue;
@@ -164,17 +180,22 @@ bool clsSearch::joinedGroupsAccepted(const QStringList& groups, const QList<int>
     return true;
 }
 
-bool clsSearch::termGroupsAccepted(const QList<QStringList>& groups, const QList<int>& registers) {
-    if (!everyGroupHoldsATerm(groups)) return false;
-    for (const QStringList& terms : groups)
-        if (terms.size() <= kMaxTerms && !everyExpressionParses(terms)) return false;
-    if (!everyGroupRestricts(groups, registers)) return false;
-    for (const QStringList& terms : groups)
-        if (terms.size() > kMaxTerms) {
-            m_ErrorCode = ErrExpressionTooLong;
-            m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
-            return false;
-        }
+bool clsSearch::termGroupsAccepted(const QList<TermGroup>& groups, const QList<int>& registers) {
+    // Each group is checked whole, as the joined search checks it: a country term that
+    // drops out of a register leaves the group's other terms to restrict it.
+    QList<QStringList> texts;
+    for (const TermGroup& g : groups) texts << QStringList{g.text};
+    if (!everyGroupHoldsATerm(texts)) return false;
+    for (const TermGroup& g : groups) {
+        if (g.runs.writtenTerms() > kMaxTerms) continue;
+        QStringList terms;
+        for (const composition::Run& r : g.runs.runs)
+            for (const composition::Alternative& a : r.alternatives) terms << a.text;
+        if (!everyExpressionParses(terms)) return false;
+    }
+    if (!everyGroupRestricts(texts, registers)) return false;
+    for (const TermGroup& g : groups)
+        if (refuseTooManyTerms(g.runs)) return false;
     return true;
 }
 

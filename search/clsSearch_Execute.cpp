@@ -1,6 +1,6 @@
-// Execute: the expression cut into OR groups and each group into AND terms; within a group
-// the cheapest term fills the hit list of each register part and every further term only
-// narrows it; the groups are united per slot; at the end each register's parts are
+// Execute: the expression cut into OR groups and each group into runs of AND terms, a run
+// the union of its alternatives; within a group the cheapest run fills the hit list of
+// each register part and every further run only narrows it; the groups are united per slot; at the end each register's parts are
 // gathered into the slot of its code.
 
 #include "search/clsSearch.h"
@@ -66,6 +66,12 @@ void clsSearch::progressStep(int value) {
     m_Progressbar->setValue(value);
     m_Progressbar->setToolTip(QString::number(value) + QStringLiteral(" %"));
     DoEvents();
+}
+
+void clsSearch::partStep(int p) {
+    const qint32 total = std::max<qint32>(m_PartSteps.total, 1);
+    const qint32 done = std::min(m_PartSteps.done, total - 1);
+    progressStep(int(qint64(done * (m_MaxIndexTeil + 1) + p + 1) * 10 / total));
 }
 
 qint32 clsSearch::CountSQL(qint16 Bestand, qint16 Teil, const QString& SQL) {
@@ -161,7 +167,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         finished = true;
     };
 
-    const QList<QStringList> groups = TermGroups(m_Suchstring);
+    const QList<TermGroup> groups = TermGroups(m_Suchstring);
     if (m_Abbruch.isCancelled()) stop(true);
     auto trap = [&](auto&& step) { return Trap(QStringLiteral("Execute"), step); };
     if (!finished && !trap([&] { m_result->setSuchstring(ldx, m_Suchstring); })) stop(false);
@@ -181,9 +187,14 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         }
     }
 
+    m_PartSteps = {};
+    for (const TermGroup& g : groups) m_PartSteps.total += qint32(g.runs.writtenTerms());
     for (qsizetype gi = 0; !finished && gi < groups.size(); ++gi) {
-        QStringList terms = groups[gi];
-        QVector<qint64> cost(terms.size(), 0);
+        // The group's runs of AND terms, each the union of its alternatives: the cheapest
+        // run fills the hit list of each register part, every further run narrows it, each
+        // of its alternatives from the same list, their lists united.
+        QList<composition::Run> runs = groups[gi].runs.runs;
+        QVector<qint64> cost(runs.size(), 0);
         std::array<bool, kMaxBestand + 1> filled{};
 
         auto prepare = [&](const QString& term, QString& sql) {
@@ -196,37 +207,42 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
             });
         };
 
-        // Cost estimate: the number of marks a term finds in part 0 of the selected
-        // registers; similarity and vowel terms last, a single term needs none.
-        for (qsizetype t = 0; !finished && t < terms.size(); ++t) {
-            QString sql;
-            if (!prepare(terms[t], sql)) {
-                stop(false);
-                break;
-            }
-            for (int i = 1; i <= kMaxBestand && !finished; ++i) {
-                raiseSearchInUse(false);
-                if (!m_File[i] || m_Abbruch.isCancelled()) continue;
-                if (terms.size() == 1) {
-                    cost[t] = 1;
-                    continue;
+        // Cost estimate: the number of marks a run's terms find in part 0 of the selected
+        // registers; similarity and vowel terms last, a single run needs none.
+        for (qsizetype r = 0; !finished && r < runs.size(); ++r) {
+            for (const composition::Alternative& alternative : std::as_const(runs[r].alternatives)) {
+                QString sql;
+                if (!prepare(alternative.text, sql)) {
+                    stop(false);
+                    break;
                 }
-                if (termsHaveSimilarity()) {
-                    cost[t] = kCostSimilarity;
-                } else if (termsHaveVowels()) {
-                    cost[t] = kCostVowels;
-                } else {
-                    if (m_Progressbar) DoEvents();
-                    if (m_Abbruch.isCancelled()) {
-                        stop(true);
-                        break;
+                qint64 termCost = 0;
+                for (int i = 1; i <= kMaxBestand && !finished; ++i) {
+                    raiseSearchInUse(false);
+                    if (!m_File[i] || m_Abbruch.isCancelled()) continue;
+                    if (runs.size() == 1) {
+                        termCost = 1;
+                        continue;
                     }
-                    EnableCancelButton();
-                    QString count = sql;
-                    count.replace(QStringLiteral("DISTINCT [ID]"), QStringLiteral("COUNT(*)"));
-                    cost[t] += CountSQL(qint16(i), 0, count);
-                    EnableCancelButton();
+                    if (termsHaveSimilarity()) {
+                        termCost = kCostSimilarity;
+                    } else if (termsHaveVowels()) {
+                        termCost = kCostVowels;
+                    } else {
+                        if (m_Progressbar) DoEvents();
+                        if (m_Abbruch.isCancelled()) {
+                            stop(true);
+                            break;
+                        }
+                        EnableCancelButton();
+                        QString count = sql;
+                        count.replace(QStringLiteral("DISTINCT [ID]"), QStringLiteral("COUNT(*)"));
+                        termCost += CountSQL(qint16(i), 0, count);
+                        EnableCancelButton();
+                    }
                 }
+                if (finished) break;
+                cost[r] += termCost;
             }
         }
         if (finished) break;
@@ -234,40 +250,63 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
             stop(true);
             break;
         }
-        for (qsizetype a = 0; a + 1 < terms.size(); ++a)
-            for (qsizetype b = a + 1; b < terms.size(); ++b)
+        for (qsizetype a = 0; a + 1 < runs.size(); ++a)
+            for (qsizetype b = a + 1; b < runs.size(); ++b)
                 if (cost[b] < cost[a]) {
                     std::swap(cost[a], cost[b]);
-                    terms.swapItemsAt(a, b);
+                    runs.swapItemsAt(a, b);
                 }
 
-        for (qsizetype t = 0; !finished && t < terms.size(); ++t) {
-            QString sql;
-            if (!prepare(terms[t], sql)) {
-                stop(false);
-                break;
+        for (qsizetype r = 0; !finished && r < runs.size(); ++r) {
+            const QList<composition::Alternative>& alternatives = runs[r].alternatives;
+            const bool alone = alternatives.size() == 1;
+            // A run of alternatives starts each from the list the run narrows (none where
+            // it fills), and leaves the union of their lists.
+            std::array<bool, kMaxBestand + 1> searched{};
+            std::vector<clsCollection> from, united;
+            if (!alone) {
+                from.resize(kMaxBestand + 1);
+                united.resize(kMaxBestand + 1);
+                for (int s = 1; s <= kMaxBestand; ++s)
+                    if (filled[s]) from[std::size_t(s)] = Ergebnis(s);
             }
-            const bool similarity = termsHaveSimilarity();
-            const bool vowels = termsHaveVowels();
-            for (int i = 1; i <= kMaxBestand && !finished; ++i) {
-                raiseSearchInUse(false);
-                if (!m_File[i]) continue;
-                // A country term applies to the international register only. A class term
-                // of all classes runs like any other: alone it finds every mark with a
-                // class, as the joined statement does.
-                if (m_TermFeld.value(1) == 18 && i != 35) continue;
-                for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
-                    progressStep((p + 1) * 10);
-                    if (m_Abbruch.isCancelled()) continue;
-                    const int s = i + p;
-                    const bool narrow = filled[s];
-                    if (narrow && Ergebnis(s).Count() == 0) continue;
-                    EnableCancelButton();
-                    if (similarity) SearchSQLSimilarity(i, qint16(p), sql, narrow, false);
-                    else SearchSQL(i, qint16(p), sql, narrow, false, vowels, QString(), QString());
-                    EnableCancelButton();
-                    filled[s] = true;
+            for (const composition::Alternative& alternative : alternatives) {
+                QString sql;
+                if (!prepare(alternative.text, sql)) {
+                    stop(false);
+                    break;
                 }
+                const bool similarity = termsHaveSimilarity();
+                const bool vowels = termsHaveVowels();
+                for (int i = 1; i <= kMaxBestand && !finished; ++i) {
+                    raiseSearchInUse(false);
+                    if (!m_File[i]) continue;
+                    // A country term applies to the international register only. A class
+                    // term of all classes runs like any other: alone it finds every mark
+                    // with a class, as the joined statement does.
+                    if (m_TermFeld.value(1) == 18 && i != 35) continue;
+                    for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+                        partStep(p);
+                        if (m_Abbruch.isCancelled()) continue;
+                        const int s = i + p;
+                        const bool narrow = filled[s];
+                        searched[s] = true;
+                        if (!alone) Ergebnis(s) = narrow ? from[std::size_t(s)] : clsCollection();
+                        if (narrow && Ergebnis(s).Count() == 0) continue;
+                        EnableCancelButton();
+                        if (similarity) SearchSQLSimilarity(i, qint16(p), sql, narrow, false);
+                        else SearchSQL(i, qint16(p), sql, narrow, false, vowels, QString(), QString());
+                        EnableCancelButton();
+                        if (!alone) united[std::size_t(s)].AddAll(Ergebnis(s));
+                    }
+                }
+                ++m_PartSteps.done;
+            }
+            if (finished) break;
+            for (int s = 1; s <= kMaxBestand; ++s) {
+                if (!searched[s]) continue;
+                if (!alone) Ergebnis(s) = std::move(united[std::size_t(s)]);
+                filled[s] = true;
             }
         }
         if (finished) break;
@@ -301,6 +340,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
             DoEvents();
         }
     }
+    m_PartSteps = {};
     m_Progressbar = nullptr;
     if (log.isOpen()) log.close();
 } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 // ExecuteJoin: each OR group of the expression goes to the database as one joined
-// statement per register and index part, so the database performs the AND. Besides
+// statement per register and index part, so the database performs the AND; a group of OR
+// runs as one statement per alternative, composed from them (search/GroupRuns.h). Besides
 // expressions it takes an ID list ("ID=DE1,IR2"), which fills the slots directly, and
 // groups that are SQL statements, which run only when they are one read-only SELECT over
 // the register's tables.
@@ -12,6 +13,7 @@
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hvx {
@@ -48,17 +50,104 @@ bool clsSearch::TestDatabase(qint16 Bestand) {
     return ok;
 }
 
-QStringList clsSearch::joinedParts(const QString& group, qint32 Bestand) {
-    if (isStatementGroup(group)) return {group};
+qint32 clsSearch::joinedStatements(qint32 i, const QString& group) {
+    if (isStatementGroup(group)) return 1;
     QString formel;
     qint32 kind = 0;
     ParseSuchstring(group, formel, kind);
-    const QList<QStringList> choices = andChoices(Bestand, kMaxTerms);
-    // A group without OR runs and group lists is searched as it stands.
-    if (choices.size() == 1 && choices.first().size() == m_TermAnzahl) return {group};
-    QStringList parts;
-    for (const QStringList& terms : choices) parts << terms.join(QStringLiteral(" AND "));
-    return parts;
+    const composition::GroupRuns runs = andRuns(i);
+    qint32 n = 0;
+    for (const int k : runs.compositeRuns()) n += qint32(runs.runs[k].alternatives.size());
+    return std::max<qint32>(n, 1);
+}
+
+namespace {
+
+// Ids in the order a server statement of an order sorts them (letters and digits, without
+// regard to case).
+bool idBefore(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+
+// The `cap` marks of the lowest ids, in the order they stand.
+clsCollection lowestIds(const clsCollection& hits, qint32 cap) {
+    QStringList ids;
+    ids.reserve(hits.Count());
+    for (qint32 k = 1; k <= hits.Count(); ++k) ids << hits.Key(k);
+    std::sort(ids.begin(), ids.end(), idBefore);
+    const QSet<QString> kept(ids.cbegin(), ids.cbegin() + std::min<qsizetype>(cap, ids.size()));
+    clsCollection out;
+    for (qint32 k = 1; k <= hits.Count(); ++k)
+        if (kept.contains(hits.Key(k))) out.Add(hits.Value(k), hits.Key(k));
+    return out;
+}
+
+} // namespace
+
+void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool ranBefore) {
+    if (isStatementGroup(group)) {
+        runJoinedGroup(i, ldx, group, ranBefore);
+        return;
+    }
+    QString formel;
+    qint32 kind = 0;
+    ParseSuchstring(group, formel, kind);
+    const composition::GroupRuns runs = andRuns(i);
+    const QList<int> composite = runs.compositeRuns();
+    if (composite.isEmpty()) {
+        // A group of AND terms alone is searched as it stands; where a term dropped out in
+        // this register, without it.
+        runJoinedGroup(i, ldx, runs.writtenTerms() == m_TermAnzahl ? group : runs.singles(), ranBefore);
+        return;
+    }
+
+    // The register's hits so far stay aside: each alternative is searched into empty lists.
+    std::vector<clsCollection> kept;
+    for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
+        kept.emplace_back();
+        std::swap(kept.back(), Ergebnis(i + p));
+    }
+    const int parts = int(kept.size());
+    const bool capWas = m_NetCapReached[i];
+    const PartSteps stepsBefore = m_PartSteps;
+    // In server mode each alternative's statement finds at most the cap: the group's marks
+    // are then whole only where no alternative reached it. Otherwise the alternatives run
+    // again without it, and the group keeps its lowest ids, as one statement of it would.
+    bool alternativeCapped = false;
+    std::vector<QList<composition::RunUnion>> unions;
+    const auto searchAlternatives = [&] {
+        unions.assign(std::size_t(parts), QList<composition::RunUnion>(composite.size()));
+        for (qsizetype j = 0; j < composite.size(); ++j) {
+            const composition::Run& run = runs.runs[composite[j]];
+            for (int a = 0; a < run.alternatives.size(); ++a) {
+                if (m_Abbruch.isCancelled()) return;
+                for (int p = 0; p < parts; ++p) Ergebnis(i + p).Clear();
+                m_NetCapReached[i] = false;
+                runJoinedGroup(i, ldx, runs.alternativeGroup(composite[j], a), false);
+                alternativeCapped = alternativeCapped || m_NetCapReached[i];
+                for (int p = 0; p < parts; ++p) unions[std::size_t(p)][j].add(a, Ergebnis(i + p));
+            }
+        }
+    };
+    searchAlternatives();
+    if (m_NetModus && alternativeCapped && !m_Abbruch.isCancelled()) {
+        m_NetModus = false;
+        m_PartSteps = stepsBefore;
+        searchAlternatives();
+        m_NetModus = true;
+    }
+    m_NetCapReached[i] = capWas;
+    const bool whole = !m_Abbruch.isCancelled();
+    for (int p = 0; p < parts; ++p) {
+        clsCollection& slot = Ergebnis(i + p);
+        slot.Clear();
+        std::swap(slot, kept[std::size_t(p)]);
+        if (!whole) continue;
+        clsCollection found = composition::intersectRuns(runs, composite, unions[std::size_t(p)]);
+        if (m_NetModus && found.Count() > kNetResultCap) {
+            found = lowestIds(found, kNetResultCap);
+            m_NetCapReached[i] = true;
+        }
+        slot.AddAll(std::move(found));
+    }
 }
 
 void clsSearch::runJoinedGroup(qint32 i, qint16 ldx, const QString& group, bool ranBefore) {
@@ -96,17 +185,18 @@ void clsSearch::runJoinedGroup(qint32 i, qint16 ldx, const QString& group, bool 
             DoEvents();
         }
         for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
-            progressStep((p + 1) * 10);
+            partStep(p);
             if (m_Abbruch.isCancelled()) continue;
             SearchSQLSimilarity(i, qint16(p), statement, false, append);
             DoEvents();
         }
         endSimilarityAhead();
+        ++m_PartSteps.done;
         m_RawStatement = false;
         return;
     }
     for (int p = 0; p <= m_MaxIndexTeil && i + p <= kMaxBestand; ++p) {
-        progressStep((p + 1) * 10);
+        partStep(p);
         if (m_Abbruch.isCancelled()) continue;
         if (similarityGroup) {
             if (!m_OhneIdentisch) SearchSQL(i, qint16(p), identical, false, false, vowelGroup, QString(), QString());
@@ -116,6 +206,7 @@ void clsSearch::runJoinedGroup(qint32 i, qint16 ldx, const QString& group, bool 
         }
         DoEvents();
     }
+    ++m_PartSteps.done;
     m_RawStatement = false;
 }
 
@@ -244,12 +335,13 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
                 // Whether a statement of this register ran before: the word-table layout's
                 // similarity pass of the first starts the register's hits afresh.
                 bool ranBefore = false;
+                m_PartSteps = {};
+                for (const QString& group : groups) m_PartSteps.total += joinedStatements(i, group);
                 for (const QString& group : groups) {
-                    for (const QString& part : joinedParts(group, i)) {
-                        runJoinedGroup(i, ldx, part, ranBefore);
-                        ranBefore = true;
-                    }
+                    runGroupJoined(i, ldx, group, ranBefore);
+                    ranBefore = true;
                 }
+                m_PartSteps = {};
             }
         }
 

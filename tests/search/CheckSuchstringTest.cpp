@@ -111,23 +111,27 @@ TEST_F(CheckSuchstringTest, AnswersAsTheSearchWould) {
     }
 }
 
-// Term by term, each OR run of a group multiplies the groups searched: an expression whose
-// groups would hold more terms than one search takes is refused before anything runs.
-TEST_F(CheckSuchstringTest, TermByTermRefusesOrRunsBeyondTheTermLimit) {
+// A group's OR runs are searched one by one, however many combinations of them it
+// allows: an expression is refused only beyond the terms one search takes as written
+// (every alternative counts once), joined and term by term alike, before anything runs.
+TEST_F(CheckSuchstringTest, AnExpressionIsRefusedOnlyBeyondTheTermLimitAsWritten) {
     const struct {
         int runs;
         qint32 code;
-    } cases[] = {{2, 0}, {9, clsSearch::ErrExpressionTooLong}};
-    for (const auto& c : cases) {
-        const QString expression =
-            QStringLiteral("MAR = 'ROT' AND ") + QStringList(c.runs, QStringLiteral("(STS = '1' OR STS = '2')")).join(QStringLiteral(" AND "));
-        SCOPED_TRACE(expression.toStdString());
-        clsSearch s;
-        s.setIndexpath(tinyedition::folder());
-        s.FileSet(QStringLiteral("15"));
-        s.Execute(1, expression);
-        EXPECT_EQ(s.ErrorCode(), c.code) << s.ErrorDescription().toStdString();
-        EXPECT_EQ(s.CheckSuchstring(expression, {15}, false), c.code);
+    } cases[] = {{2, 0}, {9, 0}, {249, 0}, {250, clsSearch::ErrExpressionTooLong}};
+    for (const bool join : {false, true}) {
+        for (const auto& c : cases) {
+            const QString expression = QStringLiteral("MAR = 'ROT' AND ") +
+                                       QStringList(c.runs, QStringLiteral("(STS = '1' OR STS = '2')")).join(QStringLiteral(" AND "));
+            SCOPED_TRACE(std::to_string(c.runs) + (join ? " runs, joined" : " runs, term by term"));
+            clsSearch s;
+            s.setIndexpath(tinyedition::folder());
+            s.FileSet(QStringLiteral("15"));
+            if (join) s.ExecuteJoin(1, expression);
+            else s.Execute(1, expression);
+            EXPECT_EQ(s.ErrorCode(), c.code) << s.ErrorDescription().toStdString();
+            EXPECT_EQ(s.CheckSuchstring(expression, {15}, join), c.code);
+        }
     }
     EXPECT_TRUE(prompt->requests().isEmpty());
 }

@@ -35,6 +35,7 @@ namespace everyoperator {
 using sampletables::anyLike;
 using sampletables::carriesList;
 using sampletables::like;
+using sampletables::mostFrequent;
 
 enum class Path { TermByTerm, Join };
 
@@ -80,26 +81,6 @@ std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
         .toStdString();
 }
 
-// The value held by most marks among those `of` gives, then the smallest; blank values and
-// values with an apostrophe or a wildcard are passed over.
-template <class Of>
-QString mostFrequent(const Register& r, Of of, int minLength = 1) {
-    QHash<QString, int> marks;
-    for (const Mark& m : r.marks) {
-        QSet<QString> seen;
-        for (const QString& v : of(m))
-            if (v.size() >= minLength && !v.contains(u'\'') && !v.contains(u'*') && !v.contains(u'?') &&
-                !v.trimmed().isEmpty() && !seen.contains(v)) {
-                seen.insert(v);
-                ++marks[v];
-            }
-    }
-    QString best;
-    for (auto it = marks.begin(); it != marks.end(); ++it)
-        if (best.isEmpty() || it.value() > marks[best] || (it.value() == marks[best] && it.key() < best)) best = it.key();
-    return best;
-}
-
 // The first mark (by id) that `pred` accepts.
 const Mark* firstMark(const Register& r, const std::function<bool(const Mark&)>& pred) {
     const Mark* found = nullptr;
@@ -132,17 +113,8 @@ bool compareNumber(int stored, const QString& op, int value) {
     return stored >= value;
 }
 
-// The words of a mark as an execution reads them for a mark-text term: the joined one
-// reads t_Identisch where the register has it, else every word with its translation and
-// synonym.
-QStringList wordsOf(const Register& r, Path path, const Mark& m) {
-    if (path == Path::Join && !r.wordLayout) return r.identisch.value(m.id);
-    QStringList words;
-    for (const auto& row : r.wort.value(m.id))
-        for (const QString& w : row)
-            if (!w.isEmpty()) words << w;
-    return words;
-}
+// The words of a mark as an execution reads them for a mark-text term.
+QStringList wordsOf(const Register& r, Path path, const Mark& m) { return sampletables::searchedWords(r, path == Path::Join, m); }
 
 struct Case {
     QString expression;

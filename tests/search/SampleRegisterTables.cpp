@@ -143,4 +143,13 @@ bool carriesList(const QStringList& words, const QString& value) {
     return std::all_of(list.begin() + 1, list.end(), [&](const QString& w) { return anyLike(words, w); });
 }
 
+QStringList searchedWords(const Register& r, bool joined, const Mark& m) {
+    if (joined && !r.wordLayout) return r.identisch.value(m.id);
+    QStringList words;
+    for (const auto& row : r.wort.value(m.id))
+        for (const QString& w : row)
+            if (!w.isEmpty()) words << w;
+    return words;
+}
+
 } // namespace sampletables

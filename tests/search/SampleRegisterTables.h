@@ -66,4 +66,30 @@ bool anyLike(const QStringList& texts, const QString& value);
 QStringList wordList(const QString& value);
 bool carriesList(const QStringList& words, const QString& value);
 
+// The words of a mark as a search reads them for a mark-text term: the joined search reads
+// t_Identisch where the register has it; term by term, and in the word-table layout, every
+// word with its translation and synonym.
+QStringList searchedWords(const Register& r, bool joined, const Mark& m);
+
+// The value held by most marks among those `of` gives, then the smallest; blank values and
+// values with an apostrophe or a wildcard are passed over.
+template <class Of>
+QString mostFrequent(const Register& r, Of of, int minLength = 1) {
+    QHash<QString, int> marks;
+    for (const Mark& m : r.marks) {
+        QSet<QString> seen;
+        for (const QString& v : of(m))
+            if (v.size() >= minLength && !v.contains(u'\'') && !v.contains(u'*') && !v.contains(u'?') &&
+                !v.trimmed().isEmpty() && !seen.contains(v)) {
+                seen.insert(v);
+                ++marks[v];
+            }
+    }
+    QString best;
+    for (auto it = marks.begin(); it != marks.end(); ++it)
+        if (best.isEmpty() || it.value() > marks[best] || (it.value() == marks[best] && it.key() < best)) best = it.key();
+    return best;
+}
+
+
 } // namespace sampletables

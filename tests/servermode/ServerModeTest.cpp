@@ -15,6 +15,7 @@
 #include "search/clsSearch.h"
 #include "support/PgTestCluster.h"
 #include "tools/serverindex/ServerIndexLoader.h"
+#include "tests/support/Compositions.h"
 #include "tests/support/EditionWords.h"
 #include "tests/support/SampleEdition.h"
 #include "tests/support/StderrCapture.h"
@@ -115,6 +116,11 @@ protected:
         if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_eu_loaded') IS NULL")).toBool()) {
             serverindex::loadEdition(c, testsupport::sampleEdition(), {45});
             c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_eu_loaded (x integer)"));
+        }
+        // The Austrian register, so that an expression meets every register on the server.
+        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_at_loaded') IS NULL")).toBool()) {
+            serverindex::loadEdition(c, testsupport::sampleEdition(), {65});
+            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_at_loaded (x integer)"));
         }
         // The owner columns the in-house reads name, which the edition does not carry.
         c.execute(QStringLiteral("ALTER TABLE index_de.t_inhaber ADD COLUMN IF NOT EXISTS lfd integer DEFAULT 1, "
@@ -532,6 +538,57 @@ TEST_F(ServerModeTest, AnOrGroupFindsWhatItsTermsFindAlone) {
         EXPECT_EQ(difference(serverAlone, desktopAlone), "") << "the terms alone";
         EXPECT_EQ(difference(onServer(expression, g.code), serverAlone), "") << "the group on the server";
     }
+}
+
+// The compositions the search once refused as "too many conditions" although they hold
+// fewer than 500 terms, as the form writes them and typed: on the server, in every
+// register, each finds the intersection of its rows searched alone there and the marks
+// the desktop's joined search finds in the edition (counted against the edition's texts by
+// the search's own tests); an order of one is stored with its marks. A suite of its own, so
+// that its many searches run beside the others.
+class ServerCompositionTest : public ServerModeTest {};
+
+TEST_F(ServerCompositionTest, AFormerlyRefusedCompositionFindsTheIntersectionOfItsRows) {
+    const auto catalogOf = [](int code) {
+        return code == 35 ? QStringLiteral("index_ir")
+               : code == 45 ? QStringLiteral("index_eu")
+               : code == 55 ? QStringLiteral("index_ch")
+               : code == 65 ? QStringLiteral("index_at")
+                            : QStringLiteral("index_de");
+    };
+    const auto onServer = [&](const QString& expression, int code) {
+        search->Init();
+        executeNet(expression, qint16(code), catalogOf(code));
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(search->ErrorDescription());
+        EXPECT_FALSE(search->NetResultCapReached(qint16(code)));
+        return clsSearchProbe::hits(*search, code);
+    };
+    for (const int code : {15, 35, 45, 55, 65}) {
+        QHash<QString, QSet<QString>> rowsAlone; // a row several compositions share is searched once
+        for (const compositions::Composition& c : compositions::formerlyRefused()) {
+            const QString expression = c.expression();
+            SCOPED_TRACE(std::to_string(code) + " " + c.name.toStdString());
+            QSet<QString> rows;
+            for (qsizetype k = 0; k < c.rows.size(); ++k) {
+                const QString text = c.rows[k].text();
+                if (!rowsAlone.contains(text)) rowsAlone.insert(text, onServer(text, code));
+                rows = k == 0 ? rowsAlone.value(text) : rows.intersect(rowsAlone.value(text));
+            }
+            const QSet<QString> found = onServer(expression, code);
+            EXPECT_FALSE(found.isEmpty());
+            EXPECT_EQ(difference(found, rows), "") << "against its rows searched alone";
+            clsSearch desktop;
+            searchOnDesktop(desktop, code, expression);
+            EXPECT_EQ(difference(found, clsSearchProbe::hits(desktop, code)), "") << "against the desktop";
+        }
+    }
+    const compositions::Composition first = compositions::formerlyRefused().first();
+    const QSet<QString> found = onServer(first.expression(), 15);
+    const Driven d = drive(resultCatalog, {QStringLiteral("--order"), QStringLiteral("C-1"), QStringLiteral("--expression"),
+                                           first.expression(), QStringLiteral("--registers"), QStringLiteral("15"),
+                                           QStringLiteral("--edition"), testsupport::sampleEdition()});
+    EXPECT_EQ(d.exitCode, 0) << qPrintable(d.out) << qPrintable(d.err);
+    EXPECT_EQ(count("SELECT sum(anzahl) FROM t_result WHERE auftragsnr = 'C-1' AND bdx IN (15, 16)"), found.size());
 }
 
 // The loader copies the edition's word tables as they are, so a word with an umlaut or
@@ -1397,6 +1454,10 @@ TEST_F(ServerModeTest, ARegisterBeyondTheCapKeepsTheSameMarksAndSaysSo) {
                                  "ORDER BY id LIMIT %2")
                       .arg(schema)
                       .arg(cap));
+    // The three highest ids carry a word of their own.
+    index.execute(QStringLiteral("INSERT INTO %1.t_identisch (id, identisch, reverse) SELECT id, 'OBEN', 'NEBO' FROM %1.t_marke "
+                                 "ORDER BY id DESC LIMIT 3")
+                      .arg(schema));
     const QStringList lowest = ids(QStringLiteral("SELECT id FROM %1.t_marke ORDER BY id LIMIT %2").arg(schema).arg(cap));
     const QSet<QString> lowestSet(lowest.cbegin(), lowest.cend());
 
@@ -1409,6 +1470,30 @@ TEST_F(ServerModeTest, ARegisterBeyondTheCapKeepsTheSameMarksAndSaysSo) {
         EXPECT_EQ(hits.size(), cap);
         EXPECT_EQ(QSet<QString>(lowestSet).subtract(hits).size(), 0) << "of the lowest ids not found";
         EXPECT_EQ(search->NetResultCapReached(15), QByteArray(expression).contains("KAPP"));
+    }
+
+    // A group of OR runs keeps its own marks of the lowest ids, as one statement of it
+    // would, whatever its alternatives find alone: more marks than the cap say so, as
+    // many as the cap are whole. Alternatives that each find no more than the cap, or
+    // their lowest ids, may find more together.
+    const struct {
+        const char* expression;
+        int marks;
+        bool capReached;
+    } composed[] = {{"MAR = '(KAPPE)(NIRGENDS)' AND MAR = '(KAPPA)(NIRGENDWO)'", cap, true},
+                    {"MAR = '(KAPPE)(NIRGENDS)' AND (MAR = 'EXAKT' OR MAR = 'NIRGENDWO')", cap, false},
+                    {"(MAR = 'KAPPE' OR MAR = 'EXAKT') AND MAR = 'KAPP*'", cap, true},
+                    {"MAR = 'KAPPE' OR MAR = 'OBEN'", cap, true},
+                    {"MAR = '(OBEN)(EXAKT)'", cap, true},
+                    {"(MAR = 'OBEN' OR MAR = 'EXAKT') AND MAR = 'KAPPA'", cap, true}};
+    for (const auto& c : composed) {
+        SCOPED_TRACE(c.expression);
+        search->ExecuteNet(QString::fromLatin1(c.expression), 15, server, resultCatalog + QStringLiteral("cap_DE"), user, password);
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
+        const QSet<QString> hits = clsSearchProbe::hits(*search, 15);
+        EXPECT_EQ(hits.size(), c.marks);
+        EXPECT_EQ(QSet<QString>(lowestSet).subtract(hits).size(), 0) << "of the lowest ids not found";
+        EXPECT_EQ(search->NetResultCapReached(15), c.capReached);
     }
 
     const QString said = QStringLiteral("vtordernet: register 15: the search reached the cap of %1 marks per statement: "

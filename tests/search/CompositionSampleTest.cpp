@@ -1,0 +1,289 @@
+// Groups of AND rows, each an OR run or a mark row's list of word groups, on every register
+// of the sample edition and both desktop executions: a composition finds the marks of the
+// edition's texts that every row names, the intersection of its rows searched alone, each
+// mark once with the hit of the first alternatives that find it; its work grows with the
+// terms written, not with the combinations of their alternatives.
+
+#include "SampleRegisterTables.h"
+#include "SampleSearchFixture.h"
+#include "SqlProbe.h"
+
+#include "common/Apostrophes.h"
+#include "common/modUmwandlung.h"
+#include "tests/support/Compositions.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+
+using hvx::clsSearch;
+using hvx::clsSearchSqlProbe;
+using sampletables::Mark;
+using sampletables::Register;
+
+namespace compositionsample {
+
+enum class Path { TermByTerm, Join };
+
+struct Param {
+    int code;
+    Path path;
+};
+
+std::string paramName(const ::testing::TestParamInfo<Param>& info) {
+    return std::to_string(info.param.code) + (info.param.path == Path::Join ? "_Join" : "_TermByTerm");
+}
+
+// What one search left: each mark with its hit text in the order of the hit list, the
+// statements it ran and the progress values it showed.
+struct Searched {
+    QStringList ids;
+    QHash<QString, QString> hits;
+    std::string error; // code and text of a search that failed
+    int statements = 0;
+    QList<int> progress;
+
+    QSet<QString> marks() const { return QSet<QString>(ids.cbegin(), ids.cend()); }
+};
+
+class ProgressValues : public hvx::Progress {
+public:
+    explicit ProgressValues(QList<int>& values) : m_values(values) {}
+    void setValue(int v) override { m_values << v; }
+    void setToolTip(const QString&) override {}
+    void setVisible(bool) override {}
+
+private:
+    QList<int>& m_values;
+};
+
+Searched search(int code, Path path, const QString& expression) {
+    Searched out;
+    clsSearch s;
+    s.setIndexpath(testsupport::sampleEdition());
+    s.FileSet(QString::number(code));
+    s.setSearchInUseHandler([&](bool& starts) { out.statements += starts ? 1 : 0; });
+    ProgressValues progress(out.progress);
+    if (path == Path::Join) s.ExecuteJoin(1, expression, &progress);
+    else s.Execute(1, expression, QString(), &progress);
+    if (s.ErrorCode() != 0) out.error = (QString::number(s.ErrorCode()) + u' ' + s.ErrorDescription()).toStdString();
+    hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
+    for (qint32 k = 1; k <= list.Count(); ++k) {
+        out.ids << list.Key(k);
+        out.hits.insert(list.Key(k), list.Value(k).section(u'|', 1, 1));
+    }
+    return out;
+}
+
+std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
+    if (got == want) return {};
+    const auto some = [](const QSet<QString>& ids) {
+        QStringList sorted(ids.cbegin(), ids.cend());
+        sorted.sort();
+        return QString::number(sorted.size()) + QStringLiteral(" (") + sorted.mid(0, 4).join(QStringLiteral(", ")) +
+               (sorted.size() > 4 ? QStringLiteral(", …)") : QStringLiteral(")"));
+    };
+    return (QStringLiteral("found ") + QString::number(got.size()) + QStringLiteral(", expected ") +
+            QString::number(want.size()) + QStringLiteral(": missing ") + some(QSet<QString>(want).subtract(got)) +
+            QStringLiteral(", beyond ") + some(QSet<QString>(got).subtract(want)))
+        .toStdString();
+}
+
+class CompositionSample : public searchtest::SampleSearchFixture<::testing::TestWithParam<Param>> {
+protected:
+    // Whether a mark meets an alternative, by the register's own texts.
+    bool meets(const Register& r, const Mark& m, const compositions::Alternative& a) const {
+        using compositions::Alternative;
+        switch (a.kind) {
+        case Alternative::WordPrefix:
+            return sampletables::carriesList(sampletables::searchedWords(r, GetParam().path == Path::Join, m), a.value + u'*');
+        case Alternative::FiledAfter: return !m.adatum.isEmpty() && m.adatum > a.value;
+        // Term by term the status condition takes status 30 into every status below 50.
+        case Alternative::ValidStatus: return m.status <= 20 || (GetParam().path == Path::TermByTerm && m.status == 30);
+        }
+        return false;
+    }
+};
+
+// The compositions the search refused as "too many conditions" with fewer than 500 terms
+// written find what they say: the marks of the texts that meet one alternative of every
+// row, the same as the intersection of the rows searched alone, each mark once.
+TEST_P(CompositionSample, AFormerlyRefusedCompositionFindsTheIntersectionOfItsRows) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    ASSERT_FALSE(r.marks.isEmpty());
+    for (const compositions::Composition& c : compositions::formerlyRefused()) {
+        const QString expression = c.expression();
+        SCOPED_TRACE(c.name.toStdString() + ": " + expression.toStdString());
+        ASSERT_LT(c.writtenTerms(), clsSearch::kMaxTerms);
+        ASSERT_GT(c.choices() * c.rows.size(), qint64(clsSearch::kMaxTerms)) << "the case was never refused";
+        const QSet<QString> expected = r.where([&](const Mark& m) {
+            return std::all_of(c.rows.begin(), c.rows.end(), [&](const compositions::Row& row) {
+                return std::any_of(row.alternatives.begin(), row.alternatives.end(),
+                                   [&](const compositions::Alternative& a) { return meets(r, m, a); });
+            });
+        });
+        EXPECT_FALSE(expected.isEmpty()) << "no mark of the register meets the case";
+        QSet<QString> rowsAlone;
+        for (qsizetype k = 0; k < c.rows.size(); ++k) {
+            const Searched row = search(code, path, c.rows[k].text());
+            EXPECT_EQ(row.error, "") << qPrintable(c.rows[k].text());
+            rowsAlone = k == 0 ? row.marks() : rowsAlone.intersect(row.marks());
+        }
+        const Searched found = search(code, path, expression);
+        EXPECT_EQ(found.error, "");
+        EXPECT_EQ(found.ids.size(), found.marks().size()) << "a mark found twice";
+        EXPECT_EQ(difference(found.marks(), expected), "") << "against the register's texts";
+        EXPECT_EQ(difference(found.marks(), rowsAlone), "") << "against its rows searched alone";
+        clsSearch check;
+        EXPECT_EQ(check.CheckSuchstring(expression, {code}, path == Path::Join), 0) << qPrintable(check.ErrorDescription());
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+// A composition runs each alternative once: no more statements than its rows searched
+// alone, where the combinations of three rows of five groups once ran 125 times three
+// terms; and the register's progress runs from 10 to 100 once.
+TEST_P(CompositionSample, ACompositionSearchesEachAlternativeOnce) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    for (const compositions::Composition& c : {compositions::threeRowsOfFive(), compositions::formerlyRefused().first()}) {
+        SCOPED_TRACE(c.name.toStdString());
+        int alone = 0;
+        for (const compositions::Row& row : c.rows) alone += search(code, path, row.text()).statements;
+        const Searched found = search(code, path, c.expression());
+        EXPECT_EQ(found.error, "");
+        EXPECT_GT(found.statements, 0);
+        EXPECT_LE(found.statements, alone) << "statements of the composition against its rows searched alone";
+        // The bar shows each index part's step; term by term the union of the group and
+        // the gathering of the parts show steps of their own after the search.
+        QList<int> steps = found.progress;
+        steps.removeAll(0);
+        const qsizetype last = steps.lastIndexOf(100);
+        ASSERT_GE(last, 0);
+        const QList<int> searching = steps.mid(0, steps.indexOf(100) + 1);
+        EXPECT_TRUE(std::is_sorted(searching.begin(), searching.end())) << "the bar ran back while the register was searched";
+        EXPECT_LE(searching.first(), 10);
+    }
+}
+
+// Terms of every kind in several OR runs: the composition finds what the combinations of
+// its alternatives, searched one by one, find together, and each mark carries the hit the
+// first combination that finds it gives it (joined); term by term the hit of a term that
+// finds it.
+TEST_P(CompositionSample, ACompositionFindsWhatItsCombinationsFind) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    const auto words = [&](const Mark& m) { return sampletables::searchedWords(r, path == Path::Join, m); };
+    const QString word = sampletables::mostFrequent(r, words, 4);
+    const QString owner = sampletables::mostFrequent(r, [&](const Mark& m) {
+        QStringList names;
+        for (const sampletables::Owner& o : r.owners.value(m.id)) names << o.name;
+        return names;
+    });
+    const QString ownerWord = sampletables::mostFrequent(r, [&](const Mark& m) { return r.ownerWords.value(m.id); }, 5);
+    const QString agent = sampletables::mostFrequent(r, [&](const Mark& m) { return r.agents.value(m.id); });
+    const QString colour = sampletables::mostFrequent(r, [&](const Mark& m) { return r.colours.value(m.id); });
+    ASSERT_FALSE(word.isEmpty() || owner.isEmpty() || ownerWord.isEmpty() || agent.isEmpty() || colour.isEmpty());
+    const auto q = [](const QString& v) { return hvx::apostrophes::quoted(v); };
+    const QString vowels = hvx::modUmwandlung::VokalFolge(word);
+
+    using Runs = QList<QStringList>;
+    const Runs cases[] = {
+        {{QStringLiteral("MAR = ") + q(word), QStringLiteral("INH == ") + q(owner)},
+         {QStringLiteral("FAR = ") + q(colour), QStringLiteral("MAR = 'S*'"), QStringLiteral("MAR = 'A*'")}},
+        {{QStringLiteral("INH == ") + q(owner), QStringLiteral("VER == ") + q(agent), QStringLiteral("FAR = ") + q(colour)},
+         {QStringLiteral("MAR = 'A*'"), QStringLiteral("MAR = 'E*'"), QStringLiteral("ADA > 01.01.2012")}},
+        {{QStringLiteral("MAR ~ ") + q(word), QStringLiteral("FAR = ") + q(colour)},
+         {QStringLiteral("STS = '20'"), QStringLiteral("MAR = 'A*'")}},
+        {{QStringLiteral("VOC = ") + q(vowels), QStringLiteral("MAR = ") + q(word)},
+         {QStringLiteral("ADA > 01.01.2012"), QStringLiteral("INH = ") + q(ownerWord)}},
+        {{QStringLiteral("MAR = '(A*)'"), QStringLiteral("MAR = '(S*)'")},
+         {QStringLiteral("MAR = '(E*)'"), QStringLiteral("MAR = '(!S*)'")},
+         {QStringLiteral("STS <= '20'")}},
+        {{QStringLiteral("INH = ") + q(ownerWord), QStringLiteral("MAR = 'A*'")},
+         {QStringLiteral("VER == ") + q(agent), QStringLiteral("MAR = 'S*'")},
+         {QStringLiteral("MAR = 'E*'"), QStringLiteral("FAR = ") + q(colour)}},
+    };
+    for (const Runs& runs : cases) {
+        QStringList rows;
+        for (const QStringList& run : runs) rows << run.join(QStringLiteral(" OR "));
+        const QString expression = rows.join(QStringLiteral(" AND "));
+        SCOPED_TRACE(expression.toStdString());
+        // The combinations in their order: the first run's alternative changes slowest.
+        QList<QStringList> choices{QStringList{}};
+        for (const QStringList& run : runs) {
+            QList<QStringList> grown;
+            for (const QStringList& c : std::as_const(choices))
+                for (const QString& a : run) grown << c + QStringList{a};
+            choices = grown;
+        }
+        QStringList ids;
+        QHash<QString, QString> hits;
+        for (const QStringList& c : std::as_const(choices)) {
+            const Searched one = search(code, path, c.join(QStringLiteral(" AND ")));
+            EXPECT_EQ(one.error, "") << qPrintable(c.join(QStringLiteral(" AND ")));
+            for (const QString& id : one.ids)
+                if (!hits.contains(id)) {
+                    ids << id;
+                    hits.insert(id, one.hits.value(id));
+                }
+        }
+        const Searched found = search(code, path, expression);
+        EXPECT_EQ(found.error, "");
+        EXPECT_EQ(difference(found.marks(), QSet<QString>(ids.cbegin(), ids.cend())), "") << "against its combinations";
+        int wrong = 0;
+        QStringList some;
+        if (path == Path::Join) {
+            for (const QString& id : found.ids) {
+                if (found.hits.value(id) == hits.value(id)) continue;
+                if (++wrong <= 3) some << id + QStringLiteral(": \"") + found.hits.value(id) + QStringLiteral("\" for \"") + hits.value(id) + u'"';
+            }
+            EXPECT_EQ(wrong, 0) << "marks with another hit than their first combination's: " << qPrintable(some.join(QStringLiteral("; ")));
+            continue;
+        }
+        // Term by term the run that fills a list writes the entries and every further run
+        // narrows it, a word term giving a word of the mark it asks for: each word of a
+        // mark's hit is one that a term finding the mark gives it alone, or one its
+        // pattern names, never a word nobody searched.
+        static const QRegularExpression wordTerm(QStringLiteral("^MAR = '\\(?([^()!']+)\\)?'$"));
+        QHash<QString, QSet<QString>> given;
+        QHash<QString, QStringList> patterns;
+        for (const QStringList& run : runs)
+            for (const QString& a : run) {
+                const Searched one = search(code, path, a);
+                const QRegularExpressionMatch m = wordTerm.match(a);
+                for (const QString& id : one.ids) {
+                    given[id].insert(one.hits.value(id).section(u'\t', 0, 0).trimmed());
+                    if (m.hasMatch()) patterns[id] << m.captured(1);
+                }
+            }
+        for (const QString& id : found.ids) {
+            const QString hit = found.hits.value(id).section(u'\t', 0, 0).trimmed();
+            const QSet<QString>& of = given.value(id);
+            const auto named = [&](const QString& w) {
+                const QStringList& ps = patterns[id];
+                return std::any_of(of.cbegin(), of.cend(), [&](const QString& g) { return g.split(u' ').contains(w); }) ||
+                       std::any_of(ps.cbegin(), ps.cend(), [&](const QString& p) { return sampletables::like(w, p); });
+            };
+            const QStringList hitWords = hit.split(u' ');
+            const bool known = hit.isEmpty() ? of.contains(QString()) : std::all_of(hitWords.cbegin(), hitWords.cend(), named);
+            if (known) continue;
+            if (++wrong <= 3) some << id + QStringLiteral(": \"") + hit + u'"';
+        }
+        EXPECT_EQ(wrong, 0) << "marks with a hit none of their terms gives: " << qPrintable(some.join(QStringLiteral("; ")));
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, CompositionSample,
+                         ::testing::Values(Param{15, Path::TermByTerm}, Param{15, Path::Join}, Param{35, Path::TermByTerm},
+                                           Param{35, Path::Join}, Param{45, Path::TermByTerm}, Param{45, Path::Join},
+                                           Param{55, Path::TermByTerm}, Param{55, Path::Join}, Param{65, Path::TermByTerm},
+                                           Param{65, Path::Join}),
+                         paramName);
+
+} // namespace compositionsample
