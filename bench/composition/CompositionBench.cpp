@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -99,7 +98,7 @@ QString formExpression(const QStringList& saveStrings) {
 // The runs of one OR group: the text between its top-level ANDs (outside quoted values and
 // brackets), the brackets that frame the whole group taken off first. Empty when the
 // expression holds several OR groups.
-QStringList topLevelRuns(QString expression) {
+QStringList topLevelRuns(const QString& expression) {
     const QList<hvx::expressionquotes::Quoted> quoted = hvx::expressionquotes::quotedTexts(expression);
     std::vector<bool> inQuotes(size_t(expression.size()), false);
     for (const auto& q : quoted)
@@ -117,9 +116,8 @@ QStringList topLevelRuns(QString expression) {
         }
         return d;
     };
-    qsizetype from = 0;
     QString body = expression.trimmed();
-    from = expression.indexOf(body);
+    qsizetype from = expression.indexOf(body); // where body starts in expression
     for (;;) {
         if (!body.startsWith(u'(') || !body.endsWith(u')')) break;
         const std::vector<int> d = depths(body, from);
@@ -158,6 +156,7 @@ QList<Composition> defaultCompositions(const Words& words) {
         rows << (rows.isEmpty() ? QString() : QStringLiteral("0")) + QStringLiteral("|MAR|=|") +
                     list.join(QStringLiteral(" OR "));
     }
+    if (rows.isEmpty()) fail(QStringLiteral("no word groups given"));
     QStringList withStatus = rows;
     withStatus.first().prepend(u'0');
     withStatus.prepend(QStringLiteral("|STS|<=|1")); // "Alle gültigen"
@@ -166,6 +165,7 @@ QList<Composition> defaultCompositions(const Words& words) {
     for (const QString& word : words.runWords.split(u',', Qt::SkipEmptyParts))
         runs << QStringLiteral("MAR = '") + word.trimmed() + QStringLiteral("*' OR ADA > ") + words.runDate;
 
+    if (runs.isEmpty()) fail(QStringLiteral("no run words given"));
     const QString n = QString::number(rows.size());
     return {composition(n + QStringLiteral(" word-group rows"), formExpression(rows)),
             composition(QStringLiteral("status + ") + n + QStringLiteral(" word-group rows"), formExpression(withStatus)),
