@@ -10,6 +10,7 @@
 
 #include "common/Apostrophes.h"
 #include "common/modUmwandlung.h"
+#include "searchform/MaskModel.h"
 #include "tests/support/Compositions.h"
 
 #include <QRegularExpression>
@@ -90,6 +91,21 @@ std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
         .toStdString();
 }
 
+// The expression the search form's professional page writes for rows kept as save strings.
+QString formExpression(const QStringList& saveStrings, std::string* refused) {
+    hvx::MaskModel mask;
+    mask.setLanguage(QStringLiteral("DE"));
+    mask.SetRowsTyp(qint16(saveStrings.size()), hvx::hvx_Suchmaske_Profi);
+    mask.SetBestaende(QStringLiteral("0|R1|Marken|Trademarks\r\n15|DE|Deutsche Marken|German marks\r\n"));
+    mask.Refresh();
+    mask.BeginUpdate();
+    mask.SetSaveString(0, QStringLiteral("1|0|0|0|0|DE "));
+    for (qsizetype i = 0; i < saveStrings.size(); ++i) mask.SetSaveString(qint16(i + 1), saveStrings[i]);
+    mask.EndUpdate();
+    if (!mask.isValid()) *refused = mask.errorText().trimmed().toStdString();
+    return mask.Suchstring();
+}
+
 class CompositionSample : public searchtest::SampleSearchFixture<::testing::TestWithParam<Param>> {
 protected:
     // Whether a mark meets an alternative, by the register's own texts.
@@ -132,13 +148,23 @@ TEST_P(CompositionSample, AFormerlyRefusedCompositionFindsTheIntersectionOfItsRo
             EXPECT_EQ(row.error, "") << qPrintable(c.rows[k].text());
             rowsAlone = k == 0 ? row.marks() : rowsAlone.intersect(row.marks());
         }
-        const Searched found = search(code, path, expression);
-        EXPECT_EQ(found.error, "");
-        EXPECT_EQ(found.ids.size(), found.marks().size()) << "a mark found twice";
-        EXPECT_EQ(difference(found.marks(), expected), "") << "against the register's texts";
-        EXPECT_EQ(difference(found.marks(), rowsAlone), "") << "against its rows searched alone";
-        clsSearch check;
-        EXPECT_EQ(check.CheckSuchstring(expression, {code}, path == Path::Join), 0) << qPrintable(check.ErrorDescription());
+        // Typed, and where the form writes its rows, as the form writes them.
+        QStringList written{expression};
+        if (const QStringList rows = c.saveStrings(); !rows.isEmpty()) {
+            std::string refused;
+            written << formExpression(rows, &refused);
+            EXPECT_EQ(refused, "") << "the form refuses the rows";
+        }
+        for (const QString& e : written) {
+            SCOPED_TRACE(e.toStdString());
+            const Searched found = search(code, path, e);
+            EXPECT_EQ(found.error, "");
+            EXPECT_EQ(found.ids.size(), found.marks().size()) << "a mark found twice";
+            EXPECT_EQ(difference(found.marks(), expected), "") << "against the register's texts";
+            EXPECT_EQ(difference(found.marks(), rowsAlone), "") << "against its rows searched alone";
+            clsSearch check;
+            EXPECT_EQ(check.CheckSuchstring(e, {code}, path == Path::Join), 0) << qPrintable(check.ErrorDescription());
+        }
     }
     EXPECT_TRUE(prompt->requests().isEmpty());
 }

@@ -56,6 +56,20 @@ struct Composition {
         for (const Row& r : rows) texts << r.text();
         return texts.join(QStringLiteral(" AND "));
     }
+    // The rows as the search form keeps them ("and/or|field|operator|value", UND between
+    // them), when the form writes each of them: lists of word groups and the status row
+    // "Alle gültigen". Nothing for a composition of OR runs, which is typed.
+    QStringList saveStrings() const {
+        QStringList out;
+        for (const Row& r : rows) {
+            const QString join = out.isEmpty() ? QString() : QStringLiteral("0");
+            if (r.groupList) out << join + QStringLiteral("|MAR|=|") + r.text().section(u'\'', 1, 1);
+            else if (r.alternatives.size() == 1 && r.alternatives.first().kind == Alternative::ValidStatus)
+                out << join + QStringLiteral("|STS|<=|1");
+            else return {};
+        }
+        return out;
+    }
     // Terms as written: each group of a list and each term of a run counts once.
     int writtenTerms() const {
         int n = 0;
