@@ -222,6 +222,8 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         return clsBatchAuftrag::JoinMessages(parts);
     };
 
+    // Where the last run filed is part of its outcome, recorded anew below.
+    job->setTeildatei(QString());
     if (job->Ausgabedatei().trimmed().isEmpty()) {
         // Without a file the job's outcome could never be seen: record why it did not run.
         fail(*job, k, -1, text(24, 1), errorNumber, errorText);
@@ -330,26 +332,45 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         result.setName(liste, (en ? QStringLiteral("New Marks until ") : QStringLiteral("Neue Marken bis ")) +
                                   FormatService::german().formatDate(now.date()));
     const qint32 anzahl = modus == QLatin1String("2") ? neueMarken(result) : result.AnzMarken(liste);
-    const bool written = modus == QLatin1String("2")
-                             ? result.SaveToFileWithoutDuplicates(file, sprache, &m_view.jobProgress())
-                             : result.SaveToFile(file, sprache, &m_view.jobProgress());
+    const bool vollstaendig = !stopped && onlineFailure.isEmpty();
+    // A run that did not complete never replaces the job's file where the file is written
+    // whole: what it found goes into a file of its own beside it, and the job's file stays
+    // as the last complete run and the user's answers left it. The update modes add the
+    // run's list to the file they read, as every run of theirs does.
+    QString target = file;
+    if (!vollstaendig && !update) {
+        const QString teil = TeilDatei(m_batch, k, text(24, stopped ? 86 : 94));
+        target = teil.isEmpty() ? QString() : QFileInfo(file).dir().filePath(teil);
+    }
+    const bool written =
+        !target.isEmpty() && (modus == QLatin1String("2")
+                                  ? result.SaveToFileWithoutDuplicates(target, sprache, &m_view.jobProgress())
+                                  : result.SaveToFile(target, sprache, &m_view.jobProgress()));
     m_view.pump();
     if (!written) {
         return abbrechen(-1, (en ? QStringLiteral("The result file %1 could not be written.")
                                  : QStringLiteral("Die Ergebnisdatei %1 konnte nicht geschrieben werden."))
-                                 .arg(file));
+                                 .arg(target.isEmpty() ? file : target));
     }
-    if (stopped || !onlineFailure.isEmpty()) {
+    if (!vollstaendig) {
         // The file holds what was found; the job's row says what is missing, and its
         // number tells the main window's batch results combo that there is a file to open.
+        QString abgelegt;
+        if (target != file) {
+            job->setTeildatei(QFileInfo(target).fileName());
+            abgelegt = text(24, 92).arg(job->Teildatei());
+            if (QFileInfo::exists(file)) abgelegt += u' ' + text(24, 93).arg(QFileInfo(file).fileName());
+        }
         if (stopped) {
             QStringList parts{text(24, 88), text(24, 89).arg(stopped->bought.join(QStringLiteral(", ")))};
             if (!stopped->notSearched.isEmpty()) parts << text(24, 90).arg(stopped->notSearched.join(QStringLiteral(", ")));
+            if (!abgelegt.isEmpty()) parts << abgelegt;
             stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
                  errorText);
         } else {
-            fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer, said(onlineFailedText(failedRow, true)), errorNumber,
-                 errorText);
+            QString description = said(onlineFailedText(failedRow, true));
+            if (!abgelegt.isEmpty()) description = clsBatchAuftrag::JoinMessages({description, abgelegt});
+            fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer, description, errorNumber, errorText);
         }
         job->setAnzahlErgebnisse(anzahl);
         saveProject();
@@ -365,6 +386,36 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     saveProject();
     dialog.bBatch = false;
     dialog.Form_Unload();
+}
+
+QString BatchRunner::TeilDatei(const clsBatch& batch, qint32 k, const QString& why) {
+    const clsBatchAuftrag* job = batch.Auftrag(k);
+    if (!job) return {};
+    const QFileInfo file(job->FileName());
+    QString base = file.fileName();
+    QString extension = QStringLiteral(".vtr");
+    if (base.right(4).compare(extension, Qt::CaseInsensitive) == 0) {
+        extension = base.right(4);
+        base.chop(4);
+    }
+    // Taken: a file of the folder, or the file of a job of the project (which its next
+    // complete run would write over).
+    const auto taken = [&](const QString& name) {
+        const QFileInfo path(file.dir().filePath(name));
+        if (path.exists() || path.isSymLink()) return true;
+        for (qint32 i = 1; i <= batch.Count(); ++i) {
+            const clsBatchAuftrag* other = batch.Auftrag(i);
+            const QString otherPath = QFileInfo(other->FileName()).absoluteFilePath();
+            if (otherPath.compare(path.absoluteFilePath(), Qt::CaseInsensitive) == 0) return true;
+        }
+        return false;
+    };
+    for (int n = 1; n <= kMaxTeildateien; ++n) {
+        const QString name = base + QStringLiteral(" (") + why +
+                             (n > 1 ? u' ' + QString::number(n) : QString()) + u')' + extension;
+        if (!taken(name)) return name;
+    }
+    return {};
 }
 
 QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const {

@@ -19,6 +19,13 @@
 // clsBatchAuftrag::kNurLokaleTreffer (so the main window opens the file it filed), and
 // the last-run date stays. A job searched online alone then files nothing.
 //
+// A run that did not complete (its online part failed, or the user stopped it after a
+// purchase, below) never replaces the job's result file in mode "0", which writes the file
+// whole: it files into a file of its own beside it (TeilDatei, recorded in the job and
+// named in its text), and the job's file stays byte for byte, the user's answers and
+// remarks included. The update modes add its list to the file they read, as ever. Every
+// file is written to a temporary file first and renamed into place.
+//
 // Nothing asks the user during a run: every message box goes to an unattended prompt
 // (the policy answer, never a block) and its text is recorded with the job's error. A
 // stop request (requestStop, from the view's events during a pump) ends a run of all jobs
@@ -116,6 +123,14 @@ public:
     // Offers each of DE, IR, EU and CH for the online search only when its main index
     // file is not in `folder`.
     static void MarkOnlineRegisters(MaskModel& mask, const QString& folder);
+    // The name, in job `k`'s result folder, of the file a run of it that did not complete
+    // files into: the job's file name with `why` in brackets before the extension
+    // ("Wache (Angehalten).vtr"), numbered from 2 on ("Wache (Angehalten 2).vtr") while
+    // that name is a file of the folder or the file of a job of `batch`, so it never
+    // writes over another file. Blank when there is no such job or every number up to
+    // kMaxTeildateien is taken.
+    static QString TeilDatei(const clsBatch& batch, qint32 k, const QString& why);
+    static constexpr int kMaxTeildateien = 999;
 
 private:
     void fail(clsBatchAuftrag& job, qint32 k, qint32 number, const QString& text, qint32& errorNumber,

@@ -180,6 +180,9 @@ void frmBatchPresenter::FillLW() {
                          QString::number(job->ErrorCode());
             row.icon = QStringLiteral("Error");
         }
+        // A run that did not complete filed beside the job's file: the row names where.
+        if (job->TrefferAbgelegt() && !job->Teildatei().isEmpty())
+            row.status += QStringLiteral(", ") + text(91).arg(job->Teildatei());
         if (m_notRun.contains(i)) {
             // Its earlier outcome stays recorded (the status text shows it); the row says
             // that the last run did not reach it.

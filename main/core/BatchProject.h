@@ -23,6 +23,9 @@ struct BatchJob {
     bool TrefferAbgelegt = false;
     // The user stopped the last run: no error of the search, whatever it filed.
     bool Angehalten = false;
+    // Where a run that did not complete filed what it found, when not in FileName: a file
+    // of its own beside it (clsBatchAuftrag::Teildatei); blank otherwise.
+    QString Teildatei;
 };
 
 class BatchProject {

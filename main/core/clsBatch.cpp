@@ -43,7 +43,7 @@ std::optional<BatchJob> clsBatch::Job(qint32 nr) const {
     if (!job) return std::nullopt;
     return BatchJob{job->FileName(), job->Erfolgreich(), job->AnzahlErgebnisse(), job->ErrorCode(),
                     clsBatchAuftrag::ErrorLines(job->ErrorDescription()), job->SuchString(), job->TrefferAbgelegt(),
-                    job->Angehalten()};
+                    job->Angehalten(),   job->TrefferAbgelegt() ? job->TeilFileName() : QString()};
 }
 
 void clsBatch::setPfad(const QString& value) {

@@ -10,7 +10,8 @@ namespace hvx {
 
 namespace {
 
-constexpr int kFields = 11;
+constexpr int kFields = 12;
+constexpr int kTeildatei = 11; // written only while it names a file
 const QString kZeitFormat = QStringLiteral("yyyyMMddhhmmss");
 
 QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -23,6 +24,15 @@ qint32 leadingNumber(const QString& text) {
     const double value = std::nearbyint(m.captured(1).toDouble());
     if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min()) return 0;
     return qint32(value);
+}
+
+// `name` in the result folder `pfad`, with ".vtr" unless it ends with it in any case.
+QString inFolder(const QString& pfad, const QString& name) {
+    QString folder = pfad.trimmed();
+    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
+    const QString path = (folder + name).trimmed();
+    if (path.right(4).compare(QLatin1String(".vtr"), Qt::CaseInsensitive) == 0) return path;
+    return path + QStringLiteral(".vtr");
 }
 
 } // namespace
@@ -46,26 +56,25 @@ void clsBatchAuftrag::setAusfuehrung(const QDateTime& value) {
     m_ausfuehrung = value.isValid() ? value.toString(kZeitFormat) : QString();
 }
 
-QString clsBatchAuftrag::FileName() const {
-    QString folder = m_pfad.trimmed();
-    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
-    const QString path = (folder + SafeOutputName(m_ausgabedatei)).trimmed();
-    if (path.right(4).compare(QLatin1String(".vtr"), Qt::CaseInsensitive) == 0) return path;
-    return path + QStringLiteral(".vtr");
+QString clsBatchAuftrag::FileName() const { return inFolder(m_pfad, SafeOutputName(m_ausgabedatei)); }
+
+QString clsBatchAuftrag::TeilFileName() const {
+    return m_teildatei.isEmpty() ? QString() : inFolder(m_pfad, m_teildatei);
 }
 
 QString clsBatchAuftrag::Savestring() const {
-    const QStringList fields{FieldValue(m_bestand),
-                             FieldValue(m_suchString),
-                             FieldValue(m_ausgabedatei),
-                             FieldValue(m_suchmaskeSavestring),
-                             flag(m_active),
-                             flag(m_liveUpdate),
-                             flag(m_erfolgreich),
-                             QString::number(m_anzahlErgebnisse),
-                             FieldValue(m_ausfuehrung),
-                             QString::number(m_errorCode),
-                             FieldValue(m_errorDescription)};
+    QStringList fields{FieldValue(m_bestand),
+                       FieldValue(m_suchString),
+                       FieldValue(m_ausgabedatei),
+                       FieldValue(m_suchmaskeSavestring),
+                       flag(m_active),
+                       flag(m_liveUpdate),
+                       flag(m_erfolgreich),
+                       QString::number(m_anzahlErgebnisse),
+                       FieldValue(m_ausfuehrung),
+                       QString::number(m_errorCode),
+                       FieldValue(m_errorDescription)};
+    if (!m_teildatei.isEmpty()) fields << FieldValue(m_teildatei);
     return fields.join(u'\t');
 }
 
@@ -84,6 +93,7 @@ void clsBatchAuftrag::setSavestring(const QString& line) {
     if (has(8)) m_ausfuehrung = f[8];
     if (has(9)) m_errorCode = leadingNumber(f[9]);
     if (has(10)) m_errorDescription = f[10];
+    if (has(kTeildatei)) m_teildatei = SafeOutputName(f[kTeildatei]);
 }
 
 void clsBatchAuftrag::Init() {
@@ -98,6 +108,7 @@ void clsBatchAuftrag::Init() {
     m_ausfuehrung.clear();
     m_errorCode = 0;
     m_errorDescription.clear();
+    m_teildatei.clear();
 }
 
 void clsBatchAuftrag::SetAuftrag(const QString& Bestand, bool LiveUpdate, const QString& SuchString,

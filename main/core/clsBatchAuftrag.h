@@ -5,7 +5,11 @@
 // stores each as one line of eleven TAB-separated fields:
 //
 //   Bestand | SuchString | Ausgabedatei | Suchmaske_Savestring | Active | LiveUpdate |
-//   Erfolgreich | AnzahlErgebnisse | Ausfuehrung | ErrorCode | ErrorDescription
+//   Erfolgreich | AnzahlErgebnisse | Ausfuehrung | ErrorCode | ErrorDescription [| Teildatei]
+//
+// The twelfth field is written only while the last run filed into a file of its own
+// (Teildatei), so every other line keeps its eleven fields, and a reader that takes eleven
+// ignores it.
 //
 // Nothing in a field is escaped, so the writer turns TAB, CR and LF inside a value into
 // blanks; otherwise one value would shift the fields after it or split the line.
@@ -56,7 +60,8 @@ public:
     QString FileName() const;
 
     // The error number of a run whose online part failed or was declined after its local
-    // hits were filed: the result file holds those hits, and the job opens like a
+    // hits were filed (in a file of its own beside the job's, or as a list added to the
+    // job's file in the update modes: see Teildatei), and the job opens them like a
     // successful one. Any other number means that the run filed nothing. The number is
     // stored in the project line like any other, so the job says so after a reopen too.
     static constexpr qint32 kNurLokaleTreffer = -3;
@@ -65,8 +70,8 @@ public:
     // The numbers of a run the user stopped while the job searched: no failure, and never
     // shown as one. kAngehalten filed nothing (an earlier result file stays as it was);
     // kAngehaltenAbgelegt had bought online parts before the stop and filed what it
-    // searched through, the bought records included, in the result file: the error text
-    // names the registers bought and those not searched.
+    // searched through, the bought records included, as kNurLokaleTreffer files: the error
+    // text names the registers bought and those not searched.
     static constexpr qint32 kAngehalten = -4;
     static constexpr qint32 kAngehaltenAbgelegt = -5;
     bool Angehalten() const {
@@ -77,6 +82,18 @@ public:
     bool TrefferAbgelegt() const {
         return NurLokaleTreffer() || (!m_erfolgreich && m_errorCode == kAngehaltenAbgelegt);
     }
+
+    // The file, beside the job's own, into which the last run filed what it found because
+    // it did not complete (TrefferAbgelegt) in the mode that writes the job's file whole:
+    // such a run never replaces the job's file, which stays as the last complete run (and
+    // the user) left it. A name of the result folder like the output name, through
+    // SafeOutputName; blank when the last run filed into the job's file or filed nothing.
+    QString Teildatei() const { return m_teildatei; }
+    void setTeildatei(const QString& name) { m_teildatei = SafeOutputName(name); }
+    // The full path of Teildatei in the result folder; blank while Teildatei is.
+    QString TeilFileName() const;
+    // Where the last run's hits are: TeilFileName, or else FileName.
+    QString AbgelegtIn() const { return m_teildatei.isEmpty() ? FileName() : TeilFileName(); }
 
     qint32 ErrorCode() const { return m_errorCode; }
     void setErrorCode(qint32 value) { m_errorCode = value; }
@@ -93,7 +110,7 @@ public:
 
     // The job as one project line, and back. Reading starts from Init: a missing field
     // keeps its default, a field 4 other than exactly "1" makes the job inactive, a number
-    // that does not fit 32 bits reads as 0, fields after the eleventh are ignored.
+    // that does not fit 32 bits reads as 0, fields after the twelfth are ignored.
     QString Savestring() const;
     void setSavestring(const QString& line);
 
@@ -120,6 +137,7 @@ private:
     QString m_ausfuehrung;
     qint32 m_errorCode = 0;
     QString m_errorDescription;
+    QString m_teildatei;
 };
 
 } // namespace hvx

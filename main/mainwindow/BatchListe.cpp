@@ -126,7 +126,8 @@ void MainCommands::LoadBatchErgebnis(qint32 index) {
         }
     } restore{m_ports};
 
-    QString path = job->FileName;
+    // A run that did not complete filed beside the job's file, which it left as it was.
+    QString path = job->Teildatei.isEmpty() ? job->FileName : job->Teildatei;
     for (;;) {
         QString probe = path;
         if (FileExists(probe)) {

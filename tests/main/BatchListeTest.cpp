@@ -207,6 +207,11 @@ const PickCase kPicks[] = {
      "Gekauft.vtr", "7. Gekauft.vtr"},
     {"a stopped run that filed nothing is told as stopped", 8, {PromptAnswer::OK}, false, true, {815}, "",
      "1. Muster.vtr (12)"},
+    // A run that did not complete filed beside the job's complete file: that file opens.
+    {"what a stopped run filed beside the job's file opens, not the job's file", 9, {PromptAnswer::OK}, false, true,
+     {815}, "Wache (Angehalten).vtr", "9. Wache.vtr"},
+    {"local hits filed beside the job's file open, not the job's file", 10, {PromptAnswer::OK}, false, true, {807},
+     "Wache (Nur lokale Treffer).vtr", "10. Wache.vtr"},
 };
 
 void PrintTo(const PickCase& c, std::ostream* os) { *os << c.what; }
@@ -228,8 +233,15 @@ TEST_P(BatchListePick, OpensWhatTheJobFiledAndNamesWhatIsOpen) {
     BatchJob angehalten = job(existing("Angehalten.vtr"), false, 0, clsBatchAuftrag::kAngehalten);
     angehalten.ErrorDescription = gekauft.ErrorDescription;
     angehalten.Angehalten = true;
+    BatchJob daneben = gekauft;
+    daneben.FileName = existing("Wache.vtr");
+    daneben.Teildatei = existing("Wache (Angehalten).vtr");
+    BatchJob lokalDaneben = lokal;
+    lokalDaneben.FileName = daneben.FileName;
+    lokalDaneben.Teildatei = existing("Wache (Nur lokale Treffer).vtr");
     project.jobs = {job(existing("Muster.vtr"), true, 12), lokal, job(dir.file("Fehler.vtr"), false, 0, 3021),
-                    job(existing("Alt.vtr"), false, 0, -1), weg, job(dir.file("Neu.vtr"), false), gekauft, angehalten};
+                    job(existing("Alt.vtr"), false, 0, -1), weg, job(dir.file("Neu.vtr"), false), gekauft, angehalten,
+                    daneben, lokalDaneben};
     c.FillBatchListe();
     ASSERT_EQ(loaded, QStringList{dir.file("Muster.vtr")});
     ASSERT_EQ(shown(c), "1. Muster.vtr (12)");

@@ -124,6 +124,42 @@ TEST(BatchJob, RunTimeSurvivesItsTextToTheSecond) {
     EXPECT_EQ(back.Ausfuehrung(), when);
 }
 
+// The file beside the job's into which a run that did not complete filed: a twelfth field
+// only while there is one, read back through the same guard as the output name.
+TEST(BatchJob, TheFileBesideTheJobsIsATwelfthFieldOnlyWhileThereIsOne) {
+    clsBatchAuftrag job;
+    job.SetPfad("/daten/batch");
+    job.SetAuftrag("DE", false, "S", "Wache", "P");
+    EXPECT_EQ(job.Savestring().split(T).size(), 11);
+    EXPECT_TRUE(job.TeilFileName().isEmpty());
+    EXPECT_EQ(job.AbgelegtIn(), "/daten/batch/Wache.vtr");
+    job.setTeildatei("Wache (Angehalten).vtr");
+    EXPECT_EQ(job.TeilFileName(), "/daten/batch/Wache (Angehalten).vtr");
+    EXPECT_EQ(job.AbgelegtIn(), job.TeilFileName());
+    const QStringList fields = job.Savestring().split(T);
+    ASSERT_EQ(fields.size(), 12);
+    EXPECT_EQ(fields.last(), "Wache (Angehalten).vtr");
+    clsBatchAuftrag back;
+    back.setSavestring(job.Savestring());
+    EXPECT_EQ(back.Teildatei(), "Wache (Angehalten).vtr");
+    EXPECT_EQ(back.Savestring(), job.Savestring());
+    const std::pair<const char*, const char*> cases[] = {
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE", ""},              // eleven fields: none
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t../../etc/x.vtr", "x.vtr"}, // never outside the folder
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t..", ""},
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\tx (2).vtr\tmore", "x (2).vtr"}, // later fields ignored
+    };
+    for (const auto& [line, teil] : cases) {
+        clsBatchAuftrag read;
+        read.setTeildatei("old");
+        read.setSavestring(QString::fromUtf8(line));
+        EXPECT_EQ(read.Teildatei(), teil) << line;
+        EXPECT_EQ(read.ErrorCode(), -5) << line;
+    }
+    job.Init();
+    EXPECT_TRUE(job.Teildatei().isEmpty());
+}
+
 struct BatchProjectFile : ::testing::Test {
     testsupport::TempDir dir;
     clsBatch project;

@@ -292,6 +292,26 @@ TEST_F(BatchRun, StatusTextOfTheSelectedJob) {
     EXPECT_EQ(runner->ChangeStatusText(3), "Diese Recherche wurde bisher noch nicht ausgeführt.");
 }
 
+// The file a run that did not complete files into is named after the job's file and never
+// is a file of the folder or the file of another job.
+TEST(BatchRunHelpers, TheFileBesideTheJobsNeverWritesOverAnother) {
+    testsupport::TempDir dir;
+    clsBatch batch;
+    batch.Init();
+    batch.setPfad(dir.path());
+    batch.AddAuftrag("DE", false, "S", "Wache", "P");
+    batch.AddAuftrag("DE", false, "S", "Muster.VTR", "P");
+    batch.AddAuftrag("DE", false, "S", "Wache (Angehalten 3)", "P"); // a job's file, not written yet
+    EXPECT_EQ(BatchRunner::TeilDatei(batch, 1, "Angehalten"), "Wache (Angehalten).vtr");
+    EXPECT_EQ(BatchRunner::TeilDatei(batch, 2, "Stopped"), "Muster (Stopped).VTR");
+    testsupport::writeAll(dir.file("Wache (Angehalten).vtr"), "x");
+    EXPECT_EQ(BatchRunner::TeilDatei(batch, 1, "Angehalten"), "Wache (Angehalten 2).vtr");
+    testsupport::writeAll(dir.file("Wache (Angehalten 2).vtr"), "x");
+    EXPECT_EQ(BatchRunner::TeilDatei(batch, 1, "Angehalten"), "Wache (Angehalten 4).vtr");
+    EXPECT_EQ(BatchRunner::TeilDatei(batch, 1, "Nur lokale Treffer"), "Wache (Nur lokale Treffer).vtr");
+    EXPECT_TRUE(BatchRunner::TeilDatei(batch, 4, "Angehalten").isEmpty()) << "no such job";
+}
+
 TEST(BatchRunHelpers, RegisterCodesAndFolders) {
     EXPECT_EQ(BatchRunner::SuchBestand(" de,CH ,XX"), "1555");
     EXPECT_EQ(BatchRunner::SuchBestand(""), "");

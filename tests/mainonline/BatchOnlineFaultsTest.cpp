@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
@@ -154,6 +155,8 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
         const QDate lastRun(2026, 1, 5);
         batch().setLastRun(lastRun);
         QFile::remove(batch().Auftrag(1)->FileName());
+        for (const QString& earlier : QDir(results.file("Wache")).entryList({"*.vtr"}, QDir::Files))
+            QFile::remove(QDir(results.file("Wache")).filePath(earlier));
         QString rowStatus, detail;
         bool scrolls = false;
         runAll([&](frmBatch& w) {
@@ -194,14 +197,27 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
         // The row says the job failed; the pane below it says why.
         EXPECT_TRUE(rowStatus.contains(de ? " - Fehler " : " - Error ")) << rowStatus.toStdString();
         EXPECT_FALSE(rowStatus.contains(de ? "Erfolgreich" : "Successful")) << rowStatus.toStdString();
-        EXPECT_TRUE(detail.contains(b->ErrorDescription())) << detail.toStdString();
+        // Each of its messages on a line of its own: the failure, then the file it filed into.
+        EXPECT_TRUE(detail.contains(clsBatchAuftrag::ErrorLines(b->ErrorDescription()).replace("\r\n", "\n")))
+            << detail.toStdString();
         EXPECT_TRUE(scrolls);
         EXPECT_EQ(batch().LastRun(), lastRun) << "a failed job keeps the watch's last run";
 
-        // The local hits are filed; the list names the failure.
-        ASSERT_TRUE(QFile::exists(b->FileName()));
+        // The local hits are filed in a file of their own, never as the job's file; the list
+        // names the failure, and the job's text names the file.
+        EXPECT_FALSE(QFile::exists(b->FileName())) << "an incomplete run wrote the job's file";
+        const QString beside = (de ? QStringLiteral("%1 (Nur lokale Treffer).vtr") : QStringLiteral("%1 (Local hits only).vtr"))
+                                   .arg(kFaultWord);
+        EXPECT_EQ(b->Teildatei(), beside);
+        ASSERT_TRUE(QFile::exists(b->TeilFileName()));
+        EXPECT_TRUE(b->ErrorDescription().endsWith(
+            clsBatchAuftrag::kMessageBreak +
+            (de ? QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt.")
+                : QStringLiteral("What this run found is filed in the file \"%1\"."))
+                .arg(b->Teildatei())))
+            << b->ErrorDescription().toStdString();
         clsResult r;
-        EXPECT_EQ(ids(b->FileName(), &r), local);
+        EXPECT_EQ(ids(b->TeilFileName(), &r), local);
         EXPECT_EQ(b->AnzahlErgebnisse(), local.size());
         QStringList failedRegisters;
         for (qint16 code : {15, 35, 45})
@@ -280,13 +296,17 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
                                 "trademarks - ");
         EXPECT_TRUE(lines[1].startsWith(failed)) << pane.toStdString();
         const QString broken = QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!");
+        // The last line names the file the local hits went into.
+        const QString beside = de ? QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt.")
+                                  : QStringLiteral("What this run found is filed in the file \"%1\".");
+        EXPECT_EQ(lines.last(), beside.arg(b->Teildatei())) << pane.toStdString();
         if (c.fault == StoppedWhileWaiting) {
-            ASSERT_EQ(lines.size(), 2) << pane.toStdString();
+            ASSERT_EQ(lines.size(), 3) << pane.toStdString();
             // The register's reply was cut short: it says so, not what the cancel after it met.
             EXPECT_TRUE(lines[1].startsWith(failed + broken)) << pane.toStdString();
             EXPECT_TRUE(lines[1].contains("Fehler: ")) << pane.toStdString();
         } else {
-            EXPECT_EQ(lines.size(), 2) << pane.toStdString();
+            EXPECT_EQ(lines.size(), 3) << pane.toStdString();
             EXPECT_TRUE(lines[1].startsWith(failed + "The Vantrel LiveUpdate server could not process the request."))
                 << pane.toStdString();
         }
@@ -347,6 +367,8 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
         EXPECT_EQ(first->ErrorDescription(), stoppedText);
         EXPECT_EQ(first->ErrorCode(), clsBatchAuftrag::kAngehalten);
         EXPECT_FALSE(QFile::exists(first->FileName()));
+        EXPECT_TRUE(first->Teildatei().isEmpty());
+        EXPECT_TRUE(QDir(results.file("Wache")).entryList({"*.vtr"}, QDir::Files).isEmpty()) << "nothing filed";
         QTreeWidget* list = w.lwSuche();
         ASSERT_EQ(list->topLevelItemCount(), 3);
         for (int k = 2; k <= 3; ++k) {
@@ -471,11 +493,15 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
         const QStringList delivered = deliveredIds(records.file("record.txt"));
         ASSERT_FALSE(delivered.isEmpty());
 
-        // The result file holds every hit the job searched through and every record it bought.
+        // A file beside the job's holds every hit the job searched through and every record it
+        // bought; the job's own file is not written by a run that did not complete.
         const clsBatchAuftrag* b = batch().Auftrag(1);
-        ASSERT_TRUE(QFile::exists(b->FileName())) << "what was bought was thrown away";
+        EXPECT_FALSE(QFile::exists(b->FileName()));
+        const QString beside = QStringLiteral("%1 (%2).vtr").arg(QString::fromLatin1(kFaultWord), QString::fromLatin1(de ? "Angehalten" : "Stopped"));
+        EXPECT_EQ(b->Teildatei(), beside);
+        ASSERT_TRUE(QFile::exists(b->TeilFileName())) << "what was bought was thrown away";
         clsResult r;
-        const QStringList filed = ids(b->FileName(), &r);
+        const QStringList filed = ids(b->TeilFileName(), &r);
         QStringList expected = local + delivered;
         expected.removeDuplicates();
         expected.sort();
@@ -503,15 +529,18 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
         const QStringList said =
             de ? QStringList{stoppedText,
                              "Gekauft und in der Ergebnisdatei abgelegt: Deutsche Marken (0,00 €), Internationale Marken (0,00 €)",
-                             "Nicht durchsucht: Gemeinschaftsmarken - LiveUpdate"}
+                             "Nicht durchsucht: Gemeinschaftsmarken - LiveUpdate",
+                             QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt.").arg(beside)}
                : QStringList{stoppedText,
                              "Bought and filed in the result file: German trademarks (0.00 €), International trademarks (0.00 €)",
-                             "Not searched: Community trademarks - LiveUpdate"};
+                             "Not searched: Community trademarks - LiveUpdate",
+                             QStringLiteral("What this run found is filed in the file \"%1\".").arg(beside)};
         EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages(said));
         QTreeWidget* list = w.lwSuche();
         ASSERT_EQ(list->topLevelItemCount(), 2);
         QTreeWidgetItem* item = list->topLevelItem(0);
-        EXPECT_EQ(item->text(5), w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped"));
+        EXPECT_EQ(item->text(5), w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped") +
+                                     QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside));
         EXPECT_EQ(item->data(0, Qt::UserRole).toString(), "Stopped");
         EXPECT_TRUE(list->topLevelItem(1)->text(5).contains(de ? "Nicht ausgeführt" : "Not run"));
         EXPECT_FALSE(QFile::exists(batch().Auftrag(2)->FileName()));

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
@@ -97,6 +98,17 @@ struct BatchOnline : searchtest::SearchFixture {
         w.tool("ID_Batchstarten")->trigger();
         ASSERT_FALSE(w.presenter().BatchRunning());
         w.close();
+    }
+    // Runs every active job through the batch window's own tool, and the user stops the run
+    // once the server holds the Community count (which it never answers).
+    batchstop::Stop runAndStopWhileTheCommunityIsCounted() {
+        param->setTimeout(300); // only the stop ends the wait
+        server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
+        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [this] { return now; });
+        w.show();
+        const batchstop::Stop user = batchstop::runAndStopWhenHeld(w, *server, *context->transfer);
+        w.close();
+        return user;
     }
     // The hits the interactive search of the same rows finds on `bestand`.
     QStringList interactive(const QString& bestand, const QString& zeile) {
@@ -372,16 +384,9 @@ TEST_F(BatchOnline, AStoppedJobsNextRunFindsTheMarksItDidNotSearch) {
     job("DE", "MAR", "=", "BANANE", "BANANE DE");
     job("DE, EU", "MAR", "=", "BANANE", "BANANE");
     for (qint32 k = 1; k <= 2; ++k) QFile::remove(batch().Auftrag(k)->FileName());
-    param->setTimeout(300); // only the stop ends the wait
-    server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
-    {
-        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [this] { return now; });
-        w.show();
-        const batchstop::Stop user = batchstop::runAndStopWhenHeld(w, *server, *context->transfer);
-        ASSERT_TRUE(user.stopped) << "the Community count was never held";
-        EXPECT_FALSE(user.held);
-        w.close();
-    }
+    const batchstop::Stop user = runAndStopWhileTheCommunityIsCounted();
+    ASSERT_TRUE(user.stopped) << "the Community count was never held";
+    EXPECT_FALSE(user.held);
     const clsBatchAuftrag* erster = batch().Auftrag(1);
     const clsBatchAuftrag* b = batch().Auftrag(2);
     ASSERT_TRUE(erster->Erfolgreich()) << erster->ErrorDescription().toStdString();
@@ -398,6 +403,51 @@ TEST_F(BatchOnline, AStoppedJobsNextRunFindsTheMarksItDidNotSearch) {
     EXPECT_EQ(b->AnzahlErgebnisse(), gemeinschaft.size());
     EXPECT_EQ(ids(b->FileName(), 1), deutsch) << "the bought list stays";
     EXPECT_EQ(batch().LastRun(), kZweiterLauf.date());
+}
+
+// In the mode "geänderte Marken" a run adds its list to the job's file, also a run the
+// user stopped after the German part was bought: the file keeps the list of the earlier
+// complete run as the user answered and remarked on it, the stopped run's list follows it
+// and names the register it did not search, and no file of its own is written beside it.
+TEST_F(BatchOnline, AStoppedRunOfAnUpdateModeAddsItsListAndKeepsTheAnsweredOne) {
+    project("1");
+    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
+    runAll();
+    const clsBatchAuftrag* b = batch().Auftrag(1);
+    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    const QString file = b->FileName();
+    clsResult answered;
+    ASSERT_TRUE(answered.LoadFromFile(file, "DE"));
+    ASSERT_EQ(answered.AnzListen(), 1);
+    ASSERT_GE(answered.Bestand(1)->Marken(15)->AnzMarken(), 1);
+    ASSERT_GE(answered.Bestand(1)->Marken(45)->AnzMarken(), 1);
+    answered.Bestand(1)->Marken(15)->setAntwort(1, hvx_antwort_Ja);
+    answered.Bestand(1)->Marken(45)->setAntwort(1, hvx_antwort_Hinweis);
+    answered.setBemerkungListe(1, QStringLiteral("Widerspruch prüfen"));
+    ASSERT_TRUE(answered.SaveToFile(file, "DE"));
+    const QStringList first = ids(file, 1);
+
+    // The second run searches the marks changed since 2000, and is stopped while the
+    // Community count is held.
+    batch().setLastRun(QDate(2000, 1, 1));
+    now = kZweiterLauf;
+    const batchstop::Stop user = runAndStopWhileTheCommunityIsCounted();
+    ASSERT_TRUE(user.stopped) << "the Community count was never held";
+    EXPECT_EQ(server->requests().size(), user.atStop);
+    EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kAngehaltenAbgelegt) << b->ErrorDescription().toStdString();
+    EXPECT_TRUE(b->Teildatei().isEmpty());
+    EXPECT_EQ(QDir(results.file("Wache")).entryList({"*.vtr"}, QDir::Files), QStringList{QFileInfo(file).fileName()});
+    clsResult r;
+    ASSERT_TRUE(r.LoadFromFile(file, "DE"));
+    ASSERT_EQ(r.AnzListen(), 2);
+    EXPECT_EQ(ids(file, 1), first);
+    EXPECT_EQ(r.Bestand(1)->Marken(15)->Antwort(1), hvx_antwort_Ja);
+    EXPECT_EQ(r.Bestand(1)->Marken(45)->Antwort(1), hvx_antwort_Hinweis);
+    EXPECT_EQ(r.BemerkungListe(1), "Widerspruch prüfen");
+    EXPECT_EQ(r.Name(2), "Änderungen bis 09.03.2026");
+    EXPECT_EQ(r.Bestand(2)->OnlineFehler(45), "Suche abgebrochen - der Lauf wurde angehalten");
+    EXPECT_FALSE(ids(file, 2).isEmpty()) << "the German marks bought are filed";
+    EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
 }
 
 } // namespace

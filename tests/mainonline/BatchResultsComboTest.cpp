@@ -3,23 +3,30 @@
 // once its error has been shown, replacing what was open, also after the project was
 // opened again; and the combo names the job whose file is open, never one that a failed
 // pick, a new search or closing the result left behind. A watch whose jobs all filed only
-// their local hits is taken over like one with a successful job.
+// their local hits is taken over like one with a successful job. A run that did not
+// complete never replaces the job's complete file: the combo opens what it filed beside it.
 
 #include "../main/ProgramFixture.h"
 
+#include "BatchStopUser.h"
 #include "LiveServerSetup.h"
 
 #include "main/batch/frmBatch.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
 #include "tests/support/PickEntry.h"
 #include "tests/support/PromptTexts.h"
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -97,9 +104,10 @@ protected:
         }
     };
     Seen seen() { return {result().FileName(), lists(result())}; }
-    // Job `nr`'s file as it reads on its own.
+    // What job `nr` filed, as it reads on its own: its file, or the file beside it into
+    // which a run that did not complete filed.
     Seen filed(qint32 nr) {
-        const QString file = batch().Auftrag(nr)->FileName();
+        const QString file = batch().Auftrag(nr)->AbgelegtIn();
         clsResult r;
         EXPECT_TRUE(r.LoadFromFile(file, "DE")) << file.toStdString();
         return {file, lists(r)};
@@ -145,6 +153,9 @@ TEST_F(BatchResultsCombo, LocalHitsOfAFailedOnlinePartOpenAndTheComboNamesWhatIs
             EXPECT_FALSE(livetest::recordedLines(records.file("record.txt"), "COUNT").isEmpty());
             EXPECT_TRUE(livetest::recordedLines(records.file("record.txt"), "CONFIRM").isEmpty());
             ASSERT_TRUE(batch().Auftrag(1)->NurLokaleTreffer()) << batch().Auftrag(1)->ErrorDescription().toStdString();
+            // Its local hits went beside its file, which the run did not write.
+            EXPECT_EQ(batch().Auftrag(1)->Teildatei(), "Rotblau (Nur lokale Treffer).vtr");
+            EXPECT_FALSE(QFile::exists(batch().Auftrag(1)->FileName()));
             ASSERT_TRUE(batch().Auftrag(2)->Erfolgreich()) << batch().Auftrag(2)->ErrorDescription().toStdString();
             ASSERT_FALSE(QFile::exists(batch().Auftrag(3)->FileName()));
             // A new search only finds the marks of the local data.
@@ -156,7 +167,8 @@ TEST_F(BatchResultsCombo, LocalHitsOfAFailedOnlinePartOpenAndTheComboNamesWhatIs
         if (s.said.contains(807)) {
             const clsBatchAuftrag& job = *batch().Auftrag(s.job ? s.job : 1);
             EXPECT_EQ(prompts.prompt->requests().first().text,
-                      modSprache::GetText(1, 807).replace("%1", job.SuchString()) + job.ErrorDescription());
+                      modSprache::GetText(1, 807).replace("%1", job.SuchString()) +
+                          clsBatchAuftrag::ErrorLines(job.ErrorDescription()));
             if (job.NurLokaleTreffer()) {
                 EXPECT_TRUE(job.ErrorDescription().contains("gespeichert wurden nur die Treffer der lokalen Daten"))
                     << job.ErrorDescription().toStdString();
@@ -246,7 +258,10 @@ TEST_F(BatchResultsCombo, AWatchWhoseOnlyJobFiledItsLocalHitsIsTakenOver) {
     EXPECT_EQ(said(), QList<int>{807});
     ASSERT_FALSE(prompts.prompt->requests().isEmpty());
     EXPECT_EQ(prompts.prompt->requests().first().text,
-              modSprache::GetText(1, 807).replace("%1", job.SuchString()) + job.ErrorDescription());
+              modSprache::GetText(1, 807).replace("%1", job.SuchString()) +
+                          clsBatchAuftrag::ErrorLines(job.ErrorDescription()));
+    EXPECT_EQ(job.Teildatei(), "Rotblau (Local hits only).vtr");
+    EXPECT_FALSE(QFile::exists(job.FileName())) << "the job's file is written only by a complete run";
     const Seen file = filed(1);
     ASSERT_EQ(file.lists.size(), 1);
     EXPECT_FALSE(file.lists.first().isEmpty()) << "the job filed its local hits";
@@ -258,5 +273,251 @@ TEST_F(BatchResultsCombo, AWatchWhoseOnlyJobFiledItsLocalHitsIsTakenOver) {
     EXPECT_EQ(combo().currentText(), "1. Rotblau.vtr");
     testsupport::screenshot(window, "main_takeover_local_hits_EN");
 }
+
+// A watch in the running program whose job over DE, IR and EU (flat rate) ran completely,
+// and whose result file the user then answered and remarked on. "Alle Ausführen" again, and
+// the run does not complete: the user stops it while the Community count is held (the
+// German and international parts bought), or the transfer of the German records breaks off
+// (the online part fails). The job's complete file stays byte for byte as it was; what the
+// run found goes into a file of its own beside it, never over another file, which the job's
+// row, the pane below the list and the main window's box name and which the main window
+// opens. The server heard nothing after the stop, every order number's story ended, and
+// nothing was charged.
+const qint16 kRegister[] = {15, 35, 45};
+
+enum class Incomplete { Stopped, OnlineFailed };
+
+struct Case {
+    const char* language;
+    Incomplete how;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.language << (c.how == Incomplete::Stopped ? " stopped" : " online part failed");
+}
+
+class BatchIncompleteRun : public BatchResultsCombo, public ::testing::WithParamInterface<Case> {
+protected:
+    bool de() const { return QLatin1String(GetParam().language) == "DE"; }
+    bool stopped() const { return GetParam().how == Incomplete::Stopped; }
+
+    // The ids of register `code` in list 1 of `r`, sorted.
+    static QStringList idsOf(clsResult& r, qint16 code) {
+        QStringList out;
+        const auto marken = r.Bestand(1)->Marken(code);
+        for (qint32 m = 1; m <= marken->AnzMarken(); ++m) out << marken->Id(m);
+        out.sort();
+        return out;
+    }
+    static QByteArray bytes(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The result files in the project's folder, by name.
+    QStringList filesInFolder() const {
+        return QDir(folder).entryList({QStringLiteral("*.vtr")}, QDir::Files, QDir::Name);
+    }
+    // Opens the batch window from the main menu and runs `script` on it.
+    void atBatchWindow(const std::function<void(frmBatch&)>& script) {
+        withModal<frmBatch>([this] { commands->action("mnuSearchBatch")->trigger(); }, script);
+    }
+    // The status column of the job's row and the pane below the list with the row selected.
+    static std::pair<QString, QString> rowAndPane(frmBatch& w) {
+        QTreeWidget* list = w.lwSuche();
+        if (list->topLevelItemCount() < 1) return {};
+        QTreeWidgetItem* item = list->topLevelItem(0);
+        list->setCurrentItem(item);
+        QCoreApplication::processEvents();
+        auto* pane = testsupport::child<QLabel>(w, "lblStatus");
+        return {item->text(5), pane ? pane->text() : QString()};
+    }
+
+    QString folder;
+};
+
+TEST_P(BatchIncompleteRun, NeverReplacesTheCompleteResultFileAndFilesWhatItFoundBesideIt) {
+    const QString sprache = QString::fromLatin1(GetParam().language);
+    if (!de()) commands->action("mnuFileLanguageEnglisch")->trigger();
+    ASSERT_EQ(param.PgmSprache(), sprache);
+    testsupport::TempDir records;
+    LiveServerOptions options = livetest::serverOptions();
+    options.flatRate = {"DE", "IR", "EU"};
+    std::unique_ptr<LiveServer> server = livetest::startServer(options, param);
+    ASSERT_NE(server, nullptr);
+    server->setRecordFile(records.file("record.txt"));
+
+    // The watch, and its complete run.
+    folder = dir.file("Wache");
+    batch().Init();
+    batch().setName("Wache");
+    batch().setPfad(folder);
+    batch().setFileName(dir.file("Wache.vtp"));
+    batch().setUseLastRun("0");
+    batch().AddAuftrag("DE, IR, EU", false, "MAR = 'ROTBLAU'", "Rotblau", "Professional" + kSep + "0|MAR|=|ROTBLAU");
+    ASSERT_TRUE(batch().Save());
+    atBatchWindow([](frmBatch& w) { w.tool("ID_Batchstarten")->trigger(); });
+    const clsBatchAuftrag& job = *batch().Auftrag(1);
+    ASSERT_TRUE(job.Erfolgreich()) << job.ErrorDescription().toStdString();
+    const QString complete = job.FileName();
+    ASSERT_EQ(filesInFolder(), QStringList{"Rotblau.vtr"});
+    EXPECT_FALSE(livetest::ordersWith(*server, "CONFIRM").isEmpty()) << "the complete run bought its online parts";
+
+    // The user answers hits and gives the list and a register remarks, and saves.
+    clsResult answered;
+    ASSERT_TRUE(answered.LoadFromFile(complete, sprache));
+    QHash<qint16, QStringList> completeIds;
+    int given = 0;
+    for (qint16 code : kRegister) {
+        completeIds[code] = idsOf(answered, code);
+        const auto marken = answered.Bestand(1)->Marken(code);
+        for (qint32 m = 1; m <= std::min<qint32>(2, marken->AnzMarken()); ++m, ++given)
+            marken->setAntwort(m, given % 3 == 0 ? hvx_antwort_Ja : given % 3 == 1 ? hvx_antwort_Nein : hvx_antwort_Hinweis);
+    }
+    ASSERT_GE(given, 3);
+    ASSERT_FALSE(completeIds[45].isEmpty()) << "the Community register has hits to lose";
+    answered.setBemerkungListe(1, QStringLiteral("Mit der Mandantin besprochen, Widerspruch gegen 1 und 3 prüfen"));
+    answered.Bestand(1)->setBemerkung(1, QStringLiteral("Frist beachten"));
+    ASSERT_TRUE(answered.SaveToFile(complete, sprache));
+    const QByteArray before = bytes(complete);
+    ASSERT_FALSE(before.isEmpty());
+
+    // Run again, and it does not complete.
+    const qsizetype runStart = server->requests().size();
+    param.setTimeout(300); // only the stop ends the wait
+    if (stopped()) server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
+    else server->scriptFault(LiveServer::Fault::CloseMidBody, 0, 3); // the German records break off
+    batchstop::Stop user;
+    qsizetype afterRun = 0;
+    QString row, pane;
+    prompts.prompt->clear();
+    prompts.prompt->queue(PromptAnswer::OK); // the main window's box
+    atBatchWindow([&](frmBatch& w) {
+        if (stopped()) {
+            user = batchstop::runAndStopWhenHeld(w, *server, *program->context().transfer);
+            afterRun = server->requests().size();
+        } else {
+            w.tool("ID_Batchstarten")->trigger();
+        }
+        std::tie(row, pane) = rowAndPane(w);
+        // The pane scrolled to its end, where it names the file.
+        if (auto* area = testsupport::child<QScrollArea>(w, "scrStatus"))
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        testsupport::screenshot(&w, QStringLiteral("frmBatch_incomplete_%1_%2").arg(stopped() ? "stopped" : "failed", sprache));
+        ASSERT_TRUE(w.tool("ID_VANTREL")->isEnabled()) << "the take-over offers what the run filed";
+        w.tool("ID_VANTREL")->trigger();
+    });
+    if (stopped()) {
+        ASSERT_TRUE(user.stopped) << "the Community count was never held";
+        EXPECT_FALSE(user.held) << "the stop did not end the wait";
+    }
+
+    // The complete file is as the user left it; the run filed beside it.
+    EXPECT_TRUE(bytes(complete) == before) << "the complete result file was changed";
+    const QString teil = stopped() ? (de() ? "Rotblau (Angehalten).vtr" : "Rotblau (Stopped).vtr")
+                                   : (de() ? "Rotblau (Nur lokale Treffer).vtr" : "Rotblau (Local hits only).vtr");
+    ASSERT_EQ(filesInFolder(), (QStringList{teil, "Rotblau.vtr"}));
+    const QString teilPath = QDir(folder).filePath(teil);
+    clsResult filed;
+    ASSERT_TRUE(filed.LoadFromFile(teilPath, sprache));
+    ASSERT_EQ(filed.AnzListen(), 1);
+    const QString stoppedText = de() ? QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten")
+                                   : QStringLiteral("Search stopped - the run was stopped");
+    if (stopped()) {
+        // What was bought and searched, as the complete run found it; the Community register
+        // holds its local hits and says that its online part was not searched.
+        EXPECT_EQ(idsOf(filed, 15), completeIds[15]);
+        EXPECT_EQ(idsOf(filed, 35), completeIds[35]);
+        for (const QString& id : idsOf(filed, 45)) EXPECT_TRUE(completeIds[45].contains(id)) << id.toStdString();
+        EXPECT_EQ(filed.Bestand(1)->OnlineFehler(45), stoppedText);
+    } else {
+        // The local hits, each register naming the failure.
+        EXPECT_GT(filed.AnzMarken(1), 0);
+        for (qint16 code : kRegister) {
+            SCOPED_TRACE(code);
+            EXPECT_FALSE(filed.Bestand(1)->OnlineFehler(code).isEmpty());
+            for (const QString& id : idsOf(filed, code)) EXPECT_TRUE(completeIds[code].contains(id)) << id.toStdString();
+        }
+    }
+    for (qint16 code : kRegister)
+        for (qint32 m = 1; m <= filed.Bestand(1)->Marken(code)->AnzMarken(); ++m)
+            EXPECT_EQ(filed.Bestand(1)->Marken(code)->Antwort(m), hvx_antwort_Unbeantwortet) << "a new list";
+    EXPECT_EQ(job.AnzahlErgebnisse(), filed.AnzMarken(1));
+
+    // The row, the pane and the main window's box name the file; the main window opens it.
+    const QString where = (de() ? QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt. Die "
+                                               "bisherige Ergebnisdatei \"Rotblau.vtr\" bleibt unverändert.")
+                              : QStringLiteral("What this run found is filed in the file \"%1\". The earlier result "
+                                               "file \"Rotblau.vtr\" stays unchanged."))
+                             .arg(teil);
+    const QString rowEnd = (stopped() ? (de() ? " - Angehalten" : " - Stopped") : (de() ? " - Fehler -3" : " - Error -3")) +
+                           QStringLiteral(", ") + (de() ? "abgelegt in \"%1\"" : "filed in \"%1\"");
+    EXPECT_TRUE(row.endsWith(rowEnd.arg(teil))) << row.toStdString();
+    const QStringList paneLines = pane.split(u'\n');
+    EXPECT_TRUE(paneLines.contains(where)) << pane.toStdString();
+    if (stopped()) {
+        EXPECT_TRUE(paneLines.contains(de() ? "Nicht durchsucht: Gemeinschaftsmarken - LiveUpdate"
+                                          : "Not searched: Community trademarks - LiveUpdate"))
+            << pane.toStdString();
+    } else {
+        EXPECT_EQ(paneLines.value(0), de() ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!");
+    }
+    const QList<int> box = testsupport::saidTexts(*prompts.prompt, 1, {804, 807, 808, 813, 815});
+    EXPECT_EQ(box, QList<int>{stopped() ? 815 : 807});
+    ASSERT_FALSE(prompts.prompt->requests().isEmpty());
+    EXPECT_TRUE(prompts.prompt->requests().first().text.split(QStringLiteral("\r\n")).contains(where))
+        << prompts.prompt->requests().first().text.toStdString();
+    EXPECT_EQ(result().FileName(), teilPath) << "the main window opens what the run filed";
+    EXPECT_EQ(result().AnzMarken(1), filed.AnzMarken(1));
+    EXPECT_EQ(tree()->topLevelItemCount(), 1);
+    testsupport::screenshot(window, QStringLiteral("main_incomplete_%1_%2").arg(stopped() ? "stopped" : "failed", sprache));
+
+    // The server: nothing after the stop, nothing bought but what the stop found bought, every
+    // order ended, no charge (the flat rate).
+    if (stopped()) {
+        EXPECT_EQ(afterRun, user.atStop) << "the run sent a request after the stop";
+        // Afterwards the main window asks for the credit once the run charged: nothing that
+        // names an order.
+        for (qsizetype i = user.atStop; i < server->requests().size(); ++i)
+            EXPECT_TRUE(server->requests().at(i).value("AuftragsNr").isEmpty())
+                << server->requests().at(i).keys.join(',').toStdString();
+    }
+    qsizetype confirmed = 0;
+    for (qsizetype i = runStart; i < server->requests().size(); ++i)
+        if (server->requests().at(i).value("CONFIRM") == u"TRUE") ++confirmed;
+    // The stop found the German and international parts bought; a failed transfer buys nothing.
+    if (stopped()) {
+        EXPECT_GT(confirmed, 0);
+    } else {
+        EXPECT_EQ(confirmed, 0);
+    }
+    EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+    EXPECT_NEAR(livetest::amountOf(server->credit()), 250.0, 0.001);
+
+    // The project opened again still names the file in the row.
+    ASSERT_TRUE(batch().Load(batch().FileName()));
+    atBatchWindow([&](frmBatch& w) { EXPECT_TRUE(rowAndPane(w).first.endsWith(rowEnd.arg(teil))); });
+
+    // The next stop of the same kind files beside both, over neither.
+    if (stopped()) {
+        const QByteArray firstPart = bytes(teilPath);
+        server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
+        prompts.prompt->clear();
+        atBatchWindow([&](frmBatch& w) {
+            user = batchstop::runAndStopWhenHeld(w, *server, *program->context().transfer);
+            EXPECT_TRUE(rowAndPane(w).first.endsWith(rowEnd.arg(QString(teil).replace(").vtr", " 2).vtr"))))
+                << rowAndPane(w).first.toStdString();
+        });
+        ASSERT_TRUE(user.stopped);
+        EXPECT_EQ(filesInFolder().size(), 3) << filesInFolder().join(", ").toStdString();
+        EXPECT_TRUE(bytes(complete) == before);
+        EXPECT_TRUE(bytes(teilPath) == firstPart);
+        EXPECT_TRUE(server->openOrders().isEmpty());
+    }
+    EXPECT_TRUE(server->endOfRun().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BatchIncompleteRun,
+                         ::testing::Values(Case{"DE", Incomplete::Stopped}, Case{"EN", Incomplete::Stopped},
+                                           Case{"DE", Incomplete::OnlineFailed}, Case{"EN", Incomplete::OnlineFailed}));
 
 } // namespace

@@ -306,12 +306,17 @@ TEST_F(OnlineSearch, ABatchJobRunsWhenNothingIsToPayAndRecordsTheDeclinedPayment
     EXPECT_FALSE(de->Erfolgreich());
     // The number of a job that filed its local hits: the main window opens them.
     EXPECT_EQ(de->ErrorCode(), hvx::clsBatchAuftrag::kNurLokaleTreffer);
-    EXPECT_TRUE(de->ErrorDescription().endsWith(" - LiveUpdate (Zahlung nicht bestätigt)"))
-        << de->ErrorDescription().toStdString();
-    // The declined job still files its local hits, the list naming what is missing.
-    ASSERT_TRUE(QFile::exists(de->FileName()));
+    // Its first message names the declined payment, the last the file it filed into.
+    const QStringList said = de->ErrorDescription().split(hvx::clsBatchAuftrag::kMessageBreak);
+    EXPECT_TRUE(said.first().endsWith(" - LiveUpdate (Zahlung nicht bestätigt)")) << de->ErrorDescription().toStdString();
+    EXPECT_EQ(said.last(), "Was dieser Lauf gefunden hat, ist in der Datei \"Deutschland (Nur lokale Treffer).vtr\" abgelegt.");
+    // The declined job still files its local hits, the list naming what is missing, beside
+    // the job's own file, which only a complete run writes.
+    EXPECT_FALSE(QFile::exists(de->FileName()));
+    EXPECT_EQ(de->Teildatei(), "Deutschland (Nur lokale Treffer).vtr");
+    ASSERT_TRUE(QFile::exists(de->TeilFileName()));
     hvx::clsResult filed;
-    ASSERT_TRUE(filed.LoadFromFile(de->FileName(), "DE"));
+    ASSERT_TRUE(filed.LoadFromFile(de->TeilFileName(), "DE"));
     EXPECT_GT(filed.AnzMarken(1), 0);
     EXPECT_EQ(de->AnzahlErgebnisse(), filed.AnzMarken(1));
     EXPECT_EQ(filed.Bestand(1)->OnlineFehler(15), "LiveUpdate (Zahlung nicht bestätigt)");

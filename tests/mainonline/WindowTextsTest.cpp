@@ -169,8 +169,9 @@ struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*>
 
     // The batch window over two jobs the user stopped, the first after it bought two
     // registers: the rows say stopped, and the pane below the list (the first job selected)
-    // says what was bought and what was not searched; a status cell that is cut carries
-    // its whole text in its tool tip.
+    // says what was bought, what was not searched and the file beside the job's into which
+    // it was filed (the row names that file too); a status cell that is cut carries its
+    // whole text in its tool tip.
     void stoppedJobs() {
         const auto text = [this](int nr) { return hvx::modSprache::GetText(24, nr, language); };
         const bool de = language == u"DE";
@@ -184,6 +185,8 @@ struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*>
                              QString::fromLatin1(word), QStringLiteral("Professional") + QChar(250) + "0|MAR|=|" + word);
         const QDateTime when(QDate(2026, 12, 16), QTime(22, 56, 15));
         hvx::clsBatchAuftrag& bought = *batch.Auftrag(1);
+        // It filed beside its complete file, which the row and the pane name.
+        const QString teil = QStringLiteral("ROTBLAU (%1 2).vtr").arg(text(86));
         bought.setErrorCode(hvx::clsBatchAuftrag::kAngehaltenAbgelegt);
         bought.setAusfuehrung(when);
         bought.setAnzahlErgebnisse(12345);
@@ -192,7 +195,9 @@ struct WindowTexts : RecordingDialog, ::testing::WithParamInterface<const char*>
              text(89).arg(de ? "Deutsche Marken (1.234,50 €), Internationale Marken (0,00 €)"
                              : "German trademarks (1,234.50 €), International trademarks (0.00 €)"),
              text(90).arg(de ? "Gemeinschaftsmarken - LiveUpdate, Schweizer Marken - LiveUpdate, Österreichische Marken"
-                             : "Community trademarks - LiveUpdate, Swiss trademarks - LiveUpdate, Austrian trademarks")}));
+                             : "Community trademarks - LiveUpdate, Swiss trademarks - LiveUpdate, Austrian trademarks"),
+             text(92).arg(teil) + u' ' + text(93).arg(QStringLiteral("ROTBLAU.vtr"))}));
+        bought.setTeildatei(teil);
         hvx::clsBatchAuftrag& nothing = *batch.Auftrag(2);
         nothing.setErrorCode(hvx::clsBatchAuftrag::kAngehalten);
         nothing.setAusfuehrung(when);
