@@ -314,7 +314,8 @@ public:
     // with a group that names no condition in the register is refused (ErrNoCondition, as
     // ExecuteJoin refuses it): it would find every mark of the register. Each statement of
     // the search finds at most
-    // kNetResultCap marks, the ones with the lowest ids (the same marks on every run);
+    // kNetResultCap marks, the ones with the lowest ids (the same marks on every run); so
+    // does each OR group composed of OR runs, as one statement of it would;
     // NetResultCapReached says whether more would have matched.
     void ExecuteNet(const QString& Suchstring, qint16 Bestand, const QString& DBServer, const QString& Database,
                     const QString& User, const QString& Password);
@@ -351,8 +352,9 @@ public:
     // is rolled back at once, not stored with the rows that right kept out.
     void FillResultNet(const QString& AuftragsNr, const QString& Server, const QString& Database,
                        const QString& Username, const QString& Password, bool bNurListe);
-    // The most marks one statement of an order's search finds; more matching marks leave
-    // the register's list cut at the lowest ids (NetResultCapReached).
+    // The most marks one statement (or one composed OR group) of an order's search finds;
+    // more matching marks leave the register's list cut at the lowest ids
+    // (NetResultCapReached).
     static constexpr qint32 kNetResultCap = 5000;
     // ErrorCode of an order whose expression holds no search term: the refusal of a group
     // that names no condition.

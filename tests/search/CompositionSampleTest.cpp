@@ -192,6 +192,9 @@ TEST_P(CompositionSample, ACompositionSearchesEachAlternativeOnce) {
         const QList<int> searching = steps.mid(0, steps.indexOf(100) + 1);
         EXPECT_TRUE(std::is_sorted(searching.begin(), searching.end())) << "the bar ran back while the register was searched";
         EXPECT_LE(searching.first(), 10);
+        // Once for the search, once for the union of the group and once for the gathering
+        // of the index parts: never once per combination of alternatives.
+        EXPECT_LE(steps.count(100), 3) << "the bar ran to 100 again and again";
     }
 }
 
