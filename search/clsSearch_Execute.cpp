@@ -80,11 +80,18 @@ qint32 clsSearch::CountSQL(qint16 Bestand, qint16 Teil, const QString& SQL) {
     if (!searchrun::isMainRegister(Bestand)) return 0;
     qint32 count = 0;
     try {
-        db::Connection connection;
-        guard(connection);
-        connection.setConnectionTimeout(300);
-        connection.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false));
-        db::Recordset rs = connection.execute(sql);
+        // The part kept open for the search's statements: a group of many alternatives
+        // counts each of them, and opening a part costs more than its count. Where it
+        // cannot be opened, the open's own error is the count's.
+        db::Connection fresh;
+        db::Connection* connection = partConnection(QString(), Bestand, Teil, fresh, false);
+        if (!connection) {
+            guard(fresh);
+            fresh.setConnectionTimeout(300);
+            fresh.open(ConnectionString(modUmwandlung::ZeroPad(Bestand, 2), Teil, false, QString(), false));
+            connection = &fresh;
+        }
+        db::Recordset rs = connection->execute(sql);
         if (!rs.eof()) count = qint32(rs.value(0).toLongLong());
     } catch (const RuntimeError& e) {
         // Silent: the count only orders the terms; the search reports its own errors.
