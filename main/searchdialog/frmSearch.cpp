@@ -185,7 +185,7 @@ void frmSearch::Form_Load() {
     m_view.header = text(22, 61);
     m_sLetzterSuchstring.clear();
     m_sLetzteBestaende.clear();
-    m_bSucheLaeuft = m_bAbgebrochen = false;
+    m_bSucheLaeuft = m_bAbgebrochen = m_bAngehalten = false;
     clearOnlineAbbruch();
     m_view.pbValue = 0;
     m_view.pbVisible = false;
@@ -346,19 +346,16 @@ void frmSearch::cmdCancel_Click() {
     m_view.lblSuche = text(22, 26);
     search().Cancel();
     m_bSucheLaeuft = false;
-    m_bAbgebrochen = true;
+    m_bAbgebrochen = m_bAngehalten = true;
     searchMemory().bOnlineAbbruch = true;
     // The running request is interrupted at the countdown's next tick.
     if (m_oLiveUpdate) m_oLiveUpdate->monitor().bAbbruch = true;
-    if (m_iBestandZeile > 0 && m_iBestandZeile <= 5) {
-        RunRow& row = m_view.rows[m_iBestandZeile];
+    // The row in work says at once that it was stopped; a row that had finished stays as it is.
+    m_iStopZeile = m_view.inUseRow >= 1 && m_view.inUseRow <= 5 ? m_view.inUseRow : 0;
+    m_bStopImOnline = m_bImOnline;
+    if (m_iStopZeile > 0) {
         m_view.inUseRow = 0;
-        row.ok = false;
-        row.error = true;
-        row.caption = text(22, 27);
-        row.bold = true;
-        row.red = true;
-        row.count.clear();
+        markStopped(m_view.rows[m_iStopZeile]);
     }
     m_sLetzterSuchstring.clear();
     m_sLetzteBestaende.clear();

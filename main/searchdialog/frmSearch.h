@@ -90,6 +90,9 @@ public:
     struct RunRow {
         QString caption;  // lblSearch
         QString count;    // lblAnz
+        // What the row searches: its caption without the step it is at, and the register's
+        // ISO code (blank for the row of the calculation run over all online registers).
+        QString name, iso;
         bool ok = false;  // picOK
         bool error = false;
         bool bold = false;
@@ -311,6 +314,19 @@ private:
     void noteUnrunOnline();
     // A register's caption on the run page, in the program language.
     QString registerCaption(const QString& iso);
+    // The registers chosen that the stopped run did not search through (a local search or
+    // an online part that did not run or was cut short; an online part that failed or was
+    // declined has ended with its own reason), by caption, an online part alone as
+    // "caption - LiveUpdate". Each stays in its list with `why`, or `whyOnline` when its
+    // local data were searched, and nothing of it is loaded that its search did not complete.
+    QStringList noteNotSearched(const QString& why, const QString& whyOnline);
+    // The run page after the user's stop: the row in work at the stop, and every register
+    // the run did not search through, say so; the status names them, and Finish loads what
+    // the run did search through, when it found anything.
+    void showStopped();
+    // Row `row` was in work at the user's stop: it says so, with its register (and "LiveUpdate"
+    // when the stop came in its online part).
+    void markStopped(RunRow& row) const;
     // The totals row: local hits, online hits, or both.
     void showTotals();
     void setUpSearch();
@@ -368,6 +384,10 @@ private:
     QSet<QString> m_dicPresearchGeladen;
     QHash<QString, QString> m_dicPresearchAuswahl;
     bool m_bPreSearch = false, m_bSucheLaeuft = false, m_bAbgebrochen = false, m_showDebug = false;
+    // The user stopped the run (m_bAbgebrochen also stands for other ends of a run); the row
+    // in work then (0: none) and whether its online part was in work.
+    bool m_bAngehalten = false, m_bImOnline = false, m_bStopImOnline = false;
+    int m_iStopZeile = 0;
     int m_iBestandZeile = 1;
     int m_iZeile = 0;
     qint32 m_lAnzTreffer = 0, m_lAnzTrefferOnline = 0;
@@ -395,7 +415,7 @@ private:
     bool m_bProgUpdate = false;   // a program update was loaded while this dialog ran
     bool m_bZahlungBestaetigt = false; // the user confirmed a payment in this run
     QStringList m_onlineGelaufen; // registers whose own online part ran in this run (ISO)
-    QStringList m_onlineFertig;   // ... and ended with all it had to load (ISO)
+    QStringList m_onlineFertig;   // ... and ended: with all it had to load, or declined (ISO)
     QStringList m_onlineGekauft;  // ... and were bought: their delivery confirmed (ISO)
     // The orders confirmed in this dialog, by register, query and kind: their records are
     // used again when the same search runs again here, so nothing is paid twice.

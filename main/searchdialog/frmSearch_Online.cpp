@@ -173,6 +173,13 @@ frmSearch::StoppedRun frmSearch::KeepWhatWasBought(const QString& why) {
         out.bought << registerCaption(iso) + QStringLiteral(" (") + format.formatNumber(preis.toDouble(), 2, true) +
                           QStringLiteral(" €)");
     }
+    out.notSearched = noteNotSearched(why, why);
+    return out;
+}
+
+QStringList frmSearch::noteNotSearched(const QString& why, const QString& whyOnline) {
+    QStringList out;
+    const clsBestaende& cat = clsResult::Bestaende();
     const bool online = OnlineAvailable() && !m_bNurLokal;
     MaskModel& m = mask();
     for (qint16 i = 1; i <= cat.Count(); ++i) {
@@ -186,9 +193,12 @@ frmSearch::StoppedRun frmSearch::KeepWhatWasBought(const QString& why) {
         // part is done when its hits are marked for loading.
         const bool lokalFertig = !lokal || m_bLaden[size_t(code)];
         if (lokalFertig && (!netz || m_onlineFertig.contains(iso))) continue;
+        // An online part that failed keeps its own reason: the stop did not leave it out.
+        if (lokalFertig && !m_sOnlineFehlerBestand[size_t(code)].isEmpty()) continue;
         if (!lokalFertig) m_bLaden[size_t(code)] = false;
-        noteOnlineFailure(code, why);
-        out.notSearched << registerCaption(iso) + (lokal && lokalFertig ? QStringLiteral(" - LiveUpdate") : QString());
+        const bool nurOnline = lokal && lokalFertig;
+        noteOnlineFailure(code, nurOnline ? whyOnline : why);
+        out << registerCaption(iso) + (nurOnline ? QStringLiteral(" - LiveUpdate") : QString());
     }
     return out;
 }
@@ -200,6 +210,12 @@ void frmSearch::noteProgUpdate() {
 
 void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, bool Komplett, bool Total) {
     if (m_lAnzTreffer > kMaxTreffer || m_bAbgebrochen || searchMemory().bOnlineAbbruch) return;
+    // A stop from here on stops this register's online part (the run page says so).
+    struct InWork {
+        bool& flag;
+        explicit InWork(bool& f) : flag(f) { flag = true; }
+        ~InWork() { flag = false; }
+    } inWork(m_bImOnline);
     // From here on the register's row tells what became of its online part.
     if (!Total) m_onlineGelaufen << Bestand;
     const int zeile = qBound(1, m_iBestandZeile, 5);
@@ -287,22 +303,23 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // why and the run goes on with the local data alone.
     // (The client answers a transfer that broke, or was stopped, as done: the monitor's
     // abort flag tells.)
+    // After the user's stop nothing more goes to the server than the cancellation of an
+    // order nothing was confirmed under (which the client sends, or NextStep's end), and no
+    // step is told as failed: the run page says what the stop left out.
     const auto failureA = [&] {
-        if (!m_bAbgebrochen) return noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, lu.ErrorDescription()));
-        onlineRowFailure(row, lu.ErrorDescription());
-        lError = -1;
-        sError = lu.ErrorDescription();
-        m_bSucheLaeuft = false;
-        m_bAbgebrochen = Total;
+        if (m_bAngehalten) return;
+        noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, lu.ErrorDescription()));
     };
     // Under one order number the vendor hears one story: once this search's order was
     // cancelled (a refused delivery, nothing of it confirmed), the next register takes a
     // number of its own.
     if (!m_sAuftragsNr.isEmpty() && lu.Cancelled(m_sAuftragsNr)) m_sAuftragsNr.clear();
+    if (m_bAngehalten) return;
     if (!lu.GetAuftragsNr(m_sAuftragsNr) || transferFailed()) return failureA();
     m_sAuftragsNr = lu.AuftragsNr();
     row.caption = caption + text(22, 593);
     pumpNow();
+    if (m_bAngehalten) return;
 
     const QString progName = QStringLiteral("ZORBIN.EXE");
     const bool counted = lu.Search(progName, Suchstring, ignore, bestand, pbSearch(), true, 1, Komplett);
@@ -322,6 +339,8 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         }
     }
     if (!counted || transferFailed()) return failureA();
+    // A stopped count tells nothing of the register's marks (the client answers it as done).
+    if (m_bAngehalten) return;
     if (!m_bAlleBestaende) {
         if (lu.AnzMarken() < 1) {
             if (Total) {
@@ -377,8 +396,10 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
                     m_bAbgebrochen = true;
                     m_bLokalAngeboten = true;
                 }
-                // The register's local hits stay; only what was not bought is not loaded.
+                // The register's local hits stay; only what was not bought is not loaded. Its
+                // online part has ended: a later stop does not name it as not searched.
                 if (Komplett) slot(m_bLaden) = false;
+                if (!Total) m_onlineFertig << Bestand;
                 m_dlgPayment.reset();
                 return;
             }
@@ -394,6 +415,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     pumpNow();
     const QString countBefore = row.count;
     const auto failureBC = [&](bool confirmation) {
+        if (m_bAngehalten) return;
         // A broken connection ends the online part of the run; a refused request only
         // this register's.
         if (transferFailed()) {
@@ -412,6 +434,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         }
         if (!Komplett && !confirmation) row.count = countBefore;
     };
+    if (m_bAngehalten) return;
     if (!lu.Search(progName, Suchstring, ignore, Bestand, pbSearch(), true, F, Komplett)) return failureBC(false);
     if (transferFailed()) return failureBC(false);
     if (onlineAbbruch()) return;
@@ -439,11 +462,12 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         lu.RefuseDelivery({lu.AuftragsNr()}, liveupdate::Refusal::NoRecord);
         return failureBC(false);
     }
-    if (F == Search_Format_LogoOnly && n > 0 &&
+    if (F == Search_Format_LogoOnly && n > 0 && !onlineAbbruch() &&
         std::none_of(records.cbegin(), records.cend(), [](const OnlineTreffer& t) { return !t.ImageData.isEmpty(); })) {
         lu.RefuseDelivery({lu.AuftragsNr()}, liveupdate::Refusal::NoLogo);
         return failureBC(false);
     }
+    if (m_bAngehalten) return;
     row.caption = caption + text(22, 54);
     pumpNow();
     if (transferFailed()) return failureBC(false);
@@ -468,7 +492,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // The program update, once per program run and only where the installation can update
     // itself, after the paid order is complete, never between payment and delivery; its
     // row says what it does. Whatever becomes of it, the search goes on.
-    if (!m_ctx.bProgUpdateGeprueft) {
+    if (!m_ctx.bProgUpdateGeprueft && !m_bAngehalten) {
         m_ctx.bProgUpdateGeprueft = true;
         if (lu.CanUpdateItself()) {
             const RunRow done = row;
@@ -499,7 +523,8 @@ void frmSearch::RunCombinedOnline() {
     m_bSucheLaeuft = !m_bAbgebrochen;
     if (list.size() > 2 && !m_bAbgebrochen) {
         m_iBestandZeile = 1;
-        m_view.rows[1].caption = text(22, m_sSuchstring.contains(QLatin1String("MAR ~ ")) ? 594 : 592);
+        m_view.rows[1].caption = m_view.rows[1].name =
+            text(22, m_sSuchstring.contains(QLatin1String("MAR ~ ")) ? 594 : 592);
         m_bAlleBestaende = false;
         OnlineSearch(list, m_sSuchstring, onlineOnly, true);
     }

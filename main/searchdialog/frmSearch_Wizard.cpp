@@ -2,6 +2,7 @@
 #include "main/searchdialog/frmSearch.h"
 
 #include "common/ProgrammName.h"
+#include "common/StopReason.h"
 #include "common/clsBestaende.h"
 #include "common/modSprache.h"
 #include "main/core/ModMain_CheckDatenstand.h"
@@ -120,7 +121,7 @@ void frmSearch::Step1(qint32 SearchTyp) {
     m_view.cmdVorauswahl = m_view.cmdVorauswahlGreen = m_view.cmdWeiterGreen = m_view.cmdWeiterDefault = false;
     m_view.cmdWeiter = m_view.cmdCancel = true;
     m_view.pbVisible = false;
-    m_bSucheLaeuft = bBatch = m_bAbgebrochen = false;
+    m_bSucheLaeuft = bBatch = m_bAbgebrochen = m_bAngehalten = false;
     m_bNurLokal = m_bLokalAngeboten = false;
     clearOnlineAbbruch();
     if (SearchTyp >= 1 && SearchTyp <= 3) m_view.header = headerOf(SearchTyp);
@@ -192,7 +193,7 @@ void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
             searchMemory().iSuchTyp = qint16(SearchTyp);
         }
     }
-    m_bSucheLaeuft = m_bAbgebrochen = false;
+    m_bSucheLaeuft = m_bAbgebrochen = m_bAngehalten = false;
     clearOnlineAbbruch();
     m_view.lblSuche = text(22, 19) + m_sSuchstring;
     m_view.cmdWeiterCaption = text(22, 5);
@@ -323,23 +324,72 @@ QString frmSearch::registerCaption(const QString& iso) {
 
 void frmSearch::keepUnsearchedRows() {
     MaskModel& m = mask();
-    QStringList captions;
+    QStringList isos;
     for (const LocalRegister& reg : kLocal) {
         const QString iso = QString::fromLatin1(reg.iso);
-        if (m.BestandOffline(iso) && !m_runRegisters.contains(iso)) captions << text(16, reg.caption);
+        if (m.BestandOffline(iso) && !m_runRegisters.contains(iso)) isos << iso;
     }
     const clsBestaende& cat = clsResult::Bestaende();
     for (qint16 i = 1; i <= cat.Count(); ++i) {
         const QString iso = cat.ISO(i);
-        if (m.BestandOnline(iso) && !m.BestandOffline(iso) && !m_runRegisters.contains(iso))
-            captions << (m_ctx.param.PgmSprache() == QLatin1String("DE") ? cat.Deutsch(i) : cat.Englisch(i));
+        if (m.BestandOnline(iso) && !m.BestandOffline(iso) && !m_runRegisters.contains(iso)) isos << iso;
     }
-    // The page has five rows; the registers searched keep theirs.
+    // The page has five rows; the registers searched keep theirs, and so does a row that
+    // shows something (the calculation run's, which the first register would have taken).
     int row = qMax(m_iBestandZeile, 0);
-    for (const QString& caption : captions) {
+    for (int r = row + 1; r <= 5; ++r)
+        if (!m_view.rows[r].caption.isEmpty()) row = r;
+    for (const QString& iso : std::as_const(isos)) {
         if (++row > 5) break;
-        m_view.rows[row] = RunRow{};
-        m_view.rows[row].caption = caption + text(22, 40);
+        RunRow& r = m_view.rows[row];
+        r = RunRow{};
+        r.name = registerCaption(iso);
+        r.iso = iso;
+        r.caption = r.name + text(22, 40);
+    }
+}
+
+void frmSearch::markStopped(RunRow& row) const {
+    row.ok = row.error = row.red = row.bold = false;
+    row.caption = (row.name.isEmpty() ? row.caption : row.name) +
+                  (m_bStopImOnline ? QStringLiteral(" - LiveUpdate") : QString()) + text(22, 43);
+}
+
+void frmSearch::showStopped() {
+    const QString sprache = m_ctx.param.PgmSprache();
+    // Each register the stop left out is named in its list; a batch run names them itself
+    // once it knows whether anything is filed (KeepWhatWasBought).
+    const QString whyOnline = stopreason::OnlineNotSearched(sprache);
+    const QStringList notSearched =
+        bBatch ? QStringList() : noteNotSearched(stopreason::NotSearched(sprache), whyOnline);
+    const clsBestaende& cat = clsResult::Bestaende();
+    for (int i = 1; i <= 5; ++i) {
+        RunRow& row = m_view.rows[size_t(i)];
+        if (i == m_iStopZeile) {
+            markStopped(row);
+        } else if (!row.iso.isEmpty() && !bBatch) {
+            // A register whose local data were searched, and whose online part the stop left out.
+            const qint16 code = cat.DBIndexFromISO(row.iso);
+            if (code >= 1 && code <= 200 && m_sOnlineFehlerBestand[size_t(code)] == whyOnline) {
+                row.ok = false;
+                row.caption = row.name + QStringLiteral(" - LiveUpdate") + text(22, 40);
+            }
+        }
+    }
+    keepUnsearchedRows();
+    // What the run searched through can be loaded; a run stopped before it found anything
+    // offers nothing to load (an empty list would read as a search without hits).
+    const bool gefunden = m_lAnzTreffer + m_lAnzTrefferOnline > 0 || !m_onlineGekauft.isEmpty();
+    m_view.cmdWeiter = gefunden;
+    if (gefunden) {
+        showTotals();
+        m_view.lblSuche = text(22, 42);
+        if (!notSearched.isEmpty())
+            m_view.lblSuche += QStringLiteral("\r\n") +
+                               modSprache::GetText(24, 90, sprache).arg(notSearched.join(QStringLiteral(", ")));
+    } else {
+        m_view.lblAnzGesamt.clear();
+        m_view.lblSuche = text(22, 46);
     }
 }
 
@@ -452,7 +502,8 @@ bool frmSearch::RunRegisters() {
         RunRow& row = m_view.rows[m_iBestandZeile];
         // Row 1 may still show the calculation run: the register's row starts blank.
         row = RunRow{};
-        row.caption = text(16, reg.caption);
+        row.caption = row.name = text(16, reg.caption);
+        row.iso = iso;
         row.bold = true;
         m_view.inUseRow = m_iBestandZeile;
         m_runRegisters << iso;
@@ -518,6 +569,10 @@ bool frmSearch::RunRegisters() {
         }
         RunRow& row = m_view.rows[m_iBestandZeile];
         const QString name = m_ctx.param.PgmSprache() == QLatin1String("DE") ? cat.Deutsch(i) : cat.Englisch(i);
+        // Row 1 may still show the calculation run: the register's row starts blank.
+        row = RunRow{};
+        row.name = name;
+        row.iso = iso;
         m_runRegisters << iso;
         if (m_bNurLokal) {
             // The user chose the local search: this register was not bought.
@@ -563,12 +618,16 @@ bool frmSearch::RunRegisters() {
     }
     if (m_bAbgebrochen || searchMemory().bOnlineAbbruch) {
         m_view.inUseRow = 0;
-        if (m_iBestandZeile > 0 && !m_view.rows[m_iBestandZeile].error) m_view.rows[m_iBestandZeile].ok = false;
-        m_view.lblAnzGesamt.clear();
         m_view.cmdCancel = m_view.cmdZurueck = m_view.cmdWeiter = true;
         m_view.cmdWeiterCaption = text(22, 8);
-        m_view.lblSuche = text(22, 27);
         m_view.header = text(22, 24);
+        if (m_bAngehalten && !m_bLokalAngeboten) {
+            showStopped();
+        } else {
+            if (m_iBestandZeile > 0 && !m_view.rows[m_iBestandZeile].error) m_view.rows[m_iBestandZeile].ok = false;
+            m_view.lblAnzGesamt.clear();
+            m_view.lblSuche = text(22, 27);
+        }
         if (m_bLokalAngeboten) {
             // The payment was declined: nothing was searched; Next searches the local data.
             m_view.lblSuche = meldung(Meldung::ZahlungAbgelehnt);
@@ -696,7 +755,7 @@ void frmSearch::Step4(qint32 SearchTyp, Progress* bar) {
     if (m_bAbgebrochen) {
         m_view.cmdCancel = m_view.cmdZurueck = m_view.cmdWeiter = true;
         m_view.cmdWeiterCaption = text(22, 8);
-        m_view.lblSuche = text(22, 27);
+        m_view.lblSuche = text(22, 42);
         Step = 2;
         m_bAbgebrochen = false;
         lError = -1;

@@ -1,6 +1,8 @@
 // The middle blocks of a list's cover sheet: marks per register and in total, the data
 // status of the registers searched, the LiveUpdate note and the LiveUpdate fees.
 
+#include "common/StopReason.h"
+#include "common/modSprache.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsResult.h"
 #include "result/render/CoverSheet.h"
@@ -69,9 +71,18 @@ void forActiveRegisters(Context& ctx, Each&& each) {
     }
 }
 
-// The register's online part failed: its count is that of the local data alone.
-QString onlineFailedMark(const Context& ctx) {
+// The register's online part failed: its count is that of the local data alone. A register
+// the user's stop left out (in whole or its online part) is marked as stopped instead.
+QString missingMark(const Context& ctx, const QString& reason) {
+    if (stopreason::IsStop(reason)) return u' ' + modSprache::GetText(22, 43, ctx.sprache.trimmed());
     return ctx.sprache == u"EN" ? QStringLiteral("  (LiveUpdate failed)") : QStringLiteral("  (LiveUpdate fehlgeschlagen)");
+}
+
+// One line of the LiveUpdate note for a register the user's stop left out: what of it was
+// not searched, in the document language.
+QString stoppedNote(const Context& ctx, qint32 code, const QString& reason) {
+    return u'(' + registerCaption(ctx, code) + QStringLiteral(": ") +
+           stopreason::InLanguage(reason, ctx.sprache.trimmed()) + u')';
 }
 
 // One line of the LiveUpdate note for a register whose online part failed, with the reason
@@ -150,7 +161,7 @@ void overview(Context& ctx) {
         standalone([&] {
             rtf.setSelText(QStringLiteral("\t") + registerCaption(ctx, b.BestandsIndex(i)) + u'\t');
             ctx.countCell(b.AnzMarken(i));
-            if (!b.OnlineFehler(i).isEmpty() && !ctx.reportFile) rtf.setSelText(onlineFailedMark(ctx));
+            if (!b.OnlineFehler(i).isEmpty() && !ctx.reportFile) rtf.setSelText(missingMark(ctx, b.OnlineFehler(i)));
             ctx.lineBreak();
         });
     });
@@ -207,25 +218,31 @@ void updateStatus(Context& ctx) {
 }
 
 void liveUpdateNote(Context& ctx) {
-    QStringList failed;
+    QStringList failed, stopped;
     forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
         standalone([&] {
-            if (!b.OnlineFehler(i).isEmpty()) failed << onlineFailedNote(ctx, b.BestandsIndex(i), b.OnlineFehler(i));
+            const QString reason = b.OnlineFehler(i);
+            if (reason.isEmpty()) return;
+            if (stopreason::IsStop(reason)) stopped << stoppedNote(ctx, b.BestandsIndex(i), reason);
+            else failed << onlineFailedNote(ctx, b.BestandsIndex(i), reason);
         });
     });
     standalone([&] {
         if (ctx.reportFile) return;
         // A register whose online part failed is named with the reason, in the online-data
         // edition too; "no LiveUpdate search" would hide that the online part is missing.
+        // A register the user's stop left out is named too, whatever else the note says: the
+        // list does not hold all the search asked for.
         if (!failed.isEmpty()) {
             if (ctx.result.OnlineRecherche(ctx.ldx) && !ctx.result.VantrelGo(ctx.ldx))
                 ctx.rtf.setSelText(QStringLiteral("\t") + ctx.caption(41) + kCrLf);
-            for (const QString& line : failed) ctx.rtf.setSelText(QStringLiteral("\t") + line + kCrLf);
-            ctx.lineBreak();
+        } else if (!ctx.result.VantrelGo(ctx.ldx)) {
+            ctx.rtf.setSelText(QStringLiteral("\t") + ctx.caption(ctx.result.OnlineRecherche(ctx.ldx) ? 41 : 42) +
+                               kCrLf);
+        } else if (stopped.isEmpty()) {
             return;
         }
-        if (ctx.result.VantrelGo(ctx.ldx)) return;
-        ctx.rtf.setSelText(QStringLiteral("\t") + ctx.caption(ctx.result.OnlineRecherche(ctx.ldx) ? 41 : 42) + kCrLf);
+        for (const QString& line : failed + stopped) ctx.rtf.setSelText(QStringLiteral("\t") + line + kCrLf);
         ctx.lineBreak();
     });
 }

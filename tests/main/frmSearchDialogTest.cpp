@@ -163,7 +163,9 @@ TEST_F(SearchDialog, CancelMidRunKeepsTheDialogAndTheFinishedRegisters) {
     EXPECT_EQ(dialog->presenter().lError, -1);
     auto* lblSuche = child<QLabel>("lblSuche");
     ASSERT_TRUE(lblSuche);
-    EXPECT_EQ(lblSuche->text(), "Suche abgebrochen.");
+    // The stop is told as the user's, with the registers it left out.
+    EXPECT_EQ(lblSuche->text(), "Die Suche wurde angehalten.\r\nNicht durchsucht: Internationale Marken, "
+                                "Gemeinschaftsmarken, Schweizer Marken, Österreichische Marken");
     testsupport::screenshot(dialog.get(), "search_step3_cancelled");
     EXPECT_TRUE(weiter()->isEnabled()) << "Finish loads the registers done so far";
     QTest::mouseClick(weiter(), Qt::LeftButton);

@@ -15,6 +15,8 @@
 // charged is what the program shows.
 
 #include "OnlineFixture.h"
+#include "OrderStories.h"
+#include "WatchProject.h"
 #include "UpdateFixture.h"
 #include "WizardResult.h"
 #include "WizardWindow.h"
@@ -43,54 +45,8 @@ namespace {
 namespace upd = hvx::modUpdateRecherche;
 using hvx::PaymentPresenter;
 using Pump = hvx::ProcessEventsPump;
-
-// What the record file says of each order number: its steps in its story, in the order the
-// numbers were handed out ("A: COUNT DELIVERY CONFIRM"; the numbers named A, B, ...), and
-// every step that breaks the story.
-struct Stories {
-    QStringList told;
-    QStringList broken;
-};
-
-Stories readStories(const QString& recordFile) {
-    struct Order {
-        QString name;
-        QStringList steps;
-        bool cancelled = false, confirmed = false, counted = false;
-        QStringList counts;
-    };
-    QList<QString> numbers;
-    QHash<QString, Order> orders;
-    Stories out;
-    for (const QHash<QString, QString>& field : livetest::recordedFields(recordFile)) {
-        const QString nr = field.value("N"), step = field.value("STEP");
-        if (field.contains("PROTOCOL-FAULT")) out.broken << field.value("PROTOCOL-FAULT");
-        if (nr.isEmpty() || step.isEmpty()) continue;
-        if (!orders.contains(nr)) {
-            numbers << nr;
-            orders[nr].name = QString(QChar(char16_t(u'A' + (numbers.size() - 1) % 26)));
-        }
-        Order& o = orders[nr];
-        if (step == "ISSUE") continue;
-        const QStringList ids = field.value("IDS").split(u',', Qt::SkipEmptyParts);
-        if (o.cancelled) out.broken << o.name + ": " + step + " after CANCEL";
-        if (step == "CANCEL" && o.confirmed) out.broken << o.name + ": CANCEL after CONFIRM";
-        if (step == "DELIVERY" && o.counted)
-            for (const QString& id : ids)
-                if (!o.counts.contains(id)) out.broken << o.name + ": delivered " + id + ", not counted";
-        if (step == "COUNT") {
-            // Requests of a count in chunks follow each other.
-            if (!o.steps.isEmpty() && o.steps.last() == "COUNT" && o.counted) o.counts += ids;
-            else o.counts = ids;
-            o.counted = true;
-        }
-        o.cancelled = o.cancelled || step == "CANCEL";
-        o.confirmed = o.confirmed || step == "CONFIRM";
-        o.steps << step;
-    }
-    for (const QString& nr : numbers) out.told << orders[nr].name + ": " + orders[nr].steps.join(u' ');
-    return out;
-}
+using orderstory::Stories;
+using orderstory::readStories;
 
 // What a case leaves: what the server took from the credit, and what the program shows as
 // paid (the result's costs, the dialog's costs).
@@ -181,14 +137,7 @@ Outcome watch(const QString& record, const std::function<void(hvx::LiveServer&, 
     std::unique_ptr<hvx::LiveServer> server = livetest::startServer(options, *f.param);
     if (!server) return {};
     server->setRecordFile(record);
-    hvx::clsBatch& batch = f.context->batch;
-    batch.Init();
-    batch.setName("Watch");
-    batch.setPfad(results.file("Watch"));
-    batch.setFileName(results.file("Watch.vtp"));
-    batch.setUseLastRun("0");
-    batch.AddAuftrag("DE, IR, EU", false, "MAR = 'ROTBLAU'", "ROTBLAU",
-                     "Professional" + QString(onlinetest::kSep) + "0|MAR|=|ROTBLAU");
+    watchtest::oneJob(f.context->batch, results, "Watch");
     {
         hvx::frmBatch w(*f.context, *f.prompts.prompt, hvx::BatchWindowPorts{}, nullptr,
                         [] { return QDateTime(QDate(2026, 3, 2), QTime(6, 0)); });

@@ -116,7 +116,7 @@ TEST_F(SilentSearchDialog, CancelEndsASilentWaitAtOnce) {
     })) << "the cancel did not end the wait";
     ASSERT_TRUE(clicked);
     EXPECT_LT(context->transfer->now() - start, 20) << "it ended before the time-out";
-    EXPECT_TRUE(rowTexts("lblSearch").join('|').contains(hvx::modSprache::GetText(22, 27, "DE")))
+    EXPECT_TRUE(rowTexts("lblSearch").join('|').contains(" (angehalten)"))
         << rowTexts("lblSearch").join('|').toStdString();
     EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << prompts.prompt->requests().first().text.toStdString();
     EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();

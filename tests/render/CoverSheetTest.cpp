@@ -298,3 +298,64 @@ TEST(CoverSheet, ARegisterWhoseOnlinePartFailedSaysSoAfterSaveAndLoad) {
         }
     }
 }
+
+// A register the user's stop left out (its list holds the reason the search dialog or a
+// batch run gave it, in either language) is marked as stopped, and the note names what of
+// it was not searched, in the document's language: never as failed. A failure in another
+// register of the same list still reads as one. The file keeps the reason.
+TEST(CoverSheet, ARegisterTheUsersStopLeftOutReadsAsStoppedNotAsFailed) {
+    struct Case {
+        const char* reason;   // as the list stores it
+        const char* sprache;  // the document's language
+        const char* overview; // a pattern
+        const char* note;
+    };
+    const Case cases[] = {
+        {"Nicht durchsucht - die Suche wurde angehalten", "DE", "\tGemeinschaftsmarken\t0.000000 +\\(angehalten\\)\n",
+         "(Gemeinschaftsmarken: Nicht durchsucht - die Suche wurde angehalten)"},
+        {"Nicht durchsucht - die Suche wurde angehalten", "EN", "\tCommunity trademarks\t0.000000 +\\(stopped\\)\n",
+         "(Community trademarks: Not searched - the search was stopped)"},
+        {"LiveUpdate not searched - the search was stopped", "DE", "\tGemeinschaftsmarken\t0.000000 +\\(angehalten\\)\n",
+         "(Gemeinschaftsmarken: LiveUpdate nicht durchsucht - die Suche wurde angehalten)"},
+        {"Suche abgebrochen - der Lauf wurde angehalten", "DE", "\tGemeinschaftsmarken\t0.000000 +\\(angehalten\\)\n",
+         "(Gemeinschaftsmarken: Suche abgebrochen - der Lauf wurde angehalten)"},
+        {"Search stopped - the run was stopped", "EN", "\tCommunity trademarks\t0.000000 +\\(stopped\\)\n",
+         "(Community trademarks: Search stopped - the run was stopped)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reason) + " / " + c.sprache);
+        const QString sprache = QString::fromLatin1(c.sprache);
+        Cover cover;
+        cover.r.setOnlineRecherche(1, true);
+        cover.r.Bestand(1)->setOnlineFehler(1, QStringLiteral("Verbindung unerwartet unterbrochen!"));
+        cover.addRegister(2, 45, 0, QString());
+        cover.r.Bestand(1)->setOnlineFehler(2, QString::fromUtf8(c.reason));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("liste.vtr"));
+        ASSERT_TRUE(cover.r.SaveToFile(file, sprache));
+        Cover loaded;
+        loaded.r.Init();
+        ASSERT_TRUE(loaded.r.LoadFromFile(file, sprache));
+        EXPECT_EQ(loaded.r.Bestand(1)->OnlineFehler(2), QString::fromUtf8(c.reason));
+        const QString text = coverText(loaded.render(sprache));
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(c.overview)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.note))) << text.toStdString();
+        // Stopped is not failed; the German register's failure still is.
+        const QString failed = sprache == u"EN" ? QStringLiteral("failed") : QStringLiteral("fehlgeschlagen");
+        EXPECT_EQ(text.count(failed), 2) << text.toStdString();
+        const QString germany = sprache == u"EN" ? QStringLiteral("Germany") : QStringLiteral("Deutschland");
+        const QString failedLine = u'\t' + germany + QStringLiteral("\t0.000007 +\\(LiveUpdate ") + failed + "\\)\n";
+        EXPECT_TRUE(text.contains(QRegularExpression(failedLine)))
+            << text.toStdString();
+    }
+    // A list without an online search that the stop cut short still says no LiveUpdate search
+    // ran, and names the register left out.
+    Cover local;
+    local.addRegister(2, 45, 0, QString());
+    local.r.Bestand(1)->setOnlineFehler(2, QStringLiteral("Nicht durchsucht - die Suche wurde angehalten"));
+    const QString text = local.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("\t(Es wurde keine LiveUpdate Recherche durchgeführt)\n"
+                                             "\t(Gemeinschaftsmarken: Nicht durchsucht - die Suche wurde angehalten)")))
+        << text.toStdString();
+}

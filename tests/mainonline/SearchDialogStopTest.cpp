@@ -1,0 +1,545 @@
+// The user's stop of the search dialog's run, given with the dialog's Cancel while the
+// server holds a request unanswered, in German and English, against vtr-liveserver over
+// the registers DE, IR and EU (searched online only, as when the local folder lacks them,
+// or both ways): after the stop nothing goes to the server but the cancellation of an
+// order nothing was confirmed under; the run page and the status say which registers the
+// stop left out, without calling the stop a failure; what the run searched through can be
+// loaded and its list names what it did not search, on its cover sheet and in every export
+// of it; a stop before anything was found offers nothing to load.
+
+#include "BatchStopUser.h"
+#include "OnlineSearchDialogFixture.h"
+#include "OrderStories.h"
+#include "WatchProject.h"
+
+#include "../main/PdfReading.h"
+
+#include "common/modSprache.h"
+#include "main/batch/frmBatch.h"
+#include "main/core/clsBatch.h"
+#include "main/formats/clsFormate.h"
+#include "main/print/PrintPorts.h"
+#include "main/print/frmPreviewPresenter.h"
+#include "platform/Progress.h"
+#include "platform/TreeSink.h"
+#include "result/render/RtfReader.h"
+#include "result/render/modTexte.h"
+#include "tests/support/Screenshot.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace searchstop {
+
+using namespace onlinetest;
+using Fault = hvx::LiveServer::Fault;
+
+QString plainText(const QString& rtf) {
+    QTextDocument doc;
+    hvx::RtfReader::read(rtf, doc);
+    return doc.toPlainText();
+}
+
+// The cover sheet of list `ldx` of `result` as the print run exports it (PDF, rich text,
+// HTML) in `sprache` ("DE" or "EN"), read back as a reader sees it: pdftotext, our RTF
+// reader, Qt's HTML reader. One text per format, in that order.
+QStringList exportedCoverSheets(hvx::clsResult& result, qint16 ldx, const QString& sprache,
+                                const QString& folder) {
+    using namespace hvx::print;
+    hvx::clsFormate formate;
+    hvx::clsParam param;
+    hvx::MemoryTreeSink sink;
+    MemoryPrintTree tree{sink};
+    hvx::CancelToken cancel;
+    result.BuildTree(sink);
+    QStringList out;
+    for (const auto& [format, name] :
+         {std::pair{ExportPDF, "pdf"}, std::pair{ExportRTF, "rtf"}, std::pair{ExportHTML, "htm"}}) {
+        PrintContext ctx(result, formate, param, tree, cancel);
+        frmPreviewPresenter p(ctx);
+        PrintJob j;
+        j.sFormat = QStringLiteral("Liste3.0");
+        j.FirstNode = QStringLiteral("L%1").arg(ldx);
+        j.Deckblatt = true;
+        j.DruckSprache = sprache == u"EN" ? QStringLiteral("English") : QStringLiteral("Deutsch");
+        j.Schriftart = QStringLiteral("Arial");
+        j.DruckGroesse = QStringLiteral("9");
+        j.ExportFormat = format;
+        j.ExportFile = folder + QStringLiteral("/deckblatt-%1.%2").arg(sprache, QLatin1String(name));
+        p.Drucken(j);
+        EXPECT_TRUE(p.outcome().written) << p.outcome().exportError.toStdString();
+        QFile f(j.ExportFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            out << QString();
+            continue;
+        }
+        QTextDocument doc;
+        if (format == ExportPDF) {
+            out << pdfreading::runProgram(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), j.ExportFile, QStringLiteral("-")});
+            continue;
+        }
+        if (format == ExportRTF)
+            hvx::RtfReader::readBytes(f.readAll(), doc);
+        else
+            doc.setHtml(QString::fromUtf8(f.readAll()));
+        out << doc.toPlainText();
+    }
+    return out;
+}
+
+// Words that call a stop something it is not: a failure, unexpected, or still running.
+const QStringList kNotAStop = {"fehlgeschlagen", "failed",    "unerwartet",        "unexpected",
+                               "Fehler",         "error",     "wird durchgeführt", "searching"};
+
+QStringList wrongWords(const QString& text) {
+    QStringList found;
+    for (const QString& w : kNotAStop)
+        if (text.contains(w, Qt::CaseInsensitive)) found << w;
+    return found;
+}
+
+struct SearchDialogStop : RecordingDialog {
+    // What the user saw and did.
+    struct Stop {
+        bool stopped = false; // the user clicked Cancel while the request was held
+        bool held = false;    // the wait outlasted its guard: the stop did not end it
+        qsizetype atStop = 0; // the requests the server had received by then
+    };
+
+    // The program's transfer state runs on the test's clock, fast while the server holds a
+    // request: the countdown's tick that ends a stopped request comes at once.
+    void SetUp() override {
+        RecordingDialog::SetUp();
+        if (IsSkipped()) return;
+        real.start();
+        context->transfer = std::make_shared<hvx::TransferMonitor>([this] {
+            if (server && server->silentlyHeld() > 0) extra += 0.1;
+            return real.elapsed() / 1000.0 + extra;
+        });
+    }
+    // A server that holds the request setting `flag` for `iso` unanswered (only the stop ends
+    // the wait), an empty result, and the dialog in `language` on the identity search for
+    // `word` over `ticked`, each online (and locally where the local folder holds it).
+    void openHeld(const QString& language, const char* flag, const char* iso, std::initializer_list<const char*> ticked,
+                  const QString& word = "ROT") {
+        QFile::remove(records.file("record.txt"));
+        startRecording();
+        if (HasFatalFailure()) return;
+        param->setTimeout(300);
+        server->scriptFaultOn(Fault::SilentReply, flag, iso);
+        context->result.Init();
+        param->setPgmSprache(language);
+        open();
+        auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(0);
+        registers(ticked, true);
+        term(word);
+        ASSERT_TRUE(weiter()->isEnabled());
+    }
+    QPushButton* cancel() { return child<QPushButton>("cmdCancel"); }
+    // Next: the run, in which the user takes the list format for every register and clicks
+    // Cancel once the server holds a request. A wait the stop does not end is let go after
+    // 15 s (the test then fails, not hangs).
+    Stop runAndStopWhenHeld() {
+        Stop s;
+        takeListFormat();
+        QTimer user, guard;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (s.stopped || server->silentlyHeld() == 0 || !cancel()->isEnabled()) return;
+            s.stopped = true;
+            s.atStop = server->requests().size();
+            QTest::mouseClick(cancel(), Qt::LeftButton);
+        });
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            s.held = true;
+            context->transfer->bAbbruch = true;
+        });
+        guard.start(15000);
+        user.start();
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        user.stop();
+        guard.stop();
+        // The connection the server held is closed by the client.
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return s;
+    }
+    // The rows' captions and counts as shown, "caption|count" top to bottom.
+    QStringList rows() {
+        QList<QLabel*> captions = dialog->findChildren<QLabel*>("lblSearch");
+        QList<QLabel*> counts = dialog->findChildren<QLabel*>("lblAnz");
+        QStringList out;
+        for (int i = 1; i <= 5; ++i)
+            for (QLabel* c : captions)
+                if (c->property("row").toInt() == i && !c->text().isEmpty()) {
+                    QString count;
+                    for (QLabel* n : counts)
+                        if (n->property("row").toInt() == i) count = n->text();
+                    QString line = c->text() + u'|' + count;
+                    // A row in red says it failed.
+                    if (c->styleSheet().contains("255,0,0")) line += "|red";
+                    out << line;
+                }
+        return out;
+    }
+    QString text(int group, int nr) const { return hvx::modSprache::GetText(group, nr, param->PgmSprache()); }
+
+    QElapsedTimer real;
+    double extra = 0;
+};
+
+// On every path of the run a stop sends nothing more than the cancellation of an order
+// nothing was confirmed under: during the order number's request, the count of the whole
+// search, a register's count, the count of a later register once an earlier one was bought
+// (which used to ask for that register's delivery), its delivery, and a confirmation. What
+// the server charged is what the dialog shows as paid.
+TEST_F(SearchDialogStop, AfterTheStopNothingButTheCancellationOfAnUnconfirmedOrderGoesOut) {
+    localWithout({15, 35, 45});
+    struct Case {
+        const char* name;
+        const char* flag; // the request the server holds: its flag and register
+        const char* iso;
+        QStringList stories;
+        double charged;
+        // The rows shown: the run's row ("C") or a register's, then "stopped", "not
+        // searched" or its count.
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"the order number", "GetAuftragsNr", "", {}, 0, {"C stopped", "DE not", "IR not", "EU not"}},
+        {"the count of the whole search", "COUNT", "DE,IR,EU", {"A: COUNT CANCEL"}, 0,
+         {"C stopped", "DE not", "IR not", "EU not"}},
+        {"the German count", "COUNT", "DE", {"A: COUNT COUNT CANCEL"}, 0, {"DE stopped", "IR not", "EU not"}},
+        {"the international count after the German register was bought", "COUNT", "IR",
+         {"A: COUNT COUNT DELIVERY CONFIRM COUNT"}, 0.30, {"DE 3", "IR stopped", "EU not"}},
+        {"the international delivery after the German register was bought", "LIST", "IR",
+         {"A: COUNT COUNT DELIVERY CONFIRM COUNT DELIVERY"}, 0.30, {"DE 3", "IR stopped", "EU not"}},
+        {"the German confirmation", "CONFIRM", "DE", {"A: COUNT COUNT DELIVERY CONFIRM"}, 0,
+         {"DE stopped", "IR not", "EU not"}},
+    };
+    for (const char* language : {"DE", "EN"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", stopped during " + c.name);
+            openHeld(language, c.flag, c.iso, {"DE", "IR", "EU"});
+            ASSERT_FALSE(HasFatalFailure());
+            const Stop user = runAndStopWhenHeld();
+            ASSERT_TRUE(user.stopped) << "the request was never held";
+            EXPECT_FALSE(user.held) << "the stop did not end the wait";
+            frmSearch& p = dialog->presenter();
+            EXPECT_EQ(p.Step, 3);
+
+            // What the server heard after the stop: at most the cancellation of an order
+            // nothing was confirmed under.
+            const auto& requests = server->requests();
+            for (qsizetype i = user.atStop; i < requests.size(); ++i)
+                EXPECT_EQ(requests[i].value("CANCEL"), "TRUE") << requests[i].keys.join(',').toStdString();
+            EXPECT_LE(requests.size() - user.atStop, 1);
+            const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+            EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+            EXPECT_EQ(stories.told, c.stories) << stories.told.join('\n').toStdString();
+            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            // The charge, as the dialog shows what was paid.
+            EXPECT_NEAR(250.0 - credit(), c.charged, 0.0001);
+            EXPECT_NEAR(p.OnlineKosten().toDouble(), c.charged, 0.0001);
+            // What the dialog shows: the row in work stopped, the registers not searched, and
+            // what can be loaded, without a word of failure.
+            const bool de = QLatin1String(language) == u"DE";
+            const QHash<QString, QString> names = {{"C", de ? "Identitätsrecherche" : "Identical search"},
+                                                   {"DE", de ? "Deutsche Marken" : "German trademarks"},
+                                                   {"IR", de ? "IR-Marken" : "International registrations"},
+                                                   {"EU", de ? "Unionsmarken" : "European Union trademarks"}};
+            QStringList shown, notSearched;
+            for (const QString& row : c.rows) {
+                const QString name = names.value(row.section(u' ', 0, 0)), state = row.section(u' ', 1);
+                if (state == "stopped")
+                    shown << name + " - LiveUpdate" + text(22, 43) + "|";
+                else if (state == "not")
+                    shown << name + text(22, 40) + "|";
+                else
+                    shown << name + "|" + state;
+                if (state != "stopped" && state != "not") continue;
+                if (row.startsWith("C"))
+                    notSearched << names["DE"] << names["IR"] << names["EU"];
+                else if (!notSearched.contains(name))
+                    notSearched << name;
+            }
+            EXPECT_EQ(rows(), shown) << rows().join('\n').toStdString();
+            const bool found = c.charged > 0;
+            EXPECT_EQ(weiter()->isEnabled(), found);
+            EXPECT_EQ(lblSuche()->text(),
+                      found ? text(22, 42) + "\r\n" + text(24, 90).arg(notSearched.join(", ")) : text(22, 46))
+                << lblSuche()->text().toStdString();
+            EXPECT_TRUE(wrongWords(rows().join('\n') + lblSuche()->text()).isEmpty())
+                << rows().join('\n').toStdString();
+            dialog.reset();
+            livetest::endOfRun(server);
+            server.reset();
+            prompts.prompt->clear();
+        }
+}
+
+// The stop of the issue's run: DE bought, IR's count held, Cancel. The run page names IR and
+// EU as not searched, the row in work as stopped (not red, not "searching"); Cancel asks
+// about what was paid, No keeps the dialog, Finish loads what was bought, and the list
+// names IR and EU on its cover sheet as not searched because the search was stopped: on
+// screen, in the other language, in the file saved and read back, and in the PDF, rich
+// text and HTML exports.
+TEST_F(SearchDialogStop, AStoppedSearchNamesWhatItLeftOutWhereverItsResultIsRead) {
+    localWithout({15, 35, 45});
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        const QString sprache = QString::fromLatin1(language);
+        const bool de = sprache == u"DE";
+        const QString other = de ? QStringLiteral("EN") : QStringLiteral("DE");
+        const QString names[] = {de ? "Deutsche Marken" : "German trademarks",
+                                 de ? "IR-Marken" : "International registrations",
+                                 de ? "Unionsmarken" : "European Union trademarks"};
+        openHeld(sprache, "COUNT", "IR", {"DE", "IR", "EU"});
+        ASSERT_FALSE(HasFatalFailure());
+        const Stop user = runAndStopWhenHeld();
+        ASSERT_TRUE(user.stopped);
+        frmSearch& p = dialog->presenter();
+
+        // The run page.
+        EXPECT_EQ(rows(), (QStringList{names[0] + "|3", names[1] + " - LiveUpdate" + text(22, 43) + "|",
+                                       names[2] + text(22, 40) + "|"}))
+            << rows().join('\n').toStdString();
+        EXPECT_EQ(lblSuche()->text(), text(22, 42) + "\r\n" + text(24, 90).arg(names[1] + ", " + names[2]));
+        EXPECT_EQ(lblSuche()->text(),
+                  de ? "Die Suche wurde angehalten.\r\nNicht durchsucht: IR-Marken, Unionsmarken"
+                     : "The search was stopped.\r\nNot searched: International registrations, "
+                       "European Union trademarks");
+        EXPECT_TRUE(wrongWords(rows().join('\n') + lblSuche()->text()).isEmpty())
+            << wrongWords(rows().join('\n')).join(',').toStdString();
+        auto* total = child<QLabel>("lblAnzGesamt");
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->text(), "3");
+        EXPECT_TRUE(weiter()->isEnabled());
+        EXPECT_EQ(weiter()->text().remove(u'&'), de ? "Fertigstellen" : "Finish");
+        testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_stopped_%1").arg(sprache));
+
+        // Cancel asks about the 0,30 € paid; No keeps the dialog and what was bought.
+        prompts.prompt->queue(hvx::PromptAnswer::No);
+        testsupport::clickOn(cancel());
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_TRUE(prompts.prompt->requests().first().text.contains(de ? "0,30 €" : "0.30 €"))
+            << prompts.prompt->requests().first().text.toStdString();
+        ASSERT_TRUE(dialog->isVisible());
+
+        // Finish: the list holds the German marks bought, and names the two others.
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+        hvx::clsResult& r = context->result;
+        const qint16 l = p.iListe;
+        ASSERT_EQ(l, 1);
+        EXPECT_EQ(r.Name(l), "ROT");
+        EXPECT_EQ(r.AnzMarken(l), 3);
+        auto b = r.Bestand(l);
+        EXPECT_TRUE(b->IsAktiv(15));
+        EXPECT_EQ(b->Marken(15)->AnzMarken(), 3);
+        EXPECT_TRUE(b->OnlineFehler(15).isEmpty());
+        for (qint16 code : {35, 45}) {
+            EXPECT_TRUE(b->IsAktiv(code)) << code;
+            EXPECT_EQ(b->Marken(code)->AnzMarken(), 0) << code;
+            EXPECT_EQ(b->OnlineFehler(code), de ? "Nicht durchsucht - die Suche wurde angehalten"
+                                                : "Not searched - the search was stopped")
+                << code;
+        }
+        EXPECT_NEAR(r.OnlineRechercheKosten(l).toDouble(), 0.30, 0.0001);
+        EXPECT_NEAR(250.0 - credit(), 0.30, 0.0001);
+
+        // The cover sheet, in the program's language and in the other one; the file keeps
+        // what it says.
+        const auto expectNamesTheStop = [&](const QString& cover, const QString& in) {
+            const bool deutsch = in == u"DE";
+            const QString ir = deutsch ? "IR-Marken" : "International registrations";
+            const QString eu = deutsch ? "Unionsmarken" : "European Union trademarks";
+            const QString mark = deutsch ? "(angehalten)" : "(stopped)";
+            const QString why = deutsch ? ": Nicht durchsucht - die Suche wurde angehalten)"
+                                        : ": Not searched - the search was stopped)";
+            for (const QString& name : {ir, eu}) {
+                EXPECT_TRUE(cover.contains(QRegularExpression(QRegularExpression::escape(name) +
+                                                              "\\s+(0\\.0+)?0\\s+" +
+                                                              QRegularExpression::escape(mark))))
+                    << name.toStdString() << "\n"
+                    << cover.toStdString();
+                EXPECT_TRUE(cover.contains("(" + name + why)) << cover.toStdString();
+            }
+            EXPECT_TRUE(wrongWords(cover).isEmpty()) << wrongWords(cover).join(',').toStdString() << "\n"
+                                                     << cover.toStdString();
+        };
+        QString font = "Arial", s1 = sprache, s2 = other;
+        const QString cover = plainText(r.BuildRTF(l, s1, font));
+        expectNamesTheStop(cover, sprache);
+        expectNamesTheStop(plainText(r.BuildRTF(l, s2, font)), other);
+        QTextEdit view;
+        hvx::RtfReader::read(r.BuildRTF(l, s1, font), *view.document());
+        view.resize(900, 560);
+        testsupport::screenshot(&view, QStringLiteral("coversheet_stopped_%1").arg(sprache));
+        const QString file = records.file(QStringLiteral("stopped-%1.vtr").arg(sprache));
+        ASSERT_TRUE(r.SaveToFile(file, sprache));
+        hvx::clsResult reread;
+        ASSERT_TRUE(reread.LoadFromFile(file, sprache));
+        QString s3 = sprache;
+        EXPECT_EQ(plainText(reread.BuildRTF(1, s3, font)), cover);
+        // Every export of the cover sheet.
+        const QStringList exported = exportedCoverSheets(reread, 1, sprache, records.path());
+        ASSERT_EQ(exported.size(), 3);
+        for (const QString& e : exported)
+            expectNamesTheStop(e, sprache);
+
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+// A stop before the run found anything: while the whole search is counted (nothing
+// searched), while the first register is counted, or while its order is confirmed (nothing
+// bought). Finish stays off, the status says there is nothing to load, and Cancel closes
+// the dialog without a question and without a list.
+TEST_F(SearchDialogStop, AStopBeforeAnythingWasFoundOffersNothingToLoad) {
+    localWithout({15, 35, 45});
+    const std::pair<const char*, const char*> held[] = {{"COUNT", "DE,IR,EU"}, {"COUNT", "DE"}, {"CONFIRM", "DE"}};
+    for (const char* language : {"DE", "EN"})
+        for (const auto& [flag, iso] : held) {
+            SCOPED_TRACE(std::string(language) + ", " + flag + " " + iso);
+            const QString sprache = QString::fromLatin1(language);
+            openHeld(sprache, flag, iso, {"DE", "IR", "EU"});
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(runAndStopWhenHeld().stopped);
+            EXPECT_FALSE(weiter()->isEnabled());
+            EXPECT_EQ(lblSuche()->text(), text(22, 46));
+            EXPECT_EQ(child<QLabel>("lblAnzGesamt")->text(), "");
+            EXPECT_TRUE(wrongWords(rows().join('\n') + lblSuche()->text()).isEmpty())
+                << rows().join('\n').toStdString();
+            if (iso == std::string("DE,IR,EU"))
+                testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_stopped_nothing_found_%1").arg(sprache));
+            testsupport::clickOn(cancel());
+            EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_FALSE(dialog->handedOver());
+            EXPECT_EQ(context->result.AnzListen(), 0) << "no list of the stopped search";
+            EXPECT_NEAR(credit(), 250.0, 0.0001);
+            dialog.reset();
+            server.reset();
+        }
+}
+
+// A register searched both ways: its local hits were searched, its LiveUpdate part was
+// stopped while counted (after the German register was bought). Its row keeps the local
+// count and says the LiveUpdate part was stopped; Finish loads its local hits, and its
+// cover sheet names the LiveUpdate part as not searched.
+TEST_F(SearchDialogStop, ARegisterSearchedBothWaysKeepsItsLocalHitsAndNamesItsStoppedLiveUpdatePart) {
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        const QString sprache = QString::fromLatin1(language);
+        const bool de = sprache == u"DE";
+        openHeld(sprache, "COUNT", "IR", {"DE", "IR"}, "ROT*");
+        ASSERT_FALSE(HasFatalFailure());
+        const hvx::MaskModel& mask = dialog->ctlSearch()->model();
+        ASSERT_TRUE(mask.BestandOffline("IR") && mask.BestandOnline("IR"));
+        ASSERT_TRUE(runAndStopWhenHeld().stopped);
+        frmSearch& p = dialog->presenter();
+        const qint32 de15 = localCount(15), ir = localCount(35);
+        ASSERT_GT(ir, 0);
+        const qint32 bought = qint32(p.onlineTreffer().size());
+        ASSERT_GT(bought, 0);
+        const QString deName = text(16, 15), irName = text(16, 35);
+        EXPECT_EQ(rows(),
+                  (QStringList{deName + QStringLiteral("|%1 + %2").arg(de15).arg(bought),
+                               irName + " - LiveUpdate" + text(22, 43) + QStringLiteral("|%1").arg(ir)}))
+            << rows().join('\n').toStdString();
+        EXPECT_EQ(lblSuche()->text(), text(22, 42) + "\r\n" + text(24, 90).arg(irName + " - LiveUpdate"));
+        testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_stopped_both_ways_%1").arg(sprache));
+        prompts.prompt->queue(hvx::PromptAnswer::No);
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+        hvx::clsResult& r = context->result;
+        auto b = r.Bestand(p.iListe);
+        EXPECT_EQ(b->Marken(35)->AnzMarken(), ir);
+        EXPECT_EQ(b->OnlineFehler(35), de ? "LiveUpdate nicht durchsucht - die Suche wurde angehalten"
+                                          : "LiveUpdate not searched - the search was stopped");
+        EXPECT_TRUE(b->OnlineFehler(15).isEmpty());
+        QString font = "Arial", s1 = sprache;
+        const QString cover = plainText(r.BuildRTF(p.iListe, s1, font));
+        EXPECT_TRUE(
+            cover.contains("(" + hvx::modTexte::BestandText(35, sprache) + ": " + b->OnlineFehler(35) + ")"))
+            << cover.toStdString();
+        EXPECT_TRUE(cover.contains(de ? "(angehalten)" : "(stopped)")) << cover.toStdString();
+        EXPECT_TRUE(wrongWords(cover).isEmpty()) << cover.toStdString();
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+// A watch's stop while the Community register's count is held, after the German and the
+// international parts were bought under the flat rate: the job files what was bought, and
+// its printed cover sheet marks the Community register as stopped, not as failed, in the
+// PDF, rich text and HTML exports, German and English.
+TEST(WatchStop, ThePrintedCoverSheetOfAStoppedJobNamesTheRegisterItLeftOutAsStopped) {
+    struct Watch : searchtest::SearchFixture {
+        void TestBody() override {}
+    };
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        const QString sprache = QString::fromLatin1(language);
+        const bool de = sprache == u"DE";
+        Watch f;
+        f.SetUp();
+        if (f.IsSkipped()) return;
+        testsupport::TempDir results;
+        f.param->setSucheDE(false);
+        f.param->setSucheEU(false);
+        f.param->setSucheIRmS(false);
+        f.param->setPgmSprache(sprache);
+        hvx::LiveServerOptions options = livetest::serverOptions();
+        options.flatRate = {"DE", "IR", "EU"};
+        std::unique_ptr<hvx::LiveServer> server = livetest::startServer(options, *f.param);
+        ASSERT_TRUE(server);
+        f.param->setTimeout(300);
+        server->scriptFaultOn(Fault::SilentReply, "COUNT", "EU");
+        hvx::clsBatch& batch = f.context->batch;
+        watchtest::oneJob(batch, results, "Wache");
+        {
+            hvx::frmBatch w(*f.context, *f.prompts.prompt, hvx::BatchWindowPorts{}, nullptr,
+                            [] { return QDateTime(QDate(2026, 3, 2), QTime(6, 0)); });
+            w.show();
+            const batchstop::Stop user = batchstop::runAndStopWhenHeld(w, *server, *f.context->transfer);
+            ASSERT_TRUE(user.stopped);
+            EXPECT_EQ(server->requests().size(), user.atStop) << "a request after the stop";
+            w.close();
+        }
+        hvx::clsResult r;
+        ASSERT_TRUE(r.LoadFromFile(batch.Auftrag(1)->FileName(), sprache)) << "what was bought was filed";
+        ASSERT_FALSE(r.Bestand(1)->OnlineFehler(45).isEmpty());
+        const QString eu = hvx::modTexte::BestandText(45, sprache);
+        const QString mark = de ? "(angehalten)" : "(stopped)";
+        QStringList covers = exportedCoverSheets(r, 1, sprache, results.path());
+        QString s1 = sprache, font = "Arial";
+        covers.prepend(plainText(r.BuildRTF(1, s1, font)));
+        for (const QString& cover : covers) {
+            EXPECT_TRUE(cover.contains(QRegularExpression(
+                QRegularExpression::escape(eu) + "\\s+(0\\.0+)?\\d+\\s+" + QRegularExpression::escape(mark))))
+                << cover.toStdString();
+            EXPECT_TRUE(cover.contains("(" + eu + ": " + hvx::modSprache::GetText(24, 88, sprache) + ")"))
+                << cover.toStdString();
+            EXPECT_TRUE(wrongWords(cover).isEmpty()) << wrongWords(cover).join(',').toStdString() << "\n"
+                                                     << cover.toStdString();
+        }
+        livetest::endOfRun(server);
+        server.reset();
+        f.TearDown();
+    }
+}
+
+} // namespace searchstop
