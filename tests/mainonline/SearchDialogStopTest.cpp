@@ -520,7 +520,8 @@ TEST(WatchStop, ThePrintedCoverSheetOfAStoppedJobNamesTheRegisterItLeftOutAsStop
             w.close();
         }
         hvx::clsResult r;
-        ASSERT_TRUE(r.LoadFromFile(batch.Auftrag(1)->FileName(), sprache)) << "what was bought was filed";
+        // A stopped run files what it bought beside the job's own file, whatever that holds.
+        ASSERT_TRUE(r.LoadFromFile(batch.Auftrag(1)->AbgelegtIn(), sprache)) << "what was bought was filed";
         ASSERT_FALSE(r.Bestand(1)->OnlineFehler(45).isEmpty());
         const QString eu = hvx::modTexte::BestandText(45, sprache);
         const QString mark = de ? "(angehalten)" : "(stopped)";
