@@ -60,10 +60,11 @@ constexpr Message kMessages[] = {
      "word; between the groups stands OR with a blank before and after it, e.g. (RED WHITE) OR (BLUE)."},
     {"KlammernAehnlich",
      "Ungültiger Suchstring in Zeile {Zeile}: Klammern sind bei der Ähnlichkeitssuche nicht möglich. Bitte geben Sie "
-     "die Wörter ohne Klammern ein; mehrere Wortgruppen jede in einer eigenen Zeile mit ~, die Zeilen mit ODER "
-     "verbunden.",
+     "die Wörter ohne Klammern ein; mehrere Wortgruppen in der Profirecherche jede in einer eigenen Zeile mit ~, "
+     "die Zeilen mit ODER verbunden.",
      "Invalid searchstring in row {Zeile}: brackets are not possible in a similarity search. Please enter the words "
-     "without brackets; several groups of words each in a row of its own with ~, the rows joined by OR."},
+     "without brackets; several groups of words in the professional search each in a row of its own with ~, the "
+     "rows joined by OR."},
     {"KlammernUngleich",
      "Ungültiger Suchstring in Zeile {Zeile}: Wortgruppen in Klammern sind nur mit dem Operator = möglich; ein Wort "
      "schließen Sie mit \"!\" davor aus, z. B. (ROT !BLAU).",

@@ -36,9 +36,11 @@ const Refusal kRefusals[] = {
      "with \"!\" in front of it, e.g. (RED !BLUE)."},
     {"aehnlich", "~", "(Rot)(Blau)",
      "Ungültiger Suchstring in Zeile 1: Klammern sind bei der Ähnlichkeitssuche nicht möglich. Bitte geben Sie die "
-     "Wörter ohne Klammern ein; mehrere Wortgruppen jede in einer eigenen Zeile mit ~, die Zeilen mit ODER verbunden.",
+     "Wörter ohne Klammern ein; mehrere Wortgruppen in der Profirecherche jede in einer eigenen Zeile mit ~, die "
+     "Zeilen mit ODER verbunden.",
      "Invalid searchstring in row 1: brackets are not possible in a similarity search. Please enter the words without "
-     "brackets; several groups of words each in a row of its own with ~, the rows joined by OR."},
+     "brackets; several groups of words in the professional search each in a row of its own with ~, the rows "
+     "joined by OR."},
     {"gruppen", "=", "(Rot) (Blau)",
      "Ungültiger Suchstring in Zeile 1: Jede Wortgruppe steht in eigenen Klammern und enthält mindestens ein Wort; "
      "zwischen den Gruppen steht OR mit einem Leerzeichen davor und danach, z. B. (ROT WEISS) OR (BLAU).",
@@ -96,6 +98,18 @@ TEST_F(BracketRows, TheRowSaysWhyAndWhatToTypeWholeInEveryLanguageAndFont) {
                     << testsupport::cutTexts(editor.get()).join(u'\n').toStdString();
             }
             testsupport::screenshot(editor.get(), QStringLiteral("batch_editor_row_brackets_%1_%2")
+                                                      .arg(QLatin1String(language), QString::fromLatin1(family).remove(u' ')));
+            // The similarity page's one mark row says the same: its advice names the
+            // professional search, where rows are joined.
+            editor.reset();
+            page(1);
+            type(1, QStringLiteral("(Rot)(Blau)"));
+            EXPECT_EQ(shown(), QString::fromUtf8(english ? kRefusals[1].en : kRefusals[1].de));
+            expectNothingSearched();
+            testsupport::WindowTextCheck::settle();
+            EXPECT_TRUE(testsupport::cutTexts(dialog.get()).isEmpty())
+                << testsupport::cutTexts(dialog.get()).join(u'\n').toStdString();
+            testsupport::screenshot(dialog.get(), QStringLiteral("search_row_brackets_similarity_page_%1_%2")
                                                       .arg(QLatin1String(language), QString::fromLatin1(family).remove(u' ')));
         }
     }

@@ -112,7 +112,8 @@ constexpr const char kWortgruppen[] =
     "zwischen den Gruppen steht OR mit einem Leerzeichen davor und danach, z. B. (ROT WEISS) OR (BLAU).";
 constexpr const char kKlammernAehnlich[] =
     "Ungültiger Suchstring in Zeile 3: Klammern sind bei der Ähnlichkeitssuche nicht möglich. Bitte geben Sie die "
-    "Wörter ohne Klammern ein; mehrere Wortgruppen jede in einer eigenen Zeile mit ~, die Zeilen mit ODER verbunden.";
+    "Wörter ohne Klammern ein; mehrere Wortgruppen in der Profirecherche jede in einer eigenen Zeile mit ~, die "
+    "Zeilen mit ODER verbunden.";
 constexpr const char kKlammernUngleich[] =
     "Ungültiger Suchstring in Zeile 3: Wortgruppen in Klammern sind nur mit dem Operator = möglich; ein Wort "
     "schließen Sie mit \"!\" davor aus, z. B. (ROT !BLAU).";
@@ -189,7 +190,8 @@ TEST(Validation, BracketMessagesInEnglish) {
          "between the groups stands OR with a blank before and after it, e.g. (RED WHITE) OR (BLUE)."},
         {"~", "(RED)(BLUE)",
          "Invalid searchstring in row 2: brackets are not possible in a similarity search. Please enter the words "
-         "without brackets; several groups of words each in a row of its own with ~, the rows joined by OR."},
+         "without brackets; several groups of words in the professional search each in a row of its own with ~, the "
+         "rows joined by OR."},
         {"<>", "(RED)",
          "Invalid searchstring in row 2: word groups in brackets are only possible with the operator =; exclude a word "
          "with \"!\" in front of it, e.g. (RED !BLUE)."},
