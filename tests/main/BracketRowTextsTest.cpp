@@ -53,6 +53,13 @@ struct BracketRows : searchtest::DrivenSearchDialog {
         DrivenSearchDialog::SetUp();
         param->setPreSearch(false);
     }
+    // Every text of the window fits where it is shown; a picture of it for people to look at.
+    static void expectWhole(QWidget* window, const QString& picture) {
+        testsupport::WindowTextCheck::settle();
+        const QStringList cut = testsupport::cutTexts(window);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        testsupport::screenshot(window, picture);
+    }
 };
 
 // The search dialog's professional page and the batch job editor, German and English,
@@ -78,12 +85,9 @@ TEST_F(BracketRows, TheRowSaysWhyAndWhatToTypeWholeInEveryLanguageAndFont) {
                 EXPECT_EQ(shown(), message);
                 EXPECT_TRUE(mask().Eingabezeile(1)->valueRefused());
                 expectNothingSearched();
-                testsupport::WindowTextCheck::settle();
-                EXPECT_TRUE(testsupport::cutTexts(dialog.get()).isEmpty())
-                    << testsupport::cutTexts(dialog.get()).join(u'\n').toStdString();
-                testsupport::screenshot(dialog.get(), QStringLiteral("search_row_brackets_%1_%2_%3")
-                                                          .arg(QLatin1String(r.name), QLatin1String(language),
-                                                               QString::fromLatin1(family).remove(u' ')));
+                expectWhole(dialog.get(), QStringLiteral("search_row_brackets_%1_%2_%3")
+                                              .arg(QLatin1String(r.name), QLatin1String(language),
+                                                   QString::fromLatin1(family).remove(u' ')));
 
                 auto* op = editor->ctlSearch()->Suchzeile(1)->findChild<QComboBox*>(QStringLiteral("cboOperator"));
                 ASSERT_TRUE(op && testsupport::pickEntry(*op, op->findText(QLatin1String(r.op))));
@@ -94,11 +98,10 @@ TEST_F(BracketRows, TheRowSaysWhyAndWhatToTypeWholeInEveryLanguageAndFont) {
                 testsupport::WindowTextCheck::settle();
                 EXPECT_EQ(editor->lblSuche()->text().trimmed(), message);
                 EXPECT_FALSE(editor->cmdHinzufuegen()->isEnabled());
-                EXPECT_TRUE(testsupport::cutTexts(editor.get()).isEmpty())
-                    << testsupport::cutTexts(editor.get()).join(u'\n').toStdString();
+                expectWhole(editor.get(), QStringLiteral("batch_editor_row_brackets_%1_%2_%3")
+                                              .arg(QLatin1String(r.name), QLatin1String(language),
+                                                   QString::fromLatin1(family).remove(u' ')));
             }
-            testsupport::screenshot(editor.get(), QStringLiteral("batch_editor_row_brackets_%1_%2")
-                                                      .arg(QLatin1String(language), QString::fromLatin1(family).remove(u' ')));
             // The similarity page's one mark row says the same: its advice names the
             // professional search, where rows are joined.
             editor.reset();
@@ -106,11 +109,8 @@ TEST_F(BracketRows, TheRowSaysWhyAndWhatToTypeWholeInEveryLanguageAndFont) {
             type(1, QStringLiteral("(Rot)(Blau)"));
             EXPECT_EQ(shown(), QString::fromUtf8(english ? kRefusals[1].en : kRefusals[1].de));
             expectNothingSearched();
-            testsupport::WindowTextCheck::settle();
-            EXPECT_TRUE(testsupport::cutTexts(dialog.get()).isEmpty())
-                << testsupport::cutTexts(dialog.get()).join(u'\n').toStdString();
-            testsupport::screenshot(dialog.get(), QStringLiteral("search_row_brackets_similarity_page_%1_%2")
-                                                      .arg(QLatin1String(language), QString::fromLatin1(family).remove(u' ')));
+            expectWhole(dialog.get(), QStringLiteral("search_row_brackets_similarity_page_%1_%2")
+                                          .arg(QLatin1String(language), QString::fromLatin1(family).remove(u' ')));
         }
     }
     EXPECT_EQ(context->batch.Count(), 0);
