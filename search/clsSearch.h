@@ -97,9 +97,13 @@ public:
         // word is negated by "!" in front of it, never by the operator, which would
         // otherwise be read as "=" and find the very marks it was to exclude.
         ErrNegatedGroupList = 131,
+        // A bracket in the value of a similarity term (MAR ~ '(ROT)(BLAU)'): the similarity
+        // search reads one word or phrase, and of a list of word groups it would search the
+        // first group alone and report that as the whole.
+        ErrBracketsInSimilarity = 132,
     };
     // True for the codes above: the expression was refused before any statement ran.
-    static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrNegatedGroupList; }
+    static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrBracketsInSimilarity; }
     static constexpr qsizetype kMaxExpressionLength = 20000;
     static constexpr qint32 kMaxTerms = 500;
     // The run-log template of Text after Init (five blanks before the last placeholder).
@@ -212,11 +216,17 @@ public:
     QString LogFile() const { return m_LogFile; }
     void setLogFile(const QString& value) { m_LogFile = value; }
 
-    // 0, a parser code 101..130 or the number of a trapped run-time error.
+    // 0, a parser code 101..132 or the number of a trapped run-time error.
     qint32 ErrorCode() const { return m_ErrorCode; }
     // The text of ErrorCode: the parser texts, else the stored error text, else the run
-    // time's own text for the number ("" for 0).
+    // time's own text for the number ("" for 0). The parser texts from 120 on and the
+    // refusal of an overlong expression are in Sprache(); 101..111 are English in both.
     QString ErrorDescription() const;
+    // The language of the texts the object words for the user: "EN" English, any other
+    // text German (the default "DE"); Init keeps it. A refusal's stored text keeps the
+    // language it was worded in; the parser texts follow a later change.
+    QString Sprache() const { return m_Sprache; }
+    void setSprache(const QString& value) { m_Sprache = value; }
 
     bool AehnlichBit() const { return m_AehnlichBit; }
     void setAehnlichBit(bool value);
@@ -674,6 +684,10 @@ private:
     // Field number of a three-letter code (exact), or -1.
     static qint32 FieldNumber(const QString& code);
     static qint32 FeldNummer(const QString& code) { return FieldNumber(code); }
+    // The refusal of an expression beyond what a statement can hold (ErrExpressionTooLong),
+    // in Sprache(): too many characters, or too many terms.
+    enum class TooLong { Characters, Terms };
+    QString tooLongText(TooLong why) const;
     // ") OR (" inside a quoted value other than a whole text ("==") written as ") (": a
     // mark row's group list stays one value for every cut at ") OR (" (TermGroups,
     // OrGroups, the simple path's parse).
@@ -890,6 +904,7 @@ private:
     qint16 m_ListIndex = 1;           // list of the result object the search fills
     qint32 m_ErrorCode = 0;
     QString m_ErrorText;              // text stored with a trapped run-time error
+    QString m_Sprache = QStringLiteral("DE");
     bool m_StatusGezaehlt = false;    // counts of the last search made
     bool m_LogosGezaehlt = false;
     bool m_OhneIdentisch = false;     // the last tested register database has no t_Identisch

@@ -148,7 +148,7 @@ bool clsSearch::refuseTooManyTerms(const composition::GroupRuns& group) {
     // many combinations of alternatives they allow.
     if (group.writtenTerms() <= kMaxTerms) return false;
     m_ErrorCode = ErrExpressionTooLong;
-    m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
+    m_ErrorText = tooLongText(TooLong::Terms);
     return true;
 }
 
@@ -214,14 +214,14 @@ qint32 clsSearch::CheckSuchstring(const QString& Suchstring, const QList<int>& B
             compact.remove(u' ');
             if (UCase(compact).startsWith(QLatin1String("ID="))) return 0;
             if (Suchstring.size() > kMaxExpressionLength)
-                return refuse(ErrExpressionTooLong, QStringLiteral("Der Suchausdruck ist zu lang."));
+                return refuse(ErrExpressionTooLong, tooLongText(TooLong::Characters));
             const std::optional<QStringList> groups = JoinGroups(Suchstring);
             if (!groups) return refuse(ErrBracketMismatch, {});
             return joinedGroupsAccepted(*groups, registers) ? 0 : m_ErrorCode;
         }
         const QString expression = vb::Trim(Suchstring);
         if (expression.size() > kMaxExpressionLength)
-            return refuse(ErrExpressionTooLong, QStringLiteral("Der Suchausdruck ist zu lang."));
+            return refuse(ErrExpressionTooLong, tooLongText(TooLong::Characters));
         return termGroupsAccepted(TermGroups(expression), registers) ? 0 : m_ErrorCode;
     } catch (const RuntimeError& e) {
         return refuse(e.number(), e.description());

@@ -118,7 +118,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
     m_ListIndex = ldx;
     if (expression.size() > kMaxExpressionLength) {
         m_ErrorCode = ErrExpressionTooLong;
-        m_ErrorText = QStringLiteral("Der Suchausdruck ist zu lang.");
+        m_ErrorText = tooLongText(TooLong::Characters);
         clearSelectedHits();
         m_Progressbar = nullptr;
         return;

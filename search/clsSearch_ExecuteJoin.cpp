@@ -247,7 +247,7 @@ void clsSearch::ExecuteJoin(qint16 ldx, const QString& Suchstring, Progress* Pro
 
         if (expression.size() > kMaxExpressionLength) {
             m_ErrorCode = ErrExpressionTooLong;
-            m_ErrorText = QStringLiteral("Der Suchausdruck ist zu lang.");
+            m_ErrorText = tooLongText(TooLong::Characters);
             clearSelectedHits();
             m_Progressbar = nullptr;
             return;

@@ -275,7 +275,7 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
     // Text from batch files and saved defaults can be of any length; the statements built
     // from it can not.
     if (suchstring.size() > kMaxExpressionLength) {
-        m_ErrorText = QStringLiteral("Der Suchausdruck ist zu lang.");
+        m_ErrorText = tooLongText(TooLong::Characters);
         return fail(ErrExpressionTooLong);
     }
 
@@ -359,7 +359,7 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
             const qint32 field = FieldNumber(peek(3).toString());
             if (field < 0) return fail(ErrInvalidField);
             if (m_TermAnzahl >= kMaxTerms) {
-                m_ErrorText = QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
+                m_ErrorText = tooLongText(TooLong::Terms);
                 return fail(ErrExpressionTooLong);
             }
             termStart = pos;
@@ -476,6 +476,7 @@ qint32 clsSearch::checkValue(qint32 n) {
     switch (m_TermFeld[n]) {
     case MAR:
         if (op == QLatin1String("~") && starAtEnds(v)) return ErrStarSimilarity;
+        if (op == QLatin1String("~") && (v.contains(u'(') || v.contains(u')'))) return ErrBracketsInSimilarity;
         if (op == QLatin1String("<>") && !groupList(v).isEmpty()) return ErrNegatedGroupList;
         break;
     case REG:

@@ -11,32 +11,62 @@
 
 namespace hvx {
 
+namespace {
+
+struct ParseText {
+    qint32 code;
+    const char16_t* de;
+    const char16_t* en;
+};
+
+// 101..111 read alike in both languages, as they always have; from 120 on the user reads
+// the program's language.
+constexpr ParseText kParseTexts[] = {
+    {clsSearch::ErrAndOrMissing, u"AND/OR missing", u"AND/OR missing"},
+    {clsSearch::ErrInvalidField, u"Invalid field", u"Invalid field"},
+    {clsSearch::ErrOperatorMismatch, u"Operator mismatch", u"Operator mismatch"},
+    {clsSearch::ErrUnclosedQuote, u"Searchstring not included in <'> or <\">", u"Searchstring not included in <'> or <\">"},
+    {clsSearch::ErrBracketMismatch, u"Syntax error \"(\" mismatch \")\"", u"Syntax error \"(\" mismatch \")\""},
+    {clsSearch::ErrInvalidOperator, u"Ungültiger Operator", u"Invalid operator"},
+    {clsSearch::ErrStarSimilarity, u"<*> bei Ähnlichkeitssuche nicht möglich", u"<*> not possible in a similarity search"},
+    {clsSearch::ErrStarRegNr, u"<*> bei Registernummer nicht möglich", u"<*> not possible in a registration number"},
+    {clsSearch::ErrStarDate, u"<*> bei Datumsprüfung nicht möglich", u"<*> not possible in a date check"},
+    {clsSearch::ErrInvalidDate, u"Ungültiges Datum bei Datumsprüfung", u"Invalid date in a date check"},
+    {clsSearch::ErrStarClass, u"<*> bei Klassenprüfung nicht möglich", u"<*> not possible in a class check"},
+    {clsSearch::ErrNoValidClass, u"Keine gültige Klassen", u"No valid classes"},
+    {clsSearch::ErrStatusRange, u"Status nicht zwischen 0 und 255", u"Status not between 0 and 255"},
+    {clsSearch::ErrStarStatus, u"<*> bei Statusprüfung nicht möglich", u"<*> not possible in a status check"},
+    {clsSearch::ErrNegatedGroupList,
+     u"Wortgruppen in Klammern nur mit dem Operator = möglich; ein Wort schließt \"!\" davor aus, z. B. (ROT !BLAU)",
+     u"Word groups in brackets only with the operator =; \"!\" in front of a word excludes it, e.g. (RED !BLUE)"},
+    // Whoever writes such a term means the marks similar to any of its words or groups:
+    // that is the union of one term per group.
+    {clsSearch::ErrBracketsInSimilarity,
+     u"Klammern bei der Ähnlichkeitssuche nicht möglich; eine Wortgruppe ohne Klammern schreiben, mehrere als "
+     u"Begriffe mit OR verbunden, z. B. MAR ~ 'ROT' OR MAR ~ 'BLAU'",
+     u"Brackets not possible in a similarity search; write a word group without brackets, several as terms joined "
+     u"by OR, e.g. MAR ~ 'RED' OR MAR ~ 'BLUE'"},
+};
+
+bool english(const QString& sprache) { return sprache == QLatin1String("EN"); }
+
+} // namespace
+
 QString clsSearch::ErrorDescription() const {
-    // 101..111 are English and 120..128 and 131 German, whatever the user's language.
-    switch (m_ErrorCode) {
-    case ErrAndOrMissing: return QStringLiteral("AND/OR missing");
-    case ErrInvalidField: return QStringLiteral("Invalid field");
-    case ErrOperatorMismatch: return QStringLiteral("Operator mismatch");
-    case ErrUnclosedQuote: return QStringLiteral("Searchstring not included in <'> or <\">");
-    case ErrBracketMismatch: return QStringLiteral("Syntax error \"(\" mismatch \")\"");
-    case ErrInvalidOperator: return QStringLiteral("Ungültiger Operator");
-    case ErrStarSimilarity: return QStringLiteral("<*> bei Ähnlichkeitssuche nicht möglich");
-    case ErrStarRegNr: return QStringLiteral("<*> bei Registernummer nicht möglich");
-    case ErrStarDate: return QStringLiteral("<*> bei Datumsprüfung nicht möglich");
-    case ErrInvalidDate: return QStringLiteral("Ungültiges Datum bei Datumsprüfung");
-    case ErrStarClass: return QStringLiteral("<*> bei Klassenprüfung nicht möglich");
-    case ErrNoValidClass: return QStringLiteral("Keine gültige Klassen");
-    case ErrStatusRange: return QStringLiteral("Status nicht zwischen 0 und 255");
-    case ErrStarStatus: return QStringLiteral("<*> bei Statusprüfung nicht möglich");
-    case ErrNegatedGroupList:
-        return QStringLiteral("Wortgruppen in Klammern nur mit dem Operator = möglich; ein Wort schließt \"!\" "
-                              "davor aus, z. B. (ROT !BLAU)");
-    default: break;
-    }
+    for (const ParseText& t : kParseTexts)
+        if (t.code == m_ErrorCode) return QString::fromUtf16(english(m_Sprache) ? t.en : t.de);
     if (!m_ErrorText.isEmpty()) return m_ErrorText;
     if (m_ErrorCode == 0) return {};
     const QString standard = standardDescription(m_ErrorCode);
     return standard.isEmpty() ? QStringLiteral("Application-defined or object-defined error") : standard;
+}
+
+QString clsSearch::tooLongText(TooLong why) const {
+    if (why == TooLong::Terms)
+        return english(m_Sprache) ? QStringLiteral("The search expression has too many conditions.")
+                                  : QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
+    return english(m_Sprache) ? QStringLiteral("The search expression is too long.")
+                              : QStringLiteral("Der Suchausdruck ist zu lang.");
 }
 
 QString clsSearch::ReplaceAnd(const QString& Value, const QString& ReplaceString) {

@@ -359,9 +359,12 @@ void RowModel::CheckValue(bool tidy) {
         QString t = vb::Trim(m_valueText);
         if (t.startsWith(u'*')) t.remove(0, 1);
         if (t.endsWith(u'*')) t.chop(1);
+        key = QStringLiteral("Text");
         if (orGroupMode()) {
             ok = ValueRules::OrGroupOk(t);
             m_pickers[Marke] = true;
+            // The user meant word groups: the message shows how they are written.
+            key = QStringLiteral("Wortgruppen");
         } else if (operatorText() == QLatin1String("==")) {
             // A whole text is searched as the register holds it, brackets included
             // ("Müller (GmbH & Co.) KG"); the expression keeps it inside its quotes.
@@ -369,8 +372,13 @@ void RowModel::CheckValue(bool tidy) {
         } else {
             ok = !t.contains(u'(') && !t.contains(u')');
             m_pickers[Marke] = false;
+            // Brackets in a mark row are word groups; the message says what the operator
+            // takes instead. Only where "=" takes word groups does "<>" point to them.
+            if (code == QLatin1String("MAR") && operatorText() == QLatin1String("~"))
+                key = QStringLiteral("KlammernAehnlich");
+            else if (code == QLatin1String("MAR") && operatorText() == QLatin1String("<>") && m_onlyBlue)
+                key = QStringLiteral("KlammernUngleich");
         }
-        key = QStringLiteral("Text");
     } else if (k == QLatin1String("*TEXT*STOPWORT")) {
         tidyTrim();
         const qint32 stopKind = stopwortKind(code);

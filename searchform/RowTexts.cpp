@@ -51,6 +51,25 @@ constexpr Message kMessages[] = {
      "Marke ein (A, E, I, O, U, Y).",
      "Invalid searchstring in row {Zeile}: \"{Wort}\" holds no vowel. Please enter the vowels of the mark (A, E, "
      "I, O, U, Y)."},
+    // Brackets in a mark row stand for word groups: where the row refuses them, it says how
+    // they are written, or what the operator takes instead.
+    {"Wortgruppen",
+     "Ungültiger Suchstring in Zeile {Zeile}: Jede Wortgruppe steht in eigenen Klammern und enthält mindestens ein "
+     "Wort; zwischen den Gruppen steht OR mit einem Leerzeichen davor und danach, z. B. (ROT WEISS) OR (BLAU).",
+     "Invalid searchstring in row {Zeile}: each group of words stands in brackets of its own and holds at least one "
+     "word; between the groups stands OR with a blank before and after it, e.g. (RED WHITE) OR (BLUE)."},
+    {"KlammernAehnlich",
+     "Ungültiger Suchstring in Zeile {Zeile}: Klammern sind bei der Ähnlichkeitssuche nicht möglich. Bitte geben Sie "
+     "die Wörter ohne Klammern ein; mehrere Wortgruppen in der Profirecherche jede in einer eigenen Zeile mit ~, "
+     "die Zeilen mit ODER verbunden.",
+     "Invalid searchstring in row {Zeile}: brackets are not possible in a similarity search. Please enter the words "
+     "without brackets; several groups of words in the professional search each in a row of its own with ~, the "
+     "rows joined by OR."},
+    {"KlammernUngleich",
+     "Ungültiger Suchstring in Zeile {Zeile}: Wortgruppen in Klammern sind nur mit dem Operator = möglich; ein Wort "
+     "schließen Sie mit \"!\" davor aus, z. B. (ROT !BLAU).",
+     "Invalid searchstring in row {Zeile}: word groups in brackets are only possible with the operator =; exclude a "
+     "word with \"!\" in front of it, e.g. (RED !BLUE)."},
     {"Klassen",
      "Ungültige Klassen in Zeile {Zeile}. Bitte wählen Sie die gewünschten Klassen durch Klicken auf das neben der "
      "Zeile stehende Symbol.",

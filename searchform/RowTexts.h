@@ -12,7 +12,9 @@ namespace hvx::RowTexts {
 // word; German for exactly "DE", English for any other language text. A key the table
 // does not hold gives a null text. Keys: "Datum", "Text", "Stopwort", "Stopworte", "Bild",
 // "Wien", "Land", "Klassen", and for a value that gives no term "KeinBegriff",
-// "KeinBegriffExakt" (the row offers "==") and "KeinVokal" (a vowel row).
+// "KeinBegriffExakt" (the row offers "==") and "KeinVokal" (a vowel row); for brackets in a
+// mark row "Wortgruppen" (not in the form of word groups), "KlammernAehnlich" (with "~")
+// and "KlammernUngleich" (with "<>").
 QString Fehlertext(const QString& language, const QString& key, const QString& word, int row);
 
 // One entry of a value list: its caption and the operator and value it stands for.

@@ -54,6 +54,7 @@ qint16 QuickSearch::Run(const QString& term, QuickSearchView& view) {
     // statement) is not sent: the server would refuse it after an order number was drawn.
     // The term stays in its box to be mended.
     clsSearch check;
+    check.setSprache(m_ctx.param.PgmSprache());
     for (const bool join : {true, false})
         if (check.CheckSuchstring(query, {}, join) != 0) {
             errorPrompt().ask(ProgrammName(), check.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);

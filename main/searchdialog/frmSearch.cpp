@@ -108,6 +108,8 @@ clsSearch& frmSearch::search() {
         m_search = std::make_unique<clsSearch>();
         m_search->setEventPump(m_pump);
     }
+    // The search words its refusals for the dialog's rows and the batch job's record.
+    m_search->setSprache(m_ctx.param.PgmSprache());
     return *m_search;
 }
 

@@ -403,7 +403,7 @@ TEST_F(BatchEditor, EveryRowMessageShowsWhole) {
         {"classes", {{11, "99", "Klassen"}}, false},
         {"colour stop words", {{4, "Rot und Blau mit dem Logo der Marke", "Stopworte", "Farben", "Colors"}}, false},
         {"date", {{5, "32.13.2020", "Datum"}}, false},
-        {"a bracket", {{1, "(Sonne", "Text"}}, false},
+        {"a bracket", {{1, "(Sonne", "Wortgruppen"}}, false},
         {"picture class", {{7, "ZZ", "Bild"}}, false},
         {"Vienna class", {{8, "ZZ", "Wien"}}, false},
         {"two rows", {{3, "!!", "KeinBegriffExakt"}, {11, "99", "Klassen"}}, false},

@@ -418,18 +418,22 @@ TEST_F(QuickCheckInProgram, ATermWithBracketsAndOrIsSentWhole) {
 }
 
 // A term that makes a query the search refuses is not sent: the search's own text in one
-// box, no order number drawn, nothing asked, no list; the term stays in its box to be mended.
+// box, in the program language, no order number drawn, nothing asked, no list; the term
+// stays in its box to be mended.
 TEST_F(QuickCheckInProgram, AQueryTheSearchRefusesIsNotSent) {
     struct Case {
         QString term;
+        QString language;
         QString box;
     } cases[] = {
         // Longer than a search statement holds.
-        {QString(20001, u'A'), QStringLiteral("Der Suchausdruck ist zu lang.")},
+        {QString(20001, u'A'), QStringLiteral("DE"), QStringLiteral("Der Suchausdruck ist zu lang.")},
+        {QString(20001, u'A'), QStringLiteral("EN"), QStringLiteral("The search expression is too long.")},
     };
     hvx::clsResult& r = program->context().result;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.term.left(20).toStdString());
+        SCOPED_TRACE(c.term.left(20).toStdString() + ' ' + c.language.toStdString());
+        param.setPgmSprache(c.language);
         prompts.prompt->clear();
         box()->clear();
         const qsizetype before = server->requests().size(); // the start's update check

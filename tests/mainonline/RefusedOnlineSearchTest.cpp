@@ -26,6 +26,8 @@ struct Refused {
     QStringList rows; // the professional page's rows, as saved
     qint32 code;
     QString text;
+    QString textEN = {}; // the English program's, where it has its own
+    QString shown(bool de) const { return de || textEN.isEmpty() ? text : textEN; }
 };
 
 const Refused kRefused[] = {
@@ -36,7 +38,7 @@ const Refused kRefused[] = {
     {"country alone", {"|CRY|IN|FR"}, hvx::clsSearch::ErrNoCondition, kCountryAlone},
     // A similarity term that begins with a wildcard.
     {"similarity wildcard", {"|MAR|~|*ROT", "0|STS|=|1"}, hvx::clsSearch::ErrStarSimilarity,
-     QStringLiteral("<*> bei Ähnlichkeitssuche nicht möglich")},
+     QStringLiteral("<*> bei Ähnlichkeitssuche nicht möglich"), QStringLiteral("<*> not possible in a similarity search")},
 };
 
 struct RefusedOnline : RecordingDialog {
@@ -83,10 +85,10 @@ TEST_F(RefusedOnline, TheSearchDialogRefusesBeforeAnythingGoesOnline) {
             // others were not searched; the run can only go back.
             const auto& rows = p.view().rows;
             EXPECT_TRUE(rows[1].error && rows[1].red);
-            EXPECT_EQ(rows[1].caption.toStdString(), c.text.toStdString());
+            EXPECT_EQ(rows[1].caption.toStdString(), c.shown(de).toStdString());
             EXPECT_EQ(rows[1].count.toStdString(), QString::number(c.code).toStdString());
             EXPECT_EQ(rowTexts("lblSearch").join(u'|').toStdString(),
-                      (QStringList{c.text, (de ? QStringLiteral("Internationale Marken (nicht durchsucht)")
+                      (QStringList{c.shown(de), (de ? QStringLiteral("Internationale Marken (nicht durchsucht)")
                                                : QStringLiteral("International trademarks (not searched)")),
                                    (de ? QStringLiteral("Schweizer Marken (nicht durchsucht)")
                                        : QStringLiteral("Swiss trademarks (not searched)"))})
@@ -95,7 +97,7 @@ TEST_F(RefusedOnline, TheSearchDialogRefusesBeforeAnythingGoesOnline) {
             EXPECT_EQ(lblSuche()->text().toStdString(),
                       de ? "Suche mit Fehlern abgeschlossen." : "Search terminated with errors.");
             EXPECT_EQ(p.lError, c.code);
-            EXPECT_EQ(p.sError.toStdString(), c.text.toStdString());
+            EXPECT_EQ(p.sError.toStdString(), c.shown(de).toStdString());
             EXPECT_FALSE(weiter()->isEnabled());
             auto* back = child<QPushButton>("cmdZurück");
             ASSERT_TRUE(back);

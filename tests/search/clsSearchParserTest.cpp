@@ -201,6 +201,17 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"MAR = 'A' AND CLA", 120, nullptr, 1},
     ParseCase{"MAR ~ '*LUM'", 121, nullptr, 2},
     ParseCase{"MAR ~ 'LUM*'", 121, nullptr, 2},
+    // The similarity search reads one word or phrase: of a list of word groups it would
+    // search the first group alone.
+    ParseCase{"MAR ~ '(ROT)(BLAU)'", 132, nullptr, 2},
+    ParseCase{"MAR ~ '(ROT) OR (BLAU)'", 132, nullptr, 2},
+    ParseCase{"mar ~ \"(rot)\"", 132, nullptr, 2},
+    ParseCase{"MAR ~ 'ROT (BLAU)'", 132, nullptr, 2},
+    ParseCase{"MAR ~ 'BLAU)(ROT'", 132, nullptr, 2},
+    ParseCase{"MAR = 'A' AND MAR ~ '(ROT)'", 132, nullptr, 7},
+    ParseCase{"MAR ~ 'ROT BLAU'", 0, "01", 2, {{0, "~", "ROT BLAU"}}},
+    ParseCase{"(MAR ~ 'ROT')", 0, "( 01 )", 2, {{0, "~", "ROT"}}},
+    ParseCase{"MAR = '(ROT)(BLAU)'", 0, "01", 1, {{0, "=", "( ROT ) ( BLAU )"}}},
     ParseCase{"REG = '*123'", 122, nullptr, 7},
     ParseCase{"ADA = '*01.01.2000'", 123, nullptr, 7},
     ParseCase{"ADA = 'GESTERN'", 124, nullptr, 7},
@@ -255,29 +266,50 @@ TEST(Parser, DateLiteralForBothDatabaseKinds) {
 }
 
 TEST(Parser, ErrorTexts) {
-    const std::vector<std::pair<qint32, QString>> texts = {
-        {101, "AND/OR missing"},
-        {102, "Invalid field"},
-        {103, "Operator mismatch"},
-        {104, "Searchstring not included in <'> or <\">"},
-        {111, "Syntax error \"(\" mismatch \")\""},
-        {120, "Ungültiger Operator"},
-        {121, "<*> bei Ähnlichkeitssuche nicht möglich"},
-        {122, "<*> bei Registernummer nicht möglich"},
-        {123, "<*> bei Datumsprüfung nicht möglich"},
-        {124, "Ungültiges Datum bei Datumsprüfung"},
-        {125, "<*> bei Klassenprüfung nicht möglich"},
-        {126, "Keine gültige Klassen"},
-        {127, "Status nicht zwischen 0 und 255"},
-        {128, "<*> bei Statusprüfung nicht möglich"},
+    // German and English: 101..111 read alike in both, the others in the object's language.
+    const struct {
+        qint32 code;
+        const char* de;
+        const char* en;
+    } texts[] = {
+        {101, "AND/OR missing", "AND/OR missing"},
+        {102, "Invalid field", "Invalid field"},
+        {103, "Operator mismatch", "Operator mismatch"},
+        {104, "Searchstring not included in <'> or <\">", "Searchstring not included in <'> or <\">"},
+        {111, "Syntax error \"(\" mismatch \")\"", "Syntax error \"(\" mismatch \")\""},
+        {120, "Ungültiger Operator", "Invalid operator"},
+        {121, "<*> bei Ähnlichkeitssuche nicht möglich", "<*> not possible in a similarity search"},
+        {122, "<*> bei Registernummer nicht möglich", "<*> not possible in a registration number"},
+        {123, "<*> bei Datumsprüfung nicht möglich", "<*> not possible in a date check"},
+        {124, "Ungültiges Datum bei Datumsprüfung", "Invalid date in a date check"},
+        {125, "<*> bei Klassenprüfung nicht möglich", "<*> not possible in a class check"},
+        {126, "Keine gültige Klassen", "No valid classes"},
+        {127, "Status nicht zwischen 0 und 255", "Status not between 0 and 255"},
+        {128, "<*> bei Statusprüfung nicht möglich", "<*> not possible in a status check"},
+        {131,
+         "Wortgruppen in Klammern nur mit dem Operator = möglich; ein Wort schließt \"!\" davor aus, z. B. (ROT !BLAU)",
+         "Word groups in brackets only with the operator =; \"!\" in front of a word excludes it, e.g. (RED !BLUE)"},
+        {132,
+         "Klammern bei der Ähnlichkeitssuche nicht möglich; eine Wortgruppe ohne Klammern schreiben, mehrere als "
+         "Begriffe mit OR verbunden, z. B. MAR ~ 'ROT' OR MAR ~ 'BLAU'",
+         "Brackets not possible in a similarity search; write a word group without brackets, several as terms joined "
+         "by OR, e.g. MAR ~ 'RED' OR MAR ~ 'BLUE'"},
     };
     clsSearch s;
+    EXPECT_EQ(s.Sprache(), "DE");
     EXPECT_EQ(s.ErrorDescription(), "");
-    for (const auto& [code, text] : texts) {
-        // The parser's code wins over a text stored with an earlier run-time error.
-        clsSearchProbe::setErrorCode(s, code, "stale");
-        EXPECT_EQ(s.ErrorDescription(), text) << code;
+    for (const char* language : {"DE", "EN", "en", ""}) {
+        s.setSprache(QString::fromLatin1(language));
+        const bool english = QLatin1String(language) == QLatin1String("EN");
+        for (const auto& t : texts) {
+            // The parser's code wins over a text stored with an earlier run-time error.
+            clsSearchProbe::setErrorCode(s, t.code, "stale");
+            EXPECT_EQ(s.ErrorDescription(), QString::fromUtf8(english ? t.en : t.de)) << t.code << " " << language;
+            EXPECT_TRUE(clsSearch::isParseError(t.code));
+        }
     }
+    EXPECT_FALSE(clsSearch::isParseError(133));
+    s.setSprache(QStringLiteral("DE"));
     clsSearchProbe::setErrorCode(s, 9, "Index außerhalb");
     EXPECT_EQ(s.ErrorDescription(), "Index außerhalb");
     clsSearchProbe::setErrorCode(s, 9);
@@ -286,6 +318,8 @@ TEST(Parser, ErrorTexts) {
     clsSearchProbe::setErrorCode(s, 0);
     clsSearchProbe::parse(s, "CLA IN 'X'");
     EXPECT_EQ(s.ErrorDescription(), "Keine gültige Klassen");
+    s.setSprache(QStringLiteral("EN"));
+    EXPECT_EQ(s.ErrorDescription(), "No valid classes");
 }
 
 TEST(Tokens, FieldNumbers) {

@@ -106,6 +106,17 @@ constexpr const char kBild[] = "Ungültige Bildklasse in Zeile 3. Bitte wählen 
 constexpr const char kDatum[] = "Ungültiges Datum in Zeile 3";
 constexpr const char kText[] = "Ungültiger Suchstring in Zeile 3";
 constexpr const char kLand[] = "Ungültiger Wert in Zeile 3";
+// Brackets in a mark row: how word groups are written, or what the operator takes instead.
+constexpr const char kWortgruppen[] =
+    "Ungültiger Suchstring in Zeile 3: Jede Wortgruppe steht in eigenen Klammern und enthält mindestens ein Wort; "
+    "zwischen den Gruppen steht OR mit einem Leerzeichen davor und danach, z. B. (ROT WEISS) OR (BLAU).";
+constexpr const char kKlammernAehnlich[] =
+    "Ungültiger Suchstring in Zeile 3: Klammern sind bei der Ähnlichkeitssuche nicht möglich. Bitte geben Sie die "
+    "Wörter ohne Klammern ein; mehrere Wortgruppen in der Profirecherche jede in einer eigenen Zeile mit ~, die "
+    "Zeilen mit ODER verbunden.";
+constexpr const char kKlammernUngleich[] =
+    "Ungültiger Suchstring in Zeile 3: Wortgruppen in Klammern sind nur mit dem Operator = möglich; ein Wort "
+    "schließen Sie mit \"!\" davor aus, z. B. (ROT !BLAU).";
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ValidationTest,
@@ -121,14 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"MAR", "=", "(A)", false, kText}, Check{"MAR", "=", "A*", false, ""},
         Check{"MAR", "=", "*A", false, ""}, Check{"MAR", "=", "(A B) OR (C)", true, ""},
         Check{"MAR", "=", "(a) or (b)", true, ""}, Check{"MAR", "=", "(A)  OR  (B)", true, ""},
-        Check{"MAR", "=", "*(A) OR (B)*", true, ""}, Check{"MAR", "=", "()", true, kText},
-        Check{"MAR", "=", "(A (B))", true, kText}, Check{"MAR", "=", "(A) (B)", true, kText},
-        Check{"MAR", "=", "(A)OR(B)", true, kText}, Check{"MAR", "=", "(A", true, kText},
-        Check{"MAR", "=", "A) OR (B", true, kText}, Check{"MAR", "~", "(A)", true, kText},
+        Check{"MAR", "=", "*(A) OR (B)*", true, ""}, Check{"MAR", "=", "()", true, kWortgruppen},
+        Check{"MAR", "=", "(A (B))", true, kWortgruppen}, Check{"MAR", "=", "(A) (B)", true, kWortgruppen},
+        Check{"MAR", "=", "(A)OR(B)", true, kWortgruppen}, Check{"MAR", "=", "(A", true, kWortgruppen},
+        Check{"MAR", "=", "A) OR (B", true, kWortgruppen}, Check{"MAR", "~", "(A)", true, kKlammernAehnlich},
+        Check{"MAR", "~", "(ROT)(BLAU)", true, kKlammernAehnlich}, Check{"MAR", "~", "Rot (Blau)", false, kKlammernAehnlich},
+        Check{"MAR", "<>", "(ROT)", true, kKlammernUngleich}, Check{"MAR", "<>", "(ROT) OR (BLAU)", true, kKlammernUngleich},
+        // Where "=" takes no word groups either (a register searched online), "<>" has nothing to point to.
+        Check{"MAR", "<>", "(ROT)", false, kText}, Check{"AKT", "=", "(12)", true, kText},
         // A whole text is searched as the register holds it, brackets and all.
         Check{"MAR", "==", "Hallo (Welt)", true, ""}, Check{"MAR", "==", "((X))", false, ""},
         Check{"MAR", "==", "Smiley :-)", true, ""}, Check{"INO", "==", "Halle (Saale)", false, ""},
-        Check{"MAR", "=", "Hallo (Welt)", true, kText}, Check{"MAR", "<>", "Hallo (Welt)", false, kText},
+        Check{"MAR", "=", "Hallo (Welt)", true, kWortgruppen}, Check{"MAR", "<>", "Hallo (Welt)", false, kText},
         Check{"CRY", "IN", "de, em", false, ""}, Check{"CRY", "IN", "DE EM", false, ""},
         Check{"CRY", "IN", "DEU", false, kLand}, Check{"CRY", "IN", "D1", false, kLand},
         Check{"CRY", "IN", "D*", false, kLand}, Check{"CRY", "IN", "Ö1", false, kLand},
@@ -161,6 +176,33 @@ TEST(Validation, MessagesFollowTheExactLanguageCode) {
     EXPECT_EQ(en.r.Errordescription(),
               QStringLiteral("Invalid classes in row 2. Please select the desired classes by clicking on the icon "
                              "shown next to the line."));
+}
+
+// The English program's rows say the same in English.
+TEST(Validation, BracketMessagesInEnglish) {
+    const struct {
+        const char* op;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"=", "(A) (B)",
+         "Invalid searchstring in row 2: each group of words stands in brackets of its own and holds at least one word; "
+         "between the groups stands OR with a blank before and after it, e.g. (RED WHITE) OR (BLUE)."},
+        {"~", "(RED)(BLUE)",
+         "Invalid searchstring in row 2: brackets are not possible in a similarity search. Please enter the words "
+         "without brackets; several groups of words in the professional search each in a row of its own with ~, the "
+         "rows joined by OR."},
+        {"<>", "(RED)",
+         "Invalid searchstring in row 2: word groups in brackets are only possible with the operator =; exclude a word "
+         "with \"!\" in front of it, e.g. (RED !BLUE)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Row row(QStringLiteral("EN"), 200411, 2, true);
+        row.set("MAR", c.op, QString::fromUtf8(c.value));
+        EXPECT_EQ(row.r.Errordescription(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(row.r.valueRefused());
+    }
 }
 
 struct Stop {

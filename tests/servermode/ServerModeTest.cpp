@@ -981,7 +981,8 @@ TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
                                                expression, QStringLiteral("--registers"), QStringLiteral("15,35"),
                                                QStringLiteral("--edition"), testsupport::sampleEdition()});
         EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
-        EXPECT_TRUE(d.err.contains(QStringLiteral("error 120: Ungültiger Operator"))) << qPrintable(d.err);
+        // The driver's lines are English, the search's refusal among them.
+        EXPECT_TRUE(d.err.contains(QStringLiteral("error 120: Invalid operator"))) << qPrintable(d.err);
         EXPECT_FALSE(d.out.contains(QStringLiteral("Order O4"))) << qPrintable(d.out);
     }
     // A refused register spoils the save of the registers searched with it, until Init.
@@ -1002,29 +1003,40 @@ TEST_F(ServerModeTest, AnExpressionThatDoesNotParseStoresNoList) {
 
 // An expression that can never run is refused as such, with the search's own error and text,
 // exit status 2 and nothing stored, whether or not the index server answers: running it
-// again changes nothing. A server that does not answer a well-formed order fails it (1): a
-// later run may succeed.
+// again changes nothing. The driver says it in English, as its other lines; where a text is
+// given, it is the one the driver prints. A server that does not answer a well-formed order
+// fails it (1): a later run may succeed.
 TEST_F(ServerModeTest, TheDriverRefusesAnExpressionTheSearchRefuses) {
     struct Case {
         int code;
         QString expression;
+        const char* text = nullptr;
     };
+    const char* const similarityBrackets = "Brackets not possible in a similarity search; write a word group without "
+                                           "brackets, several as terms joined by OR, e.g. MAR ~ 'RED' OR MAR ~ 'BLUE'";
     const Case refused[] = {
         {clsSearch::ErrAndOrMissing, QStringLiteral("MAR = 'ROT' MAR = 'BLAU'")},
-        {clsSearch::ErrInvalidField, QStringLiteral("XYZ = 'ROT'")},
+        {clsSearch::ErrInvalidField, QStringLiteral("XYZ = 'ROT'"), "Invalid field"},
         {clsSearch::ErrInvalidField, QStringLiteral("VNO == 'Köln'")},
         {clsSearch::ErrOperatorMismatch, QStringLiteral("MAR 'ROT'")},
         {clsSearch::ErrUnclosedQuote, QStringLiteral("MAR = 'ROT")},
         {clsSearch::ErrBracketMismatch, QStringLiteral("(MAR = 'ROT') OR (MAR = 'BLAU'")},
-        {clsSearch::ErrInvalidOperator, QStringLiteral("INH < 'ROT'")},
+        {clsSearch::ErrInvalidOperator, QStringLiteral("INH < 'ROT'"), "Invalid operator"},
         {clsSearch::ErrStarSimilarity, QStringLiteral("MAR ~ 'ROT*'")},
         {clsSearch::ErrInvalidDate, QStringLiteral("ADA > 32.13.2010")},
         {clsSearch::ErrNoValidClass, QStringLiteral("MAR = 'ROT' AND CLA IN '99'")},
         {clsSearch::ErrStatusRange, QStringLiteral("STS = '300'")},
-        {clsSearch::ErrExpressionTooLong, QStringLiteral("MAR = '%1'").arg(QString(clsSearch::kMaxExpressionLength, u'A'))},
+        {clsSearch::ErrExpressionTooLong, QStringLiteral("MAR = '%1'").arg(QString(clsSearch::kMaxExpressionLength, u'A')),
+         "The search expression is too long."},
         {clsSearch::ErrRawSqlRefused, QStringLiteral("SELECT ID FROM t_Marke")},
-        {clsSearch::ErrNegatedGroupList, QStringLiteral("MAR <> '(ROT)'")},
+        {clsSearch::ErrNegatedGroupList, QStringLiteral("MAR <> '(ROT)'"),
+         "Word groups in brackets only with the operator =; \"!\" in front of a word excludes it, e.g. (RED !BLUE)"},
         {clsSearch::ErrNegatedGroupList, QStringLiteral("(MAR = 'BLAU') OR (MAR <> '(ROT WEISS) OR (BLAU)')")},
+        // A similarity term of word groups searched its first group alone and stored that.
+        {clsSearch::ErrBracketsInSimilarity, QStringLiteral("MAR ~ '(ROT)(BLAU)'"), similarityBrackets},
+        {clsSearch::ErrBracketsInSimilarity, QStringLiteral("(MAR = 'BLAU') OR (MAR ~ '(ROT) OR (WEISS)')"),
+         similarityBrackets},
+        {clsSearch::ErrBracketsInSimilarity, QStringLiteral("MAR ~ 'ROT (BLAU)' AND STS <= '20'"), similarityBrackets},
     };
     const QStringList orderArgs = {QStringLiteral("--registers"), QStringLiteral("15,35"), QStringLiteral("--edition"),
                                    testsupport::sampleEdition()};
@@ -1032,13 +1044,18 @@ TEST_F(ServerModeTest, TheDriverRefusesAnExpressionTheSearchRefuses) {
     int n = 0;
     for (const Case& c : refused) {
         SCOPED_TRACE(c.expression.left(60).toStdString());
-        // The library's error in server mode; the parser's is the desktop's too.
+        // The library's error in server mode, in the driver's language; the parser's is the
+        // desktop's too.
         search->Init();
+        search->setSprache(QStringLiteral("EN"));
         executeNet(c.expression, 15);
+        search->setSprache(QStringLiteral("DE"));
         const clsSearch::NetFailure failure = search->NetSearchFailure(15);
         ASSERT_EQ(failure.code, c.code) << qPrintable(failure.text);
+        if (c.text) EXPECT_EQ(failure.text, QString::fromUtf8(c.text));
         if (clsSearch::isParseError(c.code)) {
             clsSearch desktop;
+            desktop.setSprache(QStringLiteral("EN"));
             desktop.setIndexpath(testsupport::sampleEdition());
             desktop.FileSet(QStringLiteral("15"));
             desktop.ExecuteJoin(1, c.expression);

@@ -223,6 +223,8 @@ int main(int argc, char** argv) {
     }
 
     hvx::clsSearch search;
+    // The search's refusals are printed among this program's own lines, which are English.
+    search.setSprache(QStringLiteral("EN"));
     if (cl.isSet(log)) search.setLogPfad(cl.value(log));
     if (cl.isSet(edition)) {
         search.setIndexpath(cl.value(edition));
