@@ -6,6 +6,7 @@
 
 #include "SampleRegisterTables.h"
 #include "SampleSearchFixture.h"
+#include "SampleSearchParams.h"
 #include "SqlProbe.h"
 
 #include "common/Apostrophes.h"
@@ -25,16 +26,9 @@ using sampletables::Register;
 
 namespace compositionsample {
 
-enum class Path { TermByTerm, Join };
-
-struct Param {
-    int code;
-    Path path;
-};
-
-std::string paramName(const ::testing::TestParamInfo<Param>& info) {
-    return std::to_string(info.param.code) + (info.param.path == Path::Join ? "_Join" : "_TermByTerm");
-}
+using samplesearch::Param;
+using samplesearch::Path;
+using samplesearch::difference;
 
 // What one search left: each mark with its hit text in the order of the hit list, the
 // statements it ran and the progress values it showed.
@@ -75,20 +69,6 @@ Searched search(int code, Path path, const QString& expression) {
         out.hits.insert(list.Key(k), list.Value(k).section(u'|', 1, 1));
     }
     return out;
-}
-
-std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
-    if (got == want) return {};
-    const auto some = [](const QSet<QString>& ids) {
-        QStringList sorted(ids.cbegin(), ids.cend());
-        sorted.sort();
-        return QString::number(sorted.size()) + QStringLiteral(" (") + sorted.mid(0, 4).join(QStringLiteral(", ")) +
-               (sorted.size() > 4 ? QStringLiteral(", …)") : QStringLiteral(")"));
-    };
-    return (QStringLiteral("found ") + QString::number(got.size()) + QStringLiteral(", expected ") +
-            QString::number(want.size()) + QStringLiteral(": missing ") + some(QSet<QString>(want).subtract(got)) +
-            QStringLiteral(", beyond ") + some(QSet<QString>(got).subtract(want)))
-        .toStdString();
 }
 
 // The expression the search form's professional page writes for rows kept as save strings.
@@ -309,10 +289,6 @@ TEST_P(CompositionSample, ACompositionFindsWhatItsCombinationsFind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, CompositionSample,
-                         ::testing::Values(Param{15, Path::TermByTerm}, Param{15, Path::Join}, Param{35, Path::TermByTerm},
-                                           Param{35, Path::Join}, Param{45, Path::TermByTerm}, Param{45, Path::Join},
-                                           Param{55, Path::TermByTerm}, Param{55, Path::Join}, Param{65, Path::TermByTerm},
-                                           Param{65, Path::Join}),
-                         paramName);
+                         samplesearch::everyRegisterBothWays(), samplesearch::paramName);
 
 } // namespace compositionsample

@@ -10,6 +10,7 @@
 
 #include "SampleRegisterTables.h"
 #include "SampleSearchFixture.h"
+#include "SampleSearchParams.h"
 #include "SqlProbe.h"
 
 #include "common/Apostrophes.h"
@@ -37,16 +38,9 @@ using sampletables::carriesList;
 using sampletables::like;
 using sampletables::mostFrequent;
 
-enum class Path { TermByTerm, Join };
-
-struct Param {
-    int code;
-    Path path;
-};
-
-std::string paramName(const ::testing::TestParamInfo<Param>& info) {
-    return std::to_string(info.param.code) + (info.param.path == Path::Join ? "_Join" : "_TermByTerm");
-}
+using samplesearch::Param;
+using samplesearch::Path;
+using samplesearch::difference;
 
 // Each mark found with its hit text, the word or name the search names it by.
 QHash<QString, QString> hitTexts(int code, Path path, const QString& expression, QString* error) {
@@ -65,20 +59,6 @@ QHash<QString, QString> hitTexts(int code, Path path, const QString& expression,
 QSet<QString> hits(int code, Path path, const QString& expression, QString* error) {
     const QHash<QString, QString> found = hitTexts(code, path, expression, error);
     return QSet<QString>(found.keyBegin(), found.keyEnd());
-}
-
-std::string difference(const QSet<QString>& got, const QSet<QString>& want) {
-    const auto some = [](const QSet<QString>& ids) {
-        QStringList sorted(ids.cbegin(), ids.cend());
-        sorted.sort();
-        return QString::number(sorted.size()) + QStringLiteral(" (") + sorted.mid(0, 4).join(QStringLiteral(", ")) +
-               (sorted.size() > 4 ? QStringLiteral(", …)") : QStringLiteral(")"));
-    };
-    if (got == want) return {};
-    return (QStringLiteral("found ") + QString::number(got.size()) + QStringLiteral(", expected ") +
-            QString::number(want.size()) + QStringLiteral(": missing ") + some(QSet<QString>(want).subtract(got)) +
-            QStringLiteral(", beyond ") + some(QSet<QString>(got).subtract(want)))
-        .toStdString();
 }
 
 // The first mark (by id) that `pred` accepts.
@@ -776,10 +756,6 @@ TEST_P(EveryOperatorSample, AListOfWordGroupsUnderAnotherOperatorIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, EveryOperatorSample,
-                         ::testing::Values(Param{15, Path::TermByTerm}, Param{15, Path::Join}, Param{35, Path::TermByTerm},
-                                           Param{35, Path::Join}, Param{45, Path::TermByTerm}, Param{45, Path::Join},
-                                           Param{55, Path::TermByTerm}, Param{55, Path::Join}, Param{65, Path::TermByTerm},
-                                           Param{65, Path::Join}),
-                         paramName);
+                         samplesearch::everyRegisterBothWays(), samplesearch::paramName);
 
 } // namespace everyoperator
