@@ -108,4 +108,29 @@ QString InvalidOrderNumberMessage(const QString& language) {
     return language == u"EN" ? QStringLiteral("Invalid order number") : QStringLiteral("Ungültige Auftragsnummer");
 }
 
+QString ConfirmationRefusedMessage(const QString& auftragsNr, const QString& detail, const QString& language) {
+    const bool en = language == u"EN";
+    const QString sentence =
+        (en ? QStringLiteral("Failure during payment transaction: the server did not accept the confirmation of order "
+                             "%1. Nothing was charged for it.")
+            : QStringLiteral("Der Zahlungsvorgang konnte nicht abgeschlossen werden: Der Server hat die Bestätigung des "
+                             "Auftrags %1 nicht angenommen. Es wurden keine Gebühren dafür berechnet."))
+            .arg(auftragsNr);
+    const QString shown = oneLine(detail);
+    if (shown.isEmpty()) return sentence;
+    const QString head = en ? QStringLiteral("Server reply: ") : QStringLiteral("Antwort des Servers: ");
+    return sentence + QStringLiteral("\r\n\r\n") + head + shown;
+}
+
+QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& amount, const QString& language) {
+    // The amount stays on one line with its currency sign, wherever the text wraps.
+    const QString kept = QString(amount).replace(u' ', QChar(0x00A0));
+    return (language == u"EN"
+                ? QStringLiteral("The confirmation of order %1 was sent, but the server did not answer it. The order "
+                                 "may have been confirmed and charged (%2).")
+                : QStringLiteral("Die Bestätigung des Auftrags %1 wurde gesendet, aber vom Server nicht beantwortet. "
+                                 "Der Auftrag wurde möglicherweise bestätigt und berechnet (%2)."))
+        .arg(auftragsNr, kept);
+}
+
 } // namespace hvx::liveupdate

@@ -51,4 +51,16 @@ QString TimeoutMessage(const QString& language, bool fullStop);
 // The server gave no valid order number: "Ungültige Auftragsnummer" / "Invalid order number".
 QString InvalidOrderNumberMessage(const QString& language);
 
+// A confirmation of order `auftragsNr` that the server answered and did not accept: the
+// payment is not complete and nothing was charged for it. It asks for nothing to be tried
+// again: the order cannot be confirmed a second time (its owner closes it). `detail` (may be
+// blank) is what the server's reply said, on a line of its own as FailureMessage puts it.
+QString ConfirmationRefusedMessage(const QString& auftragsNr, const QString& detail, const QString& language);
+
+// A confirmation of order `auftragsNr` that went out and was never answered (the time-out,
+// a broken connection or the user's stop ended the wait): the vendor may have taken it, so
+// the order may have been charged `amount` ("#,##0.00 €" in the language's form; its blanks
+// do not break).
+QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& amount, const QString& language);
+
 } // namespace hvx::liveupdate

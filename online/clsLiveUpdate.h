@@ -210,11 +210,18 @@ public:
     void EndOrders(const QStringList& keep = {});
     static constexpr int kEndOrdersTimeout = 5;
     bool ReadNext();
-    // A cancelled order is never confirmed: nothing is sent, and the result is false. A
-    // confirmation the user's stop broke off (the monitor's abort flag) is no refusal: no
-    // box, ErrorDescription blank, false; one the server read may have been taken, and its
-    // order counts as ended (OpenOrders).
+    // A cancelled order is never confirmed: nothing is sent, and the result is false. One
+    // box tells of a confirmation that failed, and ErrorDescription holds its text: one the
+    // server answered without taking it was not charged (nothing is to be tried again: the
+    // caller closes the order); one that went out and was never answered may have been
+    // taken, so its order counts as ended (OpenOrders, ConfirmUnanswered) and the text says
+    // that it may have been charged, naming the order and its price. The user's stop (the
+    // monitor's abort flag) shows no box: a confirmation it broke off before it reached the
+    // server leaves ErrorDescription blank; one that went out has the text above, for the
+    // caller to tell once the wait is over.
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
+    // True when a confirmation of `auftragsNr` went out and was never answered.
+    bool ConfirmUnanswered(const QString& auftragsNr) const { return m_confirmUnanswered.contains(auftragsNr); }
     // The confirmation through the old servlet in both styles; touches no credit.
     bool SetSuccessZorbin(const QString& auftragsNr);
     // A record delivered under another id than `id` (case aside) is refused as RefuseReply says.
@@ -269,8 +276,9 @@ private:
     QString account() const; // "?Username=" + name + "&Password=" + code, encoded
     QString machineKeys() const;
     QString failureText(const Reply& r, const QString& reason) const;
-    // A confirmation the server did not accept: its reason in a box and in ErrorDescription.
-    bool refused(const QString& statusLine, const QString& reply);
+    // A confirmation of `auftragsNr` the server did not accept, or that never reached it: its
+    // reason in a box and in ErrorDescription. Always false.
+    bool refused(const QString& auftragsNr, const Reply& r, const QString& reply);
     void writeDebugLog(const QByteArray& text) const;
     void setReply(const QByteArray& payload, bool zeilensaetze);
     bool logoOrder(const QString& serverParameter, const QString& auftragsNr, int ordered, int* files);

@@ -227,17 +227,25 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     const int code = liveupdate::StatusCode(r.statusLine);
     const bool arrived = r.sent && r.error == 0 && code >= 200 && code <= 299;
     const bool accepted = arrived && (neu ? !reply.isEmpty() && Val(reply) == double(pid) : reply.isEmpty());
-    // A confirmation that reached the server and broke off unanswered may have been taken.
-    if (!accepted && r.error != 0 && r.connected && !auftragsNr.isEmpty() &&
-        !m_confirmUnanswered.contains(auftragsNr))
-        m_confirmUnanswered << auftragsNr;
-    // The user's own stop is no refused payment: there is nothing to report, and nothing
-    // to try again (the vendor may hold the confirmation already).
+    // A confirmation that reached the server and broke off unanswered may have been taken:
+    // the user learns that it may have been charged, never that it should be tried again.
+    // Within the user's own stop no box comes: the caller tells it once the wait is over.
+    if (!accepted && r.error != 0 && r.connected) {
+        if (!auftragsNr.isEmpty() && !m_confirmUnanswered.contains(auftragsNr)) m_confirmUnanswered << auftragsNr;
+        const QString amount =
+            FormatService::of(m_settings.PgmSprache).formatNumber(Preis().toDouble(), 2, true) + QStringLiteral(" €");
+        m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, amount, m_settings.PgmSprache);
+        if (!r.stopped)
+            errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK,
+                              PromptIcon::Exclamation);
+        return false;
+    }
+    // Stopped before it reached the server: nothing went out, nothing to report.
     if (!accepted && r.stopped) {
         m_errorDescription.clear();
         return false;
     }
-    if (!accepted) return refused(r.statusLine, reply);
+    if (!accepted) return refused(auftragsNr, r, reply);
     if (!auftragsNr.isEmpty() && !m_confirmed.contains(auftragsNr)) m_confirmed << auftragsNr;
     const Currency credit = modUmwandlung::StrToCur(m_contingent);
     if (!vb::Trim(m_contingent).isEmpty() && credit >= Currency()) {
@@ -272,20 +280,24 @@ bool clsLiveUpdate::SetSuccessZorbin(const QString& auftragsNr) {
     const QString reply = r.text();
     const int code = liveupdate::StatusCode(r.statusLine);
     if (r.sent && r.error == 0 && code >= 200 && code <= 299 && reply.isEmpty()) return true;
-    return refused(r.statusLine, reply);
+    return refused(auftragsNr, r, reply);
 }
 
-bool clsLiveUpdate::refused(const QString& statusLine, const QString& reply) {
+bool clsLiveUpdate::refused(const QString& auftragsNr, const Reply& r, const QString& reply) {
     // The reason is kept too: a caller that shows the failed order names this one, not
     // the last failure of an earlier request.
     const QString title = modSprache::GetText(13, 33);
-    if (IsServerError(statusLine, reply)) {
-        m_errorDescription = liveupdate::ReplyFailureMessage(statusLine, reply, m_settings.PgmSprache);
-        errorPrompt().ask(title, m_errorDescription, PromptButtons::OK, PromptIcon::Critical);
+    const bool serverError = IsServerError(r.statusLine, reply);
+    if (r.sent && r.error == 0) {
+        // The server answered and did not take it: nothing was charged, and the order cannot
+        // be confirmed again (its owner closes it), so nothing is to be tried again.
+        const QString detail = serverError ? liveupdate::HtmlToText(r.statusLine, reply) : QString();
+        m_errorDescription = liveupdate::ConfirmationRefusedMessage(auftragsNr, detail, m_settings.PgmSprache);
     } else {
         m_errorDescription = modSprache::GetText(13, 45);
-        errorPrompt().ask(title, m_errorDescription, PromptButtons::OK, PromptIcon::Exclamation);
     }
+    errorPrompt().ask(title, m_errorDescription, PromptButtons::OK,
+                      serverError ? PromptIcon::Critical : PromptIcon::Exclamation);
     return false;
 }
 

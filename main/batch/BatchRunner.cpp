@@ -283,7 +283,8 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     if (m_searchStopped) {
         stopped = dialog.KeepWhatWasBought(text(24, 88));
         if (stopped->bought.isEmpty()) {
-            stop(*job, k, clsBatchAuftrag::kAngehalten, text(24, 88), errorNumber, errorText);
+            stop(*job, k, clsBatchAuftrag::kAngehalten,
+                 clsBatchAuftrag::JoinMessages(QStringList{text(24, 88)} + stopped->unanswered), errorNumber, errorText);
             dialog.bBatch = false;
             dialog.Form_Unload();
             return;
@@ -364,6 +365,7 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         if (stopped) {
             QStringList parts{text(24, 88), text(24, 89).arg(stopped->bought.join(QStringLiteral(", ")))};
             if (!stopped->notSearched.isEmpty()) parts << text(24, 90).arg(stopped->notSearched.join(QStringLiteral(", ")));
+            parts << stopped->unanswered;
             if (!abgelegt.isEmpty()) parts << abgelegt;
             stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
                  errorText);

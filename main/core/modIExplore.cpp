@@ -84,6 +84,14 @@ QString PageNotOpened(WebPage page, const QString& url, const QString& language)
     case WebPage::Downloads:
         which = english ? QStringLiteral("The download page") : QStringLiteral("Die Download-Seite");
         break;
+    case WebPage::Account:
+        return english ? QStringLiteral("The account management page could not be opened because no web browser is set "
+                                        "up. Its address holds your access data and is therefore not shown here. Please "
+                                        "set up a web browser and then choose \"Kontoverwaltung\" again.")
+                       : QStringLiteral("Die Kontoverwaltung konnte nicht geöffnet werden, weil kein Webbrowser "
+                                        "eingerichtet ist. Ihre Adresse enthält Ihre Zugangsdaten und wird deshalb hier "
+                                        "nicht angezeigt. Bitte richten Sie einen Webbrowser ein und wählen Sie dann "
+                                        "„Kontoverwaltung“ erneut.");
     }
     return which +
            (english ? QStringLiteral(" could not be opened because no web browser is set up. Please open this address "

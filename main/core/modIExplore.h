@@ -26,10 +26,12 @@ enum class WebPage {
     NewVersion, // the download page of a newer version (the start's update question, the edition check)
     Homepage,   // the maker's home page (Help menu)
     Downloads,  // the maker's download page (Help menu)
+    Account,    // the customer's account page (Help menu); its address holds the account code
 };
 
 // The box text that tells the user `page` could not be opened, with its address `url` to
-// open by hand; English for the language "EN", German for any other.
+// open by hand; English for the language "EN", German for any other. The account page's
+// address is never shown (it holds the account code, a secret): its text says why instead.
 QString PageNotOpened(WebPage page, const QString& url, const QString& language);
 
 } // namespace hvx::modIExplore

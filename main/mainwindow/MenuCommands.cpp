@@ -36,8 +36,8 @@ void MainCommands::runCommand(const QString& item) {
     const auto openUrl = [this](const QString& url) {
         return m_ports.openUrl ? m_ports.openUrl(url) : modIExplore::OpenURL(url);
     };
-    // The maker's pages are what the user asked to see: without a browser the user gets the
-    // address instead of nothing.
+    // The maker's pages and the account page are what the user asked to see: without a
+    // browser the user is told, with the address where it holds no secret.
     const auto openPage = [&](modIExplore::WebPage page, const QString& url) {
         if (!openUrl(url))
             errorPrompt().ask(ProgrammName(), modIExplore::PageNotOpened(page, url, m_ctx.param.PgmSprache()),
@@ -61,7 +61,8 @@ void MainCommands::runCommand(const QString& item) {
     else if (item == QLatin1String("mnuHelpHelp")) mnuHelpHelp_Click();
     else if (item == QLatin1String("mnuHelpAGB")) mnuHelpAGB_Click();
     else if (item == QLatin1String("mnuHelpSelfcare"))
-        openUrl(SelfcareURL(m_ctx.web.product, m_ctx.param.Kontoname(), m_ctx.param.Kontocode()));
+        openPage(modIExplore::WebPage::Account,
+                 SelfcareURL(m_ctx.web.product, m_ctx.param.Kontoname(), m_ctx.param.Kontocode()));
     else if (item == QLatin1String("mnuHelpHomepage")) openPage(modIExplore::WebPage::Homepage, m_ctx.web.maker);
     else if (item == QLatin1String("mnuHelpUpdate"))
         openPage(modIExplore::WebPage::Downloads, m_ctx.web.maker + QStringLiteral("/downloads.aspx"));

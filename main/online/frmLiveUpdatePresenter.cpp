@@ -221,8 +221,15 @@ void frmLiveUpdatePresenter::cmdCancel_Click() {
     if (m_waiting) return stop();
     if (!m_view.cancelEnabled || m_closed) return;
     m_view.progress = 0;
-    // What was paid for is lost only when the user says so.
-    if (!m_paidOrders.isEmpty() && !discardPaid()) writeRecords();
+    // What was paid for is lost only when the user says so; what may have been charged is
+    // told in the same box.
+    if (!m_paidOrders.isEmpty()) {
+        if (!discardPaid()) writeRecords();
+    } else if (!m_unanswered.isEmpty()) {
+        errorPrompt().ask(m_view.caption, m_unanswered.join(QStringLiteral("\r\n\r\n")), PromptButtons::OK,
+                          PromptIcon::Exclamation);
+    }
+    m_unanswered.clear();
     close();
 }
 
@@ -234,8 +241,11 @@ bool frmLiveUpdatePresenter::discardPaid() {
                              "written into the trademarks.\r\n\r\nDiscard them?")
             : QStringLiteral("Die heruntergeladenen Daten wurden bereits bestätigt und berechnet (%1), aber noch "
                              "nicht in die Marken übernommen.\r\n\r\nSollen sie verworfen werden?");
-    return errorPrompt().ask(m_view.caption, question.arg(amount), PromptButtons::YesNo, PromptIcon::Question,
-                             PromptAnswer::No) == PromptAnswer::Yes;
+    QString text = question.arg(amount);
+    if (!m_unanswered.isEmpty())
+        text = m_unanswered.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\n\r\n") + text;
+    return errorPrompt().ask(m_view.caption, text, PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No) ==
+           PromptAnswer::Yes;
 }
 
 void frmLiveUpdatePresenter::stop() {

@@ -22,13 +22,15 @@
 // While steps 2 and 3 wait for the server, Cancel is the stop: the request ends at once,
 // nothing more is asked or confirmed, the orders not yet confirmed are cancelled, and the
 // wizard closes as Cancel closes it (asking only about records confirmed before the stop);
-// the close box and Escape do the same. The wait's time-out countdown shows meanwhile.
+// the close box and Escape do the same. A confirmation the stop left unanswered may have
+// been charged: the wizard says so, with its order number and price, in the box of the
+// question or in one of its own. The wait's time-out countdown shows meanwhile.
 //
 // One client of the vendor server lives from Form_Load until the presenter is dropped,
 // so the order numbers of step 2 reach step 3. The presenter shows no message box: a
 // request that fails shows in the list. Texts come from group 21 of the catalogue in the
 // program language given at construction. The one question of the wizard (Cancel after a
-// confirmed order) goes through errorPrompt().
+// confirmed order, and what a stop left unanswered) goes through errorPrompt().
 
 #include "platform/Currency.h"
 
@@ -216,6 +218,8 @@ private:
     QList<Record> m_paid;          // records of confirmed orders, written at Finish
     QList<PaidOrder> m_paidOrders; // the confirmed orders, counted at Finish
     Currency m_paidTotal;          // what they were charged
+    // What the client said of each confirmation the user's stop left unanswered, for Cancel.
+    QStringList m_unanswered;
     // Id lists whose data were downloaded and confirmed while the wizard is open, and
     // those whose logos were, with the number of logos.
     QSet<QString> m_dataDone;

@@ -121,6 +121,9 @@ bool frmLiveUpdatePresenter::confirm(const QString& order, const QString& priceT
     // The price the list showed for this order, not that of the last price request.
     m_lu->setPreisText(priceText);
     const bool ok = m_lu->SetSuccess(order, false, QString());
+    // A confirmation the user's stop left unanswered may have been charged: the client
+    // keeps quiet within the wait, and Cancel tells it once the wait is over.
+    if (!ok && m_stopped && m_lu->ConfirmUnanswered(order)) m_unanswered << m_lu->ErrorDescription();
     m_view.lines[line].status = text(ok ? 15 : 16);
     changed();
     return ok;

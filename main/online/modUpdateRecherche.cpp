@@ -119,6 +119,14 @@ QString feld(const QByteArray& var, const QByteArray& fix, qint32 nr) {
 // told again.
 void aufgeben(clsLiveUpdate& lu) { lu.CancelOrder(lu.AuftragsNr()); }
 
+// A confirmation of order `nr` failed: the client told the user in its own box, which is not
+// repeated. Only one that the user's stop broke off after it went out is told here, once the
+// wait is over: it may have been charged.
+void bestaetigungGescheitert(clsLiveUpdate& lu, const QString& nr) {
+    if (lu.monitor().bAbbruch && lu.ConfirmUnanswered(nr))
+        errorPrompt().ask(Titel(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Exclamation);
+}
+
 // The order's mark (or its list) went while the window waited: the delivery has nowhere to
 // go, so its order is given up rather than confirmed.
 void hitGone(clsLiveUpdate& lu) {
@@ -282,6 +290,7 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     if (ok && !lu->Eof() && lu->Id() != id) ok = lu->RefuseDelivery({lu->AuftragsNr()});
     if (ok && !lu->Eof() && format == Search_Format_LogoOnly && !lu->DeliveredLogo())
         ok = lu->RefuseDelivery({lu->AuftragsNr()}, liveupdate::Refusal::NoLogo);
+    QString bestellung; // the order whose confirmation was sent
     if (ok && !lu->Eof()) {
         const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
         if (at == 0) {
@@ -289,7 +298,8 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
             hitGone(*lu);
             return false;
         }
-        ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
+        bestellung = lu->AuftragsNr();
+        ok = lu->SetSuccess(bestellung, true, r.UnserZeichen());
         if (ok) {
             schreibe(u, ldx, bdx, at, *lu, format, true);
             statistik(r, ldx, bdx, lu->AnzMarken(), lu->Preis());
@@ -299,7 +309,8 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     s.sanduhr(false);
     if (!ok) {
         aufgeben(*lu);
-        verbindungsfehler(*lu, u.context.param.PgmSprache());
+        if (bestellung.isEmpty()) verbindungsfehler(*lu, u.context.param.PgmSprache());
+        else bestaetigungGescheitert(*lu, bestellung);
     }
     return ok;
 }
@@ -397,6 +408,7 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     // The order is confirmed at the price shown for it, that of its own count.
     if (ok && format >= Search_Format_ListView && format <= Search_Format_LogoOnly)
         lu->setPreisText(auftrag.preisTextOf(format));
+    QString bestellung; // the order whose confirmation was sent
     if (ok && !lu->Eof()) {
         // The slot is looked up again: the list may have gone while the window waited.
         if (!slotOf(r, ldx, bdx)) {
@@ -412,7 +424,10 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
         if (!ok) lu->RefuseDelivery({lu->AuftragsNr()});
         else if (format == Search_Format_LogoOnly && !lu->DeliveredLogo())
             ok = lu->RefuseDelivery({lu->AuftragsNr()}, liveupdate::Refusal::NoLogo);
-        if (ok) ok = lu->SetSuccess(lu->AuftragsNr(), true, r.UnserZeichen());
+        if (ok) {
+            bestellung = lu->AuftragsNr();
+            ok = lu->SetSuccess(bestellung, true, r.UnserZeichen());
+        }
         if (ok) {
             while (!lu->Eof()) {
                 step([&] {
@@ -431,7 +446,8 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     }
     if (!ok) {
         aufgeben(*lu);
-        verbindungsfehler(*lu, u.context.param.PgmSprache());
+        if (bestellung.isEmpty()) verbindungsfehler(*lu, u.context.param.PgmSprache());
+        else bestaetigungGescheitert(*lu, bestellung);
     }
     s.sanduhr(false);
     if (u.progress) u.progress->setValue(0);

@@ -251,6 +251,9 @@ public:
     struct StoppedRun {
         QStringList bought;      // the registers whose delivery was confirmed, each "caption (price)"
         QStringList notSearched; // the registers the run did not search through, by caption
+        // Each confirmation the stop left unanswered: that its order may have been charged,
+        // with the order number and price (also when nothing was bought).
+        QStringList unanswered;
     };
     // After a batch run's stop: what was paid for is not thrown away. When the run had
     // bought an online part, everything it searched through is kept for the hand-over
@@ -417,6 +420,7 @@ private:
     QStringList m_onlineGelaufen; // registers whose own online part ran in this run (ISO)
     QStringList m_onlineFertig;   // ... and ended: with all it had to load, or declined (ISO)
     QStringList m_onlineGekauft;  // ... and were bought: their delivery confirmed (ISO)
+    QStringList m_sUnbeantwortet; // the client's words on each confirmation sent and never answered
     // The orders confirmed in this dialog, by register, query and kind: their records are
     // used again when the same search runs again here, so nothing is paid twice.
     struct BezahlteSuche {

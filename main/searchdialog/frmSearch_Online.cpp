@@ -88,6 +88,7 @@ void frmSearch::resetOnline() {
     m_onlineGelaufen.clear();
     m_onlineFertig.clear();
     m_onlineGekauft.clear();
+    m_sUnbeantwortet.clear();
     m_sAuftragsNr.clear();
     m_sDeclined.clear();
     m_lFormat = 0;
@@ -163,6 +164,7 @@ Currency frmSearch::BezahltNichtGeladen() const {
 
 frmSearch::StoppedRun frmSearch::KeepWhatWasBought(const QString& why) {
     StoppedRun out;
+    out.unanswered = m_sUnbeantwortet;
     if (m_onlineGekauft.isEmpty()) return out;
     const clsBestaende& cat = clsResult::Bestaende();
     const FormatService& format =
@@ -473,6 +475,8 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     if (transferFailed()) return failureBC(false);
     if (onlineAbbruch()) return;
     if (!lu.SetSuccess(lu.AuftragsNr(), true, m_aktenzeichen.trimmed())) {
+        // A confirmation that was never answered may have been charged: a stopped run says so.
+        if (lu.ConfirmUnanswered(lu.AuftragsNr())) m_sUnbeantwortet << lu.ErrorDescription();
         row.count = countBefore;
         return failureBC(true);
     }

@@ -33,11 +33,16 @@ struct HelpPageInProgram : RunningProgram {
                               "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + stub.file("asked").toUtf8() + "'\nexit 3\n");
         QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         hvx::modIExplore::setOpener(opener);
+        // The boxes as the program shows them.
+        real = hvx::setErrorPrompt(std::make_shared<hvx::DialogPrompt>());
     }
     void TearDown() override {
+        if (real) hvx::setErrorPrompt(real);
+        hvx::QtTranslations::Use("EN");
         hvx::modIExplore::setOpener({});
         RunningProgram::TearDown();
     }
+    std::shared_ptr<hvx::ErrorPrompt> real; // the prompt the tests had before
     // The addresses the opener was given, in order.
     QStringList asked() const {
         QFile f(stub.file("asked"));
@@ -79,13 +84,33 @@ struct Box {
     QStringList cut; // texts of the box shown cut
 };
 
-TEST_F(HelpPageInProgram, APageNoBrowserTookIsGivenAsItsAddress) {
-    // The boxes as the program shows them.
-    const auto real = hvx::setErrorPrompt(std::make_shared<hvx::DialogPrompt>());
-    const auto restore = qScopeGuard([real] {
-        hvx::setErrorPrompt(real);
-        hvx::QtTranslations::Use("EN");
+// Clicks Help's item `item` as the user does and answers every box that comes with OK,
+// noting what it showed; the first is pictured as `shot` (none: blank). Returns once a box
+// came (10 seconds at most).
+QList<Box> clickAndRead(HelpPageInProgram& t, const char* item, const QString& shot) {
+    QList<Box> boxes;
+    QPointer<QMessageBox> seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == seen) return;
+        seen = box;
+        testsupport::WindowTextCheck::settle();
+        boxes << Box{box->windowTitle(), box->text(), box->icon(), testsupport::cutTexts(box)};
+        if (!shot.isEmpty()) testsupport::screenshot(box, shot);
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        else box->reject();
     });
+    poll.start();
+    t.clickMenu("mnuHelp", item);
+    QElapsedTimer waited;
+    waited.start();
+    while (boxes.isEmpty() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return boxes;
+}
+
+TEST_F(HelpPageInProgram, APageNoBrowserTookIsGivenAsItsAddress) {
     prompts.prompt->clear();
     const QString home = QStringLiteral("https://www.lumitor.de");
     const struct Page {
@@ -106,29 +131,13 @@ TEST_F(HelpPageInProgram, APageNoBrowserTookIsGivenAsItsAddress) {
             ASSERT_TRUE(testsupport::familyInUse(QString::fromLatin1(family))) << family;
             for (const Page& p : pages) {
                 SCOPED_TRACE(std::string(p.item) + ", " + language + ", " + family);
-                QList<Box> boxes;
-                QPointer<QMessageBox> seen;
-                QTimer poll;
-                poll.setInterval(10);
-                QObject::connect(&poll, &QTimer::timeout, [&] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    if (!box || !box->isVisible() || box == seen) return;
-                    seen = box;
-                    testsupport::WindowTextCheck::settle();
-                    boxes << Box{box->windowTitle(), box->text(), box->icon(), testsupport::cutTexts(box)};
-                    if (QLatin1String(family) == "Noto Sans")
-                        testsupport::screenshot(box, QStringLiteral("help_page_not_opened_%1_%2")
-                                                         .arg(QString::fromLatin1(p.item).mid(7).toLower(), language));
-                    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-                    else box->reject();
-                });
-                poll.start();
-                ASSERT_NO_FATAL_FAILURE(clickMenu("mnuHelp", p.item));
-                QElapsedTimer waited;
-                waited.start();
-                while (boxes.isEmpty() && waited.elapsed() < 10000)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                poll.stop();
+                const QList<Box> boxes =
+                    clickAndRead(*this, p.item,
+                                 QLatin1String(family) == "Noto Sans"
+                                     ? QStringLiteral("help_page_not_opened_%1_%2")
+                                           .arg(QString::fromLatin1(p.item).mid(7).toLower(), language)
+                                     : QString());
+                ASSERT_FALSE(HasFatalFailure());
                 expectedAsked << p.url;
                 EXPECT_EQ(asked(), expectedAsked) << "the opener was asked for the page";
                 ASSERT_EQ(boxes.size(), 1) << "the user is told";
@@ -150,6 +159,57 @@ TEST_F(HelpPageInProgram, APageNoBrowserTookIsGivenAsItsAddress) {
     hvx::setErrorPrompt(prompts.prompt);
     search([](hvx::frmSearchDialog& d) { finish(d, QStringLiteral("SONNE")); });
     EXPECT_GE(program->context().result.AnzListen(), 1);
+}
+
+// Help's account page with no browser to take it: the user is told that it could not be
+// opened and why its address is not shown, in the program language, in a box whose text
+// shows whole under each of the tests' fonts. The address holds the account code, a secret:
+// neither the address nor the code (nor the account name) appears on screen, while the
+// opener was given the whole address.
+TEST_F(HelpPageInProgram, TheAccountPageNoBrowserTookIsToldWithoutItsAddress) {
+    prompts.prompt->clear();
+    param.setKontoname(QStringLiteral("000123Kunde"));
+    param.setKontocode(QStringLiteral("Geheim4711"));
+    const QString url = hvx::MainCommands::SelfcareURL(hvx::WebAddresses().product, param.Kontoname(), param.Kontocode());
+    ASSERT_TRUE(url.contains("Geheim4711"));
+    const QString de = QStringLiteral(
+        "Die Kontoverwaltung konnte nicht geöffnet werden, weil kein Webbrowser eingerichtet ist. Ihre Adresse enthält "
+        "Ihre Zugangsdaten und wird deshalb hier nicht angezeigt. Bitte richten Sie einen Webbrowser ein und wählen Sie "
+        "dann „Kontoverwaltung“ erneut.");
+    const QString en = QStringLiteral(
+        "The account management page could not be opened because no web browser is set up. Its address holds your "
+        "access data and is therefore not shown here. Please set up a web browser and then choose \"Kontoverwaltung\" "
+        "again.");
+    QStringList expectedAsked;
+    for (const char* language : {"DE", "EN"}) {
+        const bool isDe = QLatin1String(language) == "DE";
+        ASSERT_NO_FATAL_FAILURE(clickMenu("mnuFile", isDe ? "mnuFileLanguageDeutsch" : "mnuFileLanguageEnglisch"));
+        ASSERT_EQ(param.PgmSprache(), language);
+        hvx::QtTranslations::Use(language);
+        for (const char* family : testsupport::kDesktopFamilies) {
+            SCOPED_TRACE(std::string(language) + ", " + family);
+            const testsupport::WidgetFont font{QString::fromLatin1(family)};
+            ASSERT_TRUE(testsupport::familyInUse(QString::fromLatin1(family))) << family;
+            const QList<Box> boxes = clickAndRead(
+                *this, "mnuHelpSelfcare",
+                QLatin1String(family) == "Noto Sans" ? QStringLiteral("help_page_not_opened_selfcare_%1").arg(language)
+                                                     : QString());
+            ASSERT_FALSE(HasFatalFailure());
+            expectedAsked << url;
+            EXPECT_EQ(asked(), expectedAsked) << "the opener was given the whole address";
+            ASSERT_EQ(boxes.size(), 1) << "the user is told";
+            const Box& b = boxes.first();
+            EXPECT_EQ(b.title, "Vantrel");
+            EXPECT_EQ(b.icon, QMessageBox::Warning);
+            EXPECT_EQ(b.text, isDe ? de : en);
+            for (const QString& secret : {QStringLiteral("Geheim4711"), QStringLiteral("000123Kunde"),
+                                          QStringLiteral("selfcare"), QStringLiteral("Login.aspx"), QStringLiteral("http")})
+                EXPECT_FALSE(b.text.contains(secret, Qt::CaseInsensitive)) << secret.toStdString();
+            EXPECT_TRUE(b.cut.isEmpty()) << b.cut.join('\n').toStdString();
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 
 } // namespace

@@ -59,6 +59,26 @@ struct BatchLocalOnline : searchtest::SearchFixture {
         ASSERT_NE(server, nullptr);
         server->setRecordFile(records.file("record.txt"));
     }
+    // The server for a run the user stops while it holds a request, in `sprache`: a fresh
+    // record, the flat rate (an unattended run buys nothing else), and a time-out that only
+    // the stop ends.
+    void startServerForAStop(const QString& sprache) {
+        param->setPgmSprache(sprache);
+        QFile::remove(records.file("record.txt"));
+        options.flatRate = {"DE", "IR", "EU"};
+        startServer();
+        param->setTimeout(300);
+    }
+    // A watch of one job over DE, IR and EU per word, last run on 5 January 2026, no job's
+    // result file on disk yet; returns that date.
+    QDate watchOf(const QStringList& words) {
+        project();
+        for (const QString& word : words) job("DE, IR, EU", word);
+        const QDate lastRun(2026, 1, 5);
+        batch().setLastRun(lastRun);
+        for (qint32 k = 1; k <= qint32(words.size()); ++k) QFile::remove(batch().Auftrag(k)->FileName());
+        return lastRun;
+    }
     QStringList recorded(const QString& key) { return livetest::recordedLines(records.file("record.txt"), key); }
     clsBatch& batch() { return context->batch; }
     void project() {
@@ -429,6 +449,83 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
     }
 }
 
+// The batch window's stop while the German part's confirmation waits for a server that
+// read it and never answers (the time-out is five minutes): the vendor may have taken it,
+// so the order may have been charged. Nothing else was bought, so nothing is filed and the
+// job reads as stopped; where the run reports — the pane below the job list, whole — it
+// also says that the order may have been charged, with its number and price, in the
+// program language. The server heard the confirmation once and nothing after the stop
+// (a cancellation would contradict it); every number it handed out ended; nothing charged.
+TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsSaysTheOrderMayHaveBeenCharged) {
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        const QString sprache = QString::fromLatin1(language);
+        const bool de = sprache == u"DE";
+        startServerForAStop(sprache);
+        ASSERT_FALSE(HasFatalFailure());
+        server->scriptFaultOn(LiveServer::Fault::SilentReply, "CONFIRM", "DE");
+        const QDate lastRun = watchOf({kFaultWord});
+        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [] { return kFaultRun; });
+        w.show();
+        const batchstop::Stop user = batchstop::runAndStopWhenHeld(w, *server, *context->transfer);
+        ASSERT_TRUE(user.stopped) << "the German confirmation was never held";
+        EXPECT_FALSE(user.held) << "the stop did not end the wait";
+
+        // What the server heard: the held request was the German confirmation, and nothing
+        // came after the stop.
+        ASSERT_GE(user.atStop, 1);
+        const LiveServer::Request held = server->requests().at(user.atStop - 1);
+        EXPECT_EQ(held.value("CONFIRM"), "TRUE");
+        EXPECT_EQ(held.value("B"), "DE");
+        const QString order = held.value("AuftragsNr");
+        ASSERT_FALSE(order.isEmpty());
+        EXPECT_EQ(server->requests().size(), user.atStop) << "a request after the stop";
+        EXPECT_EQ(livetest::ordersWith(*server, "CONFIRM"), QStringList{order});
+        EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").isEmpty());
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_NEAR(livetest::amountOf(server->credit()), 250.0, 0.001);
+
+        // Nothing was bought: nothing is filed, and the job reads as stopped.
+        const clsBatchAuftrag* b = batch().Auftrag(1);
+        EXPECT_FALSE(QFile::exists(b->FileName()));
+        EXPECT_FALSE(b->Erfolgreich());
+        EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kAngehalten);
+        const QString stoppedText = de ? QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten")
+                                       : QStringLiteral("Search stopped - the run was stopped");
+        const QString mayBeCharged =
+            de ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde gesendet, aber vom Server nicht beantwortet. Der "
+                                "Auftrag wurde möglicherweise bestätigt und berechnet (0,00\u00A0€).")
+                     .arg(order)
+               : QStringLiteral("The confirmation of order %1 was sent, but the server did not answer it. The order may "
+                                "have been confirmed and charged (0.00\u00A0€).")
+                     .arg(order);
+        EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages({stoppedText, mayBeCharged}));
+        QTreeWidget* list = w.lwSuche();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        QTreeWidgetItem* item = list->topLevelItem(0);
+        EXPECT_EQ(item->text(5), w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped"));
+        EXPECT_EQ(item->data(0, Qt::UserRole).toString(), "Stopped");
+        list->setCurrentItem(item);
+        QCoreApplication::processEvents();
+        auto* pane = testsupport::child<QLabel>(w, "lblStatus");
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(pane->text().split(u'\n'),
+                  (QStringList{(de ? "Die Recherche wurde angehalten. " : "This search was stopped. ") +
+                                   w.presenter().RunTime(kFaultRun),
+                               stoppedText, mayBeCharged}));
+        EXPECT_TRUE(paneHoldsItWhole(w));
+        // The picture shows the pane's last line, as the user scrolls to it.
+        if (auto* area = w.findChild<QScrollArea*>("scrStatus"))
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        testsupport::screenshot(&w, QStringLiteral("frmBatch_stopped_unanswered_%1").arg(sprache));
+        EXPECT_EQ(batch().LastRun(), lastRun);
+        w.close();
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
 // The marks the server delivered, by the order step of the record file: each DELIVERY
 // line's ids.
 QStringList deliveredIds(const QString& recordFile) {
@@ -462,19 +559,10 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
         SCOPED_TRACE(language);
         const QString sprache = QString::fromLatin1(language);
         const bool de = sprache == u"DE";
-        param->setPgmSprache(sprache);
-        QFile::remove(records.file("record.txt"));
-        options.flatRate = {"DE", "IR", "EU"};
-        startServer();
+        startServerForAStop(sprache);
         ASSERT_FALSE(HasFatalFailure());
-        param->setTimeout(300); // only the stop ends the wait
         server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
-        project();
-        job("DE, IR, EU", kFaultWord);
-        job("DE, IR, EU", "SONNE");
-        const QDate lastRun(2026, 1, 5);
-        batch().setLastRun(lastRun);
-        for (qint32 k = 1; k <= 2; ++k) QFile::remove(batch().Auftrag(k)->FileName());
+        const QDate lastRun = watchOf({kFaultWord, "SONNE"});
         frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [] { return kFaultRun; });
         w.show();
         const batchstop::Stop user = batchstop::runAndStopWhenHeld(w, *server, *context->transfer);

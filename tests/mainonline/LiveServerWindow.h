@@ -3,7 +3,7 @@
 // folder, German, its account on a vtr-liveserver the test owns), over a result of one list
 // with hits of the German and Community registers, with the helpers that click through
 // its tree and read what the server was sent. The fixture that derives creates `server`
-// and then calls startProgram().
+// and then calls startProgram(), or calls startServerAndProgram() for both.
 
 #include "UpdateFixture.h"
 
@@ -13,10 +13,14 @@
 #include "main/mainwindow/MainCommands.h"
 #include "main/mainwindow/MainProgram.h"
 #include "main/mainwindow/frmMain.h"
+#include "main/online/dlgPayment.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QRadioButton>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace livewindow {
@@ -44,6 +48,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         auto shared = std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {});
         ASSERT_NO_FATAL_FAILURE(updatetest::fillList(shared));
+    }
+    // Starts a server of the tests' options and the program against it; skips the test
+    // without the sample edition (the caller looks at IsSkipped and HasFatalFailure).
+    void startServerAndProgram() {
+        if (!QFile::exists(testsupport::sampleEdition() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
+        testsupport::loadCatalogue();
+        server = std::make_unique<hvx::LiveServer>(livetest::serverOptions());
+        QString error;
+        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -90,6 +104,24 @@ protected:
     std::unique_ptr<hvx::MainProgram> program;
     hvx::frmMain* window = nullptr;
     hvx::MainCommands* commands = nullptr;
+};
+
+// The user at the payment dialog takes the full format, as often as it shows.
+struct FullFormat {
+    QTimer poll;
+    QWidget* last = nullptr;
+    FullFormat() {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
+            if (!d) last = nullptr; // the dialog is shown again for the next order
+            if (!d || !d->isVisible() || d == last) return;
+            last = d;
+            d->option(hvx::PaymentPresenter::optFull)->click();
+            d->cmdOK()->click();
+        });
+        poll.start();
+    }
 };
 
 } // namespace livewindow

@@ -24,6 +24,7 @@
 #include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TextFit.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -122,6 +123,81 @@ struct Wizard : ::testing::Test {
         QTimer timer;
         bool held = false; // the guard ended the wait
     };
+    // Within its scope the boxes are the program's own, in the program language.
+    struct ProgramsBoxes {
+        explicit ProgramsBoxes(Wizard& t) : real(hvx::setErrorPrompt(std::make_shared<hvx::DialogPrompt>())) {
+            hvx::modSprache::setProgrammSpracheQuelle([&t] { return t.param.PgmSprache(); });
+        }
+        ~ProgramsBoxes() {
+            hvx::setErrorPrompt(real);
+            hvx::modSprache::setProgrammSpracheQuelle({});
+            hvx::QtTranslations::Use("EN");
+        }
+        ProgramsBoxes(const ProgramsBoxes&) = delete;
+        ProgramsBoxes& operator=(const ProgramsBoxes&) = delete;
+        std::shared_ptr<hvx::ErrorPrompt> real;
+    };
+    // A box the wizard showed, as the user saw it.
+    struct Box {
+        QString title, text;
+        QMessageBox::Icon icon;
+        bool question;  // Yes and No
+        bool countdown; // the countdown still showed behind it
+        QStringList cut; // its texts shown cut
+    };
+    // The user who waits until the countdown shows while the server holds a request, stops
+    // the wait with `stop`, and answers every box that comes: `answer` to a question, OK to
+    // any other. The first box is pictured as `shot` (blank: none). Runs while it lives.
+    struct StoppingUser {
+        QList<Box> boxes;
+        bool stopped = false;
+        qsizetype atStop = 0; // the requests the server had when the user stopped
+        QPointer<QMessageBox> answered;
+        QTimer timer;
+        StoppingUser(Wizard& t, frmLiveUpdate& w, Stop stop, QMessageBox::StandardButton answer, const QString& shot) {
+            timer.setInterval(10);
+            QObject::connect(&timer, &QTimer::timeout, [this, &t, &w, stop, answer, shot] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    box && box->isVisible() && box != answered) {
+                    answered = box;
+                    testsupport::WindowTextCheck::settle();
+                    const bool question = box->button(QMessageBox::Yes) != nullptr;
+                    boxes << Box{box->windowTitle(), box->text(), box->icon(), question, w.lblCountdown()->isVisible(),
+                                 testsupport::cutTexts(box)};
+                    if (boxes.size() == 1 && !shot.isEmpty()) testsupport::screenshot(box, shot);
+                    if (question) box->button(answer)->click();
+                    else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+                    else box->reject();
+                    return;
+                }
+                if (stopped || t.server->silentlyHeld() == 0 || !w.lblCountdown()->isVisible()) return;
+                stopped = true;
+                atStop = t.server->requests().size();
+                stopWait(w, stop);
+            });
+            timer.start();
+        }
+    };
+    // In `language`, a server of its own whose waits only the stop ends, the result as
+    // served, and the wizard at the price list of a mark with data and a logo, its payment
+    // ticked where it shows; `offer` receives the list's lines. Null when the server did not
+    // start.
+    std::unique_ptr<frmLiveUpdate> atThePaidPriceList(const char* language, QStringList& offer) {
+        param.setPgmSprache(language);
+        hvx::QtTranslations::Use(language);
+        start();
+        if (!server) return nullptr;
+        param.setTimeout(300);
+        context.result.Init();
+        wizardtest::fillResult(context.result, served);
+        context.result.setGeaendert(false);
+        treeBuilds = 0;
+        auto w = open("L1B15M3");
+        click(w->cmdWeiter());
+        offer = lines(*w);
+        if (w->chkBezahlen()->isVisible()) click(w->chkBezahlen());
+        return w;
+    }
     // True once the server holds no connection the wizard waited on (5 seconds at most).
     bool heldConnectionsClosed() {
         QElapsedTimer closing;
@@ -417,8 +493,9 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
 // already paid, naming what they cost, and the countdown has gone when it comes. The
 // server heard each order confirmed once at most and nothing but cancellations after the
 // stop; every number it handed out ended with one confirmation or one cancellation, and
-// the credit fell by the data order's price alone. No keeps the paid data (not the logo,
-// whose confirmation got no answer); Yes gives it up.
+// the credit fell by the data order's price alone. The question also says that the logo
+// order may have been charged, with its number and price. No keeps the paid data (not the
+// logo, whose confirmation got no answer); Yes gives it up.
 TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
     struct Case {
         const char* language;
@@ -431,67 +508,29 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
         {"DE", EscapeKey, QMessageBox::Yes},
         {"EN", CancelButton, QMessageBox::Yes},
     };
-    // The boxes as the program shows them, in its language.
-    const auto real = hvx::setErrorPrompt(std::make_shared<hvx::DialogPrompt>());
-    hvx::modSprache::setProgrammSpracheQuelle([this] { return param.PgmSprache(); });
-    const auto restore = qScopeGuard([real] {
-        hvx::setErrorPrompt(real);
-        hvx::modSprache::setProgrammSpracheQuelle({});
-        hvx::QtTranslations::Use("EN");
-    });
+    const ProgramsBoxes boxesAsShown(*this);
     for (const Case& c : cases) {
         const bool de = QString::fromLatin1(c.language) == u"DE";
         const bool keep = c.answer == QMessageBox::No;
         SCOPED_TRACE(std::string(c.language) + (c.stop == EscapeKey ? ", Escape" : ", Cancel") + (keep ? ", No" : ", Yes"));
-        param.setPgmSprache(c.language);
-        hvx::QtTranslations::Use(c.language);
-        ASSERT_NO_FATAL_FAILURE(start());
-        param.setTimeout(300); // only the stop ends the wait
-        context.result.Init();
-        wizardtest::fillResult(context.result, served);
-        treeBuilds = 0;
+        QStringList offer;
+        auto w = atThePaidPriceList(c.language, offer);
+        ASSERT_TRUE(w);
         const QString credit = server->credit();
-        auto w = open("L1B15M3"); // a mark with data and a logo
-        click(w->cmdWeiter());
-        const QStringList offer = lines(*w);
         ASSERT_EQ(offer.size(), 4) << offer.join('/').toStdString();
         const QString dataPrice = offer.first().section(u'|', 1);
         ASSERT_EQ(dataPrice, de ? "1,00" : "1.00");
         ASSERT_TRUE(w->chkBezahlen()->isVisible());
-        click(w->chkBezahlen());
+        ASSERT_TRUE(w->chkBezahlen()->isChecked());
 
         // The user waits until the countdown shows, stops the wait, and answers every box
         // that comes: OK, or the case's answer to a question.
-        struct Box {
-            QString title, text;
-            bool question, countdown;
-        };
-        QList<Box> boxes;
-        bool stopped = false;
-        qsizetype atStop = 0;
-        QPointer<QMessageBox> answered;
-        QTimer user;
-        user.setInterval(10);
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                box && box->isVisible() && box != answered) {
-                answered = box;
-                const bool question = box->button(QMessageBox::Yes) != nullptr;
-                boxes << Box{box->windowTitle(), box->text(), question, w->lblCountdown()->isVisible()};
-                if (question && c.answer == QMessageBox::No)
-                    testsupport::screenshot(box, QStringLiteral("frmLiveUpdate_stop_logo_confirmation_%1").arg(c.language));
-                if (question) box->button(c.answer)->click();
-                else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-                else box->reject();
-                return;
-            }
-            if (stopped || server->silentlyHeld() == 0 || !w->lblCountdown()->isVisible()) return;
-            stopped = true;
-            atStop = server->requests().size();
-            stopWait(*w, c.stop);
-        });
         WaitGuard guard(*context.transfer);
-        user.start();
+        StoppingUser user(*this, *w, c.stop, c.answer,
+                          c.answer == QMessageBox::No
+                              ? QStringLiteral("frmLiveUpdate_stop_logo_confirmation_%1").arg(c.language)
+                              : QString());
+        const QList<Box>& boxes = user.boxes;
         // The download and the data order's confirmation are answered; the logo order's
         // confirmation is read and never answered.
         server->scriptFault(hvx::LiveServer::Fault::SilentReply, 0, 2);
@@ -500,9 +539,10 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
         QElapsedTimer waited;
         waited.start();
         while (w->isVisible() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        user.stop();
+        user.timer.stop();
         guard.timer.stop();
-        ASSERT_TRUE(stopped) << "no countdown showed while the logo confirmation waited";
+        ASSERT_TRUE(user.stopped) << "no countdown showed while the logo confirmation waited";
+        const qsizetype atStop = user.atStop;
         EXPECT_FALSE(guard.held) << "the stop did not end the wait";
         EXPECT_FALSE(w->isVisible()) << "the wizard closes as Cancel closes it";
 
@@ -525,6 +565,14 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
         ASSERT_GE(atStop, 1);
         EXPECT_EQ(server->requests().at(atStop - 1).value("CONFIRM"), "TRUE");
         EXPECT_EQ(server->requests().at(atStop - 1).value("AuftragsNr"), confirmed.at(1));
+        // The logo order, whose confirmation got no answer, may have been charged: the same
+        // box says so first, with its number and price.
+        const QString logoAmount = offer.at(1).section(u'|', 1) + " €";
+        EXPECT_TRUE(QString(boxes.first().text)
+                        .replace("\r\n", "\n")
+                        .startsWith(hvx::liveupdate::ConfirmationUnansweredMessage(confirmed.at(1), logoAmount, c.language) +
+                                    "\n\n"))
+            << boxes.first().text.toStdString();
         for (qsizetype i = atStop; i < server->requests().size(); ++i)
             EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE") << server->requests().at(i).keys.join(',').toStdString();
         // The story of every number: one confirmation or one cancellation.
@@ -550,6 +598,105 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
         server.reset();
+    }
+}
+
+// The user's stop (Escape or Cancel) while the data order's confirmation waits for a server
+// that read it and never answers: the vendor may have taken it. Nothing was confirmed
+// before, so there is no question; one box, after the wait is over, tells that the order
+// may have been charged, with its number and the price the list showed, in the program
+// language and whole under each of the tests' fonts. The server heard the confirmation
+// once, nothing after the stop but cancellations of other orders, and the order is not
+// cancelled after its confirmation; its credit is as before (the server took nothing for
+// what it never answered); nothing unconfirmed reaches the result.
+TEST_F(Wizard, AConfirmationAStopLeftUnansweredIsToldWithItsNumberAndAmount) {
+    const ProgramsBoxes boxesAsShown(*this);
+    for (const char* language : {"DE", "EN"}) {
+        const bool de = QLatin1String(language) == "DE";
+        int run = 0;
+        for (const char* family : testsupport::kDesktopFamilies) {
+            const Stop stop = run++ % 2 == 0 ? EscapeKey : CancelButton;
+            SCOPED_TRACE(std::string(language) + ", " + family + (stop == EscapeKey ? ", Escape" : ", Cancel"));
+            const testsupport::WidgetFont font{QString::fromLatin1(family)};
+            ASSERT_TRUE(testsupport::familyInUse(QString::fromLatin1(family))) << family;
+            QStringList offer;
+            auto w = atThePaidPriceList(language, offer);
+            ASSERT_TRUE(w);
+            const QString credit = server->credit();
+            ASSERT_EQ(offer.size(), 4) << offer.join('/').toStdString();
+            const QString dataPrice = offer.first().section(u'|', 1);
+            ASSERT_EQ(dataPrice, de ? "1,00" : "1.00");
+            ASSERT_TRUE(w->chkBezahlen()->isChecked());
+
+            WaitGuard guard(*context.transfer);
+            StoppingUser user(*this, *w, stop, QMessageBox::No,
+                              QLatin1String(family) == "Noto Sans"
+                                  ? QStringLiteral("frmLiveUpdate_confirmation_unanswered_%1").arg(language)
+                                  : QString());
+            const QList<Box>& boxes = user.boxes;
+            // The download is answered; the data order's confirmation is read and never answered.
+            server->scriptFaultOn(hvx::LiveServer::Fault::SilentReply, "CONFIRM", "");
+            click(w->cmdWeiter());
+            QElapsedTimer waited;
+            waited.start();
+            while ((w->isVisible() || boxes.isEmpty()) && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            user.timer.stop();
+            guard.timer.stop();
+            ASSERT_TRUE(user.stopped) << "no countdown showed while the confirmation waited";
+            const qsizetype atStop = user.atStop;
+            EXPECT_FALSE(guard.held) << "the stop did not end the wait";
+            EXPECT_FALSE(w->isVisible()) << "the wizard closes as Cancel closes it";
+
+            // What the server heard: the held request was the data order's confirmation; after
+            // the stop only cancellations, none of that order.
+            ASSERT_GE(atStop, 1);
+            const hvx::LiveServer::Request held = server->requests().at(atStop - 1);
+            EXPECT_EQ(held.value("CONFIRM"), "TRUE");
+            const QString order = held.value("AuftragsNr");
+            ASSERT_FALSE(order.isEmpty());
+            EXPECT_NEAR(livetest::amountOf(held.value("PRICE")), livetest::amountOf(dataPrice), 0.001);
+            EXPECT_EQ(confirmedOrders(), QStringList{order}) << "confirmed once, and nothing else";
+            for (qsizetype i = atStop; i < server->requests().size(); ++i)
+                EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE")
+                    << server->requests().at(i).keys.join(',').toStdString();
+            const QStringList cancelled = livetest::ordersWith(*server, "CANCEL");
+            EXPECT_FALSE(cancelled.contains(order)) << "a confirmation the vendor may hold is not contradicted";
+            for (const QString& nr : server->issuedOrders())
+                EXPECT_EQ(confirmedOrders().count(nr) + cancelled.count(nr), 1) << nr.toStdString();
+            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            EXPECT_TRUE(server->endOfRun().isEmpty());
+            EXPECT_NEAR(livetest::amountOf(server->credit()), livetest::amountOf(credit), 0.001);
+
+            // What the user was told: one box, after the wait, naming the order and its price.
+            ASSERT_EQ(boxes.size(), 1) << "the order that may have been charged is not dropped without a word";
+            const Box& b = boxes.first();
+            EXPECT_FALSE(b.question);
+            EXPECT_EQ(b.title, "Vantrel - LiveUpdate");
+            EXPECT_EQ(b.icon, QMessageBox::Warning);
+            EXPECT_FALSE(b.countdown) << "the countdown still ran behind";
+            EXPECT_EQ(b.text,
+                      de ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde gesendet, aber vom Server nicht "
+                                          "beantwortet. Der Auftrag wurde möglicherweise bestätigt und berechnet "
+                                          "(1,00\u00A0€).")
+                               .arg(order)
+                         : QStringLiteral("The confirmation of order %1 was sent, but the server did not answer it. The "
+                                          "order may have been confirmed and charged (1.00\u00A0€).")
+                               .arg(order));
+            EXPECT_TRUE(b.cut.isEmpty()) << b.cut.join('\n').toStdString();
+
+            // Nothing unconfirmed reached the result.
+            auto m = slot(1, 15);
+            EXPECT_FALSE(m->OnlineUpdate(3));
+            EXPECT_EQ(m->Marke(3), "alt");
+            EXPECT_FALSE(m->OnlineLogo(3));
+            EXPECT_FALSE(context.result.OnlineRecherche(1));
+            EXPECT_FALSE(context.result.Geaendert());
+            EXPECT_EQ(treeBuilds, 0);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
+            server.reset();
+        }
     }
 }
 
@@ -645,25 +792,66 @@ TEST_F(Wizard, BackAndNextAgainConfirmNothingTwice) {
     EXPECT_EQ(context.result.OnlineRechercheAnzahl(1), counted + 4 + 1);
 }
 
+// A confirmation the server answers without taking it (an error page, or a blank reply):
+// one box, from the client, names the order and says that nothing was charged, and asks
+// for no second try; the order is cancelled, and nothing is written.
 TEST_F(Wizard, RecordsOfARefusedConfirmationAreNotWritten) {
-    options.refuseConfirmations = true;
-    start();
-    auto w = open("L1B15M1");
-    downloadWholeList(*w);
-    const QStringList l = lines(*w);
-    ASSERT_EQ(l.size(), 1) << "no logo line follows a data order that was not confirmed";
-    EXPECT_EQ(l.first(), "4 Marken werden heruntergeladen...|Fehler");
-    EXPECT_EQ(prompts.prompt->requests().size(), 1) << "the client reports the refusal";
-    click(w->cmdWeiter()); // Finish
-    EXPECT_FALSE(w->isVisible());
-    hvx::clsResult& r = context.result;
-    EXPECT_FALSE(r.Geaendert());
-    EXPECT_FALSE(r.OnlineRecherche(1));
-    EXPECT_EQ(r.OnlineRechercheAnzahl(1), 0);
-    EXPECT_FALSE(r.OnlineLogos(1));
-    for (qint32 mdx = 1; mdx <= 3; ++mdx) {
-        EXPECT_FALSE(slot(1, 15)->OnlineUpdate(mdx));
-        EXPECT_EQ(slot(1, 15)->Marke(mdx), "alt");
+    struct Case {
+        const char* name;
+        bool errorPage; // else a blank reply
+        const char* language;
+    };
+    const Case cases[] = {{"error page", true, "DE"}, {"blank reply", false, "DE"}, {"blank reply", false, "EN"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.language);
+        const bool de = QLatin1String(c.language) == "DE";
+        param.setPgmSprache(c.language);
+        options.refuseConfirmations = c.errorPage;
+        ASSERT_NO_FATAL_FAILURE(start());
+        context.result.Init();
+        wizardtest::fillResult(context.result, served);
+        context.result.setGeaendert(false);
+        prompts.prompt->clear();
+        const QString credit = server->credit();
+        auto w = open("L1B15M1");
+        if (!c.errorPage) server->scriptFaultOn(hvx::LiveServer::Fault::BlankBody, "CONFIRM", "");
+        downloadWholeList(*w);
+        const QStringList l = lines(*w);
+        ASSERT_EQ(l.size(), 1) << "no logo line follows a data order that was not confirmed";
+        EXPECT_EQ(l.first(), de ? "4 Marken werden heruntergeladen...|Fehler" : "4Downloading trademarks...|Error");
+        ASSERT_EQ(prompts.prompt->requests().size(), 1) << "the client reports the refusal";
+        const QStringList confirmed = confirmedOrders();
+        ASSERT_EQ(confirmed.size(), 1);
+        const QString refused =
+            de ? QStringLiteral("Der Zahlungsvorgang konnte nicht abgeschlossen werden: Der Server hat die Bestätigung "
+                                "des Auftrags %1 nicht angenommen. Es wurden keine Gebühren dafür berechnet.")
+                     .arg(confirmed.first())
+               : QStringLiteral("Failure during payment transaction: the server did not accept the confirmation of "
+                                "order %1. Nothing was charged for it.")
+                     .arg(confirmed.first());
+        const QString text = prompts.prompt->requests().first().text;
+        if (c.errorPage) {
+            EXPECT_TRUE(text.startsWith(refused + "\r\n\r\nAntwort des Servers: ")) << text.toStdString();
+        } else {
+            EXPECT_EQ(text, refused);
+        }
+        EXPECT_FALSE(text.contains(hvx::modSprache::GetText(13, 45, c.language))) << "no second try is asked for";
+        click(w->cmdWeiter()); // Finish
+        EXPECT_FALSE(w->isVisible());
+        // The refused order is cancelled, after its confirmation; nothing is charged.
+        EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").contains(confirmed.first()));
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_EQ(server->credit(), credit);
+        hvx::clsResult& r = context.result;
+        EXPECT_FALSE(r.Geaendert());
+        EXPECT_FALSE(r.OnlineRecherche(1));
+        EXPECT_EQ(r.OnlineRechercheAnzahl(1), 0);
+        EXPECT_FALSE(r.OnlineLogos(1));
+        for (qint32 mdx = 1; mdx <= 3; ++mdx) {
+            EXPECT_FALSE(slot(1, 15)->OnlineUpdate(mdx));
+            EXPECT_EQ(slot(1, 15)->Marke(mdx), "alt");
+        }
     }
 }
 

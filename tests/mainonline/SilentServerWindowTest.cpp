@@ -53,12 +53,8 @@ const QString kUnterbrochen = FailureMessage(Failure::Interrupted, {}, "DE");
 class SilentWindow : public livewindow::ProgramOnLiveServer {
 protected:
     void SetUp() override {
-        if (!QFile::exists(testsupport::sampleEdition() + "IDX15I0.HVX")) GTEST_SKIP() << "no sample edition";
-        testsupport::loadCatalogue();
-        server = std::make_unique<hvx::LiveServer>(livetest::serverOptions());
-        QString error;
-        ASSERT_TRUE(server->listen(&error)) << error.toStdString();
-        ASSERT_NO_FATAL_FAILURE(startProgram());
+        startServerAndProgram();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The test's clock: the real one, and a tenth of a second more at every reading
         // while the server holds a connection silent.
         real.start();
@@ -146,23 +142,7 @@ protected:
     bool formShown = false; // the last guarded command showed the preselection's order form
 };
 
-// The user at the payment dialog takes the full format, as often as it shows.
-struct FullFormat {
-    QTimer poll;
-    QWidget* last = nullptr;
-    FullFormat() {
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [this] {
-            auto* d = dynamic_cast<hvx::dlgPayment*>(QApplication::activeModalWidget());
-            if (!d) last = nullptr; // the dialog is shown again for the next order
-            if (!d || !d->isVisible() || d == last) return;
-            last = d;
-            d->option(hvx::PaymentPresenter::optFull)->click();
-            d->cmdOK()->click();
-        });
-        poll.start();
-    }
-};
+using livewindow::FullFormat;
 
 // Each command of the main window that asks the server, with the server silent at one of
 // its requests: the wait ends at that request's time-out with the command's usual message.
@@ -214,8 +194,10 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
          kTitle + kVerbinden + hvx::liveupdate::TimeoutMessage("DE", false), true},
         {"update of a mark, delivery", Fault::StallMidBody, 2, 20, "L1B15M1", [] {}, update,
          kTitle + kVerbinden + hvx::liveupdate::TimeoutMessage("DE", false), true},
+        // A confirmation that went out and got no answer may have been charged: its one box
+        // says so (checked whole below), and asks for no second try.
         {"update of a mark, confirmation", Fault::SilentReply, 3, 20, "L1B15M1", [] {}, update,
-         kTitle + kVerbinden + hvx::modSprache::GetText(13, 45, "DE"), true},
+         QStringLiteral("LiveUpdate Recherche|Die Bestätigung des Auftrags "), true},
         // The quick check and the preselection: no list, no order form, the number cancelled.
         {"quick check, search", Fault::SilentReply, 1, 20, "L1B15M1", [] {}, quickCheck,
          QStringLiteral("Vantrel|") + hvx::liveupdate::TimeoutMessage("DE", false), true},
@@ -270,6 +252,13 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         if (row.box.isEmpty()) EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
         else EXPECT_TRUE(!shown.isEmpty() && shown.last().startsWith(row.box)) << shown.join('\n').toStdString();
         EXPECT_EQ(sent("CONFIRM"), confirmUnanswered ? 1 : 0);
+        if (confirmUnanswered) {
+            QString order;
+            for (const auto& r : server->requests())
+                if (r.value("CONFIRM") == u"TRUE") order = r.value("AuftragsNr");
+            EXPECT_EQ(shown, QStringList{QStringLiteral("LiveUpdate Recherche|") +
+                                         hvx::liveupdate::ConfirmationUnansweredMessage(order, "1,00 €", "DE")});
+        }
         EXPECT_EQ(server->credit(), credit) << "nothing is charged";
         EXPECT_EQ(sent("CANCEL"), closed ? 1 : 0);
         EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
@@ -320,6 +309,50 @@ TEST_F(SilentWindow, TheStopBesideTheCountdownEndsTheWaitAndClosesTheOrder) {
     EXPECT_FALSE(slot(15).GetField(2, hvx::hvx_FormatField_Waren).contains(QStringLiteral("Übersetzung")));
     EXPECT_EQ(window->lblGuthaben()->text(), label) << "the wait text is gone";
     expectUsable();
+}
+
+// The stop beside the countdown while the update of a mark waits for its confirmation,
+// which the server read and never answers: the vendor may have taken it. Once the wait is
+// over, one box says that the order may have been charged, with its number and price; the
+// order is not cancelled after its confirmation, nothing more is sent, nothing is written.
+TEST_F(SilentWindow, AStopWhileTheUpdatesConfirmationWaitsSaysTheOrderMayHaveBeenCharged) {
+    param.setTimeout(300);
+    FullFormat payment;
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        param.setPgmSprache(language);
+        hvx::ModMain::SetLanguage(*window);
+        ASSERT_NO_FATAL_FAILURE(show("L1B15M1"));
+        prompts.prompt->clear();
+        server->clearRequests();
+        const QString credit = server->credit();
+        const QByteArray markBefore = slot(15).StringFix(1) + slot(15).StringVar(1);
+        server->scriptFaultOn(Fault::SilentReply, "CONFIRM", "DE");
+        window->Progressbar()->setToolTip(QString()); // the countdown of this command, not the last
+        QPushButton* stop = window->cmdTransferCancel();
+        ASSERT_TRUE(stop);
+        bool boxDuringWait = false;
+        StopClick user(*this, stop, [&] { boxDuringWait = !boxes().isEmpty(); });
+        EXPECT_TRUE(guarded([&] { commands->markTool("liveupdate")->trigger(); })) << "the stop did not end the wait";
+        user.user.stop();
+        ASSERT_TRUE(user.clicked) << "no stop was offered while the confirmation waited";
+        EXPECT_FALSE(boxDuringWait);
+        QString order;
+        for (const auto& r : server->requests())
+            if (r.value("CONFIRM") == u"TRUE") order = r.value("AuftragsNr");
+        ASSERT_FALSE(order.isEmpty());
+        EXPECT_EQ(sent("CONFIRM"), 1);
+        EXPECT_EQ(sent("CANCEL"), 0) << "a confirmation the vendor may hold is not contradicted";
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_EQ(server->credit(), credit);
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("Vantrel - LiveUpdate|") +
+                                       hvx::liveupdate::ConfirmationUnansweredMessage(
+                                           order, QLatin1String(language) == "DE" ? "1,00 €" : "1.00 €", language)});
+        EXPECT_EQ(slot(15).StringFix(1) + slot(15).StringVar(1), markBefore);
+        EXPECT_FALSE(slot(15).OnlineUpdate(1));
+        expectUsable();
+    }
 }
 
 // The quick check and the preselection hold the window while they wait, as every command

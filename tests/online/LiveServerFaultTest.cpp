@@ -77,6 +77,11 @@ TEST_P(Faults, GiveTheirMessageLoseNothingAndLeaveTheClientUsable) {
         ASSERT_EQ(prompt->requests().size(), 1);
         EXPECT_TRUE(prompt->requests().first().text.startsWith(QString::fromUtf8(f.box)))
             << prompt->requests().first().text.toStdString();
+        if (f.step == Step::Confirm) {
+            EXPECT_EQ(prompt->requests().first().text,
+                      hvx::liveupdate::ConfirmationRefusedMessage(order, "HTTP/1.1 500 Internal Server Error", "DE"));
+            EXPECT_EQ(c->ErrorDescription(), prompt->requests().first().text);
+        }
     } else {
         EXPECT_TRUE(prompt->requests().isEmpty()) << prompt->requests().first().text.toStdString();
     }
@@ -118,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Oversize", LiveServer::Fault::Oversize, Step::Order, kInterrupted,
                   "Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!", true},
         FaultCase{"BadCompressed", LiveServer::Fault::BadCompressed, Step::ById, k34},
+        // A refused confirmation names its order and that nothing was charged; it asks for
+        // nothing to be tried again (the order is closed, not confirmed a second time).
         FaultCase{"ConfirmRefused", LiveServer::Fault::Status500, Step::Confirm, QString(),
-                  "Der Vantrel LiveUpdate-Server konnte die Anfrage nicht bearbeiten. Bitte versuchen Sie es später noch "
-                  "einmal; bleibt der Fehler, wenden Sie sich an den Vantrel-Support.\r\n\r\n"
-                  "Antwort des Servers: HTTP/1.1 500 Internal Server Error"}),
+                  "Der Zahlungsvorgang konnte nicht abgeschlossen werden: Der Server hat die Bestätigung des Auftrags "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LiveServerFixture, RefusedPortAndUntrustedCertificateAreConnectionErrors) {
