@@ -391,6 +391,9 @@ void frmSearch::showStopped() {
         m_view.lblAnzGesamt.clear();
         m_view.lblSuche = text(22, 46);
     }
+    // A confirmation the stop left unanswered may have been charged: the user is told so,
+    // with the order's number and amount, found anything or not.
+    for (const QString& unanswered : std::as_const(m_sUnbeantwortet)) m_view.lblSuche += QStringLiteral("\r\n") + unanswered;
 }
 
 void frmSearch::showTotals() {

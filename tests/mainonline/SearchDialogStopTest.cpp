@@ -20,6 +20,7 @@
 #include "main/formats/clsFormate.h"
 #include "main/print/PrintPorts.h"
 #include "main/print/frmPreviewPresenter.h"
+#include "online/OnlineMessage.h"
 #include "platform/Progress.h"
 #include "platform/TreeSink.h"
 #include "result/render/RtfReader.h"
@@ -196,7 +197,21 @@ struct SearchDialogStop : RecordingDialog {
 
     QElapsedTimer real;
     double extra = 0;
+    // The status's words on the order whose confirmation the stop left unanswered.
+    QString unansweredNotice(const char* language, const char* held) const;
 };
+
+// What the status adds when the stop held the confirmation of the German register's order
+// (its list format, 0,30 €): that order may have been charged, with its number and amount.
+// Nothing for a stop anywhere else.
+QString SearchDialogStop::unansweredNotice(const char* language, const char* held) const {
+    if (QLatin1String(held) != u"CONFIRM") return {};
+    QString order;
+    for (const auto& r : server->requests())
+        if (r.value("CONFIRM") == u"TRUE") order = r.value("AuftragsNr");
+    const QString sprache = QString::fromLatin1(language);
+    return "\r\n" + hvx::liveupdate::ConfirmationUnansweredMessage(order, sprache == u"DE" ? "0,30 €" : "0.30 €", sprache);
+}
 
 // On every path of the run a stop sends nothing more than the cancellation of an order
 // nothing was confirmed under: during the order number's request, the count of the whole
@@ -277,8 +292,11 @@ TEST_F(SearchDialogStop, AfterTheStopNothingButTheCancellationOfAnUnconfirmedOrd
             const bool found = c.charged > 0;
             EXPECT_EQ(weiter()->isEnabled(), found);
             EXPECT_EQ(lblSuche()->text(),
-                      found ? text(22, 42) + "\r\n" + text(24, 90).arg(notSearched.join(", ")) : text(22, 46))
+                      (found ? text(22, 42) + "\r\n" + text(24, 90).arg(notSearched.join(", ")) : text(22, 46)) +
+                          unansweredNotice(language, c.flag))
                 << lblSuche()->text().toStdString();
+            if (QLatin1String(c.flag) == u"CONFIRM")
+                testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_stopped_confirmation_%1").arg(language));
             EXPECT_TRUE(wrongWords(rows().join('\n') + lblSuche()->text()).isEmpty())
                 << rows().join('\n').toStdString();
             dialog.reset();
@@ -418,7 +436,7 @@ TEST_F(SearchDialogStop, AStopBeforeAnythingWasFoundOffersNothingToLoad) {
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_TRUE(runAndStopWhenHeld().stopped);
             EXPECT_FALSE(weiter()->isEnabled());
-            EXPECT_EQ(lblSuche()->text(), text(22, 46));
+            EXPECT_EQ(lblSuche()->text(), text(22, 46) + unansweredNotice(language, flag));
             EXPECT_EQ(child<QLabel>("lblAnzGesamt")->text(), "");
             EXPECT_TRUE(wrongWords(rows().join('\n') + lblSuche()->text()).isEmpty())
                 << rows().join('\n').toStdString();
