@@ -1697,6 +1697,8 @@ const Eintrag kEintraege[] = {
      u"LiveUpdate not searched - the search was stopped"},
     {22, 46, 46, u"Die Suche wurde angehalten, bevor etwas gefunden wurde: es gibt kein Ergebnis zu laden.",
      u"The search was stopped before anything was found: there is no result to load."},
+    {22, 47, 47, u"Hinweise",
+     u"Notes"},
     {22, 49, 49, u"LiveUpdate wird ausgeführt...",
      u"LiveUpdate is executing..."},
     {22, 50, 50, u" - LiveUpdate (Programmupdates suchen)",

@@ -1,5 +1,6 @@
 #include "main/print/ExcelExport.h"
 
+#include "common/modSprache.h"
 #include "main/formats/clsFormate.h"
 #include "platform/FormatService.h"
 #include "platform/Progress.h"
@@ -7,6 +8,7 @@
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "result/render/LeftOutRegisters.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,6 +33,8 @@ namespace {
 
 // A logo is scaled to fit a square of this many pixels in its cell.
 constexpr int kLogoPixels = 64;
+// The width of the notes' column, in characters: a note reads on one line.
+constexpr double kNoteWidth = 100;
 
 } // namespace
 
@@ -132,6 +136,11 @@ QString reserveBeside(const QFileInfo& target, QString* reason) {
     return {};
 }
 
+// The failure of a workbook (or a sheet of it) that the library would not make.
+QString notMade(const QString& exportFile) {
+    return QStringLiteral("%1: Die Arbeitsmappe kann nicht angelegt werden").arg(exportFile);
+}
+
 } // namespace
 
 QString ExcelExport::Zellwert(const QString& value) {
@@ -162,7 +171,7 @@ bool ExcelExport::check(int lxwError) {
     return false;
 }
 
-bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguage) {
+bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguage, qint16 ldx) {
     Schliessen(false);
     m_errorNumber = 0;
     m_error.clear();
@@ -195,7 +204,7 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
     m_book->book = workbook_new_opt(QFile::encodeName(m_tempFile).constData(), &options);
     if (m_book->book) m_book->sheet = workbook_add_worksheet(m_book->book, nullptr);
     if (!m_book->sheet) {
-        fail(-1, QStringLiteral("%1: Die Arbeitsmappe kann nicht angelegt werden").arg(exportFile));
+        fail(-1, notMade(exportFile));
         return false;
     }
     m_book->header = workbook_add_format(m_book->book);
@@ -225,6 +234,25 @@ bool ExcelExport::Oeffnen(const QString& exportFile, const QString& printLanguag
         if (logo) worksheet_set_column_pixels(m_book->sheet, lxw_col_t(c - 1), lxw_col_t(c - 1), kLogoPixels + 8,
                                               nullptr);
     }
+    return writeNotes(ldx, printLanguage);
+}
+
+bool ExcelExport::writeNotes(qint16 ldx, const QString& printLanguage) {
+    if (ldx < 1) return true;
+    const QStringList notes = coversheet::leftOutRegisters(m_result, ldx, printLanguage).all();
+    if (notes.isEmpty()) return true;
+    // The workbook keeps each sheet's rows apart, in order: the notes can be written whole
+    // now, and the marks' rows still to come go on into the first sheet.
+    lxw_worksheet* sheet =
+        workbook_add_worksheet(m_book->book, modSprache::GetText(22, 47, printLanguage).toUtf8().constData());
+    if (!sheet) {
+        fail(-1, notMade(m_exportFile));
+        return false;
+    }
+    if (!check(worksheet_set_column(sheet, 0, 0, kNoteWidth, nullptr))) return false;
+    for (qsizetype r = 0; r < notes.size(); ++r)
+        if (!check(worksheet_write_string(sheet, lxw_row_t(r), 0, Zellwert(notes.at(r)).toUtf8().constData(), nullptr)))
+            return false;
     return true;
 }
 

@@ -10,6 +10,12 @@
 // value is text with line breaks folded into blanks, kept up to the 32,767 characters a
 // cell holds.
 //
+// A list in which registers asked for were not searched (the user's stop, or a failed
+// online part) names each of them on a second sheet, "Hinweise" / "Notes" in the print
+// language: one line per register, in the words of the list's cover sheet. The first sheet
+// stays as it is for every list, so that people and tools read it alike; a list with
+// nothing left out gets no second sheet.
+//
 // The workbook is built in a temporary file beside the export file and renamed over it
 // only by Schliessen(true) after a complete run; a cancelled or failed export leaves no
 // file and an existing file of that name untouched.
@@ -49,9 +55,10 @@ public:
     ExcelExport& operator=(const ExcelExport&) = delete;
 
     // Starts the workbook for `exportFile` with the header row of the current format
-    // (clsFormate::Current) in `printLanguage` ("DE" or "EN"). False, with error() set,
-    // when no list format is current or the temporary file cannot be made.
-    bool Oeffnen(const QString& exportFile, const QString& printLanguage);
+    // (clsFormate::Current) in `printLanguage` ("DE" or "EN"), and the sheet of the
+    // registers list `ldx` left out (none for 0). False, with error() set, when no list
+    // format is current or the temporary file cannot be made.
+    bool Oeffnen(const QString& exportFile, const QString& printLanguage, qint16 ldx = 0);
 
     // Appends the row of mark mdx of register slot bdx of list ldx. A mark whose logo
     // data is "#" gets its logo from the vendor first (kept in the result). Writes nothing
@@ -89,6 +96,8 @@ private:
     struct Row;
     struct Batch;
     void fail(int number, const QString& description);
+    // The second sheet, when list `ldx` left registers out.
+    bool writeNotes(qint16 ldx, const QString& printLanguage);
     bool check(int lxwError);
     // Hands the rows taken so far to a worker thread and writes the oldest batches while
     // more than m_inFlight are being read; with `last`, waits for all and writes them.

@@ -316,7 +316,9 @@ void frmPrint::Ausgabe(const QString& ziel) {
     if (exportieren && job.ExportFormat == ExportExcel) {
         ExcelExport excel(m_k.run.result, formate, m_k.run.cancel, m_k.run.vendor);
         ctx.spreadsheet = &excel;
-        if (excel.Oeffnen(job.ExportFile, gewaehlteSprache())) {
+        // The list of the job's node ("L2", "L2B15"), whose cover sheet the other exports print.
+        const qint16 liste = job.FirstNode.startsWith(u'L') ? qint16(vb::Val(job.FirstNode.mid(1))) : qint16(0);
+        if (excel.Oeffnen(job.ExportFile, gewaehlteSprache(), liste)) {
             outcome = run(ctx);
             geschrieben = excel.Schliessen(!outcome.cancelled && !outcome.aborted);
         }

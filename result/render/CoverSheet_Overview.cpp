@@ -3,9 +3,12 @@
 
 #include "common/StopReason.h"
 #include "common/modSprache.h"
+#include "platform/Ansi.h"
+#include "platform/Vb.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsResult.h"
 #include "result/render/CoverSheet.h"
+#include "result/render/LeftOutRegisters.h"
 #include "result/render/modTexte.h"
 
 #include <QRegularExpression>
@@ -59,10 +62,10 @@ QString statusLines(const Context& ctx, qint32 code, const QString& s) {
 
 // The active slots of the list's register set; none when it cannot be read.
 template <typename Each>
-void forActiveRegisters(Context& ctx, Each&& each) {
+void forActiveRegisters(clsResult& result, qint16 ldx, Each&& each) {
     std::shared_ptr<clsBestand> bestand;
     try {
-        bestand = ctx.result.Bestand(ctx.ldx);
+        bestand = result.Bestand(ldx);
     } catch (const std::exception&) {
         return;
     }
@@ -80,21 +83,20 @@ QString missingMark(const Context& ctx, const QString& reason) {
 
 // One line of the LiveUpdate note for a register the user's stop left out: what of it was
 // not searched, in the document language.
-QString stoppedNote(const Context& ctx, qint32 code, const QString& reason) {
-    return u'(' + registerCaption(ctx, code) + QStringLiteral(": ") +
-           stopreason::InLanguage(reason, ctx.sprache.trimmed()) + u')';
+QString stoppedNote(const QString& sprache, qint32 code, const QString& reason) {
+    return modTexte::BestandText(code, sprache) + QStringLiteral(": ") +
+           stopreason::InLanguage(reason, sprache.trimmed());
 }
 
 // One line of the LiveUpdate note for a register whose online part failed, with the reason
 // on the same line: a printed report must not read as complete.
-QString onlineFailedNote(const Context& ctx, qint32 code, const QString& reason) {
+QString onlineFailedNote(const QString& sprache, qint32 code, const QString& reason) {
     QString why = reason;
     why.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     why = why.simplified();
-    const QString name = registerCaption(ctx, code);
-    if (ctx.sprache == u"EN")
-        return QStringLiteral("(The LiveUpdate search of %1 failed: %2)").arg(name, why);
-    return QStringLiteral("(Die LiveUpdate Recherche für %1 ist fehlgeschlagen: %2)").arg(name, why);
+    const QString name = modTexte::BestandText(code, sprache);
+    if (sprache == u"EN") return QStringLiteral("The LiveUpdate search of %1 failed: %2").arg(name, why);
+    return QStringLiteral("Die LiveUpdate Recherche für %1 ist fehlgeschlagen: %2").arg(name, why);
 }
 
 } // namespace
@@ -157,7 +159,7 @@ void overview(Context& ctx) {
     clsRTF& rtf = ctx.rtf;
     clsResult& r = ctx.result;
     standalone([&] { ctx.heading(10, 2); });
-    forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
+    forActiveRegisters(ctx.result, ctx.ldx, [&](clsBestand& b, qint16 i) {
         standalone([&] {
             rtf.setSelText(QStringLiteral("\t") + registerCaption(ctx, b.BestandsIndex(i)) + u'\t');
             ctx.countCell(b.AnzMarken(i));
@@ -193,7 +195,7 @@ void updateStatus(Context& ctx) {
     // The header is chosen by the status as delivered: an English date ("30/11/2026") holds
     // a "/" that is no issue, and would give a column the data does not have.
     QString delivered;
-    forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
+    forActiveRegisters(ctx.result, ctx.ldx, [&](clsBestand& b, qint16 i) {
         standalone([&] {
             const qint32 code = b.BestandsIndex(i);
             const QString stand = b.Stand(i);
@@ -217,16 +219,28 @@ void updateStatus(Context& ctx) {
     standalone([&] { rtf.setSelFontsize(qint16(ctx.baseSize - 2)); });
 }
 
-void liveUpdateNote(Context& ctx) {
-    QStringList failed, stopped;
-    forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
+bool isReportFile(const clsResult& result) {
+    return UCase(vb::Right(result.FileName(), 3)) == u"QPF";
+}
+
+LeftOut leftOutRegisters(clsResult& result, qint16 ldx, const QString& sprache) {
+    LeftOut out;
+    if (isReportFile(result)) return out;
+    forActiveRegisters(result, ldx, [&](clsBestand& b, qint16 i) {
         standalone([&] {
             const QString reason = b.OnlineFehler(i);
             if (reason.isEmpty()) return;
-            if (stopreason::IsStop(reason)) stopped << stoppedNote(ctx, b.BestandsIndex(i), reason);
-            else failed << onlineFailedNote(ctx, b.BestandsIndex(i), reason);
+            if (stopreason::IsStop(reason)) out.stopped << stoppedNote(sprache, b.BestandsIndex(i), reason);
+            else out.failed << onlineFailedNote(sprache, b.BestandsIndex(i), reason);
         });
     });
+    return out;
+}
+
+void liveUpdateNote(Context& ctx) {
+    const LeftOut left = leftOutRegisters(ctx.result, ctx.ldx, ctx.sprache);
+    const QStringList& failed = left.failed;
+    const QStringList& stopped = left.stopped;
     standalone([&] {
         if (ctx.reportFile) return;
         // A register whose online part failed is named with the reason, in the online-data
@@ -242,7 +256,7 @@ void liveUpdateNote(Context& ctx) {
         } else if (stopped.isEmpty()) {
             return;
         }
-        for (const QString& line : failed + stopped) ctx.rtf.setSelText(QStringLiteral("\t") + line + kCrLf);
+        for (const QString& line : left.all()) ctx.rtf.setSelText(QStringLiteral("\t(") + line + u')' + kCrLf);
         ctx.lineBreak();
     });
 }
@@ -257,7 +271,7 @@ void fees(Context& ctx) {
     standalone([&] {
         if (!r.OnlineRecherche(ctx.ldx)) return;
         Currency sum;
-        forActiveRegisters(ctx, [&](clsBestand& b, qint16 i) {
+        forActiveRegisters(ctx.result, ctx.ldx, [&](clsBestand& b, qint16 i) {
             standalone([&] {
                 sum += b.Preis(i);
                 rtf.setSelText(QStringLiteral("\t") + registerCaption(ctx, b.BestandsIndex(i)) + u'\t');

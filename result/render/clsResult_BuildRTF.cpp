@@ -7,6 +7,7 @@
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
 #include "result/render/CoverSheet.h"
+#include "result/render/LeftOutRegisters.h"
 #include "result/render/modTexte.h"
 
 #include <exception>
@@ -134,7 +135,7 @@ QString clsResult::BuildRTF(qint16 ldx, QString& Sprache, QString& Fontname, qin
     ctx.fontname = Fontname;
     ctx.baseSize = FontSize == 0 ? qint16(8) : FontSize;
     ctx.kosten = Kosten;
-    ctx.reportFile = UCase(vb::Right(FileName(), 3)) == u"QPF";
+    ctx.reportFile = isReportFile(*this);
 
     rtf.setText(QString());
     rtf.setTextRTF(QString());

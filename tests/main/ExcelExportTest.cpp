@@ -4,11 +4,15 @@
 #include "common/ZlibString.h"
 #include "main/print/ExcelExport.h"
 #include "platform/Ansi.h"
+#include "result/render/RtfReader.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
+#include <QTextDocument>
 
 #include <sys/stat.h>
 
@@ -75,13 +79,22 @@ protected:
         return j;
     }
 
-    // The run as the output run drives it: open, the walk, close when it went through.
-    bool exportRun(const PrintJob& j) {
+    // The marks of the list whose workbook is kept in the fixtures as the export wrote it.
+    void markTheKeptList() {
+        mark(15, QStringLiteral("Sonne"), hvx_antwort_Ja);
+        mark(15, QStringLiteral("Mond\r\nlicht"), hvx_antwort_Hinweis);
+        mark(45, QStringLiteral("Stern"), hvx_antwort_Unbeantwortet);
+    }
+    static QString keptWorkbook() { return testsupport::fixture(QStringLiteral("xlsx/nothing-left-out")); }
+
+    // The run as the output run drives it: open (the job's list named), the walk, close
+    // when it went through.
+    bool exportRun(const PrintJob& j, const QString& sprache = QStringLiteral("DE")) {
         result.BuildTree(sink);
         ExcelExport excel(result, formate, cancel, &logos);
         PrintContext c = *ctx;
         c.spreadsheet = &excel;
-        if (!excel.Oeffnen(j.ExportFile, QStringLiteral("DE"))) {
+        if (!excel.Oeffnen(j.ExportFile, sprache, 1)) {
             excelError = excel.error();
             return false;
         }
@@ -155,21 +168,29 @@ TEST_F(ExcelExportTest, CellValuesFoldLineBreaksAndKeepUpToTheCellLimit) {
     for (const Case& c : cases) EXPECT_EQ(ExcelExport::Zellwert(c.in), c.out) << c.in.left(20).toStdString();
 }
 
+// Also where the list left registers out: the sheet naming them goes with the rest.
 TEST_F(ExcelExportTest, CancelledRunLeavesNoFileAndKeepsAnExistingOne) {
     for (int i = 0; i < 6; ++i) mark(15, QStringLiteral("M%1").arg(i), hvx_antwort_Ja);
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("alt");
+    for (const bool leftOut : {false, true}) {
+        SCOPED_TRACE(leftOut ? "registers left out" : "nothing left out");
+        result.Bestand(1)->setOnlineFehler(
+            15, leftOut ? QStringLiteral("LiveUpdate nicht durchsucht - die Suche wurde angehalten") : QString());
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("alt");
+        }
+        pump.calls = 0;
+        pump.onPump = [this] {
+            if (pump.calls == 2) cancel.requestCancel();
+        };
+        EXPECT_FALSE(exportRun(excelJob()));
+        EXPECT_TRUE(cancel.isCancelled());
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("alt"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
     }
-    pump.onPump = [this] {
-        if (pump.calls == 2) cancel.requestCancel();
-    };
-    EXPECT_FALSE(exportRun(excelJob()));
-    QFile kept(file);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("alt"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
 }
 
 // Rows are read from the marks on worker threads a batch at a time: a run of many marks
@@ -243,6 +264,92 @@ TEST_F(ExcelExportTest, WorkbookThatCannotBeMadeFailsWithItsReason) {
     EXPECT_FALSE(exportRun(j));
     EXPECT_TRUE(excelError.contains(QStringLiteral("Export.xlsx"))) << excelError.toStdString();
     EXPECT_FALSE(QFile::exists(j.ExportFile));
+}
+
+// A list of which every register asked for was searched: the workbook is the one the
+// export has always written, part by part (the creation time aside), with its one sheet.
+TEST_F(ExcelExportTest, AListWithNothingLeftOutKeepsItsWorkbookAsItWas) {
+    markTheKeptList();
+    ASSERT_TRUE(exportRun(excelJob())) << excelError.toStdString();
+    QMap<QString, QByteArray> parts = xlsxParts(file);
+    ASSERT_TRUE(parts.remove(QStringLiteral("docProps/core.xml")));
+    const QString golden = keptWorkbook();
+    QStringList goldenParts;
+    QDirIterator it(golden, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) goldenParts << QDir(golden).relativeFilePath(it.next());
+    goldenParts.sort();
+    EXPECT_EQ(parts.keys(), goldenParts);
+    for (auto part = parts.cbegin(); part != parts.cend(); ++part)
+        EXPECT_EQ(part.value(), testsupport::readAll(golden + u'/' + part.key())) << part.key().toStdString();
+    EXPECT_EQ(readXlsx(file).sheetNames, QStringList({"Sheet1"}));
+}
+
+// Registers asked for and not searched: one whose online part failed, one whose LiveUpdate
+// part the user's stop left out, one the stop (of a batch run) left out whole. A second
+// sheet names each, in the print language, in the words of the cover sheet (which prints
+// each line in brackets); the sheet of marks is the one a list without them gets, byte for
+// byte. The reasons are kept in German: an English export still reads in English.
+TEST_F(ExcelExportTest, RegistersLeftOutAreNamedOnASheetOfTheirOwn) {
+    markTheKeptList();
+    clsBestand& b = *result.Bestand(1);
+    b.setIsAktiv(35, true);
+    b.setBestandsIndex(35, 35);
+    const std::pair<qint16, QString> reasons[] = {
+        {45, QStringLiteral("Server antwortet nicht\r\n(Zeitüberschreitung)")},
+        {15, QStringLiteral("LiveUpdate nicht durchsucht - die Suche wurde angehalten")},
+        {35, QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten")},
+    };
+    const auto leaveOut = [&](bool out) {
+        for (const auto& [code, reason] : reasons) b.setOnlineFehler(code, out ? reason : QString());
+    };
+    const QString sheet1 = QStringLiteral("xl/worksheets/sheet1.xml");
+    struct Case {
+        const char* sprache;
+        const char* sheet;
+        QStringList notes;
+    } const cases[] = {
+        {"DE",
+         "Hinweise",
+         {"Die LiveUpdate Recherche für EU-Marken ist fehlgeschlagen: Server antwortet nicht (Zeitüberschreitung)",
+          "Deutsche Marken: LiveUpdate nicht durchsucht - die Suche wurde angehalten",
+          "International: Suche abgebrochen - der Lauf wurde angehalten"}},
+        {"EN",
+         "Notes",
+         {"The LiveUpdate search of EU marks failed: Server antwortet nicht (Zeitüberschreitung)",
+          "German marks: LiveUpdate not searched - the search was stopped",
+          "International: Search stopped - the run was stopped"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprache);
+        const QString sprache = QLatin1String(c.sprache);
+        leaveOut(false);
+        ASSERT_TRUE(exportRun(excelJob(), sprache)) << excelError.toStdString();
+        const QByteArray withNothingLeftOut = xlsxParts(file).value(sheet1);
+        EXPECT_EQ(readXlsx(file).sheetNames, QStringList({"Sheet1"}));
+        leaveOut(true);
+        ASSERT_TRUE(exportRun(excelJob(), sprache)) << excelError.toStdString();
+        const XlsxSheet marks = readXlsx(file);
+        ASSERT_TRUE(marks.ok);
+        EXPECT_EQ(marks.sheetNames, QStringList({"Sheet1", QLatin1String(c.sheet)}));
+        EXPECT_EQ(marks.rows.size(), 4);
+        EXPECT_EQ(xlsxParts(file).value(sheet1), withNothingLeftOut);
+        if (sprache == u"DE") {
+            EXPECT_EQ(withNothingLeftOut, testsupport::readAll(keptWorkbook() + u'/' + sheet1));
+        }
+        const XlsxSheet notes = readXlsx(file, 2);
+        QStringList lines;
+        for (const QStringList& row : notes.rows) {
+            EXPECT_EQ(row.size(), 1) << row.join(u'|').toStdString();
+            lines << row.value(0);
+        }
+        EXPECT_EQ(lines, c.notes);
+        QString s = sprache;
+        QTextDocument cover;
+        RtfReader::read(result.BuildRTF(1, s), cover);
+        for (const QString& line : lines)
+            EXPECT_TRUE(cover.toPlainText().contains(u'(' + line + u')')) << cover.toPlainText().toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Export.xlsx"}));
+    }
 }
 
 TEST_F(ExcelExportTest, NoListFormatIsRefused) {

@@ -1,6 +1,7 @@
 #pragma once
-// Reads back what a test needs of an .xlsx workbook: the cells of the first sheet (shared,
-// inline and number cells) and the cells that pictures are anchored to.
+// Reads back what a test needs of an .xlsx workbook: the names of its sheets, the cells of
+// one sheet (shared, inline and number cells) and, of the first, the cells that pictures
+// are anchored to; and every stored part as bytes.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -15,6 +16,8 @@ namespace printtest {
 
 struct XlsxSheet {
     bool ok = false;
+    // The names of all sheets of the workbook, in tab order.
+    QStringList sheetNames;
     // cells[row][col], both from 0; missing cells are blank.
     QList<QStringList> rows;
     // The top-left cell (x = column, y = row) of every picture.
@@ -42,11 +45,35 @@ inline QPoint cellRef(const QString& ref) {
     return {col - 1, ref.mid(i).toInt() - 1};
 }
 
-inline XlsxSheet readXlsx(const QString& path) {
+// Every part of the workbook by its name in the package.
+inline QMap<QString, QByteArray> xlsxParts(const QString& path) {
+    QMap<QString, QByteArray> parts;
+    int err = 0;
+    zip_t* z = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, &err);
+    if (!z) return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        const char* name = zip_get_name(z, zip_uint64_t(i), 0);
+        parts.insert(QString::fromUtf8(name), zipEntry(z, name));
+    }
+    zip_close(z);
+    return parts;
+}
+
+// Sheet `number` (from 1, in tab order) of the workbook at `path`; `ok` false when the file
+// is no workbook. A sheet it does not have reads as empty.
+inline XlsxSheet readXlsx(const QString& path, int number = 1) {
     XlsxSheet sheet;
     int err = 0;
     zip_t* z = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, &err);
     if (!z) return sheet;
+    {
+        QXmlStreamReader x(zipEntry(z, "xl/workbook.xml"));
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"sheet")
+                sheet.sheetNames << x.attributes().value(QStringLiteral("name")).toString();
+        }
+    }
     QStringList shared;
     {
         QXmlStreamReader x(zipEntry(z, "xl/sharedStrings.xml"));
@@ -66,7 +93,8 @@ inline XlsxSheet readXlsx(const QString& path) {
         }
     }
     {
-        QXmlStreamReader x(zipEntry(z, "xl/worksheets/sheet1.xml"));
+        const QByteArray part = "xl/worksheets/sheet" + QByteArray::number(number) + ".xml";
+        QXmlStreamReader x(zipEntry(z, part.constData()));
         QPoint at;
         QString type;
         while (!x.atEnd()) {
@@ -85,7 +113,7 @@ inline XlsxSheet readXlsx(const QString& path) {
             }
         }
     }
-    {
+    if (number == 1) {
         QXmlStreamReader x(zipEntry(z, "xl/drawings/drawing1.xml"));
         bool inFrom = false;
         QPoint at;

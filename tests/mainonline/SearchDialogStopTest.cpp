@@ -5,7 +5,8 @@
 // order nothing was confirmed under; the run page and the status say which registers the
 // stop left out, without calling the stop a failure; what the run searched through can be
 // loaded and its list names what it did not search, on its cover sheet and in every export
-// of it; a stop before anything was found offers nothing to load.
+// of it (the spreadsheet's on a sheet of its own); a stop before anything was found offers
+// nothing to load.
 
 #include "BatchStopUser.h"
 #include "OnlineSearchDialogFixture.h"
@@ -13,12 +14,15 @@
 #include "WatchProject.h"
 
 #include "../main/PdfReading.h"
+#include "../main/XlsxReader.h"
 
 #include "common/modSprache.h"
 #include "main/batch/frmBatch.h"
 #include "main/core/clsBatch.h"
+#include "main/formats/ModMain_Formate.h"
 #include "main/formats/clsFormate.h"
 #include "main/print/PrintPorts.h"
+#include "main/print/frmPrint.h"
 #include "main/print/frmPreviewPresenter.h"
 #include "online/OnlineMessage.h"
 #include "platform/Progress.h"
@@ -27,8 +31,10 @@
 #include "result/render/modTexte.h"
 #include "tests/support/Screenshot.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -91,6 +97,66 @@ QStringList exportedCoverSheets(hvx::clsResult& result, qint16 ldx, const QStrin
         out << doc.toPlainText();
     }
     return out;
+}
+
+// A sheet of a workbook as read back: its name and its rows, each row's cells joined by "|".
+struct ReadSheet {
+    QString name;
+    QStringList rows;
+};
+
+// The spreadsheet export of list `ldx` of `result` as the user makes it in the export
+// dialog (the spreadsheet format, which takes the built-in spreadsheet layout, the print
+// language `sprache`, OK), read back. Empty when nothing could be read.
+QList<ReadSheet> exportedWorkbook(hvx::clsResult& result, qint16 ldx, const QString& sprache, const QString& folder) {
+    using namespace hvx::print;
+    hvx::clsFormate formate;
+    hvx::ModMain::CreateExcelExportFormat(formate);
+    hvx::clsParam param;
+    hvx::MemoryTreeSink sink;
+    MemoryPrintTree tree{sink};
+    hvx::CancelToken cancel;
+    result.BuildTree(sink);
+    ExportZustand zustand;
+    zustand.ExportFolder = folder + u'/';
+    zustand.ExportFormatCode = ExportExcel;
+    frmPrintKontext k(PrintContext(result, formate, param, tree, cancel));
+    k.bExportMode = true;
+    k.zustand = &zustand;
+    k.selectedKey = QStringLiteral("L%1").arg(ldx);
+    k.PrinterList = QStringList();
+    k.FontList = QStringList{QStringLiteral("Arial")};
+    QStringList opened;
+    k.openFile = [&opened](const QString& f) { opened << f; };
+    k.saveFileName = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+    k.formatEditor = [](QWidget*, int) {};
+    frmPrint dialog(k);
+    dialog.show();
+    auto* format = dialog.findChild<QComboBox*>(QStringLiteral("cboExportformat"));
+    auto* language = dialog.findChild<QComboBox*>(QStringLiteral("cboDruckSprache"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    if (!format || !language || !name || !ok) {
+        ADD_FAILURE() << "the export dialog lacks a control";
+        return {};
+    }
+    format->setCurrentIndex(3);
+    language->setCurrentIndex(sprache == u"EN" ? 1 : 0);
+    // A new file each time: an existing one would be kept unless the user said Yes.
+    const QString file = folder + QStringLiteral("/liste-%1.xlsx").arg(sprache);
+    QFile::remove(file);
+    name->setText(file);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{file}) << "the workbook was not written";
+    QList<ReadSheet> sheets;
+    const QStringList names = printtest::readXlsx(file).sheetNames;
+    for (int n = 1; n <= names.size(); ++n) {
+        ReadSheet read{names.at(n - 1), {}};
+        for (const QStringList& row : printtest::readXlsx(file, n).rows) read.rows << row.join(u'|');
+        sheets << read;
+    }
+    EXPECT_FALSE(sheets.isEmpty()) << "no workbook in " << file.toStdString();
+    return sheets;
 }
 
 // Words that call a stop something it is not: a failure, unexpected, or still running.
@@ -415,6 +481,28 @@ TEST_F(SearchDialogStop, AStoppedSearchNamesWhatItLeftOutWhereverItsResultIsRead
         ASSERT_EQ(exported.size(), 3);
         for (const QString& e : exported)
             expectNamesTheStop(e, sprache);
+        // The spreadsheet export, in either print language: its sheet of marks holds the
+        // header and the German marks bought, as for any list; a sheet of its own names IR
+        // and EU in the words of the cover sheet.
+        for (const QString& in : {sprache, other}) {
+            SCOPED_TRACE(("spreadsheet in " + in).toStdString());
+            const bool deutsch = in == u"DE";
+            const QList<ReadSheet> book = exportedWorkbook(reread, 1, in, records.path());
+            ASSERT_EQ(book.size(), 2);
+            EXPECT_EQ(book[0].rows.size(), 4) << book[0].rows.join('\n').toStdString();
+            EXPECT_TRUE(book[0].rows.value(0).startsWith(deutsch ? "Reg.Nr.|Marke|" : "Reg.No.|Trademark|"))
+                << book[0].rows.value(0).toStdString();
+            EXPECT_EQ(book[1].name, deutsch ? "Hinweise" : "Notes");
+            const QString why = deutsch ? ": Nicht durchsucht - die Suche wurde angehalten"
+                                        : ": Not searched - the search was stopped";
+            EXPECT_EQ(book[1].rows, (QStringList{hvx::modTexte::BestandText(35, in) + why,
+                                                 hvx::modTexte::BestandText(45, in) + why}));
+            QString s4 = in;
+            const QString coverIn = plainText(reread.BuildRTF(1, s4, font));
+            for (const QString& line : book[1].rows)
+                EXPECT_TRUE(coverIn.contains("(" + line + ")")) << line.toStdString();
+            EXPECT_TRUE(wrongWords(book[1].rows.join('\n')).isEmpty()) << book[1].rows.join('\n').toStdString();
+        }
 
         server.reset();
         prompts.prompt->clear();
@@ -456,7 +544,7 @@ TEST_F(SearchDialogStop, AStopBeforeAnythingWasFoundOffersNothingToLoad) {
 // A register searched both ways: its local hits were searched, its LiveUpdate part was
 // stopped while counted (after the German register was bought). Its row keeps the local
 // count and says the LiveUpdate part was stopped; Finish loads its local hits, and its
-// cover sheet names the LiveUpdate part as not searched.
+// cover sheet and spreadsheet export name the LiveUpdate part as not searched.
 TEST_F(SearchDialogStop, ARegisterSearchedBothWaysKeepsItsLocalHitsAndNamesItsStoppedLiveUpdatePart) {
     for (const char* language : {"DE", "EN"}) {
         SCOPED_TRACE(language);
@@ -495,6 +583,9 @@ TEST_F(SearchDialogStop, ARegisterSearchedBothWaysKeepsItsLocalHitsAndNamesItsSt
             << cover.toStdString();
         EXPECT_TRUE(cover.contains(de ? "(angehalten)" : "(stopped)")) << cover.toStdString();
         EXPECT_TRUE(wrongWords(cover).isEmpty()) << cover.toStdString();
+        const QList<ReadSheet> book = exportedWorkbook(r, p.iListe, sprache, records.path());
+        ASSERT_EQ(book.size(), 2);
+        EXPECT_EQ(book[1].rows, QStringList{hvx::modTexte::BestandText(35, sprache) + ": " + b->OnlineFehler(35)});
         server.reset();
         prompts.prompt->clear();
     }
@@ -503,7 +594,7 @@ TEST_F(SearchDialogStop, ARegisterSearchedBothWaysKeepsItsLocalHitsAndNamesItsSt
 // A watch's stop while the Community register's count is held, after the German and the
 // international parts were bought under the flat rate: the job files what was bought, and
 // its printed cover sheet marks the Community register as stopped, not as failed, in the
-// PDF, rich text and HTML exports, German and English.
+// PDF, rich text and HTML exports, German and English; the spreadsheet export names it.
 TEST(WatchStop, ThePrintedCoverSheetOfAStoppedJobNamesTheRegisterItLeftOutAsStopped) {
     struct Watch : searchtest::SearchFixture {
         void TestBody() override {}
@@ -555,6 +646,14 @@ TEST(WatchStop, ThePrintedCoverSheetOfAStoppedJobNamesTheRegisterItLeftOutAsStop
             EXPECT_TRUE(wrongWords(cover).isEmpty()) << wrongWords(cover).join(',').toStdString() << "\n"
                                                      << cover.toStdString();
         }
+        // The spreadsheet export names it on a sheet of its own, in the same words.
+        const QList<ReadSheet> book = exportedWorkbook(r, 1, sprache, results.path());
+        ASSERT_EQ(book.size(), 2);
+        EXPECT_TRUE(book[0].rows.value(0).startsWith(de ? "Reg.Nr.|Marke|" : "Reg.No.|Trademark|"))
+            << book[0].rows.value(0).toStdString();
+        EXPECT_EQ(book[0].rows.size(), 1 + r.AnzMarken(1));
+        EXPECT_EQ(book[1].name, de ? "Hinweise" : "Notes");
+        EXPECT_EQ(book[1].rows, QStringList{eu + ": " + hvx::modSprache::GetText(24, 88, sprache)});
         livetest::endOfRun(server);
         server.reset();
         f.TearDown();
