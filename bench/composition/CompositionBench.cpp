@@ -18,7 +18,7 @@
 
 #include "common/ExpressionQuotes.h"
 #include "platform/ErrorPrompt.h"
-#include "searchform/MaskModel.h"
+#include "tests/support/FormExpression.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -77,22 +77,12 @@ QString loadAverage() {
     std::exit(1);
 }
 
-// The expression the search form writes for these rows (save strings as a batch job keeps
-// them: "and/or|field|operator|value", "0" for UND), on the professional page.
+// The expression the search form writes for these rows, on the professional page.
 QString formExpression(const QStringList& saveStrings) {
-    hvx::MaskModel mask;
-    mask.setLanguage(QStringLiteral("DE"));
-    mask.setLastdate(QStringLiteral("01.01.2026"));
-    mask.SetRowsTyp(qint16(saveStrings.size()), hvx::hvx_Suchmaske_Profi);
-    mask.SetBestaende(QStringLiteral("0|R1|Marken|Trademarks\r\n15|DE|Deutsche Marken|German marks\r\n"));
-    mask.Refresh();
-    mask.BeginUpdate();
-    mask.SetSaveString(0, QStringLiteral("1|0|0|0|0|DE "));
-    for (qsizetype i = 0; i < saveStrings.size(); ++i) mask.SetSaveString(qint16(i + 1), saveStrings[i]);
-    mask.EndUpdate();
-    if (!mask.isValid() || mask.Suchstring().isEmpty())
-        fail(QStringLiteral("the form refuses the rows: ") + mask.errorText().trimmed());
-    return mask.Suchstring();
+    QString refused;
+    const QString written = compositions::formExpression(saveStrings, &refused, QStringLiteral("01.01.2026"));
+    if (!refused.isEmpty() || written.isEmpty()) fail(QStringLiteral("the form refuses the rows: ") + refused);
+    return written;
 }
 
 // The runs of one OR group: the text between its top-level ANDs (outside quoted values and

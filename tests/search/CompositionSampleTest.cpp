@@ -11,8 +11,8 @@
 
 #include "common/Apostrophes.h"
 #include "common/modUmwandlung.h"
-#include "searchform/MaskModel.h"
 #include "tests/support/Compositions.h"
+#include "tests/support/FormExpression.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -71,20 +71,6 @@ Searched search(int code, Path path, const QString& expression) {
     return out;
 }
 
-// The expression the search form's professional page writes for rows kept as save strings.
-QString formExpression(const QStringList& saveStrings, std::string* refused) {
-    hvx::MaskModel mask;
-    mask.setLanguage(QStringLiteral("DE"));
-    mask.SetRowsTyp(qint16(saveStrings.size()), hvx::hvx_Suchmaske_Profi);
-    mask.SetBestaende(QStringLiteral("0|R1|Marken|Trademarks\r\n15|DE|Deutsche Marken|German marks\r\n"));
-    mask.Refresh();
-    mask.BeginUpdate();
-    mask.SetSaveString(0, QStringLiteral("1|0|0|0|0|DE "));
-    for (qsizetype i = 0; i < saveStrings.size(); ++i) mask.SetSaveString(qint16(i + 1), saveStrings[i]);
-    mask.EndUpdate();
-    if (!mask.isValid()) *refused = mask.errorText().trimmed().toStdString();
-    return mask.Suchstring();
-}
 
 class CompositionSample : public searchtest::SampleSearchFixture<::testing::TestWithParam<Param>> {
 protected:
@@ -131,9 +117,9 @@ TEST_P(CompositionSample, AFormerlyRefusedCompositionFindsTheIntersectionOfItsRo
         // Typed, and where the form writes its rows, as the form writes them.
         QStringList written{expression};
         if (const QStringList rows = c.saveStrings(); !rows.isEmpty()) {
-            std::string refused;
-            written << formExpression(rows, &refused);
-            EXPECT_EQ(refused, "") << "the form refuses the rows";
+            QString refused;
+            written << compositions::formExpression(rows, &refused);
+            EXPECT_EQ(refused.toStdString(), "") << "the form refuses the rows";
         }
         for (const QString& e : written) {
             SCOPED_TRACE(e.toStdString());

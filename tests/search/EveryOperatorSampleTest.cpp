@@ -641,7 +641,9 @@ TEST_P(EveryOperatorSample, AnOrGroupFindsWhatItsTermsFindAlone) {
         }
         // Where the texts cannot say, a group that acts as AND, or finds nothing, must not
         // pass for the union.
-        if (!fromTexts) EXPECT_GT(alone.size(), largest) << "one term alone finds every mark of the others";
+        if (!fromTexts) {
+            EXPECT_GT(alone.size(), largest) << "one term alone finds every mark of the others";
+        }
         const QSet<QString> found = hits(code, path, expression, &error);
         EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
         const std::string againstTexts = fromTexts ? difference(found, expected) : std::string(),
