@@ -191,6 +191,7 @@ struct clsSearch::OpenPart {
     QString connectionString;
     QString file;  // as opened: the name may differ in case from the one asked for
     QString stamp; // of the file when it was opened
+    bool server = false;
     std::thread::id thread;
     db::Connection connection;
 };
@@ -224,13 +225,15 @@ db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, q
             return false;
         }
     };
-    // Server catalogs are not kept: the server holds its own connections.
-    if (m_ServerDB) return open(fresh) ? &fresh : nullptr;
+    // A server catalog is kept only for the one search call that opened it (a composed
+    // group runs dozens of statements, each of which would otherwise log in anew); between
+    // calls the server holds its own connections.
+    if (m_ServerDB && !m_Guard) return open(fresh) ? &fresh : nullptr;
     for (auto it = m_OpenParts.begin(); it != m_OpenParts.end(); ++it) {
         OpenPart& open = **it;
         // A connection belongs to the thread that opened it.
         if (open.connectionString != cs || open.thread != std::this_thread::get_id()) continue;
-        if (fileStamp(open.file) != open.stamp) {
+        if (!open.server && fileStamp(open.file) != open.stamp) {
             m_OpenParts.erase(it);
             break;
         }
@@ -240,8 +243,11 @@ db::Connection* clsSearch::partConnection(const QString& proc, qint32 Bestand, q
     }
     auto part = std::make_unique<OpenPart>();
     part->connectionString = cs;
-    part->file = partFile(Bestand, Teil);
-    part->stamp = fileStamp(part->file);
+    part->server = m_ServerDB;
+    if (!part->server) {
+        part->file = partFile(Bestand, Teil);
+        part->stamp = fileStamp(part->file);
+    }
     part->thread = std::this_thread::get_id();
     if (!open(part->connection)) return nullptr;
     m_OpenParts.insert(m_OpenParts.begin(), std::move(part));
@@ -258,7 +264,11 @@ clsSearch::GuardedRun::GuardedRun(clsSearch& search) : m_Search(search), m_Outer
 }
 
 clsSearch::GuardedRun::~GuardedRun() {
-    if (m_Outer) m_Search.m_Guard.reset();
+    if (!m_Outer) return;
+    m_Search.m_Guard.reset();
+    std::erase_if(m_Search.m_OpenParts, [](const std::unique_ptr<OpenPart>& p) {
+        return p->server && p->thread == std::this_thread::get_id();
+    });
 }
 
 void clsSearch::setResult(std::shared_ptr<clsResult> value) {

@@ -855,8 +855,9 @@ private:
     std::shared_ptr<const db::StatementGuard> currentGuard();
     // The index part's connection on the caller's thread, guarded, opened now or kept open
     // from an earlier statement while the part's file is unchanged (opening a part reads
-    // its schema, which costs more than most statements of a search). In server mode
-    // `fresh` is opened and returned instead, to close with the caller's object. Null
+    // its schema, which costs more than most statements of a search). In server mode a
+    // catalog is kept for the search call (GuardedRun) alone; outside one, `fresh` is opened
+    // and returned instead, to close with the caller's object. Null
     // when it cannot be opened (the error went through Trap under `proc`, or nowhere when
     // `report` is false). Valid until the next call.
     db::Connection* partConnection(const QString& proc, qint32 Bestand, qint16 Teil, db::Connection& fresh,
