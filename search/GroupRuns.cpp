@@ -51,7 +51,6 @@ clsCollection intersectRuns(const GroupRuns& group, const QList<int>& compositeR
     struct Found {
         std::vector<int> choice; // the alternative of each composite run
         qint32 order;            // position in the bearing union
-        qint32 position;         // position in the first union
         int bearer;              // index into unions
     };
     std::vector<Found> found;
@@ -66,7 +65,7 @@ clsCollection intersectRuns(const GroupRuns& group, const QList<int>& compositeR
             everywhere = positions[std::size_t(j)] != 0;
         }
         if (!everywhere) continue;
-        Found f{std::vector<int>(std::size_t(unions.size())), p, p, 0};
+        Found f{std::vector<int>(std::size_t(unions.size())), p, 0};
         HitRank best = singleRank;
         int bestRun = singleRun;
         for (qsizetype j = 0; j < unions.size(); ++j) {

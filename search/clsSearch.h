@@ -278,8 +278,9 @@ public:
     // register's hits in the hit list of its code. ldx: the list of the result object the
     // hits are for. Each group's runs of AND terms (search/GroupRuns.h) are searched
     // cheapest first, the first filling the lists, each alternative of a further run
-    // narrowing them from the same list. A blank Suchstring searches the Suchstring setting; a Klassen text that
-    // is not blank becomes the Klassen setting (it restricts nothing by itself). Success is
+    // narrowing them from the same list. A blank Suchstring searches the Suchstring
+    // setting; a Klassen text that is not blank becomes the Klassen setting (it restricts
+    // nothing by itself). Success is
     // ErrorCode() == 0; a refused expression (isParseError) searches nothing and leaves the
     // hit lists of the selected registers empty (those of other registers stay). Progressbar
     // may be null (nothing shown); Label is unused.
@@ -287,8 +288,9 @@ public:
                  Progress* Progressbar = nullptr, const QVariant& Label = QVariant());
     // Runs each OR group as one joined statement per selected register and index part; a
     // group of OR runs or lists of word groups as one statement per alternative, the runs
-    // intersected (search/GroupRuns.h). The register's progress runs once. Also takes an ID list ("ID=DE1,IR2": fills the slots without opening a database) and
-    // groups that are SQL statements (run only when they are one read-only SELECT over the
+    // intersected (search/GroupRuns.h). The register's progress runs once. Also takes an
+    // ID list ("ID=DE1,IR2": fills the slots without opening a database) and groups that
+    // are SQL statements (run only when they are one read-only SELECT over the
     // register's tables, and never on a database server; else ErrorCode ErrRawSqlRefused).
     // Several groups need the outer brackets, else ErrorCode 111 and nothing is searched;
     // so is nothing when any group is refused: a term the parser refuses (its code in

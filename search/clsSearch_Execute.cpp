@@ -1,7 +1,7 @@
 // Execute: the expression cut into OR groups and each group into runs of AND terms, a run
 // the union of its alternatives; within a group the cheapest run fills the hit list of
-// each register part and every further run only narrows it; the groups are united per slot; at the end each register's parts are
-// gathered into the slot of its code.
+// each register part and every further run only narrows it; the groups are united per
+// slot; at the end each register's parts are gathered into the slot of its code.
 
 #include "search/clsSearch.h"
 
