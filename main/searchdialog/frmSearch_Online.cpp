@@ -17,6 +17,7 @@
 #include "search/clsSearch.h"
 #include "searchform/MaskModel.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace hvx {
@@ -213,11 +214,7 @@ void frmSearch::noteProgUpdate() {
 void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, bool Komplett, bool Total) {
     if (m_lAnzTreffer > kMaxTreffer || m_bAbgebrochen || searchMemory().bOnlineAbbruch) return;
     // A stop from here on stops this register's online part (the run page says so).
-    struct InWork {
-        bool& flag;
-        explicit InWork(bool& f) : flag(f) { flag = true; }
-        ~InWork() { flag = false; }
-    } inWork(m_bImOnline);
+    const QScopedValueRollback<bool> inWork(m_bImOnline, true);
     // From here on the register's row tells what became of its online part.
     if (!Total) m_onlineGelaufen << Bestand;
     const int zeile = qBound(1, m_iBestandZeile, 5);

@@ -22,7 +22,6 @@ struct LeftOut {
 
     // Both, in the order the cover sheet names them.
     QStringList all() const { return failed + stopped; }
-    bool isEmpty() const { return failed.isEmpty() && stopped.isEmpty(); }
 };
 
 // The lines for list `ldx` of `result` in `sprache` ("DE" or "EN"), active registers in
