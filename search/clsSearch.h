@@ -102,6 +102,17 @@ public:
         // first group alone and report that as the whole.
         ErrBracketsInSimilarity = 132,
     };
+    // The texts the object words itself rather than by code (wordedText: in Sprache(), with
+    // what was written put in).
+    enum class Worded {
+        TooManyTerms,
+        TooLong,
+        NoTerm,
+        NoCondition,
+        NoConditionIn,
+        QueryRefused,
+        ErrorNumber
+    };
     // True for the codes above: the expression was refused before any statement ran.
     static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrBracketsInSimilarity; }
     static constexpr qsizetype kMaxExpressionLength = 20000;
@@ -690,6 +701,7 @@ private:
     // in Sprache(): too many characters, or too many terms.
     enum class TooLong { Characters, Terms };
     QString tooLongText(TooLong why) const;
+    QString wordedText(Worded id, const QStringList& args = {}) const;
     // ") OR (" inside a quoted value other than a whole text ("==") written as ") (": a
     // mark row's group list stays one value for every cut at ") OR (" (TermGroups,
     // OrGroups, the simple path's parse).

@@ -356,7 +356,9 @@ clsSearch::NetFailure clsSearch::unreadableMarks(int Bestand) {
         } catch (const RuntimeError& e) {
             NetFailure f;
             f.code = e.number() != 0 ? e.number() : db::err::Unspecified;
-            f.text = e.description().trimmed().isEmpty() ? QStringLiteral("Fehler %1").arg(e.number()) : e.description();
+            f.text = e.description().trimmed().isEmpty()
+                         ? wordedText(Worded::ErrorNumber, {QString::number(e.number())})
+                         : e.description();
             f.login = m_DBUser[main];
             if (f.code == db::err::PermissionDenied) f.rights = registerRightsLacking(Bestand);
             return f;
