@@ -386,9 +386,11 @@ public:
     // text when it may: an OR group of blanks and brackets alone (the desktop's text
     // "Mindestens 1 Suchbegriff muß eingegeben werden!"), one with a term that names no
     // condition, or one without a condition in one of the registers (the texts of
-    // ErrNoCondition). Without registers, a country term counts as a condition. An
-    // expression the parser refuses gets no text here: the search reports the parser's code.
-    static QString NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende = {});
+    // ErrNoCondition), in `Sprache` as Sprache() words it. Without registers, a country term
+    // counts as a condition. An expression the parser refuses gets no text here: the search
+    // reports the parser's code.
+    static QString NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende = {},
+                                        const QString& Sprache = QStringLiteral("DE"));
     // True when the last ExecuteNet of register Bestand found more matching marks than
     // one statement may return: its hit list holds kNetResultCap marks of a statement and
     // may be incomplete.

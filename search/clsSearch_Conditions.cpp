@@ -138,10 +138,12 @@ bool clsSearch::termsHaveVowels() const {
     return false;
 }
 
-QString clsSearch::NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende) {
+QString clsSearch::NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende,
+                                        const QString& Sprache) {
     // Each OR group runs as a statement of its own: one without a condition finds every
     // mark however many conditions the others hold. Asked as ExecuteJoin would refuse it.
     clsSearch probe;
+    probe.setSprache(Sprache);
     return probe.CheckSuchstring(Suchstring, Bestaende, true) == ErrNoCondition ? probe.ErrorDescription() : QString();
 }
 

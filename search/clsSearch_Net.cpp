@@ -85,7 +85,8 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
         // A group without a condition finds every mark: the order is refused, whatever path
         // brought the expression here (a country term alone is refused by the search of a
         // register outside the international one).
-        if (const QString why = NetExpressionRefusal(Suchstring, inRange ? QList<int>{Bestand} : QList<int>{});
+        if (const QString why =
+                NetExpressionRefusal(Suchstring, inRange ? QList<int>{Bestand} : QList<int>{}, m_Sprache);
             !why.isEmpty()) {
             if (inRange) Ergebnis(Bestand).Clear();
             m_ErrorCode = ErrNoCondition;
