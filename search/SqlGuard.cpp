@@ -52,6 +52,52 @@ const QSet<QString>& allowedCalls() {
     return words;
 }
 
+// Why a statement is refused, in the search's language.
+enum class Why {
+    OpenText,
+    OpenName,
+    TwoStatements,
+    OnlySelect,
+    Word,
+    EngineTables,
+    Table,
+    Function,
+    Brackets,
+    NoTable
+};
+
+struct WhyText {
+    Why id;
+    const char16_t* de;
+    const char16_t* en;
+};
+
+constexpr WhyText kWhyTexts[] = {
+    {Why::OpenText, u"Die Abfrage enthält einen nicht geschlossenen Text.",
+     u"The query holds a text that is not closed."},
+    {Why::OpenName, u"Die Abfrage enthält einen nicht geschlossenen Namen.",
+     u"The query holds a name that is not closed."},
+    {Why::TwoStatements, u"Die Abfrage enthält mehr als eine Anweisung oder einen Kommentar.",
+     u"The query holds more than one statement or a comment."},
+    {Why::OnlySelect, u"Nur eine SELECT-Abfrage ist erlaubt.", u"Only one SELECT query is allowed."},
+    {Why::Word, u"Die Abfrage enthält das nicht erlaubte Wort \"%1\".",
+     u"The query holds the word \"%1\", which is not allowed."},
+    {Why::EngineTables, u"Die Abfrage liest Tabellen der Datenbank selbst.",
+     u"The query reads the database's own tables."},
+    {Why::Table, u"Die Tabelle \"%1\" gehört nicht zum Register.",
+     u"The table \"%1\" is not one of the register."},
+    {Why::Function, u"Die Funktion \"%1\" ist nicht erlaubt.", u"The function \"%1\" is not allowed."},
+    {Why::Brackets, u"Die Klammern der Abfrage passen nicht.", u"The brackets of the query do not match."},
+    {Why::NoTable, u"Die Abfrage nennt keine Tabelle des Registers.",
+     u"The query names no table of the register."},
+};
+
+QString said(Why id, bool english) {
+    for (const WhyText& t : kWhyTexts)
+        if (t.id == id) return QString::fromUtf16(english ? t.en : t.de);
+    return {};
+}
+
 struct Token {
     enum Kind { Word, Symbol, Literal } kind;
     QString text; // words in lower case
@@ -61,7 +107,7 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'
 
 // Splits the statement; false when it cannot be read safely (an open literal or bracket
 // name, a comment, a statement separator).
-bool tokenize(const QString& sql, QList<Token>& out, QString& why) {
+bool tokenize(const QString& sql, QList<Token>& out, QString& why, bool english) {
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql.at(i);
@@ -71,7 +117,7 @@ bool tokenize(const QString& sql, QList<Token>& out, QString& why) {
             qsizetype j = i + 1;
             for (;;) {
                 if (j >= n) {
-                    why = QStringLiteral("Die Abfrage enthält einen nicht geschlossenen Text.");
+                    why = said(Why::OpenText, english);
                     return false;
                 }
                 if (sql.at(j) == c) {
@@ -85,7 +131,7 @@ bool tokenize(const QString& sql, QList<Token>& out, QString& why) {
         } else if (c == u'[') {
             const qsizetype j = sql.indexOf(u']', i + 1);
             if (j < 0) {
-                why = QStringLiteral("Die Abfrage enthält einen nicht geschlossenen Namen.");
+                why = said(Why::OpenName, english);
                 return false;
             }
             out.append({Token::Word, sql.mid(i + 1, j - i - 1).toLower()});
@@ -97,7 +143,7 @@ bool tokenize(const QString& sql, QList<Token>& out, QString& why) {
             i = j;
         } else if (c == u';' || (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') ||
                    (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*')) {
-            why = QStringLiteral("Die Abfrage enthält mehr als eine Anweisung oder einen Kommentar.");
+            why = said(Why::TwoStatements, english);
             return false;
         } else {
             out.append({Token::Symbol, QString(c)});
@@ -149,12 +195,13 @@ std::shared_ptr<db::StatementGuard> registerGuard(const CancelToken* cancel, std
     return guard;
 }
 
-QString checkRegisterSelect(const QString& sql) {
+QString checkRegisterSelect(const QString& sql, const QString& sprache) {
+    const bool english = sprache == QLatin1String("EN");
     QList<Token> tokens;
     QString why;
-    if (!tokenize(sql, tokens, why)) return why;
+    if (!tokenize(sql, tokens, why, english)) return why;
     if (tokens.isEmpty() || tokens.first().kind != Token::Word || tokens.first().text != QLatin1String("select"))
-        return QStringLiteral("Nur eine SELECT-Abfrage ist erlaubt.");
+        return said(Why::OnlySelect, english);
 
     // Bracket depth at which a FROM list is open: after FROM, JOIN or a comma of that list
     // the next name must be one of the register's tables (or a bracket).
@@ -166,16 +213,14 @@ QString checkRegisterSelect(const QString& sql) {
         const Token& t = tokens.at(k);
         const bool dotted = k > 0 && tokens.at(k - 1).kind == Token::Symbol && tokens.at(k - 1).text == u'.';
         if (t.kind == Token::Word) {
-            if (forbiddenWords().contains(t.text))
-                return QStringLiteral("Die Abfrage enthält das nicht erlaubte Wort \"%1\".").arg(t.text.toUpper());
-            if (t.text.startsWith(QLatin1String("sqlite_")))
-                return QStringLiteral("Die Abfrage liest Tabellen der Datenbank selbst.");
+            if (forbiddenWords().contains(t.text)) return said(Why::Word, english).arg(t.text.toUpper());
+            if (t.text.startsWith(QLatin1String("sqlite_"))) return said(Why::EngineTables, english);
             if (expectTable || bracketAfterFrom) {
                 // After FROM or JOIN (also inside the brackets of a nested join): one of
                 // the register's tables, or a sub-select.
                 const bool subSelect = bracketAfterFrom && t.text == QLatin1String("select");
                 if (!subSelect && !registerTableSet().contains(t.text))
-                    return QStringLiteral("Die Tabelle \"%1\" gehört nicht zum Register.").arg(t.text);
+                    return said(Why::Table, english).arg(t.text);
                 expectTable = false;
                 bracketAfterFrom = false;
                 if (!subSelect) continue;
@@ -183,7 +228,7 @@ QString checkRegisterSelect(const QString& sql) {
             const bool call = k + 1 < tokens.size() && tokens.at(k + 1).kind == Token::Symbol &&
                               tokens.at(k + 1).text == u'(';
             if (call && !dotted && !allowedCalls().contains(t.text))
-                return QStringLiteral("Die Funktion \"%1\" ist nicht erlaubt.").arg(t.text.toUpper());
+                return said(Why::Function, english).arg(t.text.toUpper());
             if (t.text == QLatin1String("from")) {
                 fromDepths.append(depth);
                 expectTable = true;
@@ -202,19 +247,19 @@ QString checkRegisterSelect(const QString& sql) {
                 if (expectTable) bracketAfterFrom = true; // a sub-select or a nested join
                 expectTable = false;
             } else if (t.text == u')') {
-                if (--depth < 0) return QStringLiteral("Die Klammern der Abfrage passen nicht.");
+                if (--depth < 0) return said(Why::Brackets, english);
                 while (!fromDepths.isEmpty() && fromDepths.last() > depth) fromDepths.removeLast();
             } else if (t.text == u',' && !fromDepths.isEmpty() && fromDepths.last() == depth) {
                 expectTable = true;
             } else if (expectTable || bracketAfterFrom) {
-                return QStringLiteral("Die Abfrage nennt keine Tabelle des Registers.");
+                return said(Why::NoTable, english);
             }
         } else if (expectTable || bracketAfterFrom) {
-            return QStringLiteral("Die Abfrage nennt keine Tabelle des Registers.");
+            return said(Why::NoTable, english);
         }
     }
-    if (depth != 0) return QStringLiteral("Die Klammern der Abfrage passen nicht.");
-    if (expectTable) return QStringLiteral("Die Abfrage nennt keine Tabelle des Registers.");
+    if (depth != 0) return said(Why::Brackets, english);
+    if (expectTable) return said(Why::NoTable, english);
     return {};
 }
 

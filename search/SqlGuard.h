@@ -30,13 +30,16 @@ std::shared_ptr<db::StatementGuard> registerGuard(const CancelToken* cancel, std
 // How much the process may grow while one statement of a search runs.
 constexpr qint64 kMemoryBudget = qint64(1) << 30;
 
-// Empty when the statement may run; otherwise why it may not (a German text for the
-// error description). This is the friendly first answer; what a statement can reach is
-// decided by the guard of the connection it runs on (registerGuard).
-QString checkRegisterSelect(const QString& sql);
+// Empty when the statement may run; otherwise why it may not, for the error description:
+// English for `sprache` "EN", else German. This is the friendly first answer; what a
+// statement can reach is decided by the guard of the connection it runs on (registerGuard).
+QString checkRegisterSelect(const QString& sql, const QString& sprache = QStringLiteral("DE"));
 
-// Why a raw SELECT is refused on a database server, where none runs.
-inline const QString kServerSelectRefused =
-    QStringLiteral("Auf dem Datenbankserver sind eigene SELECT-Abfragen nicht erlaubt.");
+// Why a raw SELECT is refused on a database server, where none runs; in `sprache` as above.
+inline QString serverSelectRefused(const QString& sprache) {
+    return sprache == QLatin1String("EN")
+               ? QStringLiteral("Own SELECT queries are not allowed on the database server.")
+               : QStringLiteral("Auf dem Datenbankserver sind eigene SELECT-Abfragen nicht erlaubt.");
+}
 
 } // namespace hvx::sqlguard

@@ -102,6 +102,17 @@ public:
         // first group alone and report that as the whole.
         ErrBracketsInSimilarity = 132,
     };
+    // The texts the object words itself rather than by code (wordedText: in Sprache(), with
+    // what was written put in).
+    enum class Worded {
+        TooManyTerms,
+        TooLong,
+        NoTerm,
+        NoCondition,
+        NoConditionIn,
+        QueryRefused,
+        ErrorNumber
+    };
     // True for the codes above: the expression was refused before any statement ran.
     static bool isParseError(qint32 code) { return code >= ErrAndOrMissing && code <= ErrBracketsInSimilarity; }
     static constexpr qsizetype kMaxExpressionLength = 20000;
@@ -375,9 +386,11 @@ public:
     // text when it may: an OR group of blanks and brackets alone (the desktop's text
     // "Mindestens 1 Suchbegriff muß eingegeben werden!"), one with a term that names no
     // condition, or one without a condition in one of the registers (the texts of
-    // ErrNoCondition). Without registers, a country term counts as a condition. An
-    // expression the parser refuses gets no text here: the search reports the parser's code.
-    static QString NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende = {});
+    // ErrNoCondition), in `Sprache` as Sprache() words it. Without registers, a country term
+    // counts as a condition. An expression the parser refuses gets no text here: the search
+    // reports the parser's code.
+    static QString NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende = {},
+                                        const QString& Sprache = QStringLiteral("DE"));
     // True when the last ExecuteNet of register Bestand found more matching marks than
     // one statement may return: its hit list holds kNetResultCap marks of a statement and
     // may be incomplete.
@@ -690,6 +703,7 @@ private:
     // in Sprache(): too many characters, or too many terms.
     enum class TooLong { Characters, Terms };
     QString tooLongText(TooLong why) const;
+    QString wordedText(Worded id, const QStringList& args = {}) const;
     // ") OR (" inside a quoted value other than a whole text ("==") written as ") (": a
     // mark row's group list stays one value for every cut at ") OR (" (TermGroups,
     // OrGroups, the simple path's parse).

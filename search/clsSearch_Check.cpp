@@ -171,10 +171,11 @@ bool clsSearch::joinedGroupsAccepted(const QStringList& groups, const QList<int>
         // tables. The server reads SQL text by rules of its own (escape strings, dollar
         // quotes, qualified calls, TABLE), so there none runs at all: the register's terms
         // reach it only as literals of the statements built here.
-        const QString why = m_ServerDB ? sqlguard::kServerSelectRefused : sqlguard::checkRegisterSelect(g);
+        const QString why = m_ServerDB ? sqlguard::serverSelectRefused(m_Sprache)
+                                       : sqlguard::checkRegisterSelect(g, m_Sprache);
         if (why.isEmpty()) continue;
         m_ErrorCode = ErrRawSqlRefused;
-        m_ErrorText = QStringLiteral("Abfrage abgelehnt: ") + why;
+        m_ErrorText = wordedText(Worded::QueryRefused, {why});
         return false;
     }
     return true;

@@ -18,8 +18,6 @@ namespace {
 
 using namespace sqlbuild;
 
-const QString kNoTerm = QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
-
 // The mark forms a TYP term can name (trimmed, upper case).
 bool isMarkKind(const QString& value) {
     for (const char* kind : {"W", "C", "B", "3D", "D", "F", "H"})
@@ -59,7 +57,7 @@ bool clsSearch::termNamesCondition(qint32 i, qint32 Bestand) const {
 }
 
 QString clsSearch::groupRefusal(const QStringList& parts, qint32 Bestand) {
-    if (std::all_of(parts.begin(), parts.end(), holdsNoTerm)) return kNoTerm;
+    if (std::all_of(parts.begin(), parts.end(), holdsNoTerm)) return wordedText(Worded::NoTerm);
 
     const qint32 keptCode = m_ErrorCode;
     const QString keptText = m_ErrorText;
@@ -79,7 +77,7 @@ QString clsSearch::groupRefusal(const QStringList& parts, qint32 Bestand) {
             } else if (termNamesCondition(t, 0)) {
                 if (dropped.isEmpty()) dropped = m_TermText.value(t);
             } else {
-                refusal = u'<' + m_TermText.value(t) + QStringLiteral("> schränkt die Suche nicht ein");
+                refusal = wordedText(Worded::NoCondition, {m_TermText.value(t)});
             }
         }
         if (!refusal.isEmpty()) break;
@@ -87,17 +85,15 @@ QString clsSearch::groupRefusal(const QStringList& parts, qint32 Bestand) {
     m_ErrorCode = keptCode;
     m_ErrorText = keptText;
     if (!refusal.isEmpty() || restricts) return refusal;
-    if (!dropped.isEmpty())
-        return u'<' + dropped + QStringLiteral("> schränkt die Suche im Bestand ") + registerText(Bestand) +
-               QStringLiteral(" nicht ein");
-    return kNoTerm;
+    if (!dropped.isEmpty()) return wordedText(Worded::NoConditionIn, {dropped, registerText(Bestand)});
+    return wordedText(Worded::NoTerm);
 }
 
 bool clsSearch::everyGroupHoldsATerm(const QList<QStringList>& groups) {
     for (const QStringList& parts : groups)
         if (std::all_of(parts.begin(), parts.end(), holdsNoTerm)) {
             m_ErrorCode = ErrNoCondition;
-            m_ErrorText = kNoTerm;
+            m_ErrorText = wordedText(Worded::NoTerm);
             return false;
         }
     return true;
@@ -142,10 +138,12 @@ bool clsSearch::termsHaveVowels() const {
     return false;
 }
 
-QString clsSearch::NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende) {
+QString clsSearch::NetExpressionRefusal(const QString& Suchstring, const QList<int>& Bestaende,
+                                        const QString& Sprache) {
     // Each OR group runs as a statement of its own: one without a condition finds every
     // mark however many conditions the others hold. Asked as ExecuteJoin would refuse it.
     clsSearch probe;
+    probe.setSprache(Sprache);
     return probe.CheckSuchstring(Suchstring, Bestaende, true) == ErrNoCondition ? probe.ErrorDescription() : QString();
 }
 

@@ -85,7 +85,8 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
         // A group without a condition finds every mark: the order is refused, whatever path
         // brought the expression here (a country term alone is refused by the search of a
         // register outside the international one).
-        if (const QString why = NetExpressionRefusal(Suchstring, inRange ? QList<int>{Bestand} : QList<int>{});
+        if (const QString why =
+                NetExpressionRefusal(Suchstring, inRange ? QList<int>{Bestand} : QList<int>{}, m_Sprache);
             !why.isEmpty()) {
             if (inRange) Ergebnis(Bestand).Clear();
             m_ErrorCode = ErrNoCondition;
@@ -356,7 +357,9 @@ clsSearch::NetFailure clsSearch::unreadableMarks(int Bestand) {
         } catch (const RuntimeError& e) {
             NetFailure f;
             f.code = e.number() != 0 ? e.number() : db::err::Unspecified;
-            f.text = e.description().trimmed().isEmpty() ? QStringLiteral("Fehler %1").arg(e.number()) : e.description();
+            f.text = e.description().trimmed().isEmpty()
+                         ? wordedText(Worded::ErrorNumber, {QString::number(e.number())})
+                         : e.description();
             f.login = m_DBUser[main];
             if (f.code == db::err::PermissionDenied) f.rights = registerRightsLacking(Bestand);
             return f;

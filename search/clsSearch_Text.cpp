@@ -48,9 +48,45 @@ constexpr ParseText kParseTexts[] = {
      u"by OR, e.g. MAR ~ 'RED' OR MAR ~ 'BLUE'"},
 };
 
+// The refusals worded here rather than by code: they name what was written.
+struct WordedText {
+    clsSearch::Worded id;
+    const char16_t* de;
+    const char16_t* en;
+};
+
+constexpr WordedText kWordedTexts[] = {
+    {clsSearch::Worded::TooManyTerms,
+     u"Der Suchausdruck hat mehr als %1 Suchbegriffe; bitte weniger Wortgruppen oder Zeilen eingeben oder "
+     u"die Suche "
+     u"auf mehrere Suchen aufteilen.",
+     u"The search expression has more than %1 terms; please enter fewer word groups or rows, or split the "
+     u"search "
+     u"into several searches."},
+    {clsSearch::Worded::TooLong, u"Der Suchausdruck ist zu lang.", u"The search expression is too long."},
+    {clsSearch::Worded::NoTerm, u"Mindestens 1 Suchbegriff muß eingegeben werden!",
+     u"At least 1 search term must be entered!"},
+    {clsSearch::Worded::NoCondition, u"<%1> schränkt die Suche nicht ein",
+     u"<%1> does not restrict the search"},
+    {clsSearch::Worded::NoConditionIn, u"<%1> schränkt die Suche im Bestand %2 nicht ein",
+     u"<%1> does not restrict the search in register %2"},
+    {clsSearch::Worded::QueryRefused, u"Abfrage abgelehnt: %1", u"Query refused: %1"},
+    {clsSearch::Worded::ErrorNumber, u"Fehler %1", u"Error %1"},
+};
+
 bool english(const QString& sprache) { return sprache == QLatin1String("EN"); }
 
 } // namespace
+
+QString clsSearch::wordedText(Worded id, const QStringList& args) const {
+    QString text;
+    for (const WordedText& t : kWordedTexts)
+        if (t.id == id) text = QString::fromUtf16(english(m_Sprache) ? t.en : t.de);
+    // In one pass, so that a "%2" the user wrote in a term stays as written.
+    if (args.size() == 1) return text.arg(args[0]);
+    if (args.size() >= 2) return text.arg(args[0], args[1]);
+    return text;
+}
 
 QString clsSearch::ErrorDescription() const {
     for (const ParseText& t : kParseTexts)
@@ -62,11 +98,8 @@ QString clsSearch::ErrorDescription() const {
 }
 
 QString clsSearch::tooLongText(TooLong why) const {
-    if (why == TooLong::Terms)
-        return english(m_Sprache) ? QStringLiteral("The search expression has too many conditions.")
-                                  : QStringLiteral("Der Suchausdruck hat zu viele Bedingungen.");
-    return english(m_Sprache) ? QStringLiteral("The search expression is too long.")
-                              : QStringLiteral("Der Suchausdruck ist zu lang.");
+    return why == TooLong::Terms ? wordedText(Worded::TooManyTerms, {QString::number(kMaxTerms)})
+                                 : wordedText(Worded::TooLong);
 }
 
 QString clsSearch::ReplaceAnd(const QString& Value, const QString& ReplaceString) {

@@ -14,14 +14,12 @@
 #include "platform/FormatService.h"
 #include "platform/OleDate.h"
 #include "platform/SpecialFolders.h"
-#include "result/model/clsBestand.h"
-#include "result/model/clsMarken.h"
+#include "result/files/ResultFileWriter.h"
 #include "result/model/clsResult.h"
 #include "searchform/MaskModel.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <cmath>
 #include <optional>
 
@@ -59,29 +57,6 @@ QString oneLine(QString text) {
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text.trimmed();
-}
-
-// The marks of the last list that a write without duplicates keeps: those whose id no
-// earlier list (nor an earlier register of the same list) holds.
-qint32 neueMarken(clsResult& result) {
-    QSet<QString> ids;
-    qint32 kept = 0;
-    const qint16 last = result.AnzListen();
-    for (qint16 ldx = 1; ldx <= last; ++ldx) {
-        if (result.Recherchetyp(ldx) == hvx_recherche_None) continue;
-        const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
-        for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
-            if (!bestand->IsAktiv(bdx)) continue;
-            const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
-            for (qint32 mdx = 1; mdx <= marken->AnzMarken(); ++mdx) {
-                const QString id = marken->Id(mdx);
-                if (ids.contains(id)) continue;
-                ids.insert(id);
-                if (ldx == last) ++kept;
-            }
-        }
-    }
-    return kept;
 }
 
 } // namespace
@@ -222,8 +197,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         return clsBatchAuftrag::JoinMessages(parts);
     };
 
-    // Where the last run filed is part of its outcome, recorded anew below.
-    job->setTeildatei(QString());
+    // The file beside the job's into which an earlier run that did not complete filed stays
+    // named until a run files again (below), so that a run which files nothing never leaves
+    // it on disk unnamed; a file no longer there is named no more.
+    if (!job->Teildatei().isEmpty() && !QFileInfo::exists(job->TeilFileName())) job->setTeildatei(QString());
     if (job->Ausgabedatei().trimmed().isEmpty()) {
         // Without a file the job's outcome could never be seen: record why it did not run.
         fail(*job, k, -1, text(24, 1), errorNumber, errorText);
@@ -248,7 +225,7 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     dialog.ctlSearch_ChangeBestand(mask.BestandListe());
 
     const auto abbrechen = [&](qint32 number, const QString& description) {
-        fail(*job, k, number, said(description), errorNumber, errorText);
+        fail(*job, k, number, withEarlierFile(*job, said(description)), errorNumber, errorText);
         dialog.bBatch = false;
         dialog.Form_Unload();
     };
@@ -284,7 +261,9 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         stopped = dialog.KeepWhatWasBought(text(24, 88));
         if (stopped->bought.isEmpty()) {
             stop(*job, k, clsBatchAuftrag::kAngehalten,
-                 clsBatchAuftrag::JoinMessages(QStringList{text(24, 88)} + stopped->unanswered), errorNumber, errorText);
+                 withEarlierFile(
+                     *job, clsBatchAuftrag::JoinMessages(QStringList{text(24, 88)} + stopped->unanswered)),
+                 errorNumber, errorText);
             dialog.bBatch = false;
             dialog.Form_Unload();
             return;
@@ -332,7 +311,8 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     else if (modus == QLatin1String("2"))
         result.setName(liste, (en ? QStringLiteral("New Marks until ") : QStringLiteral("Neue Marken bis ")) +
                                   FormatService::german().formatDate(now.date()));
-    const qint32 anzahl = modus == QLatin1String("2") ? neueMarken(result) : result.AnzMarken(liste);
+    const qint32 anzahl =
+        modus == QLatin1String("2") ? resultfile::newMarksOfLastList(result).count : result.AnzMarken(liste);
     const bool vollstaendig = !stopped && onlineFailure.isEmpty();
     // A run that did not complete never replaces the job's file where the file is written
     // whole: what it found goes into a file of its own beside it, and the job's file stays
@@ -353,6 +333,8 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
                                  : QStringLiteral("Die Ergebnisdatei %1 konnte nicht geschrieben werden."))
                                  .arg(target.isEmpty() ? file : target));
     }
+    // This run filed: where is part of its outcome, the earlier side file named no more.
+    job->setTeildatei(QString());
     if (!vollstaendig) {
         // The file holds what was found; the job's row says what is missing, and its
         // number tells the main window's batch results combo that there is a file to open.
@@ -418,6 +400,11 @@ QString BatchRunner::TeilDatei(const clsBatch& batch, qint32 k, const QString& w
         if (!taken(name)) return name;
     }
     return {};
+}
+
+QString BatchRunner::withEarlierFile(const clsBatchAuftrag& job, const QString& description) const {
+    if (job.Teildatei().isEmpty()) return description;
+    return clsBatchAuftrag::JoinMessages({description, text(24, 95).arg(job.Teildatei())});
 }
 
 QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const {

@@ -10,8 +10,11 @@
 // Each job empties the program's current result, lets the search dialog add the job's
 // hits to it as a list and writes it to the job's file; in the update modes ("1" changed,
 // "2" new marks since the project's last run) the job's earlier file is read first and
-// the new list is appended to it. The outcome of every job is recorded in the job and the
-// project is saved right after it, so it survives a later interruption.
+// the new list is appended to it. In mode "2" that list leaves out every mark the file
+// holds already; the file's lists stay whole, answers and remarks included (a changed mark
+// keeps its id, so the lists of mode "1" share ids with earlier ones). The outcome of every
+// job is recorded in the job and the project is saved right after it, so it survives a
+// later interruption.
 //
 // A job whose online part fails or is declined (nothing is bought unattended) still files
 // the hits of its local registers, each register's list naming what is missing; the job
@@ -23,7 +26,8 @@
 // purchase, below) never replaces the job's result file in mode "0", which writes the file
 // whole: it files into a file of its own beside it (TeilDatei, recorded in the job and
 // named in its text), and the job's file stays byte for byte, the user's answers and
-// remarks included. The update modes add its list to the file they read, as ever. Every
+// remarks included. Later runs that file nothing keep naming that file (row and text)
+// until a run files again. The update modes add its list to the file they read, as ever. Every
 // file is written to a temporary file first and renamed into place.
 //
 // Nothing asks the user during a run: every message box goes to an unattended prompt
@@ -41,8 +45,8 @@
 // The last-run date moves to today only after a run of all jobs in which every active job
 // succeeded and nothing stopped it (and the window's refresh gives a project that never
 // ran a date only once every active job has succeeded), so a watch's next run still
-// searches every mark that a failed, stopped or unreached job did not. While a job's search waits for the server, the job's
-// bar shows the time-out countdown.
+// searches every mark that a failed, stopped or unreached job did not. While a job's search waits for the
+// server, the job's bar shows the time-out countdown.
 
 #include "platform/Progress.h"
 
@@ -147,6 +151,9 @@ private:
     // A job's error text for an online part that failed or was not bought: `row` is the
     // run's first row that says so; `localSaved` adds that the local hits were filed.
     QString onlineFailedText(const QString& row, bool localSaved) const;
+    // `description` of a run that filed nothing, naming the file beside the job's into
+    // which an earlier run that did not complete filed, while the job keeps one.
+    QString withEarlierFile(const clsBatchAuftrag& job, const QString& description) const;
 
     ProgramContext& m_ctx;
     clsBatch& m_batch;

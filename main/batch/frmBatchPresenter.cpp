@@ -180,9 +180,10 @@ void frmBatchPresenter::FillLW() {
                          QString::number(job->ErrorCode());
             row.icon = QStringLiteral("Error");
         }
-        // A run that did not complete filed beside the job's file: the row names where.
-        if (job->TrefferAbgelegt() && !job->Teildatei().isEmpty())
-            row.status += QStringLiteral(", ") + text(91).arg(job->Teildatei());
+        // A run that did not complete filed beside the job's file: the row names where, also
+        // after later runs that filed nothing, until a run files again.
+        if (!job->Teildatei().isEmpty())
+            row.status += QStringLiteral(", ") + text(job->TrefferAbgelegt() ? 91 : 96).arg(job->Teildatei());
         if (m_notRun.contains(i)) {
             // Its earlier outcome stays recorded (the status text shows it); the row says
             // that the last run did not reach it.

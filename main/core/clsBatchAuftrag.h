@@ -87,7 +87,9 @@ public:
     // it did not complete (TrefferAbgelegt) in the mode that writes the job's file whole:
     // such a run never replaces the job's file, which stays as the last complete run (and
     // the user) left it. A name of the result folder like the output name, through
-    // SafeOutputName; blank when the last run filed into the job's file or filed nothing.
+    // SafeOutputName; blank when the last run that filed anything filed into the job's
+    // file. A later run that files nothing keeps it named (see TrefferAbgelegt for whether
+    // the last run filed it).
     QString Teildatei() const { return m_teildatei; }
     void setTeildatei(const QString& name) { m_teildatei = SafeOutputName(name); }
     // The full path of Teildatei in the result folder; blank while Teildatei is.

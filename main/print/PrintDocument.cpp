@@ -242,8 +242,34 @@ void PrintDocument::drawRule(qreal x1, qreal x2, qreal penWidth) {
     m_current.items.append(std::move(item));
 }
 
+namespace {
+
+// The room between two parts of a header or footer line.
+constexpr qreal kPartGap = 240;
+
+// The left, centre and right boxes of a header or footer whose parts are `natural` wide,
+// on a line `width` wide: the right part (the page number, the date) keeps its width up to
+// half the line, the centre part what stays clear of it on both sides, the left part the
+// rest up to the centre's box. Each box starts at `left[i]` and is `room[i]` wide.
+void partBoxes(const qreal natural[3], const bool used[3], qreal width, qreal left[3], qreal room[3]) {
+    const qreal right = used[2] ? qMin(natural[2], width / 2) : 0;
+    const qreal rightEdge = used[2] ? width - right - kPartGap : width;
+    const qreal centre = used[1] ? qMax<qreal>(0, qMin(natural[1], width - 2 * (width - rightEdge))) : 0;
+    const qreal leftEnd = used[1] ? (width - centre) / 2 - kPartGap : rightEdge;
+    left[0] = 0;
+    room[0] = qMax<qreal>(leftEnd, width / 4);
+    left[1] = (width - centre) / 2;
+    room[1] = centre;
+    left[2] = width - right;
+    room[2] = right;
+}
+
+} // namespace
+
 // Header lines stand in the top margin, ending a little above it; footer lines start a
-// little below the bottom limit. Each of the three parts is laid out on its own.
+// little below the bottom limit. Each of the three parts keeps to a box of its own, so a
+// long document name never runs over the page number: a line too long for its box is cut
+// with "…", which keeps the lines within the margin whatever the name.
 void PrintDocument::placeHeaderFooter(PrintPage& page) {
     const QString number = QString::number(page.number);
     auto place = [&](const QString& parts, const PrintFont& font, bool top, ItemRole role) {
@@ -251,14 +277,29 @@ void PrintDocument::placeHeaderFooter(PrintPage& page) {
         resolved.replace(QStringLiteral("%d"), number);
         QStringList three = resolved.split(u'|');
         while (three.size() < 3) three << QString();
-        const qreal width = m_setup.usableWidth();
+        const QFontMetricsF metrics(font.layoutFont());
+        qreal natural[3] = {0, 0, 0};
+        bool used[3] = {false, false, false};
+        for (int i = 0; i < 3; ++i) {
+            three[i].replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+            used[i] = !three[i].isEmpty();
+            for (const QString& line : three[i].split(u'\n'))
+                natural[i] = qMax(natural[i], metrics.horizontalAdvance(line));
+        }
+        qreal left[3], room[3];
+        partBoxes(natural, used, m_setup.usableWidth(), left, room);
         const Align aligns[3] = {Align::Left, Align::Centre, Align::Right};
         for (int i = 0; i < 3; ++i) {
-            if (three[i].isEmpty()) continue;
+            if (!used[i]) continue;
+            QStringList lines = three[i].split(u'\n');
+            for (QString& line : lines)
+                if (metrics.horizontalAdvance(line) > room[i])
+                    line = metrics.elidedText(line, Qt::ElideRight, room[i]);
             qreal h = 0;
-            auto layout = layoutText(three[i], font, width, aligns[i], &h);
+            // A little wider than the box, so that a line cut to fit it is never wrapped.
+            auto layout = layoutText(lines.join(u'\n'), font, room[i] + 1, aligns[i], &h);
             const qreal y = top ? qMax<qreal>(0, m_setup.marginTop - 120 - h) : m_setup.bottomLimit() + 120;
-            addTextLines(layout, m_setup.marginLeft, y, role, page);
+            addTextLines(layout, m_setup.marginLeft + left[i], y, role, page);
         }
         return resolved;
     };

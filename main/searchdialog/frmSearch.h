@@ -334,6 +334,8 @@ private:
     void showTotals();
     void setUpSearch();
     void resetRunPage();
+    // The run's own time on its page, taken once as the run ends, however it ends.
+    void showRunTime();
     void resetOnline();
     bool onlineAbbruch() const;
     // The dialog loads, or a step of the wizard starts: no transfer is aborted (yet).
@@ -377,7 +379,7 @@ private:
     int m_gesamtValue = 0;
     std::shared_ptr<Pump> m_pump;
     QElapsedTimer m_lastPump;
-    QElapsedTimer m_runStart;
+    QElapsedTimer m_runStart; // from the start of a run to its end (invalid between runs)
 
     // m_sBestaende: the registers the mask last reported, ISO codes joined by "," (as
     // ChangeBestand reports them; the preselection order sends the list as it stands).

@@ -148,7 +148,10 @@ void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
     // While a row refuses its value the text holds the rows' messages, not an expression: a
     // batch job (whose Next no one disables) fails with them instead of searching them.
     if (!mask().isValid()) return refuse(mask().errorText().trimmed());
-    if (m_sSuchstring.trimmed().isEmpty()) return refuse(QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!"));
+    const bool en = m_ctx.param.PgmSprache() == QLatin1String("EN");
+    if (m_sSuchstring.trimmed().isEmpty())
+        return refuse(en ? QStringLiteral("At least 1 search term must be entered!")
+                         : QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!"));
     m_iZeile = 20;
     m_pbGesamt = bar ? bar : pbSearch();
     m_gesamtValue = 0;
@@ -157,7 +160,9 @@ void frmSearch::Step3(qint32 SearchTyp, Progress* bar) {
     int chosen = 0;
     for (qint16 i = 1; i <= cat.Count(); ++i)
         if (mask().Bestand(cat.ISO(i))) ++chosen;
-    if (chosen == 0) return refuse(QStringLiteral("Mindestens 1 Bestand muß gewählt werden!"));
+    if (chosen == 0)
+        return refuse(en ? QStringLiteral("At least 1 register must be selected!")
+                         : QStringLiteral("Mindestens 1 Bestand muß gewählt werden!"));
 
     m_iZeile = 30;
     if (m_sLetzterSuchstring == m_sSuchstring && !m_sSuchstring.isEmpty() && m_sLetzteBestaende == m_sBestaende) {
@@ -222,13 +227,21 @@ void frmSearch::Step3Overview() {
         noteProgUpdate();
     }
     noteCappedList();
-    if (m_runStart.isValid()) {
-        const qint64 s = (m_runStart.elapsed() / 1000) % 3600;
-        m_view.lblZeit = QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
-    }
+    showRunTime();
     m_view.helpContext = 306;
     offerVorauswahl();
     m_view.cmdWeiterGreen = true;
+}
+
+// Taken when the run ends, so that a later look at the overview shows the run's time and
+// not the time since it started; a run that ends stopped or over the limit shows its own
+// time too, never the one of the run before.
+void frmSearch::showRunTime() {
+    if (!m_runStart.isValid()) return;
+    const qint64 s = (m_runStart.elapsed() / 1000) % 3600;
+    m_view.lblZeit =
+        QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    m_runStart.invalidate();
 }
 
 void frmSearch::setUpSearch() {
@@ -271,6 +284,7 @@ void frmSearch::resetRunPage() {
     search().setAntwort(0);
     m_iZeile = 81;
     resetOnline();
+    m_view.lblZeit.clear();
     m_runStart.start();
 }
 
@@ -294,6 +308,7 @@ bool frmSearch::tooMany() {
     }
     keepUnsearchedRows();
     showTotals();
+    showRunTime();
     // The limit that stopped the run is that of the local hits, not that of a hit list.
     m_view.lblSuche = text(22, 25) + QStringLiteral("\r\n") + text(22, 38);
     noteUnrunOnline();
@@ -620,6 +635,7 @@ bool frmSearch::RunRegisters() {
         m_bNurOnlineFehler = true;
     }
     if (m_bAbgebrochen || searchMemory().bOnlineAbbruch) {
+        showRunTime();
         m_view.inUseRow = 0;
         m_view.cmdCancel = m_view.cmdZurueck = m_view.cmdWeiter = true;
         m_view.cmdWeiterCaption = text(22, 8);

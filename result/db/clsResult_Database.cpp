@@ -63,10 +63,10 @@ private:
     bool m_strict = false;
 };
 
-// A failure's text for the protocol and the outcome; never empty, so that no failed step
-// reads as a success.
+// A failure's text for the protocol and the outcome, in English as the protocol is; never
+// empty, so that no failed step reads as a success.
 QString reasonOf(const RuntimeError& e) {
-    return e.description().trimmed().isEmpty() ? QStringLiteral("Fehler %1").arg(e.number()) : e.description();
+    return e.description().trimmed().isEmpty() ? QStringLiteral("Error %1").arg(e.number()) : e.description();
 }
 
 class Export {

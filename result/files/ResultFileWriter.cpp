@@ -21,6 +21,7 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -311,6 +312,45 @@ QByteArray markRecordText(clsMarken& m, const QStringList& fields, qint32 mdx) {
     return markRecordTextOf(m, encodeFieldPart(fields), mdx);
 }
 
+// ---- duplicates --------------------------------------------------------------------
+
+bool NewMarks::kept(qint16 bdx, qint32 mdx) const {
+    if (bdx < 0 || size_t(bdx) >= keep.size()) return false;
+    const std::vector<char>& slot = keep[size_t(bdx)];
+    return mdx >= 0 && size_t(mdx) < slot.size() && slot[size_t(mdx)] != 0;
+}
+
+NewMarks newMarksOfLastList(clsResult& result) {
+    NewMarks fresh;
+    fresh.liste = result.AnzListen();
+    if (fresh.liste < 1) return fresh;
+    QSet<QString> ids; // case-sensitive, as the ids were compared
+    const auto eachSlot = [&](qint16 ldx, const std::function<void(qint16, clsMarken&)>& visit) {
+        if (result.storedList(ldx).recherchetyp == hvx_recherche_None) return;
+        const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
+        for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx)
+            if (bestand->IsAktiv(bdx)) visit(bdx, *bestand->Marken(bdx));
+    };
+    for (qint16 ldx = 1; ldx < fresh.liste; ++ldx)
+        eachSlot(ldx, [&](qint16, clsMarken& marken) {
+            for (qint32 mdx = 1; mdx <= marken.AnzMarken(); ++mdx)
+                ids.insert(marken.Id(mdx));
+        });
+    fresh.keep.resize(size_t(clsBestand::kMaxBestaende) + 1);
+    eachSlot(fresh.liste, [&](qint16 bdx, clsMarken& marken) {
+        std::vector<char>& slot = fresh.keep[size_t(bdx)];
+        slot.assign(size_t(qMax<qint32>(marken.AnzMarken(), 0)) + 1, 0);
+        for (qint32 mdx = 1; mdx <= marken.AnzMarken(); ++mdx) {
+            const QString id = marken.Id(mdx);
+            if (ids.contains(id)) continue;
+            ids.insert(id);
+            slot[size_t(mdx)] = 1;
+            ++fresh.count;
+        }
+    });
+    return fresh;
+}
+
 // ---- version 1.5 ----------------------------------------------------------------------
 
 bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOptions& options) {
@@ -331,7 +371,9 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
         result.setFileName(sFileName);
         const qint32 total = countMarks(result);
         qint32 done = 0;
-        QSet<QString> ids; // case-sensitive, as the ids were compared
+        // Decided first, so that the list and register records state the number of mark
+        // records that really follow them: the reader seeds its unanswered count from it.
+        const NewMarks fresh = options.withoutDuplicates ? newMarksOfLastList(result) : NewMarks{};
 
         bool wasCancelled = false;
         writeTarget(
@@ -342,7 +384,9 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
                 for (qint16 ldx = 1; ldx <= result.AnzListen(); ++ldx) {
                     if (cancelled()) break;
                     if (result.storedList(ldx).recherchetyp == hvx_recherche_None) continue;
+                    const bool filtered = ldx == fresh.liste;
                     QStringList fields = listRecordFields(result, ldx, Version::V15);
+                    if (filtered) fields[6] = intValue(fresh.count);
                     frames.add(encodeFieldPart(fields));
                     const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
                     for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
@@ -350,18 +394,12 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
                         if (!bestand->IsAktiv(bdx)) continue;
                         const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
                         const qint16 count = marken->AnzMarken();
-                        // Decide first which marks go in, so that the register record
-                        // states the number of mark records that really follow it: the
-                        // reader seeds its unanswered count from it.
-                        std::vector<char> keep(size_t(count) + 1, 1);
+                        const auto keep = [&](qint32 mdx) { return !filtered || fresh.kept(bdx, mdx); };
                         fields = registerRecordFields(*bestand, ldx, bdx, Version::V15);
-                        if (options.withoutDuplicates) {
+                        if (filtered) {
                             qint32 kept = 0, counts[4] = {0, 0, 0, 0};
                             for (qint32 mdx = 1; mdx <= count; ++mdx) {
-                                const QString id = marken->Id(mdx);
-                                keep[size_t(mdx)] = !ids.contains(id);
-                                if (!keep[size_t(mdx)]) continue;
-                                ids.insert(id);
+                                if (!keep(mdx)) continue;
                                 ++kept;
                                 const qint32 a = marken->Antwort(mdx);
                                 if (a >= 0 && a <= 3) ++counts[a];
@@ -380,7 +418,7 @@ bool saveVersion15(clsResult& result, const QString& sFileName, const SaveOption
                             const qint16 percent = percentOf(done, total);
                             result.setProzent(percent);
                             target.setValue(percent);
-                            if (keep[size_t(mdx)]) {
+                            if (keep(mdx)) {
                                 ++number;
                                 if (inHouse && marken->StringVar(mdx).isEmpty())
                                     marken->setStringVar(mdx, toAnsi(result.GetInhaberAdresse(marken->Id(mdx))));

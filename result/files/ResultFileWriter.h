@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace hvx {
 class clsResult;
@@ -34,8 +35,21 @@ QByteArray markRecordText(clsMarken& marken, const QStringList& fields, qint32 m
 struct SaveOptions {
     QString sprache;                 // "EN" gives English captions
     Progress* progressbar = nullptr; // the caller's bar; none: the library's window
-    bool withoutDuplicates = false;  // 1.5 only: leave out marks whose Id was written
+    bool withoutDuplicates = false;  // 1.5 only: the last list leaves out what the file holds (below)
 };
+
+// Which marks of the result's last list a save without duplicates writes. Every earlier
+// list is written whole: they are what the file held, with the user's answers and remarks,
+// and a list of changed marks holds ids an earlier list holds too. The last list (the one
+// a watch of new marks adds) leaves out each mark whose id an earlier list, or an earlier
+// register of its own, holds; ids compare exactly, as they were written.
+struct NewMarks {
+    qint16 liste = 0;                    // the last list; 0: the result has none
+    std::vector<std::vector<char>> keep; // [bdx][mdx], 1: written; empty for an inactive slot
+    qint32 count = 0;                    // the marks written, over every register
+    bool kept(qint16 bdx, qint32 mdx) const;
+};
+NewMarks newMarksOfLastList(clsResult& result);
 
 // clsResult.SaveToFile / SaveToFileWithoutDuplicates. Every failure is shown through
 // hvx::errorPrompt(); returns true when the file was written.

@@ -197,6 +197,9 @@ public:
     // ---- Result files (defined in result/files/clsResult_Files.cpp) -------------------
 
     bool SaveToFile(const QString& sFileName, const QString& Sprache, Progress* Progressbar = nullptr);
+    // The file as SaveToFile writes it, except that the last list leaves out every mark
+    // whose id an earlier list (or an earlier register of the last list) holds; the earlier
+    // lists are written whole.
     bool SaveToFileWithoutDuplicates(const QString& sFileName, const QString& Sprache,
                                      Progress* Progressbar = nullptr);
     bool SaveToFile_V1(const QString& sFileName, const QString& Sprache, Progress* Progressbar = nullptr);

@@ -1,6 +1,8 @@
 // The result tree: list nodes, the choice of builder per list, the expanded states kept
 // across a rebuild, and the grouping by register.
 
+#include "common/StopReason.h"
+#include "common/modSprache.h"
 #include "platform/TreeSink.h"
 #include "platform/Vb.h"
 #include "result/model/clsBestand.h"
@@ -165,8 +167,12 @@ void clsResult::BuildTree_Bestand(TreeBuild& build, qint16 ldx) {
         try {
             const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
             const QString key = TreeBuild::registerKey(ldx, bdx);
-            const QString text = QString::number(build.registerCount(*marken)) + QStringLiteral(" - ") +
-                                 modTexte::BestandText(bestand->BestandsIndex(bdx), build.sprache);
+            QString text = QString::number(build.registerCount(*marken)) + QStringLiteral(" - ") +
+                           modTexte::BestandText(bestand->BestandsIndex(bdx), build.sprache);
+            // A register the user's stop left out (whole or its online part) says so, as its
+            // line of the cover sheet does: its count is not what the register holds.
+            if (stopreason::IsStop(bestand->OnlineFehler(bdx)))
+                text += modSprache::GetText(22, 43, build.sprache.trimmed());
             if (tree.add(listKey, key, text, QVariant(qint32(bdx)))) build.styleGroup(key, color);
 
             const qint16 anz = marken->AnzMarken();

@@ -170,6 +170,17 @@ TEST_F(BatchRun, FailuresAreRecordedOnOneLineEachAndTheRunGoesOn) {
     EXPECT_EQ(batch().LastRun(), QDate(2020, 1, 1)) << "a failed job keeps the last-run date";
 }
 
+// The English program records the dialog's refusals in English.
+TEST_F(BatchRun, TheEnglishProgramRecordsRefusalsInEnglish) {
+    param->setPgmSprache("EN");
+    add("Ohne", "ROT*", "");                                  // no register
+    batch().AddAuftrag("DE", false, "", "Leer", "Professional"); // no criterion
+    runner->Ausfuehren(-1);
+    expectNoBox();
+    EXPECT_EQ(batch().Auftrag(1)->ErrorDescription(), "At least 1 register must be selected!");
+    EXPECT_EQ(batch().Auftrag(2)->ErrorDescription(), "At least 1 search term must be entered!");
+}
+
 TEST_F(BatchRun, FilesThatCannotBeWrittenOrReadFailTheirJobAndKeepTheFile) {
     // The result folder lies below a file: nothing can be created there.
     testsupport::writeAll(results.file("datei"), "x");
@@ -219,6 +230,8 @@ TEST_F(BatchRun, UpdateModesAppendANamedList) {
     ASSERT_EQ(lists.size(), 3);
     EXPECT_EQ(lists[2].name, "New Marks until 05.03.2024");
     EXPECT_EQ(lists[2].total, 0) << "no mark of an earlier list is written again";
+    EXPECT_EQ(lists[1].total, all) << "the earlier lists stay whole";
+    EXPECT_EQ(lists[0].total, all);
     EXPECT_EQ(batch().Auftrag(1)->AnzahlErgebnisse(), 0) << "what was written is counted";
     const QList<Liste> sonne = read(batch().Auftrag(2)->FileName());
     ASSERT_EQ(sonne.size(), 1) << "a missing earlier file starts empty";

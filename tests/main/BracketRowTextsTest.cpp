@@ -190,8 +190,11 @@ QString manyWords() {
 // write, as the form would report them.
 TEST_F(BracketRows, TheSearchsRefusalIsInTheProgramsLanguage) {
     const SearchRefusal cases[] = {
-        {"bedingungen", clsSearch::ErrExpressionTooLong, "Der Suchausdruck hat zu viele Bedingungen.",
-         "The search expression has too many conditions."},
+        {"bedingungen", clsSearch::ErrExpressionTooLong,
+         "Der Suchausdruck hat mehr als 500 Suchbegriffe; bitte weniger Wortgruppen oder Zeilen eingeben oder die "
+         "Suche auf mehrere Suchen aufteilen.",
+         "The search expression has more than 500 terms; please enter fewer word groups or rows, or split the search "
+         "into several searches."},
         {"ungleich", clsSearch::ErrNegatedGroupList,
          "Wortgruppen in Klammern nur mit dem Operator = möglich; ein Wort schließt \"!\" davor aus, z. B. (ROT !BLAU)",
          "Word groups in brackets only with the operator =; \"!\" in front of a word excludes it, e.g. (RED !BLUE)"},

@@ -46,20 +46,30 @@ inline QString lineText(const Line& line) {
     return words.join(u' ');
 }
 
-// The lines of a PDF as pdftotext's word boxes give them: on each page, words whose boxes
-// share their bottom edge within a point and a half, from left to right.
-inline QList<Line> pdfLines(const QString& pdf) {
+// The words of each page of a PDF, with their boxes, as pdftotext gives them.
+inline QList<QList<Word>> pdfPageWords(const QString& pdf) {
     const QString html = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
-    QList<Line> lines;
-    for (const QString& page : html.split(QStringLiteral("<page "))) {
+    QList<QList<Word>> pages;
+    const QStringList parts = html.split(QStringLiteral("<page "));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
         QList<Word> words;
-        for (auto it = word.globalMatch(page); it.hasNext();) {
+        for (auto it = word.globalMatch(parts[i]); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             words << Word{xmlUnescape(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
                           m.captured(3).toDouble(), m.captured(4).toDouble()};
         }
+        pages << words;
+    }
+    return pages;
+}
+
+// The lines of a PDF as pdftotext's word boxes give them: on each page, words whose boxes
+// share their bottom edge within a point and a half, from left to right.
+inline QList<Line> pdfLines(const QString& pdf) {
+    QList<Line> lines;
+    for (QList<Word> words : pdfPageWords(pdf)) {
         std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.yMax < b.yMax; });
         const qsizetype first = lines.size();
         for (const Word& w : words) {

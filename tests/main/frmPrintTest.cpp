@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -383,6 +384,102 @@ TEST_F(frmPrintTest, AnEnglishListTurnsOnlyTheDateFieldsIntoEnglishDates) {
         EXPECT_EQ(text.count(QStringLiteral("05/11/2031")), 2) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("05.11.2031"))) << text.toStdString();
     }
+    EXPECT_TRUE(prompts.prompt->requests().isEmpty());
+}
+
+// A list named after a row of 13 word groups: its footer holds the name beside the date and
+// the page number. Each part keeps to its own room, the name cut with "…", so no word runs
+// over another and every page's number reads, in the PDF, the print and the preview alike.
+TEST_F(frmPrintTest, ALongListNameInTheFooterLeavesThePageNumberReadable) {
+    QStringList groups;
+    for (const char* g : {"VE", "RO", "BL", "GR", "WE", "SC", "GE", "OR", "LI", "BR", "SI", "GO", "HE"})
+        groups << QStringLiteral("(%1*)").arg(QLatin1String(g));
+    result.setName(1, groups.join(QStringLiteral(" OR ")));
+    printers.names = QStringList{QStringLiteral("PDF-Drucker")};
+    param.setAppPrinter(QStringLiteral("PDF-Drucker"));
+    auto choose = [&](frmPrint& dlg) {
+        w<QCheckBox>(dlg, "chkDatum")->setChecked(true);
+        w<QCheckBox>(dlg, "chkSeitenzahl")->setChecked(true);
+    };
+    auto exportedPdf = [&] {
+        auto dlg = open(true);
+        w<QComboBox>(*dlg, "cboExportformat")->setCurrentIndex(0);
+        choose(*dlg);
+        const QString file = dir.file(QStringLiteral("lang.pdf"));
+        w<QLineEdit>(*dlg, "txtFileName")->setText(file);
+        click(*dlg, "cmdOK");
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        return file;
+    };
+    auto printedPdf = [&] {
+        auto dlg = open(false);
+        choose(*dlg);
+        click(*dlg, "cmdOK");
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        return printers.files.value(printers.files.size() - 1);
+    };
+    for (const auto& [output, file] : {std::pair{"PDF", exportedPdf()}, std::pair{"print", printedPdf()}}) {
+        SCOPED_TRACE(output);
+        const QList<QList<pdfreading::Word>> pages = pdfreading::pdfPageWords(file);
+        ASSERT_FALSE(pages.isEmpty()) << file.toStdString();
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            // The footer: from the line of its own text on.
+            const QList<pdfreading::Word>& words = pages[p];
+            const auto own = std::find_if(words.begin(), words.end(),
+                                          [](const pdfreading::Word& w) { return w.text == u"Vertraulich"; });
+            ASSERT_NE(own, words.end());
+            QList<pdfreading::Word> footer;
+            for (const pdfreading::Word& w : words)
+                if (w.yMin >= own->yMin - 1) footer << w;
+            const std::string seen = pdfreading::describe({footer});
+            bool number = false, cut = false;
+            for (qsizetype i = 0; i < footer.size(); ++i) {
+                number |= footer[i].text == u"Seite" && footer.value(i + 1).text == QString::number(p + 1);
+                cut |= footer[i].text.endsWith(QChar(0x2026));
+                for (qsizetype j = i + 1; j < footer.size(); ++j) {
+                    const pdfreading::Word &a = footer[i], &b = footer[j];
+                    const bool over = qMin(a.xMax, b.xMax) - qMax(a.xMin, b.xMin) > 0.5 &&
+                                      qMin(a.yMax, b.yMax) - qMax(a.yMin, b.yMin) > 0.5;
+                    EXPECT_FALSE(over) << a.text.toStdString() << " runs over " << b.text.toStdString() << "\n" << seen;
+                }
+            }
+            EXPECT_TRUE(number) << seen;
+            EXPECT_TRUE(cut) << "the name is cut with an ellipsis\n" << seen;
+        }
+    }
+
+    // The preview shows the same pages: the footer's lines apart, within the margins.
+    bool shown = false;
+    auto dlg = open(false);
+    choose(*dlg);
+    whenPreviewLaidOut([&] { click(*dlg, "cmdVorschau"); }, [&](frmPreview& preview) {
+        const PrintDocument& doc = *preview.presenter().document();
+        const PageSetup& setup = doc.setup();
+        for (const PrintPage& page : doc.pages()) {
+            SCOPED_TRACE(page.number);
+            shown = true;
+            // Each item is a laid-out line: the room its text takes, not the room it had.
+            QList<QRectF> inked;
+            QStringList texts;
+            for (const PrintItem& item : page.items) {
+                if (item.role != ItemRole::PageFooter) continue;
+                const QTextLine line = item.layout->lineAt(item.line);
+                const QRectF text = line.naturalTextRect();
+                inked << QRectF(item.rect.left() - line.x() + text.left(), item.rect.top(), text.width(),
+                                item.rect.height());
+                texts << item.text;
+                EXPECT_GE(inked.last().left(), setup.marginLeft - 1) << item.text.toStdString();
+                EXPECT_LE(inked.last().right(), setup.marginLeft + setup.usableWidth() + 1) << item.text.toStdString();
+            }
+            EXPECT_TRUE(texts.contains(QStringLiteral("Seite %1").arg(page.number))) << texts.join(u'|').toStdString();
+            for (qsizetype i = 0; i < inked.size(); ++i)
+                for (qsizetype j = i + 1; j < inked.size(); ++j)
+                    EXPECT_FALSE(inked[i].adjusted(1, 1, -1, -1).intersects(inked[j].adjusted(1, 1, -1, -1)))
+                        << texts[i].toStdString() << " runs over " << texts[j].toStdString();
+        }
+    });
+    EXPECT_TRUE(shown);
     EXPECT_TRUE(prompts.prompt->requests().isEmpty());
 }
 

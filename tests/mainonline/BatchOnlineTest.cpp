@@ -17,8 +17,10 @@
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "searchform/MaskModel.h"
+#include "tests/support/ResultFileLists.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -91,9 +93,14 @@ struct BatchOnline : searchtest::SearchFixture {
                            "Professional" + U + QStringLiteral("0|%1|%2|%3").arg(feld, op, wert));
     }
     // Runs every active job through the batch window's own tool.
-    void runAll() {
+    // `mode`: the run mode the user picks in the window's combo (0, 1, 2); -1 the project's.
+    void runAll(int mode = -1) {
         frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [this] { return now; });
         w.show();
+        if (mode >= 0) {
+            ASSERT_TRUE(w.runModeBox()->isEnabled());
+            w.runModeBox()->setCurrentIndex(mode);
+        }
         ASSERT_TRUE(w.tool("ID_Batchstarten")->isEnabled());
         w.tool("ID_Batchstarten")->trigger();
         ASSERT_FALSE(w.presenter().BatchRunning());
@@ -320,6 +327,88 @@ TEST_F(BatchOnline, NewMarksModeReportsOnlyWhatTheServerGained) {
     EXPECT_EQ(name, "Neue Marken bis 09.03.2026");
     EXPECT_EQ(ids(b->FileName(), 1).size(), banane.size()) << "the first run's list stays";
     EXPECT_EQ(batch().LastRun(), kZweiterLauf.date());
+}
+
+// A watch run first for all marks, then for changed marks, then for new marks, picked in
+// the window: the run of new marks adds a list of the one mark the file does not hold, and
+// the file keeps its earlier lists whole, with the answers and remarks given on them and
+// each list record stating the marks that follow it.
+TEST_F(BatchOnline, ANewMarksRunAddsWhatTheFileLacksAndKeepsEveryEarlierList) {
+    const QStringList banane = interactive("DE,EU", "0|MAR|=|BANANE");
+    ASSERT_GE(banane.size(), 2);
+    QStringList sorted = banane;
+    sorted.sort();
+    project("0");
+    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
+    runAll(0);
+    const clsBatchAuftrag* b = batch().Auftrag(1);
+    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    const QString file = b->FileName();
+    ASSERT_EQ(ids(file, 1), sorted);
+
+    // The changed marks (since 2000: every one of them) in a list of their own.
+    batch().setLastRun(QDate(2000, 1, 1));
+    now = kZweiterLauf;
+    runAll(1);
+    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    ASSERT_EQ(ids(file, 2), sorted) << "a changed mark keeps its id";
+
+    // The user answers marks of both lists and remarks on the list of changes.
+    clsResult answered;
+    ASSERT_TRUE(answered.LoadFromFile(file, "DE"));
+    ASSERT_EQ(answered.AnzListen(), 2);
+    answered.Bestand(1)->Marken(15)->setAntwort(1, hvx_antwort_Ja);
+    answered.Bestand(2)->Marken(15)->setAntwort(1, hvx_antwort_Nein);
+    answered.Bestand(2)->Marken(45)->setAntwort(1, hvx_antwort_Hinweis);
+    answered.setBemerkungListe(2, QStringLiteral("Änderung mit der Mandantin besprochen"));
+    ASSERT_TRUE(answered.SaveToFile(file, "DE"));
+    const QList<testsupport::FileList> before = testsupport::fileLists(file);
+    ASSERT_EQ(before.size(), 2);
+
+    // A week later the server holds one more BANANE, and one mark of the lists has changed.
+    const QDateTime dritterLauf = kZweiterLauf.addDays(7);
+    const QString heute = dritterLauf.date().toString(Qt::ISODate);
+    const QString neu = another(15, 9, "Banane");
+    ASSERT_FALSE(neu.isEmpty());
+    const QString geaendert = QStringLiteral("DE3020000009");
+    ASSERT_TRUE(banane.contains(geaendert));
+    change(15, 9, {QStringLiteral("UPDATE t_Marke SET Marke = 'Banane', MarkePA = 'BANANE' WHERE ID = '%1'").arg(neu),
+                   QStringLiteral("UPDATE t_Wort SET Identisch = 'BANANE', Ähnlich = 'BANANE' WHERE ID = '%1'").arg(neu),
+                   QStringLiteral("DELETE FROM t_Identisch WHERE ID = '%1'").arg(neu),
+                   QStringLiteral("INSERT INTO t_Identisch (ID, Identisch, Reverse) VALUES ('%1', 'BANANE', 'ENANAB')").arg(neu),
+                   QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, neu),
+                   QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, geaendert)});
+    ASSERT_EQ(batch().LastRun(), kZweiterLauf.date());
+    now = dritterLauf;
+    runAll(2);
+    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    EXPECT_EQ(batch().UseLastRun(), "2");
+    EXPECT_EQ(b->AnzahlErgebnisse(), 1) << "only the mark the file does not hold";
+
+    // The file read back list by list: the earlier lists as the user left them, then the new.
+    const QList<testsupport::FileList> after = testsupport::fileLists(file);
+    ASSERT_EQ(after.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_EQ(after[i].ids, before[i].ids);
+        EXPECT_EQ(after[i].answers, before[i].answers);
+    }
+    EXPECT_EQ(after[2].name, "Neue Marken bis 16.03.2026");
+    EXPECT_EQ(after[2].ids, QStringList{neu});
+    for (const testsupport::FileList& l : after) {
+        EXPECT_EQ(l.stated, l.ids.size()) << l.name.toStdString();
+        EXPECT_EQ(l.registers, l.ids.size()) << l.name.toStdString();
+    }
+    clsResult r;
+    ASSERT_TRUE(r.LoadFromFile(file, "DE"));
+    EXPECT_EQ(r.BemerkungListe(2), "Änderung mit der Mandantin besprochen");
+    ASSERT_GE(r.Bestand(1)->Marken(15)->AnzMarken(), 1);
+    ASSERT_GE(r.Bestand(2)->Marken(15)->AnzMarken(), 1);
+    ASSERT_GE(r.Bestand(2)->Marken(45)->AnzMarken(), 1);
+    EXPECT_EQ(r.Bestand(1)->Marken(15)->Antwort(1), hvx_antwort_Ja);
+    EXPECT_EQ(r.Bestand(2)->Marken(15)->Antwort(1), hvx_antwort_Nein);
+    EXPECT_EQ(r.Bestand(2)->Marken(45)->Antwort(1), hvx_antwort_Hinweis);
 }
 
 TEST_F(BatchOnline, TheWatchFindsOnlineTheMarksTheLocalEditionFinds) {

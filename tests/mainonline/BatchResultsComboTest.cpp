@@ -15,6 +15,7 @@
 #include "main/core/ProgramContext.h"
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
+#include "search/clsSearch.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "tests/support/PickEntry.h"
@@ -496,6 +497,46 @@ TEST_P(BatchIncompleteRun, NeverReplacesTheCompleteResultFileAndFilesWhatItFound
     // The project opened again still names the file in the row.
     ASSERT_TRUE(batch().Load(batch().FileName()));
     atBatchWindow([&](frmBatch& w) { EXPECT_TRUE(rowAndPane(w).first.endsWith(rowEnd.arg(teil))); });
+
+    // Later runs that file nothing keep naming that file, in the row and the pane: one
+    // stopped before anything was bought, one whose search is refused.
+    if (stopped()) {
+        const QString earlier = (de() ? QStringLiteral("Ein früherer Lauf, der nicht vollständig war, hat in der Datei "
+                                                       "\"%1\" abgelegt.")
+                                      : QStringLiteral("An earlier run that did not complete filed in the file \"%1\"."))
+                                    .arg(teil);
+        const QString named = (de() ? QStringLiteral(", früherer Lauf abgelegt in \"%1\"")
+                                    : QStringLiteral(", earlier run filed in \"%1\""))
+                                  .arg(teil);
+        const QByteArray firstPart = bytes(teilPath);
+        server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "DE,IR,EU");
+        prompts.prompt->clear();
+        atBatchWindow([&](frmBatch& w) {
+            user = batchstop::runAndStopWhenHeld(w, *server, *program->context().transfer);
+            std::tie(row, pane) = rowAndPane(w);
+        });
+        ASSERT_TRUE(user.stopped);
+        // The project was opened again above: its jobs are new objects.
+        const clsBatchAuftrag* again = batch().Auftrag(1);
+        EXPECT_EQ(again->ErrorCode(), clsBatchAuftrag::kAngehalten) << again->ErrorDescription().toStdString();
+        EXPECT_TRUE(row.endsWith((de() ? " - Angehalten" : " - Stopped") + named)) << row.toStdString();
+        EXPECT_TRUE(pane.split(u'\n').contains(earlier)) << pane.toStdString();
+
+        const QString search = batch().Auftrag(1)->Suchmaske_Savestring();
+        batch().Auftrag(1)->setSuchmaske_Savestring("Professional" + kSep + "|CRY|IN|FR");
+        atBatchWindow([&](frmBatch& w) {
+            w.tool("ID_Batchstarten")->trigger();
+            std::tie(row, pane) = rowAndPane(w);
+        });
+        EXPECT_EQ(again->ErrorCode(), hvx::clsSearch::ErrNoCondition) << again->ErrorDescription().toStdString();
+        EXPECT_TRUE(row.endsWith((de() ? " - Fehler 130" : " - Error 130") + named)) << row.toStdString();
+        EXPECT_TRUE(pane.split(u'\n').contains(earlier)) << pane.toStdString();
+        batch().Auftrag(1)->setSuchmaske_Savestring(search);
+        EXPECT_EQ(filesInFolder(), (QStringList{teil, "Rotblau.vtr"}));
+        EXPECT_TRUE(bytes(complete) == before);
+        EXPECT_TRUE(bytes(teilPath) == firstPart);
+        EXPECT_TRUE(server->openOrders().isEmpty());
+    }
 
     // The next stop of the same kind files beside both, over neither.
     if (stopped()) {

@@ -20,6 +20,8 @@ namespace {
 const QString U = QString(QChar(250));
 const QString kColourMark = QStringLiteral("<TYP = 'FM'> schränkt die Suche nicht ein");
 const QString kCountryAlone = QStringLiteral("<CRY IN 'FR'> schränkt die Suche im Bestand DE nicht ein");
+const QString kColourMarkEN = QStringLiteral("<TYP = 'FM'> does not restrict the search");
+const QString kCountryAloneEN = QStringLiteral("<CRY IN 'FR'> does not restrict the search in register DE");
 
 struct Refused {
     const char* name;
@@ -32,10 +34,11 @@ struct Refused {
 
 const Refused kRefused[] = {
     // The colour mark is a mark form without a column of its own.
-    {"colour mark", {"|MAR|=|ROT", "0|TYP|=|8", "0|STS|=|1"}, hvx::clsSearch::ErrNoCondition, kColourMark},
+    {"colour mark", {"|MAR|=|ROT", "0|TYP|=|8", "0|STS|=|1"}, hvx::clsSearch::ErrNoCondition, kColourMark,
+     kColourMarkEN},
     // A country names a condition in the international register only; without a status
     // row the search asks for marks of every status, online too.
-    {"country alone", {"|CRY|IN|FR"}, hvx::clsSearch::ErrNoCondition, kCountryAlone},
+    {"country alone", {"|CRY|IN|FR"}, hvx::clsSearch::ErrNoCondition, kCountryAlone, kCountryAloneEN},
     // A similarity term that begins with a wildcard.
     {"similarity wildcard", {"|MAR|~|*ROT", "0|STS|=|1"}, hvx::clsSearch::ErrStarSimilarity,
      QStringLiteral("<*> bei Ähnlichkeitssuche nicht möglich"), QStringLiteral("<*> not possible in a similarity search")},

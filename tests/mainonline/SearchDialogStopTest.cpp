@@ -29,6 +29,7 @@
 #include "platform/TreeSink.h"
 #include "result/render/RtfReader.h"
 #include "result/render/modTexte.h"
+#include "result/tree/TreeBuild.h"
 #include "tests/support/Screenshot.h"
 
 #include <QComboBox>
@@ -476,6 +477,20 @@ TEST_F(SearchDialogStop, AStoppedSearchNamesWhatItLeftOutWhereverItsResultIsRead
         ASSERT_TRUE(reread.LoadFromFile(file, sprache));
         QString s3 = sprache;
         EXPECT_EQ(plainText(reread.BuildRTF(1, s3, font)), cover);
+        // The result tree of the file loaded, in either language: a register the stop left
+        // out says so, as its line of the cover sheet does.
+        for (const QString& in : {sprache, other}) {
+            SCOPED_TRACE(("tree in " + in).toStdString());
+            const QString mark = in == u"DE" ? " (angehalten)" : " (stopped)";
+            hvx::MemoryTreeSink sink;
+            reread.BuildTree(sink, in);
+            QStringList shown;
+            if (const auto* list = sink.node(hvx::TreeBuild::listKey(1)))
+                for (const QString& key : list->children) shown << sink.node(key)->text;
+            EXPECT_EQ(shown, (QStringList{"3 - " + hvx::modTexte::BestandText(15, in),
+                                          "0 - " + hvx::modTexte::BestandText(35, in) + mark,
+                                          "0 - " + hvx::modTexte::BestandText(45, in) + mark}));
+        }
         // Every export of the cover sheet.
         const QStringList exported = exportedCoverSheets(reread, 1, sprache, records.path());
         ASSERT_EQ(exported.size(), 3);
@@ -507,6 +522,44 @@ TEST_F(SearchDialogStop, AStoppedSearchNamesWhatItLeftOutWhereverItsResultIsRead
         server.reset();
         prompts.prompt->clear();
     }
+}
+
+// The run page shows each run's own time: a run stopped at once, after a run of the same
+// dialog that took more than a second, reads "00:00", not the earlier run's "00:01".
+TEST_F(SearchDialogStop, AStoppedRunShowsItsOwnTime) {
+    localWithout({15, 35, 45});
+    startRecording();
+    ASSERT_FALSE(HasFatalFailure());
+    param->setTimeout(300);
+    context->result.Init();
+    param->setPgmSprache("DE");
+    open();
+    auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(0);
+    registers({"DE"}, true);
+    term("ROT");
+    // The first run waits a second and a half for its first answer, and completes.
+    server->scriptFault(Fault::Delay, 1500, 0);
+    takeListFormat();
+    QTest::mouseClick(weiter(), Qt::LeftButton);
+    ASSERT_EQ(dialog->presenter().Step, 3);
+    ASSERT_EQ(child<QLabel>("lblZeit")->text(), "00:01");
+
+    // Back, a further register, and the run is stopped as soon as the server holds it.
+    auto* back = child<QPushButton>("cmdZurück");
+    ASSERT_TRUE(back && back->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    registers({"DE", "IR", "EU"}, true);
+    server->scriptFaultOn(Fault::SilentReply, "COUNT", "EU");
+    QElapsedTimer run;
+    run.start();
+    const Stop user = runAndStopWhenHeld();
+    const qint64 took = run.elapsed();
+    ASSERT_TRUE(user.stopped);
+    ASSERT_LT(took, 1000) << "the stopped run took a second itself: the times cannot be told apart";
+    EXPECT_EQ(child<QLabel>("lblZeit")->text(), "00:00");
+    testsupport::clickOn(cancel());
 }
 
 // A stop before the run found anything: while the whole search is counted (nothing

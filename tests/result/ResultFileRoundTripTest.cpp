@@ -1,5 +1,6 @@
 // Saving a result and loading it back, for both file versions.
 #include "result/files/ResultFileFormat.h"
+#include "result/files/ResultFileWriter.h"
 #include "result/files/frmWaitPresenter.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
@@ -10,6 +11,7 @@
 #include "platform/Progress.h"
 
 #include "support/PromptScope.h"
+#include "support/ResultFileLists.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -421,6 +423,71 @@ TEST_F(ResultFileSave15, WithoutDuplicatesNumbersTheWrittenMarks) {
     clsResult all;
     ASSERT_TRUE(all.LoadFromFile(path, {}));
     EXPECT_EQ(all.Bestand(1)->AnzMarken(15), 5);
+}
+
+// A watch's file: a first list, a list of changed marks (which keep their ids, answered
+// since), and the list a run of new marks adds. Only that last list leaves out what the
+// file holds; every list record states the marks that follow it.
+TEST_F(ResultFileSave15, WithoutDuplicatesLeavesOutOnlyOfTheLastList) {
+    r.setAnzListen(3);
+    const auto list = [&](qint16 ldx, const QString& name, const QList<Mark>& de, const QList<Mark>& ir) {
+        r.storedList(ldx).recherchetyp = hvx_recherche_Identisch;
+        r.storedList(ldx).name = name;
+        r.storedList(ldx).anzMarken = qint16(de.size() + ir.size());
+        std::shared_ptr<clsBestand> b = r.Bestand(ldx);
+        b->setIsAktiv(15, true);
+        b->setIsAktiv(35, true);
+        addMarks(*b->Marken(15), de);
+        addMarks(*b->Marken(35), ir);
+    };
+    list(1, "Liste", {{"1", "A", "DE1", hvx_antwort_Ja, {}, {}, {}}, {"2", "B", "DE2", hvx_antwort_Nein, {}, {}, {}}},
+         {{"7", "G", "IR7", hvx_antwort_Hinweis, {}, {}, {}}});
+    list(2, "Änderungen bis 09.03.2026",
+         {{"2", "B", "DE2", hvx_antwort_Ja, {}, {}, {}}, {"1", "A", "DE1", hvx_antwort_Hinweis, {}, {}, {}}},
+         {{"7", "G", "IR7", hvx_antwort_Nein, {}, {}, {}}});
+    list(3, "Neue Marken bis 16.03.2026",
+         {{"2", "B", "DE2", hvx_antwort_Unbeantwortet, {}, {}, {}},
+          {"3", "C", "DE3", hvx_antwort_Unbeantwortet, {}, {}, {}},
+          {"4", "D", "de3", hvx_antwort_Unbeantwortet, {}, {}, {}}},
+         {{"7", "G", "IR7", hvx_antwort_Unbeantwortet, {}, {}, {}},
+          {"3", "C", "DE3", hvx_antwort_Unbeantwortet, {}, {}, {}},
+          {"8", "H", "IR8", hvx_antwort_Unbeantwortet, {}, {}, {}}});
+    const QString path = dir.file("wache.vtr");
+    ASSERT_TRUE(r.SaveToFileWithoutDuplicates(path, {}));
+
+    struct Expected {
+        QString name;
+        QStringList ids;
+        QList<int> answers;
+    };
+    const Expected expected[] = {
+        {"Liste", {"DE1", "DE2", "IR7"}, {hvx_antwort_Ja, hvx_antwort_Nein, hvx_antwort_Hinweis}},
+        {"Änderungen bis 09.03.2026", {"DE2", "DE1", "IR7"}, {hvx_antwort_Ja, hvx_antwort_Hinweis, hvx_antwort_Nein}},
+        {"Neue Marken bis 16.03.2026", {"DE3", "de3", "IR8"}, {0, 0, 0}},
+    };
+    const QList<testsupport::FileList> lists = testsupport::fileLists(path);
+    ASSERT_EQ(lists.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(lists[i].name, expected[i].name);
+        EXPECT_EQ(lists[i].ids, expected[i].ids);
+        EXPECT_EQ(lists[i].answers, expected[i].answers);
+        EXPECT_EQ(lists[i].stated, lists[i].ids.size()) << "the list record states what follows it";
+        EXPECT_EQ(lists[i].registers, lists[i].ids.size());
+    }
+    // The loader reads the same, the answers counted per register.
+    clsResult loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path, {}));
+    ASSERT_EQ(loaded.AnzListen(), 3);
+    EXPECT_EQ(loaded.AnzMarken(2), 3);
+    EXPECT_EQ(loaded.Bestand(2)->Marken(15)->AnzJa(), 1);
+    EXPECT_EQ(loaded.Bestand(2)->Marken(15)->AnzHinweise(), 1);
+    EXPECT_EQ(loaded.AnzMarken(3), 3);
+    EXPECT_EQ(loaded.Bestand(3)->Marken(35)->AnzMarken(), 1);
+    EXPECT_EQ(loaded.Bestand(3)->Marken(35)->AnzUnbeantwortet(), 1);
+    const resultfile::NewMarks fresh = resultfile::newMarksOfLastList(r);
+    EXPECT_EQ(fresh.liste, 3);
+    EXPECT_EQ(fresh.count, 3);
 }
 
 TEST_F(ResultFileSave15, CancelLeavesTheOldFileAndNoTemporaryFile) {

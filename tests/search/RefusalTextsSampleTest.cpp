@@ -76,6 +76,11 @@ const char kNegatedDe[] =
 const char kNegatedEn[] =
     "Word groups in brackets only with the operator =; \"!\" in front of a word excludes it, e.g. (RED !BLUE)";
 
+const char kTooManyTermsDe[] = "Der Suchausdruck hat mehr als 500 Suchbegriffe; bitte weniger Wortgruppen oder Zeilen "
+                               "eingeben oder die Suche auf mehrere Suchen aufteilen.";
+const char kTooManyTermsEn[] = "The search expression has more than 500 terms; please enter fewer word groups or rows, "
+                               "or split the search into several searches.";
+
 struct Refused {
     QString expression;
     qint32 code;
@@ -99,8 +104,11 @@ const QList<Refused>& refusedExpressions() {
         {QStringLiteral("INH < 'ROT'"), clsSearch::ErrInvalidOperator, "Ungültiger Operator", "Invalid operator"},
         {QStringLiteral("MAR = 'ROT' AND CLA IN '99'"), clsSearch::ErrNoValidClass, "Keine gültige Klassen",
          "No valid classes"},
-        {manyTerms(clsSearch::kMaxTerms + 1), clsSearch::ErrExpressionTooLong, "Der Suchausdruck hat zu viele Bedingungen.",
-         "The search expression has too many conditions."},
+        {manyTerms(clsSearch::kMaxTerms + 1), clsSearch::ErrExpressionTooLong, kTooManyTermsDe, kTooManyTermsEn},
+        {QStringLiteral("GES = 'X'"), clsSearch::ErrNoCondition, "<GES = 'X'> schränkt die Suche nicht ein",
+         "<GES = 'X'> does not restrict the search"},
+        {QStringLiteral("(MAR = 'ROT') OR ()"), clsSearch::ErrNoCondition,
+         "Mindestens 1 Suchbegriff muß eingegeben werden!", "At least 1 search term must be entered!"},
         {QStringLiteral("MAR = '%1'").arg(QString(clsSearch::kMaxExpressionLength, u'A')), clsSearch::ErrExpressionTooLong,
          "Der Suchausdruck ist zu lang.", "The search expression is too long."},
     };
@@ -121,6 +129,22 @@ TEST_P(RefusalTextsSample, EveryRouteRefusesWithTheTextInTheObjectsLanguage) {
                 EXPECT_TRUE(o.hits.isEmpty()) << o.hits.size() << " marks found";
             }
     EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+// A statement from outside that reads what no search may is refused joined, the only way
+// it runs, in the object's language.
+TEST_P(RefusalTextsSample, ARefusedStatementIsWordedInTheObjectsLanguage) {
+    const QString statement = QStringLiteral("select name as ID from sqlite_master");
+    for (const Route route : {Route::Join, Route::CheckJoin})
+        for (const char* language : {"DE", "EN"}) {
+            SCOPED_TRACE(std::string(routeName(route)) + " / " + language);
+            const Outcome o = run(route, GetParam(), statement, QString::fromLatin1(language));
+            EXPECT_EQ(o.code, clsSearch::ErrRawSqlRefused);
+            EXPECT_EQ(o.text, QLatin1String(language) == QLatin1String("EN")
+                                  ? QStringLiteral("Query refused: The query reads the database's own tables.")
+                                  : QStringLiteral("Abfrage abgelehnt: Die Abfrage liest Tabellen der Datenbank selbst."));
+            EXPECT_TRUE(o.hits.isEmpty());
+        }
 }
 
 // What the refusal says to write finds the marks similar to any of the groups: the union of

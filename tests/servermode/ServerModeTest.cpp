@@ -1357,6 +1357,7 @@ TEST_F(ServerModeTest, AnOrderThatLosesTheResultServerSaysWhatWasStored) {
 // whichever of them is called.
 TEST_F(ServerModeTest, AnExpressionWithoutTermsStoresNothing) {
     const QString none = QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
+    const QString noneEN = QStringLiteral("At least 1 search term must be entered!"); // the driver's English
     const QString expressions[] = {QString(), QStringLiteral("   "), QStringLiteral("\t"), QStringLiteral("( )"),
                                    QStringLiteral("(MAR = 'QQQXQQQ') OR ( )")};
     int n = 0;
@@ -1368,7 +1369,8 @@ TEST_F(ServerModeTest, AnExpressionWithoutTermsStoresNothing) {
                                                QStringLiteral("--edition"), testsupport::sampleEdition()});
         EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
         EXPECT_TRUE(d.err.contains(QStringLiteral("--expression names no condition"))) << qPrintable(d.err);
-        EXPECT_TRUE(d.err.contains(none)) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(noneEN)) << qPrintable(d.err);
+        EXPECT_FALSE(d.err.contains(none)) << qPrintable(d.err);
         EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
 
         search->ExecuteAndSaveNet2(expression, QStringLiteral("15 35"), server, QStringLiteral("Index_{Bestand}"), user,
@@ -1390,29 +1392,35 @@ TEST_F(ServerModeTest, AnExpressionWithoutTermsStoresNothing) {
 // mark of it: the driver refuses the order as malformed before anything is stored, naming
 // the term, and the library's members store no list for it.
 TEST_F(ServerModeTest, AGroupThatNamesNoConditionStoresNothing) {
+    // The driver words its output in English, the library's object here in German.
     struct Case {
         const char* expression;
         const char* text;
+        const char* textEN;
     };
     const Case cases[] = {
-        {"MAR", "<MAR> schränkt die Suche nicht ein"},
-        {"INH", "<INH> schränkt die Suche nicht ein"},
-        {"GES = 'X'", "<GES = 'X'> schränkt die Suche nicht ein"},
-        {"TYP = 'Z'", "<TYP = 'Z'> schränkt die Suche nicht ein"},
-        {"(MAR = 'ROT') OR (GES = 'X')", "<GES = 'X'> schränkt die Suche nicht ein"},
-        {"CRY IN 'FR'", "<CRY IN 'FR'> schränkt die Suche im Bestand DE nicht ein"},
-        {"VOC = 'BCD'", "<VOC = 'BCD'> schränkt die Suche nicht ein"},
+        {"MAR", "<MAR> schränkt die Suche nicht ein", "<MAR> does not restrict the search"},
+        {"INH", "<INH> schränkt die Suche nicht ein", "<INH> does not restrict the search"},
+        {"GES = 'X'", "<GES = 'X'> schränkt die Suche nicht ein", "<GES = 'X'> does not restrict the search"},
+        {"TYP = 'Z'", "<TYP = 'Z'> schränkt die Suche nicht ein", "<TYP = 'Z'> does not restrict the search"},
+        {"(MAR = 'ROT') OR (GES = 'X')", "<GES = 'X'> schränkt die Suche nicht ein",
+         "<GES = 'X'> does not restrict the search"},
+        {"CRY IN 'FR'", "<CRY IN 'FR'> schränkt die Suche im Bestand DE nicht ein",
+         "<CRY IN 'FR'> does not restrict the search in register DE"},
+        {"VOC = 'BCD'", "<VOC = 'BCD'> schränkt die Suche nicht ein", "<VOC = 'BCD'> does not restrict the search"},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
         const QString expression = QString::fromUtf8(c.expression), text = QString::fromUtf8(c.text);
+        const QString textEN = QString::fromUtf8(c.textEN);
         const QString number = QStringLiteral("NC-%1").arg(++n);
         const Driven d = drive(resultCatalog, {QStringLiteral("--order"), number, QStringLiteral("--expression"), expression,
                                                QStringLiteral("--registers"), QStringLiteral("15,35"),
                                                QStringLiteral("--edition"), testsupport::sampleEdition()});
         EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out) << qPrintable(d.err);
-        EXPECT_TRUE(d.err.contains(text)) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(textEN)) << qPrintable(d.err);
+        EXPECT_FALSE(d.err.contains(text)) << qPrintable(d.err);
         EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
 
         search->Init();

@@ -179,7 +179,9 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsSet("VANTREL_RESULT_PASSWORD") ? qEnvironmentVariable("VANTREL_RESULT_PASSWORD") : iPassword;
     QString refusal;
     const QList<int> codes = codesOf(cl.value(registers), refusal);
-    if (const QString why = hvx::clsSearch::NetExpressionRefusal(cl.value(expression), codes); !why.isEmpty())
+    // Worded in English like this program's own lines, as the search's are below.
+    if (const QString why = hvx::clsSearch::NetExpressionRefusal(cl.value(expression), codes, QStringLiteral("EN"));
+        !why.isEmpty())
         refusal = QStringLiteral("--expression names no condition, it would find every mark (") + why + u')';
     if (refusal.isEmpty()) refusal = editionRefusal(cl.value(edition), codes);
     if (refusal.isEmpty() && cl.isSet(log) && !QDir(cl.value(log)).exists())
