@@ -133,4 +133,33 @@ QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& 
         .arg(auftragsNr, kept);
 }
 
+QString PossiblyChargedMessage(const QString& auftragsNr, const QString& amount, qint32 records, PossiblyCharged how,
+                               const QString& language, const QString& where) {
+    const bool en = language == u"EN";
+    const QString n = QString::number(records);
+    QString next;
+    switch (how) {
+    case PossiblyCharged::Kept:
+        next = en ? QStringLiteral("The %1 records it delivered are kept and can be loaded.")
+                  : QStringLiteral("Die %1 Datensätze, die er geliefert hat, bleiben erhalten und können geladen werden.");
+        break;
+    case PossiblyCharged::Discard:
+        next = en ? QStringLiteral("The %1 records it delivered have not been loaded yet.\r\n\r\nDiscard them?")
+                  : QStringLiteral("Die %1 Datensätze, die er geliefert hat, wurden noch nicht übernommen.\r\n\r\n"
+                                   "Sollen sie verworfen werden?");
+        break;
+    case PossiblyCharged::Write:
+        next = en ? QStringLiteral("The %1 records it delivered have not been written yet.\r\n\r\nWrite them?")
+                  : QStringLiteral("Die %1 Datensätze, die er geliefert hat, wurden noch nicht übernommen.\r\n\r\n"
+                                   "Sollen sie übernommen werden?");
+        break;
+    case PossiblyCharged::Filed:
+        next = (en ? QStringLiteral("The %1 records it delivered were filed in \"%2\".")
+                   : QStringLiteral("Die %1 Datensätze, die er geliefert hat, wurden in \"%2\" abgelegt."))
+                   .arg(n, where);
+        return ConfirmationUnansweredMessage(auftragsNr, amount, language) + u' ' + next;
+    }
+    return ConfirmationUnansweredMessage(auftragsNr, amount, language) + u' ' + next.arg(n);
+}
+
 } // namespace hvx::liveupdate

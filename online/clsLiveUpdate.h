@@ -145,6 +145,8 @@ public:
     // The price and credit texts as the server sent them.
     QString PreisText() const { return m_preis; }
     QString ContingentText() const { return m_contingent; }
+    // Preis as the user reads it: "#,##0.00 €" in the program language's form.
+    QString PreisAnzeige() const;
     // The price text the next confirmation carries and lowers the credit by. A caller that
     // asked for several prices before confirming (the live update wizard) gives each order
     // back the price it showed for it.

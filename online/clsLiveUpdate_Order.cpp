@@ -232,9 +232,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     // Within the user's own stop no box comes: the caller tells it once the wait is over.
     if (!accepted && r.error != 0 && r.connected) {
         if (!auftragsNr.isEmpty() && !m_confirmUnanswered.contains(auftragsNr)) m_confirmUnanswered << auftragsNr;
-        const QString amount =
-            FormatService::of(m_settings.PgmSprache).formatNumber(Preis().toDouble(), 2, true) + QStringLiteral(" €");
-        m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, amount, m_settings.PgmSprache);
+        m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, PreisAnzeige(), m_settings.PgmSprache);
         if (!r.stopped)
             errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK,
                               PromptIcon::Exclamation);
@@ -266,6 +264,10 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     if (m_settings.setCheckContingent) m_settings.setCheckContingent(false);
     if (m_settings.showGuthaben) m_settings.showGuthaben(QString(), false);
     return true;
+}
+
+QString clsLiveUpdate::PreisAnzeige() const {
+    return FormatService::of(m_settings.PgmSprache).formatNumber(Preis().toDouble(), 2, true) + QStringLiteral(" €");
 }
 
 bool clsLiveUpdate::SetSuccessZorbin(const QString& auftragsNr) {
