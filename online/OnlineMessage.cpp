@@ -133,6 +133,22 @@ QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& 
         .arg(auftragsNr, kept);
 }
 
+QString ConfirmationNotSentMessage(const QString& auftragsNr, bool cancelled, const QString& language) {
+    const bool en = language == u"EN";
+    const QString sentence =
+        en ? QStringLiteral("The confirmation of order %1 could not be sent: no connection to the server came about.")
+           : QStringLiteral("Die Bestätigung des Auftrags %1 konnte nicht gesendet werden: Die Verbindung zum Server kam "
+                            "nicht zustande.");
+    const QString outcome =
+        cancelled ? (en ? QStringLiteral("Nothing was charged, and the order was cancelled.")
+                        : QStringLiteral("Es wurden keine Gebühren berechnet, und der Auftrag wurde storniert."))
+                  : (en ? QStringLiteral("Nothing was charged: the order was not confirmed, and no cancellation of it "
+                                         "reached the server.")
+                        : QStringLiteral("Es wurden keine Gebühren berechnet: Der Auftrag wurde nicht bestätigt, und keine "
+                                         "Stornierung erreichte den Server."));
+    return sentence.arg(auftragsNr) + u' ' + outcome;
+}
+
 QString PossiblyChargedMessage(const QString& auftragsNr, const QString& amount, qint32 records, PossiblyCharged how,
                                const QString& language, const QString& where) {
     const bool en = language == u"EN";

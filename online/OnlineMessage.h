@@ -63,6 +63,11 @@ QString ConfirmationRefusedMessage(const QString& auftragsNr, const QString& det
 // do not break).
 QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& amount, const QString& language);
 
+// A confirmation of order `auftragsNr` that never reached the server (no connection came
+// about for it): nothing was charged, and nothing is to be tried again. `cancelled`: the
+// order's cancellation, sent at once, reached the server.
+QString ConfirmationNotSentMessage(const QString& auftragsNr, bool cancelled, const QString& language);
+
 // What becomes of the records an order delivered before its confirmation went unanswered.
 // They may have been paid for, so no path throws them away unasked.
 enum class PossiblyCharged {
