@@ -534,19 +534,21 @@ TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsFilesWhatItDeliveredAndSays
         EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kAngehaltenAbgelegt);
         const QString stoppedText = de ? QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten")
                                        : QStringLiteral("Search stopped - the run was stopped");
+        const bool one = delivered.size() == 1;
+        const QString filedIn =
+            de ? (one ? QStringLiteral("Der Datensatz, den er geliefert hat, wurde in \"%1\" abgelegt.").arg(beside)
+                      : QStringLiteral("Die %1 Datensätze, die er geliefert hat, wurden in \"%2\" abgelegt.")
+                            .arg(delivered.size())
+                            .arg(beside))
+               : (one ? QStringLiteral("The record it delivered was filed in \"%1\".").arg(beside)
+                      : QStringLiteral("The %1 records it delivered were filed in \"%2\".").arg(delivered.size()).arg(beside));
         const QString mayBeCharged =
-            de ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde gesendet, aber vom Server nicht beantwortet. Der "
-                                "Auftrag wurde möglicherweise bestätigt und berechnet (0,00\u00A0€). Die %2 Datensätze, "
-                                "die er geliefert hat, wurden in \"%3\" abgelegt.")
-                     .arg(order)
-                     .arg(delivered.size())
-                     .arg(beside)
-               : QStringLiteral("The confirmation of order %1 was sent, but the server did not answer it. The order may "
-                                "have been confirmed and charged (0.00\u00A0€). The %2 records it delivered were filed "
-                                "in \"%3\".")
-                     .arg(order)
-                     .arg(delivered.size())
-                     .arg(beside);
+            (de ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde gesendet, aber vom Server nicht beantwortet. Der "
+                                 "Auftrag wurde möglicherweise bestätigt und berechnet (0,00\u00A0€). ")
+                : QStringLiteral("The confirmation of order %1 was sent, but the server did not answer it. The order may "
+                                 "have been confirmed and charged (0.00\u00A0€). "))
+                .arg(order) +
+            filedIn;
         EXPECT_EQ(mayBeCharged, hvx::liveupdate::PossiblyChargedMessage(order, de ? "0,00 €" : "0.00 €",
                                                                         qint32(delivered.size()),
                                                                         hvx::liveupdate::PossiblyCharged::Filed, sprache,
