@@ -133,4 +133,62 @@ QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& 
         .arg(auftragsNr, kept);
 }
 
+QString ConfirmationNotSentMessage(const QString& auftragsNr, bool cancelled, const QString& language) {
+    const bool en = language == u"EN";
+    const QString sentence =
+        en ? QStringLiteral("The confirmation of order %1 could not be sent: no connection to the server came about.")
+           : QStringLiteral("Die Bestätigung des Auftrags %1 konnte nicht gesendet werden: Die Verbindung zum Server kam "
+                            "nicht zustande.");
+    const QString outcome =
+        cancelled ? (en ? QStringLiteral("Nothing was charged, and the order was cancelled.")
+                        : QStringLiteral("Es wurden keine Gebühren berechnet, und der Auftrag wurde storniert."))
+                  : (en ? QStringLiteral("Nothing was charged: the order was not confirmed, and no cancellation of it "
+                                         "reached the server.")
+                        : QStringLiteral("Es wurden keine Gebühren berechnet: Der Auftrag wurde nicht bestätigt, und keine "
+                                         "Stornierung erreichte den Server."));
+    return sentence.arg(auftragsNr) + u' ' + outcome;
+}
+
+QString PossiblyChargedMessage(const QString& auftragsNr, const QString& amount, qint32 records, PossiblyCharged how,
+                               const QString& language, const QString& where) {
+    const bool en = language == u"EN";
+    const bool one = records == 1;
+    QString next;
+    switch (how) {
+    case PossiblyCharged::Kept:
+        next = en ? (one ? QStringLiteral("The record it delivered is kept and can be loaded.")
+                         : QStringLiteral("The %1 records it delivered are kept and can be loaded."))
+                  : (one ? QStringLiteral("Der Datensatz, den er geliefert hat, bleibt erhalten und kann geladen werden.")
+                         : QStringLiteral("Die %1 Datensätze, die er geliefert hat, bleiben erhalten und können geladen "
+                                          "werden."));
+        break;
+    case PossiblyCharged::Discard:
+        next = en ? (one ? QStringLiteral("The record it delivered has not been loaded yet.\r\n\r\nDiscard it?")
+                         : QStringLiteral("The %1 records it delivered have not been loaded yet.\r\n\r\nDiscard them?"))
+                  : (one ? QStringLiteral("Der Datensatz, den er geliefert hat, wurde noch nicht übernommen.\r\n\r\n"
+                                          "Soll er verworfen werden?")
+                         : QStringLiteral("Die %1 Datensätze, die er geliefert hat, wurden noch nicht übernommen.\r\n\r\n"
+                                          "Sollen sie verworfen werden?"));
+        break;
+    case PossiblyCharged::Write:
+        next = en ? (one ? QStringLiteral("The record it delivered has not been written yet.\r\n\r\nWrite it?")
+                         : QStringLiteral("The %1 records it delivered have not been written yet.\r\n\r\nWrite them?"))
+                  : (one ? QStringLiteral("Der Datensatz, den er geliefert hat, wurde noch nicht übernommen.\r\n\r\n"
+                                          "Soll er übernommen werden?")
+                         : QStringLiteral("Die %1 Datensätze, die er geliefert hat, wurden noch nicht übernommen.\r\n\r\n"
+                                          "Sollen sie übernommen werden?"));
+        break;
+    case PossiblyCharged::Filed:
+        next = en ? (one ? QStringLiteral("The record it delivered was filed in \"%2\".")
+                         : QStringLiteral("The %1 records it delivered were filed in \"%2\"."))
+                  : (one ? QStringLiteral("Der Datensatz, den er geliefert hat, wurde in \"%2\" abgelegt.")
+                         : QStringLiteral("Die %1 Datensätze, die er geliefert hat, wurden in \"%2\" abgelegt."));
+        break;
+    }
+    // Only the texts that name them carry the count and the file.
+    if (next.contains(QStringLiteral("%1"))) next = next.arg(records);
+    if (next.contains(QStringLiteral("%2"))) next.replace(QStringLiteral("%2"), where);
+    return ConfirmationUnansweredMessage(auftragsNr, amount, language) + u' ' + next;
+}
+
 } // namespace hvx::liveupdate

@@ -63,4 +63,23 @@ QString ConfirmationRefusedMessage(const QString& auftragsNr, const QString& det
 // do not break).
 QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& amount, const QString& language);
 
+// A confirmation of order `auftragsNr` that never reached the server (no connection came
+// about for it): nothing was charged, and nothing is to be tried again. `cancelled`: the
+// order's cancellation, sent at once, reached the server.
+QString ConfirmationNotSentMessage(const QString& auftragsNr, bool cancelled, const QString& language);
+
+// What becomes of the records an order delivered before its confirmation went unanswered.
+// They may have been paid for, so no path throws them away unasked.
+enum class PossiblyCharged {
+    Kept,    // they are kept and can be loaded
+    Discard, // the question before they are thrown away (Yes discards)
+    Write,   // the question before they are written into the user's data (Yes writes)
+    Filed,   // they were filed in `where`
+};
+
+// The one text every path shows for such records: ConfirmationUnansweredMessage of the
+// order, then what becomes of its `records` records (`how`).
+QString PossiblyChargedMessage(const QString& auftragsNr, const QString& amount, qint32 records, PossiblyCharged how,
+                               const QString& language, const QString& where = QString());
+
 } // namespace hvx::liveupdate

@@ -145,6 +145,8 @@ public:
     // The price and credit texts as the server sent them.
     QString PreisText() const { return m_preis; }
     QString ContingentText() const { return m_contingent; }
+    // Preis as the user reads it: "#,##0.00 €" in the program language's form.
+    QString PreisAnzeige() const;
     // The price text the next confirmation carries and lowers the credit by. A caller that
     // asked for several prices before confirming (the live update wizard) gives each order
     // back the price it showed for it.
@@ -211,11 +213,13 @@ public:
     static constexpr int kEndOrdersTimeout = 5;
     bool ReadNext();
     // A cancelled order is never confirmed: nothing is sent, and the result is false. One
-    // box tells of a confirmation that failed, and ErrorDescription holds its text: one the
-    // server answered without taking it was not charged (nothing is to be tried again: the
-    // caller closes the order); one that went out and was never answered may have been
-    // taken, so its order counts as ended (OpenOrders, ConfirmUnanswered) and the text says
-    // that it may have been charged, naming the order and its price. The user's stop (the
+    // box tells of a confirmation that failed (the connection's own box does not come), and
+    // ErrorDescription holds its text: one the server answered without taking it was not
+    // charged (nothing is to be tried again: the caller closes the order); one for which no
+    // connection came about never reached the server, so nothing was charged: its order is
+    // cancelled at once and the text says so; one that went out and was never answered may
+    // have been taken, so its order counts as ended (OpenOrders, ConfirmUnanswered) and the
+    // text says that it may have been charged, naming the order and its price. The user's stop (the
     // monitor's abort flag) shows no box: a confirmation it broke off before it reached the
     // server leaves ErrorDescription blank; one that went out has the text above, for the
     // caller to tell once the wait is over.

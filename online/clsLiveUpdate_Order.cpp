@@ -221,7 +221,12 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
                QString::number(pid) + QStringLiteral("&LANG=") + UrlEncode(m_settings.PgmSprache) + machineKeys();
         if (!akz.isEmpty()) text += QStringLiteral("&AKZ=") + UrlEncode(akz);
     }
+    // The confirmation tells its own failure, whichever it was: the connection's box would
+    // ask for it to be tried again, which must not be done.
+    const bool quiet = m_quiet;
+    m_quiet = true;
     const Reply r = exchange(text, {});
+    m_quiet = quiet;
     const QString reply = r.text();
     // A reply that never arrived is no acceptance, also where a blank reply means one.
     const int code = liveupdate::StatusCode(r.statusLine);
@@ -232,9 +237,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     // Within the user's own stop no box comes: the caller tells it once the wait is over.
     if (!accepted && r.error != 0 && r.connected) {
         if (!auftragsNr.isEmpty() && !m_confirmUnanswered.contains(auftragsNr)) m_confirmUnanswered << auftragsNr;
-        const QString amount =
-            FormatService::of(m_settings.PgmSprache).formatNumber(Preis().toDouble(), 2, true) + QStringLiteral(" €");
-        m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, amount, m_settings.PgmSprache);
+        m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, PreisAnzeige(), m_settings.PgmSprache);
         if (!r.stopped)
             errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK,
                               PromptIcon::Exclamation);
@@ -243,6 +246,20 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     // Stopped before it reached the server: nothing went out, nothing to report.
     if (!accepted && r.stopped) {
         m_errorDescription.clear();
+        return false;
+    }
+    // No connection came about for it: the server never heard it, so nothing was charged.
+    // The order is cancelled at once rather than left for a second confirmation, and the
+    // user is told so, not asked to try again.
+    if (!accepted && r.error != 0 && !r.connected && !auftragsNr.isEmpty()) {
+        // The connection's failure stays for the caller; the cancellation is a request of its own.
+        const bool abbruch = m_monitor->bAbbruch;
+        m_monitor->bAbbruch = false;
+        // (The old request style has no cancellation: nothing is sent there.)
+        const bool cancelled = sendCancel(auftragsNr, kCancelWait) && neu;
+        m_monitor->bAbbruch = abbruch;
+        m_errorDescription = liveupdate::ConfirmationNotSentMessage(auftragsNr, cancelled, m_settings.PgmSprache);
+        errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK, PromptIcon::Exclamation);
         return false;
     }
     if (!accepted) return refused(auftragsNr, r, reply);
@@ -266,6 +283,10 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     if (m_settings.setCheckContingent) m_settings.setCheckContingent(false);
     if (m_settings.showGuthaben) m_settings.showGuthaben(QString(), false);
     return true;
+}
+
+QString clsLiveUpdate::PreisAnzeige() const {
+    return FormatService::of(m_settings.PgmSprache).formatNumber(Preis().toDouble(), 2, true) + QStringLiteral(" €");
 }
 
 bool clsLiveUpdate::SetSuccessZorbin(const QString& auftragsNr) {

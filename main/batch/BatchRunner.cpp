@@ -8,6 +8,7 @@
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/searchdialog/frmSearch.h"
+#include "online/OnlineMessage.h"
 #include "online/TransferMonitor.h"
 #include "platform/Ansi.h"
 #include "platform/ErrorPrompt.h"
@@ -255,11 +256,12 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         m_search = nullptr;
     }
     // The user's stop: what the search bought is filed (no one is there to ask whether it
-    // may be thrown away), with what else it searched through; nothing bought, nothing filed.
+    // may be thrown away), and so is what it may have paid for (a confirmation the stop left
+    // unanswered), with what else it searched through; nothing bought, nothing filed.
     std::optional<frmSearch::StoppedRun> stopped;
     if (m_searchStopped) {
         stopped = dialog.KeepWhatWasBought(text(24, 88));
-        if (stopped->bought.isEmpty()) {
+        if (stopped->bought.isEmpty() && stopped->kept.isEmpty()) {
             stop(*job, k, clsBatchAuftrag::kAngehalten,
                  withEarlierFile(
                      *job, clsBatchAuftrag::JoinMessages(QStringList{text(24, 88)} + stopped->unanswered)),
@@ -345,9 +347,14 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             if (QFileInfo::exists(file)) abgelegt += u' ' + text(24, 93).arg(QFileInfo(file).fileName());
         }
         if (stopped) {
-            QStringList parts{text(24, 88), text(24, 89).arg(stopped->bought.join(QStringLiteral(", ")))};
+            QStringList parts{text(24, 88)};
+            if (!stopped->bought.isEmpty()) parts << text(24, 89).arg(stopped->bought.join(QStringLiteral(", ")));
             if (!stopped->notSearched.isEmpty()) parts << text(24, 90).arg(stopped->notSearched.join(QStringLiteral(", ")));
             parts << stopped->unanswered;
+            for (const frmSearch::Unbestaetigt& u : std::as_const(stopped->kept))
+                parts << liveupdate::PossiblyChargedMessage(u.auftragsNr, u.betrag, u.records,
+                                                            liveupdate::PossiblyCharged::Filed, sprache,
+                                                            QFileInfo(target).fileName());
             if (!abgelegt.isEmpty()) parts << abgelegt;
             stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
                  errorText);

@@ -10,6 +10,7 @@
 #include "main/online/PaymentPresenter.h"
 #include "main/online/SendMail.h"
 #include "main/online/WindowHeld.h"
+#include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Progress.h"
@@ -306,16 +307,21 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     // reply names no credit, so the client cannot work out what is left after the charge:
     // the main window asks the server, and its credit label shows what the account holds now.
     bool charged = false;
+    QString unanswered;
     {
         WindowHeld held(view);
         charged = client.SetSuccess(orderNumber, false, QString());
+        // The client keeps quiet within the user's stop: a confirmation the stop left
+        // unanswered may have been charged, and the message below says so.
+        if (!charged && client.monitor().bAbbruch && client.ConfirmUnanswered(orderNumber))
+            unanswered = client.ErrorDescription();
     }
     if (charged) AnnounceCharge(m_ctx);
     view.pump();
     view.setBusyCursor(false);
     // The work is done: no full bar stands behind the answer, nor after it.
     if (main) view.showProgress(false);
-    showSuccess(origin, confirmed);
+    showSuccess(origin, confirmed, unanswered);
     return true;
 }
 
@@ -327,7 +333,7 @@ QString PreselectionOrder::mailFault(const MailOutcome& outcome) const {
     return SendMail::FaultText(outcome, language(), m_mail.settings().timeoutSeconds);
 }
 
-void PreselectionOrder::showSuccess(Origin origin, const MailOutcome& confirmation) {
+void PreselectionOrder::showSuccess(Origin origin, const MailOutcome& confirmation, const QString& unanswered) {
     QString text = de() ? QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
                                          "vorselektierte Recherche in Kürze per Email zurück.")
                         : QStringLiteral("Your search has been successfully transferred. You will get back the "
@@ -344,8 +350,9 @@ void PreselectionOrder::showSuccess(Origin origin, const MailOutcome& confirmati
         text += QStringLiteral("\r\n\r\n") + missing + (origin == Origin::MainWindow || !de() ? QStringLiteral(".") : QString());
         if (!confirmation.cancelled) text += QStringLiteral("\r\n\r\n") + mailFault(confirmation);
     }
+    if (!unanswered.isEmpty()) text += QStringLiteral("\r\n\r\n") + unanswered;
     errorPrompt().ask(caption, text, PromptButtons::OK,
-                      confirmation.sent ? PromptIcon::Information : PromptIcon::Exclamation);
+                      confirmation.sent && unanswered.isEmpty() ? PromptIcon::Information : PromptIcon::Exclamation);
 }
 
 } // namespace hvx

@@ -127,7 +127,10 @@ private:
     bool sendOrder(clsResult& order, const QString& listName, clsLiveUpdate& client, PreselectionOrderView& view, Origin origin,
                    const QString& orderNumber);
     // The success message; when the confirmation mail did not go, the same box says so and why.
-    void showSuccess(Origin origin, const MailOutcome& confirmation);
+    // `unanswered`: what the client said of the confirmation the user's stop left
+    // unanswered (blank: none was): that the order may have been charged, with its number
+    // and amount, in the same box.
+    void showSuccess(Origin origin, const MailOutcome& confirmation, const QString& unanswered);
     bool de() const;
     QString language() const;
     QString mailFault(const MailOutcome& outcome) const;

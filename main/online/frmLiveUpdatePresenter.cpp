@@ -5,6 +5,7 @@
 #include "main/online/frmLiveUpdatePresenter.h"
 
 #include "common/modSprache.h"
+#include "online/OnlineMessage.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
@@ -230,7 +231,26 @@ void frmLiveUpdatePresenter::cmdCancel_Click() {
                           PromptIcon::Exclamation);
     }
     m_unanswered.clear();
+    offerUnsure();
     close();
+}
+
+void frmLiveUpdatePresenter::offerUnsure() {
+    if (m_unsureOrders.isEmpty()) return;
+    QStringList text;
+    for (const UnsureOrder& o : std::as_const(m_unsureOrders))
+        text << liveupdate::PossiblyChargedMessage(o.auftragsNr, o.betrag, o.records, liveupdate::PossiblyCharged::Discard,
+                                                   m_language);
+    const bool discard = errorPrompt().ask(m_view.caption, text.join(QStringLiteral("\r\n\r\n")), PromptButtons::YesNo,
+                                           PromptIcon::Question, PromptAnswer::No) == PromptAnswer::Yes;
+    if (!discard) {
+        m_paid = m_unsure;
+        m_paidOrders = m_unsureCounted;
+        writeRecords();
+    }
+    m_unsureOrders.clear();
+    m_unsure.clear();
+    m_unsureCounted.clear();
 }
 
 bool frmLiveUpdatePresenter::discardPaid() {

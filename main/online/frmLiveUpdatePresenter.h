@@ -24,7 +24,9 @@
 // wizard closes as Cancel closes it (asking only about records confirmed before the stop);
 // the close box and Escape do the same. A confirmation the stop left unanswered may have
 // been charged: the wizard says so, with its order number and price, in the box of the
-// question or in one of its own. The wait's time-out countdown shows meanwhile.
+// question or in one of its own; the records that order delivered are not dropped but
+// asked about as paid ones are (a question of their own, after that of the paid ones: No
+// writes them). The wait's time-out countdown shows meanwhile.
 //
 // One client of the vendor server lives from Form_Load until the presenter is dropped,
 // so the order numbers of step 2 reach step 3. The presenter shows no message box: a
@@ -182,8 +184,13 @@ private:
     // refused, `orders` are cancelled and the list line says why.
     bool delivered(int line, const QStringList& orders);
     bool confirm(const QString& order, const QString& priceText, int line);
+    // True when the user's stop left the confirmation of `order` unanswered.
+    bool unanswered(const QString& order) const;
     void keepPaid();
     bool discardPaid();      // the Cancel question; true: the user gives the paid records up
+    // The question on the records of orders whose confirmation went unanswered; No (or a
+    // user who does not answer) writes them as Finish does.
+    void offerUnsure();
     void writeRecords();
     void countOrders();
     void close();
@@ -218,8 +225,20 @@ private:
     QList<Record> m_paid;          // records of confirmed orders, written at Finish
     QList<PaidOrder> m_paidOrders; // the confirmed orders, counted at Finish
     Currency m_paidTotal;          // what they were charged
-    // What the client said of each confirmation the user's stop left unanswered, for Cancel.
+    // What the client said of each confirmation the user's stop left unanswered while it
+    // delivered nothing that is kept, for Cancel.
     QStringList m_unanswered;
+    // The orders whose confirmation the stop left unanswered after their records came, and
+    // those records: they may have been paid for.
+    struct UnsureOrder {
+        QString auftragsNr, betrag;
+        qint32 records;
+    };
+    QList<UnsureOrder> m_unsureOrders;
+    QList<Record> m_unsure;
+    QList<PaidOrder> m_unsureCounted;     // what they add to the list's counters (no price)
+    QHash<QString, QString> m_unsureAmount; // by order: the amount its confirmation carried
+    bool m_dataUnsure = false, m_logosUnsure = false; // of the running step 3
     // Id lists whose data were downloaded and confirmed while the wizard is open, and
     // those whose logos were, with the number of logos.
     QSet<QString> m_dataDone;

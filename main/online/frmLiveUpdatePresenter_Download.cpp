@@ -5,6 +5,7 @@
 #include "main/online/frmLiveUpdatePresenter.h"
 
 #include "common/ZlibString.h"
+#include "online/OnlineMessage.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/RuntimeError.h"
 #include "result/model/clsBestand.h"
@@ -39,6 +40,7 @@ void frmLiveUpdatePresenter::showDownload() {
     m_view.column2 = text(33);
     m_view.lines.clear();
     m_dataConfirmed = m_logosConfirmed = false;
+    m_dataUnsure = m_logosUnsure = false;
     m_records.clear();
     {
         Waiting wait(*this);
@@ -50,12 +52,16 @@ void frmLiveUpdatePresenter::showDownload() {
             m_view.progress = 0;
             if (download(m_dataOrder, true, m_logosReady, line) && !m_stopped) {
                 m_dataConfirmed = confirm(m_dataOrder, m_dataPriceText, line);
+                m_dataUnsure = unanswered(m_dataOrder);
+                // Logos that came under the same order share its fate.
+                m_logosUnsure = m_dataUnsure && m_logosReady && m_logoCount > 0 && m_logoOrder == m_dataOrder;
                 if (m_logosReady && m_dataConfirmed && m_logoCount > 0) {
                     // The logos came with the data.
                     m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
                     const int logoLine = int(m_view.lines.size()) - 1;
                     if (m_logoOrder != m_dataOrder) {
                         if (!m_stopped) m_logosConfirmed = confirm(m_logoOrder, m_logoPriceText, logoLine);
+                        m_logosUnsure = unanswered(m_logoOrder);
                     } else {
                         m_logosConfirmed = true;
                         m_view.lines[logoLine].status = text(15);
@@ -66,8 +72,10 @@ void frmLiveUpdatePresenter::showDownload() {
             m_view.lines.append({Counted(m_logoCount, text(141), text(14)), QString()});
             const int line = int(m_view.lines.size()) - 1;
             m_view.progress = 0;
-            if (download(m_logoOrder, false, true, line) && !m_stopped)
+            if (download(m_logoOrder, false, true, line) && !m_stopped) {
                 m_logosConfirmed = confirm(m_logoOrder, m_logoPriceText, line);
+                m_logosUnsure = unanswered(m_logoOrder);
+            }
         }
     }
 
@@ -122,22 +130,43 @@ bool frmLiveUpdatePresenter::confirm(const QString& order, const QString& priceT
     m_lu->setPreisText(priceText);
     const bool ok = m_lu->SetSuccess(order, false, QString());
     // A confirmation the user's stop left unanswered may have been charged: the client
-    // keeps quiet within the wait, and Cancel tells it once the wait is over.
-    if (!ok && m_stopped && m_lu->ConfirmUnanswered(order)) m_unanswered << m_lu->ErrorDescription();
+    // keeps quiet within the wait, and Cancel asks about its records once the wait is over.
+    if (!ok && unanswered(order)) m_unsureAmount.insert(order, m_lu->PreisAnzeige());
     m_view.lines[line].status = text(ok ? 15 : 16);
     changed();
     return ok;
 }
 
+bool frmLiveUpdatePresenter::unanswered(const QString& order) const {
+    return m_stopped && m_lu && !m_lu->Confirmed(order) && m_lu->ConfirmUnanswered(order);
+}
+
 void frmLiveUpdatePresenter::keepPaid() {
-    // Only what was paid for is kept; a download whose confirmation failed is dropped.
+    // What was paid for is kept, and so is what may have been (its confirmation went
+    // unanswered); a download whose confirmation failed otherwise is dropped.
     const bool data = m_dataConfirmed, logos = m_logosConfirmed;
+    const bool dataUnsure = m_dataUnsure && !data, logosUnsure = m_logosUnsure && !logos;
+    const qint32 delivered = qint32(m_records.size());
     for (Record& r : m_records) {
         r.data = data;
         r.logos = logos;
         if (data || logos) m_paid.append(r);
+        if (dataUnsure || logosUnsure) m_unsure.append({r.id, r.var, r.fix, r.image, dataUnsure, logosUnsure});
     }
     m_records.clear();
+    // The lists' counters take them at no price: no charge is known.
+    if (dataUnsure) m_unsureCounted.append({true, m_markCount, Currency()});
+    if (logosUnsure) m_unsureCounted.append({false, m_logoCount, Currency()});
+    QStringList orders;
+    if (dataUnsure) orders << m_dataOrder;
+    if (logosUnsure && !orders.contains(m_logoOrder)) orders << m_logoOrder;
+    for (const QString& order : std::as_const(orders)) {
+        const QString amount = m_unsureAmount.value(order);
+        if (delivered > 0)
+            m_unsureOrders.append({order, amount, delivered});
+        else
+            m_unanswered << liveupdate::ConfirmationUnansweredMessage(order, amount, m_language);
+    }
     if (data) {
         m_paidOrders.append({true, m_markCount, m_dataPrice});
         m_paidTotal += m_dataPrice;

@@ -127,6 +127,18 @@ void bestaetigungGescheitert(clsLiveUpdate& lu, const QString& nr) {
         errorPrompt().ask(Titel(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Exclamation);
 }
 
+// After the user's stop broke off the confirmation of order `nr` once it went out, the
+// `records` records it delivered may have been paid for: the user is asked before they are
+// written (Yes, also where no one answers, writes them). False, without a question, for
+// any other failed confirmation.
+bool moeglichBezahltSchreiben(clsLiveUpdate& lu, const QString& nr, qint32 records, const QString& sprache) {
+    if (!lu.monitor().bAbbruch || !lu.ConfirmUnanswered(nr) || records < 1) return false;
+    return errorPrompt().ask(Titel(),
+                             liveupdate::PossiblyChargedMessage(nr, lu.PreisAnzeige(), records,
+                                                                liveupdate::PossiblyCharged::Write, sprache),
+                             PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::Yes) == PromptAnswer::Yes;
+}
+
 // The order's mark (or its list) went while the window waited: the delivery has nowhere to
 // go, so its order is given up rather than confirmed.
 void hitGone(clsLiveUpdate& lu) {
@@ -291,6 +303,7 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     if (ok && !lu->Eof() && format == Search_Format_LogoOnly && !lu->DeliveredLogo())
         ok = lu->RefuseDelivery({lu->AuftragsNr()}, liveupdate::Refusal::NoLogo);
     QString bestellung; // the order whose confirmation was sent
+    bool gefragt = false, geschrieben = false; // about a confirmation the stop left unanswered
     if (ok && !lu->Eof()) {
         const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
         if (at == 0) {
@@ -300,19 +313,26 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
         }
         bestellung = lu->AuftragsNr();
         ok = lu->SetSuccess(bestellung, true, r.UnserZeichen());
-        if (ok) {
-            schreibe(u, ldx, bdx, at, *lu, format, true);
-            statistik(r, ldx, bdx, lu->AnzMarken(), lu->Preis());
+        s.sanduhr(false);
+        gefragt = !ok && lu->monitor().bAbbruch && lu->ConfirmUnanswered(bestellung);
+        // The hit is looked up again: the question let the user wait.
+        const bool schreiben = ok || moeglichBezahltSchreiben(*lu, bestellung, 1, u.context.param.PgmSprache());
+        const qint32 ziel = schreiben ? wiederfinden(r, ldx, bdx, at, id) : 0;
+        if (ziel > 0) {
+            schreibe(u, ldx, bdx, ziel, *lu, format, true);
+            // What may have been charged is counted at no known price.
+            statistik(r, ldx, bdx, lu->AnzMarken(), ok ? lu->Preis() : Currency());
             r.setGeaendert(true);
+            geschrieben = true;
         }
     }
     s.sanduhr(false);
     if (!ok) {
         aufgeben(*lu);
         if (bestellung.isEmpty()) verbindungsfehler(*lu, u.context.param.PgmSprache());
-        else bestaetigungGescheitert(*lu, bestellung);
+        else if (!gefragt) bestaetigungGescheitert(*lu, bestellung);
     }
-    return ok;
+    return ok || geschrieben;
 }
 
 bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
@@ -409,6 +429,7 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     if (ok && format >= Search_Format_ListView && format <= Search_Format_LogoOnly)
         lu->setPreisText(auftrag.preisTextOf(format));
     QString bestellung; // the order whose confirmation was sent
+    bool gefragt = false, geschrieben = false; // about a confirmation the stop left unanswered
     if (ok && !lu->Eof()) {
         // The slot is looked up again: the list may have gone while the window waited.
         if (!slotOf(r, ldx, bdx)) {
@@ -428,7 +449,16 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
             bestellung = lu->AuftragsNr();
             ok = lu->SetSuccess(bestellung, true, r.UnserZeichen());
         }
-        if (ok) {
+        // A confirmation the stop left unanswered: what it delivered is written only when
+        // the user says so, counted at no known price.
+        if (!ok && !bestellung.isEmpty() && lu->monitor().bAbbruch && lu->ConfirmUnanswered(bestellung)) {
+            gefragt = true;
+            s.sanduhr(false);
+            geschrieben = moeglichBezahltSchreiben(*lu, bestellung, qint32(lu->DeliveredIds().size()),
+                                                   u.context.param.PgmSprache()) &&
+                          slotOf(r, ldx, bdx);
+        }
+        if (ok || geschrieben) {
             while (!lu->Eof()) {
                 step([&] {
                     const auto m = slotOf(r, ldx, bdx);
@@ -440,18 +470,18 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
                 });
                 lu->ReadNext();
             }
-            step([&] { statistik(r, ldx, bdx, auftrag.anzMarken, lu->Preis()); });
+            step([&] { statistik(r, ldx, bdx, auftrag.anzMarken, ok ? lu->Preis() : Currency()); });
             r.setGeaendert(true);
         }
     }
     if (!ok) {
         aufgeben(*lu);
         if (bestellung.isEmpty()) verbindungsfehler(*lu, u.context.param.PgmSprache());
-        else bestaetigungGescheitert(*lu, bestellung);
+        else if (!gefragt) bestaetigungGescheitert(*lu, bestellung);
     }
     s.sanduhr(false);
     if (u.progress) u.progress->setValue(0);
-    return ok;
+    return ok || geschrieben;
 }
 
 bool DownloadVollformat(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, QString* error) {

@@ -70,7 +70,9 @@ QString Titel();
 // Updates hit `mdx`. With `bVollformat` the full view is fetched directly, without count
 // request and payment dialog. True when the chain of requests succeeded, also when the
 // server delivered no record; false after a cancelled dialog, a count of no mark, or a
-// failed request (reported). Raises RuntimeError for an address that is no hit.
+// failed request (reported). A confirmation the user's stop left unanswered may have been
+// charged: the user is asked before its record is written, and true means it was.
+// Raises RuntimeError for an address that is no hit.
 bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollformat);
 
 // Updates every hit answered "Ja" in slot `bdx` of list `ldx`, in one order. Results as

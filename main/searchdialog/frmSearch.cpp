@@ -10,6 +10,7 @@
 #include "main/core/clsParam.h"
 #include "main/online/PaymentPresenter.h"
 #include "main/searchdialog/SearchDefaults.h"
+#include "online/OnlineMessage.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/FormatService.h"
@@ -338,6 +339,17 @@ void frmSearch::cmdCancel_Click() {
             const QString amount = f.formatNumber(paid.toDouble(), 2, true) + QStringLiteral(" €");
             if (errorPrompt().ask(ProgrammName(), meldung(Meldung::BezahltAbbrechen).arg(amount), PromptButtons::YesNo, PromptIcon::Question,
                                   PromptAnswer::No) != PromptAnswer::Yes)
+                return;
+        }
+        // So are hits that may have been charged: their order's confirmation went unanswered.
+        for (const BezahlteSuche& b : std::as_const(m_bezahlt)) {
+            const Unbestaetigt& u = b.unbestaetigt;
+            if (bBatch || u.auftragsNr.isEmpty()) continue;
+            if (errorPrompt().ask(ProgrammName(),
+                                  liveupdate::PossiblyChargedMessage(u.auftragsNr, u.betrag, u.records,
+                                                                     liveupdate::PossiblyCharged::Discard,
+                                                                     m_ctx.param.PgmSprache()),
+                                  PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No) != PromptAnswer::Yes)
                 return;
         }
         search().Init();

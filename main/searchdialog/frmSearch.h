@@ -247,6 +247,15 @@ public:
     // In a batch run: lError and sError of step 3 say only that an online part is missing
     // (the local registers were searched, their hits can be filed).
     bool NurOnlineFehler() const { return m_bNurOnlineFehler; }
+    // An order whose confirmation the user's stop left unanswered, while its records had
+    // all arrived: it may have been charged, so its records are kept as if bought (loaded,
+    // filed, asked about before they are thrown away) and named with the order and amount.
+    struct Unbestaetigt {
+        QString bestand;    // ISO code of the register
+        QString auftragsNr;
+        QString betrag;     // "#,##0.00 €" in the program language's form
+        qint32 records = 0;
+    };
     // What a batch run's stop (StopRun) left of the run once an online part of it was bought.
     struct StoppedRun {
         QStringList bought;      // the registers whose delivery was confirmed, each "caption (price)"
@@ -254,13 +263,16 @@ public:
         // Each confirmation the stop left unanswered: that its order may have been charged,
         // with the order number and price (also when nothing was bought).
         QStringList unanswered;
+        // The orders whose records were kept though their confirmation went unanswered
+        // (not among `bought`); kept for the hand-over as bought records are.
+        QList<Unbestaetigt> kept;
     };
     // After a batch run's stop: what was paid for is not thrown away. When the run had
     // bought an online part, everything it searched through is kept for the hand-over
     // (step 4), the bought records included, and each register it did not search through
     // (an online part that did not run or was cut short) stays in the list with `why`, so
     // that its cover sheet says so; nothing of such a register is loaded that its search
-    // did not complete. When nothing was bought nothing is kept: `bought` is empty.
+    // did not complete. When nothing was bought nothing is kept: `bought` and `kept` are empty.
     StoppedRun KeepWhatWasBought(const QString& why);
 
     // The text of the program's error box for a failure in `module` at step `zeile`.
@@ -423,12 +435,16 @@ private:
     QStringList m_onlineFertig;   // ... and ended: with all it had to load, or declined (ISO)
     QStringList m_onlineGekauft;  // ... and were bought: their delivery confirmed (ISO)
     QStringList m_sUnbeantwortet; // the client's words on each confirmation sent and never answered
+    QList<Unbestaetigt> m_unbestaetigt; // ... of those, the orders whose records this run keeps
     // The orders confirmed in this dialog, by register, query and kind: their records are
     // used again when the same search runs again here, so nothing is paid twice.
     struct BezahlteSuche {
         std::vector<OnlineTreffer> records;
         Currency preis;
         QString stand;
+        // Set when the order's confirmation went unanswered: its records may have been
+        // charged (preis is then zero), and Cancel asks before they are thrown away.
+        Unbestaetigt unbestaetigt;
     };
     QHash<QString, BezahlteSuche> m_bezahlt;
     qint32 m_lFormat = 0;

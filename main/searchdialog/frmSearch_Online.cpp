@@ -90,6 +90,7 @@ void frmSearch::resetOnline() {
     m_onlineFertig.clear();
     m_onlineGekauft.clear();
     m_sUnbeantwortet.clear();
+    m_unbestaetigt.clear();
     m_sAuftragsNr.clear();
     m_sDeclined.clear();
     m_lFormat = 0;
@@ -166,11 +167,15 @@ Currency frmSearch::BezahltNichtGeladen() const {
 frmSearch::StoppedRun frmSearch::KeepWhatWasBought(const QString& why) {
     StoppedRun out;
     out.unanswered = m_sUnbeantwortet;
+    out.kept = m_unbestaetigt;
     if (m_onlineGekauft.isEmpty()) return out;
     const clsBestaende& cat = clsResult::Bestaende();
     const FormatService& format =
         m_ctx.param.PgmSprache() == QLatin1String("EN") ? FormatService::english() : FormatService::german();
     for (const QString& iso : std::as_const(m_onlineGekauft)) {
+        if (std::any_of(m_unbestaetigt.cbegin(), m_unbestaetigt.cend(),
+                        [&](const Unbestaetigt& u) { return u.bestand == iso; }))
+            continue;
         const qint16 code = cat.DBIndexFromISO(iso);
         const Currency preis = code >= 1 && code <= 200 ? m_curPreis[size_t(code)] : Currency();
         out.bought << registerCaption(iso) + QStringLiteral(" (") + format.formatNumber(preis.toDouble(), 2, true) +
@@ -275,6 +280,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         m_bOnlineErgebnis = true;
         m_lAnzTrefferOnline += qint32(paid->records.size());
         m_aOnlineTreffer.insert(m_aOnlineTreffer.end(), paid->records.begin(), paid->records.end());
+        if (!paid->unbestaetigt.auftragsNr.isEmpty()) m_unbestaetigt << paid->unbestaetigt;
         onlineRowFinish(row, caption, Komplett, qint32(paid->records.size()));
         m_onlineFertig << Bestand;
         m_onlineGekauft << Bestand;
@@ -471,19 +477,29 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     pumpNow();
     if (transferFailed()) return failureBC(false);
     if (onlineAbbruch()) return;
-    if (!lu.SetSuccess(lu.AuftragsNr(), true, m_aktenzeichen.trimmed())) {
-        // A confirmation that was never answered may have been charged: a stopped run says so.
-        if (lu.ConfirmUnanswered(lu.AuftragsNr())) m_sUnbeantwortet << lu.ErrorDescription();
+    const QString order = lu.AuftragsNr();
+    const bool confirmed = lu.SetSuccess(order, true, m_aktenzeichen.trimmed());
+    // A confirmation the user's stop left unanswered may have been charged: its records are
+    // kept as bought ones are, for the user to load or throw away, named with the order.
+    const bool unanswered = !confirmed && lu.ConfirmUnanswered(order);
+    if (unanswered && m_bAngehalten && n > 0) {
+        m_unbestaetigt << Unbestaetigt{Bestand, order, lu.PreisAnzeige(), n};
+        if (m_iStopZeile == zeile) m_iStopZeile = 0;
+    } else if (!confirmed) {
+        // A stopped run says that it may have been charged.
+        if (unanswered) m_sUnbeantwortet << lu.ErrorDescription();
         row.count = countBefore;
         return failureBC(true);
     }
-    m_curOnlineKosten += lu.Preis();
-    slot(m_curPreis) = lu.Preis();
+    const Currency preis = confirmed ? lu.Preis() : Currency();
+    m_curOnlineKosten += preis;
+    slot(m_curPreis) = preis;
     slot(m_sStand) = lu.Stand(D);
     slot(m_bLaden) = true;
     m_bOnlineErgebnis = true;
     m_lAnzTrefferOnline += n;
-    m_bezahlt.insert(bezahltKey(Bestand, query, Komplett), BezahlteSuche{records, lu.Preis(), lu.Stand(D)});
+    m_bezahlt.insert(bezahltKey(Bestand, query, Komplett),
+                     BezahlteSuche{records, preis, lu.Stand(D), unanswered ? m_unbestaetigt.last() : Unbestaetigt{}});
     m_aOnlineTreffer.insert(m_aOnlineTreffer.end(), std::make_move_iterator(records.begin()),
                             std::make_move_iterator(records.end()));
     onlineRowFinish(row, caption, Komplett, n);

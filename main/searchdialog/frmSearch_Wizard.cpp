@@ -10,6 +10,7 @@
 #include "main/core/clsParam.h"
 #include "main/searchdialog/SearchDefaults.h"
 #include "main/searchdialog/modDatabaseCopy.h"
+#include "online/OnlineMessage.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
@@ -409,6 +410,10 @@ void frmSearch::showStopped() {
     // A confirmation the stop left unanswered may have been charged: the user is told so,
     // with the order's number and amount, found anything or not.
     for (const QString& unanswered : std::as_const(m_sUnbeantwortet)) m_view.lblSuche += QStringLiteral("\r\n") + unanswered;
+    for (const Unbestaetigt& u : std::as_const(m_unbestaetigt))
+        m_view.lblSuche += QStringLiteral("\r\n") + liveupdate::PossiblyChargedMessage(u.auftragsNr, u.betrag, u.records,
+                                                                                       liveupdate::PossiblyCharged::Kept,
+                                                                                       sprache);
 }
 
 void frmSearch::showTotals() {

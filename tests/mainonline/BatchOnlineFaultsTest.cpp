@@ -12,6 +12,7 @@
 #include "main/batch/frmBatch.h"
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
+#include "online/OnlineMessage.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsResult.h"
 #include "result/render/RtfReader.h"
@@ -449,14 +450,35 @@ TEST_F(BatchLocalOnline, TheStopEndsTheWaitOfTheRunningJobAndTheRun) {
     }
 }
 
+// The marks the server delivered, by the order step of the record file: each DELIVERY
+// line's ids.
+QStringList deliveredIds(const QString& recordFile) {
+    QStringList out;
+    for (const QHash<QString, QString>& field : livetest::recordedFields(recordFile))
+        if (field.value("STEP") == u"DELIVERY") out += field.value("IDS").split(u',', Qt::SkipEmptyParts);
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
 // The batch window's stop while the German part's confirmation waits for a server that
 // read it and never answers (the time-out is five minutes): the vendor may have taken it,
-// so the order may have been charged. Nothing else was bought, so nothing is filed and the
-// job reads as stopped; where the run reports — the pane below the job list, whole — it
-// also says that the order may have been charged, with its number and price, in the
-// program language. The server heard the confirmation once and nothing after the stop
-// (a cancellation would contradict it); every number it handed out ended; nothing charged.
-TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsSaysTheOrderMayHaveBeenCharged) {
+// so the order may have been charged. What that order delivered is filed as a stop files
+// what it bought: beside the job's file, with the local hits it searched through, the job's
+// own file not written; the job reads as stopped and filed, and where the run reports — the
+// row, the pane below the job list, whole — it says that the order may have been charged,
+// with its number and price, and where its records are, in the program language. The
+// server heard the confirmation once and nothing after the stop (a cancellation would
+// contradict it); every number it handed out ended; nothing charged.
+TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsFilesWhatItDeliveredAndSaysItMayHaveBeenCharged) {
+    // What the job files without a server: the local hits.
+    project();
+    job("DE, IR, EU", kFaultWord);
+    param->sethvxserver(QString());
+    runAll();
+    ASSERT_TRUE(batch().Auftrag(1)->Erfolgreich()) << batch().Auftrag(1)->ErrorDescription().toStdString();
+    const QStringList local = ids(batch().Auftrag(1)->FileName());
+
     for (const char* language : {"DE", "EN"}) {
         SCOPED_TRACE(language);
         const QString sprache = QString::fromLatin1(language);
@@ -486,34 +508,75 @@ TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsSaysTheOrderMayHaveBeenChar
         EXPECT_TRUE(server->endOfRun().isEmpty());
         EXPECT_NEAR(livetest::amountOf(server->credit()), 250.0, 0.001);
 
-        // Nothing was bought: nothing is filed, and the job reads as stopped.
+        // What the German order delivered is filed beside the job's file, with the local
+        // hits; the job's own file is not written.
+        const QStringList delivered = deliveredIds(records.file("record.txt"));
+        ASSERT_FALSE(delivered.isEmpty());
         const clsBatchAuftrag* b = batch().Auftrag(1);
         EXPECT_FALSE(QFile::exists(b->FileName()));
+        const QString beside = QStringLiteral("%1 (%2).vtr").arg(QString::fromLatin1(kFaultWord), de ? "Angehalten" : "Stopped");
+        EXPECT_EQ(b->Teildatei(), beside);
+        ASSERT_TRUE(QFile::exists(b->TeilFileName())) << "what may have been paid for was thrown away";
+        clsResult r;
+        const QStringList filed = ids(b->TeilFileName(), &r);
+        QStringList expected = local + delivered;
+        expected.removeDuplicates();
+        expected.sort();
+        EXPECT_EQ(filed, expected);
+        QStringList online;
+        const auto marken = r.Bestand(1)->Marken(15);
+        for (qint32 m = 1; m <= marken->AnzMarken(); ++m)
+            if (marken->OnlineUpdate(m)) online << marken->Id(m);
+        online.sort();
+        EXPECT_EQ(online, delivered) << "the records are filed as delivered online";
+        EXPECT_TRUE(r.Bestand(1)->OnlineFehler(15).isEmpty());
         EXPECT_FALSE(b->Erfolgreich());
-        EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kAngehalten);
+        EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kAngehaltenAbgelegt);
         const QString stoppedText = de ? QStringLiteral("Suche abgebrochen - der Lauf wurde angehalten")
                                        : QStringLiteral("Search stopped - the run was stopped");
+        const bool one = delivered.size() == 1;
+        const QString filedIn =
+            de ? (one ? QStringLiteral("Der Datensatz, den er geliefert hat, wurde in \"%1\" abgelegt.").arg(beside)
+                      : QStringLiteral("Die %1 Datensätze, die er geliefert hat, wurden in \"%2\" abgelegt.")
+                            .arg(delivered.size())
+                            .arg(beside))
+               : (one ? QStringLiteral("The record it delivered was filed in \"%1\".").arg(beside)
+                      : QStringLiteral("The %1 records it delivered were filed in \"%2\".").arg(delivered.size()).arg(beside));
         const QString mayBeCharged =
-            de ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde gesendet, aber vom Server nicht beantwortet. Der "
-                                "Auftrag wurde möglicherweise bestätigt und berechnet (0,00\u00A0€).")
-                     .arg(order)
-               : QStringLiteral("The confirmation of order %1 was sent, but the server did not answer it. The order may "
-                                "have been confirmed and charged (0.00\u00A0€).")
-                     .arg(order);
-        EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages({stoppedText, mayBeCharged}));
+            (de ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde gesendet, aber vom Server nicht beantwortet. Der "
+                                 "Auftrag wurde möglicherweise bestätigt und berechnet (0,00\u00A0€). ")
+                : QStringLiteral("The confirmation of order %1 was sent, but the server did not answer it. The order may "
+                                 "have been confirmed and charged (0.00\u00A0€). "))
+                .arg(order) +
+            filedIn;
+        EXPECT_EQ(mayBeCharged, hvx::liveupdate::PossiblyChargedMessage(order, de ? "0,00 €" : "0.00 €",
+                                                                        qint32(delivered.size()),
+                                                                        hvx::liveupdate::PossiblyCharged::Filed, sprache,
+                                                                        beside));
+        const QStringList said =
+            de ? QStringList{stoppedText, "Nicht durchsucht: Internationale Marken - LiveUpdate, Gemeinschaftsmarken - LiveUpdate",
+                             mayBeCharged,
+                             QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt.").arg(beside)}
+               : QStringList{stoppedText,
+                             "Not searched: International trademarks - LiveUpdate, Community trademarks - LiveUpdate",
+                             mayBeCharged, QStringLiteral("What this run found is filed in the file \"%1\".").arg(beside)};
+        EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages(said)) << b->ErrorDescription().toStdString();
+        EXPECT_FALSE(b->ErrorDescription().contains(de ? "Gekauft" : "Bought")) << "nothing was known to be bought";
         QTreeWidget* list = w.lwSuche();
         ASSERT_EQ(list->topLevelItemCount(), 1);
         QTreeWidgetItem* item = list->topLevelItem(0);
-        EXPECT_EQ(item->text(5), w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped"));
+        EXPECT_EQ(item->text(5), w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped") +
+                                     QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside));
         EXPECT_EQ(item->data(0, Qt::UserRole).toString(), "Stopped");
         list->setCurrentItem(item);
         QCoreApplication::processEvents();
         auto* pane = testsupport::child<QLabel>(w, "lblStatus");
         ASSERT_TRUE(pane);
+        const QString found = de ? QStringLiteral("Es wurden %1 Ergebnisse gefunden.") : QStringLiteral("%1 hits are found.");
         EXPECT_EQ(pane->text().split(u'\n'),
-                  (QStringList{(de ? "Die Recherche wurde angehalten. " : "This search was stopped. ") +
-                                   w.presenter().RunTime(kFaultRun),
-                               stoppedText, mayBeCharged}));
+                  QStringList{(de ? "Die Recherche wurde angehalten. " : "This search was stopped. ") +
+                              w.presenter().RunTime(kFaultRun)} +
+                      said + QStringList{found.arg(filed.size())});
         EXPECT_TRUE(paneHoldsItWhole(w));
         // The picture shows the pane's last line, as the user scrolls to it.
         if (auto* area = w.findChild<QScrollArea*>("scrStatus"))
@@ -524,17 +587,6 @@ TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsSaysTheOrderMayHaveBeenChar
         server.reset();
         prompts.prompt->clear();
     }
-}
-
-// The marks the server delivered, by the order step of the record file: each DELIVERY
-// line's ids.
-QStringList deliveredIds(const QString& recordFile) {
-    QStringList out;
-    for (const QHash<QString, QString>& field : livetest::recordedFields(recordFile))
-        if (field.value("STEP") == u"DELIVERY") out += field.value("IDS").split(u',', Qt::SkipEmptyParts);
-    out.removeDuplicates();
-    out.sort();
-    return out;
 }
 
 // The batch window's stop after a watch bought the German part of its first job: its count,

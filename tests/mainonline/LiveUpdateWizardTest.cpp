@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -489,14 +490,14 @@ TEST_F(Wizard, CancelStopsAWaitForTheServerAtOnce) {
 
 // The user's stop while the logo order's confirmation waits for a server that never
 // answers, after the data order was confirmed: a stop is no failed payment. No box tells of
-// one or asks to try again; the one box is the question whether to discard the records
+// one or asks to try again; the first box is the question whether to discard the records
 // already paid, naming what they cost, and the countdown has gone when it comes. The
 // server heard each order confirmed once at most and nothing but cancellations after the
 // stop; every number it handed out ended with one confirmation or one cancellation, and
-// the credit fell by the data order's price alone. The question also says that the logo
-// order may have been charged, with its number and price. No keeps the paid data (not the
-// logo, whose confirmation got no answer); Yes gives it up.
-TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
+// the credit fell by the data order's price alone. The second box asks about the logo,
+// whose order may have been charged, with its number and price. No keeps the paid data
+// and the logo; Yes gives them up.
+TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksAboutThePaidDataAndThenThePossiblyChargedLogo) {
     struct Case {
         const char* language;
         Stop stop;
@@ -554,7 +555,7 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
             EXPECT_FALSE(b.text.contains(hvx::modSprache::GetText(13, 45, c.language))) << b.text.toStdString();
             EXPECT_FALSE(b.countdown) << "the countdown still ran behind: " << b.text.toStdString();
         }
-        EXPECT_EQ(boxes.size(), 1);
+        ASSERT_EQ(boxes.size(), 2);
         EXPECT_TRUE(boxes.first().text.contains("(" + amount + ")")) << boxes.first().text.toStdString();
 
         // What the server heard: the held request was the logo order's confirmation, after the
@@ -565,14 +566,15 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
         ASSERT_GE(atStop, 1);
         EXPECT_EQ(server->requests().at(atStop - 1).value("CONFIRM"), "TRUE");
         EXPECT_EQ(server->requests().at(atStop - 1).value("AuftragsNr"), confirmed.at(1));
-        // The logo order, whose confirmation got no answer, may have been charged: the same
-        // box says so first, with its number and price.
+        // The logo order, whose confirmation got no answer, may have been charged: the second
+        // box says so, with its number and price, and asks about its logo alone.
         const QString logoAmount = offer.at(1).section(u'|', 1) + " €";
-        EXPECT_TRUE(QString(boxes.first().text)
-                        .replace("\r\n", "\n")
-                        .startsWith(hvx::liveupdate::ConfirmationUnansweredMessage(confirmed.at(1), logoAmount, c.language) +
-                                    "\n\n"))
-            << boxes.first().text.toStdString();
+        EXPECT_FALSE(boxes.first().text.contains(confirmed.at(1))) << boxes.first().text.toStdString();
+        EXPECT_EQ(QString(boxes.at(1).text).replace("\r\n", "\n"),
+                  hvx::liveupdate::PossiblyChargedMessage(confirmed.at(1), QString(logoAmount).replace(u' ', QChar(0xA0)), 1,
+                                                          hvx::liveupdate::PossiblyCharged::Discard, c.language)
+                      .replace("\r\n", "\n"));
+        EXPECT_TRUE(boxes.at(1).question);
         for (qsizetype i = atStop; i < server->requests().size(); ++i)
             EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE") << server->requests().at(i).keys.join(',').toStdString();
         // The story of every number: one confirmation or one cancellation.
@@ -585,14 +587,17 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
         // The charge: the data order's price, as the question named it.
         EXPECT_NEAR(livetest::amountOf(credit) - livetest::amountOf(server->credit()), livetest::amountOf(dataPrice), 0.001);
 
-        // What reached the result: the paid data on No, nothing on Yes; never the logo.
+        // What reached the result: the paid data and the logo that may have been charged on
+        // No (the logo at no known price), nothing on Yes.
         auto m = slot(1, 15);
         EXPECT_EQ(m->OnlineUpdate(3), keep);
         EXPECT_EQ(m->Marke(3) != "alt", keep);
-        EXPECT_FALSE(m->OnlineLogo(3));
+        EXPECT_EQ(m->OnlineLogo(3), keep);
+        EXPECT_EQ(!m->ImageData(3).isEmpty() && !QImage::fromData(m->ImageData(3)).isNull(), keep);
         EXPECT_EQ(context.result.OnlineRecherche(1), keep);
         EXPECT_EQ(context.result.OnlineRechercheKosten(1), keep ? hvx::Currency::fromUnits(1) : hvx::Currency());
-        EXPECT_FALSE(context.result.OnlineLogos(1));
+        EXPECT_EQ(context.result.OnlineLogos(1), keep);
+        EXPECT_EQ(context.result.OnlineLogosKosten(1), hvx::Currency());
         EXPECT_EQ(context.result.Geaendert(), keep);
         EXPECT_EQ(treeBuilds, keep ? 1 : 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -602,13 +607,14 @@ TEST_F(Wizard, AStopDuringTheLogoConfirmationAsksOnlyAboutWhatWasPaid) {
 }
 
 // The user's stop (Escape or Cancel) while the data order's confirmation waits for a server
-// that read it and never answers: the vendor may have taken it. Nothing was confirmed
-// before, so there is no question; one box, after the wait is over, tells that the order
-// may have been charged, with its number and the price the list showed, in the program
-// language and whole under each of the tests' fonts. The server heard the confirmation
-// once, nothing after the stop but cancellations of other orders, and the order is not
-// cancelled after its confirmation; its credit is as before (the server took nothing for
-// what it never answered); nothing unconfirmed reaches the result.
+// that read it and never answers: the vendor may have taken it. One box, after the wait is
+// over, tells that the order may have been charged, with its number and the price the list
+// showed, in the program language and whole under each of the tests' fonts, and asks
+// whether to discard the record it delivered. The server heard the confirmation once,
+// nothing after the stop but cancellations of other orders, and the order is not cancelled
+// after its confirmation; its credit is as before (the server took nothing for what it
+// never answered). No (after Escape) writes the record, at no known price; Yes (after
+// Cancel) leaves the result as it was.
 TEST_F(Wizard, AConfirmationAStopLeftUnansweredIsToldWithItsNumberAndAmount) {
     const ProgramsBoxes boxesAsShown(*this);
     for (const char* language : {"DE", "EN"}) {
@@ -629,7 +635,8 @@ TEST_F(Wizard, AConfirmationAStopLeftUnansweredIsToldWithItsNumberAndAmount) {
             ASSERT_TRUE(w->chkBezahlen()->isChecked());
 
             WaitGuard guard(*context.transfer);
-            StoppingUser user(*this, *w, stop, QMessageBox::No,
+            const bool keep = stop == EscapeKey;
+            StoppingUser user(*this, *w, stop, keep ? QMessageBox::No : QMessageBox::Yes,
                               QLatin1String(family) == "Noto Sans"
                                   ? QStringLiteral("frmLiveUpdate_confirmation_unanswered_%1").arg(language)
                                   : QString());
@@ -668,31 +675,39 @@ TEST_F(Wizard, AConfirmationAStopLeftUnansweredIsToldWithItsNumberAndAmount) {
             EXPECT_TRUE(server->endOfRun().isEmpty());
             EXPECT_NEAR(livetest::amountOf(server->credit()), livetest::amountOf(credit), 0.001);
 
-            // What the user was told: one box, after the wait, naming the order and its price.
+            // What the user was told: one box, after the wait, naming the order and its price,
+            // and asking about its record.
             ASSERT_EQ(boxes.size(), 1) << "the order that may have been charged is not dropped without a word";
             const Box& b = boxes.first();
-            EXPECT_FALSE(b.question);
+            EXPECT_TRUE(b.question);
             EXPECT_EQ(b.title, "Vantrel - LiveUpdate");
-            EXPECT_EQ(b.icon, QMessageBox::Warning);
+            EXPECT_EQ(b.icon, QMessageBox::Question);
             EXPECT_FALSE(b.countdown) << "the countdown still ran behind";
-            EXPECT_EQ(b.text,
+            EXPECT_EQ(QString(b.text).replace("\r\n", "\n"),
+                      hvx::liveupdate::PossiblyChargedMessage(order, de ? "1,00 €" : "1.00 €", 1,
+                                                              hvx::liveupdate::PossiblyCharged::Discard, language)
+                          .replace("\r\n", "\n"));
+            EXPECT_TRUE(b.text.startsWith(
                       de ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde gesendet, aber vom Server nicht "
                                           "beantwortet. Der Auftrag wurde möglicherweise bestätigt und berechnet "
                                           "(1,00\u00A0€).")
                                .arg(order)
                          : QStringLiteral("The confirmation of order %1 was sent, but the server did not answer it. The "
                                           "order may have been confirmed and charged (1.00\u00A0€).")
-                               .arg(order));
+                               .arg(order)))
+                << b.text.toStdString();
             EXPECT_TRUE(b.cut.isEmpty()) << b.cut.join('\n').toStdString();
 
-            // Nothing unconfirmed reached the result.
+            // The record that may have been paid for reached the result on No, at no known
+            // price; on Yes nothing did.
             auto m = slot(1, 15);
-            EXPECT_FALSE(m->OnlineUpdate(3));
-            EXPECT_EQ(m->Marke(3), "alt");
+            EXPECT_EQ(m->OnlineUpdate(3), keep);
+            EXPECT_EQ(m->Marke(3) != "alt", keep);
             EXPECT_FALSE(m->OnlineLogo(3));
-            EXPECT_FALSE(context.result.OnlineRecherche(1));
-            EXPECT_FALSE(context.result.Geaendert());
-            EXPECT_EQ(treeBuilds, 0);
+            EXPECT_EQ(context.result.OnlineRecherche(1), keep);
+            EXPECT_EQ(context.result.OnlineRechercheKosten(1), hvx::Currency());
+            EXPECT_EQ(context.result.Geaendert(), keep);
+            EXPECT_EQ(treeBuilds, keep ? 1 : 0);
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
             EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
             server.reset();

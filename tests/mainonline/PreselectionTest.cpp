@@ -12,6 +12,7 @@
 #include "main/online/dlgPayment.h"
 #include "main/online/PreselectionOrder.h"
 #include "main/online/dlgPreSelection.h"
+#include "online/OnlineMessage.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/FormatService.h"
 #include "platform/RegistryStore.h"
@@ -37,9 +38,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace hvx;
@@ -458,6 +461,72 @@ TEST_F(PreselectionProgram, RefusedConfirmationAddressIsSaidInOneBoxInTheProgram
     }
     // The mail is German whatever the program language.
     EXPECT_EQ(smtp.mail(2)["subject"].toString(), "Manuelle Vorauswahl");
+}
+
+// The user's stop beside the countdown while the preselection's confirmation waits for a
+// server that read it and never answers: the order mail went, and the vendor may have taken
+// the confirmation. The one box says the search was transferred and that the order may
+// have been charged, with its number and the amount the form showed, in the program
+// language. The server heard the confirmation once and nothing after it (a cancellation
+// would contradict it), and charged nothing.
+TEST_F(PreselectionProgram, AStopDuringTheConfirmationSaysTheOrderMayHaveBeenChargedWithItsNumberAndAmount) {
+    ASSERT_NO_FATAL_FAILURE(loadResult());
+    param.setTimeout(300); // only the stop ends the wait
+    int mails = 0;
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        const bool de = QLatin1String(language) == "DE";
+        param.setPgmSprache(language);
+        prompts.prompt->clear();
+        server->clearRequests();
+        const QString credit = server->credit();
+        server->scriptFaultOn(LiveServer::Fault::SilentReply, "CONFIRM", "DE,IR");
+        // The user who clicks the stop once the confirmation is held.
+        bool stopped = false;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QPushButton* stop = window->cmdTransferCancel();
+            if (stopped || server->silentlyHeld() == 0 || !stop || !stop->isVisible()) return;
+            stopped = true;
+            QTest::mouseClick(stop, Qt::LeftButton);
+        });
+        user.start();
+        order({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "x"});
+        user.stop();
+        ASSERT_TRUE(stopped) << "the confirmation was never held";
+        EXPECT_TRUE(waitFor([&] { return server->silentlyHeld() == 0; }));
+        ASSERT_EQ(smtp.mailCount(), mails += 2);
+
+        // What the server heard: the confirmation, once, and nothing after it.
+        QString confirmedOrder;
+        int confirmations = 0;
+        for (const LiveServer::Request& r : server->requests())
+            if (r.value("CONFIRM") == u"TRUE") {
+                ++confirmations;
+                confirmedOrder = r.value("AuftragsNr");
+            }
+        EXPECT_EQ(confirmations, 1);
+        ASSERT_FALSE(confirmedOrder.isEmpty());
+        EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").isEmpty());
+        EXPECT_EQ(lastOrderRequest().value("CONFIRM"), "TRUE");
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_EQ(server->credit(), credit);
+
+        // What the user was told: one box, with the order's number and amount.
+        const QList<PromptRequest> boxes = prompts.prompt->requests();
+        ASSERT_EQ(boxes.size(), 1) << promptTexts().join(" | ").toStdString();
+        const QString transferred =
+            de ? kSuccessDE
+               : QStringLiteral("Your search has been successfully transferred. You will get back the pre-selected "
+                                "results shortly via email.");
+        EXPECT_EQ(boxes[0].text,
+                  transferred + "\r\n\r\n" +
+                      hvx::liveupdate::ConfirmationUnansweredMessage(confirmedOrder, de ? "1.234,50 €" : "1,234.50 €",
+                                                                     language));
+        EXPECT_TRUE(boxes[0].text.contains(confirmedOrder));
+        EXPECT_EQ(boxes[0].icon, PromptIcon::Exclamation);
+    }
 }
 
 // An address that is not one well-formed address is refused in the form, before anything

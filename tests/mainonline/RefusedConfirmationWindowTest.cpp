@@ -11,6 +11,7 @@
 #include "main/core/DialogPrompt.h"
 #include "main/mainwindow/MainCommands.h"
 #include "main/mainwindow/QtTranslations.h"
+#include "online/OnlineMessage.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TextFit.h"
 
@@ -132,6 +133,96 @@ TEST_F(RefusedConfirmation, OneBoxNamesTheOrderSaysNothingWasChargedAndAsksForNo
                          .arg(QLatin1String(c.key) == "L1B15" ? QStringLiteral("register") : QStringLiteral("mark"),
                               QString::fromLatin1(language)));
             EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        }
+    }
+}
+
+// A confirmation that never reaches the server: its connection is taken and the line says
+// nothing more (no handshake), until the time-out. The server never heard it, so nothing was
+// charged: the client cancels the order at once, and one box says so, naming the order,
+// with no second try. The server records the order's count, its delivery and its
+// cancellation, and no confirmation; nothing is written.
+TEST_F(RefusedConfirmation, AConfirmationThatNeverReachedTheServerSaysNothingWasChargedAndTheOrderWasCancelled) {
+    struct Command {
+        const char* name;
+        const char* key; // the node the user selects
+        std::function<void()> run;
+    };
+    const Command commandRows[] = {
+        {"update of a mark", "L1B15M1", [&] { commands->markTool("liveupdate")->trigger(); }},
+        {"update of the register's answered marks", "L1B15",
+         [&] {
+             prompts.prompt->queue(hvx::PromptAnswer::Yes); // the register's question
+             commands->tool("liveupdate")->trigger();
+         }},
+    };
+    livewindow::FullFormat user;
+    param.setTimeout(3);
+    for (const char* language : {"DE", "EN"}) {
+        const bool de = QLatin1String(language) == "DE";
+        param.setPgmSprache(language);
+        hvx::ModMain::SetLanguage(*window);
+        for (const Command& c : commandRows) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            // The command as it runs against a server that answers: the requests before its
+            // confirmation.
+            ASSERT_NO_FATAL_FAILURE(updatetest::fillList(std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {})));
+            slot(15).setAntwort(1, hvx::hvx_antwort_Ja);
+            prompts.prompt->clear();
+            server->clearRequests();
+            ASSERT_NO_FATAL_FAILURE(show(QString::fromLatin1(c.key)));
+            c.run();
+            // The credit query the main window sends after a charge is no request of the
+            // order: it goes before the next run.
+            QTest::qWait(1000);
+            qsizetype confirmAt = -1, ofOrder = 0;
+            for (const hvx::LiveServer::Request& r : server->requests()) {
+                if (r.keys.contains(QStringLiteral("GetContingent"))) continue;
+                if (r.value("CONFIRM") == u"TRUE") confirmAt = ofOrder;
+                ++ofOrder;
+            }
+            ASSERT_GE(confirmAt, 1);
+            // The list as it was before the update.
+            ASSERT_NO_FATAL_FAILURE(updatetest::fillList(std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {})));
+            slot(15).setAntwort(1, hvx::hvx_antwort_Ja);
+
+            // Again, the confirmation's connection silent.
+            prompts.prompt->clear();
+            server->clearRequests();
+            const QString credit = server->credit();
+            const QByteArray markBefore = slot(15).StringFix(1) + slot(15).StringVar(1);
+            ASSERT_NO_FATAL_FAILURE(show(QString::fromLatin1(c.key)));
+            server->scriptFault(Fault::Silent, 0, int(confirmAt));
+            c.run();
+
+            // What the server recorded: no confirmation, the order's cancellation; nothing
+            // charged, every number ended.
+            EXPECT_TRUE(ordersWith("CONFIRM").isEmpty());
+            const QStringList cancelled = ordersWith("CANCEL");
+            ASSERT_FALSE(cancelled.isEmpty()) << "the order is cancelled";
+            const QString order = cancelled.first();
+            EXPECT_TRUE(server->issuedOrders().contains(order));
+            // After it only cancellations (of this order, and of an order that only counted).
+            ASSERT_GT(server->requests().size(), confirmAt);
+            for (qsizetype i = confirmAt; i < server->requests().size(); ++i)
+                EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE") << server->requests().at(i).keys.join(',').toStdString();
+            EXPECT_EQ(server->requests().at(confirmAt).value("AuftragsNr"), order) << "this order's cancellation first";
+            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            EXPECT_TRUE(server->endOfRun().isEmpty());
+            EXPECT_EQ(server->credit(), credit) << "nothing is charged";
+            EXPECT_EQ(slot(15).StringFix(1) + slot(15).StringVar(1), markBefore) << "nothing is written";
+            EXPECT_FALSE(slot(15).OnlineUpdate(1));
+
+            // What the user was told: one box, naming the order, that nothing was charged and
+            // the order was cancelled.
+            QStringList texts;
+            for (const hvx::PromptRequest& r : prompts.prompt->requests())
+                if (r.title != u"Marken aktualisieren") texts << r.title + u'|' + r.text;
+            EXPECT_EQ(texts, QStringList{(de ? QStringLiteral("LiveUpdate Recherche|") : QStringLiteral("LiveUpdate search|")) +
+                                         hvx::liveupdate::ConfirmationNotSentMessage(order, true, language)})
+                << texts.join("\n----\n").toStdString();
+            for (const char* again : {"noch einmal", "erneut", "try again", "Please try"})
+                EXPECT_FALSE(texts.join('\n').contains(QLatin1String(again), Qt::CaseInsensitive)) << again;
         }
     }
 }

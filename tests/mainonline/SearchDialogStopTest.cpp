@@ -41,6 +41,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace searchstop {
 
 using namespace onlinetest;
@@ -264,20 +266,32 @@ struct SearchDialogStop : RecordingDialog {
 
     QElapsedTimer real;
     double extra = 0;
+    // The order number of the last confirmation the server heard.
+    QString confirmedOrder() const {
+        QString order;
+        for (const auto& r : server->requests())
+            if (r.value("CONFIRM") == u"TRUE") order = r.value("AuftragsNr");
+        return order;
+    }
     // The status's words on the order whose confirmation the stop left unanswered.
     QString unansweredNotice(const char* language, const char* held) const;
+    // The ids the server delivered for the German register, in their order.
+    QStringList deliveredIds() const {
+        QStringList ids;
+        for (const QHash<QString, QString>& f : livetest::recordedFields(records.file("record.txt")))
+            if (f.value("STEP") == u"DELIVERY") ids += f.value("IDS").split(u',', Qt::SkipEmptyParts);
+        return ids;
+    }
 };
 
 // What the status adds when the stop held the confirmation of the German register's order
-// (its list format, 0,30 €): that order may have been charged, with its number and amount.
-// Nothing for a stop anywhere else.
+// (its list format, 0,30 €): that order may have been charged, with its number and amount,
+// and that the 3 records it delivered are kept. Nothing for a stop anywhere else.
 QString SearchDialogStop::unansweredNotice(const char* language, const char* held) const {
     if (QLatin1String(held) != u"CONFIRM") return {};
-    QString order;
-    for (const auto& r : server->requests())
-        if (r.value("CONFIRM") == u"TRUE") order = r.value("AuftragsNr");
     const QString sprache = QString::fromLatin1(language);
-    return "\r\n" + hvx::liveupdate::ConfirmationUnansweredMessage(order, sprache == u"DE" ? "0,30 €" : "0.30 €", sprache);
+    return "\r\n" + hvx::liveupdate::PossiblyChargedMessage(confirmedOrder(), sprache == u"DE" ? "0,30 €" : "0.30 €", 3,
+                                                             hvx::liveupdate::PossiblyCharged::Kept, sprache);
 }
 
 // On every path of the run a stop sends nothing more than the cancellation of an order
@@ -306,8 +320,10 @@ TEST_F(SearchDialogStop, AfterTheStopNothingButTheCancellationOfAnUnconfirmedOrd
          {"A: COUNT COUNT DELIVERY CONFIRM COUNT"}, 0.30, {"DE 3", "IR stopped", "EU not"}},
         {"the international delivery after the German register was bought", "LIST", "IR",
          {"A: COUNT COUNT DELIVERY CONFIRM COUNT DELIVERY"}, 0.30, {"DE 3", "IR stopped", "EU not"}},
+        // The server took the confirmation and charged nothing; the records it delivered
+        // are kept, as they may have been charged.
         {"the German confirmation", "CONFIRM", "DE", {"A: COUNT COUNT DELIVERY CONFIRM"}, 0,
-         {"DE stopped", "IR not", "EU not"}},
+         {"DE 3", "IR not", "EU not"}},
     };
     for (const char* language : {"DE", "EN"})
         for (const Case& c : cases) {
@@ -356,7 +372,7 @@ TEST_F(SearchDialogStop, AfterTheStopNothingButTheCancellationOfAnUnconfirmedOrd
                     notSearched << name;
             }
             EXPECT_EQ(rows(), shown) << rows().join('\n').toStdString();
-            const bool found = c.charged > 0;
+            const bool found = c.charged > 0 || QLatin1String(c.flag) == u"CONFIRM";
             EXPECT_EQ(weiter()->isEnabled(), found);
             EXPECT_EQ(lblSuche()->text(),
                       (found ? text(22, 42) + "\r\n" + text(24, 90).arg(notSearched.join(", ")) : text(22, 46)) +
@@ -563,12 +579,13 @@ TEST_F(SearchDialogStop, AStoppedRunShowsItsOwnTime) {
 }
 
 // A stop before the run found anything: while the whole search is counted (nothing
-// searched), while the first register is counted, or while its order is confirmed (nothing
-// bought). Finish stays off, the status says there is nothing to load, and Cancel closes
-// the dialog without a question and without a list.
+// searched), or while the first register is counted (nothing bought). Finish stays off,
+// the status says there is nothing to load, and Cancel closes the dialog without a
+// question and without a list. (A stop while its order is confirmed keeps what was
+// delivered: see below.)
 TEST_F(SearchDialogStop, AStopBeforeAnythingWasFoundOffersNothingToLoad) {
     localWithout({15, 35, 45});
-    const std::pair<const char*, const char*> held[] = {{"COUNT", "DE,IR,EU"}, {"COUNT", "DE"}, {"CONFIRM", "DE"}};
+    const std::pair<const char*, const char*> held[] = {{"COUNT", "DE,IR,EU"}, {"COUNT", "DE"}};
     for (const char* language : {"DE", "EN"})
         for (const auto& [flag, iso] : held) {
             SCOPED_TRACE(std::string(language) + ", " + flag + " " + iso);
@@ -591,6 +608,90 @@ TEST_F(SearchDialogStop, AStopBeforeAnythingWasFoundOffersNothingToLoad) {
             EXPECT_NEAR(credit(), 250.0, 0.0001);
             dialog.reset();
             server.reset();
+        }
+}
+
+// A stop while the German order's confirmation waits (the server took it and charged
+// nothing, the client cannot know): the 3 records delivered are offered as possibly
+// charged, with the order's number and amount, and the status never says nothing was
+// found. Cancel asks before throwing them away: No keeps the dialog, Yes closes it without
+// a list; Finish loads the very records the server delivered.
+TEST_F(SearchDialogStop, RecordsDeliveredUnderAnUnansweredConfirmationAreOfferedAsPossiblyCharged) {
+    localWithout({15, 35, 45});
+    for (const char* language : {"DE", "EN"})
+        for (const bool discard : {true, false}) {
+            SCOPED_TRACE(std::string(language) + (discard ? ", discarded" : ", loaded"));
+            const QString sprache = QString::fromLatin1(language);
+            const bool de = sprache == u"DE";
+            openHeld(sprache, "CONFIRM", "DE", {"DE", "IR", "EU"});
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(runAndStopWhenHeld().stopped);
+            frmSearch& p = dialog->presenter();
+            const QString order = confirmedOrder();
+            ASSERT_FALSE(order.isEmpty());
+            const QString amount = de ? "0,30 €" : "0.30 €";
+            const QString de15 = text(16, 15);
+            EXPECT_EQ(rows().value(0), de15 + "|3");
+            EXPECT_TRUE(weiter()->isEnabled());
+            EXPECT_EQ(child<QLabel>("lblAnzGesamt")->text(), "3");
+            EXPECT_EQ(lblSuche()->text(),
+                      text(22, 42) + "\r\n" + text(24, 90).arg(de ? "IR-Marken, Unionsmarken"
+                                                                : "International registrations, European Union trademarks") + "\r\n" +
+                          hvx::liveupdate::PossiblyChargedMessage(order, amount, 3, hvx::liveupdate::PossiblyCharged::Kept,
+                                                                  sprache))
+                << lblSuche()->text().toStdString();
+            EXPECT_FALSE(lblSuche()->text().contains(text(22, 46)));
+            EXPECT_TRUE(lblSuche()->text().contains(order) &&
+                        lblSuche()->text().contains(QString(amount).replace(u' ', QChar(0xA0))));
+            // The server's record: the order was counted, delivered and confirmed once, and
+            // charged nothing; nothing went out after the confirmation.
+            const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+            EXPECT_EQ(stories.told, QStringList{"A: COUNT COUNT DELIVERY CONFIRM"});
+            EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+            EXPECT_NEAR(credit(), 250.0, 0.0001);
+            EXPECT_NEAR(p.OnlineKosten().toDouble(), 0, 0.0001);
+            const QStringList delivered = deliveredIds();
+            ASSERT_EQ(delivered.size(), 3);
+            if (discard)
+                testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_possibly_charged_%1").arg(sprache));
+
+            // Cancel asks, naming the order, its amount and the records; No keeps them.
+            const QString question = hvx::liveupdate::PossiblyChargedMessage(
+                order, amount, 3, hvx::liveupdate::PossiblyCharged::Discard, sprache);
+            prompts.prompt->queue(hvx::PromptAnswer::No);
+            testsupport::clickOn(cancel());
+            ASSERT_EQ(prompts.prompt->requests().size(), 1);
+            EXPECT_EQ(prompts.prompt->requests().first().text, question);
+            ASSERT_TRUE(dialog->isVisible());
+            if (discard) {
+                prompts.prompt->queue(hvx::PromptAnswer::Yes);
+                testsupport::clickOn(cancel());
+                ASSERT_EQ(prompts.prompt->requests().size(), 2);
+                EXPECT_FALSE(dialog->isVisible());
+                EXPECT_FALSE(dialog->handedOver());
+                EXPECT_EQ(context->result.AnzListen(), 0);
+            } else {
+                QTest::mouseClick(weiter(), Qt::LeftButton);
+                ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+                hvx::clsResult& r = context->result;
+                const qint16 l = p.iListe;
+                ASSERT_EQ(l, 1);
+                auto b = r.Bestand(l);
+                ASSERT_EQ(b->Marken(15)->AnzMarken(), 3);
+                QStringList loaded;
+                for (qint32 i = 1; i <= 3; ++i) loaded << b->Marken(15)->Id(i);
+                std::sort(loaded.begin(), loaded.end());
+                QStringList expected = delivered;
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(loaded, expected);
+                EXPECT_TRUE(b->OnlineFehler(15).isEmpty());
+                EXPECT_NEAR(r.OnlineRechercheKosten(l).toDouble(), 0, 0.0001);
+            }
+            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            dialog.reset();
+            livetest::endOfRun(server);
+            server.reset();
+            prompts.prompt->clear();
         }
 }
 

@@ -311,28 +311,56 @@ TEST_F(SilentWindow, TheStopBesideTheCountdownEndsTheWaitAndClosesTheOrder) {
     expectUsable();
 }
 
-// The stop beside the countdown while the update of a mark waits for its confirmation,
-// which the server read and never answers: the vendor may have taken it. Once the wait is
-// over, one box says that the order may have been charged, with its number and price; the
-// order is not cancelled after its confirmation, nothing more is sent, nothing is written.
-TEST_F(SilentWindow, AStopWhileTheUpdatesConfirmationWaitsSaysTheOrderMayHaveBeenCharged) {
+// The stop beside the countdown while the update of a mark, or of a register's "Ja" marks,
+// waits for its confirmation, which the server read and never answers: the vendor may have
+// taken it. Once the wait is over, one question says that the order may have been charged,
+// with its number and price, and asks whether to write what it delivered (the server
+// delivers the marks as refused now). Yes writes them, at no known price; No leaves the
+// marks as they were. The file saved afterwards holds what the user ended with. The order
+// is not cancelled after its confirmation, nothing more is sent, and nothing is charged.
+TEST_F(SilentWindow, AStopWhileTheUpdatesConfirmationWaitsAsksBeforeWritingWhatMayHaveBeenCharged) {
     param.setTimeout(300);
     FullFormat payment;
-    for (const char* language : {"DE", "EN"}) {
-        SCOPED_TRACE(language);
-        param.setPgmSprache(language);
+    struct Case {
+        const char* language;
+        bool wholeRegister; // the register's "Ja" marks, else the mark alone
+        hvx::PromptAnswer answer;
+    };
+    const Case cases[] = {{"DE", false, hvx::PromptAnswer::No},
+                          {"EN", false, hvx::PromptAnswer::Yes},
+                          {"DE", true, hvx::PromptAnswer::Yes},
+                          {"EN", true, hvx::PromptAnswer::No}};
+    testsupport::TempDir saved;
+    for (const Case& c : cases) {
+        const bool write = c.answer == hvx::PromptAnswer::Yes;
+        SCOPED_TRACE(std::string(c.language) + (c.wholeRegister ? ", register" : ", mark") + (write ? ", Yes" : ", No"));
+        param.setPgmSprache(c.language);
         hvx::ModMain::SetLanguage(*window);
-        ASSERT_NO_FATAL_FAILURE(show("L1B15M1"));
+        // The list as it was before any update.
+        ASSERT_NO_FATAL_FAILURE(updatetest::fillList(std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {})));
+        hvx::clsMarken& m = slot(15);
+        const QList<qint32> marks = c.wholeRegister ? QList<qint32>{1, 3} : QList<qint32>{1};
+        for (qint32 k : marks) {
+            if (c.wholeRegister) m.setAntwort(k, hvx::hvx_antwort_Ja);
+            ASSERT_NE(m.Status(k), hvx::hvx_Status(50));
+            server->options().changedStatus.insert(m.Id(k), 50);
+        }
+        ASSERT_NO_FATAL_FAILURE(show(c.wholeRegister ? "L1B15" : "L1B15M1"));
         prompts.prompt->clear();
         server->clearRequests();
         const QString credit = server->credit();
-        const QByteArray markBefore = slot(15).StringFix(1) + slot(15).StringVar(1);
+        QList<QByteArray> before;
+        for (qint32 k : marks) before << m.StringFix(k) + m.StringVar(k);
         server->scriptFaultOn(Fault::SilentReply, "CONFIRM", "DE");
+        // The register's update asks first whether to update its marks.
+        if (c.wholeRegister) prompts.prompt->queue(hvx::PromptAnswer::Yes);
+        prompts.prompt->queue(c.answer);
         window->Progressbar()->setToolTip(QString()); // the countdown of this command, not the last
         QPushButton* stop = window->cmdTransferCancel();
         ASSERT_TRUE(stop);
         bool boxDuringWait = false;
-        StopClick user(*this, stop, [&] { boxDuringWait = !boxes().isEmpty(); });
+        const qsizetype asked = c.wholeRegister ? 1 : 0;
+        StopClick user(*this, stop, [&] { boxDuringWait = boxes().size() > asked; });
         EXPECT_TRUE(guarded([&] { commands->markTool("liveupdate")->trigger(); })) << "the stop did not end the wait";
         user.user.stop();
         ASSERT_TRUE(user.clicked) << "no stop was offered while the confirmation waited";
@@ -346,11 +374,35 @@ TEST_F(SilentWindow, AStopWhileTheUpdatesConfirmationWaitsSaysTheOrderMayHaveBee
         EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
         EXPECT_TRUE(server->endOfRun().isEmpty());
         EXPECT_EQ(server->credit(), credit);
-        EXPECT_EQ(boxes(), QStringList{QStringLiteral("Vantrel - LiveUpdate|") +
-                                       hvx::liveupdate::ConfirmationUnansweredMessage(
-                                           order, QLatin1String(language) == "DE" ? "1,00 €" : "1.00 €", language)});
-        EXPECT_EQ(slot(15).StringFix(1) + slot(15).StringVar(1), markBefore);
-        EXPECT_FALSE(slot(15).OnlineUpdate(1));
+        const QString amount = QLatin1String(c.language) == "DE" ? (c.wholeRegister ? "2,00 €" : "1,00 €")
+                                                                  : (c.wholeRegister ? "2.00 €" : "1.00 €");
+        QStringList expected = {QStringLiteral("Vantrel - LiveUpdate|") +
+                                hvx::liveupdate::PossiblyChargedMessage(order, amount, qint32(marks.size()),
+                                                                        hvx::liveupdate::PossiblyCharged::Write,
+                                                                        c.language)};
+        const QStringList shown = boxes().mid(asked);
+        EXPECT_EQ(shown, expected);
+        ASSERT_EQ(prompts.prompt->requests().size(), asked + 1);
+        EXPECT_EQ(prompts.prompt->requests().last().buttons, hvx::PromptButtons::YesNo);
+
+        // What the user ends with, in the window and in the file saved now.
+        const QString file = saved.file(QStringLiteral("%1-%2.vtr").arg(c.language).arg(c.wholeRegister));
+        ASSERT_TRUE(result().SaveToFile(file, c.language));
+        hvx::clsResult reread;
+        ASSERT_TRUE(reread.LoadFromFile(file, c.language));
+        for (const hvx::clsMarken* in : {&m, reread.Bestand(1)->Marken(15).get()}) {
+            for (int i = 0; i < marks.size(); ++i) {
+                const qint32 k = marks.at(i);
+                SCOPED_TRACE(k);
+                EXPECT_EQ(in->OnlineUpdate(k), write);
+                EXPECT_EQ(in->Status(k) == hvx::hvx_Status(50), write) << int(in->Status(k));
+                if (!write) EXPECT_EQ(in->StringFix(k) + in->StringVar(k), before.at(i));
+            }
+        }
+        EXPECT_EQ(reread.OnlineRecherche(1), write);
+        EXPECT_EQ(reread.OnlineRechercheAnzahl(1), write ? qint32(marks.size()) : 0);
+        EXPECT_EQ(reread.OnlineRechercheKosten(1), hvx::Currency()) << "no charge is known";
+        for (qint32 k : marks) server->options().changedStatus.remove(m.Id(k));
         expectUsable();
     }
 }

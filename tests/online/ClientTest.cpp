@@ -173,6 +173,8 @@ TEST_F(ClientTest, ConfirmationLowersTheCreditAndShowsIt) {
     EXPECT_FALSE(transport->requests.last().body.contains("AKZ"));
 }
 
+// A confirmation whose connection never came about is a failure that charged nothing: the
+// one box says so and asks for no second try. The old style has no cancellation to send.
 TEST_F(ClientTest, ConfirmationThatNeverArrivedIsAFailure) {
     settings.hvxserver = settings.oldServletServer; // old style: a blank reply is an acceptance
     transport->answer = [](const HttpRequest&) {
@@ -180,9 +182,14 @@ TEST_F(ClientTest, ConfirmationThatNeverArrivedIsAFailure) {
     };
     auto c = client();
     EXPECT_FALSE(c->SetSuccess(QStringLiteral("4711"), false, QString()));
-    ASSERT_FALSE(prompt->requests().isEmpty());
-    EXPECT_EQ(prompt->requests().last().text, modSprache::GetText(13, 45));
+    ASSERT_EQ(prompt->requests().size(), 1);
+    EXPECT_EQ(prompt->requests().last().text, liveupdate::ConfirmationNotSentMessage("4711", false, "DE"));
+    EXPECT_NE(prompt->requests().last().text, modSprache::GetText(13, 45));
+    EXPECT_EQ(c->ErrorDescription(), prompt->requests().last().text);
+    EXPECT_FALSE(c->ConfirmUnanswered(QStringLiteral("4711")));
+    EXPECT_TRUE(c->Cancelled(QStringLiteral("4711")));
     // The old style posts to the servlet; its keys are in the body, not the address.
+    ASSERT_EQ(transport->requests.size(), 1);
     EXPECT_TRUE(transport->requests.at(0).url.endsWith(QStringLiteral("UpdateSearchServlet")));
 }
 
