@@ -13,6 +13,7 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/JetSql.h"
 #include "platform/JetText.h"
+#include "tests/support/NameVariants.h"
 #include "tests/support/SampleEdition.h"
 #include "tests/support/TestSupport.h"
 
@@ -147,34 +148,6 @@ QList<QStringList> wordsOfLongestNames(const QHash<QString, QStringList>& words,
     return out;
 }
 
-// Names of one to seven words made of one stored name's words: in order and in other
-// orders, repeated to seven words, with a star at the start, the end or both of a word.
-QStringList variants(const QStringList& w) {
-    QStringList out;
-    for (qsizetype k = 1; k <= std::min<qsizetype>(w.size(), 7); ++k) out << w.mid(0, k).join(u' ');
-    QStringList reversed(w.crbegin(), w.crend());
-    out << reversed.join(u' ');
-    out << (w.mid(2) + w.mid(0, 2)).join(u' ');
-    QStringList seven;
-    while (seven.size() < 7) seven << w.at(seven.size() % w.size());
-    out << seven.join(u' ');
-    const auto starred = [&](qsizetype i, const QString& word) {
-        QStringList s = w;
-        s[i] = word;
-        return s.join(u' ');
-    };
-    const QString& first = w.first();
-    const QString& last = w.last();
-    out << starred(0, first.left(3) + u'*') << starred(0, u'*' + first.right(2))
-        << starred(w.size() - 1, u'*' + last.right(2)) << starred(w.size() - 1, last.left(1) + u'*')
-        << starred(w.size() / 2, u'*' + w.at(w.size() / 2).mid(1, 2) + u'*');
-    QStringList ends;
-    for (const QString& word : reversed) ends << word.left(2) + u'*';
-    out << ends.join(u' ');
-    out << QStringLiteral("*") + w.join(u' ').right(3);
-    return out;
-}
-
 // The table of names for a register: owners and representatives from their longest
 // stored names (and their typed forms with "&" and dots), colours of several words, and
 // names that the register does not hold.
@@ -187,9 +160,9 @@ QList<Name> nameTable(const Register& r) {
                 out << n;
         }
     };
-    for (const QStringList& w : wordsOfLongestNames(r.ownerWords, 3)) add("INH", r.ownerWords, variants(w));
-    for (const QStringList& w : wordsOfLongestNames(r.agentWords, 2)) add("VER", r.agentWords, variants(w));
-    for (const QStringList& w : wordsOfLongestNames(r.colours, 1)) add("FAR", r.colours, variants(w).mid(0, 4));
+    for (const QStringList& w : wordsOfLongestNames(r.ownerWords, 3)) add("INH", r.ownerWords, namevariants::variants(w));
+    for (const QStringList& w : wordsOfLongestNames(r.agentWords, 2)) add("VER", r.agentWords, namevariants::variants(w));
+    for (const QStringList& w : wordsOfLongestNames(r.colours, 1)) add("FAR", r.colours, namevariants::variants(w).mid(0, 4));
     // As typed: the stored name with its "&" and dots, which stay in the words searched.
     QStringList typed;
     QStringList ids = r.owners.keys();
