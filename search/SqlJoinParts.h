@@ -92,8 +92,8 @@ using RowTest = std::function<QString(const QString& alias, const QString& word)
 // it, a sub-select on an alias of its own (<family letter>X01, X02 …, counted in
 // `subSelects` over the statement). A further alias joined per word made the database pair
 // every row of a mark with every other one (the OR keeps the word index from those joins),
-// so each word multiplied the time; a correlated test per row was no better, as the engine
-// looks it up by the word, not the mark. The sets are read once each, so a name costs what
+// so each word multiplied the time; a correlated existence test per row fared no better, as
+// the engine looks its rows up by the word, not by the mark. The sets are read once each, so a name costs what
 // its words cost, in whatever order they come. The sub-selects write their key words in
 // lower case, so that a run that narrows the statement by replacing " WHERE " leaves them
 // alone.
@@ -101,8 +101,8 @@ QString wordListOnRows(const QStringList& list, const QString& alias, const Fami
                        const RowTest& test);
 
 // The flat word list (colours, agent and owner words) on the family's next alias, as
-// wordListOnRows writes it: "(" a.<column> = e0 " OR (" a.<column> = e1 " AND " … ")". `eq` is the
-// equality as the layout writes it ("='" or " = '").
+// wordListOnRows writes it, each test "<alias>.<column>" `eq` "<entry>'" or a LIKE of the
+// entry's pattern. `eq` is the equality as the layout writes it ("='" or " = '").
 QString flatList(const QStringList& list, Family& f, const QString& column, const QString& eq, int& subSelects);
 
 // The WHERE clause without the connective of its first term; "(0=0)" when nothing
