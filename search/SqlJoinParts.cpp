@@ -34,8 +34,9 @@ QString Joined::tableOf(const QString& name) const {
 
 void Joined::wrote(const QString& condition, bool orRun) {
     if (condition.isEmpty()) return;
-    // A quoted value names no table, whatever it spells. An alias of an existence test
-    // (WX01) is no table of the FROM clause: the test names the alias it is made on.
+    // A quoted value names no table, whatever it spells. The alias of a word list's
+    // sub-select (WX01, IX01) is no table of the FROM clause: the sub-select is a test on
+    // the ID of the alias it is made on, which the condition names.
     static const QRegularExpression literals(QStringLiteral("'(?:[^']|'')*'"));
     static const QRegularExpression names(
         QStringLiteral("(?<![\\w])([WAFIVBE][0-9][0-9]|t_Marke|t_Klassen|t_Länder|t_Inhaber|t_Vertreter|t_Waren)\\."),
@@ -133,23 +134,28 @@ Connective connective(const QString& c, const QString& next, bool last) {
     return k;
 }
 
-QString flatList(const QStringList& list, Family& f, const QString& column, const QString& eq) {
+QString wordListOnRows(const QStringList& list, const QString& alias, const Family& f, int& subSelects,
+                       const RowTest& test) {
     QString l;
-    QString a = f.next();
     for (int k = 0; k < list.size(); ++k) {
-        const QString& w = list[k];
-        const QString test = sqltext::hasWildcard(w)
-                                 ? u'.' + column + QStringLiteral(" LIKE '") + sqltext::likePattern(w) + u'\''
-                                 : u'.' + column + eq + sqltext::literal(w) + u'\'';
-        if (k == 0) l += a + test;
-        else if (k == 1) l += QStringLiteral(" OR (") + a + test;
+        if (k == 0) l += test(alias, list[k]);
+        else if (k == 1) l += QStringLiteral(" OR (") + test(alias, list[k]);
         else {
-            a = f.next();
-            l += QStringLiteral(" AND ") + a + test;
+            const QString x = f.letter + QStringLiteral("X%1").arg(++subSelects, 2, 10, QChar(u'0'));
+            l += QStringLiteral(" AND (") + alias + QStringLiteral(".ID in (select ") + x + QStringLiteral(".ID from ") +
+                 QString::fromUtf8(f.table) + QStringLiteral(" as ") + x + QStringLiteral(" where ") + test(x, list[k]) +
+                 QStringLiteral("))");
         }
     }
     if (list.size() > 2) l += u')';
     return u'(' + l + u')';
+}
+
+QString flatList(const QStringList& list, Family& f, const QString& column, const QString& eq, int& subSelects) {
+    return wordListOnRows(list, f.next(), f, subSelects, [&](const QString& a, const QString& w) {
+        return sqltext::hasWildcard(w) ? a + u'.' + column + QStringLiteral(" LIKE '") + sqltext::likePattern(w) + u'\''
+                                       : a + u'.' + column + eq + sqltext::literal(w) + u'\'';
+    });
 }
 
 QString whereClause(QString where) {

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace hvx::sqljoin {
 
@@ -29,6 +30,7 @@ struct Joined {
     Family W, A{u'A', "t_Ähnlich"}, F{u'F', "t_WortFarben"}, I{u'I', "t_WortInhaber"}, V{u'V', "t_WortVertreter"},
         B{u'B', "t_Bild"}, E{u'E', "t_WienKl"};
     bool marke = false, klassen = false, laender = false, inhaber = false, vertreter = false, waren = false;
+    int subSelects = 0; // aliases of the word lists' sub-selects (wordListOnRows)
     QString root = QStringLiteral("t_Marke");
 
     // Records the condition a term wrote into the WHERE clause (none: nothing to record);
@@ -80,10 +82,28 @@ struct Connective {
 };
 Connective connective(const QString& connective, const QString& next, bool last);
 
-// The flat word list (colours, agent and owner words): e0, " OR (" e1, " AND " e2 …, ")"
-// after three or more; the second and later words of one mark take further aliases.
-// `eq` is the equality as the layout writes it ("='" or " = '").
-QString flatList(const QStringList& list, Family& f, const QString& column, const QString& eq);
+// The test of one row of a word table, named `alias`, for one entry of a word list (a word,
+// or a pattern with "*" and "?").
+using RowTest = std::function<QString(const QString& alias, const QString& word)>;
+
+// A word list (the joined form of a value, then its words) on the rows of a family's table:
+// "(" e0 " OR (" e1 " AND " e2 … ")", ")" after three entries or more. The joined form and
+// the first word test the rows of `alias`; each further word is the set of marks that hold
+// it, a sub-select on an alias of its own (<family letter>X01, X02 …, counted in
+// `subSelects` over the statement). A further alias joined per word made the database pair
+// every row of a mark with every other one (the OR keeps the word index from those joins),
+// so each word multiplied the time; a correlated existence test per row fared no better, as
+// the engine looks its rows up by the word, not by the mark. The sets are read once each, so a name costs what
+// its words cost, in whatever order they come. The sub-selects write their key words in
+// lower case, so that a run that narrows the statement by replacing " WHERE " leaves them
+// alone.
+QString wordListOnRows(const QStringList& list, const QString& alias, const Family& f, int& subSelects,
+                       const RowTest& test);
+
+// The flat word list (colours, agent and owner words) on the family's next alias, as
+// wordListOnRows writes it, each test "<alias>.<column>" `eq` "<entry>'" or a LIKE of the
+// entry's pattern. `eq` is the equality as the layout writes it ("='" or " = '").
+QString flatList(const QStringList& list, Family& f, const QString& column, const QString& eq, int& subSelects);
 
 // The WHERE clause without the connective of its first term; "(0=0)" when nothing
 // restricts (every mark).

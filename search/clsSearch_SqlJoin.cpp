@@ -1,6 +1,7 @@
 // The joined statement of one OR group for a register of the standard layout: every term
 // a bracketed condition of one WHERE clause, the tables it names joined on the mark ID,
-// word tables joined once per word that must occur in the same mark (numbered aliases).
+// word tables joined once per term that asks for a word of the same mark (numbered
+// aliases), the further words of one value as sub-selects (sqljoin::wordListOnRows).
 
 #include "search/clsSearch.h"
 
@@ -21,35 +22,13 @@ using sqltext::hasWildcard;
 using sqltext::likePattern;
 using sqltext::literal;
 
-// Element conditions of the word lists (the alias is written in front of each).
-QString markeEquals(const QString& w) {
-    if (!hasWildcard(w)) return QStringLiteral(".Identisch='") + literal(w) + QStringLiteral("')");
+// The test of a row of t_Identisch for a word of a mark-text list, in brackets: a leading
+// wildcard is looked up in the reversed column.
+QString identischRowTest(const QString& a, const QString& w) {
+    if (!hasWildcard(w)) return u'(' + a + QStringLiteral(".Identisch='") + literal(w) + QStringLiteral("')");
     if (w.startsWith(u'?') || w.startsWith(u'*'))
-        return QStringLiteral(".Reverse LIKE '") + likePattern(sqltext::reversed(w)) + QStringLiteral("')");
-    return QStringLiteral(".Identisch LIKE '") + likePattern(w) + QStringLiteral("')");
-}
-
-// The bracketed style where elements 2 and later each need a word row of the same mark.
-// A joined alias per word made the database step through every combination of a mark's
-// rows (the OR keeps it from using the word index), so each word multiplied the time; one
-// existence test per word costs one look-up by ID. Its key words are written in lower
-// case, so that the " WHERE " the runs replace stays the outer one.
-template <class Cond>
-QString bracketedWordTests(const QStringList& list, const QString& alias01, Cond cond, const QString& table,
-                           int& tests) {
-    QString l;
-    for (int k = 0; k < list.size(); ++k) {
-        if (k == 0) l += u'(' + alias01 + cond(list[k]);
-        else if (k == 1) l += QStringLiteral(" OR ((") + alias01 + cond(list[k]);
-        else {
-            const QString a = QStringLiteral("WX%1").arg(++tests, 2, 10, QChar(u'0'));
-            l += QStringLiteral(" AND (exists (select 1 from ") + table + QStringLiteral(" as ") + a +
-                 QStringLiteral(" where ") + a + QStringLiteral(".ID = ") + alias01 + QStringLiteral(".ID and (") + a +
-                 cond(list[k]) + QStringLiteral("))");
-        }
-    }
-    if (list.size() >= 3) l += u')';
-    return u'(' + l + u')';
+        return u'(' + a + QStringLiteral(".Reverse LIKE '") + likePattern(sqltext::reversed(w)) + QStringLiteral("')");
+    return u'(' + a + QStringLiteral(".Identisch LIKE '") + likePattern(w) + QStringLiteral("')");
 }
 
 } // namespace
@@ -59,7 +38,6 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
 
     sqljoin::Joined st("t_Identisch");
     bool vowelTerm = false;
-    int wordTests = 0; // aliases of the existence tests of mark words
     QString where;
     const qint32 n = m_TermAnzahl;
 
@@ -100,7 +78,8 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             } else if (op == QLatin1String("=")) {
                 st.I.on = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("I01");
-                C = sqljoin::flatList(wordList(v), st.I, QStringLiteral("Inhaber"), QStringLiteral(" = '"));
+                C = sqljoin::flatList(wordList(v), st.I, QStringLiteral("Inhaber"), QStringLiteral(" = '"),
+                                      st.subSelects);
             }
             break;
         case VER:
@@ -110,7 +89,8 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
                 C = exactNameCondition(ExactText::Vertreter, v, m_ServerDB);
             } else if (op == QLatin1String("=")) {
                 st.V.on = true;
-                C = sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '"));
+                C = sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '"),
+                                      st.subSelects);
             }
             break;
         case WAR:
@@ -127,7 +107,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             break;
         case FAR:
             st.F.on = true;
-            C = sqljoin::flatList(wordList(v), st.F, QStringLiteral("Farbe"), QStringLiteral("='"));
+            C = sqljoin::flatList(wordList(v), st.F, QStringLiteral("Farbe"), QStringLiteral("='"), st.subSelects);
             break;
         case MAR: {
             const int wBefore = st.W.counter;
@@ -194,7 +174,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
             } else if (op == QLatin1String("=")) {
                 if (st.W.counter < 1) st.W.counter = 1;
                 const QString a = st.W.current();
-                C = bracketedWordTests(wordList(v), a, markeEquals, QStringLiteral("t_Identisch"), wordTests);
+                C = sqljoin::wordListOnRows(wordList(v), a, st.W, st.subSelects, identischRowTest);
                 st.W.on = true;
                 st.root = QStringLiteral("W01");
             } else if (op == QLatin1String("<>")) {

@@ -1,7 +1,8 @@
 // The joined statement for a register of the word-table layout: the words of a mark stand
 // in t_Wort (with translation, synonym and similarity columns) instead of t_Identisch and
 // t_Ähnlich. Same shape as the standard layout's statement: one WHERE clause, the tables
-// joined on ID, one numbered alias per word that must occur in the same mark.
+// joined on ID, one numbered alias per term that asks for a word of the same mark, and the
+// further words of one value as sub-selects (sqljoin::wordListOnRows).
 
 #include "search/clsSearch.h"
 
@@ -55,13 +56,21 @@ bool groupListOnWords(const QList<QStringList>& groups, sqljoin::Joined& st, QSt
     return true;
 }
 
+// The test of a row of t_Wort for a word of a mark-text list, as itself, its translation or
+// its synonym, in brackets.
+QString wortRowTest(const QString& a, const QString& w) {
+    const QString eq = hasWildcard(w) ? QStringLiteral(" LIKE '") + likePattern(w) + u'\''
+                                      : QStringLiteral("='") + literal(w) + u'\'';
+    return u'(' + a + QStringLiteral(".Identisch") + eq + QStringLiteral(" OR ") + a + QStringLiteral(".Übersetzung") + eq +
+           QStringLiteral(" OR ") + a + QStringLiteral(".Synonym") + eq + u')';
+}
+
 } // namespace
 
 QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
     sqljoin::Joined st("t_Wort");
     sqljoin::Family& W = st.W;
     bool similar = false, vowelTerm = false;
-    int wordTests = 0; // aliases of the existence tests of mark words
     QString where;
     const qint32 n = m_TermAnzahl;
 
@@ -144,39 +153,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
                 W.on = true;
                 st.root = QStringLiteral("W01");
             } else {
-                const QStringList list = wordList(v);
-                QString blocks;
-                for (int k = 0; k < list.size(); ++k) {
-                    const QString& w = list[k];
-                    // The third and later words each need a word row of the same mark. A
-                    // joined alias per word made the database step through every
-                    // combination of a mark's rows (the three columns have no common
-                    // index), so each word grew the time threefold; one existence test per
-                    // word costs one look-up by ID. Its key words are written in lower
-                    // case, so that the " WHERE " the runs replace stays the outer one.
-                    QString a = A;
-                    if (k == 0) blocks += u'(' + a;
-                    else if (k == 1) blocks += QStringLiteral(" OR ((") + a;
-                    else {
-                        a = QStringLiteral("WX%1").arg(++wordTests, 2, 10, QChar(u'0'));
-                        blocks += QStringLiteral(" AND (exists (select 1 from t_Wort as ") + a + QStringLiteral(" where ") +
-                                  a + QStringLiteral(".ID = ") + A + QStringLiteral(".ID and (") + a;
-                    }
-                    if (!hasWildcard(w)) {
-                        const QString l = literal(w);
-                        blocks += QStringLiteral(".Identisch='") + l + QStringLiteral("' OR ") + a +
-                                  QStringLiteral(".Übersetzung='") + l + QStringLiteral("' OR ") + a +
-                                  QStringLiteral(".Synonym='") + l + QStringLiteral("')");
-                    } else {
-                        const QString p = likePattern(w);
-                        blocks += QStringLiteral(".Identisch LIKE '") + p + QStringLiteral("' OR ") + a +
-                                  QStringLiteral(".Übersetzung LIKE '") + p + QStringLiteral("' OR ") + a +
-                                  QStringLiteral(".Synonym LIKE '") + p + QStringLiteral("')");
-                    }
-                    if (k >= 2) blocks += QStringLiteral("))");
-                }
-                if (list.size() > 2) blocks += u')';
-                write(u'(' + blocks + u')');
+                write(sqljoin::wordListOnRows(wordList(v), A, W, st.subSelects, wortRowTest));
                 W.on = true;
                 st.root = QStringLiteral("W01");
             }
@@ -184,7 +161,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
         }
         case FAR:
             st.F.on = true;
-            write(sqljoin::flatList(wordList(v), st.F, QStringLiteral("Farbe"), QStringLiteral("='")));
+            write(sqljoin::flatList(wordList(v), st.F, QStringLiteral("Farbe"), QStringLiteral("='"), st.subSelects));
             break;
         case VER:
             if (op == QLatin1String("==")) {
@@ -193,7 +170,8 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
                 write(exactNameCondition(ExactText::Vertreter, v, m_ServerDB));
             } else {
                 st.V.on = true;
-                write(sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '")));
+                write(sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '"),
+                                       st.subSelects));
             }
             break;
         case INH:
@@ -204,7 +182,8 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             } else {
                 st.I.on = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("I01");
-                write(sqljoin::flatList(wordList(v), st.I, QStringLiteral("Inhaber"), QStringLiteral(" = '")));
+                write(sqljoin::flatList(wordList(v), st.I, QStringLiteral("Inhaber"), QStringLiteral(" = '"),
+                                       st.subSelects));
             }
             break;
         case VOC: {

@@ -215,14 +215,14 @@ const char* const kAbWords =
                           return wordOrTranslation(m, "AB") && m.aDatum > d2000 && hasClass(m, 25);                    \
                       }},                                                                                              \
         StatementCase{"Colours" #code, code,                                                                          \
-                      "SELECT t_Marke.ID FROM (t_Marke INNER JOIN t_WortFarben as F01 ON t_Marke.ID = F01.ID) INNER "  \
-                      "JOIN t_WortFarben as F02 ON F01.ID = F02.ID WHERE (F01.Farbe='ROTBLAU' OR (F01.Farbe='ROT' "    \
-                      "AND F02.Farbe='BLAU'))",                                                                        \
+                      "SELECT t_Marke.ID FROM t_Marke INNER JOIN t_WortFarben as F01 ON t_Marke.ID = F01.ID WHERE "    \
+                      "(F01.Farbe='ROTBLAU' OR (F01.Farbe='ROT' AND (F01.ID in (select FX01.ID from t_WortFarben as "  \
+                      "FX01 where FX01.Farbe='BLAU'))))",                                                              \
                       [](const SyntheticMark& m) { return m.farben.contains("ROT") && m.farben.contains("BLAU"); }},  \
         StatementCase{"OwnerWords" #code, code,                                                                       \
-                      "SELECT I01.ID, I01.Inhaber FROM t_WortInhaber as I01 INNER JOIN t_WortInhaber as I02 ON "       \
-                      "I01.ID = I02.ID WHERE (I01.Inhaber = 'ROTEROSE' OR (I01.Inhaber = 'ROTE' AND I02.Inhaber = "    \
-                      "'ROSE'))",                                                                                      \
+                      "SELECT I01.ID, I01.Inhaber FROM t_WortInhaber as I01 WHERE (I01.Inhaber = 'ROTEROSE' OR "       \
+                      "(I01.Inhaber = 'ROTE' AND (I01.ID in (select IX01.ID from t_WortInhaber as IX01 where "         \
+                      "IX01.Inhaber = 'ROSE'))))",                                                                     \
                       [](const SyntheticMark& m) {                                                                     \
                           const QStringList w = m.inhaberWords();                                                      \
                           return w.contains("ROTEROSE") || (w.contains("ROTE") && w.contains("ROSE"));                 \
