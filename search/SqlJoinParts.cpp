@@ -172,9 +172,12 @@ QString limitedForNet(const QString& sql) {
     return QStringLiteral("SELECT TOP 5000 ") + sql.mid(7);
 }
 
-QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap) {
+QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap, const QString& after) {
     const QString statement = head + body + order;
     const QString limit = QStringLiteral("SELECT TOP ") + QString::number(cap + 1) + u' ';
+    const auto following = [&](const QString& id) {
+        return after.isEmpty() ? QString() : u' ' + id + QStringLiteral(" > '") + sqltext::literal(after) + u'\'';
+    };
     // The columns of the head; the first is <root>.ID, a second the hit word.
     const QString select = QStringLiteral("SELECT "), from = QStringLiteral(" FROM ");
     const QStringList columns = head.mid(select.size(), head.size() - select.size() - from.size()).split(QStringLiteral(", "));
@@ -184,8 +187,9 @@ QString markCapForNet(const QString& head, const QString& body, const QString& o
     // outermost, where the hit word of an owner term is added before the statement runs.
     if (id == QLatin1String("t_Marke.ID") && !statement.contains(QStringLiteral(".Ähnlich")) &&
         !statement.contains(QLatin1String("W01.")) && !statement.contains(QLatin1String("t_Wort")))
-        return limit + QStringLiteral("t_Marke.ID from t_Marke where ID in (") + statement +
-               QStringLiteral(") Order By t_Marke.ID");
+        return limit + QStringLiteral("t_Marke.ID from t_Marke where ID in (") + statement + u')' +
+               (after.isEmpty() ? QString() : QStringLiteral(" AND") + following(QStringLiteral("t_Marke.ID"))) +
+               QStringLiteral(" Order By t_Marke.ID");
 
     // The FROM list holds names and aliases only: its first " WHERE " is the statement's.
     const qsizetype at = body.indexOf(QStringLiteral(" WHERE "));
@@ -194,8 +198,10 @@ QString markCapForNet(const QString& head, const QString& body, const QString& o
     QString sorted = QStringLiteral(" Order By ") + id;
     if (!order.isEmpty()) sorted += QStringLiteral(", ") + order.mid(QStringLiteral(" Order By ").size());
     if (columns.size() > 1) sorted += QStringLiteral(", ") + columns.at(1);
+    const QString pageConditions =
+        after.isEmpty() ? conditions : u'(' + conditions + QStringLiteral(") AND") + following(id);
     return head + tables + QStringLiteral(" WHERE (") + conditions + QStringLiteral(") AND ") + id + QStringLiteral(" IN (") +
-           limit + id + from + tables + QStringLiteral(" WHERE ") + conditions + QStringLiteral(" GROUP BY ") + id +
+           limit + id + from + tables + QStringLiteral(" WHERE ") + pageConditions + QStringLiteral(" GROUP BY ") + id +
            QStringLiteral(" Order By ") + id + u')' + sorted;
 }
 

@@ -771,6 +771,13 @@ private:
     // time budget while a composed group runs leaves none of its hits. `ranBefore`:
     // another group of the register ran before it. Parses the group.
     void runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool ranBefore);
+    // Server mode, a composed group one of whose alternatives reached the cap (index part 0
+    // of register i, the only part there): the group's marks of the lowest ids, read in
+    // pages of ids in id order, each alternative's page capped as one statement, until
+    // more than kNetResultCap marks of the group are certain or every alternative is read
+    // to its end. Returns them in id order, page by page (more than the cap when the group
+    // has more). What the search holds stays near one page per alternative.
+    clsCollection groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs, const QList<int>& composite);
     // The statements runGroupJoined runs for group in register i (each over every index
     // part), for the register's progress. Parses the group.
     qint32 joinedStatements(qint32 i, const QString& group);
@@ -931,6 +938,16 @@ private:
     // and what runs in their place (sqljoin::markCapForNet): SearchSQL stops reading at the
     // mark beyond the cap.
     QHash<QString, QString> m_NetCapForms;
+    // Server mode, a group read page by page (groupByIdPages): the capped statements find
+    // only the marks whose ids follow m_NetPageAfter; SearchSQL sets m_NetPageEnd to the
+    // last id of a read the cap cut (the lowest such id of several reads).
+    QString m_NetPageAfter;
+    QString m_NetPageEnd;
+    // What SearchSQL read since the last ExecuteNet began: statements, rows, and the rows
+    // of its largest statement.
+    struct Reads {
+        qint64 statements = 0, rows = 0, largest = 0;
+    } m_Reads;
     PerBestand<bool> m_ServerFlag{};  // register served by a database server
     PerBestand<bool> m_ActivateLogo{};
     PerBestand<QString> m_PositionDatabaseFile;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace hvx {
 
@@ -109,8 +110,8 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     const bool capWas = m_NetCapReached[i];
     const PartSteps stepsBefore = m_PartSteps;
     // In server mode each alternative's statement finds at most the cap: the group's marks
-    // are then whole only where no alternative reached it. Otherwise the alternatives run
-    // again without it, and the group keeps its lowest ids, as one statement of it would.
+    // are then whole only where no alternative reached it. Otherwise the group is read
+    // again in pages of ids, and keeps its lowest ids, as one statement of it would.
     bool alternativeCapped = false;
     std::vector<QList<composition::RunUnion>> unions;
     const auto searchAlternatives = [&] {
@@ -128,11 +129,10 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
         }
     };
     searchAlternatives();
+    std::optional<clsCollection> paged;
     if (m_NetModus && alternativeCapped && !m_Abbruch.isCancelled()) {
-        m_NetModus = false;
         m_PartSteps = stepsBefore;
-        searchAlternatives();
-        m_NetModus = true;
+        paged = groupByIdPages(i, ldx, runs, composite);
     }
     m_NetCapReached[i] = capWas;
     const bool whole = !m_Abbruch.isCancelled();
@@ -141,13 +141,101 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
         slot.Clear();
         std::swap(slot, kept[std::size_t(p)]);
         if (!whole) continue;
-        clsCollection found = composition::intersectRuns(runs, composite, unions[std::size_t(p)]);
+        clsCollection found = paged && p == 0 ? std::move(*paged)
+                                              : composition::intersectRuns(runs, composite, unions[std::size_t(p)]);
         if (m_NetModus && found.Count() > kNetResultCap) {
             found = lowestIds(found, kNetResultCap);
             m_NetCapReached[i] = true;
         }
         slot.AddAll(std::move(found));
     }
+}
+
+clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs,
+                                        const QList<int>& composite) {
+    // One alternative's statement as it is read: the entries of its last page not yet
+    // composed, and the last id of that page (none once the statement is read to its end).
+    struct Source {
+        QString group;
+        clsCollection held;
+        QString end;
+        bool whole = false;
+    };
+    std::vector<std::vector<Source>> sources(std::size_t(composite.size()));
+    for (qsizetype j = 0; j < composite.size(); ++j)
+        for (int a = 0; a < runs.runs[composite[j]].alternatives.size(); ++a)
+            sources[std::size_t(j)].push_back({runs.alternativeGroup(composite[j], a), {}, {}, false});
+
+    struct PageScope {
+        clsSearch& search;
+        ~PageScope() {
+            search.m_NetPageAfter.clear();
+            search.m_NetPageEnd.clear();
+        }
+    } scope{*this};
+    const auto sameId = [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; };
+    // The next page of a statement: its marks after `after`, up to the last one its cap
+    // kept. A statement without the cap (a similarity pass beside it) finds its marks
+    // beyond that again with the next page.
+    const auto read = [&](Source& s, const QString& after) {
+        clsCollection& scratch = Ergebnis(i);
+        scratch.Clear();
+        m_NetPageAfter = after;
+        m_NetPageEnd.clear();
+        runJoinedGroup(i, ldx, s.group, false);
+        m_NetPageAfter.clear();
+        s.end = m_NetPageEnd;
+        s.whole = s.end.isEmpty();
+        // A page that does not move past the last one would be read for ever.
+        if (!s.whole && !after.isEmpty() && !idBefore(after, s.end))
+            throw RuntimeError(db::err::Unspecified,
+                               QStringLiteral("A capped statement of the group does not read further than ") + after,
+                               QStringLiteral("groupByIdPages"));
+        s.held.Clear();
+        for (qint32 k = 1; k <= scratch.Count(); ++k) {
+            const QString id = scratch.Key(k);
+            if ((after.isEmpty() || idBefore(after, id)) && (s.whole || !idBefore(s.end, id))) s.held.Add(scratch.Value(k), id);
+        }
+        scratch.Clear();
+    };
+
+    for (auto& run : sources)
+        for (Source& s : run) {
+            if (m_Abbruch.isCancelled()) return {};
+            read(s, QString());
+        }
+    clsCollection found;
+    while (!m_Abbruch.isCancelled()) {
+        // The marks up to the lowest last id of a page are known to every alternative: the
+        // group's marks among them are its own, whatever the further pages hold.
+        QString bound;
+        bool open = false;
+        for (const auto& run : sources)
+            for (const Source& s : run)
+                if (!s.whole && (!open || idBefore(s.end, bound))) {
+                    bound = s.end;
+                    open = true;
+                }
+        QList<composition::RunUnion> unions(composite.size());
+        for (std::size_t j = 0; j < sources.size(); ++j)
+            for (std::size_t a = 0; a < sources[j].size(); ++a) {
+                Source& s = sources[j][a];
+                clsCollection known, later;
+                for (qint32 k = 1; k <= s.held.Count(); ++k) {
+                    const QString id = s.held.Key(k);
+                    (open && idBefore(bound, id) ? later : known).Add(s.held.Value(k), id);
+                }
+                unions[qsizetype(j)].add(int(a), known);
+                s.held = std::move(later);
+            }
+        found.AddAll(composition::intersectRuns(runs, composite, unions));
+        if (!open || found.Count() > kNetResultCap) break;
+        for (auto& run : sources)
+            for (Source& s : run)
+                if (!s.whole && sameId(s.end, bound) && !m_Abbruch.isCancelled()) read(s, bound);
+    }
+    if (m_Abbruch.isCancelled()) return {};
+    return found;
 }
 
 void clsSearch::runJoinedGroup(qint32 i, qint16 ldx, const QString& group, bool ranBefore) {
