@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
+#include "search/SqlText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,8 +154,8 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
 
 clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs,
                                         const QList<int>& composite) {
-    // One alternative's statement as it is read: the entries of its last page not yet
-    // composed, and the last id of that page (none once the statement is read to its end).
+    // One alternative's statement as it is read: the entries read and not yet composed, and
+    // how far it is known: the last id of its last page (none once read to its end).
     struct Source {
         QString group;
         clsCollection held;
@@ -169,70 +170,122 @@ clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition:
     struct PageScope {
         clsSearch& search;
         ~PageScope() {
-            search.m_NetPageAfter.clear();
+            search.m_NetPageIds.clear();
             search.m_NetPageEnd.clear();
         }
     } scope{*this};
     const auto sameId = [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; };
-    // The next page of a statement: its marks after `after`, up to the last one its cap
-    // kept. A statement without the cap (a similarity pass beside it) finds its marks
+    const auto quoted = [](const QString& id) { return u'\'' + sqltext::literal(id) + u'\''; };
+    // Reads an alternative's statement with its capped marks narrowed by `ids` (see
+    // sqljoin::markCapForNet) and adds the entries `keep` admits, up to the last id its
+    // cap kept: a statement without the cap (a similarity pass beside it) finds the marks
     // beyond that again with the next page.
-    const auto read = [&](Source& s, const QString& after) {
+    const auto read = [&](Source& s, const QString& ids, const auto& keep) {
         clsCollection& scratch = Ergebnis(i);
         scratch.Clear();
-        m_NetPageAfter = after;
+        m_NetPageIds = ids;
         m_NetPageEnd.clear();
         runJoinedGroup(i, ldx, s.group, false);
-        m_NetPageAfter.clear();
+        m_NetPageIds.clear();
         s.end = m_NetPageEnd;
         s.whole = s.end.isEmpty();
+        for (qint32 k = 1; k <= scratch.Count(); ++k) {
+            const QString id = scratch.Key(k);
+            if (keep(id) && (s.whole || !idBefore(s.end, id))) s.held.Add(scratch.Value(k), id);
+        }
+        scratch.Clear();
+    };
+    // The page of the marks after `after` (from the lowest id when empty).
+    const auto readAfter = [&](Source& s, const QString& after) {
+        read(s, after.isEmpty() ? QString() : QStringLiteral(" > ") + quoted(after),
+             [&](const QString& id) { return after.isEmpty() || idBefore(after, id); });
         // A page that does not move past the last one would be read for ever.
         if (!s.whole && !after.isEmpty() && !idBefore(after, s.end))
             throw RuntimeError(db::err::Unspecified,
                                QStringLiteral("A capped statement of the group does not read further than ") + after,
                                QStringLiteral("groupByIdPages"));
-        s.held.Clear();
-        for (qint32 k = 1; k <= scratch.Count(); ++k) {
-            const QString id = scratch.Key(k);
-            if ((after.isEmpty() || idBefore(after, id)) && (s.whole || !idBefore(s.end, id))) s.held.Add(scratch.Value(k), id);
+    };
+    // The alternative's marks among `candidates` (in id order), a slice of ids at a time,
+    // each slice no more than the cap; its other marks stay unread.
+    constexpr qsizetype kIdSlice = 1000;
+    static_assert(kIdSlice <= kNetResultCap);
+    const auto readAmong = [&](Source& s, const QStringList& candidates) {
+        for (qsizetype from = 0; from < candidates.size() && !m_Abbruch.isCancelled(); from += kIdSlice) {
+            const QStringList slice = candidates.mid(from, kIdSlice);
+            QStringList listed;
+            for (const QString& id : slice) listed << quoted(id);
+            const QSet<QString> asked(slice.cbegin(), slice.cend());
+            read(s, QStringLiteral(" IN (") + listed.join(QStringLiteral(", ")) + u')',
+                 [&](const QString& id) { return asked.contains(id); });
+            if (!s.whole)
+                throw RuntimeError(db::err::Unspecified, QStringLiteral("A slice of ids of the group reached the cap"),
+                                   QStringLiteral("groupByIdPages"));
         }
-        scratch.Clear();
     };
 
     for (auto& run : sources)
         for (Source& s : run) {
             if (m_Abbruch.isCancelled()) return {};
-            read(s, QString());
+            readAfter(s, QString());
         }
+    // How far a run is known: to the lowest last id of its pages; open: not to its end.
+    const auto reach = [&](const std::vector<Source>& run, QString& end) {
+        bool open = false;
+        for (const Source& s : run)
+            if (!s.whole && (!open || idBefore(s.end, end))) {
+                end = s.end;
+                open = true;
+            }
+        return open;
+    };
+    // The run known furthest leads: it alone is read page by page, and the group's marks
+    // up to where it is known are among its marks there, so the alternatives of the other
+    // runs not read to their end are asked for those marks alone.
+    std::size_t lead = 0;
+    QString leadEnd;
+    bool leadOpen = true;
+    for (std::size_t j = 0; j < sources.size(); ++j) {
+        QString end;
+        const bool open = reach(sources[j], end);
+        if (j == 0 || (leadOpen && (!open || idBefore(leadEnd, end)))) {
+            lead = j;
+            leadEnd = end;
+            leadOpen = open;
+        }
+    }
+
     clsCollection found;
     while (!m_Abbruch.isCancelled()) {
-        // The marks up to the lowest last id of a page are known to every alternative: the
-        // group's marks among them are its own, whatever the further pages hold.
-        QString bound;
-        bool open = false;
-        for (const auto& run : sources)
-            for (const Source& s : run)
-                if (!s.whole && (!open || idBefore(s.end, bound))) {
-                    bound = s.end;
-                    open = true;
-                }
+        leadOpen = reach(sources[lead], leadEnd);
+        const auto known = [&](const QString& id) { return !leadOpen || !idBefore(leadEnd, id); };
+        QStringList candidates;
+        for (const Source& s : sources[lead])
+            for (qint32 k = 1; k <= s.held.Count(); ++k)
+                if (known(s.held.Key(k))) candidates << s.held.Key(k);
+        std::sort(candidates.begin(), candidates.end(), idBefore);
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         QList<composition::RunUnion> unions(composite.size());
         for (std::size_t j = 0; j < sources.size(); ++j)
             for (std::size_t a = 0; a < sources[j].size(); ++a) {
                 Source& s = sources[j][a];
-                clsCollection known, later;
+                if (j != lead && !s.whole) {
+                    s.held.Clear();
+                    readAmong(s, candidates);
+                    s.whole = false;
+                }
+                clsCollection now, later;
                 for (qint32 k = 1; k <= s.held.Count(); ++k) {
                     const QString id = s.held.Key(k);
-                    (open && idBefore(bound, id) ? later : known).Add(s.held.Value(k), id);
+                    (known(id) ? now : later).Add(s.held.Value(k), id);
                 }
-                unions[qsizetype(j)].add(int(a), known);
+                unions[qsizetype(j)].add(int(a), now);
                 s.held = std::move(later);
             }
+        if (m_Abbruch.isCancelled()) break;
         found.AddAll(composition::intersectRuns(runs, composite, unions));
-        if (!open || found.Count() > kNetResultCap) break;
-        for (auto& run : sources)
-            for (Source& s : run)
-                if (!s.whole && sameId(s.end, bound) && !m_Abbruch.isCancelled()) read(s, bound);
+        if (!leadOpen || found.Count() > kNetResultCap) break;
+        for (Source& s : sources[lead])
+            if (!s.whole && sameId(s.end, leadEnd) && !m_Abbruch.isCancelled()) readAfter(s, leadEnd);
     }
     if (m_Abbruch.isCancelled()) return {};
     return found;

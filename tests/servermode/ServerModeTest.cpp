@@ -1555,8 +1555,9 @@ TEST_F(ServerModeTest, ARegisterBeyondTheCapKeepsTheSameMarksAndSaysSo) {
 // run of words) keeps the group's marks of the lowest ids, and never reads an alternative
 // whole to find them: no statement returns more marks than the cap allows, and the
 // search stops once the group's lowest ids are certain. Where the group holds exactly the
-// cap, every page is read (one at a time) and the list is whole. Both layouts of the
-// mark words (a table of identical words, and one word table).
+// cap, found by a run of words that did not reach it, the status alternatives are asked for
+// those marks alone and the list is whole. Both layouts of the mark words (a table of
+// identical words, and one word table).
 TEST_F(ServerModeTest, AGroupBeyondTheCapReadsPagesNotWholeAlternatives) {
     const int cap = clsSearch::kNetResultCap;
     const int marks = 16 * cap;
@@ -1608,7 +1609,7 @@ TEST_F(ServerModeTest, AGroupBeyondTheCapReadsPagesNotWholeAlternatives) {
             qint64 rows;
         } cases[] = {
             {"(STS = '20' OR STS = '10') AND (MAR = 'A*' OR MAR = 'B*')", lowest("'ALM', 'BERG'"), true, 3 * 4 * (cap + 1)},
-            {"(STS = '20' OR STS = '10') AND (MAR = 'BERG' OR MAR = 'QUARK')", lowest("'BERG'"), false, 2 * marks + 4 * cap},
+            {"(STS = '20' OR STS = '10') AND (MAR = 'BERG' OR MAR = 'QUARK')", lowest("'BERG'"), false, 3 * 4 * (cap + 1)},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.expression);
