@@ -779,7 +779,14 @@ private:
     // It stops once more than kNetResultCap marks of the group are certain or the lead is
     // read to its end. Returns them page by page in id order (more than the cap when the
     // group has more). What the search holds stays near one page per alternative.
-    clsCollection groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs, const QList<int>& composite);
+    // `firstPages`: what the alternatives' capped statements found, in their order, each
+    // with m_NetPageEnd after it.
+    struct PageRead {
+        clsCollection hits;
+        QString end;
+    };
+    clsCollection groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs, const QList<int>& composite,
+                                 std::vector<PageRead>&& firstPages);
     // The statements runGroupJoined runs for group in register i (each over every index
     // part), for the register's progress. Parses the group.
     qint32 joinedStatements(qint32 i, const QString& group);

@@ -115,6 +115,7 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     // again in pages of ids, and keeps its lowest ids, as one statement of it would.
     bool alternativeCapped = false;
     std::vector<QList<composition::RunUnion>> unions;
+    std::vector<PageRead> firstPages;
     const auto searchAlternatives = [&] {
         unions.assign(std::size_t(parts), QList<composition::RunUnion>(composite.size()));
         for (qsizetype j = 0; j < composite.size(); ++j) {
@@ -123,8 +124,10 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
                 if (m_Abbruch.isCancelled()) return;
                 for (int p = 0; p < parts; ++p) Ergebnis(i + p).Clear();
                 m_NetCapReached[i] = false;
+                m_NetPageEnd.clear();
                 runJoinedGroup(i, ldx, runs.alternativeGroup(composite[j], a), false);
                 alternativeCapped = alternativeCapped || m_NetCapReached[i];
+                if (m_NetModus) firstPages.push_back({Ergebnis(i), m_NetPageEnd});
                 for (int p = 0; p < parts; ++p) unions[std::size_t(p)][j].add(a, Ergebnis(i + p));
             }
         }
@@ -133,7 +136,7 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     std::optional<clsCollection> paged;
     if (m_NetModus && alternativeCapped && !m_Abbruch.isCancelled()) {
         m_PartSteps = stepsBefore;
-        paged = groupByIdPages(i, ldx, runs, composite);
+        paged = groupByIdPages(i, ldx, runs, composite, std::move(firstPages));
     }
     m_NetCapReached[i] = capWas;
     const bool whole = !m_Abbruch.isCancelled();
@@ -153,7 +156,7 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
 }
 
 clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs,
-                                        const QList<int>& composite) {
+                                        const QList<int>& composite, std::vector<PageRead>&& firstPages) {
     // One alternative's statement as it is read: the entries read and not yet composed, and
     // how far it is known: the last id of its last page (none once read to its end).
     struct Source {
@@ -223,10 +226,21 @@ clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition:
         }
     };
 
+    // The first pages are those the alternatives' capped statements read.
+    std::size_t next = 0;
     for (auto& run : sources)
         for (Source& s : run) {
             if (m_Abbruch.isCancelled()) return {};
-            readAfter(s, QString());
+            if (next >= firstPages.size()) {
+                readAfter(s, QString());
+                continue;
+            }
+            PageRead& first = firstPages[next++];
+            s.end = std::move(first.end);
+            s.whole = s.end.isEmpty();
+            for (qint32 k = 1; k <= first.hits.Count(); ++k)
+                if (s.whole || !idBefore(s.end, first.hits.Key(k))) s.held.Add(first.hits.Value(k), first.hits.Key(k));
+            first.hits.Clear();
         }
     // How far a run is known: to the lowest last id of its pages; open: not to its end.
     const auto reach = [&](const std::vector<Source>& run, QString& end) {

@@ -1608,8 +1608,8 @@ TEST_F(ServerModeTest, AGroupBeyondTheCapReadsPagesNotWholeAlternatives) {
             // whole (status 20 alone has 8 × the cap) is far beyond it.
             qint64 rows;
         } cases[] = {
-            {"(STS = '20' OR STS = '10') AND (MAR = 'A*' OR MAR = 'B*')", lowest("'ALM', 'BERG'"), true, 3 * 4 * (cap + 1)},
-            {"(STS = '20' OR STS = '10') AND (MAR = 'BERG' OR MAR = 'QUARK')", lowest("'BERG'"), false, 3 * 4 * (cap + 1)},
+            {"(STS = '20' OR STS = '10') AND (MAR = 'A*' OR MAR = 'B*')", lowest("'ALM', 'BERG'"), true, 2 * 4 * (cap + 1)},
+            {"(STS = '20' OR STS = '10') AND (MAR = 'BERG' OR MAR = 'QUARK')", lowest("'BERG'"), false, 2 * 4 * (cap + 1)},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.expression);
