@@ -178,7 +178,7 @@ QString limitedForNet(const QString& sql) {
     return QStringLiteral("SELECT TOP 5000 ") + sql.mid(7);
 }
 
-QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap) {
+QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap, const QString& ids) {
     const QString statement = head + body + order;
     const QString limit = QStringLiteral("SELECT TOP ") + QString::number(cap + 1) + u' ';
     // The columns of the head; the first is <root>.ID, a second the hit word.
@@ -190,8 +190,8 @@ QString markCapForNet(const QString& head, const QString& body, const QString& o
     // outermost, where the hit word of an owner term is added before the statement runs.
     if (id == QLatin1String("t_Marke.ID") && !statement.contains(QStringLiteral(".Ähnlich")) &&
         !statement.contains(QLatin1String("W01.")) && !statement.contains(QLatin1String("t_Wort")))
-        return limit + QStringLiteral("t_Marke.ID from t_Marke where ID in (") + statement +
-               QStringLiteral(") Order By t_Marke.ID");
+        return limit + QStringLiteral("t_Marke.ID from t_Marke where ID in (") + statement + u')' +
+               (ids.isEmpty() ? QString() : QStringLiteral(" AND t_Marke.ID") + ids) + QStringLiteral(" Order By t_Marke.ID");
 
     // The FROM list holds names and aliases only: its first " WHERE " is the statement's.
     const qsizetype at = body.indexOf(QStringLiteral(" WHERE "));
@@ -200,8 +200,9 @@ QString markCapForNet(const QString& head, const QString& body, const QString& o
     QString sorted = QStringLiteral(" Order By ") + id;
     if (!order.isEmpty()) sorted += QStringLiteral(", ") + order.mid(QStringLiteral(" Order By ").size());
     if (columns.size() > 1) sorted += QStringLiteral(", ") + columns.at(1);
+    const QString pageConditions = ids.isEmpty() ? conditions : u'(' + conditions + QStringLiteral(") AND ") + id + ids;
     return head + tables + QStringLiteral(" WHERE (") + conditions + QStringLiteral(") AND ") + id + QStringLiteral(" IN (") +
-           limit + id + from + tables + QStringLiteral(" WHERE ") + conditions + QStringLiteral(" GROUP BY ") + id +
+           limit + id + from + tables + QStringLiteral(" WHERE ") + pageConditions + QStringLiteral(" GROUP BY ") + id +
            QStringLiteral(" Order By ") + id + u')' + sorted;
 }
 

@@ -124,7 +124,10 @@ QString limitedForNet(const QString& sql);
 // (t_Marke's for a statement rooted there), so a column added to the first select list
 // (the hit word) lands in the rows read, never in the id subquery. `head` is "SELECT <columns> FROM ", the first column the
 // root's ID; `body` the FROM list, " WHERE " and the conditions; `order` the statement's
-// own " Order By …" or nothing.
-QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap);
+// own " Order By …" or nothing. `ids`, when given, narrows the marks counted to those whose
+// id passes it: the condition after the id column, " > 'DE1'" or " IN ('DE1', 'DE2')", so
+// that one group of a search can be read page by page, never whole.
+QString markCapForNet(const QString& head, const QString& body, const QString& order, qint32 cap,
+                      const QString& ids = QString());
 
 } // namespace hvx::sqljoin

@@ -785,6 +785,22 @@ private:
     // time budget while a composed group runs leaves none of its hits. `ranBefore`:
     // another group of the register ran before it. Parses the group.
     void runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool ranBefore);
+    // Server mode, a composed group one of whose alternatives reached the cap (index part 0
+    // of register i, the only part there): the group's marks of the lowest ids. The run
+    // known furthest by its first pages leads and is read on in pages of ids (keyset, in
+    // id order, each page capped as one statement); the other runs' alternatives that
+    // reached the cap are asked only for the lead's marks of each page, in slices of ids.
+    // It stops once more than kNetResultCap marks of the group are certain or the lead is
+    // read to its end. Returns them page by page in id order (more than the cap when the
+    // group has more). What the search holds stays near one page per alternative.
+    // `firstPages`: what the alternatives' capped statements found, in their order, each
+    // with m_NetPageEnd after it.
+    struct PageRead {
+        clsCollection hits;
+        QString end;
+    };
+    clsCollection groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs, const QList<int>& composite,
+                                 std::vector<PageRead>&& firstPages);
     // The statements runGroupJoined runs for group in register i (each over every index
     // part), for the register's progress. Parses the group.
     qint32 joinedStatements(qint32 i, const QString& group);
@@ -945,6 +961,16 @@ private:
     // and what runs in their place (sqljoin::markCapForNet): SearchSQL stops reading at the
     // mark beyond the cap.
     QHash<QString, QString> m_NetCapForms;
+    // Server mode, a group read page by page (groupByIdPages): the capped statements find
+    // only the marks whose ids pass m_NetPageIds (sqljoin::markCapForNet); SearchSQL sets
+    // m_NetPageEnd to the last id of a read the cap cut (the lowest such id of several).
+    QString m_NetPageIds;
+    QString m_NetPageEnd;
+    // What SearchSQL read since the last ExecuteNet began: statements, rows, and the rows
+    // of its largest statement.
+    struct Reads {
+        qint64 statements = 0, rows = 0, largest = 0;
+    } m_Reads;
     PerBestand<bool> m_ServerFlag{};  // register served by a database server
     PerBestand<bool> m_ActivateLogo{};
     PerBestand<QString> m_PositionDatabaseFile;

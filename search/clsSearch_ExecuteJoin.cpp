@@ -12,9 +12,11 @@
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "result/model/clsResult.h"
+#include "search/SqlText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace hvx {
 
@@ -109,10 +111,11 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     const bool capWas = m_NetCapReached[i];
     const PartSteps stepsBefore = m_PartSteps;
     // In server mode each alternative's statement finds at most the cap: the group's marks
-    // are then whole only where no alternative reached it. Otherwise the alternatives run
-    // again without it, and the group keeps its lowest ids, as one statement of it would.
+    // are then whole only where no alternative reached it. Otherwise the group is read
+    // again in pages of ids, and keeps its lowest ids, as one statement of it would.
     bool alternativeCapped = false;
     std::vector<QList<composition::RunUnion>> unions;
+    std::vector<PageRead> firstPages;
     const auto searchAlternatives = [&] {
         unions.assign(std::size_t(parts), QList<composition::RunUnion>(composite.size()));
         for (qsizetype j = 0; j < composite.size(); ++j) {
@@ -121,18 +124,19 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
                 if (m_Abbruch.isCancelled()) return;
                 for (int p = 0; p < parts; ++p) Ergebnis(i + p).Clear();
                 m_NetCapReached[i] = false;
+                m_NetPageEnd.clear();
                 runJoinedGroup(i, ldx, runs.alternativeGroup(composite[j], a), false);
                 alternativeCapped = alternativeCapped || m_NetCapReached[i];
+                if (m_NetModus) firstPages.push_back({Ergebnis(i), m_NetPageEnd});
                 for (int p = 0; p < parts; ++p) unions[std::size_t(p)][j].add(a, Ergebnis(i + p));
             }
         }
     };
     searchAlternatives();
+    std::optional<clsCollection> paged;
     if (m_NetModus && alternativeCapped && !m_Abbruch.isCancelled()) {
-        m_NetModus = false;
         m_PartSteps = stepsBefore;
-        searchAlternatives();
-        m_NetModus = true;
+        paged = groupByIdPages(i, ldx, runs, composite, std::move(firstPages));
     }
     m_NetCapReached[i] = capWas;
     const bool whole = !m_Abbruch.isCancelled();
@@ -141,13 +145,164 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
         slot.Clear();
         std::swap(slot, kept[std::size_t(p)]);
         if (!whole) continue;
-        clsCollection found = composition::intersectRuns(runs, composite, unions[std::size_t(p)]);
+        clsCollection found = paged && p == 0 ? std::move(*paged)
+                                              : composition::intersectRuns(runs, composite, unions[std::size_t(p)]);
         if (m_NetModus && found.Count() > kNetResultCap) {
             found = lowestIds(found, kNetResultCap);
             m_NetCapReached[i] = true;
         }
         slot.AddAll(std::move(found));
     }
+}
+
+clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs,
+                                        const QList<int>& composite, std::vector<PageRead>&& firstPages) {
+    // One alternative's statement as it is read: the entries read and not yet composed, and
+    // how far it is known: the last id of its last page (none once read to its end).
+    struct Source {
+        QString group;
+        clsCollection held;
+        QString end;
+        bool whole = false;
+    };
+    std::vector<std::vector<Source>> sources(std::size_t(composite.size()));
+    for (qsizetype j = 0; j < composite.size(); ++j)
+        for (int a = 0; a < runs.runs[composite[j]].alternatives.size(); ++a)
+            sources[std::size_t(j)].push_back({runs.alternativeGroup(composite[j], a), {}, {}, false});
+
+    struct PageScope {
+        clsSearch& search;
+        ~PageScope() {
+            search.m_NetPageIds.clear();
+            search.m_NetPageEnd.clear();
+        }
+    } scope{*this};
+    const auto sameId = [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; };
+    const auto quoted = [](const QString& id) { return u'\'' + sqltext::literal(id) + u'\''; };
+    // Reads an alternative's statement with its capped marks narrowed by `ids` (see
+    // sqljoin::markCapForNet) and adds the entries `keep` admits, up to the last id its
+    // cap kept: a statement without the cap (a similarity pass beside it) finds the marks
+    // beyond that again with the next page.
+    const auto read = [&](Source& s, const QString& ids, const auto& keep) {
+        clsCollection& scratch = Ergebnis(i);
+        scratch.Clear();
+        m_NetPageIds = ids;
+        m_NetPageEnd.clear();
+        runJoinedGroup(i, ldx, s.group, false);
+        m_NetPageIds.clear();
+        s.end = m_NetPageEnd;
+        s.whole = s.end.isEmpty();
+        for (qint32 k = 1; k <= scratch.Count(); ++k) {
+            const QString id = scratch.Key(k);
+            if (keep(id) && (s.whole || !idBefore(s.end, id))) s.held.Add(scratch.Value(k), id);
+        }
+        scratch.Clear();
+    };
+    // The page of the marks after `after` (from the lowest id when empty).
+    const auto readAfter = [&](Source& s, const QString& after) {
+        read(s, after.isEmpty() ? QString() : QStringLiteral(" > ") + quoted(after),
+             [&](const QString& id) { return after.isEmpty() || idBefore(after, id); });
+        // A page that does not move past the last one would be read for ever.
+        if (!s.whole && !after.isEmpty() && !idBefore(after, s.end))
+            throw RuntimeError(db::err::Unspecified,
+                               QStringLiteral("A capped statement of the group does not read further than ") + after,
+                               QStringLiteral("groupByIdPages"));
+    };
+    // The alternative's marks among `candidates` (in id order), a slice of ids at a time,
+    // each slice no more than the cap; its other marks stay unread.
+    constexpr qsizetype kIdSlice = 1000;
+    static_assert(kIdSlice <= kNetResultCap);
+    const auto readAmong = [&](Source& s, const QStringList& candidates) {
+        for (qsizetype from = 0; from < candidates.size() && !m_Abbruch.isCancelled(); from += kIdSlice) {
+            const QStringList slice = candidates.mid(from, kIdSlice);
+            QStringList listed;
+            for (const QString& id : slice) listed << quoted(id);
+            const QSet<QString> asked(slice.cbegin(), slice.cend());
+            read(s, QStringLiteral(" IN (") + listed.join(QStringLiteral(", ")) + u')',
+                 [&](const QString& id) { return asked.contains(id); });
+            if (!s.whole)
+                throw RuntimeError(db::err::Unspecified, QStringLiteral("A slice of ids of the group reached the cap"),
+                                   QStringLiteral("groupByIdPages"));
+        }
+    };
+
+    // The first pages are those the alternatives' capped statements read.
+    std::size_t next = 0;
+    for (auto& run : sources)
+        for (Source& s : run) {
+            if (m_Abbruch.isCancelled()) return {};
+            if (next >= firstPages.size()) {
+                readAfter(s, QString());
+                continue;
+            }
+            PageRead& first = firstPages[next++];
+            s.end = std::move(first.end);
+            s.whole = s.end.isEmpty();
+            for (qint32 k = 1; k <= first.hits.Count(); ++k)
+                if (s.whole || !idBefore(s.end, first.hits.Key(k))) s.held.Add(first.hits.Value(k), first.hits.Key(k));
+            first.hits.Clear();
+        }
+    // How far a run is known: to the lowest last id of its pages; open: not to its end.
+    const auto reach = [&](const std::vector<Source>& run, QString& end) {
+        bool open = false;
+        for (const Source& s : run)
+            if (!s.whole && (!open || idBefore(s.end, end))) {
+                end = s.end;
+                open = true;
+            }
+        return open;
+    };
+    // The run known furthest leads: it alone is read page by page, and the group's marks
+    // up to where it is known are among its marks there, so the alternatives of the other
+    // runs not read to their end are asked for those marks alone.
+    std::size_t lead = 0;
+    QString leadEnd;
+    bool leadOpen = true;
+    for (std::size_t j = 0; j < sources.size(); ++j) {
+        QString end;
+        const bool open = reach(sources[j], end);
+        if (j == 0 || (leadOpen && (!open || idBefore(leadEnd, end)))) {
+            lead = j;
+            leadEnd = end;
+            leadOpen = open;
+        }
+    }
+
+    clsCollection found;
+    while (!m_Abbruch.isCancelled()) {
+        leadOpen = reach(sources[lead], leadEnd);
+        const auto known = [&](const QString& id) { return !leadOpen || !idBefore(leadEnd, id); };
+        QStringList candidates;
+        for (const Source& s : sources[lead])
+            for (qint32 k = 1; k <= s.held.Count(); ++k)
+                if (known(s.held.Key(k))) candidates << s.held.Key(k);
+        std::sort(candidates.begin(), candidates.end(), idBefore);
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        QList<composition::RunUnion> unions(composite.size());
+        for (std::size_t j = 0; j < sources.size(); ++j)
+            for (std::size_t a = 0; a < sources[j].size(); ++a) {
+                Source& s = sources[j][a];
+                if (j != lead && !s.whole) {
+                    s.held.Clear();
+                    readAmong(s, candidates);
+                    s.whole = false;
+                }
+                clsCollection now, later;
+                for (qint32 k = 1; k <= s.held.Count(); ++k) {
+                    const QString id = s.held.Key(k);
+                    (known(id) ? now : later).Add(s.held.Value(k), id);
+                }
+                unions[qsizetype(j)].add(int(a), now);
+                s.held = std::move(later);
+            }
+        if (m_Abbruch.isCancelled()) break;
+        found.AddAll(composition::intersectRuns(runs, composite, unions));
+        if (!leadOpen || found.Count() > kNetResultCap) break;
+        for (Source& s : sources[lead])
+            if (!s.whole && sameId(s.end, leadEnd) && !m_Abbruch.isCancelled()) readAfter(s, leadEnd);
+    }
+    if (m_Abbruch.isCancelled()) return {};
+    return found;
 }
 
 void clsSearch::runJoinedGroup(qint32 i, qint16 ldx, const QString& group, bool ranBefore) {

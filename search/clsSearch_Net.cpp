@@ -94,6 +94,7 @@ void clsSearch::ExecuteNet(const QString& Suchstring, qint16 Bestand, const QStr
             keepFailure();
         } else {
             m_NetCapForms.clear();
+            m_Reads = {};
             m_NetModus = true;
             ExecuteJoin(1, Suchstring, nullptr, QVariant());
             m_NetModus = false;

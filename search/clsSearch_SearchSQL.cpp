@@ -13,6 +13,7 @@
 #include "similarity/Similarity.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace hvx {
 
@@ -194,18 +195,22 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
     QString capLastId;
     qint32 capMarks = 0;
     bool capReached = false;
+    ++m_Reads.statements;
+    qint64 statementRows = 0;
 
     while (!rs.eof()) {
         if (m_Abbruch.isCancelled()) return;
+        ++m_Reads.rows;
+        m_Reads.largest = std::max(m_Reads.largest, ++statementRows);
         const bool ok = Trap(proc, [&] {
             if (capped) {
                 const QString id = NullTrim(rs.value(QStringLiteral("ID")));
                 if (id != capLastId) {
-                    capLastId = id;
                     if (++capMarks > kNetResultCap) {
                         capReached = true;
                         return;
                     }
+                    capLastId = id;
                 }
             }
             if (similarityMode) {
@@ -277,6 +282,9 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
         if (!ok) return;
         if (capReached) {
             m_NetCapReached[Bestand] = true;
+            // The marks up to this id are whole; a page further on starts after it.
+            if (m_NetPageEnd.isEmpty() || QString::compare(capLastId, m_NetPageEnd, Qt::CaseInsensitive) < 0)
+                m_NetPageEnd = capLastId;
             break;
         }
         if (!Trap(proc, [&] { rs.moveNext(); })) return;

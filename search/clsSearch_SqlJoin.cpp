@@ -240,7 +240,7 @@ QString clsSearch::SQLStringJoin(qint32 Bestand) {
 
     if (m_NetModus && !st.A.on && !vowelTerm) {
         const QString capped = sqljoin::limitedForNet(sql);
-        m_NetCapForms.insert(capped, sqljoin::markCapForNet(head, body, order, kNetResultCap));
+        m_NetCapForms.insert(capped, sqljoin::markCapForNet(head, body, order, kNetResultCap, m_NetPageIds));
         sql = capped;
     }
     return sql;

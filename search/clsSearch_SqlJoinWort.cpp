@@ -225,7 +225,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
 
     if (m_NetModus && !similar && !vowelTerm) {
         const QString capped = sqljoin::limitedForNet(sql);
-        m_NetCapForms.insert(capped, sqljoin::markCapForNet(head, body, QString(), kNetResultCap));
+        m_NetCapForms.insert(capped, sqljoin::markCapForNet(head, body, QString(), kNetResultCap, m_NetPageIds));
         sql = capped;
     }
     return sql;

@@ -52,6 +52,8 @@ public:
         return out;
     }
     static void setLockWait(clsSearch& s, int seconds) { s.m_NetLockWaitSeconds = seconds; }
+    // What the statements of the last ExecuteNet read.
+    static auto reads(const clsSearch& s) { return s.m_Reads; }
 };
 } // namespace hvx
 
@@ -1555,6 +1557,81 @@ TEST_F(ServerModeTest, ARegisterBeyondTheCapKeepsTheSameMarksAndSaysSo) {
     EXPECT_TRUE(stored == lowest) << "first stored: " << qPrintable(stored.value(0)) << ", last: " << qPrintable(stored.value(cap - 1));
     const QString log = protocol();
     EXPECT_TRUE(log.contains(QStringLiteral("RESULT CAP REACHED ->  Bestand 15, %1 marks stored").arg(cap))) << qPrintable(log);
+}
+
+// A composed group beyond the cap whose alternatives each reach it (a status run beside a
+// run of words) keeps the group's marks of the lowest ids, and never reads an alternative
+// whole to find them: no statement returns more marks than the cap allows, and the
+// search stops once the group's lowest ids are certain. Where the group holds exactly the
+// cap, found by a run of words that did not reach it, the status alternatives are asked for
+// those marks alone and the list is whole. Both layouts of the mark words (a table of
+// identical words, and one word table).
+TEST_F(ServerModeTest, AGroupBeyondTheCapReadsPagesNotWholeAlternatives) {
+    const int cap = clsSearch::kNetResultCap;
+    const int marks = 16 * cap;
+    const struct {
+        int code;
+        const char* from;     // the register's schema, copied empty
+        const char* country;  // ids and t_marke.bestand
+        const char* words;    // the word table and its columns for (id, word)
+        const char* wordRow;  // its values, of id and w
+    } registers[] = {{15, "index_de", "DE", "t_identisch (id, identisch, reverse)", "id, w, reverse(w)"},
+                     {55, "index_ch", "CH", "t_wort (id, identisch)", "id, w"}};
+    for (const auto& r : registers) {
+        SCOPED_TRACE(r.code);
+        const QString country = QString::fromLatin1(r.country);
+        const QString schema = resultCatalog + QStringLiteral("page_") + country.toLower();
+        index.execute(QStringLiteral("CREATE SCHEMA ") + schema);
+        for (const QString& t : ids(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = '%1'")
+                                        .arg(QString::fromLatin1(r.from))))
+            index.execute(QStringLiteral("CREATE TABLE %1.\"%2\" (LIKE %3.\"%2\" INCLUDING ALL)")
+                              .arg(schema, t, QString::fromLatin1(r.from)));
+        // Status 20 and 10 alternate; the first 6000 marks carry ALM, every sixteenth BERG
+        // (exactly the cap of them), the rest ZAUN. Written highest id first.
+        index.execute(QStringLiteral("INSERT INTO %1.t_marke (id, bestand, markenart, marke, status) SELECT '%2' || "
+                                     "lpad(n::text, 7, '0'), '%2', 'W', 'X', CASE WHEN n % 2 = 0 THEN 20 ELSE 10 END "
+                                     "FROM generate_series(%3, 1, -1) n")
+                          .arg(schema, country)
+                          .arg(marks));
+        index.execute(QStringLiteral("INSERT INTO %1.%2 SELECT %3 FROM (SELECT '%4' || lpad(n::text, 7, '0') AS id, w FROM "
+                                     "generate_series(%5, 1, -1) n, LATERAL (SELECT CASE WHEN n <= 6000 THEN 'ALM' ELSE "
+                                     "'ZAUN' END AS w UNION ALL SELECT 'BERG' WHERE n % 16 = 3) v) rows")
+                          .arg(schema, QString::fromLatin1(r.words), QString::fromLatin1(r.wordRow), country)
+                          .arg(marks));
+        const QString wordTable = QString::fromLatin1(r.words).section(u' ', 0, 0);
+        const auto lowest = [&](const char* words) {
+            const QStringList found = ids(QStringLiteral("SELECT DISTINCT id FROM %1.%2 WHERE identisch IN (%3) ORDER BY id "
+                                                         "LIMIT %4")
+                                              .arg(schema, wordTable, QString::fromLatin1(words))
+                                              .arg(cap));
+            return QSet<QString>(found.cbegin(), found.cend());
+        };
+        ASSERT_EQ(lowest("'BERG'").size(), cap);
+
+        const struct {
+            const char* expression;
+            QSet<QString> marks;
+            bool capReached;
+            // At most this many rows read by all statements together; an alternative read
+            // whole (status 20 alone has 8 × the cap) is far beyond it.
+            qint64 rows;
+        } cases[] = {
+            {"(STS = '20' OR STS = '10') AND (MAR = 'A*' OR MAR = 'B*')", lowest("'ALM', 'BERG'"), true, 2 * 4 * (cap + 1)},
+            {"(STS = '20' OR STS = '10') AND (MAR = 'BERG' OR MAR = 'QUARK')", lowest("'BERG'"), false, 2 * 4 * (cap + 1)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.expression);
+            search->Init();
+            search->ExecuteNet(QString::fromLatin1(c.expression), qint16(r.code), server,
+                               resultCatalog + QStringLiteral("page_") + country, user, password);
+            ASSERT_EQ(search->ErrorCode(), 0) << qPrintable(search->ErrorDescription());
+            EXPECT_EQ(difference(clsSearchProbe::hits(*search, r.code), c.marks), "");
+            EXPECT_EQ(search->NetResultCapReached(qint16(r.code)), c.capReached);
+            const auto reads = clsSearchProbe::reads(*search);
+            EXPECT_LE(reads.largest, cap + 1) << "rows of the largest statement";
+            EXPECT_LE(reads.rows, c.rows) << reads.statements << " statements";
+        }
+    }
 }
 
 // A server's message with line breaks and tabs (the statement's "LINE 1: …" and caret
