@@ -1,5 +1,7 @@
 #include "search/GroupRuns.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace hvx::composition {
@@ -17,16 +19,74 @@ QList<int> GroupRuns::compositeRuns() const {
     return out;
 }
 
-QString GroupRuns::alternativeGroup(int k, int a) const {
+QList<Block> GroupRuns::blocks() const {
+    const QList<int> composite = compositeRuns();
+    // Each composite run its own block, until a family some term binds ties every run
+    // that brings in or reads such a row.
+    QList<int> blockOf(composite.size());
+    for (qsizetype j = 0; j < composite.size(); ++j) blockOf[j] = int(j);
+    unsigned bound = NoRows;
+    for (const Run& r : runs)
+        for (const Alternative& a : r.alternatives) bound |= a.binds;
+    for (const unsigned family : {unsigned(WordRows), unsigned(OwnerRow), unsigned(SimilarRows)}) {
+        if (!(bound & family)) continue;
+        int into = -1;
+        for (qsizetype j = 0; j < composite.size(); ++j) {
+            const QList<Alternative>& alternatives = runs[composite[j]].alternatives;
+            const bool touches = std::any_of(alternatives.begin(), alternatives.end(),
+                                             [&](const Alternative& a) { return (a.reads | a.binds) & family; });
+            if (!touches) continue;
+            if (into < 0) {
+                into = blockOf[j];
+                continue;
+            }
+            const int from = blockOf[j];
+            for (int& b : blockOf)
+                if (b == from) b = into;
+        }
+    }
+    QList<Block> out;
+    QList<int> seen;
+    for (qsizetype j = 0; j < composite.size(); ++j) {
+        const qsizetype at = seen.indexOf(blockOf[j]);
+        if (at < 0) {
+            seen << blockOf[j];
+            out << Block{{composite[j]}, runs[composite[j]].alternatives.size()};
+        } else {
+            out[at].runs << composite[j];
+            out[at].combinations *= runs[composite[j]].alternatives.size();
+        }
+    }
+    return out;
+}
+
+QList<int> GroupRuns::choices(const Block& block, qsizetype c) const {
+    QList<int> out(block.runs.size());
+    for (qsizetype j = block.runs.size() - 1; j >= 0; --j) {
+        const qsizetype n = runs[block.runs[j]].alternatives.size();
+        out[j] = int(c % n);
+        c /= n;
+    }
+    return out;
+}
+
+QString GroupRuns::statement(const std::vector<int>& choice) const {
     QStringList terms;
     for (int j = 0; j < runs.size(); ++j) {
-        if (j == k) terms << runs[j].alternatives.at(a).text;
-        else if (runs[j].alternatives.size() == 1) terms << runs[j].alternatives.first().text;
+        if (runs[j].alternatives.size() == 1) terms << runs[j].alternatives.first().text;
+        else if (choice[std::size_t(j)] >= 0) terms << runs[j].alternatives.at(choice[std::size_t(j)]).text;
     }
     return terms.join(QStringLiteral(" AND "));
 }
 
-QString GroupRuns::singles() const { return alternativeGroup(-1, 0); }
+QString GroupRuns::blockStatement(const Block& block, qsizetype c) const {
+    std::vector<int> choice(std::size_t(runs.size()), -1);
+    const QList<int> chosen = choices(block, c);
+    for (qsizetype j = 0; j < block.runs.size(); ++j) choice[std::size_t(block.runs[j])] = chosen[j];
+    return statement(choice);
+}
+
+QString GroupRuns::singles() const { return statement(std::vector<int>(std::size_t(runs.size()), -1)); }
 
 void RunUnion::add(int alternative, const clsCollection& hits) {
     // The marks new to the union come after the others: they are the ones this
@@ -35,22 +95,17 @@ void RunUnion::add(int alternative, const clsCollection& hits) {
     m_alternative.resize(std::size_t(m_hits.Count()) + 1, alternative);
 }
 
-clsCollection intersectRuns(const GroupRuns& group, const QList<int>& compositeRuns, const QList<RunUnion>& unions) {
+clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, const QList<RunUnion>& unions) {
     clsCollection out;
     if (unions.isEmpty()) return out;
-    // The strongest hit among the single terms, and where it stands: it bears the hit of
-    // every mark unless an alternative before it is as strong or one anywhere is stronger.
-    HitRank singleRank = HitRank::None;
-    int singleRun = -1;
-    for (int k = 0; k < group.runs.size(); ++k)
-        if (group.runs[k].alternatives.size() == 1 && group.runs[k].alternatives.first().rank > singleRank) {
-            singleRank = group.runs[k].alternatives.first().rank;
-            singleRun = k;
-        }
+    // The run of each composite run's block.
+    QHash<int, int> blockOfRun;
+    for (qsizetype b = 0; b < blocks.size(); ++b)
+        for (const int k : blocks[b].runs) blockOfRun.insert(k, int(b));
 
     struct Found {
-        std::vector<int> choice; // the alternative of each composite run
-        qint32 order;            // position in the bearing union
+        std::vector<int> choice; // the alternative of each run, as written (0 for a single)
+        qint32 order;            // position in the union whose entry is taken
         int bearer;              // index into unions
     };
     std::vector<Found> found;
@@ -65,23 +120,36 @@ clsCollection intersectRuns(const GroupRuns& group, const QList<int>& compositeR
             everywhere = positions[std::size_t(j)] != 0;
         }
         if (!everywhere) continue;
-        Found f{std::vector<int>(std::size_t(unions.size())), p, 0};
-        HitRank best = singleRank;
-        int bestRun = singleRun;
-        for (qsizetype j = 0; j < unions.size(); ++j) {
-            const int a = unions[j].alternativeAt(positions[std::size_t(j)]);
-            f.choice[std::size_t(j)] = a;
-            const int k = compositeRuns[j];
-            const HitRank rank = group.runs[k].alternatives.at(a).rank;
-            if (rank > best || (rank == best && rank != HitRank::None && k < bestRun)) {
-                best = rank;
-                bestRun = k;
-                f.bearer = int(j);
-            }
+        Found f{std::vector<int>(std::size_t(group.runs.size()), 0), p, 0};
+        for (qsizetype b = 0; b < unions.size(); ++b) {
+            const QList<int> chosen = group.choices(blocks[b], unions[b].alternativeAt(positions[std::size_t(b)]));
+            for (qsizetype j = 0; j < chosen.size(); ++j) f.choice[std::size_t(blocks[b].runs[j])] = chosen[j];
         }
-        // A single term bears the hit: every union's entry holds it.
-        if (bestRun == singleRun) f.bearer = 0;
-        f.order = positions[std::size_t(f.bearer)];
+        if (unions.size() > 1) {
+            // The term that gives the combination's hit, and the union whose statement holds
+            // it (a single term: every one).
+            const auto holder = [&](int k) { return group.runs[k].alternatives.size() == 1 ? 0 : blockOfRun.value(k); };
+            const auto termOf = [&](int k) { return group.runs[k].alternatives.at(f.choice[std::size_t(k)]); };
+            HitRank best = HitRank::None;
+            int bestRun = -1;
+            for (int k = 0; k < group.runs.size(); ++k)
+                if (termOf(k).rank > best) {
+                    best = termOf(k).rank;
+                    bestRun = k;
+                }
+            if (best == HitRank::Similar) {
+                const int h = holder(bestRun);
+                const QString entry = unions[h].hits().Value(positions[std::size_t(h)]);
+                if (!entry.section(u'|', 1, 1).contains(u'\t'))
+                    for (int k = 0; k < group.runs.size(); ++k)
+                        if (termOf(k).rank >= HitRank::Word) {
+                            bestRun = k;
+                            break;
+                        }
+            }
+            if (bestRun >= 0) f.bearer = holder(bestRun);
+            f.order = positions[std::size_t(f.bearer)];
+        }
         found.push_back(std::move(f));
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {

@@ -752,6 +752,10 @@ private:
     composition::GroupRuns andRuns(qint32 Bestand) const;
     // What term t of the last parse gives the marks it finds as their hit text.
     composition::HitRank hitRank(qint32 t) const;
+    // The rows of a mark term t of the last parse brings into a joined statement, and those
+    // of another term it reads there (composition::RowFamily bits): the one place that
+    // says which terms tie their runs together.
+    void termRows(qint32 t, unsigned& reads, unsigned& binds) const;
     // True, with ErrorCode ErrExpressionTooLong, for a group of more than kMaxTerms terms
     // written: every alternative counts once, whatever it combines with.
     bool refuseTooManyTerms(const composition::GroupRuns& group);

@@ -57,7 +57,7 @@ qint32 clsSearch::joinedStatements(qint32 i, const QString& group) {
     ParseSuchstring(group, formel, kind);
     const composition::GroupRuns runs = andRuns(i);
     qint32 n = 0;
-    for (const int k : runs.compositeRuns()) n += qint32(runs.runs[k].alternatives.size());
+    for (const composition::Block& block : runs.blocks()) n += qint32(block.combinations);
     return std::max<qint32>(n, 1);
 }
 
@@ -91,8 +91,8 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     qint32 kind = 0;
     ParseSuchstring(group, formel, kind);
     const composition::GroupRuns runs = andRuns(i);
-    const QList<int> composite = runs.compositeRuns();
-    if (composite.isEmpty()) {
+    const QList<composition::Block> blocks = runs.blocks();
+    if (blocks.isEmpty()) {
         // A group of AND terms alone is searched as it stands; where a term dropped out in
         // this register, without it.
         runJoinedGroup(i, ldx, runs.writtenTerms() == m_TermAnzahl ? group : runs.singles(), ranBefore);
@@ -114,16 +114,15 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     bool alternativeCapped = false;
     std::vector<QList<composition::RunUnion>> unions;
     const auto searchAlternatives = [&] {
-        unions.assign(std::size_t(parts), QList<composition::RunUnion>(composite.size()));
-        for (qsizetype j = 0; j < composite.size(); ++j) {
-            const composition::Run& run = runs.runs[composite[j]];
-            for (int a = 0; a < run.alternatives.size(); ++a) {
+        unions.assign(std::size_t(parts), QList<composition::RunUnion>(blocks.size()));
+        for (qsizetype j = 0; j < blocks.size(); ++j) {
+            for (qsizetype c = 0; c < blocks[j].combinations; ++c) {
                 if (m_Abbruch.isCancelled()) return;
                 for (int p = 0; p < parts; ++p) Ergebnis(i + p).Clear();
                 m_NetCapReached[i] = false;
-                runJoinedGroup(i, ldx, runs.alternativeGroup(composite[j], a), false);
+                runJoinedGroup(i, ldx, runs.blockStatement(blocks[j], c), false);
                 alternativeCapped = alternativeCapped || m_NetCapReached[i];
-                for (int p = 0; p < parts; ++p) unions[std::size_t(p)][j].add(a, Ergebnis(i + p));
+                for (int p = 0; p < parts; ++p) unions[std::size_t(p)][j].add(int(c), Ergebnis(i + p));
             }
         }
     };
@@ -141,7 +140,7 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
         slot.Clear();
         std::swap(slot, kept[std::size_t(p)]);
         if (!whole) continue;
-        clsCollection found = composition::intersectRuns(runs, composite, unions[std::size_t(p)]);
+        clsCollection found = composition::intersectRuns(runs, blocks, unions[std::size_t(p)]);
         if (m_NetModus && found.Count() > kNetResultCap) {
             found = lowestIds(found, kNetResultCap);
             m_NetCapReached[i] = true;
