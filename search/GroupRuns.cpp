@@ -28,14 +28,21 @@ QList<Block> GroupRuns::blocks() const {
     unsigned bound = NoRows;
     for (const Run& r : runs)
         for (const Alternative& a : r.alternatives) bound |= a.binds;
-    for (const unsigned family : {unsigned(WordRows), unsigned(OwnerRow), unsigned(SimilarRows)}) {
+    for (const unsigned family :
+         {unsigned(WordRows), unsigned(OwnerRow), unsigned(SimilarRows), unsigned(StatementKind)}) {
         if (!(bound & family)) continue;
+        const auto touches = [&](qsizetype j) {
+            const QList<Alternative>& alternatives = runs[composite[j]].alternatives;
+            return std::any_of(alternatives.begin(), alternatives.end(),
+                               [&](const Alternative& a) { return (a.reads | a.binds) & family; });
+        };
+        // The kind of statement is every run's: one run that decides it ties them all.
+        bool all = false;
+        if (family == StatementKind)
+            for (qsizetype j = 0; j < composite.size(); ++j) all = all || touches(j);
         int into = -1;
         for (qsizetype j = 0; j < composite.size(); ++j) {
-            const QList<Alternative>& alternatives = runs[composite[j]].alternatives;
-            const bool touches = std::any_of(alternatives.begin(), alternatives.end(),
-                                             [&](const Alternative& a) { return (a.reads | a.binds) & family; });
-            if (!touches) continue;
+            if (!all && !touches(j)) continue;
             if (into < 0) {
                 into = blockOf[j];
                 continue;
@@ -95,18 +102,29 @@ void RunUnion::add(int alternative, const clsCollection& hits) {
     m_alternative.resize(std::size_t(m_hits.Count()) + 1, alternative);
 }
 
-clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, const QList<RunUnion>& unions) {
+clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, const QList<RunUnion>& unions,
+                            const std::function<bool(const std::vector<int>&)>& readsHit) {
     clsCollection out;
     if (unions.isEmpty()) return out;
-    // The run of each composite run's block.
+    // The block of each composite run, and the block of tied word-row runs, if any.
     QHash<int, int> blockOfRun;
-    for (qsizetype b = 0; b < blocks.size(); ++b)
-        for (const int k : blocks[b].runs) blockOfRun.insert(k, int(b));
+    unsigned bound = NoRows;
+    for (const Run& r : group.runs)
+        for (const Alternative& a : r.alternatives) bound |= a.binds;
+    int wordBlock = -1;
+    for (qsizetype b = 0; b < blocks.size(); ++b) {
+        for (const int k : blocks[b].runs) {
+            blockOfRun.insert(k, int(b));
+            for (const Alternative& a : group.runs[k].alternatives)
+                if ((bound & WordRows) && ((a.reads | a.binds) & WordRows)) wordBlock = int(b);
+        }
+    }
 
     struct Found {
         std::vector<int> choice; // the alternative of each run, as written (0 for a single)
         qint32 order;            // position in the union whose entry is taken
         int bearer;              // index into unions
+        bool hit = true;         // the combination's statement reads a hit column
     };
     std::vector<Found> found;
     const RunUnion& first = unions.first();
@@ -147,8 +165,9 @@ clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, 
                             break;
                         }
             }
-            if (bestRun >= 0) f.bearer = holder(bestRun);
+            if (bestRun >= 0) f.bearer = best >= HitRank::Word && wordBlock >= 0 ? wordBlock : holder(bestRun);
             f.order = positions[std::size_t(f.bearer)];
+            f.hit = readsHit(f.choice);
         }
         found.push_back(std::move(f));
     }
@@ -159,7 +178,8 @@ clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, 
     out.reserve(qsizetype(found.size()));
     for (const Found& f : found) {
         const clsCollection& hits = unions[f.bearer].hits();
-        out.Add(hits.Value(f.order), hits.Key(f.order));
+        if (f.hit) out.Add(hits.Value(f.order), hits.Key(f.order));
+        else out.Add(hits.Key(f.order) + QStringLiteral("||10"), hits.Key(f.order));
     }
     return out;
 }

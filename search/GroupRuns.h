@@ -21,6 +21,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace hvx::composition {
@@ -36,14 +37,20 @@ enum class HitRank : int { None = 0, AgentWord = 1, Name = 2, Word = 3, Similar 
 // row another term of that family brought in, not to a row of its own:
 // - WordRows: a vowel term's sequence is checked on the statement's first word row (the
 //   word its head reads); in the word-table layout a similarity term rates that same
-//   first word row; and a similarity group's identical pass is a word term.
+//   first word row; a whole mark text takes a word alias nothing names, so that the first
+//   word row becomes any word of the mark; and a similarity group's identical pass is a
+//   word term.
 // - OwnerRow: the owner's address terms ask the one owner row the statement joins, the row
 //   an owner's whole name is asked of.
 // - SimilarRows: the similarity pass rates the first similarity term's rows with the last
 //   one's word.
+// - StatementKind: a vowel term is checked on the exact vowel sequence only in a statement
+//   without a similarity term (a similarity statement keeps its pattern alone), so where a
+//   similarity term is an alternative of a run, every run's choice decides what the vowel
+//   term asks: then all runs are searched together.
 // Two whole names of one table (owners, representatives) bind nothing: each asks any of
 // the mark's rows. Every other term asks the mark's rows on its own.
-enum RowFamily : unsigned { NoRows = 0, WordRows = 1, OwnerRow = 2, SimilarRows = 4 };
+enum RowFamily : unsigned { NoRows = 0, WordRows = 1, OwnerRow = 2, SimilarRows = 4, StatementKind = 8 };
 
 struct Alternative {
     QString text; // the term as the expression wrote it (a group of a list: its own term)
@@ -82,8 +89,6 @@ struct GroupRuns {
     QString blockStatement(const Block& block, qsizetype c) const;
     // The runs of one alternative alone, joined by " AND ".
     QString singles() const;
-
-private:
     // The statement of the single runs and the alternative choice[k] of each composite run
     // k (-1: left out).
     QString statement(const std::vector<int>& choice) const;
@@ -110,9 +115,13 @@ private:
 // statement reads the row that gives the combination's hit: of its terms the one of the
 // highest HitRank, the first of equals; but a mark a similarity group found in its
 // identical pass (an entry without the similarity's tab) has the word of the group's first
-// word term. Where a single term gives it, every union's entry holds it, and the first is
-// taken. The marks stand in the order of their first combinations, then as the union that
-// gives the entry lists them.
-clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, const QList<RunUnion>& unions);
+// word term; and a word's hit comes from the block that holds every term of the
+// combination that reads word rows, where such terms are tied. Where a single term gives
+// it, every union's entry holds it, and the first is taken. A combination whose statement
+// reads no hit column (`readsHit` false for its choices, one per run) gives its marks no
+// hit text. The marks stand in the order of their first combinations, then as the union
+// that gives the entry lists them.
+clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, const QList<RunUnion>& unions,
+                            const std::function<bool(const std::vector<int>&)>& readsHit);
 
 } // namespace hvx::composition

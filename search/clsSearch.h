@@ -756,6 +756,9 @@ private:
     // of another term it reads there (composition::RowFamily bits): the one place that
     // says which terms tie their runs together.
     void termRows(qint32 t, unsigned& reads, unsigned& binds) const;
+    // Whether the joined statement of `group` in register Bestand reads a hit text for the
+    // marks it finds (a hit column, a word row, a rated word). Parses the group.
+    bool statementReadsHit(qint32 Bestand, const QString& group);
     // True, with ErrorCode ErrExpressionTooLong, for a group of more than kMaxTerms terms
     // written: every alternative counts once, whatever it combines with.
     bool refuseTooManyTerms(const composition::GroupRuns& group);

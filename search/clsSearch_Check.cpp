@@ -80,8 +80,13 @@ void clsSearch::termRows(qint32 t, unsigned& reads, unsigned& binds) const {
         if (op == QLatin1String("~")) {
             // Its identical pass is a word term; the word-table layout rates the first
             // word row of the statement, not one of its own.
-            reads = WordRows | SimilarRows;
+            reads = WordRows | SimilarRows | StatementKind;
             binds = SimilarRows | (m_WortLayout ? WordRows : NoRows);
+        } else if (op == QLatin1String("==")) {
+            // The whole text takes a word alias that no condition names: the word terms
+            // after it move to the next ones, and the statement's first word row, the one
+            // its head reads, is any word of the mark.
+            reads = binds = WordRows;
         } else if (op == QLatin1String("=")) {
             const QList<QStringList> groups = sqlbuild::groupList(m_TermWert.value(t));
             const bool aWord = groups.isEmpty() || std::any_of(groups.begin(), groups.end(), [](const QStringList& g) {
@@ -91,7 +96,8 @@ void clsSearch::termRows(qint32 t, unsigned& reads, unsigned& binds) const {
         }
         break;
     case sqlbuild::VOC:
-        reads = binds = WordRows;
+        reads = WordRows;
+        binds = WordRows | StatementKind;
         break;
     case sqlbuild::INH:
         if (op == QLatin1String("==")) reads = OwnerRow;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace hvx {
 
@@ -135,12 +136,20 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     }
     m_NetCapReached[i] = capWas;
     const bool whole = !m_Abbruch.isCancelled();
+    // Whether a combination's own statement reads a hit text: its shape (the tables it
+    // joins) decides, which no statement of a block shows.
+    std::map<std::vector<int>, bool> hitRead;
+    const auto readsHit = [&](const std::vector<int>& choice) {
+        auto at = hitRead.find(choice);
+        if (at == hitRead.end()) at = hitRead.emplace(choice, statementReadsHit(i, runs.statement(choice))).first;
+        return at->second;
+    };
     for (int p = 0; p < parts; ++p) {
         clsCollection& slot = Ergebnis(i + p);
         slot.Clear();
         std::swap(slot, kept[std::size_t(p)]);
         if (!whole) continue;
-        clsCollection found = composition::intersectRuns(runs, blocks, unions[std::size_t(p)]);
+        clsCollection found = composition::intersectRuns(runs, blocks, unions[std::size_t(p)], readsHit);
         if (m_NetModus && found.Count() > kNetResultCap) {
             found = lowestIds(found, kNetResultCap);
             m_NetCapReached[i] = true;
