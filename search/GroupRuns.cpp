@@ -54,6 +54,15 @@ QList<Block> GroupRuns::blocks() const {
     }
     QList<Block> out;
     QList<int> seen;
+    // A single similarity term that no other term reads and that reads no other's row.
+    Block apart{{}, 1, true};
+    if (!composite.isEmpty() && !(bound & (WordRows | StatementKind))) {
+        int similar = 0;
+        for (const Run& r : runs)
+            for (const Alternative& a : r.alternatives) similar += (a.reads & SimilarRows) ? 1 : 0;
+        for (int k = 0; k < runs.size() && similar == 1; ++k)
+            if (runs[k].alternatives.size() == 1 && (runs[k].alternatives.first().reads & SimilarRows)) apart.runs << k;
+    }
     for (qsizetype j = 0; j < composite.size(); ++j) {
         const qsizetype at = seen.indexOf(blockOf[j]);
         if (at < 0) {
@@ -64,6 +73,7 @@ QList<Block> GroupRuns::blocks() const {
             out[at].combinations *= runs[composite[j]].alternatives.size();
         }
     }
+    if (!apart.runs.isEmpty()) out << apart;
     return out;
 }
 
@@ -79,21 +89,31 @@ QList<int> GroupRuns::choices(const Block& block, qsizetype c) const {
 
 QString GroupRuns::statement(const std::vector<int>& choice) const {
     QStringList terms;
-    for (int j = 0; j < runs.size(); ++j) {
-        if (runs[j].alternatives.size() == 1) terms << runs[j].alternatives.first().text;
-        else if (choice[std::size_t(j)] >= 0) terms << runs[j].alternatives.at(choice[std::size_t(j)]).text;
-    }
+    for (int j = 0; j < runs.size(); ++j)
+        if (choice[std::size_t(j)] >= 0) terms << runs[j].alternatives.at(choice[std::size_t(j)]).text;
     return terms.join(QStringLiteral(" AND "));
 }
 
-QString GroupRuns::blockStatement(const Block& block, qsizetype c) const {
+QString GroupRuns::blockStatement(const QList<Block>& blocks, qsizetype b, qsizetype c) const {
     std::vector<int> choice(std::size_t(runs.size()), -1);
+    for (int j = 0; j < runs.size(); ++j)
+        if (runs[j].alternatives.size() == 1) choice[std::size_t(j)] = 0;
+    const Block& block = blocks[b];
+    if (block.apart) return statement(choice);
+    for (const Block& other : blocks)
+        if (other.apart)
+            for (const int k : other.runs) choice[std::size_t(k)] = -1;
     const QList<int> chosen = choices(block, c);
     for (qsizetype j = 0; j < block.runs.size(); ++j) choice[std::size_t(block.runs[j])] = chosen[j];
     return statement(choice);
 }
 
-QString GroupRuns::singles() const { return statement(std::vector<int>(std::size_t(runs.size()), -1)); }
+QString GroupRuns::singles() const {
+    std::vector<int> choice(std::size_t(runs.size()), -1);
+    for (int j = 0; j < runs.size(); ++j)
+        if (runs[j].alternatives.size() == 1) choice[std::size_t(j)] = 0;
+    return statement(choice);
+}
 
 void RunUnion::add(int alternative, const clsCollection& hits) {
     // The marks new to the union come after the others: they are the ones this
@@ -146,7 +166,7 @@ clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, 
         if (unions.size() > 1) {
             // The term that gives the combination's hit, and the union whose statement holds
             // it (a single term: every one).
-            const auto holder = [&](int k) { return group.runs[k].alternatives.size() == 1 ? 0 : blockOfRun.value(k); };
+            const auto holder = [&](int k) { return blockOfRun.value(k, 0); };
             const auto termOf = [&](int k) { return group.runs[k].alternatives.at(f.choice[std::size_t(k)]); };
             HitRank best = HitRank::None;
             int bestRun = -1;

@@ -64,10 +64,14 @@ struct Run {
 };
 
 // Runs of two alternatives or more searched together: their combinations, the first run's
-// alternative changing slowest, so that they stand in the order they are written.
+// alternative changing slowest, so that they stand in the order they are written. Or
+// (`apart`) single similarity terms that nothing else reads: searched once, with the other
+// single terms, rather than in every statement of the other blocks, as each would rate the
+// same words again.
 struct Block {
     QList<int> runs;
     qsizetype combinations = 1;
+    bool apart = false;
 };
 
 struct GroupRuns {
@@ -84,13 +88,14 @@ struct GroupRuns {
     QList<Block> blocks() const;
     // The alternative of each run of `block` in its combination `c`.
     QList<int> choices(const Block& block, qsizetype c) const;
-    // The runs of one alternative and combination `c` of `block`, in their order, joined
-    // by " AND ": the marks of those alternatives that every single term also finds.
-    QString blockStatement(const Block& block, qsizetype c) const;
+    // The runs of one alternative and combination `c` of blocks[b], in their order, joined
+    // by " AND ": the marks of those alternatives that every single term also finds (but
+    // those searched apart: an apart block is the single terms alone).
+    QString blockStatement(const QList<Block>& blocks, qsizetype b, qsizetype c) const;
     // The runs of one alternative alone, joined by " AND ".
     QString singles() const;
     // The statement of the single runs and the alternative choice[k] of each composite run
-    // k (-1: left out).
+    // k (-1: left out; for a single run: -1 leaves it out, anything else keeps it).
     QString statement(const std::vector<int>& choice) const;
 };
 

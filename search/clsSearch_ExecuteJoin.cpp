@@ -121,7 +121,7 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
                 if (m_Abbruch.isCancelled()) return;
                 for (int p = 0; p < parts; ++p) Ergebnis(i + p).Clear();
                 m_NetCapReached[i] = false;
-                runJoinedGroup(i, ldx, runs.blockStatement(blocks[j], c), false);
+                runJoinedGroup(i, ldx, runs.blockStatement(blocks, j, c), false);
                 alternativeCapped = alternativeCapped || m_NetCapReached[i];
                 for (int p = 0; p < parts; ++p) unions[std::size_t(p)][j].add(int(c), Ergebnis(i + p));
             }

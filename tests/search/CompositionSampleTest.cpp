@@ -339,6 +339,11 @@ TEST_P(CompositionSample, TermsThatReadAnotherTermsRowFindWhatTheirCombinationsF
          {"MAR = '(A*)(S*)' AND MAR ~ 'AUSGEHAENGT' OR INH == 'Betrank Inc.'"}},
         {{{"MAR = '(A*)'", "MAR = '(E*)'"}, {"MAR ~ " + q(word), "FAR = " + q(colour)}},
          {"MAR = '(A*)(E*)' AND MAR ~ " + q(word) + " OR FAR = " + q(colour)}},
+        // Two mark rows of word groups beside a similarity row: the similarity is searched
+        // once, apart from the rows' groups.
+        {{{"MAR = '(A*)'", "MAR = '(S*)'"}, {"MAR = '(E*)'", "MAR = '(B*)'"}, {"MAR ~ " + q(word)}},
+         {"MAR = '(A*) OR (S*)' AND MAR = '(E*) OR (B*)' AND MAR ~ " + q(word),
+          compositions::formExpression({"|MAR|=|(A*) OR (S*)", "0|MAR|=|(E*) OR (B*)", "0|MAR|~|" + word}, &refused)}},
         // Hits: a similarity group's identical pass, a "!" group beside an owner's name.
         {{{"MAR = '(A*)'", "MAR = '(S*)'", "VER == " + agent}, {"INH = 'STEFAN'", "MAR ~ 'HEIMZAHLTEST'"}},
          {"MAR = '(A*)(S*)' OR VER == " + agent + " AND INH = 'STEFAN' OR MAR ~ 'HEIMZAHLTEST'"}},
