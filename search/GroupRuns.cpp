@@ -19,6 +19,31 @@ QList<int> GroupRuns::compositeRuns() const {
     return out;
 }
 
+QList<int> GroupRuns::firstWordRuns() const {
+    // A statement's first word row is that of its first term that reads word rows: the
+    // runs up to the first whose alternatives all read them decide which term that is.
+    // The runs of the terms that read that row of another term join them.
+    QList<int> out;
+    bool decided = false;
+    for (int k = 0; k < runs.size(); ++k) {
+        const QList<Alternative>& alternatives = runs[k].alternatives;
+        const bool composite = alternatives.size() >= 2;
+        const bool binds = std::any_of(alternatives.begin(), alternatives.end(),
+                                       [](const Alternative& a) { return a.binds & WordRows; });
+        const bool reads = std::any_of(alternatives.begin(), alternatives.end(),
+                                       [](const Alternative& a) { return (a.reads | a.binds) & WordRows; });
+        if (composite && (binds || (reads && !decided))) out << k;
+        if (std::all_of(alternatives.begin(), alternatives.end(), [](const Alternative& a) { return a.reads & WordRows; }))
+            decided = true;
+    }
+    // Only a composite run that decides the first word row ties anything.
+    const bool deciding = std::any_of(out.begin(), out.end(), [&](int k) {
+        return std::any_of(runs[k].alternatives.begin(), runs[k].alternatives.end(),
+                           [](const Alternative& a) { return !(a.binds & WordRows); });
+    });
+    return deciding || out.size() >= 2 ? out : QList<int>{};
+}
+
 QList<Block> GroupRuns::blocks() const {
     const QList<int> composite = compositeRuns();
     // Each composite run its own block, until a family some term binds ties every run
@@ -40,9 +65,10 @@ QList<Block> GroupRuns::blocks() const {
         bool all = false;
         if (family == StatementKind)
             for (qsizetype j = 0; j < composite.size(); ++j) all = all || touches(j);
+        QList<int> tied = family == WordRows ? firstWordRuns() : QList<int>{};
         int into = -1;
         for (qsizetype j = 0; j < composite.size(); ++j) {
-            if (!all && !touches(j)) continue;
+            if (family == WordRows ? !tied.contains(composite[j]) : !all && !touches(j)) continue;
             if (into < 0) {
                 into = blockOf[j];
                 continue;
@@ -72,6 +98,11 @@ QList<Block> GroupRuns::blocks() const {
             out[at].runs << composite[j];
             out[at].combinations *= runs[composite[j]].alternatives.size();
         }
+    }
+    if (bound & WordRows) {
+        const QList<int> first = firstWordRuns();
+        for (Block& b : out)
+            b.words = std::any_of(b.runs.begin(), b.runs.end(), [&](int k) { return first.contains(k); });
     }
     if (!apart.runs.isEmpty()) out << apart;
     return out;
@@ -103,6 +134,11 @@ QString GroupRuns::blockStatement(const QList<Block>& blocks, qsizetype b, qsize
     for (const Block& other : blocks)
         if (other.apart)
             for (const int k : other.runs) choice[std::size_t(k)] = -1;
+    // A single term that reads the first word row reads another one where the runs that
+    // decide it are not in the statement: it stands in their block's alone.
+    const bool wordsElsewhere = !block.words && std::any_of(blocks.begin(), blocks.end(), [](const Block& o) { return o.words; });
+    for (int j = 0; j < runs.size() && wordsElsewhere; ++j)
+        if (runs[j].alternatives.size() == 1 && (runs[j].alternatives.first().binds & WordRows)) choice[std::size_t(j)] = -1;
     const QList<int> chosen = choices(block, c);
     for (qsizetype j = 0; j < block.runs.size(); ++j) choice[std::size_t(block.runs[j])] = chosen[j];
     return statement(choice);
@@ -133,11 +169,8 @@ clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, 
         for (const Alternative& a : r.alternatives) bound |= a.binds;
     int wordBlock = -1;
     for (qsizetype b = 0; b < blocks.size(); ++b) {
-        for (const int k : blocks[b].runs) {
-            blockOfRun.insert(k, int(b));
-            for (const Alternative& a : group.runs[k].alternatives)
-                if ((bound & WordRows) && ((a.reads | a.binds) & WordRows)) wordBlock = int(b);
-        }
+        for (const int k : blocks[b].runs) blockOfRun.insert(k, int(b));
+        if (blocks[b].words) wordBlock = int(b);
     }
 
     struct Found {

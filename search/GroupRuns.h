@@ -72,6 +72,7 @@ struct Block {
     QList<int> runs;
     qsizetype combinations = 1;
     bool apart = false;
+    bool words = false; // holds the runs that decide the statement's first word row
 };
 
 struct GroupRuns {
@@ -97,6 +98,10 @@ struct GroupRuns {
     // The statement of the single runs and the alternative choice[k] of each composite run
     // k (-1: left out; for a single run: -1 leaves it out, anything else keeps it).
     QString statement(const std::vector<int>& choice) const;
+
+private:
+    // The composite runs tied by the statement's first word row (see RowFamily), in order.
+    QList<int> firstWordRuns() const;
 };
 
 // The union of one block's combinations on one hit list: the hits of combination 0, then

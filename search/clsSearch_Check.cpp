@@ -85,8 +85,8 @@ void clsSearch::termRows(qint32 t, unsigned& reads, unsigned& binds) const {
         } else if (op == QLatin1String("==")) {
             // The whole text takes a word alias that no condition names: the word terms
             // after it move to the next ones, and the statement's first word row, the one
-            // its head reads, is any word of the mark.
-            reads = binds = WordRows;
+            // its head reads, may be any word of the mark.
+            binds = WordRows;
         } else if (op == QLatin1String("=")) {
             const QList<QStringList> groups = sqlbuild::groupList(m_TermWert.value(t));
             const bool aWord = groups.isEmpty() || std::any_of(groups.begin(), groups.end(), [](const QStringList& g) {
