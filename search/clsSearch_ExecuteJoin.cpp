@@ -1,6 +1,7 @@
 // ExecuteJoin: each OR group of the expression goes to the database as one joined
 // statement per register and index part, so the database performs the AND; a group of OR
-// runs as one statement per alternative, composed from them (search/GroupRuns.h). Besides
+// runs as one statement per alternative (per combination of the runs a term ties), composed
+// from them (search/GroupRuns.h). Besides
 // expressions it takes an ID list ("ID=DE1,IR2"), which fills the slots directly, and
 // groups that are SQL statements, which run only when they are one read-only SELECT over
 // the register's tables.
