@@ -5,19 +5,23 @@
 // of its own whose alternatives are its groups. The group finds the marks that every run
 // finds, a run the marks that one of its alternatives finds.
 //
-// Every search path composes a group the same way: each run is found once as the union of
-// its alternatives, and the runs are intersected. A group's work therefore grows with the
-// terms written, never with the product of its alternatives.
+// A group finds exactly what its combinations find: each combination the statement of AND
+// terms made of one alternative of every run. Where each term asks the mark's rows on its
+// own, that is the intersection of the runs' unions, and every search path composes a
+// group so: each run is found once as the union of its alternatives, and the runs are
+// intersected. Its work grows with the terms written, never with the product of them.
+// A term whose condition reads another term's row (see RowFamily) breaks that: the runs it
+// ties are searched together, as the combinations of just those runs (a Block).
 //
-// Which entry (hit text and code) a mark keeps is the rule of a statement of AND terms: of
-// the terms that found it, the one of the highest HitRank, the first of them in the
-// expression. Each run's union keeps the entry of its first alternative that found the mark.
+// Which entry (hit text and code) a mark keeps is that of the first combination, in the
+// order the runs and their alternatives are written, that finds it.
 
 #include "search/clsCollection.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace hvx::composition {
@@ -28,13 +32,47 @@ namespace hvx::composition {
 // statement of several AND terms gives the hit of its strongest term, the first of equals.
 enum class HitRank : int { None = 0, AgentWord = 1, Name = 2, Word = 3, Similar = 4 };
 
+// The rows of a mark a joined statement reads for a term, as bits. A term `binds` a family
+// where, beside other terms in one statement, its condition or its reading applies to a
+// row another term of that family brought in, not to a row of its own:
+// - WordRows: a vowel term's sequence is checked on the statement's first word row (the
+//   word its head reads); in the word-table layout a similarity term rates that same
+//   first word row; a whole mark text takes a word alias nothing names, so that the first
+//   word row becomes any word of the mark; and a similarity group's identical pass is a
+//   word term.
+// - OwnerRow: the owner's address terms ask the one owner row the statement joins, the row
+//   an owner's whole name is asked of.
+// - SimilarRows: the similarity pass rates the first similarity term's rows with the last
+//   one's word.
+// - StatementKind: a vowel term is checked on the exact vowel sequence only in a statement
+//   without a similarity term (a similarity statement keeps its pattern alone), so where a
+//   similarity term is an alternative of a run, every run's choice decides what the vowel
+//   term asks: then all runs are searched together.
+// Two whole names of one table (owners, representatives) bind nothing: each asks any of
+// the mark's rows. Every other term asks the mark's rows on its own.
+enum RowFamily : unsigned { NoRows = 0, WordRows = 1, OwnerRow = 2, SimilarRows = 4, StatementKind = 8 };
+
 struct Alternative {
     QString text; // the term as the expression wrote it (a group of a list: its own term)
     HitRank rank = HitRank::None;
+    unsigned reads = NoRows; // RowFamily bits: the rows its condition brings in
+    unsigned binds = NoRows; // RowFamily bits: the rows it reads of another term
 };
 
 struct Run {
     QList<Alternative> alternatives;
+};
+
+// Runs of two alternatives or more searched together: their combinations, the first run's
+// alternative changing slowest, so that they stand in the order they are written. Or
+// (`apart`) single similarity terms that nothing else reads: searched once, with the other
+// single terms, rather than in every statement of the other blocks, as each would rate the
+// same words again.
+struct Block {
+    QList<int> runs;
+    qsizetype combinations = 1;
+    bool apart = false;
+    bool words = false; // holds the runs that decide the statement's first word row
 };
 
 struct GroupRuns {
@@ -46,16 +84,29 @@ struct GroupRuns {
     // The runs with two alternatives or more, in their order. None: the group is one
     // statement of AND terms.
     QList<int> compositeRuns() const;
-    // The runs of one alternative and alternative `a` of run `k`, in their order, joined
-    // by " AND ": the marks of that alternative that every single term also finds.
-    QString alternativeGroup(int k, int a) const;
+    // The composite runs as they are searched: each alone, but those a binding term ties
+    // together in one block, in the order of their first runs.
+    QList<Block> blocks() const;
+    // The alternative of each run of `block` in its combination `c`.
+    QList<int> choices(const Block& block, qsizetype c) const;
+    // The runs of one alternative and combination `c` of blocks[b], in their order, joined
+    // by " AND ": the marks of those alternatives that every single term also finds (but
+    // those searched apart: an apart block is the single terms alone).
+    QString blockStatement(const QList<Block>& blocks, qsizetype b, qsizetype c) const;
     // The runs of one alternative alone, joined by " AND ".
     QString singles() const;
+    // The statement of the single runs and the alternative choice[k] of each composite run
+    // k (-1: left out; for a single run: -1 leaves it out, anything else keeps it).
+    QString statement(const std::vector<int>& choice) const;
+
+private:
+    // The composite runs tied by the statement's first word row (see RowFamily), in order.
+    QList<int> firstWordRuns() const;
 };
 
-// The union of one run's alternatives on one hit list: the hits of alternative 0, then
-// those of alternative 1 not found before, … Each mark keeps the entry of the first
-// alternative that found it.
+// The union of one block's combinations on one hit list: the hits of combination 0, then
+// those of combination 1 not found before, … Each mark keeps the entry of the first
+// combination that found it.
 class RunUnion {
 public:
     void add(int alternative, const clsCollection& hits);
@@ -68,12 +119,19 @@ private:
     std::vector<int> m_alternative{-1}; // by position; position 0 is no entry
 };
 
-// The marks every union holds: `unions[j]` is the union of run compositeRuns[j]. Each mark
-// takes the entry of the run that bears its hit (see HitRank) among the alternatives that
-// found it; where a single term bears it (or no term gives a hit text), every union's entry
-// holds that hit, and the first one's is taken. The marks stand in the order of the first
-// alternatives that found them (run by run, as the alternatives are written), then as the
-// bearing union lists them.
-clsCollection intersectRuns(const GroupRuns& group, const QList<int>& compositeRuns, const QList<RunUnion>& unions);
+// The marks every union holds: `unions[j]` is the union of blocks[j]. A mark's first
+// combination is the first of each block that found it. With one block that union's entry
+// is the combination's own. Otherwise the mark takes the entry of the union whose
+// statement reads the row that gives the combination's hit: of its terms the one of the
+// highest HitRank, the first of equals; but a mark a similarity group found in its
+// identical pass (an entry without the similarity's tab) has the word of the group's first
+// word term; and a word's hit comes from the block that holds every term of the
+// combination that reads word rows, where such terms are tied. Where a single term gives
+// it, every union's entry holds it, and the first is taken. A combination whose statement
+// reads no hit column (`readsHit` false for its choices, one per run) gives its marks no
+// hit text. The marks stand in the order of their first combinations, then as the union
+// that gives the entry lists them.
+clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, const QList<RunUnion>& unions,
+                            const std::function<bool(const std::vector<int>&)>& readsHit);
 
 } // namespace hvx::composition

@@ -59,6 +59,15 @@ void Joined::wroteAlternatives(const QStringList& alternatives, bool orRun) {
     for (qsizetype k = 0; k < alternatives.size(); ++k) wrote(alternatives[k], orRun || k > 0);
 }
 
+QString Joined::wholeName(const QString& table, const QString& condition) {
+    const int first = m_firstNameRun.value(table, run);
+    m_firstNameRun.insert(table, first);
+    if (first == run) return condition;
+    // The outer ID is the joined row's; inside, the table's name is the sub-select's own.
+    return u'(' + table + QStringLiteral(".ID IN (select ID from ") + table + QStringLiteral(" where ") + condition +
+           QStringLiteral("))");
+}
+
 bool Joined::keepMarksWithoutRows() {
     // Terms joined by AND alone keep their statement: each names the tables it asks for,
     // or (a country list of unknown codes) holds for all marks or none of them anyway.

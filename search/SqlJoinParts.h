@@ -3,6 +3,7 @@
 // numbered aliases a statement joins on the mark ID, the FROM clause they give, the
 // brackets of a term's connective and the finishing of the statement text.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -32,6 +33,18 @@ struct Joined {
     bool marke = false, klassen = false, laender = false, inhaber = false, vertreter = false, waren = false;
     int subSelects = 0; // aliases of the word lists' sub-selects (wordListOnRows)
     QString root = QStringLiteral("t_Marke");
+
+    // The run of the term being written (a term joined by AND starts the next one).
+    int run = 0;
+    void startTerm(const QString& connective) {
+        if (connective != QLatin1String("OR")) ++run;
+    }
+    // The whole name `condition` of an owner or representative (`table`) as the current
+    // run asks it: the table is joined once, and a name of a later run than the first that
+    // names one asks any of the mark's rows of it, so that a mark of two owners is found
+    // by both names, as term by term finds it.
+    QString wholeName(const QString& table, const QString& condition);
+
 
     // Records the condition a term wrote into the WHERE clause (none: nothing to record);
     // `orRun` when its connective is OR, which puts it into the run of the term before.
@@ -63,6 +76,7 @@ private:
     bool m_orRun = false; // some run has two alternatives or more
     // Tables (by name) joined LEFT, after keepMarksWithoutRows.
     QSet<QString> m_mayLack;
+    QHash<QString, int> m_firstNameRun; // the first run that names a whole name, by table
     // The table behind a name a condition qualifies a column with (an alias or a table).
     QString tableOf(const QString& name) const;
 };

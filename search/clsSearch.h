@@ -766,6 +766,13 @@ private:
     composition::GroupRuns andRuns(qint32 Bestand) const;
     // What term t of the last parse gives the marks it finds as their hit text.
     composition::HitRank hitRank(qint32 t) const;
+    // The rows of a mark term t of the last parse brings into a joined statement, and those
+    // of another term it reads there (composition::RowFamily bits): the one place that
+    // says which terms tie their runs together.
+    void termRows(qint32 t, unsigned& reads, unsigned& binds) const;
+    // Whether the joined statement of `group` in register Bestand reads a hit text for the
+    // marks it finds (a hit column, a word row, a rated word). Parses the group.
+    bool statementReadsHit(qint32 Bestand, const QString& group);
     // True, with ErrorCode ErrExpressionTooLong, for a group of more than kMaxTerms terms
     // written: every alternative counts once, whatever it combines with.
     bool refuseTooManyTerms(const composition::GroupRuns& group);
@@ -785,21 +792,23 @@ private:
     // time budget while a composed group runs leaves none of its hits. `ranBefore`:
     // another group of the register ran before it. Parses the group.
     void runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool ranBefore);
-    // Server mode, a composed group one of whose alternatives reached the cap (index part 0
-    // of register i, the only part there): the group's marks of the lowest ids. The run
-    // known furthest by its first pages leads and is read on in pages of ids (keyset, in
-    // id order, each page capped as one statement); the other runs' alternatives that
+    // Server mode, a composed group one of whose block's statements reached the cap (index
+    // part 0 of register i, the only part there): the group's marks of the lowest ids. The
+    // block known furthest by its first pages leads and is read on in pages of ids (keyset, in
+    // id order, each page capped as one statement); the other blocks' statements that
     // reached the cap are asked only for the lead's marks of each page, in slices of ids.
     // It stops once more than kNetResultCap marks of the group are certain or the lead is
     // read to its end. Returns them page by page in id order (more than the cap when the
     // group has more). What the search holds stays near one page per alternative.
-    // `firstPages`: what the alternatives' capped statements found, in their order, each
-    // with m_NetPageEnd after it.
+    // `firstPages`: what the blocks' capped statements found, in their order, each with
+    // m_NetPageEnd after it; `readsHit` as composition::intersectRuns takes it.
     struct PageRead {
         clsCollection hits;
         QString end;
     };
-    clsCollection groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs, const QList<int>& composite,
+    clsCollection groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs,
+                                 const QList<composition::Block>& blocks,
+                                 const std::function<bool(const std::vector<int>&)>& readsHit,
                                  std::vector<PageRead>&& firstPages);
     // The statements runGroupJoined runs for group in register i (each over every index
     // part), for the register's progress. Parses the group.

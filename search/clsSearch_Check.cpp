@@ -40,7 +40,9 @@ QList<composition::Alternative> groupTerms(const QString& term) {
     const QString head = term.left(value.open + 1), tail = term.mid(value.close);
     QList<composition::Alternative> out;
     for (const QStringList& words : groups)
-        out << composition::Alternative{head + u'(' + words.join(u' ') + u')' + tail, rankOfGroup(words)};
+        out << composition::Alternative{head + u'(' + words.join(u' ') + u')' + tail, rankOfGroup(words),
+                                        rankOfGroup(words) == composition::HitRank::Word ? composition::WordRows
+                                                                                         : composition::NoRows};
     return out;
 }
 
@@ -68,6 +70,46 @@ composition::HitRank clsSearch::hitRank(qint32 t) const {
     }
 }
 
+void clsSearch::termRows(qint32 t, unsigned& reads, unsigned& binds) const {
+    // The families of composition::RowFamily, as the joined statements read them.
+    using namespace composition;
+    const QString op = m_TermOperator.value(t);
+    reads = binds = NoRows;
+    switch (m_TermFeld.value(t)) {
+    case sqlbuild::MAR:
+        if (op == QLatin1String("~")) {
+            // Its identical pass is a word term; the word-table layout rates the first
+            // word row of the statement, not one of its own.
+            reads = WordRows | SimilarRows | StatementKind;
+            binds = SimilarRows | (m_WortLayout ? WordRows : NoRows);
+        } else if (op == QLatin1String("==")) {
+            // The whole text takes a word alias that no condition names: the word terms
+            // after it move to the next ones, and the statement's first word row, the one
+            // its head reads, may be any word of the mark.
+            binds = WordRows;
+        } else if (op == QLatin1String("=")) {
+            const QList<QStringList> groups = sqlbuild::groupList(m_TermWert.value(t));
+            const bool aWord = groups.isEmpty() || std::any_of(groups.begin(), groups.end(), [](const QStringList& g) {
+                                   return rankOfGroup(g) == HitRank::Word;
+                               });
+            reads = aWord ? WordRows : NoRows;
+        }
+        break;
+    case sqlbuild::VOC:
+        reads = WordRows;
+        binds = WordRows | StatementKind;
+        break;
+    case sqlbuild::INH:
+        if (op == QLatin1String("==")) reads = OwnerRow;
+        break;
+    case sqlbuild::INS: case sqlbuild::INP: case sqlbuild::INO:
+        reads = binds = OwnerRow;
+        break;
+    default:
+        break;
+    }
+}
+
 composition::GroupRuns clsSearch::andRuns(qint32 Bestand) const {
     // The runs of the parse: a term joined by OR stands in the run of the term before it,
     // so A AND B OR C AND D holds the runs A, (B OR C), D, as every statement builder
@@ -79,7 +121,11 @@ composition::GroupRuns clsSearch::andRuns(qint32 Bestand) const {
         QList<composition::Alternative> alternatives;
         if (m_TermFeld.value(t) == sqlbuild::MAR && m_TermOperator.value(t) == QLatin1String("="))
             alternatives = groupTerms(m_TermText.value(t));
-        if (alternatives.isEmpty()) alternatives = {{m_TermText.value(t), hitRank(t)}};
+        if (alternatives.isEmpty()) {
+            composition::Alternative a{m_TermText.value(t), hitRank(t)};
+            termRows(t, a.reads, a.binds);
+            alternatives = {a};
+        }
         // In a register where a term names no condition (a country term outside the
         // international register) it drops out of its run, as it drops out of a statement;
         // a run of such terms alone keeps its first, which drops out of its statement.

@@ -1,6 +1,7 @@
 // ExecuteJoin: each OR group of the expression goes to the database as one joined
 // statement per register and index part, so the database performs the AND; a group of OR
-// runs as one statement per alternative, composed from them (search/GroupRuns.h). Besides
+// runs as one statement per alternative (per combination of the runs a term ties), composed
+// from them (search/GroupRuns.h). Besides
 // expressions it takes an ID list ("ID=DE1,IR2"), which fills the slots directly, and
 // groups that are SQL statements, which run only when they are one read-only SELECT over
 // the register's tables.
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace hvx {
@@ -59,7 +61,7 @@ qint32 clsSearch::joinedStatements(qint32 i, const QString& group) {
     ParseSuchstring(group, formel, kind);
     const composition::GroupRuns runs = andRuns(i);
     qint32 n = 0;
-    for (const int k : runs.compositeRuns()) n += qint32(runs.runs[k].alternatives.size());
+    for (const composition::Block& block : runs.blocks()) n += qint32(block.combinations);
     return std::max<qint32>(n, 1);
 }
 
@@ -93,8 +95,8 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     qint32 kind = 0;
     ParseSuchstring(group, formel, kind);
     const composition::GroupRuns runs = andRuns(i);
-    const QList<int> composite = runs.compositeRuns();
-    if (composite.isEmpty()) {
+    const QList<composition::Block> blocks = runs.blocks();
+    if (blocks.isEmpty()) {
         // A group of AND terms alone is searched as it stands; where a term dropped out in
         // this register, without it.
         runJoinedGroup(i, ldx, runs.writtenTerms() == m_TermAnzahl ? group : runs.singles(), ranBefore);
@@ -117,26 +119,33 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
     std::vector<QList<composition::RunUnion>> unions;
     std::vector<PageRead> firstPages;
     const auto searchAlternatives = [&] {
-        unions.assign(std::size_t(parts), QList<composition::RunUnion>(composite.size()));
-        for (qsizetype j = 0; j < composite.size(); ++j) {
-            const composition::Run& run = runs.runs[composite[j]];
-            for (int a = 0; a < run.alternatives.size(); ++a) {
+        unions.assign(std::size_t(parts), QList<composition::RunUnion>(blocks.size()));
+        for (qsizetype j = 0; j < blocks.size(); ++j) {
+            for (qsizetype c = 0; c < blocks[j].combinations; ++c) {
                 if (m_Abbruch.isCancelled()) return;
                 for (int p = 0; p < parts; ++p) Ergebnis(i + p).Clear();
                 m_NetCapReached[i] = false;
                 m_NetPageEnd.clear();
-                runJoinedGroup(i, ldx, runs.alternativeGroup(composite[j], a), false);
+                runJoinedGroup(i, ldx, runs.blockStatement(blocks, j, c), false);
                 alternativeCapped = alternativeCapped || m_NetCapReached[i];
                 if (m_NetModus) firstPages.push_back({Ergebnis(i), m_NetPageEnd});
-                for (int p = 0; p < parts; ++p) unions[std::size_t(p)][j].add(a, Ergebnis(i + p));
+                for (int p = 0; p < parts; ++p) unions[std::size_t(p)][j].add(int(c), Ergebnis(i + p));
             }
         }
     };
     searchAlternatives();
+    // Whether a combination's own statement reads a hit text: its shape (the tables it
+    // joins) decides, which no statement of a block shows.
+    std::map<std::vector<int>, bool> hitRead;
+    const std::function<bool(const std::vector<int>&)> readsHit = [&](const std::vector<int>& choice) {
+        auto at = hitRead.find(choice);
+        if (at == hitRead.end()) at = hitRead.emplace(choice, statementReadsHit(i, runs.statement(choice))).first;
+        return at->second;
+    };
     std::optional<clsCollection> paged;
     if (m_NetModus && alternativeCapped && !m_Abbruch.isCancelled()) {
         m_PartSteps = stepsBefore;
-        paged = groupByIdPages(i, ldx, runs, composite, std::move(firstPages));
+        paged = groupByIdPages(i, ldx, runs, blocks, readsHit, std::move(firstPages));
     }
     m_NetCapReached[i] = capWas;
     const bool whole = !m_Abbruch.isCancelled();
@@ -146,7 +155,7 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
         std::swap(slot, kept[std::size_t(p)]);
         if (!whole) continue;
         clsCollection found = paged && p == 0 ? std::move(*paged)
-                                              : composition::intersectRuns(runs, composite, unions[std::size_t(p)]);
+                                              : composition::intersectRuns(runs, blocks, unions[std::size_t(p)], readsHit);
         if (m_NetModus && found.Count() > kNetResultCap) {
             found = lowestIds(found, kNetResultCap);
             m_NetCapReached[i] = true;
@@ -156,7 +165,9 @@ void clsSearch::runGroupJoined(qint32 i, qint16 ldx, const QString& group, bool 
 }
 
 clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition::GroupRuns& runs,
-                                        const QList<int>& composite, std::vector<PageRead>&& firstPages) {
+                                        const QList<composition::Block>& blocks,
+                                        const std::function<bool(const std::vector<int>&)>& readsHit,
+                                        std::vector<PageRead>&& firstPages) {
     // One alternative's statement as it is read: the entries read and not yet composed, and
     // how far it is known: the last id of its last page (none once read to its end).
     struct Source {
@@ -165,10 +176,10 @@ clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition:
         QString end;
         bool whole = false;
     };
-    std::vector<std::vector<Source>> sources(std::size_t(composite.size()));
-    for (qsizetype j = 0; j < composite.size(); ++j)
-        for (int a = 0; a < runs.runs[composite[j]].alternatives.size(); ++a)
-            sources[std::size_t(j)].push_back({runs.alternativeGroup(composite[j], a), {}, {}, false});
+    std::vector<std::vector<Source>> sources(std::size_t(blocks.size()));
+    for (qsizetype j = 0; j < blocks.size(); ++j)
+        for (qsizetype c = 0; c < blocks[j].combinations; ++c)
+            sources[std::size_t(j)].push_back({runs.blockStatement(blocks, j, c), {}, {}, false});
 
     struct PageScope {
         clsSearch& search;
@@ -252,9 +263,9 @@ clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition:
             }
         return open;
     };
-    // The run known furthest leads: it alone is read page by page, and the group's marks
-    // up to where it is known are among its marks there, so the alternatives of the other
-    // runs not read to their end are asked for those marks alone.
+    // The block known furthest leads: it alone is read page by page, and the group's marks
+    // up to where it is known are among its marks there, so the statements of the other
+    // blocks not read to their end are asked for those marks alone.
     std::size_t lead = 0;
     QString leadEnd;
     bool leadOpen = true;
@@ -278,7 +289,7 @@ clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition:
                 if (known(s.held.Key(k))) candidates << s.held.Key(k);
         std::sort(candidates.begin(), candidates.end(), idBefore);
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        QList<composition::RunUnion> unions(composite.size());
+        QList<composition::RunUnion> unions(blocks.size());
         for (std::size_t j = 0; j < sources.size(); ++j)
             for (std::size_t a = 0; a < sources[j].size(); ++a) {
                 Source& s = sources[j][a];
@@ -296,7 +307,7 @@ clsCollection clsSearch::groupByIdPages(qint32 i, qint16 ldx, const composition:
                 s.held = std::move(later);
             }
         if (m_Abbruch.isCancelled()) break;
-        found.AddAll(composition::intersectRuns(runs, composite, unions));
+        found.AddAll(composition::intersectRuns(runs, blocks, unions, readsHit));
         if (!leadOpen || found.Count() > kNetResultCap) break;
         for (Source& s : sources[lead])
             if (!s.whole && sameId(s.end, leadEnd) && !m_Abbruch.isCancelled()) readAfter(s, leadEnd);

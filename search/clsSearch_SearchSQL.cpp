@@ -74,6 +74,19 @@ bool isIdentifier(const QString& s) {
 
 } // namespace
 
+bool clsSearch::statementReadsHit(qint32 Bestand, const QString& group) {
+    QString formel;
+    qint32 kind = 0;
+    ParseSuchstring(group, formel, kind);
+    // A similarity or vowel statement rates words: every mark it finds has one.
+    if (termsHaveSimilarity() || termsHaveVowels()) return true;
+    QString sql = SQLStringJoin(Bestand);
+    if (m_NetModus) sql = m_NetCapForms.value(sql, sql);
+    sql = withHitColumn(sql);
+    return sql.contains(QLatin1String("AS TREFFER")) || sql.contains(QLatin1String("W01.Identisch")) ||
+           readsWordRows(sql);
+}
+
 QStringList clsSearch::presearchSearchWords(const QString& extra) const {
     QStringList words;
     auto addValue = [&words](const QString& value) {

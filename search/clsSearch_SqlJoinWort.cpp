@@ -76,6 +76,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
 
     for (qint32 i = 1; i <= n; ++i) {
         const QString c = m_TermVerknuepfung.value(i);
+        st.startTerm(c);
         const sqljoin::Connective conn = sqljoin::connective(c, i < n ? m_TermVerknuepfung.value(i + 1) : QString(), i == n);
         const QString op = m_TermOperator.value(i);
         const QString v = m_TermWert.value(i);
@@ -167,7 +168,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.vertreter = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Vertreter");
-                write(exactNameCondition(ExactText::Vertreter, v, m_ServerDB));
+                write(st.wholeName(QStringLiteral("t_Vertreter"), exactNameCondition(ExactText::Vertreter, v, m_ServerDB)));
             } else {
                 st.V.on = true;
                 write(sqljoin::flatList(wordList(v), st.V, QStringLiteral("Vertreter"), QStringLiteral(" = '"),
@@ -178,7 +179,7 @@ QString clsSearch::SQLStringJoinWort(qint32 Bestand) {
             if (op == QLatin1String("==")) {
                 st.inhaber = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("t_Inhaber");
-                write(exactNameCondition(ExactText::Inhaber, v, m_ServerDB));
+                write(st.wholeName(QStringLiteral("t_Inhaber"), exactNameCondition(ExactText::Inhaber, v, m_ServerDB)));
             } else {
                 st.I.on = true;
                 if (st.root == QLatin1String("t_Marke")) st.root = QStringLiteral("I01");

@@ -41,16 +41,22 @@ struct Words {
     QString groups;   // the form's rows: rows by ';', prefixes by ','
     QString runWords; // the prefixes of the OR runs, by ','
     QString runDate;  // the date of the OR runs' date term
+    QString vowels;   // the vowel row beside two of the form's rows
+    QString similar;  // the similarity row beside two of the form's rows
 };
 const Words kLarge{QStringLiteral("ABGE,NACH,ANGE,AUSS,SCHW;UNGE,VERF,UNTE,GESC,AUFG;SCHL,VERE,VERG,ZUGE,BESC"),
-                   QStringLiteral("VERL,AUFS,EINS,VERZ,SCHU,VERH"), QStringLiteral("01.07.2026")};
+                   QStringLiteral("VERL,AUFS,EINS,VERZ,SCHU,VERH"), QStringLiteral("01.07.2026"),
+                   QStringLiteral("AEE"), QStringLiteral("VERGEBEN")};
 const Words kSample{QStringLiteral("A,S,E,V,G;B,K,Z,H,W;F,U,R,M,T"), QStringLiteral("K,Z,H,W,F,U"),
-                    QStringLiteral("01.01.2026")};
+                    QStringLiteral("01.01.2026"), QStringLiteral("AE"), QStringLiteral("SONNE")};
 
 struct Composition {
     QString name;
     QString expression;
     QStringList rows; // its runs between top-level ANDs, each searched alone as written there
+    // A vowel row checks the word of the rows beside it: the composition finds some of
+    // the marks its rows find in common, not all of them.
+    bool narrower = false;
 };
 
 // What one search found in register 15.
@@ -157,10 +163,22 @@ QList<Composition> defaultCompositions(const Words& words) {
 
     if (runs.isEmpty()) fail(QStringLiteral("no run words given"));
     const QString n = QString::number(rows.size());
-    return {composition(n + QStringLiteral(" word-group rows"), formExpression(rows)),
-            composition(QStringLiteral("status + ") + n + QStringLiteral(" word-group rows"), formExpression(withStatus)),
-            composition(QString::number(runs.size()) + QStringLiteral(" OR runs of a word and a date"),
-                        runs.join(QStringLiteral(" AND ")))};
+    QList<Composition> out{
+        composition(n + QStringLiteral(" word-group rows"), formExpression(rows)),
+        composition(QStringLiteral("status + ") + n + QStringLiteral(" word-group rows"), formExpression(withStatus)),
+        composition(QString::number(runs.size()) + QStringLiteral(" OR runs of a word and a date"),
+                    runs.join(QStringLiteral(" AND ")))};
+    // Two of the rows beside a vowel row and beside a similarity row.
+    if (rows.size() >= 2) {
+        const QStringList two = rows.mid(0, 2);
+        Composition vowels = composition(QStringLiteral("2 word-group rows + vowels"),
+                                         formExpression(two + QStringList{QStringLiteral("0|VOC|=|") + words.vowels}));
+        vowels.narrower = true;
+        out << vowels
+            << composition(QStringLiteral("2 word-group rows + similarity"),
+                           formExpression(two + QStringList{QStringLiteral("0|MAR|~|") + words.similar}));
+    }
+    return out;
 }
 
 class Bench {
@@ -236,7 +254,8 @@ void measure(Bench& bench, bool joined, const Composition& c) {
         std::printf("  (%lld hit-list entries)", static_cast<long long>(whole.entries));
     std::printf("\n");
     std::fflush(stdout);
-    if (whole.marks != common) {
+    const bool within = std::all_of(whole.marks.cbegin(), whole.marks.cend(), [&](const QString& id) { return common.contains(id); });
+    if (c.narrower ? !within : whole.marks != common) {
         QStringList only, missing;
         for (const QString& id : whole.marks)
             if (!common.contains(id)) only << id;

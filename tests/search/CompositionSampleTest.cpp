@@ -11,10 +11,14 @@
 
 #include "common/Apostrophes.h"
 #include "common/modUmwandlung.h"
+#include "platform/Database.h"
 #include "tests/support/Compositions.h"
 #include "tests/support/FormExpression.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -53,10 +57,10 @@ private:
     QList<int>& m_values;
 };
 
-Searched search(int code, Path path, const QString& expression) {
+Searched search(int code, Path path, const QString& expression, const QString& edition = testsupport::sampleEdition()) {
     Searched out;
     clsSearch s;
-    s.setIndexpath(testsupport::sampleEdition());
+    s.setIndexpath(edition);
     s.FileSet(QString::number(code));
     s.setSearchInUseHandler([&](bool& starts) { out.statements += starts ? 1 : 0; });
     ProgressValues progress(out.progress);
@@ -69,6 +73,81 @@ Searched search(int code, Path path, const QString& expression) {
         out.hits.insert(list.Key(k), list.Value(k).section(u'|', 1, 1));
     }
     return out;
+}
+
+using Runs = QList<QStringList>;
+
+// A composition, as each of `written` writes it, finds what the combinations of its runs
+// (one alternative of each, the first run's changing slowest) searched one by one find
+// together, each mark once; joined, each mark with the hit of the first combination that
+// finds it; term by term with a hit that a term finding the mark gives it.
+void expectItsCombinations(int code, Path path, const Runs& runs, const QStringList& written,
+                           const QString& edition = testsupport::sampleEdition()) {
+    QList<QStringList> choices{QStringList{}};
+    for (const QStringList& run : runs) {
+        QList<QStringList> grown;
+        for (const QStringList& c : std::as_const(choices))
+            for (const QString& a : run) grown << c + QStringList{a};
+        choices = grown;
+    }
+    QStringList ids;
+    QHash<QString, QString> hits;
+    for (const QStringList& c : std::as_const(choices)) {
+        const Searched one = search(code, path, c.join(QStringLiteral(" AND ")), edition);
+        EXPECT_EQ(one.error, "") << qPrintable(c.join(QStringLiteral(" AND ")));
+        for (const QString& id : one.ids)
+            if (!hits.contains(id)) {
+                ids << id;
+                hits.insert(id, one.hits.value(id));
+            }
+    }
+    for (const QString& expression : written) {
+        SCOPED_TRACE(expression.toStdString());
+        const Searched found = search(code, path, expression, edition);
+        EXPECT_EQ(found.error, "");
+        EXPECT_EQ(found.ids.size(), found.marks().size()) << "a mark found twice";
+        EXPECT_EQ(difference(found.marks(), QSet<QString>(ids.cbegin(), ids.cend())), "") << "against its combinations";
+        int wrong = 0;
+        QStringList some;
+        if (path == Path::Join) {
+            for (const QString& id : found.ids) {
+                if (found.hits.value(id) == hits.value(id)) continue;
+                if (++wrong <= 3) some << id + QStringLiteral(": \"") + found.hits.value(id) + QStringLiteral("\" for \"") + hits.value(id) + u'"';
+            }
+            EXPECT_EQ(wrong, 0) << "marks with another hit than their first combination's: " << qPrintable(some.join(QStringLiteral("; ")));
+            continue;
+        }
+        // Term by term the run that fills a list writes the entries and every further run
+        // narrows it, a word term giving a word of the mark it asks for: each word of a
+        // mark's hit is one that a term finding the mark gives it alone, or one its
+        // pattern names, never a word nobody searched.
+        static const QRegularExpression wordTerm(QStringLiteral("^MAR = '\\(?([^()!']+)\\)?'$"));
+        QHash<QString, QSet<QString>> given;
+        QHash<QString, QStringList> patterns;
+        for (const QStringList& run : runs)
+            for (const QString& a : run) {
+                const Searched one = search(code, path, a, edition);
+                const QRegularExpressionMatch m = wordTerm.match(a);
+                for (const QString& id : one.ids) {
+                    given[id].insert(one.hits.value(id).section(u'\t', 0, 0).trimmed());
+                    if (m.hasMatch()) patterns[id] << m.captured(1);
+                }
+            }
+        for (const QString& id : found.ids) {
+            const QString hit = found.hits.value(id).section(u'\t', 0, 0).trimmed();
+            const QSet<QString>& of = given.value(id);
+            const auto named = [&](const QString& w) {
+                const QStringList& ps = patterns[id];
+                return std::any_of(of.cbegin(), of.cend(), [&](const QString& g) { return g.split(u' ').contains(w); }) ||
+                       std::any_of(ps.cbegin(), ps.cend(), [&](const QString& p) { return sampletables::like(w, p); });
+            };
+            const QStringList hitWords = hit.split(u' ');
+            const bool known = hit.isEmpty() ? of.contains(QString()) : std::all_of(hitWords.cbegin(), hitWords.cend(), named);
+            if (known) continue;
+            if (++wrong <= 3) some << id + QStringLiteral(": \"") + hit + u'"';
+        }
+        EXPECT_EQ(wrong, 0) << "marks with a hit none of their terms gives: " << qPrintable(some.join(QStringLiteral("; ")));
+    }
 }
 
 
@@ -186,7 +265,6 @@ TEST_P(CompositionSample, ACompositionFindsWhatItsCombinationsFind) {
     const auto q = [](const QString& v) { return hvx::apostrophes::quoted(v); };
     const QString vowels = hvx::modUmwandlung::VokalFolge(word);
 
-    using Runs = QList<QStringList>;
     const Runs cases[] = {
         {{QStringLiteral("MAR = ") + q(word), QStringLiteral("INH == ") + q(owner)},
          {QStringLiteral("FAR = ") + q(colour), QStringLiteral("MAR = 'S*'"), QStringLiteral("MAR = 'A*'")}},
@@ -206,72 +284,133 @@ TEST_P(CompositionSample, ACompositionFindsWhatItsCombinationsFind) {
     for (const Runs& runs : cases) {
         QStringList rows;
         for (const QStringList& run : runs) rows << run.join(QStringLiteral(" OR "));
-        const QString expression = rows.join(QStringLiteral(" AND "));
-        SCOPED_TRACE(expression.toStdString());
-        // The combinations in their order: the first run's alternative changes slowest.
-        QList<QStringList> choices{QStringList{}};
-        for (const QStringList& run : runs) {
-            QList<QStringList> grown;
-            for (const QStringList& c : std::as_const(choices))
-                for (const QString& a : run) grown << c + QStringList{a};
-            choices = grown;
-        }
-        QStringList ids;
-        QHash<QString, QString> hits;
-        for (const QStringList& c : std::as_const(choices)) {
-            const Searched one = search(code, path, c.join(QStringLiteral(" AND ")));
-            EXPECT_EQ(one.error, "") << qPrintable(c.join(QStringLiteral(" AND ")));
-            for (const QString& id : one.ids)
-                if (!hits.contains(id)) {
-                    ids << id;
-                    hits.insert(id, one.hits.value(id));
-                }
-        }
-        const Searched found = search(code, path, expression);
-        EXPECT_EQ(found.error, "");
-        EXPECT_EQ(difference(found.marks(), QSet<QString>(ids.cbegin(), ids.cend())), "") << "against its combinations";
-        int wrong = 0;
-        QStringList some;
-        if (path == Path::Join) {
-            for (const QString& id : found.ids) {
-                if (found.hits.value(id) == hits.value(id)) continue;
-                if (++wrong <= 3) some << id + QStringLiteral(": \"") + found.hits.value(id) + QStringLiteral("\" for \"") + hits.value(id) + u'"';
-            }
-            EXPECT_EQ(wrong, 0) << "marks with another hit than their first combination's: " << qPrintable(some.join(QStringLiteral("; ")));
-            continue;
-        }
-        // Term by term the run that fills a list writes the entries and every further run
-        // narrows it, a word term giving a word of the mark it asks for: each word of a
-        // mark's hit is one that a term finding the mark gives it alone, or one its
-        // pattern names, never a word nobody searched.
-        static const QRegularExpression wordTerm(QStringLiteral("^MAR = '\\(?([^()!']+)\\)?'$"));
-        QHash<QString, QSet<QString>> given;
-        QHash<QString, QStringList> patterns;
-        for (const QStringList& run : runs)
-            for (const QString& a : run) {
-                const Searched one = search(code, path, a);
-                const QRegularExpressionMatch m = wordTerm.match(a);
-                for (const QString& id : one.ids) {
-                    given[id].insert(one.hits.value(id).section(u'\t', 0, 0).trimmed());
-                    if (m.hasMatch()) patterns[id] << m.captured(1);
-                }
-            }
-        for (const QString& id : found.ids) {
-            const QString hit = found.hits.value(id).section(u'\t', 0, 0).trimmed();
-            const QSet<QString>& of = given.value(id);
-            const auto named = [&](const QString& w) {
-                const QStringList& ps = patterns[id];
-                return std::any_of(of.cbegin(), of.cend(), [&](const QString& g) { return g.split(u' ').contains(w); }) ||
-                       std::any_of(ps.cbegin(), ps.cend(), [&](const QString& p) { return sampletables::like(w, p); });
-            };
-            const QStringList hitWords = hit.split(u' ');
-            const bool known = hit.isEmpty() ? of.contains(QString()) : std::all_of(hitWords.cbegin(), hitWords.cend(), named);
-            if (known) continue;
-            if (++wrong <= 3) some << id + QStringLiteral(": \"") + hit + u'"';
-        }
-        EXPECT_EQ(wrong, 0) << "marks with a hit none of their terms gives: " << qPrintable(some.join(QStringLiteral("; ")));
+        expectItsCombinations(code, path, runs, {rows.join(QStringLiteral(" AND "))});
     }
     EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+// Terms that read another term's row keep that meaning in a composition: a vowel term
+// checks the statement's first mark word, a similarity term of the word-table layout rates
+// it, an owner's address asks the row of the owner's name. The composition finds what its
+// combinations find, each mark with its first combination's hit, in an OR run, in a list of
+// word groups, in the form's rows and typed.
+TEST_P(CompositionSample, TermsThatReadAnotherTermsRowFindWhatTheirCombinationsFind) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    const auto words = [&](const Mark& m) { return sampletables::searchedWords(r, path == Path::Join, m); };
+    const QString word = sampletables::mostFrequent(r, words, 4);
+    const QString colour = sampletables::mostFrequent(r, [&](const Mark& m) { return r.colours.value(m.id); });
+    const QString owner = sampletables::mostFrequent(r, [&](const Mark& m) {
+        QStringList names;
+        for (const sampletables::Owner& o : r.owners.value(m.id)) names << o.name;
+        return names;
+    });
+    const QString city = sampletables::mostFrequent(r, [&](const Mark& m) {
+        QStringList cities;
+        for (const sampletables::Owner& o : r.owners.value(m.id)) cities << o.ort;
+        return cities;
+    });
+    ASSERT_FALSE(word.isEmpty() || colour.isEmpty() || owner.isEmpty() || city.isEmpty());
+    const auto q = [](const QString& v) { return hvx::apostrophes::quoted(v); };
+    const QString vowels = q(hvx::modUmwandlung::VokalFolge(word));
+
+    struct Case {
+        Runs runs;
+        QStringList written; // typed, and where the search form writes the rows, as it does
+    };
+    const QString agent = QStringLiteral("'Kanzlei Irische Partner mbB'");
+    QString refused;
+    const QList<Case> cases = {
+        // Two mark rows of word groups beside a vowel row, typed and from the form.
+        {{{"MAR = '(A*)'", "MAR = '(S*)'"}, {"MAR = '(E*)'", "MAR = '(B*)'"}, {"VOC = 'AIAE'"}},
+         {"MAR = '(A*) OR (S*)' AND MAR = '(E*) OR (B*)' AND VOC = 'AIAE'",
+          compositions::formExpression({"|MAR|=|(A*) OR (S*)", "0|MAR|=|(E*) OR (B*)", "0|VOC|=|AIAE"}, &refused)}},
+        {{{"MAR = '(A*)'", "MAR = '(S*)'"}, {"MAR = '(E*)'", "MAR = '(B*)'"}, {"VOC = " + vowels}},
+         {"MAR = '(A*)(S*)' AND MAR = '(E*)(B*)' AND VOC = " + vowels}},
+        // A vowel term in an OR run.
+        {{{"MAR = 'S*'", "MAR = 'QQQQ'"}, {"VOC = 'AIAE'", "MAR = 'QQQQR'"}},
+         {"MAR = 'S*' OR MAR = 'QQQQ' AND VOC = 'AIAE' OR MAR = 'QQQQR'"}},
+        {{{"MAR = " + q(word), "ADA > 01.01.2012"}, {"VOC = " + vowels, "FAR = " + q(colour)}},
+         {"MAR = " + q(word) + " OR ADA > 01.01.2012 AND VOC = " + vowels + " OR FAR = " + q(colour)}},
+        // A similarity term beside a list of word groups (the word-table layout rates the
+        // first word row).
+        {{{"MAR = '(A*)'", "MAR = '(S*)'"}, {"MAR ~ 'AUSGEHAENGT'", "INH == 'Betrank Inc.'"}},
+         {"MAR = '(A*)(S*)' AND MAR ~ 'AUSGEHAENGT' OR INH == 'Betrank Inc.'"}},
+        {{{"MAR = '(A*)'", "MAR = '(E*)'"}, {"MAR ~ " + q(word), "FAR = " + q(colour)}},
+         {"MAR = '(A*)(E*)' AND MAR ~ " + q(word) + " OR FAR = " + q(colour)}},
+        // Two mark rows of word groups beside a similarity row: the similarity is searched
+        // once, apart from the rows' groups.
+        {{{"MAR = '(A*)'", "MAR = '(S*)'"}, {"MAR = '(E*)'", "MAR = '(B*)'"}, {"MAR ~ " + q(word)}},
+         {"MAR = '(A*) OR (S*)' AND MAR = '(E*) OR (B*)' AND MAR ~ " + q(word),
+          compositions::formExpression({"|MAR|=|(A*) OR (S*)", "0|MAR|=|(E*) OR (B*)", "0|MAR|~|" + word}, &refused)}},
+        // Hits: a similarity group's identical pass, a "!" group beside an owner's name.
+        {{{"MAR = '(A*)'", "MAR = '(S*)'", "VER == " + agent}, {"INH = 'STEFAN'", "MAR ~ 'HEIMZAHLTEST'"}},
+         {"MAR = '(A*)(S*)' OR VER == " + agent + " AND INH = 'STEFAN' OR MAR ~ 'HEIMZAHLTEST'"}},
+        {{{"MAR = '(!S*)'", "MAR = '(A*)'"}, {"INH == " + q(owner), "MAR = 'E*'"}},
+         {"MAR = '(!S*)(A*)' AND INH == " + q(owner) + " OR MAR = 'E*'"}},
+        // An owner's address asks the row of the owner's name.
+        {{{"INH == " + q(owner), "MAR = 'A*'"}, {"INO = " + q(city), "MAR = 'S*'"}},
+         {"INH == " + q(owner) + " OR MAR = 'A*' AND INO = " + q(city) + " OR MAR = 'S*'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written.first().toStdString());
+        ASSERT_FALSE(c.written.last().isEmpty()) << "the form refuses the rows: " << qPrintable(refused);
+        expectItsCombinations(code, path, c.runs, c.written);
+    }
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}
+
+// A mark of two owners is found by both names, in a plain AND and in a composition, as
+// term by term finds it: each whole name asks any of the mark's owner rows. The edition is
+// a copy of the sample one, a mark of each register given a second owner.
+TEST_P(CompositionSample, TwoOwnerNamesFindAMarkOfBothOwners) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const Register& r = sampletables::sampleRegister(code);
+    QString id, first;
+    for (auto m = r.owners.cbegin(); m != r.owners.cend() && id.isEmpty(); ++m)
+        if (m.value().size() == 1 && !m.value().first().name.contains(u'\'')) {
+            id = m.key();
+            first = m.value().first().name;
+        }
+    ASSERT_FALSE(id.isEmpty());
+    const QString second = QStringLiteral("Zweitinhaberin Nordost GmbH");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir source(testsupport::sampleEdition());
+    for (const QString& name : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(name)));
+    int given = 0;
+    for (int part = 0; part <= 9; ++part) {
+        const QString file = dir.filePath(QStringLiteral("IDX%1I%2.HVX").arg(code).arg(part));
+        if (!QFile::exists(file)) continue;
+        hvx::db::Connection w;
+        w.openFile(file, hvx::db::Connection::OpenMode::ReadWriteCreate);
+        w.beginTransaction();
+        w.executeNative(QStringLiteral("INSERT INTO t_Inhaber SELECT ID, '%1', Strasse, Postleitzahl, Ort FROM t_Inhaber "
+                                       "WHERE ID = '%2'")
+                            .arg(second, id));
+        w.commit();
+        hvx::db::Recordset rs = w.executeNative(
+            QStringLiteral("SELECT count(*) AS n FROM t_Inhaber WHERE ID = '%1' AND Name = '%2'").arg(id, second));
+        given += rs.value(QStringLiteral("n")).toInt();
+    }
+    ASSERT_EQ(given, 1);
+    const QString edition = dir.path() + u'/';
+    const auto q = [](const QString& v) { return hvx::apostrophes::quoted(v); };
+    const QString both = "INH == " + q(first) + " AND INH == " + q(second);
+    for (const QString& e : {both, "INH == " + q(second) + " AND INH == " + q(first)}) {
+        const Searched found = search(code, path, e, edition);
+        EXPECT_EQ(found.error, "");
+        EXPECT_TRUE(found.marks().contains(id)) << qPrintable(e);
+    }
+    expectItsCombinations(code, path, {{"INH == " + q(first), "MAR = 'QQQQ'"}, {"INH == " + q(second), "MAR = 'ZZZZ'"}},
+                          {"INH == " + q(first) + " OR MAR = 'QQQQ' AND INH == " + q(second) + " OR MAR = 'ZZZZ'"},
+                          edition);
+    const Searched composed = search(code, path, "INH == " + q(first) + " OR MAR = 'QQQQ' AND INH == " + q(second) +
+                                                     " OR MAR = 'ZZZZ'", edition);
+    EXPECT_TRUE(composed.marks().contains(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, CompositionSample,

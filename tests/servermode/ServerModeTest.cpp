@@ -593,6 +593,95 @@ TEST_F(ServerCompositionTest, AFormerlyRefusedCompositionFindsTheIntersectionOfI
     EXPECT_EQ(count("SELECT sum(anzahl) FROM t_result WHERE auftragsnr = 'C-1' AND bdx IN (15, 16)"), found.size());
 }
 
+// Terms that read another term's row (a vowel term, a similarity term of the word-table
+// layout, an owner's address) keep that meaning in a composed order: it finds what its
+// combinations, each one order, find together, each mark with its first combination's hit;
+// and two owner names find a mark of both owners, plain and composed.
+TEST_F(ServerCompositionTest, TermsThatReadAnotherTermsRowFindWhatTheirCombinationsFind) {
+    const auto catalogOf = [](int code) {
+        return code == 35 ? QStringLiteral("index_ir")
+               : code == 45 ? QStringLiteral("index_eu")
+               : code == 55 ? QStringLiteral("index_ch")
+               : code == 65 ? QStringLiteral("index_at")
+                            : QStringLiteral("index_de");
+    };
+    // Each mark of an order with its hit text, in the order of the hit list.
+    struct Found {
+        QStringList ids;
+        QHash<QString, QString> hits;
+    };
+    const auto onServer = [&](const QString& expression, int code, const QString& catalog) {
+        search->Init();
+        executeNet(expression, qint16(code), catalog);
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(search->ErrorDescription());
+        Found f;
+        for (const QString& entry : clsSearchProbe::entries(*search, code)) {
+            f.ids << entry.section(u'|', 0, 0);
+            f.hits.insert(entry.section(u'|', 0, 0), entry.section(u'|', 1, 1));
+        }
+        return f;
+    };
+    using Runs = QList<QStringList>;
+    const auto expectCombinations = [&](int code, const QString& catalog, const Runs& runs, const QString& expression) {
+        SCOPED_TRACE(std::to_string(code) + " " + expression.toStdString());
+        QList<QStringList> choices{QStringList{}};
+        for (const QStringList& run : runs) {
+            QList<QStringList> grown;
+            for (const QStringList& c : std::as_const(choices))
+                for (const QString& a : run) grown << c + QStringList{a};
+            choices = grown;
+        }
+        QHash<QString, QString> first;
+        for (const QStringList& c : std::as_const(choices)) {
+            const Found one = onServer(c.join(QStringLiteral(" AND ")), code, catalog);
+            for (const QString& id : one.ids)
+                if (!first.contains(id)) first.insert(id, one.hits.value(id));
+        }
+        const Found found = onServer(expression, code, catalog);
+        EXPECT_EQ(difference(QSet<QString>(found.ids.cbegin(), found.ids.cend()),
+                             QSet<QString>(first.keyBegin(), first.keyEnd())),
+                  "")
+            << "against its combinations";
+        QStringList other;
+        for (const QString& id : found.ids)
+            if (found.hits.value(id) != first.value(id))
+                other << id + QStringLiteral(": \"") + found.hits.value(id) + QStringLiteral("\" for \"") + first.value(id) + u'"';
+        EXPECT_TRUE(other.isEmpty()) << "another hit than the first combination's: " << qPrintable(other.mid(0, 3).join(u';'));
+    };
+    const QString agent = QStringLiteral("'Kanzlei Irische Partner mbB'");
+    const QList<std::pair<Runs, QString>> cases = {
+        {{{"MAR = '(A*)'", "MAR = '(S*)'"}, {"MAR = '(E*)'", "MAR = '(B*)'"}, {"VOC = 'AIAE'"}},
+         "MAR = '(A*) OR (S*)' AND MAR = '(E*) OR (B*)' AND VOC = 'AIAE'"},
+        {{{"MAR = 'S*'", "MAR = 'QQQQ'"}, {"VOC = 'AIAE'", "MAR = 'QQQQR'"}},
+         "MAR = 'S*' OR MAR = 'QQQQ' AND VOC = 'AIAE' OR MAR = 'QQQQR'"},
+        {{{"MAR = 'A*'", "ADA > 01.01.2012"}, {"VOC = 'AIAE'", "STS = '20'"}},
+         "MAR = 'A*' OR ADA > 01.01.2012 AND VOC = 'AIAE' OR STS = '20'"},
+        {{{"MAR = '(A*)'", "MAR = '(S*)'"}, {"MAR ~ 'AUSGEHAENGT'", "INH == 'Betrank Inc.'"}},
+         "MAR = '(A*)(S*)' AND MAR ~ 'AUSGEHAENGT' OR INH == 'Betrank Inc.'"},
+        {{{"MAR = '(A*)'", "MAR = '(S*)'", "VER == " + agent}, {"INH = 'STEFAN'", "MAR ~ 'HEIMZAHLTEST'"}},
+         "MAR = '(A*)(S*)' OR VER == " + agent + " AND INH = 'STEFAN' OR MAR ~ 'HEIMZAHLTEST'"},
+    };
+    for (const int code : {15, 35, 45, 55, 65})
+        for (const auto& [runs, expression] : cases) expectCombinations(code, catalogOf(code), runs, expression);
+
+    // A mark of the German register given a second owner, in a copy of its catalog.
+    const QString catalog = privateCopy(QStringLiteral("index_de"));
+    const QStringList owned = ids(QStringLiteral("SELECT id || '|' || name FROM %1.t_inhaber WHERE name NOT LIKE '%''%' "
+                                                 "AND id IN (SELECT id FROM %1.t_inhaber GROUP BY id HAVING count(*) = 1) "
+                                                 "ORDER BY id LIMIT 1")
+                                      .arg(catalog));
+    ASSERT_EQ(owned.size(), 1);
+    const QString id = owned.first().section(u'|', 0, 0), firstOwner = owned.first().section(u'|', 1);
+    const QString secondOwner = QStringLiteral("Zweitinhaberin Nordost GmbH");
+    index.execute(QStringLiteral("INSERT INTO %1.t_inhaber (id, name) VALUES ('%2', '%3')").arg(catalog, id, secondOwner));
+    const QString a = "INH == '" + firstOwner + "'", b = "INH == '" + secondOwner + "'";
+    EXPECT_TRUE(onServer(a + " AND " + b, 15, catalog).ids.contains(id));
+    EXPECT_TRUE(onServer(b + " AND " + a, 15, catalog).ids.contains(id));
+    expectCombinations(15, catalog, {{a, "MAR = 'QQQQ'"}, {b, "MAR = 'ZZZZ'"}},
+                       a + " OR MAR = 'QQQQ' AND " + b + " OR MAR = 'ZZZZ'");
+    EXPECT_TRUE(onServer(a + " OR MAR = 'QQQQ' AND " + b + " OR MAR = 'ZZZZ'", 15, catalog).ids.contains(id));
+}
+
 // The loader copies the edition's word tables as they are, so a word with an umlaut or
 // "ß", in the form the search form writes it, finds on the server exactly the marks whose
 // texts carry it.
