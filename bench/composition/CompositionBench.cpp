@@ -17,6 +17,7 @@
 #include "search/clsSearch.h"
 
 #include "common/ExpressionQuotes.h"
+#include "bench/support/Figures.h"
 #include "platform/ErrorPrompt.h"
 #include "tests/support/FormExpression.h"
 
@@ -65,23 +66,9 @@ struct Found {
     qsizetype entries = 0; // hit-list entries; more than marks when a mark is listed twice
 };
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
-[[noreturn]] void fail(const QString& text) {
-    std::fprintf(stderr, "composition_bench: %s\n", qPrintable(text));
-    std::exit(1);
-}
+using benchfigures::fail;
+using benchfigures::loadAverage;
+using benchfigures::median;
 
 // The expression the search form writes for these rows, on the professional page.
 QString formExpression(const QStringList& saveStrings) {

@@ -130,11 +130,4 @@ double statusMiB(const char* key) {
 double residentMiB() { return statusMiB("VmRSS:"); }
 double peakMiB() { return statusMiB("VmHWM:"); }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace largeresult

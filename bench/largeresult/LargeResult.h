@@ -3,6 +3,8 @@
 // on the large edition, records and all, as a user's watch result holds them. Made once
 // through the program's own search and fill, then kept as a result file beside the edition.
 
+#include "bench/support/Figures.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,7 @@ qint64 markCount(hvx::clsResult& result);
 double residentMiB();
 double peakMiB();
 
-double median(std::vector<double> v);
+// The median of runs, in ms.
+using benchfigures::median;
 
 } // namespace largeresult

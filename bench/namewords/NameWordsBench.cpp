@@ -16,6 +16,7 @@
 
 #include "search/clsSearch.h"
 
+#include "bench/support/Figures.h"
 #include "platform/ErrorPrompt.h"
 
 #include <QCommandLineParser>
@@ -77,23 +78,9 @@ Parts partsOf(const QString& expression) {
     return p;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
-[[noreturn]] void fail(const QString& text) {
-    std::fprintf(stderr, "namewords_bench: %s\n", qPrintable(text));
-    std::exit(1);
-}
+using benchfigures::fail;
+using benchfigures::loadAverage;
+using benchfigures::median;
 
 // Where server-mode searches go; no server: the edition's files.
 struct Server {

@@ -10,6 +10,7 @@
 
 #include "search/clsSearch.h"
 
+#include "bench/support/Figures.h"
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
 
@@ -29,12 +30,7 @@
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    if (v.empty()) return 0;
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchfigures::median;
 
 // Processor time of all the process's threads so far, in milliseconds.
 double processorMs() {
