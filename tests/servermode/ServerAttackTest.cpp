@@ -11,6 +11,7 @@
 #include "search/clsSearch.h"
 #include "support/PgTestCluster.h"
 #include "tools/serverindex/ServerIndexLoader.h"
+#include "tests/servermode/SharedEdition.h"
 #include "tests/support/SampleEdition.h"
 
 #include <QCoreApplication>
@@ -98,14 +99,7 @@ protected:
     // Each test runs in a process of its own under ctest; the lock keeps the load of the
     // edition and the grants of one from meeting another's.
     static void SetUpTestSuite() {
-        db::ServerConnection c;
-        c.open(testsupport::pgParameters());
-        c.queryValue(QStringLiteral("SELECT pg_advisory_lock(360360)"));
-        try {
-            if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_loaded') IS NULL")).toBool()) {
-                serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
-                c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
-            }
+        sharededition::underLock([](db::ServerConnection& c) {
             if (c.queryValue(QStringLiteral("SELECT to_regclass('public.attack_secret') IS NULL")).toBool()) {
                 c.execute(QStringLiteral("CREATE TABLE public.attack_secret (secret text)"));
                 c.execute(QStringLiteral("INSERT INTO public.attack_secret VALUES (?)"), {kSecret});
@@ -113,11 +107,7 @@ protected:
             serverindex::grantSearchLogin(c, kSearchLogin, searchPassword(), {15, 35});
             serverindex::grantSearchLogin(c, kLegacyLogin, searchPassword(), {15});
             c.execute(QStringLiteral("ALTER ROLE vantrel_search_legacy SET standard_conforming_strings = off"));
-        } catch (...) {
-            c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
-            throw;
-        }
-        c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
+        });
     }
 
     void SetUp() override {

@@ -7,9 +7,9 @@
 #include "platform/ServerDatabase.h"
 #include "search/SqlProbe.h"
 #include "support/PgTestCluster.h"
+#include "tests/servermode/SharedEdition.h"
 #include "tests/support/ExactTexts.h"
 #include "tests/support/SampleEdition.h"
-#include "tools/serverindex/ServerIndexLoader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,17 +24,7 @@ class ServerExactText : public ::testing::Test {
 protected:
     // The edition's copy is shared with the other server-mode suites: whichever comes first
     // loads it, under the same lock.
-    static void SetUpTestSuite() {
-        hvx::db::ServerConnection c;
-        c.open(testsupport::pgParameters());
-        c.queryValue(QStringLiteral("SELECT pg_advisory_lock(360360)"));
-        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_loaded') IS NULL"))
-                .toBool()) {
-            serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
-            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
-        }
-        c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
-    }
+    static void SetUpTestSuite() { sharededition::underLock(); }
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(testsupport::sampleEdition() + "IDX15P.HVX")) << "sample edition missing";
     }

@@ -15,6 +15,7 @@
 #include "search/clsSearch.h"
 #include "support/PgTestCluster.h"
 #include "tools/serverindex/ServerIndexLoader.h"
+#include "tests/servermode/SharedEdition.h"
 #include "tests/support/Compositions.h"
 #include "tests/support/EditionWords.h"
 #include "tests/support/SampleEdition.h"
@@ -102,32 +103,17 @@ protected:
     // Each test runs in a process of its own under ctest: the first one loads the copy of
     // the edition, the others find it (the lock keeps two from loading it at once).
     static void SetUpTestSuite() {
-        hvx::db::ServerConnection c;
-        c.open(testsupport::pgParameters());
-        c.queryValue(QStringLiteral("SELECT pg_advisory_lock(360360)"));
-        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_loaded') IS NULL")).toBool()) {
-            serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
-            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
-        }
-        // The Swiss register in the word-table layout, for this suite alone.
-        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_ch_loaded') IS NULL")).toBool()) {
-            serverindex::loadEdition(c, testsupport::sampleEdition(), {55});
-            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_ch_loaded (x integer)"));
-        }
-        // The Community register, which this suite alone reads: a layout with both word tables.
-        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_eu_loaded') IS NULL")).toBool()) {
-            serverindex::loadEdition(c, testsupport::sampleEdition(), {45});
-            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_eu_loaded (x integer)"));
-        }
-        // The Austrian register, so that an expression meets every register on the server.
-        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_at_loaded') IS NULL")).toBool()) {
-            serverindex::loadEdition(c, testsupport::sampleEdition(), {65});
-            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_at_loaded (x integer)"));
-        }
-        // The owner columns the in-house reads name, which the edition does not carry.
-        c.execute(QStringLiteral("ALTER TABLE index_de.t_inhaber ADD COLUMN IF NOT EXISTS lfd integer DEFAULT 1, "
-                                 "ADD COLUMN IF NOT EXISTS land citext"));
-        c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
+        sharededition::underLock([](hvx::db::ServerConnection& c) {
+            // The Swiss register in the word-table layout, for this suite alone.
+            sharededition::loadOnce(c, QStringLiteral("servermode_edition_ch_loaded"), {55});
+            // The Community register, which this suite alone reads: a layout with both word tables.
+            sharededition::loadOnce(c, QStringLiteral("servermode_edition_eu_loaded"), {45});
+            // The Austrian register, so that an expression meets every register on the server.
+            sharededition::loadOnce(c, QStringLiteral("servermode_edition_at_loaded"), {65});
+            // The owner columns the in-house reads name, which the edition does not carry.
+            c.execute(QStringLiteral("ALTER TABLE index_de.t_inhaber ADD COLUMN IF NOT EXISTS lfd integer DEFAULT 1, "
+                                     "ADD COLUMN IF NOT EXISTS land citext"));
+        });
     }
 
     void SetUp() override {

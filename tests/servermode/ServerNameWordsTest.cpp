@@ -9,9 +9,9 @@
 #include "platform/ServerDatabase.h"
 #include "search/SqlProbe.h"
 #include "support/PgTestCluster.h"
+#include "tests/servermode/SharedEdition.h"
 #include "tests/support/NameVariants.h"
 #include "tests/support/SampleEdition.h"
-#include "tools/serverindex/ServerIndexLoader.h"
 
 #include <QFile>
 #include <QHash>
@@ -48,17 +48,7 @@ QStringList names(const QHash<QString, QStringList>& rows, const QStringList& ty
 
 class ServerNameWords : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        hvx::db::ServerConnection c;
-        c.open(testsupport::pgParameters());
-        c.queryValue(QStringLiteral("SELECT pg_advisory_lock(360360)"));
-        if (c.queryValue(QStringLiteral("SELECT to_regclass('public.servermode_edition_loaded') IS NULL"))
-                .toBool()) {
-            serverindex::loadEdition(c, testsupport::sampleEdition(), {15, 35});
-            c.execute(QStringLiteral("CREATE TABLE public.servermode_edition_loaded (x integer)"));
-        }
-        c.queryValue(QStringLiteral("SELECT pg_advisory_unlock(360360)"));
-    }
+    static void SetUpTestSuite() { sharededition::underLock(); }
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(testsupport::sampleEdition() + "IDX15P.HVX")) << "sample edition missing";
         hvx::setErrorPrompt(std::make_shared<hvx::ScriptedPrompt>());
