@@ -42,6 +42,8 @@ namespace {
 const QString kJobSep = QString(QChar(250));
 const QDateTime kFaultRun(QDate(2026, 3, 2), QTime(6, 0));
 
+const char* const kFaultWord = "ROTBLAU";
+
 struct BatchLocalOnline : searchtest::SearchFixture {
     testsupport::TempDir results;
     testsupport::TempDir records;
@@ -105,6 +107,16 @@ struct BatchLocalOnline : searchtest::SearchFixture {
         if (look) look(w);
         w.close();
     }
+    // What the job of kFaultWord over DE, IR and EU files without a server: its local hits.
+    void localHits(QStringList& local) {
+        project();
+        job("DE, IR, EU", kFaultWord);
+        param->sethvxserver(QString());
+        runAll();
+        const clsBatchAuftrag* first = batch().Auftrag(1);
+        ASSERT_TRUE(first->Erfolgreich()) << first->ErrorDescription().toStdString();
+        local = ids(first->FileName());
+    }
     static QStringList ids(const QString& file, clsResult* into = nullptr) {
         clsResult own;
         clsResult& r = into ? *into : own;
@@ -131,17 +143,9 @@ struct BatchLocalOnline : searchtest::SearchFixture {
     }
 };
 
-const char* const kFaultWord = "ROTBLAU";
-
 TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAndReportsTheFailure) {
-    // What the same job files without a server: the local hits.
-    project();
-    job("DE, IR, EU", kFaultWord);
-    param->sethvxserver(QString());
-    runAll();
-    const clsBatchAuftrag* first = batch().Auftrag(1);
-    ASSERT_TRUE(first->Erfolgreich()) << first->ErrorDescription().toStdString();
-    const QStringList local = ids(first->FileName());
+    QStringList local;
+    ASSERT_NO_FATAL_FAILURE(localHits(local));
     ASSERT_GT(local.size(), 0);
     ASSERT_FALSE(local.contains("(unreadable)"));
 
@@ -471,13 +475,8 @@ QStringList deliveredIds(const QString& recordFile) {
 // server heard the confirmation once and nothing after the stop (a cancellation would
 // contradict it); every number it handed out ended; nothing charged.
 TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsFilesWhatItDeliveredAndSaysItMayHaveBeenCharged) {
-    // What the job files without a server: the local hits.
-    project();
-    job("DE, IR, EU", kFaultWord);
-    param->sethvxserver(QString());
-    runAll();
-    ASSERT_TRUE(batch().Auftrag(1)->Erfolgreich()) << batch().Auftrag(1)->ErrorDescription().toStdString();
-    const QStringList local = ids(batch().Auftrag(1)->FileName());
+    QStringList local;
+    ASSERT_NO_FATAL_FAILURE(localHits(local));
 
     for (const char* language : {"DE", "EN"}) {
         SCOPED_TRACE(language);
@@ -598,13 +597,8 @@ TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsFilesWhatItDeliveredAndSays
 // stopped, and the pane says which registers were bought and which were not searched. The
 // project's last run stays, so the next run searches the register again.
 TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo) {
-    // What the job files without a server: the local hits.
-    project();
-    job("DE, IR, EU", kFaultWord);
-    param->sethvxserver(QString());
-    runAll();
-    ASSERT_TRUE(batch().Auftrag(1)->Erfolgreich()) << batch().Auftrag(1)->ErrorDescription().toStdString();
-    const QStringList local = ids(batch().Auftrag(1)->FileName());
+    QStringList local;
+    ASSERT_NO_FATAL_FAILURE(localHits(local));
     ASSERT_GT(local.size(), 0);
 
     for (const char* language : {"DE", "EN"}) {

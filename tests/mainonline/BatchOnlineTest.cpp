@@ -169,6 +169,19 @@ struct BatchOnline : searchtest::SearchFixture {
             ADD_FAILURE() << e.description().toStdString();
         }
     }
+    // On `day` the server holds one more BANANE (`neu`, a mark of register 15's part 9 that
+    // did not read so) and `changed` has changed: both carry the day as their change date.
+    void oneMoreBananeAndOneChanged(const QDate& day, const QString& changed, QString& neu) {
+        neu = another(15, 9, "Banane");
+        ASSERT_FALSE(neu.isEmpty());
+        const QString heute = day.toString(Qt::ISODate);
+        change(15, 9, {QStringLiteral("UPDATE t_Marke SET Marke = 'Banane', MarkePA = 'BANANE' WHERE ID = '%1'").arg(neu),
+                       QStringLiteral("UPDATE t_Wort SET Identisch = 'BANANE', Ähnlich = 'BANANE' WHERE ID = '%1'").arg(neu),
+                       QStringLiteral("DELETE FROM t_Identisch WHERE ID = '%1'").arg(neu),
+                       QStringLiteral("INSERT INTO t_Identisch (ID, Identisch, Reverse) VALUES ('%1', 'BANANE', 'ENANAB')").arg(neu),
+                       QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, neu),
+                       QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, changed)});
+    }
     // The first mark of that part whose text does not hold `word`.
     QString another(int code, int teil, const QString& word) {
         try {
@@ -306,17 +319,10 @@ TEST_F(BatchOnline, NewMarksModeReportsOnlyWhatTheServerGained) {
     EXPECT_EQ(batch().LastRun(), kErsterLauf.date());
 
     // A week later the server holds one more BANANE, and one mark found before has changed.
-    const QString heute = kZweiterLauf.date().toString(Qt::ISODate);
-    const QString neu = another(15, 9, "Banane");
-    ASSERT_FALSE(neu.isEmpty());
+    QString neu;
     const QString geaendert = QStringLiteral("DE3020000009");
     ASSERT_TRUE(banane.contains(geaendert));
-    change(15, 9, {QStringLiteral("UPDATE t_Marke SET Marke = 'Banane', MarkePA = 'BANANE' WHERE ID = '%1'").arg(neu),
-                   QStringLiteral("UPDATE t_Wort SET Identisch = 'BANANE', Ähnlich = 'BANANE' WHERE ID = '%1'").arg(neu),
-                   QStringLiteral("DELETE FROM t_Identisch WHERE ID = '%1'").arg(neu),
-                   QStringLiteral("INSERT INTO t_Identisch (ID, Identisch, Reverse) VALUES ('%1', 'BANANE', 'ENANAB')").arg(neu),
-                   QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, neu),
-                   QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, geaendert)});
+    ASSERT_NO_FATAL_FAILURE(oneMoreBananeAndOneChanged(kZweiterLauf.date(), geaendert, neu));
     ASSERT_FALSE(banane.contains(neu));
     now = kZweiterLauf;
     runAll();
@@ -367,17 +373,10 @@ TEST_F(BatchOnline, ANewMarksRunAddsWhatTheFileLacksAndKeepsEveryEarlierList) {
 
     // A week later the server holds one more BANANE, and one mark of the lists has changed.
     const QDateTime dritterLauf = kZweiterLauf.addDays(7);
-    const QString heute = dritterLauf.date().toString(Qt::ISODate);
-    const QString neu = another(15, 9, "Banane");
-    ASSERT_FALSE(neu.isEmpty());
+    QString neu;
     const QString geaendert = QStringLiteral("DE3020000009");
     ASSERT_TRUE(banane.contains(geaendert));
-    change(15, 9, {QStringLiteral("UPDATE t_Marke SET Marke = 'Banane', MarkePA = 'BANANE' WHERE ID = '%1'").arg(neu),
-                   QStringLiteral("UPDATE t_Wort SET Identisch = 'BANANE', Ähnlich = 'BANANE' WHERE ID = '%1'").arg(neu),
-                   QStringLiteral("DELETE FROM t_Identisch WHERE ID = '%1'").arg(neu),
-                   QStringLiteral("INSERT INTO t_Identisch (ID, Identisch, Reverse) VALUES ('%1', 'BANANE', 'ENANAB')").arg(neu),
-                   QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, neu),
-                   QStringLiteral("UPDATE t_Marke SET Geändert = '%1' WHERE ID = '%2'").arg(heute, geaendert)});
+    ASSERT_NO_FATAL_FAILURE(oneMoreBananeAndOneChanged(dritterLauf.date(), geaendert, neu));
     ASSERT_EQ(batch().LastRun(), kZweiterLauf.date());
     now = dritterLauf;
     runAll(2);

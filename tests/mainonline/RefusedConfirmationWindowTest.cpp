@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,22 @@ using Fault = hvx::LiveServer::Fault;
 class RefusedConfirmation : public livewindow::ProgramOnLiveServer {
 protected:
     void SetUp() override { startServerAndProgram(); }
+    struct Command {
+        const char* name;
+        const char* key; // the node the user selects
+        std::function<void()> run;
+    };
+    // The two updates that confirm an order: of a mark, and of the register's answered marks.
+    std::vector<Command> updateCommands() {
+        return {
+            {"update of a mark", "L1B15M1", [this] { commands->markTool("liveupdate")->trigger(); }},
+            {"update of the register's answered marks", "L1B15",
+             [this] {
+                 prompts.prompt->queue(hvx::PromptAnswer::Yes); // the register's question
+                 commands->tool("liveupdate")->trigger();
+             }},
+        };
+    }
     // The order numbers the server was sent with `flag` set, in order.
     QStringList ordersWith(const char* flag) const { return livetest::ordersWith(*server, QString::fromLatin1(flag)); }
     // `box` as the program shows it, under each of the tests' fonts: the texts it shows cut
@@ -60,19 +77,7 @@ protected:
 };
 
 TEST_F(RefusedConfirmation, OneBoxNamesTheOrderSaysNothingWasChargedAndAsksForNoSecondTry) {
-    struct Command {
-        const char* name;
-        const char* key; // the node the user selects
-        std::function<void()> run;
-    };
-    const Command commandRows[] = {
-        {"update of a mark", "L1B15M1", [&] { commands->markTool("liveupdate")->trigger(); }},
-        {"update of the register's answered marks", "L1B15",
-         [&] {
-             prompts.prompt->queue(hvx::PromptAnswer::Yes); // the register's question
-             commands->tool("liveupdate")->trigger();
-         }},
-    };
+    const std::vector<Command> commandRows = updateCommands();
     const auto restore = qScopeGuard([] { hvx::QtTranslations::Use("EN"); });
     slot(15).setAntwort(1, hvx::hvx_antwort_Ja);
     livewindow::FullFormat user;
@@ -143,19 +148,7 @@ TEST_F(RefusedConfirmation, OneBoxNamesTheOrderSaysNothingWasChargedAndAsksForNo
 // with no second try. The server records the order's count, its delivery and its
 // cancellation, and no confirmation; nothing is written.
 TEST_F(RefusedConfirmation, AConfirmationThatNeverReachedTheServerSaysNothingWasChargedAndTheOrderWasCancelled) {
-    struct Command {
-        const char* name;
-        const char* key; // the node the user selects
-        std::function<void()> run;
-    };
-    const Command commandRows[] = {
-        {"update of a mark", "L1B15M1", [&] { commands->markTool("liveupdate")->trigger(); }},
-        {"update of the register's answered marks", "L1B15",
-         [&] {
-             prompts.prompt->queue(hvx::PromptAnswer::Yes); // the register's question
-             commands->tool("liveupdate")->trigger();
-         }},
-    };
+    const std::vector<Command> commandRows = updateCommands();
     livewindow::FullFormat user;
     param.setTimeout(3);
     for (const char* language : {"DE", "EN"}) {
