@@ -396,7 +396,9 @@ TEST_F(SilentWindow, AStopWhileTheUpdatesConfirmationWaitsAsksBeforeWritingWhatM
                 SCOPED_TRACE(k);
                 EXPECT_EQ(in->OnlineUpdate(k), write);
                 EXPECT_EQ(in->Status(k) == hvx::hvx_Status(50), write) << int(in->Status(k));
-                if (!write) EXPECT_EQ(in->StringFix(k) + in->StringVar(k), before.at(i));
+                if (!write) {
+                    EXPECT_EQ(in->StringFix(k) + in->StringVar(k), before.at(i));
+                }
             }
         }
         EXPECT_EQ(reread.OnlineRecherche(1), write);
