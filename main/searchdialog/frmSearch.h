@@ -247,8 +247,8 @@ public:
     // In a batch run: lError and sError of step 3 say only that an online part is missing
     // (the local registers were searched, their hits can be filed).
     bool NurOnlineFehler() const { return m_bNurOnlineFehler; }
-    // An order whose confirmation the user's stop left unanswered, while its records had
-    // all arrived: it may have been charged, so its records are kept as if bought (loaded,
+    // An order whose confirmation went out and was never answered (the user's stop, a
+    // time-out, a line broken after sending), while its records had all arrived: it may have been charged, so its records are kept as if bought (loaded,
     // filed, asked about before they are thrown away) and named with the order and amount.
     struct Unbestaetigt {
         QString bestand;    // ISO code of the register
@@ -339,6 +339,9 @@ private:
     // the run did not search through, say so; the status names them, and Finish loads what
     // the run did search through, when it found anything.
     void showStopped();
+    // Each order kept though its confirmation went unanswered, named on the status with its
+    // number, amount and records.
+    void notePossiblyCharged();
     // Row `row` was in work at the user's stop: it says so, with its register (and "LiveUpdate"
     // when the stop came in its online part).
     void markStopped(RunRow& row) const;

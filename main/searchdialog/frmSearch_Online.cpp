@@ -479,10 +479,11 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     if (onlineAbbruch()) return;
     const QString order = lu.AuftragsNr();
     const bool confirmed = lu.SetSuccess(order, true, m_aktenzeichen.trimmed());
-    // A confirmation the user's stop left unanswered may have been charged: its records are
-    // kept as bought ones are, for the user to load or throw away, named with the order.
+    // A confirmation that went out and was never answered (the user's stop, a time-out, a
+    // line broken after sending) may have been charged: its records are kept as bought ones
+    // are, for the user to load or throw away, named with the order.
     const bool unanswered = !confirmed && lu.ConfirmUnanswered(order);
-    if (unanswered && m_bAngehalten && n > 0) {
+    if (unanswered && n > 0) {
         m_unbestaetigt << Unbestaetigt{Bestand, order, lu.PreisAnzeige(), n};
         if (m_iStopZeile == zeile) m_iStopZeile = 0;
     } else if (!confirmed) {

@@ -225,6 +225,7 @@ void frmSearch::Step3Overview() {
         // The rows show the first line of why an online part failed; here it stands whole.
         if (!m_sOnlineFailure.isEmpty()) m_view.lblSuche += QStringLiteral("\r\n") + m_sOnlineFailure;
         if (m_bNurLokal) m_view.lblSuche += QStringLiteral("\r\n") + meldung(Meldung::NurLokal);
+        notePossiblyCharged();
         noteProgUpdate();
     }
     noteCappedList();
@@ -410,10 +411,14 @@ void frmSearch::showStopped() {
     // A confirmation the stop left unanswered may have been charged: the user is told so,
     // with the order's number and amount, found anything or not.
     for (const QString& unanswered : std::as_const(m_sUnbeantwortet)) m_view.lblSuche += QStringLiteral("\r\n") + unanswered;
+    notePossiblyCharged();
+}
+
+void frmSearch::notePossiblyCharged() {
     for (const Unbestaetigt& u : std::as_const(m_unbestaetigt))
         m_view.lblSuche += QStringLiteral("\r\n") + liveupdate::PossiblyChargedMessage(u.auftragsNr, u.betrag, u.records,
                                                                                        liveupdate::PossiblyCharged::Kept,
-                                                                                       sprache);
+                                                                                       m_ctx.param.PgmSprache());
 }
 
 void frmSearch::showTotals() {

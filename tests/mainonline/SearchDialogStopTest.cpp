@@ -695,6 +695,83 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAnUnansweredConfirmationAreOffered
         }
 }
 
+// The same order when no one stops it: the server takes the German confirmation and never
+// answers, and the run waits out its time-out. The 3 records delivered are kept and named
+// as possibly charged, never "nothing found"; Cancel asks before throwing them away, and
+// Finish loads the very records the server delivered, at no known charge.
+TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutAreOfferedAsPossiblyCharged) {
+    localWithout({15, 35, 45});
+    for (const char* language : {"DE", "EN"}) {
+        SCOPED_TRACE(language);
+        const QString sprache = QString::fromLatin1(language);
+        const bool de = sprache == u"DE";
+        openHeld(sprache, "CONFIRM", "DE", {"DE"});
+        ASSERT_FALSE(HasFatalFailure());
+        param->setTimeout(20);
+        takeListFormat();
+        bool held = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            held = true;
+            context->transfer->bAbbruch = true;
+        });
+        guard.start(15000);
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        guard.stop();
+        ASSERT_FALSE(held) << "the time-out did not end the wait";
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        frmSearch& p = dialog->presenter();
+        const QString order = confirmedOrder();
+        ASSERT_FALSE(order.isEmpty());
+        const QString amount = de ? "0,30 €" : "0.30 €";
+        EXPECT_EQ(rows().value(0), text(16, 15) + "|3") << rows().join('\n').toStdString();
+        EXPECT_TRUE(weiter()->isEnabled());
+        const QString kept =
+            hvx::liveupdate::PossiblyChargedMessage(order, amount, 3, hvx::liveupdate::PossiblyCharged::Kept, sprache);
+        EXPECT_TRUE(lblSuche()->text().endsWith("\r\n" + kept)) << lblSuche()->text().toStdString();
+        EXPECT_FALSE(lblSuche()->text().contains(text(22, 46)));
+        const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+        EXPECT_EQ(stories.told, QStringList{"A: COUNT DELIVERY CONFIRM"});
+        EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+        EXPECT_NEAR(credit(), 250.0, 0.0001);
+        EXPECT_NEAR(p.OnlineKosten().toDouble(), 0, 0.0001);
+        const QStringList delivered = deliveredIds();
+        ASSERT_EQ(delivered.size(), 3);
+
+        // Cancel asks, naming the order, its amount and the records; No keeps them.
+        prompts.prompt->clear();
+        prompts.prompt->queue(hvx::PromptAnswer::No);
+        testsupport::clickOn(cancel());
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_EQ(prompts.prompt->requests().first().text,
+                  hvx::liveupdate::PossiblyChargedMessage(order, amount, 3, hvx::liveupdate::PossiblyCharged::Discard,
+                                                          sprache));
+        ASSERT_TRUE(dialog->isVisible());
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
+        hvx::clsResult& r = context->result;
+        ASSERT_EQ(p.iListe, 1);
+        auto b = r.Bestand(p.iListe);
+        ASSERT_EQ(b->Marken(15)->AnzMarken(), 3);
+        QStringList loaded;
+        for (qint32 i = 1; i <= 3; ++i) loaded << b->Marken(15)->Id(i);
+        std::sort(loaded.begin(), loaded.end());
+        QStringList expected = delivered;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(loaded, expected);
+        EXPECT_NEAR(r.OnlineRechercheKosten(p.iListe).toDouble(), 0, 0.0001);
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        dialog.reset();
+        livetest::endOfRun(server);
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
 // A register searched both ways: its local hits were searched, its LiveUpdate part was
 // stopped while counted (after the German register was bought). Its row keeps the local
 // count and says the LiveUpdate part was stopped; Finish loads its local hits, and its
