@@ -1903,6 +1903,8 @@ const Eintrag kEintraege[] = {
      u"An earlier run that did not complete filed in the file \"%1\"."},
     {24, 96, 96, u"früherer Lauf abgelegt in \"%1\"",
      u"earlier run filed in \"%1\""},
+    {24, 97, 97, u"Unbestätigt",
+     u"Unconfirmed"},
     {24, 101, 101, u"Gruppe [Project] nicht vorhanden oder fehlerhaft.",
      u"Group [Project] is missing or incorrect."},
     {24, 102, 102, u"Gruppe [%s] nicht erkannt.",

@@ -255,13 +255,16 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         dialog.NextStep(3, &m_view.jobProgress());
         m_search = nullptr;
     }
-    // The user's stop: what the search bought is filed (no one is there to ask whether it
-    // may be thrown away), and so is what it may have paid for (a confirmation the stop left
-    // unanswered), with what else it searched through; nothing bought, nothing filed.
+    // What orders delivered under a confirmation that went out and was never answered (the
+    // stop, a time-out, a line broken after sending) may have been paid for: no one is there
+    // to ask whether it may be thrown away, so it is filed like a run that did not complete.
+    const QList<frmSearch::Unbestaetigt> kept = dialog.Unbestaetigte();
+    // The user's stop: what the search bought or may have paid for is filed, with what else
+    // it searched through; nothing of either, nothing filed.
     std::optional<frmSearch::StoppedRun> stopped;
     if (m_searchStopped) {
         stopped = dialog.KeepWhatWasBought(text(24, 88));
-        if (stopped->bought.isEmpty() && stopped->kept.isEmpty()) {
+        if (stopped->bought.isEmpty() && kept.isEmpty()) {
             stop(*job, k, clsBatchAuftrag::kAngehalten,
                  withEarlierFile(
                      *job, clsBatchAuftrag::JoinMessages(QStringList{text(24, 88)} + stopped->unanswered)),
@@ -315,14 +318,14 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
                                   FormatService::german().formatDate(now.date()));
     const qint32 anzahl =
         modus == QLatin1String("2") ? resultfile::newMarksOfLastList(result).count : result.AnzMarken(liste);
-    const bool vollstaendig = !stopped && onlineFailure.isEmpty();
+    const bool vollstaendig = !stopped && onlineFailure.isEmpty() && kept.isEmpty();
     // A run that did not complete never replaces the job's file where the file is written
     // whole: what it found goes into a file of its own beside it, and the job's file stays
     // as the last complete run and the user's answers left it. The update modes add the
     // run's list to the file they read, as every run of theirs does.
     QString target = file;
     if (!vollstaendig && !update) {
-        const QString teil = TeilDatei(m_batch, k, text(24, stopped ? 86 : 94));
+        const QString teil = TeilDatei(m_batch, k, text(24, stopped ? 86 : kept.isEmpty() ? 94 : 97));
         target = teil.isEmpty() ? QString() : QFileInfo(file).dir().filePath(teil);
     }
     const bool written =
@@ -346,20 +349,25 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             abgelegt = text(24, 92).arg(job->Teildatei());
             if (QFileInfo::exists(file)) abgelegt += u' ' + text(24, 93).arg(QFileInfo(file).fileName());
         }
+        // Each order that may have been charged, with where its records are.
+        QStringList possiblyCharged;
+        for (const frmSearch::Unbestaetigt& u : kept)
+            possiblyCharged << liveupdate::PossiblyChargedMessage(u.auftragsNr, u.betrag, u.records,
+                                                                  liveupdate::PossiblyCharged::Filed, sprache,
+                                                                  QFileInfo(target).fileName());
         if (stopped) {
             QStringList parts{text(24, 88)};
             if (!stopped->bought.isEmpty()) parts << text(24, 89).arg(stopped->bought.join(QStringLiteral(", ")));
             if (!stopped->notSearched.isEmpty()) parts << text(24, 90).arg(stopped->notSearched.join(QStringLiteral(", ")));
-            parts << stopped->unanswered;
-            for (const frmSearch::Unbestaetigt& u : std::as_const(stopped->kept))
-                parts << liveupdate::PossiblyChargedMessage(u.auftragsNr, u.betrag, u.records,
-                                                            liveupdate::PossiblyCharged::Filed, sprache,
-                                                            QFileInfo(target).fileName());
+            parts << stopped->unanswered << possiblyCharged;
             if (!abgelegt.isEmpty()) parts << abgelegt;
             stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
                  errorText);
         } else {
-            QString description = said(onlineFailedText(failedRow, true));
+            // Not only the local hits were filed where an order's records were kept.
+            QStringList parts;
+            if (!onlineFailure.isEmpty()) parts << onlineFailedText(failedRow, kept.isEmpty());
+            QString description = said(clsBatchAuftrag::JoinMessages(parts + possiblyCharged));
             if (!abgelegt.isEmpty()) description = clsBatchAuftrag::JoinMessages({description, abgelegt});
             fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer, description, errorNumber, errorText);
         }

@@ -22,13 +22,19 @@
 // clsBatchAuftrag::kNurLokaleTreffer (so the main window opens the file it filed), and
 // the last-run date stays. A job searched online alone then files nothing.
 //
-// A run that did not complete (its online part failed, or the user stopped it after a
-// purchase, below) never replaces the job's result file in mode "0", which writes the file
-// whole: it files into a file of its own beside it (TeilDatei, recorded in the job and
-// named in its text), and the job's file stays byte for byte, the user's answers and
-// remarks included. Later runs that file nothing keep naming that file (row and text)
-// until a run files again. The update modes add its list to the file they read, as ever. Every
-// file is written to a temporary file first and renamed into place.
+// A job one of whose orders delivered its records and then had its confirmation go out
+// unanswered (a time-out, a line broken after sending) is recorded as failed so too: the
+// order may have been charged, so its records are filed with the rest, and the job's text
+// names the order, its amount and the file.
+//
+// A run that did not complete (its online part failed, an order's confirmation went
+// unanswered, or the user stopped it after a purchase, below) never replaces the job's
+// result file in mode "0", which writes the file whole: it files into a file of its own
+// beside it (TeilDatei, recorded in the job and named in its text), and the job's file
+// stays byte for byte, the user's answers and remarks included. Later runs that file
+// nothing keep naming that file (row and text) until a run files again. The update modes
+// add its list to the file they read, as ever. Every file is written to a temporary file
+// first and renamed into place.
 //
 // Nothing asks the user during a run: every message box goes to an unattended prompt
 // (the policy answer, never a block) and its text is recorded with the job's error. A

@@ -248,31 +248,34 @@ public:
     // (the local registers were searched, their hits can be filed).
     bool NurOnlineFehler() const { return m_bNurOnlineFehler; }
     // An order whose confirmation went out and was never answered (the user's stop, a
-    // time-out, a line broken after sending), while its records had all arrived: it may have been charged, so its records are kept as if bought (loaded,
-    // filed, asked about before they are thrown away) and named with the order and amount.
+    // time-out, a line broken after sending), while its records had all arrived: it may have
+    // been charged, so its records are kept as if bought (loaded, filed, asked about before
+    // they are thrown away) and named with the order and amount.
     struct Unbestaetigt {
         QString bestand;    // ISO code of the register
         QString auftragsNr;
         QString betrag;     // "#,##0.00 €" in the program language's form
         qint32 records = 0;
     };
+    // The orders of the last run kept so, stopped or not (none among the registers listed as
+    // bought); a batch run that has any did not complete, and files them where it files such
+    // a run's hits.
+    const QList<Unbestaetigt>& Unbestaetigte() const { return m_unbestaetigt; }
     // What a batch run's stop (StopRun) left of the run once an online part of it was bought.
     struct StoppedRun {
         QStringList bought;      // the registers whose delivery was confirmed, each "caption (price)"
         QStringList notSearched; // the registers the run did not search through, by caption
-        // Each confirmation the stop left unanswered: that its order may have been charged,
-        // with the order number and price (also when nothing was bought).
+        // Each confirmation the stop left unanswered whose records are not kept (see
+        // Unbestaetigte): that its order may have been charged, with the order number and
+        // price (also when nothing was bought).
         QStringList unanswered;
-        // The orders whose records were kept though their confirmation went unanswered
-        // (not among `bought`); kept for the hand-over as bought records are.
-        QList<Unbestaetigt> kept;
     };
     // After a batch run's stop: what was paid for is not thrown away. When the run had
     // bought an online part, everything it searched through is kept for the hand-over
     // (step 4), the bought records included, and each register it did not search through
     // (an online part that did not run or was cut short) stays in the list with `why`, so
     // that its cover sheet says so; nothing of such a register is loaded that its search
-    // did not complete. When nothing was bought nothing is kept: `bought` and `kept` are empty.
+    // did not complete. When nothing was bought or kept (Unbestaetigte) nothing is kept.
     StoppedRun KeepWhatWasBought(const QString& why);
 
     // The text of the program's error box for a failure in `module` at step `zeile`.

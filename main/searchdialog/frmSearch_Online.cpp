@@ -167,7 +167,6 @@ Currency frmSearch::BezahltNichtGeladen() const {
 frmSearch::StoppedRun frmSearch::KeepWhatWasBought(const QString& why) {
     StoppedRun out;
     out.unanswered = m_sUnbeantwortet;
-    out.kept = m_unbestaetigt;
     if (m_onlineGekauft.isEmpty()) return out;
     const clsBestaende& cat = clsResult::Bestaende();
     const FormatService& format =

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -62,14 +64,18 @@ struct BatchLocalOnline : searchtest::SearchFixture {
         ASSERT_NE(server, nullptr);
         server->setRecordFile(records.file("record.txt"));
     }
-    // The server for a run the user stops while it holds a request, in `sprache`: a fresh
-    // record, the flat rate (an unattended run buys nothing else), and a time-out that only
-    // the stop ends.
-    void startServerForAStop(const QString& sprache) {
+    // The server for a run in `sprache`: a fresh record, and `flatRate` the registers at
+    // the flat rate (an unattended run buys nothing else).
+    void startServerIn(const QString& sprache, const QStringList& flatRate = {"DE", "IR", "EU"}) {
         param->setPgmSprache(sprache);
         QFile::remove(records.file("record.txt"));
-        options.flatRate = {"DE", "IR", "EU"};
+        options.flatRate = flatRate;
         startServer();
+    }
+    // ... for a run the user stops while it holds a request: a time-out that only the stop
+    // ends.
+    void startServerForAStop(const QString& sprache) {
+        startServerIn(sprache);
         param->setTimeout(300);
     }
     // A watch of one job over DE, IR and EU per word, last run on 5 January 2026, no job's
@@ -164,11 +170,8 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
         SCOPED_TRACE(std::string(c.name) + " " + c.language);
         const QString sprache = QString::fromLatin1(c.language);
         const bool de = sprache == u"DE";
-        param->setPgmSprache(sprache);
-        QFile::remove(records.file("record.txt"));
         // Unattended, only the flat rate goes through: a payable job is declined.
-        options.flatRate = c.fault == Declined ? QStringList{} : QStringList{"DE", "IR", "EU"};
-        startServer();
+        startServerIn(sprache, c.fault == Declined ? QStringList{} : QStringList{"DE", "IR", "EU"});
         ASSERT_FALSE(HasFatalFailure());
         if (c.fault == Stopped) server.reset(); // configured, not listening
         if (c.fault == ClosedMidBody) {
@@ -693,6 +696,171 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
         // The take-over offers the filed hits.
         EXPECT_TRUE(w.tool("ID_VANTREL")->isEnabled());
         w.close();
+        server.reset();
+        prompts.prompt->clear();
+    }
+}
+
+// A watch whose German confirmation goes out and is never answered, with no one stopping
+// it: the server reads it and stays silent until the time-out, or answers it and the line
+// breaks mid-reply. The vendor may have taken it, so the records that order delivered may
+// have been paid for: they are filed, with the local hits and what the other registers
+// bought, beside the job's file, whose earlier complete run stays byte for byte. The job is
+// no success (the next run searches again); its row names the file, and its text, shown
+// whole in the pane, names the order, its amount and the file, never as bought. The server
+// heard each confirmation once and no cancellation; every number it handed out ended.
+TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliveredBesideTheJobsFile) {
+    QStringList local;
+    ASSERT_NO_FATAL_FAILURE(localHits(local));
+    const QString jobFile = batch().Auftrag(1)->FileName();
+    QFile complete(jobFile);
+    ASSERT_TRUE(complete.open(QIODevice::ReadOnly));
+    const QByteArray before = complete.readAll();
+    complete.close();
+    ASSERT_FALSE(before.isEmpty());
+
+    // The time-out passes at once while the server holds a request.
+    struct Clock {
+        QElapsedTimer real;
+        double extra = 0;
+    };
+    auto clock = std::make_shared<Clock>();
+    clock->real.start();
+    context->transfer = std::make_shared<TransferMonitor>([this, clock] {
+        if (server && server->silentlyHeld() > 0) clock->extra += 0.1;
+        return clock->real.elapsed() / 1000.0 + clock->extra;
+    });
+
+    struct Case {
+        const char* name;
+        LiveServer::Fault fault;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"never answered", LiveServer::Fault::SilentReply, "DE"},
+        {"never answered", LiveServer::Fault::SilentReply, "EN"},
+        {"line broken mid-reply", LiveServer::Fault::CloseMidBody, "DE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        const QString sprache = QString::fromLatin1(c.language);
+        const bool de = sprache == u"DE";
+        startServerIn(sprache);
+        ASSERT_FALSE(HasFatalFailure());
+        server->scriptFaultOn(c.fault, "CONFIRM", "DE");
+        project();
+        job("DE, IR, EU", kFaultWord);
+        const QDate lastRun(2026, 1, 5);
+        batch().setLastRun(lastRun);
+        for (const QString& earlier : QDir(results.file("Wache")).entryList({"* (*).vtr"}, QDir::Files))
+            QFile::remove(QDir(results.file("Wache")).filePath(earlier));
+        QString row, runTime, pane;
+        bool whole = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        bool held = false;
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            held = true;
+            context->transfer->bAbbruch = true;
+        });
+        guard.start(30000);
+        runAll([&](frmBatch& w) {
+            QTreeWidget* list = w.lwSuche();
+            ASSERT_EQ(list->topLevelItemCount(), 1);
+            row = list->topLevelItem(0)->text(5);
+            runTime = w.presenter().RunTime(kFaultRun);
+            list->setCurrentItem(list->topLevelItem(0));
+            QCoreApplication::processEvents();
+            auto* label = testsupport::child<QLabel>(w, "lblStatus");
+            ASSERT_TRUE(label);
+            pane = label->text();
+            whole = paneHoldsItWhole(w);
+            testsupport::screenshot(&w, QStringLiteral("frmBatch_unanswered_%1_%2")
+                                            .arg(c.fault == LiveServer::Fault::SilentReply ? "timeout" : "broken", sprache));
+        });
+        guard.stop();
+        ASSERT_FALSE(held) << "the time-out did not end the wait";
+
+        // What the server heard: each register's confirmation once, the German one held or
+        // broken off; nothing cancelled, nothing left open, nothing charged (the flat rate).
+        QString order;
+        QStringList confirmedRegisters;
+        QHash<QString, QStringList> deliveredBy;
+        const QList<QHash<QString, QString>> fields = livetest::recordedFields(records.file("record.txt"));
+        ASSERT_GE(fields.size(), server->requests().size());
+        for (qsizetype i = 0; i < server->requests().size(); ++i) {
+            const LiveServer::Request& r = server->requests().at(i);
+            if (r.value("CONFIRM") == u"TRUE") {
+                confirmedRegisters << r.value("B");
+                if (r.value("B") == u"DE") order = r.value("AuftragsNr");
+            }
+            if (fields.at(i).value("STEP") == u"DELIVERY")
+                deliveredBy[r.value("B")] += fields.at(i).value("IDS").split(u',', Qt::SkipEmptyParts);
+        }
+        ASSERT_FALSE(order.isEmpty()) << "the German confirmation never went out";
+        EXPECT_EQ(confirmedRegisters, (QStringList{"DE", "IR", "EU"}));
+        EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").isEmpty());
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_NEAR(livetest::amountOf(server->credit()), 250.0, 0.001);
+        QStringList german = deliveredBy.value("DE");
+        german.sort();
+        ASSERT_FALSE(german.isEmpty());
+
+        // The job's file is the earlier complete run's, byte for byte.
+        ASSERT_TRUE(complete.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(complete.readAll() == before) << "the job's own file was written";
+        complete.close();
+
+        // Beside it: the local hits, the German records as delivered online, and what the
+        // other registers bought.
+        const clsBatchAuftrag* b = batch().Auftrag(1);
+        const QString beside =
+            QStringLiteral("%1 (%2).vtr").arg(QString::fromLatin1(kFaultWord), de ? "Unbestätigt" : "Unconfirmed");
+        EXPECT_EQ(b->Teildatei(), beside);
+        ASSERT_TRUE(QFile::exists(b->TeilFileName())) << "what may have been paid for was thrown away";
+        clsResult r;
+        const QStringList filed = ids(b->TeilFileName(), &r);
+        QStringList expected = local;
+        for (const QStringList& delivered : std::as_const(deliveredBy)) expected += delivered;
+        expected.removeDuplicates();
+        expected.sort();
+        EXPECT_EQ(filed, expected);
+        EXPECT_EQ(b->AnzahlErgebnisse(), filed.size());
+        QStringList online;
+        const auto marken = r.Bestand(1)->Marken(15);
+        for (qint32 m = 1; m <= marken->AnzMarken(); ++m)
+            if (marken->OnlineUpdate(m)) online << marken->Id(m);
+        online.sort();
+        EXPECT_EQ(online, german) << "the German records are filed as delivered online";
+        for (qint16 code : {15, 35, 45}) EXPECT_TRUE(r.Bestand(1)->OnlineFehler(code).isEmpty()) << code;
+
+        // The job filed, did not succeed, and says what may have been charged and where.
+        EXPECT_FALSE(b->Erfolgreich());
+        EXPECT_TRUE(b->TrefferAbgelegt());
+        EXPECT_FALSE(b->Angehalten()) << "no one stopped it";
+        const QString mayBeCharged = hvx::liveupdate::PossiblyChargedMessage(
+            order, de ? "0,00 €" : "0.00 €", qint32(german.size()), hvx::liveupdate::PossiblyCharged::Filed, sprache,
+            beside);
+        EXPECT_TRUE(mayBeCharged.contains(order) && mayBeCharged.contains(de ? "0,00\u00A0€" : "0.00\u00A0€"));
+        const QString filedIn =
+            (de ? QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt. Die bisherige "
+                                 "Ergebnisdatei \"%2\" bleibt unverändert.")
+                : QStringLiteral("What this run found is filed in the file \"%1\". The earlier result file \"%2\" stays "
+                                 "unchanged."))
+                .arg(beside, QFileInfo(jobFile).fileName());
+        const QStringList said{mayBeCharged, filedIn};
+        EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages(said)) << b->ErrorDescription().toStdString();
+        for (const char* bought : {"Gekauft", "Bought", "nur die Treffer der lokalen Daten", "only the hits of the local data"})
+            EXPECT_FALSE(b->ErrorDescription().contains(QString::fromUtf8(bought))) << bought;
+        // The row says the job failed, and where it filed.
+        EXPECT_EQ(row, QStringLiteral("%1 - %2 -3, %3")
+                           .arg(runTime, de ? "Fehler" : "Error",
+                                QString::fromUtf8(de ? "abgelegt in \"%1\"" : "filed in \"%1\"").arg(beside)))
+            << row.toStdString();
+        EXPECT_EQ(pane.split(u'\n'), QStringList{de ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!"} + said);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(batch().LastRun(), lastRun) << "the next run searches again";
         server.reset();
         prompts.prompt->clear();
     }
