@@ -338,17 +338,28 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
                                  : QStringLiteral("Die Ergebnisdatei %1 konnte nicht geschrieben werden."))
                                  .arg(target.isEmpty() ? file : target));
     }
-    // This run filed: where is part of its outcome, the earlier side file named no more.
+    // This run filed: where is part of its outcome. A complete run leaves the side files of
+    // earlier runs to the user; one that did not complete keeps naming them beside its own.
+    QStringList frueher;
+    if (!vollstaendig) {
+        frueher = job->FruehereTeildateien();
+        if (!job->Teildatei().isEmpty()) frueher << job->Teildatei();
+        if (target != file) frueher.removeAll(QFileInfo(target).fileName());
+    }
+    job->setFruehereTeildateien(frueher);
     job->setTeildatei(QString());
     if (!vollstaendig) {
         // The file holds what was found; the job's row says what is missing, and its
         // number tells the main window's batch results combo that there is a file to open.
-        QString abgelegt;
+        QStringList ablagen;
         if (target != file) {
             job->setTeildatei(QFileInfo(target).fileName());
-            abgelegt = text(24, 92).arg(job->Teildatei());
-            if (QFileInfo::exists(file)) abgelegt += u' ' + text(24, 93).arg(QFileInfo(file).fileName());
+            QString hier = text(24, 92).arg(job->Teildatei());
+            if (QFileInfo::exists(file)) hier += u' ' + text(24, 93).arg(QFileInfo(file).fileName());
+            ablagen << hier;
         }
+        for (const QString& name : std::as_const(frueher)) ablagen << text(24, 95).arg(name);
+        const QString abgelegt = clsBatchAuftrag::JoinMessages(ablagen);
         // Each order that may have been charged, with where its records are.
         QStringList possiblyCharged;
         for (const frmSearch::Unbestaetigt& u : kept)
@@ -418,8 +429,10 @@ QString BatchRunner::TeilDatei(const clsBatch& batch, qint32 k, const QString& w
 }
 
 QString BatchRunner::withEarlierFile(const clsBatchAuftrag& job, const QString& description) const {
-    if (job.Teildatei().isEmpty()) return description;
-    return clsBatchAuftrag::JoinMessages({description, text(24, 95).arg(job.Teildatei())});
+    QStringList messages{description};
+    if (!job.Teildatei().isEmpty()) messages << text(24, 95).arg(job.Teildatei());
+    for (const QString& name : job.FruehereTeildateien()) messages << text(24, 95).arg(name);
+    return clsBatchAuftrag::JoinMessages(messages);
 }
 
 QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const {

@@ -31,9 +31,9 @@
 // unanswered, or the user stopped it after a purchase, below) never replaces the job's
 // result file in mode "0", which writes the file whole: it files into a file of its own
 // beside it (TeilDatei, recorded in the job and named in its text), and the job's file
-// stays byte for byte, the user's answers and remarks included. Later runs that file
-// nothing keep naming that file (row and text) until a run files again. The update modes
-// add its list to the file they read, as ever. Every file is written to a temporary file
+// stays byte for byte, the user's answers and remarks included. Later runs keep naming
+// that file (row and text), whatever they file and where, until a run completes. The update
+// modes add its list to the file they read, as ever. Every file is written to a temporary file
 // first and renamed into place.
 //
 // Nothing asks the user during a run: every message box goes to an unattended prompt

@@ -180,10 +180,12 @@ void frmBatchPresenter::FillLW() {
                          QString::number(job->ErrorCode());
             row.icon = QStringLiteral("Error");
         }
-        // A run that did not complete filed beside the job's file: the row names where, also
-        // after later runs that filed nothing, until a run files again.
+        // A run that did not complete filed beside the job's file: the row names where, and
+        // every such file of earlier runs, until a run completes.
         if (!job->Teildatei().isEmpty())
             row.status += QStringLiteral(", ") + text(job->TrefferAbgelegt() ? 91 : 96).arg(job->Teildatei());
+        for (const QString& name : job->FruehereTeildateien())
+            row.status += QStringLiteral(", ") + text(96).arg(name);
         if (m_notRun.contains(i)) {
             // Its earlier outcome stays recorded (the status text shows it); the row says
             // that the last run did not reach it.

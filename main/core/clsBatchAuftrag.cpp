@@ -10,8 +10,10 @@ namespace hvx {
 
 namespace {
 
-constexpr int kFields = 12;
+constexpr int kFields = 13;
 constexpr int kTeildatei = 11; // written only while it names a file
+constexpr int kFruehere = 12;  // written only while earlier runs' files are named
+const QChar kNamenTrenner = u'/'; // SafeOutputName never keeps it in a name
 const QString kZeitFormat = QStringLiteral("yyyyMMddhhmmss");
 
 QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -74,7 +76,8 @@ QString clsBatchAuftrag::Savestring() const {
                        FieldValue(m_ausfuehrung),
                        QString::number(m_errorCode),
                        FieldValue(m_errorDescription)};
-    if (!m_teildatei.isEmpty()) fields << FieldValue(m_teildatei);
+    if (!m_teildatei.isEmpty() || !m_fruehereTeildateien.isEmpty()) fields << FieldValue(m_teildatei);
+    if (!m_fruehereTeildateien.isEmpty()) fields << FieldValue(m_fruehereTeildateien.join(kNamenTrenner));
     return fields.join(u'\t');
 }
 
@@ -94,6 +97,14 @@ void clsBatchAuftrag::setSavestring(const QString& line) {
     if (has(9)) m_errorCode = leadingNumber(f[9]);
     if (has(10)) m_errorDescription = f[10];
     if (has(kTeildatei)) m_teildatei = SafeOutputName(f[kTeildatei]);
+    if (has(kFruehere)) setFruehereTeildateien(f[kFruehere].split(kNamenTrenner));
+}
+
+void clsBatchAuftrag::setFruehereTeildateien(const QStringList& names) {
+    m_fruehereTeildateien.clear();
+    for (const QString& name : names)
+        if (const QString safe = SafeOutputName(name); !safe.isEmpty() && !m_fruehereTeildateien.contains(safe))
+            m_fruehereTeildateien << safe;
 }
 
 void clsBatchAuftrag::Init() {
@@ -109,6 +120,7 @@ void clsBatchAuftrag::Init() {
     m_errorCode = 0;
     m_errorDescription.clear();
     m_teildatei.clear();
+    m_fruehereTeildateien.clear();
 }
 
 void clsBatchAuftrag::SetAuftrag(const QString& Bestand, bool LiveUpdate, const QString& SuchString,

@@ -5,11 +5,13 @@
 // stores each as one line of eleven TAB-separated fields:
 //
 //   Bestand | SuchString | Ausgabedatei | Suchmaske_Savestring | Active | LiveUpdate |
-//   Erfolgreich | AnzahlErgebnisse | Ausfuehrung | ErrorCode | ErrorDescription [| Teildatei]
+//   Erfolgreich | AnzahlErgebnisse | Ausfuehrung | ErrorCode | ErrorDescription
+//   [| Teildatei [| FruehereTeildateien]]
 //
-// The twelfth field is written only while the last run filed into a file of its own
-// (Teildatei), so every other line keeps its eleven fields, and a reader that takes eleven
-// ignores it.
+// The twelfth field is written only while a run that did not complete filed into a file of
+// its own (Teildatei), the thirteenth only while earlier such runs did too (their names
+// joined by "/", which no name keeps), so every other line keeps its eleven fields, and a
+// reader that takes eleven ignores them.
 //
 // Nothing in a field is escaped, so the writer turns TAB, CR and LF inside a value into
 // blanks; otherwise one value would shift the fields after it or split the line.
@@ -92,6 +94,12 @@ public:
     // the last run filed it).
     QString Teildatei() const { return m_teildatei; }
     void setTeildatei(const QString& name) { m_teildatei = SafeOutputName(name); }
+    // The files beside the job's into which runs before the one that filed Teildatei filed
+    // because they did not complete, oldest first (a run of an update mode that does not
+    // complete files into the job's file, and one of mode "0" into a file of its own): what
+    // they hold may have been bought, so each stays named until a run completes.
+    QStringList FruehereTeildateien() const { return m_fruehereTeildateien; }
+    void setFruehereTeildateien(const QStringList& names);
     // The full path of Teildatei in the result folder; blank while Teildatei is.
     QString TeilFileName() const;
     // Where the last run's hits are: TeilFileName, or else FileName.
@@ -140,6 +148,7 @@ private:
     qint32 m_errorCode = 0;
     QString m_errorDescription;
     QString m_teildatei;
+    QStringList m_fruehereTeildateien;
 };
 
 } // namespace hvx

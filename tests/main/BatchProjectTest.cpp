@@ -147,7 +147,7 @@ TEST(BatchJob, TheFileBesideTheJobsIsATwelfthFieldOnlyWhileThereIsOne) {
         {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE", ""},              // eleven fields: none
         {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t../../etc/x.vtr", "x.vtr"}, // never outside the folder
         {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t..", ""},
-        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\tx (2).vtr\tmore", "x (2).vtr"}, // later fields ignored
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\tx (2).vtr\tmore", "x (2).vtr"}, // the next field: earlier runs' files
     };
     for (const auto& [line, teil] : cases) {
         clsBatchAuftrag read;
@@ -158,6 +158,44 @@ TEST(BatchJob, TheFileBesideTheJobsIsATwelfthFieldOnlyWhileThereIsOne) {
     }
     job.Init();
     EXPECT_TRUE(job.Teildatei().isEmpty());
+}
+
+// The files beside the job's of runs before the last one that did not complete: a thirteenth
+// field only while there are any (the twelfth then written, blank where the last run filed
+// into the job's file), their names joined by "/", each read back through the guard.
+TEST(BatchJob, TheFilesOfEarlierIncompleteRunsAreAThirteenthFieldOnlyWhileThereAreAny) {
+    clsBatchAuftrag job;
+    job.SetAuftrag("DE", false, "S", "Wache", "P");
+    job.setFruehereTeildateien({"Wache (Angehalten).vtr", "../Wache (Angehalten 2).vtr", "", "Wache (Angehalten).vtr"});
+    EXPECT_EQ(job.FruehereTeildateien(), (QStringList{"Wache (Angehalten).vtr", "Wache (Angehalten 2).vtr"}));
+    QStringList fields = job.Savestring().split(T);
+    ASSERT_EQ(fields.size(), 13);
+    EXPECT_EQ(fields[11], "");
+    EXPECT_EQ(fields[12], "Wache (Angehalten).vtr/Wache (Angehalten 2).vtr");
+    job.setTeildatei("Wache (Unbestätigt).vtr");
+    clsBatchAuftrag back;
+    back.setSavestring(job.Savestring());
+    EXPECT_EQ(back.Teildatei(), "Wache (Unbestätigt).vtr");
+    EXPECT_EQ(back.FruehereTeildateien(), job.FruehereTeildateien());
+    EXPECT_EQ(back.Savestring(), job.Savestring());
+    job.setFruehereTeildateien({});
+    fields = job.Savestring().split(T);
+    ASSERT_EQ(fields.size(), 12);
+    EXPECT_EQ(fields.last(), "Wache (Unbestätigt).vtr");
+
+    const std::pair<const char*, QStringList> cases[] = {
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\tx (2).vtr", {}},
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t\tx.vtr/x 2.vtr\tmore", {"x.vtr", "x 2.vtr"}}, // later fields ignored
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t\t../../x.vtr//..", {"x.vtr"}},                 // never outside the folder
+    };
+    for (const auto& [line, earlier] : cases) {
+        clsBatchAuftrag read;
+        read.setFruehereTeildateien({"old"});
+        read.setSavestring(QString::fromUtf8(line));
+        EXPECT_EQ(read.FruehereTeildateien(), earlier) << line;
+    }
+    job.Init();
+    EXPECT_TRUE(job.FruehereTeildateien().isEmpty());
 }
 
 struct BatchProjectFile : ::testing::Test {

@@ -538,22 +538,48 @@ TEST_P(BatchIncompleteRun, NeverReplacesTheCompleteResultFileAndFilesWhatItFound
         EXPECT_TRUE(server->openOrders().isEmpty());
     }
 
-    // The next stop of the same kind files beside both, over neither.
-    if (stopped()) {
+    // The next run of the same kind files beside both, over neither, and names the file of
+    // the run before it as well as its own, in the row and the pane.
+    const QString earlierRow = de() ? QStringLiteral(", früherer Lauf abgelegt in \"%1\"")
+                                    : QStringLiteral(", earlier run filed in \"%1\"");
+    const QString earlierLine = de() ? QStringLiteral("Ein früherer Lauf, der nicht vollständig war, hat in der Datei "
+                                                      "\"%1\" abgelegt.")
+                                     : QStringLiteral("An earlier run that did not complete filed in the file \"%1\".");
+    const QString teil2 = QString(teil).replace(").vtr", " 2).vtr");
+    {
         const QByteArray firstPart = bytes(teilPath);
-        server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
         prompts.prompt->clear();
+        if (stopped()) server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
+        else server->scriptFault(LiveServer::Fault::CloseMidBody, 0, 3);
         atBatchWindow([&](frmBatch& w) {
-            user = batchstop::runAndStopWhenHeld(w, *server, *program->context().transfer);
-            EXPECT_TRUE(rowAndPane(w).first.endsWith(rowEnd.arg(QString(teil).replace(").vtr", " 2).vtr"))))
-                << rowAndPane(w).first.toStdString();
+            if (stopped()) user = batchstop::runAndStopWhenHeld(w, *server, *program->context().transfer);
+            else w.tool("ID_Batchstarten")->trigger();
+            std::tie(row, pane) = rowAndPane(w);
         });
-        ASSERT_TRUE(user.stopped);
-        EXPECT_EQ(filesInFolder().size(), 3) << filesInFolder().join(", ").toStdString();
+        if (stopped()) ASSERT_TRUE(user.stopped);
+        EXPECT_TRUE(row.endsWith(rowEnd.arg(teil2) + earlierRow.arg(teil))) << row.toStdString();
+        EXPECT_TRUE(pane.split(u'\n').contains(earlierLine.arg(teil))) << pane.toStdString();
+        QStringList three{teil, teil2, "Rotblau.vtr"};
+        three.sort();
+        EXPECT_EQ(filesInFolder(), three) << filesInFolder().join(", ").toStdString();
         EXPECT_TRUE(bytes(complete) == before);
         EXPECT_TRUE(bytes(teilPath) == firstPart);
         EXPECT_TRUE(server->openOrders().isEmpty());
     }
+
+    // The project opened again still names both; the next complete run names neither.
+    ASSERT_TRUE(batch().Load(batch().FileName()));
+    atBatchWindow([&](frmBatch& w) { std::tie(row, pane) = rowAndPane(w); });
+    EXPECT_TRUE(row.endsWith(rowEnd.arg(teil2) + earlierRow.arg(teil))) << row.toStdString();
+    EXPECT_TRUE(pane.split(u'\n').contains(earlierLine.arg(teil))) << pane.toStdString();
+    atBatchWindow([&](frmBatch& w) {
+        w.tool("ID_Batchstarten")->trigger();
+        std::tie(row, pane) = rowAndPane(w);
+    });
+    EXPECT_TRUE(batch().Auftrag(1)->Erfolgreich()) << batch().Auftrag(1)->ErrorDescription().toStdString();
+    EXPECT_FALSE(row.contains(earlierRow.arg(teil)) || row.contains(earlierRow.arg(teil2))) << row.toStdString();
+    EXPECT_FALSE(pane.contains(earlierLine.arg(teil))) << pane.toStdString();
+    EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
     EXPECT_TRUE(server->endOfRun().isEmpty());
 }
 
