@@ -410,6 +410,50 @@ TEST_F(BatchOnline, ANewMarksRunAddsWhatTheFileLacksAndKeepsEveryEarlierList) {
     EXPECT_EQ(r.Bestand(2)->Marken(45)->Antwort(1), hvx_antwort_Hinweis);
 }
 
+// A run whose confirmation loses its line files beside the job's file; a run of changed
+// marks that does not complete either adds its list to the job's file and keeps naming that
+// side file, also in the project opened again, until a run completes.
+TEST_F(BatchOnline, AnUpdateRunThatDoesNotCompleteKeepsNamingTheFileAnEarlierRunFiledBesideTheJobs) {
+    project("0");
+    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
+    runAll(0);
+    const clsBatchAuftrag* b = batch().Auftrag(1);
+    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    const QString file = b->FileName();
+
+    server->scriptFaultOn(LiveServer::Fault::CloseMidBody, "CONFIRM", "DE");
+    now = kZweiterLauf;
+    runAll(0);
+    ASSERT_TRUE(b->TrefferAbgelegt()) << b->ErrorCode() << " " << b->ErrorDescription().toStdString();
+    const QString beside = QStringLiteral("BANANE (Unbestätigt).vtr");
+    ASSERT_EQ(b->Teildatei(), beside);
+    const QString named = QStringLiteral("Ein früherer Lauf, der nicht vollständig war, hat in der Datei \"%1\" abgelegt.").arg(beside);
+
+    batch().setLastRun(QDate(2000, 1, 1));
+    server->scriptFaultOn(LiveServer::Fault::CloseMidBody, "CONFIRM", "DE");
+    now = kZweiterLauf.addDays(1);
+    runAll(1);
+    EXPECT_TRUE(b->TrefferAbgelegt()) << b->ErrorCode() << " " << b->ErrorDescription().toStdString();
+    EXPECT_EQ(b->Teildatei(), "") << "this run filed into the job's file";
+    EXPECT_EQ(b->FruehereTeildateien(), QStringList{beside});
+    EXPECT_TRUE(b->ErrorDescription().split(clsBatchAuftrag::kMessageBreak).contains(named))
+        << b->ErrorDescription().toStdString();
+    EXPECT_FALSE(ids(file, 2).isEmpty()) << "the run's list added to the job's file";
+    EXPECT_TRUE(QFileInfo::exists(QDir(results.file("Wache")).filePath(beside)));
+
+    ASSERT_TRUE(batch().Save());
+    ASSERT_TRUE(batch().Load(batch().FileName()));
+    const clsBatchAuftrag* again = batch().Auftrag(1);
+    EXPECT_EQ(again->FruehereTeildateien(), QStringList{beside});
+
+    now = kZweiterLauf.addDays(2);
+    runAll(0);
+    ASSERT_TRUE(again->Erfolgreich()) << again->ErrorDescription().toStdString();
+    EXPECT_TRUE(again->Teildatei().isEmpty());
+    EXPECT_TRUE(again->FruehereTeildateien().isEmpty());
+    EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+}
+
 TEST_F(BatchOnline, TheWatchFindsOnlineTheMarksTheLocalEditionFinds) {
     // Every register in the flat rate: the watch buys nothing and must file every mark.
     server.reset();
