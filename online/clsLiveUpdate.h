@@ -222,7 +222,8 @@ public:
     // text says that it may have been charged, naming the order and its price. The user's stop (the
     // monitor's abort flag) shows no box: a confirmation it broke off before it reached the
     // server leaves ErrorDescription blank; one that went out has the text above, for the
-    // caller to tell once the wait is over.
+    // caller to tell once the wait is over. A caller that tells such a confirmation itself
+    // (setCallerTellsUnanswered) gets no box for it either.
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
     // True when a confirmation of `auftragsNr` went out and was never answered.
     bool ConfirmUnanswered(const QString& auftragsNr) const { return m_confirmUnanswered.contains(auftragsNr); }
@@ -264,6 +265,12 @@ public:
     // program sends on its own, such as the credit and the program update check of the
     // start, which go on silently without a server.
     void setQuiet(bool quiet) { m_quiet = quiet; }
+
+    // A caller that tells of a confirmation left unanswered itself, together with what
+    // becomes of the records its order delivered (one box, not two saying the same), keeps
+    // SetSuccess from showing its box for it; ErrorDescription and ConfirmUnanswered say it
+    // as ever. A confirmation that failed otherwise still shows its own box.
+    void setCallerTellsUnanswered(bool tells) { m_callerTellsUnanswered = tells; }
 
     // No request of this client waits longer than `seconds` (0: each waits its own time-out,
     // the settings' or the request's). For a command that promises the user an end: the
@@ -311,6 +318,7 @@ private:
     bool m_bSonderauftrag = false;
     QString m_statusLine; // of the last reply
     bool m_quiet = false;
+    bool m_callerTellsUnanswered = false;
     bool m_refused = false;
     int m_longestWait = 0;
     // The orders this client confirmed (something of) and those it cancelled; kept for the

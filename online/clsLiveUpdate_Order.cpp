@@ -234,11 +234,12 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     const bool accepted = arrived && (neu ? !reply.isEmpty() && Val(reply) == double(pid) : reply.isEmpty());
     // A confirmation that reached the server and broke off unanswered may have been taken:
     // the user learns that it may have been charged, never that it should be tried again.
-    // Within the user's own stop no box comes: the caller tells it once the wait is over.
+    // Within the user's own stop no box comes: the caller tells it once the wait is over;
+    // nor for a caller that tells it with its question about the order's records.
     if (!accepted && r.error != 0 && r.connected) {
         if (!auftragsNr.isEmpty() && !m_confirmUnanswered.contains(auftragsNr)) m_confirmUnanswered << auftragsNr;
         m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, PreisAnzeige(), m_settings.PgmSprache);
-        if (!r.stopped)
+        if (!r.stopped && !m_callerTellsUnanswered)
             errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK,
                               PromptIcon::Exclamation);
         return false;

@@ -319,6 +319,12 @@ void frmLiveUpdatePresenter::showChoice() {
 
 void frmLiveUpdatePresenter::finish() {
     writeRecords();
+    // What may have been charged is told, and asked about, as Cancel does.
+    if (!m_unanswered.isEmpty())
+        errorPrompt().ask(m_view.caption, m_unanswered.join(QStringLiteral("\r\n\r\n")), PromptButtons::OK,
+                          PromptIcon::Exclamation);
+    m_unanswered.clear();
+    offerUnsure();
     m_treeStale = true;
     close();
 }

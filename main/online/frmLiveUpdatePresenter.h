@@ -28,11 +28,16 @@
 // asked about as paid ones are (a question of their own, after that of the paid ones: No
 // writes them). The wait's time-out countdown shows meanwhile.
 //
+// A confirmation that went out and ran into its time-out or lost its line, with no stop,
+// is left unanswered alike: its line says that the order may have been charged, and Finish
+// asks about its records as Cancel does (No writes them, at no known price).
+//
 // One client of the vendor server lives from Form_Load until the presenter is dropped,
 // so the order numbers of step 2 reach step 3. The presenter shows no message box: a
 // request that fails shows in the list. Texts come from group 21 of the catalogue in the
-// program language given at construction. The one question of the wizard (Cancel after a
-// confirmed order, and what a stop left unanswered) goes through errorPrompt().
+// program language given at construction. The questions of the wizard (Cancel after a
+// confirmed order, and what a confirmation left unanswered delivered) go through
+// errorPrompt().
 
 #include "platform/Currency.h"
 
@@ -184,7 +189,8 @@ private:
     // refused, `orders` are cancelled and the list line says why.
     bool delivered(int line, const QStringList& orders);
     bool confirm(const QString& order, const QString& priceText, int line);
-    // True when the user's stop left the confirmation of `order` unanswered.
+    // True when the confirmation of `order` went out and was never answered (the user's
+    // stop, a time-out, a line broken after sending).
     bool unanswered(const QString& order) const;
     void keepPaid();
     bool discardPaid();      // the Cancel question; true: the user gives the paid records up
@@ -225,11 +231,11 @@ private:
     QList<Record> m_paid;          // records of confirmed orders, written at Finish
     QList<PaidOrder> m_paidOrders; // the confirmed orders, counted at Finish
     Currency m_paidTotal;          // what they were charged
-    // What the client said of each confirmation the user's stop left unanswered while it
-    // delivered nothing that is kept, for Cancel.
+    // What the client said of each confirmation left unanswered while it delivered nothing
+    // that is kept, for Cancel and Finish.
     QStringList m_unanswered;
-    // The orders whose confirmation the stop left unanswered after their records came, and
-    // those records: they may have been paid for.
+    // The orders whose confirmation was left unanswered after their records came, and those
+    // records: they may have been paid for.
     struct UnsureOrder {
         QString auftragsNr, betrag;
         qint32 records;

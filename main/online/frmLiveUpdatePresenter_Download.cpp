@@ -128,17 +128,22 @@ bool frmLiveUpdatePresenter::delivered(int line, const QStringList& orders) {
 bool frmLiveUpdatePresenter::confirm(const QString& order, const QString& priceText, int line) {
     // The price the list showed for this order, not that of the last price request.
     m_lu->setPreisText(priceText);
+    // A confirmation left unanswered may have been charged: its line says so at once, and
+    // Finish or Cancel asks about its records, the question saying it again. The client's
+    // own box would be a second box saying the same: it keeps it back.
+    m_lu->setCallerTellsUnanswered(true);
     const bool ok = m_lu->SetSuccess(order, false, QString());
-    // A confirmation the user's stop left unanswered may have been charged: the client
-    // keeps quiet within the wait, and Cancel asks about its records once the wait is over.
-    if (!ok && unanswered(order)) m_unsureAmount.insert(order, m_lu->PreisAnzeige());
+    if (!ok && unanswered(order)) {
+        m_unsureAmount.insert(order, m_lu->PreisAnzeige());
+        m_view.lines[line].text = m_lu->ErrorDescription();
+    }
     m_view.lines[line].status = text(ok ? 15 : 16);
     changed();
     return ok;
 }
 
 bool frmLiveUpdatePresenter::unanswered(const QString& order) const {
-    return m_stopped && m_lu && !m_lu->Confirmed(order) && m_lu->ConfirmUnanswered(order);
+    return m_lu && !m_lu->Confirmed(order) && m_lu->ConfirmUnanswered(order);
 }
 
 void frmLiveUpdatePresenter::keepPaid() {

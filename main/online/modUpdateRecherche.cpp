@@ -119,20 +119,17 @@ QString feld(const QByteArray& var, const QByteArray& fix, qint32 nr) {
 // told again.
 void aufgeben(clsLiveUpdate& lu) { lu.CancelOrder(lu.AuftragsNr()); }
 
-// A confirmation of order `nr` failed: the client told the user in its own box, which is not
-// repeated. Only one that the user's stop broke off after it went out is told here, once the
-// wait is over: it may have been charged.
-void bestaetigungGescheitert(clsLiveUpdate& lu, const QString& nr) {
-    if (lu.monitor().bAbbruch && lu.ConfirmUnanswered(nr))
-        errorPrompt().ask(Titel(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Exclamation);
-}
-
-// After the user's stop broke off the confirmation of order `nr` once it went out, the
-// `records` records it delivered may have been paid for: the user is asked before they are
-// written (Yes, also where no one answers, writes them). False, without a question, for
-// any other failed confirmation.
+// The confirmation of order `nr` went out and was never answered (the user's stop, a
+// time-out, a line broken after sending): the vendor may have taken it, so the `records`
+// records it delivered may have been paid for. The user is asked before they are written
+// (Yes, also where no one answers, writes them); the question is the one box that says the
+// order may have been charged, as the client keeps its own back (setCallerTellsUnanswered).
+// A confirmation that failed otherwise has been told by the client's own box.
 bool moeglichBezahltSchreiben(clsLiveUpdate& lu, const QString& nr, qint32 records, const QString& sprache) {
-    if (!lu.monitor().bAbbruch || !lu.ConfirmUnanswered(nr) || records < 1) return false;
+    if (records < 1) {
+        errorPrompt().ask(Titel(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Exclamation);
+        return false;
+    }
     return errorPrompt().ask(Titel(),
                              liveupdate::PossiblyChargedMessage(nr, lu.PreisAnzeige(), records,
                                                                 liveupdate::PossiblyCharged::Write, sprache),
@@ -303,7 +300,7 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     if (ok && !lu->Eof() && format == Search_Format_LogoOnly && !lu->DeliveredLogo())
         ok = lu->RefuseDelivery({lu->AuftragsNr()}, liveupdate::Refusal::NoLogo);
     QString bestellung; // the order whose confirmation was sent
-    bool gefragt = false, geschrieben = false; // about a confirmation the stop left unanswered
+    bool geschrieben = false; // what a confirmation left unanswered delivered
     if (ok && !lu->Eof()) {
         const qint32 at = wiederfinden(r, ldx, bdx, mdx, id);
         if (at == 0) {
@@ -312,11 +309,12 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
             return false;
         }
         bestellung = lu->AuftragsNr();
+        lu->setCallerTellsUnanswered(true);
         ok = lu->SetSuccess(bestellung, true, r.UnserZeichen());
         s.sanduhr(false);
-        gefragt = !ok && lu->monitor().bAbbruch && lu->ConfirmUnanswered(bestellung);
         // The hit is looked up again: the question let the user wait.
-        const bool schreiben = ok || moeglichBezahltSchreiben(*lu, bestellung, 1, u.context.param.PgmSprache());
+        const bool schreiben = ok || (lu->ConfirmUnanswered(bestellung) &&
+                                      moeglichBezahltSchreiben(*lu, bestellung, 1, u.context.param.PgmSprache()));
         const qint32 ziel = schreiben ? wiederfinden(r, ldx, bdx, at, id) : 0;
         if (ziel > 0) {
             schreibe(u, ldx, bdx, ziel, *lu, format, true);
@@ -330,7 +328,6 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
     if (!ok) {
         aufgeben(*lu);
         if (bestellung.isEmpty()) verbindungsfehler(*lu, u.context.param.PgmSprache());
-        else if (!gefragt) bestaetigungGescheitert(*lu, bestellung);
     }
     return ok || geschrieben;
 }
@@ -429,7 +426,7 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     if (ok && format >= Search_Format_ListView && format <= Search_Format_LogoOnly)
         lu->setPreisText(auftrag.preisTextOf(format));
     QString bestellung; // the order whose confirmation was sent
-    bool gefragt = false, geschrieben = false; // about a confirmation the stop left unanswered
+    bool geschrieben = false; // what a confirmation left unanswered delivered
     if (ok && !lu->Eof()) {
         // The slot is looked up again: the list may have gone while the window waited.
         if (!slotOf(r, ldx, bdx)) {
@@ -447,12 +444,12 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
             ok = lu->RefuseDelivery({lu->AuftragsNr()}, liveupdate::Refusal::NoLogo);
         if (ok) {
             bestellung = lu->AuftragsNr();
+            lu->setCallerTellsUnanswered(true);
             ok = lu->SetSuccess(bestellung, true, r.UnserZeichen());
         }
-        // A confirmation the stop left unanswered: what it delivered is written only when
-        // the user says so, counted at no known price.
-        if (!ok && !bestellung.isEmpty() && lu->monitor().bAbbruch && lu->ConfirmUnanswered(bestellung)) {
-            gefragt = true;
+        // A confirmation left unanswered: what it delivered is written only when the user
+        // says so, counted at no known price.
+        if (!ok && !bestellung.isEmpty() && lu->ConfirmUnanswered(bestellung)) {
             s.sanduhr(false);
             geschrieben = moeglichBezahltSchreiben(*lu, bestellung, qint32(lu->DeliveredIds().size()),
                                                    u.context.param.PgmSprache()) &&
@@ -477,7 +474,6 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
     if (!ok) {
         aufgeben(*lu);
         if (bestellung.isEmpty()) verbindungsfehler(*lu, u.context.param.PgmSprache());
-        else if (!gefragt) bestaetigungGescheitert(*lu, bestellung);
     }
     s.sanduhr(false);
     if (u.progress) u.progress->setValue(0);

@@ -23,7 +23,8 @@
 // The messages are German in both program languages, titled "Vantrel - LiveUpdate", and go
 // through errorPrompt(); only what the client says of a failure (after the heading, or
 // alone for a reply it refused) speaks the program language, but for a failed connection,
-// which the client too tells in German.
+// which the client too tells in German. The question about the records of an order that
+// may have been charged speaks the program language too.
 
 #include <QString>
 
@@ -70,8 +71,9 @@ QString Titel();
 // Updates hit `mdx`. With `bVollformat` the full view is fetched directly, without count
 // request and payment dialog. True when the chain of requests succeeded, also when the
 // server delivered no record; false after a cancelled dialog, a count of no mark, or a
-// failed request (reported). A confirmation the user's stop left unanswered may have been
-// charged: the user is asked before its record is written, and true means it was.
+// failed request (reported). A confirmation that went out and was never answered (the
+// user's stop, a time-out, a line broken after sending) may have been charged: one question,
+// naming the order and its amount, asks before its record is written, and true means it was.
 // Raises RuntimeError for an address that is no hit.
 bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollformat);
 

@@ -17,6 +17,7 @@
 #include "main/online/frmLiveUpdate.h"
 #include "online/clsLiveUpdate.h"
 #include "online/OnlineMessage.h"
+#include "online/TransferMonitor.h"
 #include "platform/Progress.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
@@ -24,6 +25,7 @@
 #include "tests/support/CatalogueScope.h"
 #include "tests/support/PromptScope.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/TextFit.h"
 
 #include <QCheckBox>
@@ -712,6 +714,120 @@ TEST_F(Wizard, AConfirmationAStopLeftUnansweredIsToldWithItsNumberAndAmount) {
             EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
             server.reset();
         }
+    }
+}
+
+// The data order's confirmation read by a server that never answers it until the time-out,
+// or taken and its line broken while the answer came, with no one stopping the wait: the
+// vendor may have taken it (the broken line's did). No box comes while the wizard stands at
+// its download: the order's line says that it may have been charged, with its number and
+// the price the list showed. Finish, or Cancel, then asks once whether to discard the
+// record it delivered: No writes it into the result, at no known price, Yes leaves the
+// result as it was; the file saved afterwards holds what the user ended with. The server
+// heard the confirmation once and never a cancellation of that order; every number it
+// handed out ended.
+TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCancel) {
+    // The time-out passes at once while the server holds a request.
+    QElapsedTimer real;
+    real.start();
+    double extra = 0;
+    context.transfer = std::make_shared<hvx::TransferMonitor>([&] {
+        if (server && server->silentlyHeld() > 0) extra += 0.1;
+        return real.elapsed() / 1000.0 + extra;
+    });
+    enum End { Finish, Cancel };
+    struct Case {
+        hvx::LiveServer::Fault fault;
+        const char* language;
+        End end;
+        hvx::PromptAnswer answer; // to "discard?"
+    };
+    const Case cases[] = {
+        {hvx::LiveServer::Fault::SilentReply, "DE", Finish, hvx::PromptAnswer::No},
+        {hvx::LiveServer::Fault::SilentReply, "EN", Cancel, hvx::PromptAnswer::Yes},
+        {hvx::LiveServer::Fault::SilentReply, "EN", Finish, hvx::PromptAnswer::Yes},
+        {hvx::LiveServer::Fault::CloseMidBody, "EN", Cancel, hvx::PromptAnswer::No},
+        {hvx::LiveServer::Fault::CloseMidBody, "DE", Finish, hvx::PromptAnswer::Yes},
+        {hvx::LiveServer::Fault::CloseMidBody, "DE", Cancel, hvx::PromptAnswer::No},
+    };
+    testsupport::TempDir saved;
+    for (const Case& c : cases) {
+        const bool timeOut = c.fault == hvx::LiveServer::Fault::SilentReply;
+        const bool de = QLatin1String(c.language) == "DE";
+        const bool keep = c.answer == hvx::PromptAnswer::No;
+        SCOPED_TRACE(std::string(timeOut ? "time-out, " : "broken line, ") + c.language +
+                     (c.end == Finish ? ", Finish" : ", Cancel") + (keep ? ", No" : ", Yes"));
+        QStringList offer;
+        auto w = atThePaidPriceList(c.language, offer);
+        ASSERT_TRUE(w);
+        param.setTimeout(20);
+        const QString credit = server->credit();
+        ASSERT_EQ(offer.size(), 4) << offer.join('/').toStdString();
+        const QString dataPrice = offer.first().section(u'|', 1);
+        ASSERT_EQ(dataPrice, de ? "1,00" : "1.00");
+        ASSERT_TRUE(w->chkBezahlen()->isChecked());
+        prompts.prompt->clear();
+
+        // The download is answered; the data order's confirmation is not.
+        server->scriptFaultOn(c.fault, "CONFIRM", "");
+        WaitGuard guard(*context.transfer);
+        click(w->cmdWeiter());
+        guard.timer.stop();
+        ASSERT_FALSE(guard.held) << "the wait did not end";
+        ASSERT_TRUE(w->isVisible());
+        const QStringList confirmed = confirmedOrders();
+        ASSERT_EQ(confirmed.size(), 1) << confirmed.join(',').toStdString();
+        const QString order = confirmed.first();
+        const QString amount = dataPrice + " €";
+        EXPECT_TRUE(prompts.prompt->requests().isEmpty())
+            << "a box while the wizard stands: " << prompts.prompt->requests().first().text.toStdString();
+        const QStringList shown = lines(*w);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.first(), hvx::liveupdate::ConfirmationUnansweredMessage(order, amount, c.language) + u'|' +
+                                     hvx::modSprache::GetText(21, 16, c.language));
+        EXPECT_TRUE(w->cmdWeiter()->isEnabled());
+        EXPECT_TRUE(w->cmdCancel()->isEnabled());
+
+        // The user ends the wizard, and is asked once.
+        prompts.prompt->queue(c.answer);
+        click(c.end == Finish ? w->cmdWeiter() : w->cmdCancel());
+        EXPECT_FALSE(w->isVisible());
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        const hvx::PromptRequest& asked = prompts.prompt->requests().first();
+        EXPECT_EQ(asked.title, "Vantrel - LiveUpdate");
+        EXPECT_EQ(asked.buttons, hvx::PromptButtons::YesNo);
+        EXPECT_EQ(asked.text, hvx::liveupdate::PossiblyChargedMessage(order, amount, 1,
+                                                                      hvx::liveupdate::PossiblyCharged::Discard, c.language));
+
+        // What the server heard: the confirmation once, never contradicted; the logo order,
+        // never confirmed, cancelled.
+        EXPECT_EQ(confirmedOrders(), QStringList{order});
+        const QStringList cancelled = livetest::ordersWith(*server, "CANCEL");
+        EXPECT_FALSE(cancelled.contains(order)) << "a confirmation the vendor may hold is not contradicted";
+        for (const QString& nr : server->issuedOrders())
+            EXPECT_EQ(confirmedOrders().count(nr) + cancelled.count(nr), 1) << nr.toStdString();
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_NEAR(livetest::amountOf(credit) - livetest::amountOf(server->credit()),
+                    timeOut ? 0.0 : livetest::amountOf(dataPrice), 0.001);
+
+        // What the user ends with, in the result and in the file saved now.
+        EXPECT_EQ(context.result.Geaendert(), keep);
+        const QString file = saved.file(QStringLiteral("%1-%2-%3.vtr").arg(timeOut).arg(c.language).arg(int(c.end)));
+        ASSERT_TRUE(context.result.SaveToFile(file, c.language));
+        hvx::clsResult reread;
+        ASSERT_TRUE(reread.LoadFromFile(file, c.language));
+        for (hvx::clsResult* r : {&context.result, &reread}) {
+            auto m = r->Bestand(1)->Marken(15);
+            EXPECT_EQ(m->OnlineUpdate(3), keep);
+            EXPECT_EQ(m->Marke(3) != "alt", keep);
+            EXPECT_FALSE(m->OnlineLogo(3));
+            EXPECT_EQ(r->OnlineRecherche(1), keep);
+            EXPECT_EQ(r->OnlineRechercheKosten(1), hvx::Currency()) << "no charge is known";
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";
+        server.reset();
     }
 }
 

@@ -50,6 +50,23 @@ const QString kTitle = QStringLiteral("Vantrel - LiveUpdate|");
 const QString kVerbinden = QStringLiteral("Fehler beim Verbinden mit dem LiveUpdate-Server.\r\n\r\n");
 const QString kUnterbrochen = FailureMessage(Failure::Interrupted, {}, "DE");
 
+// How the confirmation of an update was left unanswered: the user's stop while the server
+// held it, its time-out, or its line broken while the reply came.
+enum class Unanswered { Stop, TimeOut, BrokenLine };
+
+struct UnansweredCase {
+    Unanswered how;
+    const char* language;
+    bool wholeRegister; // the register's "Ja" marks, else the mark alone
+    hvx::PromptAnswer answer;
+};
+
+std::string describe(const UnansweredCase& c) {
+    static const char* hows[] = {"stop", "time-out", "broken line"};
+    return std::string(hows[int(c.how)]) + ", " + c.language + (c.wholeRegister ? ", register" : ", mark") +
+           (c.answer == hvx::PromptAnswer::Yes ? ", Yes" : ", No");
+}
+
 class SilentWindow : public livewindow::ProgramOnLiveServer {
 protected:
     void SetUp() override {
@@ -137,6 +154,9 @@ protected:
         EXPECT_EQ(server->silentlyHeld(), 0);
     }
 
+    // An update whose confirmation was left unanswered (below).
+    void updateLeftUnanswered(const UnansweredCase& c, testsupport::TempDir& saved);
+
     QElapsedTimer real;
     double extra = 0;
     bool formShown = false; // the last guarded command showed the preselection's order form
@@ -195,9 +215,10 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         {"update of a mark, delivery", Fault::StallMidBody, 2, 20, "L1B15M1", [] {}, update,
          kTitle + kVerbinden + hvx::liveupdate::TimeoutMessage("DE", false), true},
         // A confirmation that went out and got no answer may have been charged: its one box
-        // says so (checked whole below), and asks for no second try.
+        // says so (checked whole below), asks for no second try, and asks whether to write
+        // what the order delivered (No here: the mark stays as it was).
         {"update of a mark, confirmation", Fault::SilentReply, 3, 20, "L1B15M1", [] {}, update,
-         QStringLiteral("LiveUpdate Recherche|Die Bestätigung des Auftrags "), true},
+         kTitle + QStringLiteral("Die Bestätigung des Auftrags "), true},
         // The quick check and the preselection: no list, no order form, the number cancelled.
         {"quick check, search", Fault::SilentReply, 1, 20, "L1B15M1", [] {}, quickCheck,
          QStringLiteral("Vantrel|") + hvx::liveupdate::TimeoutMessage("DE", false), true},
@@ -223,12 +244,16 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         prompts.prompt->clear();
         server->clearRequests();
         const QString credit = server->credit();
+        // A confirmation that went out and got no answer may have been taken by the vendor:
+        // a cancellation could contradict it, so its order is left as it stands.
+        const bool confirmUnanswered = row.name == QStringLiteral("update of a mark, confirmation");
         // The mark is shown before the command, as the user sees it; showing it may itself be
         // the request (a record or logo to fetch).
         if (row.command) {
             ASSERT_NO_FATAL_FAILURE(show(row.key));
         }
         server->scriptFault(row.fault, 0, row.skip);
+        if (confirmUnanswered) prompts.prompt->queue(hvx::PromptAnswer::No);
         const double start = now();
         const bool ended = guarded([&] {
             if (row.command) row.command();
@@ -239,9 +264,6 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
         EXPECT_GE(waited, row.timeout);
         // Its own time-out, and the cancellation of its order after it (10 seconds at most).
         EXPECT_LT(waited, row.timeout + hvx::clsLiveUpdate::kCancelWait + 10);
-        // A confirmation that went out and got no answer may have been taken by the vendor:
-        // a cancellation could contradict it, so its order is left as it stands.
-        const bool confirmUnanswered = row.name == QStringLiteral("update of a mark, confirmation");
         const bool closed = row.ordered && !confirmUnanswered;
         // The silent request is the command's last but for the closing of its order (one
         // whose connection stays silent is never read). The main window's own question for
@@ -256,8 +278,9 @@ TEST_F(SilentWindow, EachCommandEndsAtItsTimeOutWithItsMessageAndLeavesTheWindow
             QString order;
             for (const auto& r : server->requests())
                 if (r.value("CONFIRM") == u"TRUE") order = r.value("AuftragsNr");
-            EXPECT_EQ(shown, QStringList{QStringLiteral("LiveUpdate Recherche|") +
-                                         hvx::liveupdate::ConfirmationUnansweredMessage(order, "1,00 €", "DE")});
+            EXPECT_EQ(shown, QStringList{kTitle + hvx::liveupdate::PossiblyChargedMessage(
+                                                      order, "1,00 €", 1, hvx::liveupdate::PossiblyCharged::Write, "DE")});
+            EXPECT_TRUE(shown.value(0).contains(hvx::liveupdate::ConfirmationUnansweredMessage(order, "1,00 €", "DE")));
         }
         EXPECT_EQ(server->credit(), credit) << "nothing is charged";
         EXPECT_EQ(sent("CANCEL"), closed ? 1 : 0);
@@ -311,6 +334,96 @@ TEST_F(SilentWindow, TheStopBesideTheCountdownEndsTheWaitAndClosesTheOrder) {
     expectUsable();
 }
 
+// The update of a mark, or of a register's "Ja" marks, whose confirmation the server read
+// and then left unanswered as `c` says; the user answers the question `c.answer`. Checks
+// what the user was asked and ends with, in the window and in a file saved into `saved`,
+// and what the server heard.
+void SilentWindow::updateLeftUnanswered(const UnansweredCase& c, testsupport::TempDir& saved) {
+    const bool write = c.answer == hvx::PromptAnswer::Yes;
+    param.setTimeout(c.how == Unanswered::Stop ? 300 : 20);
+    param.setPgmSprache(c.language);
+    hvx::ModMain::SetLanguage(*window);
+    // The list as it was before any update.
+    ASSERT_NO_FATAL_FAILURE(updatetest::fillList(std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {})));
+    hvx::clsMarken& m = slot(15);
+    const QList<qint32> marks = c.wholeRegister ? QList<qint32>{1, 3} : QList<qint32>{1};
+    for (qint32 k : marks) {
+        if (c.wholeRegister) m.setAntwort(k, hvx::hvx_antwort_Ja);
+        ASSERT_NE(m.Status(k), hvx::hvx_Status(50));
+        server->options().changedStatus.insert(m.Id(k), 50);
+    }
+    ASSERT_NO_FATAL_FAILURE(show(c.wholeRegister ? "L1B15" : "L1B15M1"));
+    prompts.prompt->clear();
+    server->clearRequests();
+    const QString credit = server->credit();
+    QList<QByteArray> before;
+    for (qint32 k : marks) before << m.StringFix(k) + m.StringVar(k);
+    server->scriptFaultOn(c.how == Unanswered::BrokenLine ? Fault::CloseMidBody : Fault::SilentReply, "CONFIRM", "DE");
+    // The register's update asks first whether to update its marks.
+    if (c.wholeRegister) prompts.prompt->queue(hvx::PromptAnswer::Yes);
+    prompts.prompt->queue(c.answer);
+    window->Progressbar()->setToolTip(QString()); // the countdown of this command, not the last
+    QPushButton* stop = window->cmdTransferCancel();
+    ASSERT_TRUE(stop);
+    bool boxDuringWait = false;
+    const qsizetype asked = c.wholeRegister ? 1 : 0;
+    std::optional<StopClick> user;
+    if (c.how == Unanswered::Stop) user.emplace(*this, stop, [&] { boxDuringWait = boxes().size() > asked; });
+    const double start = now();
+    EXPECT_TRUE(guarded([&] { commands->markTool("liveupdate")->trigger(); })) << "the wait did not end";
+    if (user) {
+        user->user.stop();
+        ASSERT_TRUE(user->clicked) << "no stop was offered while the confirmation waited";
+        EXPECT_FALSE(boxDuringWait);
+    }
+    if (c.how == Unanswered::TimeOut) {
+        EXPECT_GE(now() - start, 20) << "it ended at the confirmation's time-out";
+    }
+    QString order;
+    for (const auto& r : server->requests())
+        if (r.value("CONFIRM") == u"TRUE") order = r.value("AuftragsNr");
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(sent("CONFIRM"), 1);
+    EXPECT_EQ(sent("CANCEL"), 0) << "a confirmation the vendor may hold is not contradicted";
+    EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+    EXPECT_TRUE(server->endOfRun().isEmpty());
+    const bool de = QLatin1String(c.language) == "DE";
+    const QString amount = de ? (c.wholeRegister ? "2,00 €" : "1,00 €") : (c.wholeRegister ? "2.00 €" : "1.00 €");
+    // The server took the confirmation whose answer broke off; one it never answered it did not.
+    EXPECT_NEAR(livetest::amountOf(credit) - livetest::amountOf(server->credit()),
+                c.how == Unanswered::BrokenLine ? double(marks.size()) : 0.0, 0.001);
+    // One question, once the wait is over, and no box before or after it saying the same.
+    QStringList expected = {QStringLiteral("Vantrel - LiveUpdate|") +
+                            hvx::liveupdate::PossiblyChargedMessage(order, amount, qint32(marks.size()),
+                                                                    hvx::liveupdate::PossiblyCharged::Write, c.language)};
+    const QStringList shown = boxes().mid(asked);
+    EXPECT_EQ(shown, expected) << shown.join('\n').toStdString();
+    ASSERT_EQ(prompts.prompt->requests().size(), asked + 1);
+    EXPECT_EQ(prompts.prompt->requests().last().buttons, hvx::PromptButtons::YesNo);
+
+    // What the user ends with, in the window and in the file saved now.
+    const QString file = saved.file(QStringLiteral("%1-%2-%3.vtr").arg(int(c.how)).arg(c.language).arg(c.wholeRegister));
+    ASSERT_TRUE(result().SaveToFile(file, c.language));
+    hvx::clsResult reread;
+    ASSERT_TRUE(reread.LoadFromFile(file, c.language));
+    for (const hvx::clsMarken* in : {&m, reread.Bestand(1)->Marken(15).get()}) {
+        for (int i = 0; i < marks.size(); ++i) {
+            const qint32 k = marks.at(i);
+            SCOPED_TRACE(k);
+            EXPECT_EQ(in->OnlineUpdate(k), write);
+            EXPECT_EQ(in->Status(k) == hvx::hvx_Status(50), write) << int(in->Status(k));
+            if (!write) {
+                EXPECT_EQ(in->StringFix(k) + in->StringVar(k), before.at(i));
+            }
+        }
+    }
+    EXPECT_EQ(reread.OnlineRecherche(1), write);
+    EXPECT_EQ(reread.OnlineRechercheAnzahl(1), write ? qint32(marks.size()) : 0);
+    EXPECT_EQ(reread.OnlineRechercheKosten(1), hvx::Currency()) << "no charge is known";
+    for (qint32 k : marks) server->options().changedStatus.remove(m.Id(k));
+    expectUsable();
+}
+
 // The stop beside the countdown while the update of a mark, or of a register's "Ja" marks,
 // waits for its confirmation, which the server read and never answers: the vendor may have
 // taken it. Once the wait is over, one question says that the order may have been charged,
@@ -319,93 +432,38 @@ TEST_F(SilentWindow, TheStopBesideTheCountdownEndsTheWaitAndClosesTheOrder) {
 // marks as they were. The file saved afterwards holds what the user ended with. The order
 // is not cancelled after its confirmation, nothing more is sent, and nothing is charged.
 TEST_F(SilentWindow, AStopWhileTheUpdatesConfirmationWaitsAsksBeforeWritingWhatMayHaveBeenCharged) {
-    param.setTimeout(300);
     FullFormat payment;
-    struct Case {
-        const char* language;
-        bool wholeRegister; // the register's "Ja" marks, else the mark alone
-        hvx::PromptAnswer answer;
-    };
-    const Case cases[] = {{"DE", false, hvx::PromptAnswer::No},
-                          {"EN", false, hvx::PromptAnswer::Yes},
-                          {"DE", true, hvx::PromptAnswer::Yes},
-                          {"EN", true, hvx::PromptAnswer::No}};
+    const UnansweredCase cases[] = {{Unanswered::Stop, "DE", false, hvx::PromptAnswer::No},
+                                    {Unanswered::Stop, "EN", false, hvx::PromptAnswer::Yes},
+                                    {Unanswered::Stop, "DE", true, hvx::PromptAnswer::Yes},
+                                    {Unanswered::Stop, "EN", true, hvx::PromptAnswer::No}};
     testsupport::TempDir saved;
-    for (const Case& c : cases) {
-        const bool write = c.answer == hvx::PromptAnswer::Yes;
-        SCOPED_TRACE(std::string(c.language) + (c.wholeRegister ? ", register" : ", mark") + (write ? ", Yes" : ", No"));
-        param.setPgmSprache(c.language);
-        hvx::ModMain::SetLanguage(*window);
-        // The list as it was before any update.
-        ASSERT_NO_FATAL_FAILURE(updatetest::fillList(std::shared_ptr<hvx::clsResult>(&result(), [](hvx::clsResult*) {})));
-        hvx::clsMarken& m = slot(15);
-        const QList<qint32> marks = c.wholeRegister ? QList<qint32>{1, 3} : QList<qint32>{1};
-        for (qint32 k : marks) {
-            if (c.wholeRegister) m.setAntwort(k, hvx::hvx_antwort_Ja);
-            ASSERT_NE(m.Status(k), hvx::hvx_Status(50));
-            server->options().changedStatus.insert(m.Id(k), 50);
-        }
-        ASSERT_NO_FATAL_FAILURE(show(c.wholeRegister ? "L1B15" : "L1B15M1"));
-        prompts.prompt->clear();
-        server->clearRequests();
-        const QString credit = server->credit();
-        QList<QByteArray> before;
-        for (qint32 k : marks) before << m.StringFix(k) + m.StringVar(k);
-        server->scriptFaultOn(Fault::SilentReply, "CONFIRM", "DE");
-        // The register's update asks first whether to update its marks.
-        if (c.wholeRegister) prompts.prompt->queue(hvx::PromptAnswer::Yes);
-        prompts.prompt->queue(c.answer);
-        window->Progressbar()->setToolTip(QString()); // the countdown of this command, not the last
-        QPushButton* stop = window->cmdTransferCancel();
-        ASSERT_TRUE(stop);
-        bool boxDuringWait = false;
-        const qsizetype asked = c.wholeRegister ? 1 : 0;
-        StopClick user(*this, stop, [&] { boxDuringWait = boxes().size() > asked; });
-        EXPECT_TRUE(guarded([&] { commands->markTool("liveupdate")->trigger(); })) << "the stop did not end the wait";
-        user.user.stop();
-        ASSERT_TRUE(user.clicked) << "no stop was offered while the confirmation waited";
-        EXPECT_FALSE(boxDuringWait);
-        QString order;
-        for (const auto& r : server->requests())
-            if (r.value("CONFIRM") == u"TRUE") order = r.value("AuftragsNr");
-        ASSERT_FALSE(order.isEmpty());
-        EXPECT_EQ(sent("CONFIRM"), 1);
-        EXPECT_EQ(sent("CANCEL"), 0) << "a confirmation the vendor may hold is not contradicted";
-        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
-        EXPECT_TRUE(server->endOfRun().isEmpty());
-        EXPECT_EQ(server->credit(), credit);
-        const QString amount = QLatin1String(c.language) == "DE" ? (c.wholeRegister ? "2,00 €" : "1,00 €")
-                                                                  : (c.wholeRegister ? "2.00 €" : "1.00 €");
-        QStringList expected = {QStringLiteral("Vantrel - LiveUpdate|") +
-                                hvx::liveupdate::PossiblyChargedMessage(order, amount, qint32(marks.size()),
-                                                                        hvx::liveupdate::PossiblyCharged::Write,
-                                                                        c.language)};
-        const QStringList shown = boxes().mid(asked);
-        EXPECT_EQ(shown, expected);
-        ASSERT_EQ(prompts.prompt->requests().size(), asked + 1);
-        EXPECT_EQ(prompts.prompt->requests().last().buttons, hvx::PromptButtons::YesNo);
+    for (const UnansweredCase& c : cases) {
+        SCOPED_TRACE(describe(c));
+        ASSERT_NO_FATAL_FAILURE(updateLeftUnanswered(c, saved));
+    }
+}
 
-        // What the user ends with, in the window and in the file saved now.
-        const QString file = saved.file(QStringLiteral("%1-%2.vtr").arg(c.language).arg(c.wholeRegister));
-        ASSERT_TRUE(result().SaveToFile(file, c.language));
-        hvx::clsResult reread;
-        ASSERT_TRUE(reread.LoadFromFile(file, c.language));
-        for (const hvx::clsMarken* in : {&m, reread.Bestand(1)->Marken(15).get()}) {
-            for (int i = 0; i < marks.size(); ++i) {
-                const qint32 k = marks.at(i);
-                SCOPED_TRACE(k);
-                EXPECT_EQ(in->OnlineUpdate(k), write);
-                EXPECT_EQ(in->Status(k) == hvx::hvx_Status(50), write) << int(in->Status(k));
-                if (!write) {
-                    EXPECT_EQ(in->StringFix(k) + in->StringVar(k), before.at(i));
-                }
-            }
-        }
-        EXPECT_EQ(reread.OnlineRecherche(1), write);
-        EXPECT_EQ(reread.OnlineRechercheAnzahl(1), write ? qint32(marks.size()) : 0);
-        EXPECT_EQ(reread.OnlineRechercheKosten(1), hvx::Currency()) << "no charge is known";
-        for (qint32 k : marks) server->options().changedStatus.remove(m.Id(k));
-        expectUsable();
+// The same with no one stopping it: the server reads the confirmation and says nothing
+// until its time-out, or takes it and breaks the line while it answers. The vendor may have
+// taken it (the broken line's did): the client's own box does not come, and the one
+// question, naming the order and its amount, asks whether to write what it delivered. Yes
+// writes it at no known price, No leaves the marks as they were; the order is not cancelled
+// after its confirmation.
+TEST_F(SilentWindow, AConfirmationLeftUnansweredWithoutAStopAsksOnceBeforeWritingWhatMayHaveBeenCharged) {
+    FullFormat payment;
+    const UnansweredCase cases[] = {{Unanswered::TimeOut, "DE", false, hvx::PromptAnswer::Yes},
+                                    {Unanswered::TimeOut, "EN", true, hvx::PromptAnswer::No},
+                                    {Unanswered::TimeOut, "EN", false, hvx::PromptAnswer::No},
+                                    {Unanswered::TimeOut, "DE", true, hvx::PromptAnswer::Yes},
+                                    {Unanswered::BrokenLine, "EN", false, hvx::PromptAnswer::Yes},
+                                    {Unanswered::BrokenLine, "DE", true, hvx::PromptAnswer::No},
+                                    {Unanswered::BrokenLine, "DE", false, hvx::PromptAnswer::No},
+                                    {Unanswered::BrokenLine, "EN", true, hvx::PromptAnswer::Yes}};
+    testsupport::TempDir saved;
+    for (const UnansweredCase& c : cases) {
+        SCOPED_TRACE(describe(c));
+        ASSERT_NO_FATAL_FAILURE(updateLeftUnanswered(c, saved));
     }
 }
 

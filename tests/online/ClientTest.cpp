@@ -193,6 +193,45 @@ TEST_F(ClientTest, ConfirmationThatNeverArrivedIsAFailure) {
     EXPECT_TRUE(transport->requests.at(0).url.endsWith(QStringLiteral("UpdateSearchServlet")));
 }
 
+// A confirmation whose line broke after it went out may have been taken: its one box says
+// so, unless the caller tells it itself (with its question about the order's records); the
+// text and the order's state are the same either way. A confirmation the server refused
+// shows its box whoever tells of unanswered ones.
+TEST_F(ClientTest, AConfirmationLeftUnansweredShowsItsBoxUnlessTheCallerTellsIt) {
+    const struct {
+        const char* name;
+        bool callerTells;
+        bool broken; // else the server answers and refuses it
+    } cases[] = {
+        {"broken, the client tells", false, true},
+        {"broken, the caller tells", true, true},
+        {"refused, the caller tells of unanswered ones", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt->clear();
+        transport->answer = [&c](const HttpRequest&) {
+            if (c.broken) return HttpResult{QString(), QByteArray(), 56, QStringLiteral("Recv failure"), true};
+            return HttpResult{QStringLiteral("HTTP/1.1 500 Internal Server Error"), QByteArray("<h1>Error</h1>"), 0, {},
+                              true};
+        };
+        auto cl = client();
+        cl->setPreisText(QStringLiteral("12,50"));
+        cl->setCallerTellsUnanswered(c.callerTells);
+        EXPECT_FALSE(cl->SetSuccess(QStringLiteral("4711"), false, QString()));
+        EXPECT_EQ(cl->ConfirmUnanswered(QStringLiteral("4711")), c.broken);
+        const QString text = c.broken ? liveupdate::ConfirmationUnansweredMessage("4711", "12,50 €", "DE")
+                                      : liveupdate::ConfirmationRefusedMessage("4711", "HTTP/1.1 500 Internal Server Error",
+                                                                               "DE");
+        EXPECT_EQ(cl->ErrorDescription(), text);
+        const bool box = !(c.broken && c.callerTells);
+        ASSERT_EQ(prompt->requests().size(), box ? 1 : 0);
+        if (box) {
+            EXPECT_EQ(prompt->requests().first().text, text);
+        }
+    }
+}
+
 TEST_F(ClientTest, NoServerConfiguredSendsNothing) {
     settings.hvxserver.clear();
     transport->answer = [](const HttpRequest&) { return ok("x"); };
