@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 namespace hvx::composition {
 
@@ -235,6 +236,77 @@ clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, 
         else out.Add(hits.Key(f.order) + QStringLiteral("||10"), hits.Key(f.order));
     }
     return out;
+}
+
+QList<int> cheapestFirst(const QVector<qint64>& cost) {
+    QVector<qint64> c = cost;
+    QList<int> order(c.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (qsizetype a = 0; a + 1 < c.size(); ++a)
+        for (qsizetype b = a + 1; b < c.size(); ++b)
+            if (c[b] < c[a]) {
+                std::swap(c[a], c[b]);
+                order.swapItemsAt(a, b);
+            }
+    return order;
+}
+
+FirstCombinationHits::FirstCombinationHits(const GroupRuns& group) {
+    m_runs.resize(std::size_t(group.runs.size()));
+    for (qsizetype k = 0; k < group.runs.size(); ++k) m_runs[std::size_t(k)].resize(std::size_t(group.runs[k].alternatives.size()));
+}
+
+void FirstCombinationHits::setCost(int run, int alternative, qint64 cost) {
+    m_runs[std::size_t(run)][std::size_t(alternative)].cost = cost;
+}
+
+void FirstCombinationHits::add(int run, int alternative, int slot, clsCollection own, bool replaces) {
+    Written& w = m_runs[std::size_t(run)][std::size_t(alternative)];
+    w.replaces = replaces;
+    w.bySlot.insert(slot, std::move(own));
+}
+
+void FirstCombinationHits::apply(int slot, clsCollection& hits) const {
+    const std::size_t runs = m_runs.size();
+    std::vector<int> chosen(runs);
+    std::vector<const clsCollection*> wrote(runs);
+    QVector<qint64> cost(qsizetype(runs), 0);
+    for (qint32 p = 1; p <= hits.Count(); ++p) {
+        const QString id = hits.Key(p);
+        // Term by term a term finds a mark whatever the others find: the first combination
+        // that finds it takes of each run the first alternative, as written, that does. A
+        // run none of whose alternatives ran in the slot (a country term beside another
+        // register) still stands in the order of terms, but writes nothing.
+        bool known = true;
+        for (std::size_t k = 0; k < runs && known; ++k) {
+            bool searched = false;
+            chosen[k] = 0;
+            wrote[k] = nullptr;
+            for (std::size_t a = 0; a < m_runs[k].size() && !wrote[k]; ++a) {
+                const auto list = m_runs[k][a].bySlot.constFind(slot);
+                if (list == m_runs[k][a].bySlot.cend()) continue;
+                searched = true;
+                if (!list->Exist(id)) continue;
+                chosen[k] = int(a);
+                wrote[k] = &*list;
+            }
+            known = !searched || wrote[k];
+            cost[qsizetype(k)] = m_runs[k][std::size_t(chosen[k])].cost;
+        }
+        if (!known) continue;
+        // Searched alone, the combination's cheapest term fills the list and each further
+        // one narrows it: a term that gives hit words (word rows, vowels, similarity)
+        // writes its own entry over the one before, any other keeps that one.
+        QString entry;
+        bool started = false;
+        for (const int k : cheapestFirst(cost)) {
+            const clsCollection* list = wrote[std::size_t(k)];
+            if (!list) continue;
+            if (!started || m_runs[std::size_t(k)][std::size_t(chosen[std::size_t(k)])].replaces) entry = list->ItemKey(id);
+            started = true;
+        }
+        if (started) hits.setItemKey(id, entry);
+    }
 }
 
 } // namespace hvx::composition

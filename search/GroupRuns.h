@@ -18,9 +18,11 @@
 
 #include "search/clsCollection.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 #include <vector>
 
@@ -133,5 +135,38 @@ private:
 // that gives the entry lists them.
 clsCollection intersectRuns(const GroupRuns& group, const QList<Block>& blocks, const QList<RunUnion>& unions,
                             const std::function<bool(const std::vector<int>&)>& readsHit);
+
+// Term by term, the order in which a group's runs are searched: the cheapest first, by an
+// exchange sort of their estimated costs (runs of equal cost may change places). The runs'
+// indices in that order.
+QList<int> cheapestFirst(const QVector<qint64>& cost);
+
+// Term by term, a composed group fills each hit list from its cheapest run and narrows it
+// by every further one, each run the union of its alternatives' lists: a mark would keep
+// the entry of whichever alternative or run last wrote it. This keeps what each
+// alternative wrote and gives each mark of the group's lists the entry of its first
+// combination searched alone term by term, from those entries alone: no statement more.
+class FirstCombinationHits {
+public:
+    explicit FirstCombinationHits(const GroupRuns& group);
+    // The estimated cost of an alternative searched alone: what the group's order of runs
+    // adds up, and what orders a combination's terms.
+    void setCost(int run, int alternative, qint64 cost);
+    // What an alternative wrote in a slot: `own` holds, for each mark it finds there, the
+    // entry it writes filling a list; `replaces` that narrowing a list, it writes that
+    // entry over the earlier one (it gives hit words), where others keep the earlier one.
+    void add(int run, int alternative, int slot, clsCollection own, bool replaces);
+    // Gives each mark of the slot's list the entry of its first combination. A mark no
+    // alternative of some run searched in the slot holds keeps its entry.
+    void apply(int slot, clsCollection& hits) const;
+
+private:
+    struct Written {
+        qint64 cost = 0;
+        bool replaces = false;
+        QHash<int, clsCollection> bySlot;
+    };
+    std::vector<std::vector<Written>> m_runs; // by run, then alternative, as written
+};
 
 } // namespace hvx::composition

@@ -31,4 +31,12 @@ QString hitText(QString text) {
     return text;
 }
 
+bool readsWordRows(const QString& sql) {
+    const qsizetype from = sql.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
+    if (from < 0) return false;
+    QStringView tables = QStringView(sql).mid(from + 6);
+    while (tables.startsWith(u'(')) tables = tables.mid(1);
+    return tables.startsWith(u"t_Wort ");
+}
+
 } // namespace hvx::searchrun

@@ -25,4 +25,9 @@ QString withoutCountryConditions(QString sql);
 // shift its fields, so such characters of a hit text become blanks.
 QString hitText(QString text);
 
+// Whether the statement's rows are rows of t_Wort, the table its first FROM starts with,
+// each carrying its word as the hit. A statement on the marks that only tests t_Wort in a
+// sub-select has no word column to read.
+bool readsWordRows(const QString& sql);
+
 } // namespace hvx::searchrun

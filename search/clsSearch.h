@@ -477,6 +477,11 @@ private:
     // Traps its errors with the library's error box ("SearchSQL").
     void SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool Einschraenken, bool Aehnlichkeit,
                    bool VokalSuche, const QString& Wort, const QString& Suchtext);
+    // Where set, SearchSQL narrowing a list by a statement that keeps the earlier entries
+    // (one without hit words) files here, for each mark it keeps, the entry the statement
+    // would write filling a list. A composed group term by term gives a mark the hit of
+    // its first combination, whose order of terms may put this one first.
+    clsCollection* m_FillingEntries = nullptr;
     // Ergebnis gets the entries of the marks in both Alt and Neu (from Neu when it carries
     // hit words or is the shorter list, else from Alt).
     void IntersectTreffer(const clsCollection& Alt, const clsCollection& Neu, clsCollection& Ergebnis);

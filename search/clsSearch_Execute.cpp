@@ -1,7 +1,8 @@
 // Execute: the expression cut into OR groups and each group into runs of AND terms, a run
 // the union of its alternatives; within a group the cheapest run fills the hit list of
-// each register part and every further run only narrows it; the groups are united per
-// slot; at the end each register's parts are gathered into the slot of its code.
+// each register part and every further run only narrows it, and a group of OR runs then
+// gives each mark the entry its first combination gives it searched alone; the groups are
+// united per slot; at the end each register's parts are gathered into the slot of its code.
 
 #include "search/clsSearch.h"
 
@@ -14,7 +15,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <algorithm>
+#include <optional>
 
 namespace hvx {
 
@@ -200,9 +203,14 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         // The group's runs of AND terms, each the union of its alternatives: the cheapest
         // run fills the hit list of each register part, every further run narrows it, each
         // of its alternatives from the same list, their lists united.
-        QList<composition::Run> runs = groups[gi].runs.runs;
+        const QList<composition::Run>& runs = groups[gi].runs.runs;
         QVector<qint64> cost(runs.size(), 0);
         std::array<bool, kMaxBestand + 1> filled{};
+        // A group of OR runs keeps what each alternative wrote, so that at its end each
+        // mark gets the entry its first combination gives it: the entries the runs leave
+        // come from whichever alternative and run wrote them last.
+        std::optional<composition::FirstCombinationHits> firstHits;
+        if (runs.size() >= 2 && !groups[gi].runs.compositeRuns().isEmpty()) firstHits.emplace(groups[gi].runs);
 
         auto prepare = [&](const QString& term, QString& sql) {
             return trap([&] {
@@ -217,9 +225,9 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
         // Cost estimate: the number of marks a run's terms find in part 0 of the selected
         // registers; similarity and vowel terms last, a single run needs none.
         for (qsizetype r = 0; !finished && r < runs.size(); ++r) {
-            for (const composition::Alternative& alternative : std::as_const(runs[r].alternatives)) {
+            for (qsizetype a = 0; a < runs[r].alternatives.size(); ++a) {
                 QString sql;
-                if (!prepare(alternative.text, sql)) {
+                if (!prepare(runs[r].alternatives[a].text, sql)) {
                     stop(false);
                     break;
                 }
@@ -250,6 +258,7 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
                 }
                 if (finished) break;
                 cost[r] += termCost;
+                if (firstHits) firstHits->setCost(int(r), int(a), termCost);
             }
         }
         if (finished) break;
@@ -257,14 +266,10 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
             stop(true);
             break;
         }
-        for (qsizetype a = 0; a + 1 < runs.size(); ++a)
-            for (qsizetype b = a + 1; b < runs.size(); ++b)
-                if (cost[b] < cost[a]) {
-                    std::swap(cost[a], cost[b]);
-                    runs.swapItemsAt(a, b);
-                }
+        const QList<int> order = composition::cheapestFirst(cost);
 
-        for (qsizetype r = 0; !finished && r < runs.size(); ++r) {
+        for (qsizetype o = 0; !finished && o < order.size(); ++o) {
+            const int r = order[o];
             const QList<composition::Alternative>& alternatives = runs[r].alternatives;
             const bool alone = alternatives.size() == 1;
             // A run of alternatives starts each from the list the run narrows (none where
@@ -277,14 +282,18 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
                 for (int s = 1; s <= kMaxBestand; ++s)
                     if (filled[s]) from[std::size_t(s)] = Ergebnis(s);
             }
-            for (const composition::Alternative& alternative : alternatives) {
+            for (qsizetype a = 0; a < alternatives.size(); ++a) {
                 QString sql;
-                if (!prepare(alternative.text, sql)) {
+                if (!prepare(alternatives[a].text, sql)) {
                     stop(false);
                     break;
                 }
                 const bool similarity = termsHaveSimilarity();
                 const bool vowels = termsHaveVowels();
+                // A term that gives hit words writes its own entry over the earlier one
+                // where it narrows a list (IntersectTreffer keeps the new list's entries);
+                // any other keeps the earlier entry.
+                const bool replaces = similarity || vowels || searchrun::readsWordRows(sql);
                 for (int i = 1; i <= kMaxBestand && !finished; ++i) {
                     raiseSearchInUse(false);
                     if (!m_File[i]) continue;
@@ -301,10 +310,23 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
                         if (!alone) Ergebnis(s) = narrow ? from[std::size_t(s)] : clsCollection();
                         if (narrow && Ergebnis(s).Count() == 0) continue;
                         EnableCancelButton();
-                        if (similarity) SearchSQLSimilarity(i, qint16(p), sql, narrow, false);
-                        else SearchSQL(i, qint16(p), sql, narrow, false, vowels, QString(), QString());
+                        clsCollection filling;
+                        if (similarity) {
+                            SearchSQLSimilarity(i, qint16(p), sql, narrow, false);
+                        } else {
+                            m_FillingEntries = firstHits && narrow && !replaces ? &filling : nullptr;
+                            const auto unset = qScopeGuard([this] { m_FillingEntries = nullptr; });
+                            SearchSQL(i, qint16(p), sql, narrow, false, vowels, QString(), QString());
+                        }
                         EnableCancelButton();
                         if (!alone) united[std::size_t(s)].AddAll(Ergebnis(s));
+                        // What the term wrote as it writes it filling a list: the list it
+                        // left, but where it narrowed keeping the earlier entries.
+                        if (firstHits) {
+                            if (narrow && !replaces) firstHits->add(r, int(a), s, std::move(filling), replaces);
+                            else if (alone) firstHits->add(r, int(a), s, Ergebnis(s), replaces);
+                            else firstHits->add(r, int(a), s, std::move(Ergebnis(s)), replaces);
+                        }
                     }
                 }
                 ++m_PartSteps.done;
@@ -321,6 +343,9 @@ void clsSearch::Execute(qint16 ldx, const QString& Suchstring, const QString& Kl
             stop(true);
             break;
         }
+        if (firstHits)
+            for (int s = 1; s <= kMaxBestand; ++s)
+                if (filled[s]) firstHits->apply(s, Ergebnis(s));
         // Union of the group: a mark found by an earlier group keeps that group's entry.
         for (int i = 1; i <= kMaxBestand; ++i) {
             progressStep(i);

@@ -21,6 +21,7 @@ namespace {
 
 using searchrun::hitText;
 using searchrun::isMainRegister;
+using searchrun::readsWordRows;
 using searchrun::withoutCountryConditions;
 
 // The hit-word column TREFFER, by the first rule whose test holds, in the outermost select
@@ -54,17 +55,6 @@ QString withHitColumn(QString sql) {
         addColumn(QStringLiteral("t_WortVertreter.Vertreter"));
     }
     return sql;
-}
-
-// Whether the statement's rows are rows of t_Wort, the table its first FROM starts with,
-// each carrying its word as the hit. A statement on the marks that only tests t_Wort in a
-// sub-select has no word column to read.
-bool readsWordRows(const QString& sql) {
-    const qsizetype from = sql.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
-    if (from < 0) return false;
-    QStringView tables = QStringView(sql).mid(from + 6);
-    while (tables.startsWith(u'(')) tables = tables.mid(1);
-    return tables.startsWith(u"t_Wort ");
 }
 
 bool isIdentifier(const QString& s) {
@@ -285,6 +275,8 @@ void clsSearch::SearchSQL(qint32 Bestand, qint16 Teil, const QString& SQL, bool 
                     list.Add(id + u'|' + hitText(w) + tab + Suchtext + QStringLiteral("|10"), id);
                 } else if (Einschraenken) {
                     list.Add(earlier.Exist(id) ? earlier.ItemKey(id) : id + QStringLiteral("||10"), id);
+                    if (m_FillingEntries && earlier.Exist(id) && !(hasW01Word && PresearchIgnores(hit, searchWords)))
+                        m_FillingEntries->Add(id + u'|' + hitText(hit) + QStringLiteral("|10"), id);
                 } else {
                     // A word the user left out in the presearch finds nothing here either.
                     if (hasW01Word && PresearchIgnores(hit, searchWords)) return;

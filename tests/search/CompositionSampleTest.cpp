@@ -17,11 +17,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <functional>
 
 using hvx::clsSearch;
 using hvx::clsSearchSqlProbe;
@@ -79,8 +77,8 @@ using Runs = QList<QStringList>;
 
 // A composition, as each of `written` writes it, finds what the combinations of its runs
 // (one alternative of each, the first run's changing slowest) searched one by one find
-// together, each mark once; joined, each mark with the hit of the first combination that
-// finds it; term by term with a hit that a term finding the mark gives it.
+// together, each mark once, with the hit of the first combination that finds it searched
+// alone by the same path.
 void expectItsCombinations(int code, Path path, const Runs& runs, const QStringList& written,
                            const QString& edition = testsupport::sampleEdition()) {
     QList<QStringList> choices{QStringList{}};
@@ -109,44 +107,11 @@ void expectItsCombinations(int code, Path path, const Runs& runs, const QStringL
         EXPECT_EQ(difference(found.marks(), QSet<QString>(ids.cbegin(), ids.cend())), "") << "against its combinations";
         int wrong = 0;
         QStringList some;
-        if (path == Path::Join) {
-            for (const QString& id : found.ids) {
-                if (found.hits.value(id) == hits.value(id)) continue;
-                if (++wrong <= 3) some << id + QStringLiteral(": \"") + found.hits.value(id) + QStringLiteral("\" for \"") + hits.value(id) + u'"';
-            }
-            EXPECT_EQ(wrong, 0) << "marks with another hit than their first combination's: " << qPrintable(some.join(QStringLiteral("; ")));
-            continue;
-        }
-        // Term by term the run that fills a list writes the entries and every further run
-        // narrows it, a word term giving a word of the mark it asks for: each word of a
-        // mark's hit is one that a term finding the mark gives it alone, or one its
-        // pattern names, never a word nobody searched.
-        static const QRegularExpression wordTerm(QStringLiteral("^MAR = '\\(?([^()!']+)\\)?'$"));
-        QHash<QString, QSet<QString>> given;
-        QHash<QString, QStringList> patterns;
-        for (const QStringList& run : runs)
-            for (const QString& a : run) {
-                const Searched one = search(code, path, a, edition);
-                const QRegularExpressionMatch m = wordTerm.match(a);
-                for (const QString& id : one.ids) {
-                    given[id].insert(one.hits.value(id).section(u'\t', 0, 0).trimmed());
-                    if (m.hasMatch()) patterns[id] << m.captured(1);
-                }
-            }
         for (const QString& id : found.ids) {
-            const QString hit = found.hits.value(id).section(u'\t', 0, 0).trimmed();
-            const QSet<QString>& of = given.value(id);
-            const auto named = [&](const QString& w) {
-                const QStringList& ps = patterns[id];
-                return std::any_of(of.cbegin(), of.cend(), [&](const QString& g) { return g.split(u' ').contains(w); }) ||
-                       std::any_of(ps.cbegin(), ps.cend(), [&](const QString& p) { return sampletables::like(w, p); });
-            };
-            const QStringList hitWords = hit.split(u' ');
-            const bool known = hit.isEmpty() ? of.contains(QString()) : std::all_of(hitWords.cbegin(), hitWords.cend(), named);
-            if (known) continue;
-            if (++wrong <= 3) some << id + QStringLiteral(": \"") + hit + u'"';
+            if (found.hits.value(id) == hits.value(id)) continue;
+            if (++wrong <= 3) some << id + QStringLiteral(": \"") + found.hits.value(id) + QStringLiteral("\" for \"") + hits.value(id) + u'"';
         }
-        EXPECT_EQ(wrong, 0) << "marks with a hit none of their terms gives: " << qPrintable(some.join(QStringLiteral("; ")));
+        EXPECT_EQ(wrong, 0) << "marks with another hit than their first combination's: " << qPrintable(some.join(QStringLiteral("; ")));
     }
 }
 
@@ -245,8 +210,7 @@ TEST_P(CompositionSample, ACompositionSearchesEachAlternativeOnce) {
 
 // Terms of every kind in several OR runs: the composition finds what the combinations of
 // its alternatives, searched one by one, find together, and each mark carries the hit the
-// first combination that finds it gives it (joined); term by term the hit of a term that
-// finds it.
+// first combination that finds it gives it.
 TEST_P(CompositionSample, ACompositionFindsWhatItsCombinationsFind) {
     const int code = GetParam().code;
     const Path path = GetParam().path;

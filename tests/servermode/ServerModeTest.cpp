@@ -646,6 +646,9 @@ TEST_F(ServerCompositionTest, TermsThatReadAnotherTermsRowFindWhatTheirCombinati
          "MAR = '(A*)(S*)' AND MAR ~ 'AUSGEHAENGT' OR INH == 'Betrank Inc.'"},
         {{{"MAR = '(A*)'", "MAR = '(S*)'", "VER == " + agent}, {"INH = 'STEFAN'", "MAR ~ 'HEIMZAHLTEST'"}},
          "MAR = '(A*)(S*)' OR VER == " + agent + " AND INH = 'STEFAN' OR MAR ~ 'HEIMZAHLTEST'"},
+        // Two mark rows of word groups beside a similarity row.
+        {{{"MAR = '(A*)'", "MAR = '(S*)'"}, {"MAR = '(E*)'", "MAR = '(B*)'"}, {"MAR ~ 'AUSGEHAENGT'"}},
+         "MAR = '(A*) OR (S*)' AND MAR = '(E*) OR (B*)' AND MAR ~ 'AUSGEHAENGT'"},
     };
     for (const int code : {15, 35, 45, 55, 65})
         for (const auto& [runs, expression] : cases) expectCombinations(code, catalogOf(code), runs, expression);
