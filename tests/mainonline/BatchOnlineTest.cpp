@@ -106,6 +106,15 @@ struct BatchOnline : searchtest::SearchFixture {
         ASSERT_FALSE(w.presenter().BatchRunning());
         w.close();
     }
+    // A project in `mode` with the one job BANANE over DE and EU, run once (`pick`: the mode
+    // the user picks in the window, as runAll takes it); `b`: the job, which succeeded.
+    void bananeRunOnce(const QString& mode, const clsBatchAuftrag*& b, int pick = -1) {
+        project(mode);
+        job("DE, EU", "MAR", "=", "BANANE", "BANANE");
+        runAll(pick);
+        b = batch().Auftrag(1);
+        ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    }
     // Runs every active job through the batch window's own tool, and the user stops the run
     // once the server holds the Community count (which it never answers).
     batchstop::Stop runAndStopWhileTheCommunityIsCounted() {
@@ -310,11 +319,8 @@ TEST_F(BatchOnline, JobsAfterTheServerStoppedSayItCouldNotBeReached) {
 TEST_F(BatchOnline, NewMarksModeReportsOnlyWhatTheServerGained) {
     const QStringList banane = interactive("DE,EU", "0|MAR|=|BANANE");
     ASSERT_GE(banane.size(), 2);
-    project("2");
-    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
-    runAll();
-    const clsBatchAuftrag* b = batch().Auftrag(1);
-    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    const clsBatchAuftrag* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(bananeRunOnce("2", b));
     EXPECT_EQ(b->AnzahlErgebnisse(), banane.size()) << "the first run: every mark";
     EXPECT_EQ(batch().LastRun(), kErsterLauf.date());
 
@@ -344,11 +350,8 @@ TEST_F(BatchOnline, ANewMarksRunAddsWhatTheFileLacksAndKeepsEveryEarlierList) {
     ASSERT_GE(banane.size(), 2);
     QStringList sorted = banane;
     sorted.sort();
-    project("0");
-    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
-    runAll(0);
-    const clsBatchAuftrag* b = batch().Auftrag(1);
-    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    const clsBatchAuftrag* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(bananeRunOnce("0", b, 0));
     const QString file = b->FileName();
     ASSERT_EQ(ids(file, 1), sorted);
 
@@ -414,11 +417,8 @@ TEST_F(BatchOnline, ANewMarksRunAddsWhatTheFileLacksAndKeepsEveryEarlierList) {
 // marks that does not complete either adds its list to the job's file and keeps naming that
 // side file, also in the project opened again, until a run completes.
 TEST_F(BatchOnline, AnUpdateRunThatDoesNotCompleteKeepsNamingTheFileAnEarlierRunFiledBesideTheJobs) {
-    project("0");
-    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
-    runAll(0);
-    const clsBatchAuftrag* b = batch().Auftrag(1);
-    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    const clsBatchAuftrag* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(bananeRunOnce("0", b, 0));
     const QString file = b->FileName();
 
     server->scriptFaultOn(LiveServer::Fault::CloseMidBody, "CONFIRM", "DE");
@@ -542,11 +542,8 @@ TEST_F(BatchOnline, AStoppedJobsNextRunFindsTheMarksItDidNotSearch) {
 // complete run as the user answered and remarked on it, the stopped run's list follows it
 // and names the register it did not search, and no file of its own is written beside it.
 TEST_F(BatchOnline, AStoppedRunOfAnUpdateModeAddsItsListAndKeepsTheAnsweredOne) {
-    project("1");
-    job("DE, EU", "MAR", "=", "BANANE", "BANANE");
-    runAll();
-    const clsBatchAuftrag* b = batch().Auftrag(1);
-    ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    const clsBatchAuftrag* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(bananeRunOnce("1", b));
     const QString file = b->FileName();
     clsResult answered;
     ASSERT_TRUE(answered.LoadFromFile(file, "DE"));

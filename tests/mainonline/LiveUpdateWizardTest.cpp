@@ -94,6 +94,18 @@ struct Wizard : ::testing::Test {
         return out;
     }
     QStringList confirmedOrders() { return livetest::ordersWith(*server, "CONFIRM"); }
+    // The server's story of an order whose confirmation went unanswered: `order` confirmed
+    // once, the only one confirmed, and never contradicted by a cancellation; every other
+    // order issued ended once; nothing left open.
+    void expectConfirmedOnceNeverContradicted(const QString& order) {
+        EXPECT_EQ(confirmedOrders(), QStringList{order}) << "confirmed once, and nothing else";
+        const QStringList cancelled = livetest::ordersWith(*server, "CANCEL");
+        EXPECT_FALSE(cancelled.contains(order)) << "a confirmation the vendor may hold is not contradicted";
+        for (const QString& nr : server->issuedOrders())
+            EXPECT_EQ(confirmedOrders().count(nr) + cancelled.count(nr), 1) << nr.toStdString();
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+    }
     QList<hvx::LiveServer::Request> downloadRequests() {
         return requestsWhere([](const auto& r) {
             return r.value("PROGPARM").contains("/T=B") || r.value("PROGPARM").contains("/T=M") ||
@@ -665,16 +677,10 @@ TEST_F(Wizard, AConfirmationAStopLeftUnansweredIsToldWithItsNumberAndAmount) {
             const QString order = held.value("AuftragsNr");
             ASSERT_FALSE(order.isEmpty());
             EXPECT_NEAR(livetest::amountOf(held.value("PRICE")), livetest::amountOf(dataPrice), 0.001);
-            EXPECT_EQ(confirmedOrders(), QStringList{order}) << "confirmed once, and nothing else";
             for (qsizetype i = atStop; i < server->requests().size(); ++i)
                 EXPECT_EQ(server->requests().at(i).value("CANCEL"), "TRUE")
                     << server->requests().at(i).keys.join(',').toStdString();
-            const QStringList cancelled = livetest::ordersWith(*server, "CANCEL");
-            EXPECT_FALSE(cancelled.contains(order)) << "a confirmation the vendor may hold is not contradicted";
-            for (const QString& nr : server->issuedOrders())
-                EXPECT_EQ(confirmedOrders().count(nr) + cancelled.count(nr), 1) << nr.toStdString();
-            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
-            EXPECT_TRUE(server->endOfRun().isEmpty());
+            expectConfirmedOnceNeverContradicted(order);
             EXPECT_NEAR(livetest::amountOf(server->credit()), livetest::amountOf(credit), 0.001);
 
             // What the user was told: one box, after the wait, naming the order and its price,
@@ -801,13 +807,7 @@ TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCanc
 
         // What the server heard: the confirmation once, never contradicted; the logo order,
         // never confirmed, cancelled.
-        EXPECT_EQ(confirmedOrders(), QStringList{order});
-        const QStringList cancelled = livetest::ordersWith(*server, "CANCEL");
-        EXPECT_FALSE(cancelled.contains(order)) << "a confirmation the vendor may hold is not contradicted";
-        for (const QString& nr : server->issuedOrders())
-            EXPECT_EQ(confirmedOrders().count(nr) + cancelled.count(nr), 1) << nr.toStdString();
-        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
-        EXPECT_TRUE(server->endOfRun().isEmpty());
+        expectConfirmedOnceNeverContradicted(order);
         EXPECT_NEAR(livetest::amountOf(credit) - livetest::amountOf(server->credit()),
                     timeOut ? 0.0 : livetest::amountOf(dataPrice), 0.001);
 

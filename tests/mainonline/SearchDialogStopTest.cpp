@@ -282,6 +282,34 @@ struct SearchDialogStop : RecordingDialog {
             if (f.value("STEP") == u"DELIVERY") ids += f.value("IDS").split(u',', Qt::SkipEmptyParts);
         return ids;
     }
+    // The server's record of a German order whose confirmation went unanswered: its story
+    // `told`, none broken, no charge (the flat rate) and nothing in the dialog's online
+    // costs; `delivered`: the ids of the 3 records it delivered.
+    void expectPossiblyChargedOrder(const char* told, frmSearch& p, QStringList& delivered) {
+        const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+        EXPECT_EQ(stories.told, QStringList{QString::fromLatin1(told)});
+        EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+        EXPECT_NEAR(credit(), 250.0, 0.0001);
+        EXPECT_NEAR(p.OnlineKosten().toDouble(), 0, 0.0001);
+        delivered = deliveredIds();
+        ASSERT_EQ(delivered.size(), 3);
+    }
+    // After Finish: the German register of the list handed over holds the `delivered`
+    // records, counted at no cost.
+    void expectLoadedAtNoCost(frmSearch& p, const QStringList& delivered) {
+        hvx::clsResult& r = context->result;
+        ASSERT_EQ(p.iListe, 1);
+        auto b = r.Bestand(p.iListe);
+        ASSERT_EQ(b->Marken(15)->AnzMarken(), 3);
+        QStringList loaded;
+        for (qint32 i = 1; i <= 3; ++i) loaded << b->Marken(15)->Id(i);
+        std::sort(loaded.begin(), loaded.end());
+        QStringList expected = delivered;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(loaded, expected);
+        EXPECT_TRUE(b->OnlineFehler(15).isEmpty());
+        EXPECT_NEAR(r.OnlineRechercheKosten(p.iListe).toDouble(), 0, 0.0001);
+    }
 };
 
 // What the status adds when the stop held the confirmation of the German register's order
@@ -645,13 +673,8 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAnUnansweredConfirmationAreOffered
                         lblSuche()->text().contains(QString(amount).replace(u' ', QChar(0xA0))));
             // The server's record: the order was counted, delivered and confirmed once, and
             // charged nothing; nothing went out after the confirmation.
-            const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
-            EXPECT_EQ(stories.told, QStringList{"A: COUNT COUNT DELIVERY CONFIRM"});
-            EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
-            EXPECT_NEAR(credit(), 250.0, 0.0001);
-            EXPECT_NEAR(p.OnlineKosten().toDouble(), 0, 0.0001);
-            const QStringList delivered = deliveredIds();
-            ASSERT_EQ(delivered.size(), 3);
+            QStringList delivered;
+            ASSERT_NO_FATAL_FAILURE(expectPossiblyChargedOrder("A: COUNT COUNT DELIVERY CONFIRM", p, delivered));
             if (discard)
                 testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_possibly_charged_%1").arg(sprache));
 
@@ -673,19 +696,7 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAnUnansweredConfirmationAreOffered
             } else {
                 QTest::mouseClick(weiter(), Qt::LeftButton);
                 ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
-                hvx::clsResult& r = context->result;
-                const qint16 l = p.iListe;
-                ASSERT_EQ(l, 1);
-                auto b = r.Bestand(l);
-                ASSERT_EQ(b->Marken(15)->AnzMarken(), 3);
-                QStringList loaded;
-                for (qint32 i = 1; i <= 3; ++i) loaded << b->Marken(15)->Id(i);
-                std::sort(loaded.begin(), loaded.end());
-                QStringList expected = delivered;
-                std::sort(expected.begin(), expected.end());
-                EXPECT_EQ(loaded, expected);
-                EXPECT_TRUE(b->OnlineFehler(15).isEmpty());
-                EXPECT_NEAR(r.OnlineRechercheKosten(l).toDouble(), 0, 0.0001);
+                ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered));
             }
             EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
             dialog.reset();
@@ -734,13 +745,8 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutAreOffere
             hvx::liveupdate::PossiblyChargedMessage(order, amount, 3, hvx::liveupdate::PossiblyCharged::Kept, sprache);
         EXPECT_TRUE(lblSuche()->text().endsWith("\r\n" + kept)) << lblSuche()->text().toStdString();
         EXPECT_FALSE(lblSuche()->text().contains(text(22, 46)));
-        const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
-        EXPECT_EQ(stories.told, QStringList{"A: COUNT DELIVERY CONFIRM"});
-        EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
-        EXPECT_NEAR(credit(), 250.0, 0.0001);
-        EXPECT_NEAR(p.OnlineKosten().toDouble(), 0, 0.0001);
-        const QStringList delivered = deliveredIds();
-        ASSERT_EQ(delivered.size(), 3);
+        QStringList delivered;
+        ASSERT_NO_FATAL_FAILURE(expectPossiblyChargedOrder("A: COUNT DELIVERY CONFIRM", p, delivered));
 
         // Cancel asks, naming the order, its amount and the records; No keeps them.
         prompts.prompt->clear();
@@ -753,17 +759,7 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutAreOffere
         ASSERT_TRUE(dialog->isVisible());
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
-        hvx::clsResult& r = context->result;
-        ASSERT_EQ(p.iListe, 1);
-        auto b = r.Bestand(p.iListe);
-        ASSERT_EQ(b->Marken(15)->AnzMarken(), 3);
-        QStringList loaded;
-        for (qint32 i = 1; i <= 3; ++i) loaded << b->Marken(15)->Id(i);
-        std::sort(loaded.begin(), loaded.end());
-        QStringList expected = delivered;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(loaded, expected);
-        EXPECT_NEAR(r.OnlineRechercheKosten(p.iListe).toDouble(), 0, 0.0001);
+        ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered));
         EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
         dialog.reset();
         livetest::endOfRun(server);
