@@ -793,6 +793,9 @@ TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCanc
                                      hvx::modSprache::GetText(21, 16, c.language));
         EXPECT_TRUE(w->cmdWeiter()->isEnabled());
         EXPECT_TRUE(w->cmdCancel()->isEnabled());
+        if (c.end == Finish)
+            testsupport::screenshot(w.get(), QStringLiteral("frmLiveUpdate_unanswered_%1_%2")
+                                                 .arg(timeOut ? "timeout" : "broken", c.language));
 
         // The user ends the wizard, and is asked once.
         prompts.prompt->queue(c.answer);
