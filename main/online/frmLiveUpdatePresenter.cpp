@@ -226,13 +226,18 @@ void frmLiveUpdatePresenter::cmdCancel_Click() {
     // told in the same box.
     if (!m_paidOrders.isEmpty()) {
         if (!discardPaid()) writeRecords();
-    } else if (!m_unanswered.isEmpty()) {
+        m_unanswered.clear(); // told in that question
+    }
+    tellUnanswered();
+    close();
+}
+
+void frmLiveUpdatePresenter::tellUnanswered() {
+    if (!m_unanswered.isEmpty())
         errorPrompt().ask(m_view.caption, m_unanswered.join(QStringLiteral("\r\n\r\n")), PromptButtons::OK,
                           PromptIcon::Exclamation);
-    }
     m_unanswered.clear();
     offerUnsure();
-    close();
 }
 
 void frmLiveUpdatePresenter::offerUnsure() {
@@ -320,11 +325,7 @@ void frmLiveUpdatePresenter::showChoice() {
 void frmLiveUpdatePresenter::finish() {
     writeRecords();
     // What may have been charged is told, and asked about, as Cancel does.
-    if (!m_unanswered.isEmpty())
-        errorPrompt().ask(m_view.caption, m_unanswered.join(QStringLiteral("\r\n\r\n")), PromptButtons::OK,
-                          PromptIcon::Exclamation);
-    m_unanswered.clear();
-    offerUnsure();
+    tellUnanswered();
     m_treeStale = true;
     close();
 }

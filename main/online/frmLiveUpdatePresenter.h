@@ -194,6 +194,9 @@ private:
     bool unanswered(const QString& order) const;
     void keepPaid();
     bool discardPaid();      // the Cancel question; true: the user gives the paid records up
+    // At the wizard's end: each confirmation left unanswered that delivered nothing kept is
+    // told in one box, then the records of those that did are asked about (offerUnsure).
+    void tellUnanswered();
     // The question on the records of orders whose confirmation went unanswered; No (or a
     // user who does not answer) writes them as Finish does.
     void offerUnsure();
