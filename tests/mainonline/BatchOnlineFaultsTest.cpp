@@ -123,6 +123,19 @@ struct BatchLocalOnline : searchtest::SearchFixture {
         ASSERT_TRUE(first->Erfolgreich()) << first->ErrorDescription().toStdString();
         local = ids(first->FileName());
     }
+    // The file `b` filed beside the job's, named `beside` in the job (`lost`: what is gone if
+    // it is missing): it holds the local hits and the `delivered` records, each once; `r` is
+    // it read back, `filed` its ids.
+    static void expectFiledBeside(const clsBatchAuftrag& b, const QString& beside, const QStringList& local,
+                                  const QStringList& delivered, const char* lost, clsResult& r, QStringList& filed) {
+        EXPECT_EQ(b.Teildatei(), beside);
+        ASSERT_TRUE(QFile::exists(b.TeilFileName())) << lost;
+        filed = ids(b.TeilFileName(), &r);
+        QStringList expected = local + delivered;
+        expected.removeDuplicates();
+        expected.sort();
+        EXPECT_EQ(filed, expected);
+    }
     static QStringList ids(const QString& file, clsResult* into = nullptr) {
         clsResult own;
         clsResult& r = into ? *into : own;
@@ -517,14 +530,10 @@ TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsFilesWhatItDeliveredAndSays
         const clsBatchAuftrag* b = batch().Auftrag(1);
         EXPECT_FALSE(QFile::exists(b->FileName()));
         const QString beside = QStringLiteral("%1 (%2).vtr").arg(QString::fromLatin1(kFaultWord), de ? "Angehalten" : "Stopped");
-        EXPECT_EQ(b->Teildatei(), beside);
-        ASSERT_TRUE(QFile::exists(b->TeilFileName())) << "what may have been paid for was thrown away";
         clsResult r;
-        const QStringList filed = ids(b->TeilFileName(), &r);
-        QStringList expected = local + delivered;
-        expected.removeDuplicates();
-        expected.sort();
-        EXPECT_EQ(filed, expected);
+        QStringList filed;
+        ASSERT_NO_FATAL_FAILURE(
+            expectFiledBeside(*b, beside, local, delivered, "what may have been paid for was thrown away", r, filed));
         QStringList online;
         const auto marken = r.Bestand(1)->Marken(15);
         for (qint32 m = 1; m <= marken->AnzMarken(); ++m)
@@ -635,14 +644,9 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
         const clsBatchAuftrag* b = batch().Auftrag(1);
         EXPECT_FALSE(QFile::exists(b->FileName()));
         const QString beside = QStringLiteral("%1 (%2).vtr").arg(QString::fromLatin1(kFaultWord), QString::fromLatin1(de ? "Angehalten" : "Stopped"));
-        EXPECT_EQ(b->Teildatei(), beside);
-        ASSERT_TRUE(QFile::exists(b->TeilFileName())) << "what was bought was thrown away";
         clsResult r;
-        const QStringList filed = ids(b->TeilFileName(), &r);
-        QStringList expected = local + delivered;
-        expected.removeDuplicates();
-        expected.sort();
-        EXPECT_EQ(filed, expected);
+        QStringList filed;
+        ASSERT_NO_FATAL_FAILURE(expectFiledBeside(*b, beside, local, delivered, "what was bought was thrown away", r, filed));
         EXPECT_EQ(b->AnzahlErgebnisse(), filed.size());
         QStringList online;
         for (qint16 code : {15, 35, 45}) {
@@ -817,15 +821,12 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
         const clsBatchAuftrag* b = batch().Auftrag(1);
         const QString beside =
             QStringLiteral("%1 (%2).vtr").arg(QString::fromLatin1(kFaultWord), de ? "Unbestätigt" : "Unconfirmed");
-        EXPECT_EQ(b->Teildatei(), beside);
-        ASSERT_TRUE(QFile::exists(b->TeilFileName())) << "what may have been paid for was thrown away";
+        QStringList deliveredOnline;
+        for (const QStringList& delivered : std::as_const(deliveredBy)) deliveredOnline += delivered;
         clsResult r;
-        const QStringList filed = ids(b->TeilFileName(), &r);
-        QStringList expected = local;
-        for (const QStringList& delivered : std::as_const(deliveredBy)) expected += delivered;
-        expected.removeDuplicates();
-        expected.sort();
-        EXPECT_EQ(filed, expected);
+        QStringList filed;
+        ASSERT_NO_FATAL_FAILURE(expectFiledBeside(*b, beside, local, deliveredOnline,
+                                                  "what may have been paid for was thrown away", r, filed));
         EXPECT_EQ(b->AnzahlErgebnisse(), filed.size());
         QStringList online;
         const auto marken = r.Bestand(1)->Marken(15);

@@ -294,6 +294,26 @@ struct SearchDialogStop : RecordingDialog {
         delivered = deliveredIds();
         ASSERT_EQ(delivered.size(), 3);
     }
+    // Cancel asks whether to throw the records of the possibly charged order away, naming
+    // the order, its amount and the records; No keeps them and the dialog open.
+    void cancelAsksAndNoKeeps(const QString& order, const QString& amount, const QString& sprache) {
+        prompts.prompt->queue(hvx::PromptAnswer::No);
+        testsupport::clickOn(cancel());
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_EQ(prompts.prompt->requests().first().text,
+                  hvx::liveupdate::PossiblyChargedMessage(order, amount, 3, hvx::liveupdate::PossiblyCharged::Discard,
+                                                          sprache));
+        ASSERT_TRUE(dialog->isVisible());
+    }
+    // The end of one case: no order left open, the dialog and the server gone, the prompt's
+    // requests forgotten.
+    void endCaseWithNoOrderOpen() {
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        dialog.reset();
+        livetest::endOfRun(server);
+        server.reset();
+        prompts.prompt->clear();
+    }
     // After Finish: the German register of the list handed over holds the `delivered`
     // records, counted at no cost.
     void expectLoadedAtNoCost(frmSearch& p, const QStringList& delivered) {
@@ -679,13 +699,7 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAnUnansweredConfirmationAreOffered
                 testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_possibly_charged_%1").arg(sprache));
 
             // Cancel asks, naming the order, its amount and the records; No keeps them.
-            const QString question = hvx::liveupdate::PossiblyChargedMessage(
-                order, amount, 3, hvx::liveupdate::PossiblyCharged::Discard, sprache);
-            prompts.prompt->queue(hvx::PromptAnswer::No);
-            testsupport::clickOn(cancel());
-            ASSERT_EQ(prompts.prompt->requests().size(), 1);
-            EXPECT_EQ(prompts.prompt->requests().first().text, question);
-            ASSERT_TRUE(dialog->isVisible());
+            ASSERT_NO_FATAL_FAILURE(cancelAsksAndNoKeeps(order, amount, sprache));
             if (discard) {
                 prompts.prompt->queue(hvx::PromptAnswer::Yes);
                 testsupport::clickOn(cancel());
@@ -698,11 +712,7 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAnUnansweredConfirmationAreOffered
                 ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
                 ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered));
             }
-            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
-            dialog.reset();
-            livetest::endOfRun(server);
-            server.reset();
-            prompts.prompt->clear();
+            endCaseWithNoOrderOpen();
         }
 }
 
@@ -750,21 +760,11 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutAreOffere
 
         // Cancel asks, naming the order, its amount and the records; No keeps them.
         prompts.prompt->clear();
-        prompts.prompt->queue(hvx::PromptAnswer::No);
-        testsupport::clickOn(cancel());
-        ASSERT_EQ(prompts.prompt->requests().size(), 1);
-        EXPECT_EQ(prompts.prompt->requests().first().text,
-                  hvx::liveupdate::PossiblyChargedMessage(order, amount, 3, hvx::liveupdate::PossiblyCharged::Discard,
-                                                          sprache));
-        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_NO_FATAL_FAILURE(cancelAsksAndNoKeeps(order, amount, sprache));
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
         ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered));
-        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
-        dialog.reset();
-        livetest::endOfRun(server);
-        server.reset();
-        prompts.prompt->clear();
+        endCaseWithNoOrderOpen();
     }
 }
 
