@@ -10,6 +10,7 @@
 
 #include "SampleRegisterTables.h"
 #include "SampleSearchFixture.h"
+#include "SampleHitTexts.h"
 #include "SampleSearchParams.h"
 #include "SqlProbe.h"
 
@@ -41,20 +42,7 @@ using sampletables::mostFrequent;
 using samplesearch::Param;
 using samplesearch::Path;
 using samplesearch::difference;
-
-// Each mark found with its hit text, the word or name the search names it by.
-QHash<QString, QString> hitTexts(int code, Path path, const QString& expression, QString* error) {
-    clsSearch s;
-    s.setIndexpath(testsupport::sampleEdition());
-    s.FileSet(QString::number(code));
-    if (path == Path::Join) s.ExecuteJoin(1, expression);
-    else s.Execute(1, expression);
-    if (s.ErrorCode() != 0) *error = QString::number(s.ErrorCode()) + u' ' + s.ErrorDescription();
-    QHash<QString, QString> texts;
-    hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
-    for (qint32 k = 1; k <= list.Count(); ++k) texts.insert(list.Key(k), list.Value(k).section(u'|', 1, 1));
-    return texts;
-}
+using samplesearch::hitTexts;
 
 QSet<QString> hits(int code, Path path, const QString& expression, QString* error) {
     const QHash<QString, QString> found = hitTexts(code, path, expression, error);

@@ -6,6 +6,7 @@
 
 #include "SampleRegisterTables.h"
 #include "SampleSearchFixture.h"
+#include "SampleHitTexts.h"
 #include "SampleSearchParams.h"
 #include "SqlProbe.h"
 
@@ -122,6 +123,7 @@ using sampletables::Mark;
 using sampletables::Register;
 using samplesearch::Param;
 using samplesearch::Path;
+using samplesearch::hitTexts;
 
 // A name of one kind (owner, representative, colour) as searched: the field and the value.
 struct Name {
@@ -185,20 +187,6 @@ QSet<QString> expected(const Register& r, const Name& n) {
     return r.where([&](const Mark& m) { return carriesList(n.words->value(m.id), n.value); });
 }
 
-// Each mark found with its hit text.
-QHash<QString, QString> found(int code, Path path, const QString& expression, QString* error) {
-    clsSearch s;
-    s.setIndexpath(testsupport::sampleEdition());
-    s.FileSet(QString::number(code));
-    if (path == Path::Join) s.ExecuteJoin(1, expression);
-    else s.Execute(1, expression);
-    if (s.ErrorCode() != 0) *error = QString::number(s.ErrorCode()) + u' ' + s.ErrorDescription();
-    QHash<QString, QString> texts;
-    hvx::clsCollection& list = clsSearchSqlProbe::slot(s, code);
-    for (qint32 k = 1; k <= list.Count(); ++k) texts.insert(list.Key(k), list.Value(k).section(u'|', 1, 1));
-    return texts;
-}
-
 QSet<QString> marksOf(const QHash<QString, QString>& found) { return QSet<QString>(found.keyBegin(), found.keyEnd()); }
 
 class NameWordsSample : public searchtest::SampleSearchFixture<::testing::TestWithParam<int>> {};
@@ -214,9 +202,9 @@ TEST_P(NameWordsSample, ANameFindsTheMarksItsWordsNameJoinedAsTermByTerm) {
         const QString e = expressionOf(n);
         const QSet<QString> want = expected(r, n);
         QString error;
-        const QHash<QString, QString> joined = found(code, Path::Join, e, &error);
+        const QHash<QString, QString> joined = hitTexts(code, Path::Join, e, &error);
         EXPECT_EQ(error, QString()) << qPrintable(e);
-        const QHash<QString, QString> terms = found(code, Path::TermByTerm, e, &error);
+        const QHash<QString, QString> terms = hitTexts(code, Path::TermByTerm, e, &error);
         EXPECT_EQ(error, QString()) << qPrintable(e);
         EXPECT_EQ(samplesearch::difference(marksOf(joined), want), std::string()) << "joined " << qPrintable(e);
         EXPECT_EQ(samplesearch::difference(marksOf(terms), want), std::string()) << "term by term " << qPrintable(e);
