@@ -131,6 +131,24 @@ QString stripTermCharacters(QString value, bool keepOperators) {
     return value;
 }
 
+QString wordValue(const QString& value, bool keepOperators) {
+    const QString stripped = stripTermCharacters(value, keepOperators);
+    QString out;
+    out.reserve(stripped.size());
+    for (QChar c : stripped) {
+        // What the strip kept of "!" and the brackets are the mark row's operators.
+        if (keepOperators && (c == u'!' || c == u'(' || c == u')')) out += c;
+        else out += fold(QString(c));
+    }
+    // Runs of blanks become one, and the ends lose theirs: blanks only, as the form does.
+    QString collapsed;
+    collapsed.reserve(out.size());
+    for (QChar c : out)
+        if (c != u' ' || (!collapsed.isEmpty() && !collapsed.endsWith(u' '))) collapsed += c;
+    if (collapsed.endsWith(u' ')) collapsed.chop(1);
+    return collapsed;
+}
+
 QStringList words(const QString& text) {
     return fold(stripTermCharacters(text, false)).split(u' ', Qt::SkipEmptyParts);
 }

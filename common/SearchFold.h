@@ -46,6 +46,15 @@ QString fold(const QString& value);
 // the word and goes ("Yahoo!" is YAHOO, as the mark's word is written).
 QString stripTermCharacters(QString value, bool keepOperators);
 
+// A value of a mark, goods, owner, representative or colour row as the search form
+// searches it: stripped (`keepOperators` for a mark row), every character folded but the
+// "!" and brackets the strip kept, runs of blanks made one and the ends trimmed. A word
+// made only of characters that go leaves nothing behind: "Schmelzend GmbH & Co. KG" gives
+// "SCHMELZEND GMBH CO KG", "(Rot-Weiß) (!Blau)" on a mark row "(ROT WEISS) (!BLAU)".
+// The form makes one term of each word of it (a group list or a similarity value stays
+// whole); the search reads an expression's value of such a field the same way.
+QString wordValue(const QString& value, bool keepOperators);
+
 // The words a text is found by: the text as the search form makes a typed value of a mark,
 // goods, owner, representative or colour row into terms (a mark row's group list aside),
 // that is stripped (without operators), folded and split at blanks, in order and none

@@ -24,6 +24,16 @@ bool isComparison(const QString& op) {
            op == QLatin1String("<=") || op == QLatin1String(">=") || op == QLatin1String("<>");
 }
 
+bool readsWordTable(qint32 field, const QString& op) {
+    switch (field) {
+    case MAR: return op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("~");
+    case WAR: return op == QLatin1String("=") || op == QLatin1String("<>");
+    case INH: case VER: return op == QLatin1String("=");
+    case FAR: return true; // every colour term reads the colour words
+    default: return false;
+    }
+}
+
 QStringList wordList(const QString& v) {
     const QString upper = UCase(v);
     if (!upper.contains(u' ')) return {upper};

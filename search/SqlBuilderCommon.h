@@ -22,6 +22,11 @@ enum Field : qint32 {
 // "=", "<", ">", "<=", ">=" or "<>".
 bool isComparison(const QString& op);
 
+// Whether a term's value is looked up in a word table of the edition (mark words and
+// their translations and synonyms, the similarity words, goods, owner, representative and
+// colour words) rather than compared with a text as the mark shows it.
+bool readsWordTable(qint32 field, const QString& op);
+
 // The word list of a value: the value alone when it has no blank, else the value without
 // blanks followed by its words, all upper-cased ("ROT BLAU": ROTBLAU, ROT, BLAU).
 QStringList wordList(const QString& v);

@@ -719,7 +719,8 @@ private:
     // text (common/ExpressionQuotes.h). One group, the whole text, when there is no cut.
     static QStringList OrGroups(const QString& expression);
     // Checks and rewrites the value of term n by its field; 0 or the parser's error code.
-    qint32 checkValue(qint32 n);
+    // `typed` is the value as the expression wrote it, for a word value (upper case).
+    qint32 checkValue(qint32 n, const QString& typed = QString());
     // Parses each expression (groups or terms) and stops at the first the parser refuses,
     // whose code stays in ErrorCode: false then. A refused term leaves its statement without
     // that condition, so a search that ran it would find more than was asked for (the

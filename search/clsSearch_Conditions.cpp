@@ -52,6 +52,10 @@ bool clsSearch::termNamesCondition(qint32 i, qint32 Bestand) const {
     case VOC: return !Vokale(vb::Trim(m_TermWert.value(i))).isEmpty();
     // Designated countries exist in the international register only.
     case CRY: return Bestand == 0 || (Bestand >= 35 && Bestand <= 44);
+    // A word value left without a character once the characters no word holds went
+    // ("&", "..."): it would ask for an empty word and find nothing as if there were none.
+    case MAR: case WAR: case INH: case VER: case FAR:
+        return !readsWordTable(m_TermFeld.value(i), op) || !vb::Trim(m_TermWert.value(i)).isEmpty();
     default: return true;
     }
 }

@@ -114,19 +114,6 @@ QDate parseSearchDate(const QString& value) {
     return d;
 }
 
-// Whether the term's value is looked up in a word table of the edition (mark words and
-// their translations and synonyms, the similarity words, goods, owner, representative and
-// colour words) rather than compared with a text as the mark shows it.
-bool readsWordTable(qint32 field, const QString& op) {
-    switch (field) {
-    case MAR: return isOneOf(op, {"=", "<>", "~"});
-    case WAR: return isOneOf(op, {"=", "<>"});
-    case INH: case VER: return op == QLatin1String("=");
-    case FAR: return true; // every colour term reads the colour words
-    default: return false;
-    }
-}
-
 // The word tables hold their words with the letters in search form (common/SearchFold.h),
 // while an expression may come as typed ("ZUCKERGÜSSE", "Jürgen"). Its letters are folded
 // alike; every other character stays as written, so that wildcards, the mark operators and
@@ -141,6 +128,18 @@ QString lettersInSearchForm(const QString& value) {
         else out += c;
     }
     return out;
+}
+
+// The value of a term that reads a word table. The edition writes its word rows as the
+// search form makes a typed value into words (common/SearchFold.h): characters no word
+// holds ("&", dots, commas, brackets, apostrophes …) go, a word made only of them drops
+// out. The expression's value goes the same way, from the text as written (`typed`), so
+// that "SCHMELZEND GMBH & CO. KG" finds what the form finds for that name. A value that
+// holds none of them keeps the letters' folding alone, and with it its statement.
+QString wordTableValue(const QString& parsed, const QString& typed, bool markRow) {
+    const QString letters = lettersInSearchForm(parsed);
+    if (searchfold::wordValue(parsed, markRow) == letters) return letters;
+    return searchfold::wordValue(typed, markRow);
 }
 
 // Whether a field takes an operator: any other is refused (120), whether a value follows
@@ -284,10 +283,10 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
     // (WELT)" is no "HALLO ( WELT )"). Runs of blanks become one. `origin` keeps where each
     // character stood in the expression (-1 for a blank put in), so that a term can be
     // named as it was written.
+    const QString upper = UCase(suchstring);
     QString text;
     QList<qsizetype> origin;
     {
-        const QString upper = UCase(suchstring);
         text.reserve(upper.size() * 2);
         origin.reserve(upper.size() * 2);
         const auto put = [&](QChar c, qsizetype from) {
@@ -400,10 +399,22 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
             break;
         }
         case State::Value: {
-            QString value;
+            QString value, typed;
             try {
+                const qsizetype from = pos;
                 value = readValueAt(text, pos);
                 writeTermText(pos);
+                // The same value as the expression wrote it, without the blanks put
+                // around its brackets: a word value loses its brackets as the form's does.
+                qsizetype to = pos - 1;
+                while (to > from && text.at(to) == u' ') --to;
+                qsizetype start = from;
+                while (start <= to && origin.at(start) < 0) ++start;
+                while (to >= start && origin.at(to) < 0) --to;
+                if (start <= to) {
+                    qsizetype p = 0;
+                    typed = readValueAt(upper.mid(origin.at(start), origin.at(to) - origin.at(start) + 1), p);
+                }
                 skipBlanks();
             } catch (const RuntimeError&) {
                 // A quote without its closing quote: reported as a parse error of its own
@@ -411,7 +422,7 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
                 return fail(ErrUnclosedQuote);
             }
             m_TermWert[n] = value;
-            if (const qint32 code = checkValue(n); code != 0) return fail(code);
+            if (const qint32 code = checkValue(n, typed); code != 0) return fail(code);
             state = State::AfterTerm;
             break;
         }
@@ -468,15 +479,19 @@ bool clsSearch::everyExpressionParses(const QStringList& expressions) {
     return true;
 }
 
-qint32 clsSearch::checkValue(qint32 n) {
+qint32 clsSearch::checkValue(qint32 n, const QString& typed) {
     const QString op = m_TermOperator[n];
     QString& v = m_TermWert[n];
-    if (readsWordTable(m_TermFeld[n], op)) v = lettersInSearchForm(v);
+    // A similarity term reads one word or phrase: a bracket in it is refused as written,
+    // before the word value would take it out.
+    const bool bracketInSimilarity =
+        m_TermFeld[n] == MAR && op == QLatin1String("~") && (v.contains(u'(') || v.contains(u')'));
+    if (readsWordTable(m_TermFeld[n], op)) v = wordTableValue(v, typed, m_TermFeld[n] == MAR);
     if (!operatorAllowed(m_TermFeld[n], op)) return ErrInvalidOperator;
     switch (m_TermFeld[n]) {
     case MAR:
         if (op == QLatin1String("~") && starAtEnds(v)) return ErrStarSimilarity;
-        if (op == QLatin1String("~") && (v.contains(u'(') || v.contains(u')'))) return ErrBracketsInSimilarity;
+        if (bracketInSimilarity) return ErrBracketsInSimilarity;
         if (op == QLatin1String("<>") && !groupList(v).isEmpty()) return ErrNegatedGroupList;
         break;
     case REG:

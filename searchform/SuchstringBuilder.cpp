@@ -6,7 +6,6 @@
 #include "platform/FormatService.h"
 #include "platform/Vb.h"
 #include "searchform/RowTexts.h"
-#include "searchform/modOCXGlobal.h"
 
 #include <QStringList>
 #include <vector>
@@ -177,12 +176,11 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
             v.replace(u'%', u' ').replace(u'+', u' ').replace(u'-', u' ');
         }
         // The same characters go when the edition's word tables are written.
-        v = searchfold::stripTermCharacters(v, field == QLatin1String("MAR"));
-        if (field == QLatin1String("MAR") || field == QLatin1String("WAR")) v = modOCXGlobal::NormalizeText(v, true);
-        else if (field == QLatin1String("INH") || field == QLatin1String("VER") || field == QLatin1String("FAR"))
-            v = modOCXGlobal::NormalizeText(v, false);
-        else v = UCase(v);
-        v = vb::Trim(collapseBlanks(v));
+        const bool wordField = field == QLatin1String("MAR") || field == QLatin1String("WAR") ||
+                               field == QLatin1String("INH") || field == QLatin1String("VER") ||
+                               field == QLatin1String("FAR");
+        if (wordField) v = searchfold::wordValue(v, field == QLatin1String("MAR"));
+        else v = vb::Trim(collapseBlanks(UCase(searchfold::stripTermCharacters(v, false))));
         const bool oneWord = op == QLatin1String("~") ||
                              (field == QLatin1String("MAR") && value.startsWith(u'(') && value.endsWith(u')'));
         if (oneWord) words << v;

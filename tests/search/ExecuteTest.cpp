@@ -131,22 +131,25 @@ INSTANTIATE_TEST_SUITE_P(Pattern, SearchTest, ::testing::Values(
 
 // Values that carry the engine's quote and pattern characters find exactly the mark with
 // that text, whichever way the user quoted them.
+// A quote or pattern character of a whole text ("==") is that character of the text; a word
+// value loses it as the edition's word rows do (O'NEIL is the word ONEIL, 100% the word 100,
+// A#1 the word A1, A_B the word AB), so a word term meets the words of both spellings.
 INSTANTIATE_TEST_SUITE_P(Hostile, SearchTest, ::testing::Values(
     SearchCase{"MAR == \"O'NEIL\"", Mode::Join, 15, {"DE1009"}},
     SearchCase{"MAR == 'O''NEIL'", Mode::Join, 15, {"DE1009"}},
     SearchCase{"MAR == \"O'NEIL\"", Mode::TermByTerm, 15, {"DE1009"}},
-    SearchCase{"MAR = 'O''NEIL'", Mode::Join, 15, {"DE1009"}},
-    SearchCase{"MAR = 'O''NEIL'", Mode::TermByTerm, 15, {"DE1009"}},
-    SearchCase{"INH = \"O'NEIL\"", Mode::Join, 15, {"DE1009"}},
+    SearchCase{"MAR = 'O''NEIL'", Mode::Join, 15, {"DE1009", "DE1010"}},
+    SearchCase{"MAR = 'O''NEIL'", Mode::TermByTerm, 15, {"DE1009", "DE1010"}},
+    SearchCase{"INH = \"O'NEIL\"", Mode::Join, 15, {"DE1009", "DE1010"}},
     SearchCase{"MAR == \"' OR '1'='1\"", Mode::Join, 15, {"DE1011"}},
     SearchCase{"MAR == \"' OR '1'='1\"", Mode::TermByTerm, 15, {"DE1011"}},
     SearchCase{"MAR = \"' OR '1'='1\"", Mode::Join, 15, {"DE1011"}},
     SearchCase{"MAR == '100%'", Mode::Join, 15, {"DE1012"}},
     SearchCase{"MAR == '100%*'", Mode::Join, 15, {"DE1012"}},
-    SearchCase{"MAR = '100%*'", Mode::TermByTerm, 15, {"DE1012"}},
+    SearchCase{"MAR = '100%*'", Mode::TermByTerm, 15, {"DE1012", "DE1013"}},
     SearchCase{"MAR == 'A#1'", Mode::Join, 15, {"DE1014"}},
     SearchCase{"MAR == 'A#*'", Mode::Join, 15, {"DE1014"}},
-    SearchCase{"MAR = 'A#?'", Mode::TermByTerm, 15, {"DE1014"}},
+    SearchCase{"MAR = 'A#?'", Mode::TermByTerm, 15, {"DE1014", "DE1017"}},
     SearchCase{"MAR == 'X]Y'", Mode::Join, 15, {"DE1016"}},
     SearchCase{"MAR == 'X]*'", Mode::TermByTerm, 15, {"DE1016"}},
     SearchCase{"MAR == 'A_*'", Mode::Join, 15, {"DE1017"}},

@@ -10,6 +10,7 @@
 #include "SampleSearchParams.h"
 #include "SqlProbe.h"
 
+#include "common/SearchFold.h"
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/JetSql.h"
@@ -165,7 +166,8 @@ QList<Name> nameTable(const Register& r) {
     for (const QStringList& w : wordsOfLongestNames(r.ownerWords, 3)) add("INH", r.ownerWords, namevariants::variants(w));
     for (const QStringList& w : wordsOfLongestNames(r.agentWords, 2)) add("VER", r.agentWords, namevariants::variants(w));
     for (const QStringList& w : wordsOfLongestNames(r.colours, 1)) add("FAR", r.colours, namevariants::variants(w).mid(0, 4));
-    // As typed: the stored name with its "&" and dots, which stay in the words searched.
+    // As typed: the stored name with its "&" and dots, which go from the words searched as
+    // from the edition's word rows.
     QStringList typed;
     QStringList ids = r.owners.keys();
     ids.sort();
@@ -183,8 +185,11 @@ QList<Name> nameTable(const Register& r) {
 
 QString expressionOf(const Name& n) { return n.field + QStringLiteral(" = '") + n.value + u'\''; }
 
+// The name as its words are written in the edition's word rows.
+QString searched(const Name& n) { return hvx::searchfold::words(n.value).join(u' '); }
+
 QSet<QString> expected(const Register& r, const Name& n) {
-    return r.where([&](const Mark& m) { return carriesList(n.words->value(m.id), n.value); });
+    return r.where([&](const Mark& m) { return carriesList(n.words->value(m.id), searched(n)); });
 }
 
 QSet<QString> marksOf(const QHash<QString, QString>& found) { return QSet<QString>(found.keyBegin(), found.keyEnd()); }
@@ -264,7 +269,7 @@ TEST_P(NameWordsSample, ANameCostsTheEngineWhatItsWordsCostAlone) {
     const Register& r = sampletables::sampleRegister(code);
     int compared = 0;
     for (const Name& n : nameTable(r)) {
-        const QStringList list = sampletables::wordList(n.value);
+        const QStringList list = sampletables::wordList(searched(n));
         if (list.size() < 2) continue;
         qint64 alone = 0;
         for (const QString& w : list) alone += stepsOf(code, n.field + QStringLiteral(" = '") + w + u'\'');

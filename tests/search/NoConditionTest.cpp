@@ -83,8 +83,15 @@ TEST_F(NoConditionTest, AGroupWithoutAConditionIsRefusedAndLeavesNoHits) {
         // A vowel sequence without vowels would take every word.
         {"VOC = 'BCD'", 15, named("VOC = 'BCD'")},
         {"MAR = 'ROT' AND voc = 'st'", 15, named("voc = 'st'")},
+        // A word value of characters no word holds names no word: it would search for none.
+        {"INH = '&'", 15, named("INH = '&'")},
+        {"MAR = 'ROT' AND VER = ' & . '", 15, named("VER = ' & . '")},
+        {"(MAR = 'ROT') OR (FAR = '-/-' AND MAR = 'BLAU')", 15, named("FAR = '-/-'")},
+        {"MAR = '&' OR WAR = 'KAFFEE'", 15, named("MAR = '&'")},
+        {"MAR ~ '...' AND CLA IN '25'", 15, named("MAR ~ '...'")},
         // The register of the word-table layout.
         {"GES = 'X'", 45, named("GES = 'X'")},
+        {"WAR = ', ;'", 45, named("WAR = ', ;'")},
         {"VOC = 'RST'", 45, named("VOC = 'RST'")},
         {"MAR = 'ROT' AND TYP = 'Z'", 45, named("TYP = 'Z'")},
     };

@@ -1,5 +1,6 @@
 #include "TinyEdition.h"
 
+#include "common/SearchFold.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -77,7 +78,8 @@ void writePart(const QString& path, int code, int part) {
               QStringLiteral("12"), 0, 0, 0, 0});
         QString text = m.marke;
         text.remove(QStringLiteral(" <FIG>"));
-        for (const QString& w : text.toUpper().split(u' ', Qt::SkipEmptyParts)) {
+        // The word rows as every edition writes them: in search form.
+        for (const QString& w : hvx::searchfold::words(text)) {
             if (standard) {
                 exec(q, QStringLiteral("INSERT INTO t_Identisch VALUES (?,?,?)"), {m.id, w, reversed(w)});
                 exec(q, QStringLiteral("INSERT INTO \"t_Ähnlich\" VALUES (?,?)"), {m.id, w});
@@ -86,7 +88,7 @@ void writePart(const QString& path, int code, int part) {
         }
         exec(q, QStringLiteral("INSERT INTO t_Inhaber VALUES (?,?,?,?,?)"),
              {m.id, m.inhaber, QStringLiteral("HAUPTSTRASSE 1"), QStringLiteral("10115"), m.ort});
-        for (const QString& w : m.inhaber.toUpper().split(u' ', Qt::SkipEmptyParts))
+        for (const QString& w : hvx::searchfold::words(m.inhaber))
             exec(q, QStringLiteral("INSERT INTO t_WortInhaber VALUES (?,?)"), {m.id, w});
         QString klassenSql = QStringLiteral("INSERT INTO t_Klassen VALUES (?");
         QVariantList values{m.id};

@@ -92,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"MAR", 0, "01", 7, {{0, "", ""}}},
     ParseCase{"", 0, "", 7},
     // Values.
-    ParseCase{"MAR = 'O''NEIL'", 0, "01", 1, {{0, "=", "O''NEIL"}}},
-    ParseCase{"MAR = 'O''NEIL' AND WAR = 'X'", 0, "01 AND 02", 7, {{0, "=", "O''NEIL"}, {1, "=", "X"}}},
+    // An apostrophe is no character of a word: the word tables hold ONEIL.
+    ParseCase{"MAR = 'O''NEIL'", 0, "01", 1, {{0, "=", "ONEIL"}}},
+    ParseCase{"MAR = 'O''NEIL' AND WAR = 'X'", 0, "01 AND 02", 7, {{0, "=", "ONEIL"}, {1, "=", "X"}}},
     ParseCase{"MAR = \"A B\"", 0, "01", 1, {{0, "=", "A B"}}},
     ParseCase{"MAR = '*LUM*'", 0, "01", 1, {{0, "=", "*LUM*"}}},
     // A value looked up in a word table has its letters as the tables hold them; the
@@ -101,29 +102,41 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"MAR = 'Zuckergüsse' AND MAR = 'ZUCKERGUESSE' AND MAR ~ 'GRÜß' AND MAR <> 'Öl'", 0, "01 AND 02 AND 03 AND 04", -1,
               {{0, "=", "ZUCKERGUESSE"}, {0, "=", "ZUCKERGUESSE"}, {0, "~", "GRUESS"}, {0, "<>", "OEL"}}},
     ParseCase{"MAR = '(RÖT)(!BLÄU*)' AND MAR = 'Ä?O''N%' AND MAR == 'Jürgen'", 0, "01 AND 02 AND 03", -1,
-              {{0, "=", "( ROET ) ( !BLAEU* )"}, {0, "=", "AE?O''N%"}, {0, "==", "JÜRGEN"}}},
+              {{0, "=", "( ROET ) ( !BLAEU* )"}, {0, "=", "AE?ON"}, {0, "==", "JÜRGEN"}}},
     ParseCase{"INH = 'Jürgen' AND INH == 'Jürgen' AND VER = 'Weiß' AND VER == 'Weiß' AND INO = 'Köln'", 0, "01 AND 02 AND 03 AND 04 AND 05", -1,
               {{6, "=", "JUERGEN"}, {6, "==", "JÜRGEN"}, {3, "=", "WEISS"}, {3, "==", "WEIß"}, {14, "=", "KÖLN"}}},
     ParseCase{"WAR = 'Süße' AND WAR == 'Süße' AND FAR = 'grün' AND FAR == 'grün'", 0, "01 AND 02 AND 03 AND 04", -1,
               {{1, "=", "SUESSE"}, {1, "==", "SÜßE"}, {2, "=", "GRUEN"}, {2, "==", "GRUEN"}}},
     // A whole text ("==") keeps its brackets, the words AND and OR between them and a
     // bracket that closes nothing, in single or double quotes; only runs of blanks shrink.
-    // Every other value reads its brackets as tokens, a group list too.
+    // A word value loses its brackets as the search form's words do, but for a group list's.
     ParseCase{"MAR == 'Hallo (Welt)'", 0, "01", 1, {{0, "==", "HALLO (WELT)"}}},
     ParseCase{"((MAR == '((X))'))", 0, "01", 1, {{0, "==", "((X))"}}},
     ParseCase{"(MAR == \"(Tag) or (Nacht)\" AND INH == 'Black and White (Holdings) Ltd') OR (VER==' Smiley  :-) ')",
               0, "( 01 AND 02 ) OR ( 03 )", 7,
               {{0, "==", "(TAG) OR (NACHT)"}, {6, "==", "BLACK AND WHITE (HOLDINGS) LTD"}, {3, "==", "SMILEY :-)", "OR"}}},
     ParseCase{"MAR == 'L''Arbre (X)' AND MAR = 'A(B)' AND MAR = '(ROT WEISS)(BLAU)'", 0, "01 AND 02 AND 03", 1,
-              {{0, "==", "L''ARBRE (X)"}, {0, "=", "A ( B )"}, {0, "=", "( ROT WEISS ) ( BLAU )"}}},
+              {{0, "==", "L''ARBRE (X)"}, {0, "=", "AB"}, {0, "=", "( ROT WEISS ) ( BLAU )"}}},
     // A double-quoted value ends at the next double quote: an apostrophe in it is one of
     // its characters, and a whole text after it keeps its brackets.
     ParseCase{"MAR <> \"L'Arbre\" AND MAR == 'Hallo (Welt)'", 0, "01 AND 02", 1,
-              {{0, "<>", "L'ARBRE"}, {0, "==", "HALLO (WELT)"}}},
+              {{0, "<>", "LARBRE"}, {0, "==", "HALLO (WELT)"}}},
     ParseCase{"TYP <> \"'\" AND MAR == '(Tag) or (Nacht)'", 0, "01 AND 02", 7,
               {{21, "<>", "'"}, {0, "==", "(TAG) OR (NACHT)"}}},
     ParseCase{"MAR = \"(Rot) OR (L'Arbre)\" AND INH == \"Müller (GmbH & Co.) KG\"", 0, "01 AND 02", 7,
-              {{0, "=", "( ROT ) OR ( L'ARBRE )"}, {6, "==", "MÜLLER (GMBH & CO.) KG"}}},
+              {{0, "=", "(ROT) OR (LARBRE)"}, {6, "==", "MÜLLER (GMBH & CO.) KG"}}},
+    // A name as typed: the characters no word holds go ("&", dots, commas, brackets,
+    // slashes), a word made only of them drops out, blanks stay single; the owner's address
+    // and a whole name keep theirs.
+    ParseCase{"INH = 'Schmelzend GmbH & Co. KG' AND INH == 'Schmelzend GmbH & Co. KG' AND INS = 'A & B'", 0,
+              "01 AND 02 AND 03", -1,
+              {{6, "=", "SCHMELZEND GMBH CO KG"}, {6, "==", "SCHMELZEND GMBH & CO. KG"}, {12, "=", "A & B"}}},
+    ParseCase{"VER = 'Müller, Dr. (Köln) / Partner' AND FAR = 'rot/weiß' AND WAR = 'Kaffee, Tee & Kakao'", 0,
+              "01 AND 02 AND 03", -1,
+              {{3, "=", "MUELLER DR KOELN PARTNER"}, {2, "=", "ROT WEISS"}, {1, "=", "KAFFEE TEE KAKAO"}}},
+    ParseCase{"MAR = '(Rot-Weiß) (!Blau)' AND MAR ~ 'Coca-Cola' AND MAR <> 'A&B*' AND INH = '&'", 0,
+              "01 AND 02 AND 03 AND 04", -1,
+              {{0, "=", "(ROT WEISS) (!BLAU)"}, {0, "~", "COCA COLA"}, {0, "<>", "A B*"}, {6, "=", ""}}},
     ParseCase{"MAR == A(B)", 101, nullptr, 1, {{0, "==", "A"}}},
     ParseCase{"(MAR == '(A'", 111, nullptr, 1, {{0, "==", "(A"}}},
     ParseCase{"MAR == 'A)' )", 111, nullptr, 1, {{0, "==", "A)"}}},

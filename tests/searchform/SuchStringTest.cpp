@@ -1,5 +1,6 @@
 #include "common/SearchFold.h"
 #include "platform/Ansi.h"
+#include "platform/Vb.h"
 #include "searchform/SuchString.h"
 #include "searchform/SuchstringBuilder.h"
 #include "searchform/modOCXGlobal.h"
@@ -44,6 +45,41 @@ TEST(NormalizeText, KeepsOrBlanksTheMarkOperators) {
     EXPECT_EQ(NormalizeText(QStringLiteral("(Alpha Beta) OR (!Gamma)"), false),
               QStringLiteral(" ALPHA BETA  OR   GAMMA "));
     EXPECT_EQ(NormalizeText(QStringLiteral("Kω"), false), QStringLiteral("KΩ"));
+}
+
+// A word row's value as the form searches it, against the steps the form took before they
+// became one function, on a large generated table of values: the characters every step
+// reads (letters with and without accents, umlauts, digits, wildcards, the mark operators,
+// apostrophes, punctuation, blanks in runs, characters outside the code page).
+TEST(WordValue, IsWhatTheFormsStepsGaveForEveryRow) {
+    const QString pool = QString::fromUtf8("aZüÄßéŒ09 *?!()'’&.,;:-/#~\"=\\§_<>´`{}[]%+@½²µ™€\tЖ\u00a0");
+    const auto collapsed = [](QString v) {
+        while (v.contains(QStringLiteral("  "))) v.replace(QStringLiteral("  "), QStringLiteral(" "));
+        return vb::Trim(v);
+    };
+    quint32 seed = 112;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    int differing = 0;
+    for (int i = 0; i < 200000; ++i) {
+        QString v;
+        // Group lists as often as other values, so that the kept operators are tried.
+        const bool group = next(3) == 0;
+        if (group) v += u'(';
+        for (quint32 k = 0, n = 1 + next(14); k < n; ++k) v += pool.at(qsizetype(next(quint32(pool.size()))));
+        if (group) v += u')';
+        for (const char* field : {"MAR", "WAR", "INH"}) {
+            const bool mark = QLatin1String(field) == QLatin1String("MAR");
+            const QString before = collapsed(modOCXGlobal::NormalizeText(
+                searchfold::stripTermCharacters(v, mark), mark || QLatin1String(field) == QLatin1String("WAR")));
+            if (searchfold::wordValue(v, mark) != before && ++differing <= 5)
+                ADD_FAILURE() << field << " " << qPrintable(v) << ": " << qPrintable(searchfold::wordValue(v, mark))
+                              << " for " << qPrintable(before);
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(ZeroPad, KeepsTheRightmostCharacters) {

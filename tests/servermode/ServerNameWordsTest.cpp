@@ -4,6 +4,7 @@
 // the marks whose word rows hold them, counted from the edition's own word rows, and the
 // marks the desktop finds in the edition's files, joined and term by term.
 
+#include "common/SearchFold.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/Database.h"
 #include "platform/ServerDatabase.h"
@@ -107,7 +108,7 @@ TEST_F(ServerNameWords, ANameFindsTheMarksWhoseWordRowsHoldIt) {
                 const QString expression = QLatin1String(k.field) + QStringLiteral(" = '") + name + u'\'';
                 QSet<QString> want;
                 for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-                    if (namevariants::holds(it.value(), name)) want.insert(it.key());
+                    if (namevariants::holds(it.value(), hvx::searchfold::words(name).join(u' '))) want.insert(it.key());
                 EXPECT_EQ(searchNet(code, expression), want) << qPrintable(expression) << " in " << code;
                 EXPECT_EQ(searchDesktop(code, expression, true), want) << "joined " << qPrintable(expression);
                 EXPECT_EQ(searchDesktop(code, expression, false), want) << "term by term " << qPrintable(expression);
