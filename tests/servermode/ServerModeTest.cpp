@@ -20,6 +20,8 @@
 #include "tests/support/EditionWords.h"
 #include "tests/support/SampleEdition.h"
 #include "tests/support/StderrCapture.h"
+#include "tests/support/FormExpression.h"
+#include "tests/support/TypedNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,7 +138,11 @@ protected:
 
     // The catalog of a register in the shared copy of the edition, as its schema is named.
     static QString schemaOf(int code) {
-        return code == 35 ? QStringLiteral("index_ir") : code == 55 ? QStringLiteral("index_ch") : QStringLiteral("index_de");
+        return code == 35   ? QStringLiteral("index_ir")
+               : code == 45 ? QStringLiteral("index_eu")
+               : code == 55 ? QStringLiteral("index_ch")
+               : code == 65 ? QStringLiteral("index_at")
+                            : QStringLiteral("index_de");
     }
     // `database` names the register's catalog; by default the shared copy of the edition.
     void executeNet(const QString& expression, qint16 code, const QString& database = {}) {
@@ -537,16 +543,9 @@ TEST_F(ServerModeTest, AnOrGroupFindsWhatItsTermsFindAlone) {
 class ServerCompositionTest : public ServerModeTest {};
 
 TEST_F(ServerCompositionTest, AFormerlyRefusedCompositionFindsTheIntersectionOfItsRows) {
-    const auto catalogOf = [](int code) {
-        return code == 35 ? QStringLiteral("index_ir")
-               : code == 45 ? QStringLiteral("index_eu")
-               : code == 55 ? QStringLiteral("index_ch")
-               : code == 65 ? QStringLiteral("index_at")
-                            : QStringLiteral("index_de");
-    };
     const auto onServer = [&](const QString& expression, int code) {
         search->Init();
-        executeNet(expression, qint16(code), catalogOf(code));
+        executeNet(expression, qint16(code), schemaOf(code));
         EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(search->ErrorDescription());
         EXPECT_FALSE(search->NetResultCapReached(qint16(code)));
         return clsSearchProbe::hits(*search, code);
@@ -584,13 +583,6 @@ TEST_F(ServerCompositionTest, AFormerlyRefusedCompositionFindsTheIntersectionOfI
 // combinations, each one order, find together, each mark with its first combination's hit;
 // and two owner names find a mark of both owners, plain and composed.
 TEST_F(ServerCompositionTest, TermsThatReadAnotherTermsRowFindWhatTheirCombinationsFind) {
-    const auto catalogOf = [](int code) {
-        return code == 35 ? QStringLiteral("index_ir")
-               : code == 45 ? QStringLiteral("index_eu")
-               : code == 55 ? QStringLiteral("index_ch")
-               : code == 65 ? QStringLiteral("index_at")
-                            : QStringLiteral("index_de");
-    };
     // Each mark of an order with its hit text, in the order of the hit list.
     struct Found {
         QStringList ids;
@@ -651,7 +643,7 @@ TEST_F(ServerCompositionTest, TermsThatReadAnotherTermsRowFindWhatTheirCombinati
          "MAR = '(A*) OR (S*)' AND MAR = '(E*) OR (B*)' AND MAR ~ 'AUSGEHAENGT'"},
     };
     for (const int code : {15, 35, 45, 55, 65})
-        for (const auto& [runs, expression] : cases) expectCombinations(code, catalogOf(code), runs, expression);
+        for (const auto& [runs, expression] : cases) expectCombinations(code, schemaOf(code), runs, expression);
 
     // A mark of the German register given a second owner, in a copy of its catalog.
     const QString catalog = privateCopy(QStringLiteral("index_de"));
@@ -669,6 +661,43 @@ TEST_F(ServerCompositionTest, TermsThatReadAnotherTermsRowFindWhatTheirCombinati
     expectCombinations(15, catalog, {{a, "MAR = 'QQQQ'"}, {b, "MAR = 'ZZZZ'"}},
                        a + " OR MAR = 'QQQQ' AND " + b + " OR MAR = 'ZZZZ'");
     EXPECT_TRUE(onServer(a + " OR MAR = 'QQQQ' AND " + b + " OR MAR = 'ZZZZ'", 15, catalog).ids.contains(id));
+}
+
+// Names typed as they are written ("Schmidt & Partner (Berlin) mbB", goods listed with
+// commas, colours with "&"): on the server, in every register, a value typed as one term
+// finds the marks whose word rows hold its words (or its words joined), and as the search
+// form writes it, one term a word, the marks whose rows hold every word; each as the
+// desktop's joined search finds it in the edition's files.
+class ServerTypedNamesTest : public ServerModeTest {};
+
+TEST_F(ServerTypedNamesTest, AValueTypedWithPunctuationFindsWhatItsWordsFind) {
+    const auto onServer = [&](const QString& expression, int code) {
+        search->Init();
+        executeNet(expression, qint16(code));
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(search->ErrorDescription());
+        return clsSearchProbe::hits(*search, code);
+    };
+    int searched = 0;
+    for (const int code : {15, 35, 45, 55, 65}) {
+        for (const typednames::Typed& t : typednames::table(code, 3)) {
+            SCOPED_TRACE(std::to_string(code) + " " + t.field.toStdString() + " " + t.value.toStdString());
+            const QHash<QString, QStringList> rows =
+                typednames::rowsOf(code, t.field, true, !typednames::hasIdentisch(code));
+            const QString typed = typednames::typedExpression(t);
+            const QSet<QString> found = onServer(typed, code);
+            EXPECT_FALSE(found.isEmpty());
+            EXPECT_EQ(difference(found, typednames::typedFinds(rows, t)), "") << "typed";
+            clsSearch desktop;
+            searchOnDesktop(desktop, code, typed);
+            EXPECT_EQ(difference(found, clsSearchProbe::hits(desktop, code)), "") << "against the desktop";
+            QString refused;
+            const QString form = compositions::formExpression({typednames::formRow(t)}, &refused);
+            if (refused.isEmpty())
+                EXPECT_EQ(difference(onServer(form, code), typednames::formFinds(rows, t)), "") << qPrintable(form);
+            ++searched;
+        }
+    }
+    EXPECT_GT(searched, 60);
 }
 
 // The loader copies the edition's word tables as they are, so a word with an umlaut or
