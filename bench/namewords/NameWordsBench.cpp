@@ -16,6 +16,8 @@
 
 #include "search/clsSearch.h"
 
+#include "common/SearchFold.h"
+
 #include "bench/support/Figures.h"
 #include "platform/ErrorPrompt.h"
 
@@ -71,7 +73,8 @@ Parts partsOf(const QString& expression) {
     const QRegularExpressionMatch m = re.match(expression);
     if (!m.hasMatch()) return {};
     Parts p{m.captured(1), {}, {}};
-    const QStringList words = m.captured(2).split(u' ', Qt::SkipEmptyParts);
+    // A typed name's words are those the word rows hold: "&" and dots are none of them.
+    const QStringList words = hvx::searchfold::words(m.captured(2));
     if (words.size() < 2) return p;
     p.joined = p.field + QStringLiteral(" = '") + words.join(QString()) + u'\'';
     for (const QString& w : words) p.words << p.field + QStringLiteral(" = '") + w + u'\'';
