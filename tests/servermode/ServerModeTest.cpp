@@ -698,6 +698,22 @@ TEST_F(ServerTypedNamesTest, AValueTypedWithPunctuationFindsWhatItsWordsFind) {
         }
     }
     EXPECT_GT(searched, 60);
+
+    // A value of characters no word holds names no word: refused before anything is stored,
+    // rather than searched for an empty word that finds nothing.
+    const QString none = QStringLiteral("MAR = 'ROT' AND INH = ' & '");
+    search->Init();
+    search->setSprache(QStringLiteral("EN"));
+    executeNet(none, 15);
+    EXPECT_EQ(search->NetSearchFailure(15).code, clsSearch::ErrNoCondition);
+    EXPECT_EQ(search->NetSearchFailure(15).text, QStringLiteral("<INH = ' & '> does not restrict the search"));
+    const Driven d = drive(resultCatalog, {QStringLiteral("--order"), QStringLiteral("T-1"), QStringLiteral("--expression"),
+                                           none, QStringLiteral("--registers"), QStringLiteral("15,35"),
+                                           QStringLiteral("--edition"), testsupport::sampleEdition()});
+    EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("<INH = ' & '> does not restrict the search"))) << qPrintable(d.err);
+    EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
+    EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'T-1'"), 0);
 }
 
 // The loader copies the edition's word tables as they are, so a word with an umlaut or
