@@ -223,7 +223,8 @@ public:
     // monitor's abort flag) shows no box: a confirmation it broke off before it reached the
     // server leaves ErrorDescription blank; one that went out has the text above, for the
     // caller to tell once the wait is over. A caller that tells such a confirmation itself
-    // (setCallerTellsUnanswered) gets no box for it either.
+    // (setCallerTellsUnanswered) gets no box for it either, nor one that tells every failed
+    // confirmation itself (setCallerTellsFailures) for any.
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
     // True when a confirmation of `auftragsNr` went out and was never answered.
     bool ConfirmUnanswered(const QString& auftragsNr) const { return m_confirmUnanswered.contains(auftragsNr); }
@@ -271,6 +272,13 @@ public:
     // SetSuccess from showing its box for it; ErrorDescription and ConfirmUnanswered say it
     // as ever. A confirmation that failed otherwise still shows its own box.
     void setCallerTellsUnanswered(bool tells) { m_callerTellsUnanswered = tells; }
+    // A caller that tells every failed confirmation itself, in one box with what the failure
+    // means for what it ordered (a preselection whose order mail has gone), keeps SetSuccess
+    // from showing any box of its own, also for the cancellation it sends after a
+    // confirmation that found no server. ErrorDescription, Cancelled and ConfirmUnanswered
+    // say what happened as ever; a confirmation the user's stop broke off before it reached
+    // the server leaves ErrorDescription blank.
+    void setCallerTellsFailures(bool tells) { m_callerTellsFailures = tells; }
 
     // No request of this client waits longer than `seconds` (0: each waits its own time-out,
     // the settings' or the request's). For a command that promises the user an end: the
@@ -288,7 +296,7 @@ private:
     QString machineKeys() const;
     QString failureText(const Reply& r, const QString& reason) const;
     // A confirmation of `auftragsNr` the server did not accept, or that never reached it: its
-    // reason in a box and in ErrorDescription. Always false.
+    // reason in ErrorDescription and, unless the caller tells failures, in a box. Always false.
     bool refused(const QString& auftragsNr, const Reply& r, const QString& reply);
     void writeDebugLog(const QByteArray& text) const;
     void setReply(const QByteArray& payload, bool zeilensaetze);
@@ -319,6 +327,7 @@ private:
     QString m_statusLine; // of the last reply
     bool m_quiet = false;
     bool m_callerTellsUnanswered = false;
+    bool m_callerTellsFailures = false;
     bool m_refused = false;
     int m_longestWait = 0;
     // The orders this client confirmed (something of) and those it cancelled; kept for the

@@ -239,7 +239,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     if (!accepted && r.error != 0 && r.connected) {
         if (!auftragsNr.isEmpty() && !m_confirmUnanswered.contains(auftragsNr)) m_confirmUnanswered << auftragsNr;
         m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, PreisAnzeige(), m_settings.PgmSprache);
-        if (!r.stopped && !m_callerTellsUnanswered)
+        if (!r.stopped && !m_callerTellsUnanswered && !m_callerTellsFailures)
             errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK,
                               PromptIcon::Exclamation);
         return false;
@@ -256,11 +256,17 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
         // The connection's failure stays for the caller; the cancellation is a request of its own.
         const bool abbruch = m_monitor->bAbbruch;
         m_monitor->bAbbruch = false;
+        // A caller that tells the failure hears of a cancellation that found no server in
+        // the text, not in a box of the connection's.
+        m_quiet = quiet || m_callerTellsFailures;
         // (The old request style has no cancellation: nothing is sent there.)
         const bool cancelled = sendCancel(auftragsNr, kCancelWait) && neu;
+        m_quiet = quiet;
         m_monitor->bAbbruch = abbruch;
         m_errorDescription = liveupdate::ConfirmationNotSentMessage(auftragsNr, cancelled, m_settings.PgmSprache);
-        errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK, PromptIcon::Exclamation);
+        if (!m_callerTellsFailures)
+            errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK,
+                              PromptIcon::Exclamation);
         return false;
     }
     if (!accepted) return refused(auftragsNr, r, reply);
@@ -318,8 +324,9 @@ bool clsLiveUpdate::refused(const QString& auftragsNr, const Reply& r, const QSt
     } else {
         m_errorDescription = modSprache::GetText(13, 45);
     }
-    errorPrompt().ask(title, m_errorDescription, PromptButtons::OK,
-                      serverError ? PromptIcon::Critical : PromptIcon::Exclamation);
+    if (!m_callerTellsFailures)
+        errorPrompt().ask(title, m_errorDescription, PromptButtons::OK,
+                          serverError ? PromptIcon::Critical : PromptIcon::Exclamation);
     return false;
 }
 

@@ -303,26 +303,43 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
                     client.MailUser(), client.MailPassword(), server, QString(), QString(), QString());
     if (main && view.progress()) view.progress()->setValue(100);
     view.pump();
-    // The order went out: it counts, with or without the confirmation. The preselection's
-    // reply names no credit, so the client cannot work out what is left after the charge:
-    // the main window asks the server, and its credit label shows what the account holds now.
+    // The mails went out, but only the confirmation makes them an order: the vendor
+    // processes what the server took. Whatever became of the confirmation is told below in
+    // one box, with what it means for the mails: the client shows none of its own.
     bool charged = false;
-    QString unanswered;
     {
         WindowHeld held(view);
+        client.setCallerTellsFailures(true);
         charged = client.SetSuccess(orderNumber, false, QString());
-        // The client keeps quiet within the user's stop: a confirmation the stop left
-        // unanswered may have been charged, and the message below says so.
-        if (!charged && client.monitor().bAbbruch && client.ConfirmUnanswered(orderNumber))
-            unanswered = client.ErrorDescription();
+        client.setCallerTellsFailures(false);
     }
+    // The preselection's reply names no credit, so the client cannot work out what is left
+    // after the charge: the main window asks the server, and its credit label shows what
+    // the account holds now.
     if (charged) AnnounceCharge(m_ctx);
+    // The vendor may have taken a confirmation that went out and was never answered (its
+    // time-out, a broken line, the user's stop): the order mail then stands.
+    if (charged || client.ConfirmUnanswered(orderNumber)) {
+        view.pump();
+        view.setBusyCursor(false);
+        // The work is done: no full bar stands behind the answer, nor after it.
+        if (main) view.showProgress(false);
+        if (charged) showSuccess(origin, confirmed);
+        else showPossiblyCharged(origin, confirmed, client.ErrorDescription());
+        return true;
+    }
+    // The server did not take it: nothing was charged, and the vendor processes no order
+    // mail without it. The order is withdrawn before the user hears that it does not stand.
+    NotOrdered why = NotOrdered::Refused;
+    if (client.Cancelled(orderNumber)) why = NotOrdered::NoConnection; // cancelled on the spot, for want of a server
+    else if (client.ErrorDescription().isEmpty()) why = NotOrdered::Stopped;
+    const QString told = client.ErrorDescription();
+    endOrders(client, view);
     view.pump();
     view.setBusyCursor(false);
-    // The work is done: no full bar stands behind the answer, nor after it.
     if (main) view.showProgress(false);
-    showSuccess(origin, confirmed, unanswered);
-    return true;
+    showNotOrdered(origin, why, told, orderNumber, confirmed, email);
+    return false;
 }
 
 bool PreselectionOrder::de() const { return language() == QLatin1String("DE"); }
@@ -333,26 +350,93 @@ QString PreselectionOrder::mailFault(const MailOutcome& outcome) const {
     return SendMail::FaultText(outcome, language(), m_mail.settings().timeoutSeconds);
 }
 
-void PreselectionOrder::showSuccess(Origin origin, const MailOutcome& confirmation, const QString& unanswered) {
-    QString text = de() ? QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
-                                         "vorselektierte Recherche in Kürze per Email zurück.")
-                        : QStringLiteral("Your search has been successfully transferred. You will get back the "
-                                         "pre-selected results shortly via email.");
-    const QString caption = origin == Origin::SearchDialog ? QStringLiteral("Manuelle Vorauswahl")
-                                                           : modSprache::GetText(1, 256, language());
+QString PreselectionOrder::caption(Origin origin) const {
+    return origin == Origin::SearchDialog ? QStringLiteral("Manuelle Vorauswahl")
+                                          : modSprache::GetText(1, 256, language());
+}
+
+QString PreselectionOrder::missingConfirmation(Origin origin, const MailOutcome& confirmation) const {
+    if (confirmation.sent) return {};
+    const QString missing = de() ? QStringLiteral("Auftragsbestätigung konnte nicht gesendet werden. "
+                                                  "Bitte prüfen Sie die eingegebene Emailadresse")
+                                 : QStringLiteral("The order confirmation could not be sent. "
+                                                  "Please check the e-mail address you entered");
+    QString text = QStringLiteral("\r\n\r\n") + missing +
+                   (origin == Origin::MainWindow || !de() ? QStringLiteral(".") : QString());
+    if (!confirmation.cancelled) text += QStringLiteral("\r\n\r\n") + mailFault(confirmation);
+    return text;
+}
+
+void PreselectionOrder::showSuccess(Origin origin, const MailOutcome& confirmation) {
+    const QString text = de() ? QStringLiteral("Ihre Recherche wurde erfolgreich übertragen. Sie erhalten die "
+                                               "vorselektierte Recherche in Kürze per Email zurück.")
+                              : QStringLiteral("Your search has been successfully transferred. You will get back the "
+                                               "pre-selected results shortly via email.");
     // The order counts, but the user must not take the success for the whole story: the
     // same box says that the confirmation is missing and why.
-    if (!confirmation.sent) {
-        const QString missing = de() ? QStringLiteral("Auftragsbestätigung konnte nicht gesendet werden. "
-                                                      "Bitte prüfen Sie die eingegebene Emailadresse")
-                                     : QStringLiteral("The order confirmation could not be sent. "
-                                                      "Please check the e-mail address you entered");
-        text += QStringLiteral("\r\n\r\n") + missing + (origin == Origin::MainWindow || !de() ? QStringLiteral(".") : QString());
-        if (!confirmation.cancelled) text += QStringLiteral("\r\n\r\n") + mailFault(confirmation);
+    errorPrompt().ask(caption(origin), text + missingConfirmation(origin, confirmation), PromptButtons::OK,
+                      confirmation.sent ? PromptIcon::Information : PromptIcon::Exclamation);
+}
+
+void PreselectionOrder::showPossiblyCharged(Origin origin, const MailOutcome& confirmation,
+                                            const QString& unanswered) {
+    // Not a success: the user learns what may come of it, and that ordering again before
+    // knowing may pay twice.
+    const QString text =
+        (de() ? QStringLiteral("Ihre Recherche wurde an Vantrel gesendet. ")
+              : QStringLiteral("Your search has been sent to Vantrel. ")) +
+        unanswered + QStringLiteral("\r\n\r\n") +
+        (de() ? QStringLiteral("Hat der Server die Bestätigung angenommen, wird die Vorauswahl bearbeitet, und "
+                               "Sie erhalten die vorselektierte Recherche in Kürze per Email zurück; andernfalls "
+                               "wird sie nicht bearbeitet, und es wird nichts berechnet. Bitte prüfen Sie in Ihrem "
+                               "Konto, ob der Auftrag berechnet wurde, bevor Sie die Vorauswahl erneut beauftragen.")
+              : QStringLiteral("If the server took the confirmation, the preselection will be processed and you "
+                               "will get back the pre-selected results shortly via email; if not, it will not be "
+                               "processed and nothing is charged. Please check on your account whether the order "
+                               "was charged before you order the preselection again."));
+    errorPrompt().ask(caption(origin), text + missingConfirmation(origin, confirmation), PromptButtons::OK,
+                      PromptIcon::Exclamation);
+}
+
+void PreselectionOrder::showNotOrdered(Origin origin, NotOrdered why, const QString& told, const QString& orderNumber,
+                                       const MailOutcome& confirmation, const QString& email) {
+    // First what became of the confirmation: the client's words where it has them (no
+    // server, or the server's refusal), else the stop that kept it from the server.
+    QString text = told;
+    if (why == NotOrdered::Stopped)
+        text = (de() ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde angehalten, bevor sie den Server "
+                                      "erreichte: Es wurden keine Gebühren berechnet, und der Auftrag wurde storniert.")
+                     : QStringLiteral("The confirmation of order %1 was stopped before it reached the server: "
+                                      "nothing was charged, and the order was cancelled."))
+                   .arg(orderNumber);
+    // Then what it means for the mails that went, which say otherwise, and what to do.
+    text += QStringLiteral("\r\n\r\n") +
+            (de() ? QStringLiteral("Die manuelle Vorauswahl ist damit nicht beauftragt: Die Auftragsmail an "
+                                   "Vantrel ist ungültig und wird nicht bearbeitet, und Sie erhalten keine "
+                                   "vorselektierte Recherche.")
+                  : QStringLiteral("The manual preselection has therefore not been ordered: the order mail to "
+                                   "Vantrel is void and will not be processed, and no pre-selected results will "
+                                   "come."));
+    if (confirmation.sent)
+        text += de() ? QStringLiteral(" Die Auftragsbestätigung an \u201E%1\u201C gilt nicht.").arg(email)
+                     : QStringLiteral(" The order confirmation to \u201C%1\u201D does not apply.").arg(email);
+    switch (why) {
+    case NotOrdered::NoConnection:
+        text += de() ? QStringLiteral(" Bitte beauftragen Sie die Vorauswahl erneut, sobald die Verbindung zum "
+                                      "Server wieder besteht.")
+                     : QStringLiteral(" Please order the preselection again once the connection to the server is "
+                                      "back.");
+        break;
+    case NotOrdered::Refused:
+        text += de() ? QStringLiteral(" Bitte beauftragen Sie die Vorauswahl später erneut.")
+                     : QStringLiteral(" Please order the preselection again later.");
+        break;
+    case NotOrdered::Stopped:
+        text += de() ? QStringLiteral(" Sie können die Vorauswahl jederzeit erneut beauftragen.")
+                     : QStringLiteral(" You can order the preselection again at any time.");
+        break;
     }
-    if (!unanswered.isEmpty()) text += QStringLiteral("\r\n\r\n") + unanswered;
-    errorPrompt().ask(caption, text, PromptButtons::OK,
-                      confirmation.sent && unanswered.isEmpty() ? PromptIcon::Information : PromptIcon::Exclamation);
+    errorPrompt().ask(caption(origin), text, PromptButtons::OK, PromptIcon::Exclamation);
 }
 
 } // namespace hvx

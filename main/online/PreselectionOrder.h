@@ -11,6 +11,11 @@
 // What stays true whatever fails:
 // - A preselection request that fails, breaks off or is stopped shows no form and sends
 //   nothing; the number it was asked under is cancelled.
+// - The mails go before the confirmation, and say that the order is taken: only a
+//   confirmation the server took is told as success. One that went out unanswered may have
+//   been taken, and is told as that; one the server did not take (no connection, a refusal,
+//   the user's stop before it arrived) is told as an order that does not stand, in one box
+//   that says the mails are void.
 // - The main window's current result is never written into: the order file is written
 //   from a copy whose record data are left out, and the result stays open and unchanged
 //   after the order (its lists, paid ones too, are the user's; the vendor's preselection
@@ -107,11 +112,12 @@ public:
     PreselectionOrder(ProgramContext& context, SendMail& mail) : m_ctx(context), m_mail(mail) {}
 
     // The main window's order for its current result, on a client of its own from
-    // `makeClient`. True when the order was sent; the result is left as it was.
+    // `makeClient`. True when the order stands (sendOrder); the result is left as it was.
     bool OrderFromMainWindow(const std::function<std::unique_ptr<clsLiveUpdate>()>& makeClient,
                              PreselectionOrderView& view);
 
-    // The search dialog's order for its counted search on the dialog's own client.
+    // The search dialog's order for its counted search on the dialog's own client. True when
+    // the order stands (sendOrder).
     bool OrderFromSearchDialog(clsLiveUpdate& client, const PreselectionSearch& search, PreselectionOrderView& view);
 
     // The title of the main window's warnings: text 1/255 in the program language.
@@ -122,15 +128,32 @@ private:
     // The order form after a successful preselection request; true when sent.
     bool confirmOrder(clsLiveUpdate& client, PreselectionOrderView& view);
     // Writes `order` as "<listName>.vtr" into a new folder of the per-user temp folder and
-    // sends both mails; true when the order mail went out. `orderNumber` is the one the
-    // server confirms.
+    // sends both mails, then confirms `orderNumber` to the server. True when the order
+    // stands: the server took the confirmation, or may have (it went out and was never
+    // answered); false when the order mail did not go, or the server did not take the
+    // confirmation (the order is then withdrawn and the user told that it does not stand).
     bool sendOrder(clsResult& order, const QString& listName, clsLiveUpdate& client, PreselectionOrderView& view, Origin origin,
                    const QString& orderNumber);
-    // The success message; when the confirmation mail did not go, the same box says so and why.
-    // `unanswered`: what the client said of the confirmation the user's stop left
-    // unanswered (blank: none was): that the order may have been charged, with its number
-    // and amount, in the same box.
-    void showSuccess(Origin origin, const MailOutcome& confirmation, const QString& unanswered);
+    // Why the server did not take the confirmation of an order whose mail went out.
+    enum class NotOrdered {
+        NoConnection, // none came about: the client cancelled the order at once
+        Refused,      // the server answered without taking it
+        Stopped,      // the user's stop kept it from the server
+    };
+    // The box's title: text 1/256 from the main window, "Manuelle Vorauswahl" from the dialog.
+    QString caption(Origin origin) const;
+    // What the boxes add when the confirmation mail did not go, and why; blank when it went.
+    QString missingConfirmation(Origin origin, const MailOutcome& confirmation) const;
+    // A confirmed order: the success message.
+    void showSuccess(Origin origin, const MailOutcome& confirmation);
+    // A confirmation that went out and was never answered: the search went to the vendor,
+    // the order may have been charged (`unanswered`: the client's words, with its number and
+    // amount), and what the user may expect.
+    void showPossiblyCharged(Origin origin, const MailOutcome& confirmation, const QString& unanswered);
+    // A confirmation the server did not take (`told`: the client's words; blank after a
+    // stop): nothing was charged, the mails that went do not stand, and what the user can do.
+    void showNotOrdered(Origin origin, NotOrdered why, const QString& told, const QString& orderNumber,
+                        const MailOutcome& confirmation, const QString& email);
     bool de() const;
     QString language() const;
     QString mailFault(const MailOutcome& outcome) const;

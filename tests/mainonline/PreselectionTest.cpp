@@ -13,6 +13,7 @@
 #include "main/online/PreselectionOrder.h"
 #include "main/online/dlgPreSelection.h"
 #include "online/OnlineMessage.h"
+#include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/FormatService.h"
 #include "platform/RegistryStore.h"
@@ -27,6 +28,7 @@
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/TextFit.h"
 #include "tests/support/WhenShown.h"
 #include "tools/editionmaker/EditionMaker.h"
 
@@ -44,6 +46,8 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace hvx;
 using testsupport::SmtpTestServer;
@@ -107,6 +111,7 @@ protected:
         ASSERT_EQ(param.hvxserver(), server->baseUrl("/live"));
     }
     void TearDown() override {
+        if (savedMonitor) program->context().transfer = savedMonitor;
         RunningProgram::TearDown();
         livetest::endOfRun(server);
         qputenv("TMPDIR", savedTmp);
@@ -205,6 +210,272 @@ protected:
             if (r.value("PRESELECTION") == QLatin1String("TRUE")) return &r;
         return nullptr;
     }
+
+    // How the order's confirmation ends: the server takes it; no connection comes about for
+    // it (nor for the cancellation that follows); the server answers and refuses it; it is
+    // read and never answered until its time-out; the server takes it and breaks the line
+    // while it answers; the user's stop while the server holds it unanswered, or before the
+    // connection came about.
+    enum class Ending {
+        Confirmed,
+        NoConnection,
+        NoConnectionNorCancel,
+        Refused,
+        TimeOut,
+        BrokenLine,
+        StopHeld,
+        StopEarly,
+    };
+    static const char* describe(Ending how) {
+        static const char* names[] = {"confirmed",  "no connection", "no connection, nor for the cancellation",
+                                      "refused",    "time-out",      "line broken after sending",
+                                      "stop while held", "stop before the connection"};
+        return names[int(how)];
+    }
+    static bool stopping(Ending how) { return how == Ending::StopHeld || how == Ending::StopEarly; }
+    // The order stands: the server took its confirmation, or may have (it went out and was
+    // never answered).
+    static bool stands(Ending how) {
+        return how == Ending::Confirmed || how == Ending::TimeOut || how == Ending::BrokenLine || how == Ending::StopHeld;
+    }
+
+    // The waits' clock: the real one, and a tenth of a second more at every reading while
+    // the server holds a connection silent, so that a time-out comes at once. The program
+    // gets its own back when the test ends.
+    void fastClock() {
+        real.start();
+        savedMonitor = program->context().transfer;
+        program->context().transfer = std::make_shared<TransferMonitor>([this] {
+            if (server && server->silentlyHeld() > 0) extra += 0.1;
+            return real.elapsed() / 1000.0 + extra;
+        });
+    }
+    // The server set up to end the confirmation of the next order as `how`: `before`
+    // requests of the order come before it; `registers` is the order's register list.
+    void endConfirmationAs(Ending how, int before, const QString& registers) {
+        server->options().refuseConfirmations = how == Ending::Refused;
+        param.setTimeout(stopping(how) ? 300 : 20); // a stop ends the wait, else the time-out
+        switch (how) {
+        case Ending::Confirmed:
+        case Ending::Refused: break;
+        case Ending::NoConnection:
+        case Ending::StopEarly: server->scriptFault(LiveServer::Fault::Silent, 0, before); break;
+        case Ending::NoConnectionNorCancel:
+            server->scriptFault(LiveServer::Fault::Silent, 0, before);
+            server->scriptFault(LiveServer::Fault::Silent);
+            break;
+        case Ending::TimeOut:
+        case Ending::StopHeld: server->scriptFaultOn(LiveServer::Fault::SilentReply, "CONFIRM", registers); break;
+        case Ending::BrokenLine: server->scriptFaultOn(LiveServer::Fault::CloseMidBody, "CONFIRM", registers); break;
+        }
+    }
+    // The user who clicks `stop` once, as soon as the server holds a connection silent.
+    struct StopUser {
+        bool clicked = false;
+        QTimer user;
+        StopUser(LiveServer& server, const std::function<QPushButton*()>& stop) {
+            user.setInterval(10);
+            QObject::connect(&user, &QTimer::timeout, [this, &server, stop] {
+                QPushButton* button = stop();
+                if (clicked || server.silentlyHeld() == 0 || !button || !button->isVisible()) return;
+                clicked = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+            user.start();
+        }
+    };
+
+    // The one box an order ending as `how` leaves, in `language`, for order `nr` at
+    // `amount`, its confirmation mailed to `email` (or refused there: `mailed` false), up to
+    // the mail server's own words on the refusal, which follow in the main window's box of
+    // an order that may stand.
+    static QString endingBox(Ending how, const QString& language, const QString& nr, const QString& amount,
+                             const QString& email, bool mailed) {
+        const bool de = language == u"DE";
+        using namespace hvx::liveupdate;
+        const QString possibly =
+            (de ? "Ihre Recherche wurde an Vantrel gesendet. " : "Your search has been sent to Vantrel. ") +
+            ConfirmationUnansweredMessage(nr, amount, language) + "\r\n\r\n" +
+            (de ? "Hat der Server die Bestätigung angenommen, wird die Vorauswahl bearbeitet, und Sie erhalten die "
+                  "vorselektierte Recherche in Kürze per Email zurück; andernfalls wird sie nicht bearbeitet, und es "
+                  "wird nichts berechnet. Bitte prüfen Sie in Ihrem Konto, ob der Auftrag berechnet wurde, bevor Sie "
+                  "die Vorauswahl erneut beauftragen."
+                : "If the server took the confirmation, the preselection will be processed and you will get back the "
+                  "pre-selected results shortly via email; if not, it will not be processed and nothing is charged. "
+                  "Please check on your account whether the order was charged before you order the preselection "
+                  "again.") +
+            (mailed ? QString()
+             : de   ? QStringLiteral("\r\n\r\nAuftragsbestätigung konnte nicht gesendet werden. Bitte prüfen Sie "
+                                     "die eingegebene Emailadresse.")
+                    : QStringLiteral("\r\n\r\nThe order confirmation could not be sent. Please check the e-mail "
+                                     "address you entered."));
+        const QString confirmationVoid =
+            !mailed ? QString()
+            : de    ? " Die Auftragsbestätigung an \u201E" + email + "\u201C gilt nicht."
+                    : " The order confirmation to \u201C" + email + "\u201D does not apply.";
+        const QString voided =
+            QStringLiteral("\r\n\r\n") +
+            (de ? "Die manuelle Vorauswahl ist damit nicht beauftragt: Die Auftragsmail an Vantrel ist ungültig und "
+                  "wird nicht bearbeitet, und Sie erhalten keine vorselektierte Recherche."
+                : "The manual preselection has therefore not been ordered: the order mail to Vantrel is void and will "
+                  "not be processed, and no pre-selected results will come.") +
+            confirmationVoid + u' ';
+        const QString whenBack = de ? "Bitte beauftragen Sie die Vorauswahl erneut, sobald die Verbindung zum Server "
+                                      "wieder besteht."
+                                    : "Please order the preselection again once the connection to the server is back.";
+        switch (how) {
+        case Ending::Confirmed:
+            return de ? kSuccessDE
+                      : "Your search has been successfully transferred. You will get back the pre-selected results "
+                        "shortly via email.";
+        case Ending::NoConnection: return ConfirmationNotSentMessage(nr, true, language) + voided + whenBack;
+        case Ending::NoConnectionNorCancel: return ConfirmationNotSentMessage(nr, false, language) + voided + whenBack;
+        // The server's words (its error status) follow the sentence.
+        case Ending::Refused:
+            return ConfirmationRefusedMessage(nr, "HTTP/1.1 500 Internal Server Error", language) + voided +
+                   (de ? "Bitte beauftragen Sie die Vorauswahl später erneut."
+                       : "Please order the preselection again later.");
+        case Ending::TimeOut:
+        case Ending::BrokenLine:
+        case Ending::StopHeld: return possibly;
+        case Ending::StopEarly:
+            return (de ? "Die Bestätigung des Auftrags " + nr +
+                             " wurde angehalten, bevor sie den Server erreichte: Es wurden keine Gebühren berechnet, "
+                             "und der Auftrag wurde storniert."
+                       : "The confirmation of order " + nr +
+                             " was stopped before it reached the server: nothing was charged, and the order was "
+                             "cancelled.") +
+                   voided +
+                   (de ? "Sie können die Vorauswahl jederzeit erneut beauftragen."
+                       : "You can order the preselection again at any time.");
+        }
+        return {};
+    }
+
+    // What the user and the server end with after an order whose confirmation ended as
+    // `how` and showed `boxes`, the server's records cleared before it, `mails` mails sent
+    // before it and `credit` the account's credit before it, its confirmation mailed to
+    // `email`: the one box (`title`, `amount` as the order form showed it); the mails; the
+    // story of the order's number at the server and the charge (`price`). Returns the
+    // order's number.
+    QString expectEnding(Ending how, const QList<PromptRequest>& boxes, const QString& language, const QString& title,
+                         const QString& amount, double price, int mails, const QString& credit,
+                         const QString& email = QStringLiteral("kunde@example.de")) {
+        const bool mailed = !email.endsWith(u"@refused.example");
+        const LiveServer::Request* request = preselectionRequest();
+        if (!request) {
+            ADD_FAILURE() << "no preselection request";
+            return {};
+        }
+        const QString nr = request->value("AuftragsNr");
+        EXPECT_FALSE(nr.isEmpty());
+
+        // The box.
+        QStringList texts;
+        for (const PromptRequest& r : boxes) texts << r.text;
+        EXPECT_EQ(boxes.size(), 1) << texts.join("\n----\n").toStdString();
+        if (boxes.isEmpty()) return nr;
+        const QString expected = endingBox(how, language, nr, amount, email, mailed);
+        if (mailed || !stands(how)) {
+            EXPECT_EQ(boxes[0].text, expected) << boxes[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(boxes[0].text.startsWith(expected + "\r\n\r\n")) << boxes[0].text.toStdString();
+            EXPECT_TRUE(boxes[0].text.contains("553")) << "the mail server's own words follow";
+        }
+        EXPECT_EQ(boxes[0].title, title);
+        EXPECT_EQ(boxes[0].icon, how == Ending::Confirmed && mailed ? PromptIcon::Information : PromptIcon::Exclamation);
+        if (how != Ending::Confirmed) {
+            EXPECT_TRUE(boxes[0].text.contains(nr)) << "the box names the order";
+        }
+        if (how != Ending::Confirmed)
+            for (const char* success : {"erfolgreich", "successfully"})
+                EXPECT_FALSE(boxes[0].text.contains(QLatin1String(success))) << "no success: " << success;
+
+        // The mails: the order with its file to the vendor, then the confirmation to the user
+        // (unless the mail server refused the address).
+        EXPECT_EQ(smtp.mailCount(), mails + (mailed ? 2 : 1));
+        if (smtp.mailCount() == mails + (mailed ? 2 : 1)) {
+            EXPECT_EQ(smtp.mail(mails + 1)["to"].toString(), kOrderAddress);
+            EXPECT_EQ(smtp.mail(mails + 1)["subject"].toString(), "Manuelle Vorauswahl");
+            EXPECT_EQ(smtp.mail(mails + 1)["attachments"].toArray().size(), 1);
+            if (mailed) {
+                EXPECT_EQ(smtp.mail(mails + 2)["to"].toString(), email);
+                EXPECT_EQ(smtp.mail(mails + 2)["subject"].toString(), "VANTREL - Auftragsbestätigung");
+            }
+        }
+
+        // The story of the order's number: what ended it, as the server heard it.
+        QStringList story;
+        for (const LiveServer::Request& r : server->requests()) {
+            if (r.value("AuftragsNr") != nr) continue;
+            if (r.value("CONFIRM") == u"TRUE") story << "CONFIRM";
+            if (r.value("CANCEL") == u"TRUE") story << "CANCEL";
+        }
+        const QStringList expectedStory = [how]() -> QStringList {
+            switch (how) {
+            case Ending::Confirmed:
+            case Ending::TimeOut:
+            case Ending::BrokenLine:
+            case Ending::StopHeld: return {"CONFIRM"};
+            case Ending::Refused: return {"CONFIRM", "CANCEL"};
+            case Ending::NoConnection:
+            case Ending::StopEarly: return {"CANCEL"};
+            case Ending::NoConnectionNorCancel: return {};
+            }
+            return {};
+        }();
+        EXPECT_EQ(story, expectedStory);
+        // Nothing goes after the confirmation of an order that stands: a cancellation would
+        // contradict it (the main window's credit query aside).
+        if (stands(how)) {
+            EXPECT_EQ(lastOrderRequest().value("CONFIRM"), "TRUE");
+        }
+        EXPECT_TRUE(waitFor([&] { return server->silentlyHeld() == 0; })) << "a connection left open";
+        // Nothing is left open but a number whose cancellation found no server: the run's
+        // end names it, once.
+        if (how == Ending::NoConnectionNorCancel) {
+            server->setExpectProtocolFaults(true);
+            const QStringList open = server->endOfRun();
+            server->setExpectProtocolFaults(false);
+            EXPECT_EQ(open.size(), 1);
+            EXPECT_TRUE(open.value(0).startsWith("order " + nr + " left open")) << open.join('\n').toStdString();
+        } else {
+            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            EXPECT_TRUE(server->endOfRun().isEmpty());
+        }
+        // Charged the order's price where the server took the confirmation, else nothing.
+        const bool taken = how == Ending::Confirmed || how == Ending::BrokenLine;
+        EXPECT_DOUBLE_EQ(livetest::amountOf(credit) - livetest::amountOf(server->credit()), taken ? price : 0.0)
+            << credit.toStdString() << " -> " << server->credit().toStdString();
+        return nr;
+    }
+
+    // `box` as the program shows it, pictured as `shot`: the texts it shows cut (none when
+    // all is well).
+    static QStringList picture(const PromptRequest& box, const QString& shot) {
+        QStringList cut;
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible()) return;
+            poll.stop();
+            shown = true;
+            testsupport::WindowTextCheck::settle();
+            cut = testsupport::cutTexts(window);
+            EXPECT_FALSE(testsupport::screenshot(window, shot).isEmpty());
+            window->accept();
+        });
+        poll.start();
+        DialogPrompt().ask(box);
+        EXPECT_TRUE(shown) << "the box never showed";
+        return cut;
+    }
+
+    QElapsedTimer real;
+    double extra = 0;
+    std::shared_ptr<TransferMonitor> savedMonitor;
 
     QByteArray savedTmp = qgetenv("TMPDIR");
     testsupport::TempDir tmp;
@@ -463,70 +734,79 @@ TEST_F(PreselectionProgram, RefusedConfirmationAddressIsSaidInOneBoxInTheProgram
     EXPECT_EQ(smtp.mail(2)["subject"].toString(), "Manuelle Vorauswahl");
 }
 
-// The user's stop beside the countdown while the preselection's confirmation waits for a
-// server that read it and never answers: the order mail went, and the vendor may have taken
-// the confirmation. The one box says the search was transferred and that the order may
-// have been charged, with its number and the amount the form showed, in the program
-// language. The server heard the confirmation once and nothing after it (a cancellation
-// would contradict it), and charged nothing.
-TEST_F(PreselectionProgram, AStopDuringTheConfirmationSaysTheOrderMayHaveBeenChargedWithItsNumberAndAmount) {
+// Every way the confirmation of an order from the main window can end, in German and
+// English, after both mails went. Only a confirmation the server took is told as a success.
+// One that went out and was never answered (its time-out, a line broken after sending, the
+// user's stop beside the countdown while the server held it) may have been charged: one box
+// says that the search went to the vendor, names the order and the amount the form showed,
+// and what the user may expect; the order is neither confirmed again nor cancelled. One
+// that never reached the server (no connection, the stop before one came about) or that
+// the server refused charged nothing and is cancelled: one box says so, that the mails are
+// void, and what to do. The result stays as it was.
+TEST_F(PreselectionProgram, HowTheConfirmationEndedIsToldInOneBoxThatSaysWhetherTheOrderStands) {
     ASSERT_NO_FATAL_FAILURE(loadResult());
-    param.setTimeout(300); // only the stop ends the wait
-    int mails = 0;
-    for (const char* language : {"DE", "EN"}) {
-        SCOPED_TRACE(language);
-        const bool de = QLatin1String(language) == "DE";
-        param.setPgmSprache(language);
+    // The start's credit query has been answered; the account holds enough for every order.
+    ASSERT_TRUE(waitFor([&] { return window->lblGuthaben()->text() == creditText(server->credit()); }))
+        << window->lblGuthaben()->text().toStdString();
+    server->setCredit(QStringLiteral("100000,00"));
+    fastClock();
+    const struct {
+        Ending how;
+        const char* language;
+        const char* email = "kunde@example.de"; // the mail server refuses "@refused.example" at RCPT
+    } cases[] = {
+        {Ending::Confirmed, "DE"},    {Ending::Confirmed, "EN"},
+        {Ending::NoConnection, "DE"}, {Ending::NoConnection, "EN"},
+        {Ending::NoConnectionNorCancel, "DE"}, {Ending::NoConnectionNorCancel, "EN"},
+        {Ending::Refused, "DE"},      {Ending::Refused, "EN"},
+        {Ending::TimeOut, "DE"},      {Ending::TimeOut, "EN"},
+        {Ending::BrokenLine, "DE"},   {Ending::BrokenLine, "EN"},
+        {Ending::StopHeld, "DE"},     {Ending::StopHeld, "EN"},
+        {Ending::StopEarly, "DE"},    {Ending::StopEarly, "EN"},
+        // The confirmation mail refused: the box of an order that may stand says so too, that
+        // of one that does not stand has no confirmation to void.
+        {Ending::TimeOut, "EN", "kunde@refused.example"}, {Ending::NoConnection, "DE", "kunde@refused.example"},
+    };
+    for (const auto& c : cases) {
+        const bool mailed = QLatin1String(c.email) == "kunde@example.de";
+        SCOPED_TRACE(std::string(describe(c.how)) + ", " + c.language + (mailed ? "" : ", confirmation mail refused"));
+        const bool de = QLatin1String(c.language) == "DE";
+        param.setPgmSprache(c.language);
         prompts.prompt->clear();
         server->clearRequests();
         const QString credit = server->credit();
-        server->scriptFaultOn(LiveServer::Fault::SilentReply, "CONFIRM", "DE,IR");
-        // The user who clicks the stop once the confirmation is held.
-        bool stopped = false;
-        QTimer user;
-        user.setInterval(10);
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            QPushButton* stop = window->cmdTransferCancel();
-            if (stopped || server->silentlyHeld() == 0 || !stop || !stop->isVisible()) return;
-            stopped = true;
-            QTest::mouseClick(stop, Qt::LeftButton);
-        });
-        user.start();
-        order({"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "x"});
-        user.stop();
-        ASSERT_TRUE(stopped) << "the confirmation was never held";
-        EXPECT_TRUE(waitFor([&] { return server->silentlyHeld() == 0; }));
-        ASSERT_EQ(smtp.mailCount(), mails += 2);
-
-        // What the server heard: the confirmation, once, and nothing after it.
-        QString confirmedOrder;
-        int confirmations = 0;
-        for (const LiveServer::Request& r : server->requests())
-            if (r.value("CONFIRM") == u"TRUE") {
-                ++confirmations;
-                confirmedOrder = r.value("AuftragsNr");
-            }
-        EXPECT_EQ(confirmations, 1);
-        ASSERT_FALSE(confirmedOrder.isEmpty());
-        EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").isEmpty());
-        EXPECT_EQ(lastOrderRequest().value("CONFIRM"), "TRUE");
-        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
-        EXPECT_EQ(server->credit(), credit);
-
-        // What the user was told: one box, with the order's number and amount.
-        const QList<PromptRequest> boxes = prompts.prompt->requests();
-        ASSERT_EQ(boxes.size(), 1) << promptTexts().join(" | ").toStdString();
-        const QString transferred =
-            de ? kSuccessDE
-               : QStringLiteral("Your search has been successfully transferred. You will get back the pre-selected "
-                                "results shortly via email.");
-        EXPECT_EQ(boxes[0].text,
-                  transferred + "\r\n\r\n" +
-                      hvx::liveupdate::ConfirmationUnansweredMessage(confirmedOrder, de ? "1.234,50 €" : "1,234.50 €",
-                                                                     language));
-        EXPECT_TRUE(boxes[0].text.contains(confirmedOrder));
-        EXPECT_EQ(boxes[0].icon, PromptIcon::Exclamation);
+        const int mails = smtp.mailCount();
+        const QStringList before = fingerprint(program->context().result);
+        // The order number and the preselection request come before the confirmation.
+        endConfirmationAs(c.how, 2, QStringLiteral("DE,IR"));
+        std::optional<StopUser> user;
+        if (stopping(c.how)) user.emplace(*server, [this] { return window->cmdTransferCancel(); });
+        order({"Lumitor GmbH", "Jörg Maß", QString::fromLatin1(c.email), "x"});
+        if (user) {
+            user->user.stop();
+            ASSERT_TRUE(user->clicked) << "the confirmation was never held";
+        }
+        expectEnding(c.how, prompts.prompt->requests(), c.language, de ? "Manuelle Vorauswahl" : "Manual preselection",
+                     de ? "1.234,50 €" : "1,234.50 €", 1234.5, mails, credit, QString::fromLatin1(c.email));
+        EXPECT_EQ(fingerprint(program->context().result), before);
+        // The boxes of an order that does not stand and of one that may, as the user sees them.
+        if ((c.how == Ending::NoConnection || c.how == Ending::TimeOut) && mailed &&
+            prompts.prompt->requests().size() == 1) {
+            const QString shot = QStringLiteral("preselection_%1_%2")
+                                     .arg(c.how == Ending::NoConnection ? "not_ordered" : "possibly_charged",
+                                          QString::fromLatin1(c.language));
+            EXPECT_EQ(picture(prompts.prompt->requests()[0], shot), QStringList());
+        }
+        // After a charge the main window asks the server for the credit: its answer comes
+        // before the next order.
+        if (c.how == Ending::Confirmed) {
+            const QString now =
+                FormatService::of(c.language).formatNumber(livetest::amountOf(server->credit()), 2, true);
+            EXPECT_TRUE(waitFor([&] { return window->lblGuthaben()->text().endsWith(now + " €"); }))
+                << window->lblGuthaben()->text().toStdString();
+        }
     }
+    server->options().refuseConfirmations = false;
 }
 
 // An address that is not one well-formed address is refused in the form, before anything
@@ -964,4 +1244,69 @@ TEST_F(PreselectionFromSearchDialog, ThePreselectionAsksForExactlyTheTickedRegis
         EXPECT_EQ(prompts.prompt->requests().last().icon, PromptIcon::Information)
             << promptTexts().join(" | ").toStdString();
     }
+}
+
+// The same from the search dialog, on its own client, for the endings that need no stop
+// beside a countdown: the one box, titled "Manuelle Vorauswahl" in both languages, names the
+// order and the price the form showed. An order that stands closes the dialog; one whose
+// confirmation the server did not take leaves the dialog open, its order offered again.
+TEST_F(PreselectionFromSearchDialog, HowTheConfirmationEndedIsToldInOneBoxAndAnOrderThatDoesNotStandKeepsTheDialog) {
+    fastClock();
+    const struct {
+        Ending how;
+        const char* language;
+    } cases[] = {
+        {Ending::Confirmed, "DE"}, {Ending::NoConnection, "EN"}, {Ending::NoConnectionNorCancel, "DE"},
+        {Ending::Refused, "EN"},   {Ending::TimeOut, "DE"},      {Ending::BrokenLine, "EN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(describe(c.how)) + ", " + c.language);
+        // The main window's credit query after the last charge has been answered: the
+        // program asks one thing of the server at a time.
+        ASSERT_TRUE(waitFor([&] {
+            const QString t = window->lblGuthaben()->text();
+            const double credit = livetest::amountOf(server->credit());
+            return t == creditText(server->credit()) ||
+                   t == "Current credit: " + FormatService::english().formatNumber(credit, 2, true) + " €";
+        })) << window->lblGuthaben()->text().toStdString();
+        param.setPgmSprache(c.language);
+        program->context().IndexPfad = big->path() + u'/';
+        prompts.prompt->clear();
+        prompts.prompt->setDefault(PromptAnswer::OK);
+        const QString credit = server->credit();
+        const int mails = smtp.mailCount();
+        QString price;
+        QList<PromptRequest> boxes;
+        bool stayed = false, offeredAgain = false;
+        search([&](frmSearchDialog& d) {
+            ASSERT_NO_FATAL_FAILURE(professional(d, false));
+            ASSERT_NO_FATAL_FAILURE(tick(d, {"DE", "EU"}));
+            ASSERT_NO_FATAL_FAILURE(run(d));
+            QPushButton* order = button(d, "cmdVorauswahl");
+            ASSERT_TRUE(order && order->isEnabled()) << d.presenter().view().lblSuche.toStdString();
+            server->clearRequests();
+            // The order number and the preselection request come before the confirmation.
+            endConfirmationAs(c.how, 2, QStringLiteral("DE,EU"));
+            withModal<dlgPreSelection>([&] { QTest::mouseClick(order, Qt::LeftButton); },
+                                       [&](dlgPreSelection& f) {
+                                           price = f.lblPrice()->text();
+                                           fill(f, {"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte."});
+                                           QTest::mouseClick(f.cmdOK(), Qt::LeftButton);
+                                       });
+            boxes = prompts.prompt->requests();
+            stayed = d.isVisible();
+            offeredAgain = order->isEnabled();
+        });
+        const qint64 count = marksOf("DE") + marksOf("EU");
+        ASSERT_EQ(price, PaymentPresenter::Amount(Currency::fromUnits(count), c.language));
+        // The boxes of the order, before the dialog closed.
+        const QString nr =
+            expectEnding(c.how, boxes, c.language, "Manuelle Vorauswahl", price, double(count), mails, credit);
+        EXPECT_EQ(stayed, !stands(c.how)) << "the dialog closes after an order that stands, and only then";
+        if (!stands(c.how)) {
+            EXPECT_TRUE(offeredAgain) << "the order is offered again";
+        }
+        EXPECT_FALSE(nr.isEmpty());
+    }
+    server->options().refuseConfirmations = false;
 }

@@ -196,37 +196,54 @@ TEST_F(ClientTest, ConfirmationThatNeverArrivedIsAFailure) {
 // A confirmation whose line broke after it went out may have been taken: its one box says
 // so, unless the caller tells it itself (with its question about the order's records); the
 // text and the order's state are the same either way. A confirmation the server refused
-// shows its box whoever tells of unanswered ones.
+// shows its box whoever tells of unanswered ones. A caller that tells every failed
+// confirmation itself gets no box for any: not for one that broke off, one that was
+// refused, nor one that found no server, and not for its cancellation that found none
+// either; the text says what happened.
 TEST_F(ClientTest, AConfirmationLeftUnansweredShowsItsBoxUnlessTheCallerTellsIt) {
+    enum class How { Broken, Refused, NoServer };
+    enum class Tells { Nothing, Unanswered, Failures };
     const struct {
         const char* name;
-        bool callerTells;
-        bool broken; // else the server answers and refuses it
+        Tells tells;
+        How how;
     } cases[] = {
-        {"broken, the client tells", false, true},
-        {"broken, the caller tells", true, true},
-        {"refused, the caller tells of unanswered ones", true, false},
+        {"broken, the client tells", Tells::Nothing, How::Broken},
+        {"broken, the caller tells", Tells::Unanswered, How::Broken},
+        {"refused, the caller tells of unanswered ones", Tells::Unanswered, How::Refused},
+        {"broken, the caller tells every failure", Tells::Failures, How::Broken},
+        {"refused, the caller tells every failure", Tells::Failures, How::Refused},
+        {"no server for it nor its cancellation, the caller tells every failure", Tells::Failures, How::NoServer},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompt->clear();
+        transport->requests.clear();
         transport->answer = [&c](const HttpRequest&) {
-            if (c.broken) return HttpResult{QString(), QByteArray(), 56, QStringLiteral("Recv failure"), true};
+            if (c.how == How::Broken)
+                return HttpResult{QString(), QByteArray(), 56, QStringLiteral("Recv failure"), true};
+            if (c.how == How::NoServer)
+                return HttpResult{QString(), QByteArray(), 7, QStringLiteral("Connection refused"), false};
             return HttpResult{QStringLiteral("HTTP/1.1 500 Internal Server Error"), QByteArray("<h1>Error</h1>"), 0, {},
                               true};
         };
         auto cl = client();
         cl->setPreisText(QStringLiteral("12,50"));
-        cl->setCallerTellsUnanswered(c.callerTells);
+        cl->setCallerTellsUnanswered(c.tells == Tells::Unanswered);
+        cl->setCallerTellsFailures(c.tells == Tells::Failures);
         EXPECT_FALSE(cl->SetSuccess(QStringLiteral("4711"), false, QString()));
-        EXPECT_EQ(cl->ConfirmUnanswered(QStringLiteral("4711")), c.broken);
-        const QString text = c.broken ? liveupdate::ConfirmationUnansweredMessage("4711", "12,50 €", "DE")
-                                      : liveupdate::ConfirmationRefusedMessage("4711", "HTTP/1.1 500 Internal Server Error",
-                                                                               "DE");
+        EXPECT_EQ(cl->ConfirmUnanswered(QStringLiteral("4711")), c.how == How::Broken);
+        EXPECT_EQ(cl->Cancelled(QStringLiteral("4711")), c.how == How::NoServer);
+        const QString refusal = QStringLiteral("HTTP/1.1 500 Internal Server Error");
+        const QString text = c.how == How::Broken    ? liveupdate::ConfirmationUnansweredMessage("4711", "12,50 €", "DE")
+                             : c.how == How::Refused ? liveupdate::ConfirmationRefusedMessage("4711", refusal, "DE")
+                                                     : liveupdate::ConfirmationNotSentMessage("4711", false, "DE");
         EXPECT_EQ(cl->ErrorDescription(), text);
-        const bool box = !(c.broken && c.callerTells);
-        ASSERT_EQ(prompt->requests().size(), box ? 1 : 0);
-        if (box) {
+        // The confirmation, and after one that found no server its cancellation.
+        EXPECT_EQ(transport->requests.size(), c.how == How::NoServer ? 2 : 1);
+        const bool box = c.tells == Tells::Nothing || (c.tells == Tells::Unanswered && c.how != How::Broken);
+        EXPECT_EQ(prompt->requests().size(), box ? 1 : 0) << prompt->requests().value(0).text.toStdString();
+        if (box && !prompt->requests().isEmpty()) {
             EXPECT_EQ(prompt->requests().first().text, text);
         }
     }
