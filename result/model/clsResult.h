@@ -230,7 +230,8 @@ public:
 
     // The cover sheet of list `ldx` as a rich-text document: search information, marks per
     // register and in total, the data status of the registers, the LiveUpdate note and,
-    // when `Kosten` is true, the LiveUpdate fees, then the list's remark. Captions in
+    // when `Kosten` is true, the LiveUpdate fees (after their total, the orders that may have
+    // been charged, UnbestaetigteAuftraege), then the list's remark. Captions in
     // `Sprache` ("DE" or "EN"), amounts in its number forms; text in `Fontname` at
     // `FontSize` points. A blank `Sprache` or `Fontname` becomes "DE" or "Arial" and is
     // written back; `FontSize` 0 means 8; `RightMargin` changes nothing. A result read from
