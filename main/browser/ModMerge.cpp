@@ -201,6 +201,7 @@ void copyOnline(clsResult& result, qint16 from, qint16 to) {
     result.setOnlineLogos(to, result.OnlineLogos(from));
     result.setOnlineLogosAnzahl(to, result.OnlineLogosAnzahl(from));
     result.setOnlineLogosKosten(to, result.OnlineLogosKosten(from));
+    result.setUnbestaetigteAuftraege(to, result.UnbestaetigteAuftraege(from));
 }
 
 // The online figures of the new list n: the lists searched online count from the start,
@@ -226,6 +227,12 @@ void setOnline(clsResult& result, const Input& in, qint16 n, const Scratch& scra
     result.setOnlineRechercheKosten(n, kosten);
     result.setOnlineLogos(n, logosFlag || logosAnz > 0);
     result.setOnlineLogosKosten(n, logoKosten);
+    // The orders that may have been charged go with the costs they stand beside.
+    std::set<qint16> costs = recherche;
+    costs.insert(logos.begin(), logos.end());
+    for (qint16 l : costs)
+        for (const clsResult::UnbestaetigterAuftrag& o : result.UnbestaetigteAuftraege(l))
+            result.addUnbestaetigterAuftrag(n, o);
     if (rechercheAnz > 0) result.setOnlineRechercheAnzahl(n, qint16(rechercheAnz));
     if (logosAnz > 0) result.setOnlineLogosAnzahl(n, qint16(logosAnz));
 }

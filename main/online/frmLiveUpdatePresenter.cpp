@@ -252,6 +252,14 @@ void frmLiveUpdatePresenter::offerUnsure() {
         m_paid = m_unsure;
         m_paidOrders = m_unsureCounted;
         writeRecords();
+        // Their records stand in the list at no price: the list names each such order, so
+        // that its costs say it may have been charged.
+        for (const UnsureOrder& o : std::as_const(m_unsureOrders)) {
+            try {
+                m_result.addUnbestaetigterAuftrag(m_ldx, {o.auftragsNr, o.preis, 0});
+            } catch (const RuntimeError&) {
+            }
+        }
     }
     m_unsureOrders.clear();
     m_unsure.clear();

@@ -242,11 +242,13 @@ private:
     struct UnsureOrder {
         QString auftragsNr, betrag;
         qint32 records;
+        Currency preis; // the amount betrag shows
     };
     QList<UnsureOrder> m_unsureOrders;
     QList<Record> m_unsure;
     QList<PaidOrder> m_unsureCounted;     // what they add to the list's counters (no price)
     QHash<QString, QString> m_unsureAmount; // by order: the amount its confirmation carried
+    QHash<QString, Currency> m_unsurePrice; // ... as a value
     bool m_dataUnsure = false, m_logosUnsure = false; // of the running step 3
     // Id lists whose data were downloaded and confirmed while the wizard is open, and
     // those whose logos were, with the number of logos.

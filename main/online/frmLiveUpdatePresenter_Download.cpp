@@ -135,6 +135,7 @@ bool frmLiveUpdatePresenter::confirm(const QString& order, const QString& priceT
     const bool ok = m_lu->SetSuccess(order, false, QString());
     if (!ok && unanswered(order)) {
         m_unsureAmount.insert(order, m_lu->PreisAnzeige());
+        m_unsurePrice.insert(order, m_lu->Preis());
         m_view.lines[line].text = m_lu->ErrorDescription();
     }
     m_view.lines[line].status = text(ok ? 15 : 16);
@@ -168,7 +169,7 @@ void frmLiveUpdatePresenter::keepPaid() {
     for (const QString& order : std::as_const(orders)) {
         const QString amount = m_unsureAmount.value(order);
         if (delivered > 0)
-            m_unsureOrders.append({order, amount, delivered});
+            m_unsureOrders.append({order, amount, delivered, m_unsurePrice.value(order)});
         else
             m_unanswered << liveupdate::ConfirmationUnansweredMessage(order, amount, m_language);
     }

@@ -188,6 +188,13 @@ void statistik(clsResult& r, qint16 ldx, qint16 bdx, qint32 anzahl, Currency pre
     b->setPreis(bdx, b->Preis(bdx) + preis);
 }
 
+// The order `nr` of slot `bdx`, whose confirmation went unanswered and whose records were
+// written at no price (statistik), stays named in list `ldx` with the amount the question
+// told, so that the list's costs say it may have been charged.
+void moeglichBerechnet(clsResult& r, qint16 ldx, qint16 bdx, const QString& nr, Currency preis) {
+    r.addUnbestaetigterAuftrag(ldx, {nr, preis, r.Bestand(ldx)->BestandsIndex(bdx)});
+}
+
 // What a count request offered: the counts, the credit and the price of each delivery
 // format as the server's text, which the confirmation sends back.
 struct Angebot {
@@ -320,6 +327,7 @@ bool UpdateMarke(Umgebung& u, qint16 ldx, qint16 bdx, qint32 mdx, bool bVollform
             schreibe(u, ldx, bdx, ziel, *lu, format, true);
             // What may have been charged is counted at no known price.
             statistik(r, ldx, bdx, lu->AnzMarken(), ok ? lu->Preis() : Currency());
+            if (!ok) moeglichBerechnet(r, ldx, bdx, bestellung, lu->Preis());
             r.setGeaendert(true);
             geschrieben = true;
         }
@@ -467,7 +475,10 @@ bool DownloadMarke3(Umgebung& u, qint16 ldx, qint16 bdx) {
                 });
                 lu->ReadNext();
             }
-            step([&] { statistik(r, ldx, bdx, auftrag.anzMarken, ok ? lu->Preis() : Currency()); });
+            step([&] {
+                statistik(r, ldx, bdx, auftrag.anzMarken, ok ? lu->Preis() : Currency());
+                if (!ok) moeglichBerechnet(r, ldx, bdx, bestellung, lu->Preis());
+            });
             r.setGeaendert(true);
         }
     }

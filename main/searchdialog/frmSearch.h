@@ -256,6 +256,7 @@ public:
         QString auftragsNr;
         QString betrag;     // "#,##0.00 €" in the program language's form
         qint32 records = 0;
+        Currency preis;     // the amount betrag shows, which the list handed over names
     };
     // The orders of the last run kept so, stopped or not (none among the registers listed as
     // bought); a batch run that has any did not complete, and files them where it files such

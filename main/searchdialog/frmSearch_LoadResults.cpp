@@ -156,6 +156,10 @@ bool frmSearch::LoadResults(qint32 SearchTyp, clsResult& r, qint16 Liste) {
                  b->setPreis(code, m_curPreis[size_t(code)]);
                  b->setStand(code, m_sStand[size_t(code)]);
                  b->setOnlineFehler(code, fehler);
+                 // An order kept though its confirmation went unanswered is in the list at
+                 // no price: the list names it, so that its costs say it may have been charged.
+                 for (const Unbestaetigt& u : std::as_const(m_unbestaetigt))
+                     if (u.bestand == iso) r.addUnbestaetigterAuftrag(Liste, {u.auftragsNr, u.preis, code});
              }
          }},
         {140,

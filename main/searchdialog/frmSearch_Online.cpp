@@ -483,7 +483,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // are, for the user to load or throw away, named with the order.
     const bool unanswered = !confirmed && lu.ConfirmUnanswered(order);
     if (unanswered && n > 0) {
-        m_unbestaetigt << Unbestaetigt{Bestand, order, lu.PreisAnzeige(), n};
+        m_unbestaetigt << Unbestaetigt{Bestand, order, lu.PreisAnzeige(), n, lu.Preis()};
         if (m_iStopZeile == zeile) m_iStopZeile = 0;
     } else if (!confirmed) {
         // A stopped run says that it may have been charged.

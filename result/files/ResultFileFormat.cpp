@@ -266,6 +266,68 @@ qint16 readLeadingInt(const QString& text) { return vb::CInt(vb::Val(text)); }
 qint32 readLeadingLong(const QString& text) { return vb::CLng(vb::Val(text)); }
 bool readFlag(const QString& text) { return text == u"1"; }
 
+namespace {
+
+// The characters an order number cannot carry as they are: the field's own separators,
+// the escape itself, and what the record format takes for a line break or a field's end.
+bool escaped(QChar c) { return QStringView(u"%/;|^\r\n").contains(c); }
+
+QString escapeOrderNumber(const QString& number) {
+    QString out;
+    out.reserve(number.size());
+    for (const QChar c : number) {
+        if (escaped(c))
+            out += QStringLiteral("%%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapeOrderNumber(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'%') {
+            out += text.at(i);
+            continue;
+        }
+        bool ok = false;
+        const ushort code = text.mid(i + 1, 2).toUShort(&ok, 16);
+        if (!ok || i + 2 >= text.size() || !escaped(QChar(code))) throw RuntimeError(err::TypeMismatch);
+        out += QChar(code);
+        i += 2;
+    }
+    return out;
+}
+
+} // namespace
+
+QString unbestaetigtValue(const QList<clsResult::UnbestaetigterAuftrag>& orders) {
+    QStringList parts;
+    for (const clsResult::UnbestaetigterAuftrag& o : orders)
+        parts << escapeOrderNumber(o.auftragsNr) + u';' + currencyValue(o.betrag) + u';' + intValue(o.bestand);
+    return parts.join(u'/');
+}
+
+QList<clsResult::UnbestaetigterAuftrag> readUnbestaetigt(const QString& text) {
+    QList<clsResult::UnbestaetigterAuftrag> orders;
+    if (text.isEmpty()) return orders;
+    for (const QString& part : text.split(u'/')) {
+        const QStringList f = part.split(u';');
+        if (f.size() != 3) throw RuntimeError(err::TypeMismatch);
+        clsResult::UnbestaetigterAuftrag o;
+        o.auftragsNr = unescapeOrderNumber(f.at(0));
+        qint64 code = -1;
+        if (o.auftragsNr.trimmed().isEmpty() || !vb::plainDigits(f.at(2), &code) || code > kMaxSlot)
+            throw RuntimeError(err::TypeMismatch);
+        o.betrag = readCurrency(f.at(1));
+        o.bestand = qint16(code);
+        orders << o;
+    }
+    return orders;
+}
+
 Currency readCurrency(const QString& text) {
     return Currency::fromText(text, de().decimalSeparator(), de().groupSeparator());
 }

@@ -26,6 +26,7 @@
 #include "platform/Currency.h"
 #include "platform/OleDate.h"
 #include "platform/RuntimeError.h"
+#include "result/model/clsResult.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +42,8 @@ inline constexpr qsizetype kFrameLengthSize = 4;
 inline constexpr int kMaxSlot = 500; // clsBestand.MaxBestaende
 inline constexpr int kMaxMarks = 32767; // a 16-bit mark count
 
+// 41 up to the checker; a 42nd (below) is written only when not blank, and readers that
+// know 41 fields pass over it.
 inline constexpr int kListFields15 = 41;
 // 14 up to the price; a 15th (the failure of the register's online part) is written only
 // when not blank, and readers that know 14 fields pass over it.
@@ -54,6 +57,17 @@ inline constexpr int kMarkFields10 = 22;
 inline constexpr int kFieldFixLength = 16;
 inline constexpr int kFieldVarLength = 17;
 inline constexpr int kFieldImageLength = 18;
+
+// List record field 42, 1.5 only: the orders whose confirmation went unanswered while the
+// list took their records (clsResult::UnbestaetigterAuftrag), in their order, joined by "/":
+//
+//   order := number ";" amount ";" register code
+//
+// The amount in the form of every amount of the file ("12,5"), the register code a whole
+// number from 0 to 500. In the number, each of "%", "/", ";", "|", "^", CR and LF is
+// written as "%" and its two hexadecimal digits ("%2F"), so that any number reads back as
+// it was.
+inline constexpr int kFieldUnbestaetigt = 42;
 
 // Whole files above this size are refused before reading: the reader holds the file in memory.
 inline constexpr qsizetype kMaxFileSize = qsizetype(1) << 30;
@@ -102,6 +116,13 @@ QString textValue(const QString& value);
 // A register list's data status: "|" is written as "#" and read back as "|".
 QString standValue(const QString& value);
 QString standFromFile(const QString& text);
+
+// Field 42 of a list record from the list's orders; blank for none.
+QString unbestaetigtValue(const QList<clsResult::UnbestaetigterAuftrag>& orders);
+// The orders of field 42; none for a blank field. Throws RuntimeError TypeMismatch (13)
+// when any part of it is not of the form above, so that nothing of a damaged field is
+// taken.
+QList<clsResult::UnbestaetigterAuftrag> readUnbestaetigt(const QString& text);
 
 // ---- value forms (German, fixed) ------------------------------------------------------
 

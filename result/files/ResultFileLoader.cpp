@@ -343,6 +343,9 @@ void Loader::storeList(const QStringList& f) {
     step([&] { r.setSachbearbeiter(field(f, 40)); });
     step([&] { r.setPruefer(field(f, 41)); });
     r.setGeaendert(changed);
+    step([&] {
+        if (!m_v10) list().unbestaetigt = readUnbestaetigt(field(f, kFieldUnbestaetigt));
+    });
 }
 
 void Loader::storeRegister(const QStringList& f, qint16 bdx) {

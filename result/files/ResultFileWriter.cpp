@@ -227,6 +227,9 @@ QStringList listRecordFields(clsResult& r, qint16 ldx, Version version) {
         f << intValue(r.AuftragsTyp()) << textValue(r.Memo()) << textValue(r.Laender()) << dateValue(l.lastRun)
           << textValue(l.ignoreString) << flagValue(l.vantrelGo) << textValue(r.Sachbearbeiter())
           << textValue(r.Pruefer()); // 41
+        // Field 42: the orders that may have been charged. Blank (and so not written) for a
+        // list without any, which keeps such files as they always were.
+        f << unbestaetigtValue(l.unbestaetigt);
     }
     return f;
 }

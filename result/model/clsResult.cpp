@@ -225,6 +225,17 @@ OleDate clsResult::LastRun(qint16 ldx) const {
 void clsResult::setLastRun(qint16 ldx, OleDate v) {
     forWrite(ldx).lastRun = v;
 }
+QList<clsResult::UnbestaetigterAuftrag> clsResult::UnbestaetigteAuftraege(qint16 ldx) const {
+    return storedList(ldx).unbestaetigt;
+}
+void clsResult::setUnbestaetigteAuftraege(qint16 ldx, const QList<UnbestaetigterAuftrag>& v) {
+    forWrite(ldx).unbestaetigt = v;
+}
+void clsResult::addUnbestaetigterAuftrag(qint16 ldx, const UnbestaetigterAuftrag& order) {
+    if (order.auftragsNr.trimmed().isEmpty()) return;
+    QList<UnbestaetigterAuftrag>& orders = forWrite(ldx).unbestaetigt;
+    if (!orders.contains(order)) orders << order;
+}
 
 // ---- Whole-result accessors with side effects -------------------------------------------
 

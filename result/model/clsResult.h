@@ -135,6 +135,27 @@ public:
     OleDate LastRun(qint16 ldx) const;
     void setLastRun(qint16 ldx, OleDate value);
 
+    // An order whose confirmation went out and was never answered (the user's stop, a
+    // time-out, a line broken after sending) and whose records the list took: the vendor may
+    // have charged it. Its records stand in the online figures at no price, for no charge is
+    // known; the list keeps the order, so that what it shows of its costs names it with the
+    // amount the user was told.
+    struct UnbestaetigterAuftrag {
+        QString auftragsNr;
+        Currency betrag;
+        // The register code the order was for; 0 for an order over marks of any register of
+        // the list.
+        qint16 bestand = 0;
+        bool operator==(const UnbestaetigterAuftrag&) const = default;
+    };
+    // The list's such orders, in the order they were taken; none for most lists.
+    QList<UnbestaetigterAuftrag> UnbestaetigteAuftraege(qint16 ldx) const;
+    // Grows.
+    void setUnbestaetigteAuftraege(qint16 ldx, const QList<UnbestaetigterAuftrag>& value);
+    // Adds `order` unless the list holds it already (records of one order taken again) or
+    // its number is blank. Grows.
+    void addUnbestaetigterAuftrag(qint16 ldx, const UnbestaetigterAuftrag& order);
+
     // ---- Whole result --------------------------------------------------------------
 
     QString rtfDeckblatt() const { return m_rtfDeckblatt; }
@@ -209,7 +230,8 @@ public:
 
     // The cover sheet of list `ldx` as a rich-text document: search information, marks per
     // register and in total, the data status of the registers, the LiveUpdate note and,
-    // when `Kosten` is true, the LiveUpdate fees, then the list's remark. Captions in
+    // when `Kosten` is true, the LiveUpdate fees (after their total, the orders that may have
+    // been charged, UnbestaetigteAuftraege), then the list's remark. Captions in
     // `Sprache` ("DE" or "EN"), amounts in its number forms; text in `Fontname` at
     // `FontSize` points. A blank `Sprache` or `Fontname` becomes "DE" or "Arial" and is
     // written back; `FontSize` 0 means 8; `RightMargin` changes nothing. A result read from
@@ -309,6 +331,7 @@ public:
         qint16 onlineLogosAnzahl = 0;
         Currency onlineLogosKosten;
         OleDate lastRun = 0;
+        QList<UnbestaetigterAuftrag> unbestaetigt;
     };
     // Raises SubscriptOutOfRange outside the storage; never grows.
     ListData& storedList(qint16 ldx);

@@ -99,6 +99,22 @@ QString onlineFailedNote(const QString& sprache, qint32 code, const QString& rea
     return QStringLiteral("Die LiveUpdate Recherche für %1 ist fehlgeschlagen: %2").arg(name, why);
 }
 
+// The line above the orders that may have been charged, and each order's caption, in the
+// document language: the user was told that the order may have been charged, with its
+// number and amount, and the printed costs say the same, apart from the total they are not in.
+QString possiblyChargedHeading(const Context& ctx) {
+    return ctx.sprache == u"EN" ? QStringLiteral("Possibly charged (confirmation not answered by the server), not "
+                                                 "included in the total:")
+                                : QStringLiteral("Möglicherweise berechnet (Bestätigung vom Server nicht beantwortet), "
+                                                 "nicht in der Summe enthalten:");
+}
+
+QString possiblyChargedOrder(const Context& ctx, const clsResult::UnbestaetigterAuftrag& order) {
+    QString caption = (ctx.sprache == u"EN" ? QStringLiteral("Order ") : QStringLiteral("Auftrag ")) + order.auftragsNr;
+    if (order.bestand > 0) caption += QStringLiteral(" (") + registerCaption(ctx, order.bestand) + u')';
+    return caption;
+}
+
 } // namespace
 
 QString formatAmount(Currency amount, const FormatService& format, int minIntegerDigits) {
@@ -265,7 +281,12 @@ void fees(Context& ctx) {
     clsRTF& rtf = ctx.rtf;
     clsResult& r = ctx.result;
     bool show = false;
-    standalone([&] { show = ctx.kosten && !ctx.reportFile && (r.OnlineRecherche(ctx.ldx) || r.OnlineLogos(ctx.ldx)); });
+    QList<clsResult::UnbestaetigterAuftrag> possiblyCharged;
+    standalone([&] { possiblyCharged = r.UnbestaetigteAuftraege(ctx.ldx); });
+    standalone([&] {
+        show = ctx.kosten && !ctx.reportFile &&
+               (r.OnlineRecherche(ctx.ldx) || r.OnlineLogos(ctx.ldx) || !possiblyCharged.isEmpty());
+    });
     if (!show) return;
     standalone([&] { ctx.heading(50, 2); });
     standalone([&] {
@@ -320,6 +341,21 @@ void fees(Context& ctx) {
         ctx.amountCell(net + vat);
         ctx.lineBreak();
     });
+    // The orders whose records the list took though their confirmation went unanswered:
+    // they stand in the lines above at no price, for no charge is known.
+    if (possiblyCharged.isEmpty()) return;
+    standalone([&] {
+        ctx.lineBreak();
+        rtf.setSelText(QStringLiteral("\t") + possiblyChargedHeading(ctx));
+        ctx.lineBreak();
+    });
+    for (const clsResult::UnbestaetigterAuftrag& order : std::as_const(possiblyCharged)) {
+        standalone([&] {
+            rtf.setSelText(QStringLiteral("\t") + possiblyChargedOrder(ctx, order) + u'\t');
+            ctx.amountCell(order.betrag);
+            ctx.lineBreak();
+        });
+    }
 }
 
 } // namespace hvx::coversheet

@@ -16,10 +16,14 @@ constexpr auto J = hvx_antwort_Ja;
 constexpr auto N = hvx_antwort_Nein;
 constexpr auto H = hvx_antwort_Hinweis;
 
+// The orders whose records lists 1 and 2 took under an unanswered confirmation.
+const clsResult::UnbestaetigterAuftrag kOrder1{QStringLiteral("4712"), Currency::fromRaw(3000), 15};
+const clsResult::UnbestaetigterAuftrag kOrder2{QStringLiteral("4713"), Currency::fromRaw(10000), 0};
+
 // List 1 and list 2 of every region case. A is in both lists under different register
 // slots, B and E in both in the same slot, D and F (twice) only in list 1, C (twice, in two
-// slots) only in list 2. Both lists were searched online (10.50 and 4.25); list 2's copy of
-// B was brought up to date online.
+// slots) only in list 2. Both lists were searched online (10.50 and 4.25), each with an
+// order that may have been charged; list 2's copy of B was brought up to date online.
 void twoLists(clsResult& r) {
     addList(r, 1, QStringLiteral("Eins"),
             {{15, "A", N}, {15, "B", J}, {15, "D", U}, {15, "F", N}, {15, "F", U}, {45, "E", hvx_antwort_Erstbearbeitung}});
@@ -32,6 +36,8 @@ void twoLists(clsResult& r) {
     r.setOnlineRecherche(2, true);
     r.setOnlineRechercheKosten(2, Currency::fromRaw(42500));
     r.setOnlineRechercheAnzahl(2, 3);
+    r.addUnbestaetigterAuftrag(1, kOrder1);
+    r.addUnbestaetigterAuftrag(2, kOrder2);
 }
 
 struct RegionCase {
@@ -65,6 +71,11 @@ TEST_P(ModMergeRegions, TakesEachMarkOnceWithCombinedAnswersAndSummedCosts) {
     EXPECT_TRUE(r.OnlineRecherche(3));
     EXPECT_EQ(r.OnlineRechercheKosten(3).raw(), c.kostenRaw) << c.key;
     EXPECT_EQ(r.OnlineRechercheAnzahl(3), c.anzahl) << c.key;
+    // The orders that may have been charged go with the costs they stand beside.
+    QList<clsResult::UnbestaetigterAuftrag> orders;
+    if (c.kostenRaw != 42500) orders << kOrder1;
+    if (c.kostenRaw != 105000) orders << kOrder2;
+    EXPECT_EQ(r.UnbestaetigteAuftraege(3), orders) << c.key;
     EXPECT_EQ(builds, (QList<std::pair<qint16, bool>>{{3, true}}));
     EXPECT_NE(r.Recherchetyp(1), hvx_recherche_None);
     EXPECT_NE(r.Recherchetyp(2), hvx_recherche_None);

@@ -7,6 +7,7 @@
 #include "../main/SearchFixture.h"
 
 #include "BatchStopUser.h"
+#include "CoverSheetReadings.h"
 #include "LiveServerSetup.h"
 
 #include "main/batch/frmBatch.h"
@@ -711,12 +712,14 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
 // have been paid for: they are filed, with the local hits and what the other registers
 // bought, beside the job's file, whose earlier complete run stays byte for byte. The job is
 // no success (the next run searches again); its row names the file, and its text, shown
-// whole in the pane, names the order, its amount and the file, never as bought. The server
-// heard each confirmation once and no cancellation; every number it handed out ended.
+// whole in the pane, names the order, its amount and the file, never as bought, as does the
+// cover sheet of the file. The server heard each confirmation once and no cancellation;
+// every number it handed out ended.
 TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliveredBesideTheJobsFile) {
     QStringList local;
     ASSERT_NO_FATAL_FAILURE(localHits(local));
     const QString jobFile = batch().Auftrag(1)->FileName();
+    testsupport::TempDir covers;
     QFile complete(jobFile);
     ASSERT_TRUE(complete.open(QIODevice::ReadOnly));
     const QByteArray before = complete.readAll();
@@ -862,6 +865,14 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
         EXPECT_EQ(pane.split(u'\n'), QStringList{de ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!"} + said);
         EXPECT_TRUE(whole);
         EXPECT_EQ(batch().LastRun(), lastRun) << "the next run searches again";
+
+        // Opened in the program, the file beside the job's names the German order as possibly
+        // charged, at the amount the pane names, on screen, printed, exported and saved again.
+        context->result.Init();
+        ASSERT_TRUE(context->result.LoadFromFile(b->TeilFileName(), sprache));
+        const QString shown = coversheettest::shownCoverSheet(*context, 1);
+        coversheettest::expectNamedAsPossiblyCharged(context->result, 1, {order, de ? "0,00 €" : "0.00 €", 15}, sprache,
+                                                     shown, covers.path());
         server.reset();
         prompts.prompt->clear();
     }

@@ -6,6 +6,7 @@
 #include "../main/SearchFixture.h"
 
 #include "BatchStopUser.h"
+#include "CoverSheetReadings.h"
 #include "LiveServerSetup.h"
 
 #include "main/core/clsBatch.h"
@@ -45,6 +46,7 @@ struct BatchOnline : searchtest::SearchFixture {
     testsupport::TempDir results;
     testsupport::TempDir served; // the server's edition: the sample, its index parts copied
     testsupport::TempDir local;  // the program's data folder: the edition without index data
+    testsupport::TempDir covers; // cover sheets exported and result files saved again
     std::unique_ptr<LiveServer> server;
     LiveServerOptions options;
     QDateTime now = kErsterLauf;
@@ -114,6 +116,24 @@ struct BatchOnline : searchtest::SearchFixture {
         runAll(pick);
         b = batch().Auftrag(1);
         ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+    }
+    // List `ldx` of the result file `file`, opened in the program, names the last German
+    // order whose confirmation went out as possibly charged (at the flat rate's 0,00 €) on its
+    // cover sheet, wherever that is read; every list before it names none.
+    void expectGermanOrderNamed(const QString& file, qint16 ldx) {
+        QString order;
+        for (const auto& r : server->requests())
+            if (r.value("CONFIRM") == u"TRUE" && r.value("B") == u"DE") order = r.value("AuftragsNr");
+        ASSERT_FALSE(order.isEmpty());
+        context->result.Init();
+        ASSERT_TRUE(context->result.LoadFromFile(file, "DE"));
+        ASSERT_EQ(context->result.AnzListen(), ldx);
+        for (qint16 earlier = 1; earlier < ldx; ++earlier)
+            EXPECT_TRUE(context->result.UnbestaetigteAuftraege(earlier).isEmpty()) << earlier;
+        const QString shown = coversheettest::shownCoverSheet(*context, ldx);
+        coversheettest::expectNamedAsPossiblyCharged(context->result, ldx, {order, "0,00 €", 15}, "DE", shown,
+                                                     covers.path());
+        context->result.Init();
     }
     // Runs every active job through the batch window's own tool, and the user stops the run
     // once the server holds the Community count (which it never answers).
@@ -415,7 +435,9 @@ TEST_F(BatchOnline, ANewMarksRunAddsWhatTheFileLacksAndKeepsEveryEarlierList) {
 
 // A run whose confirmation loses its line files beside the job's file; a run of changed
 // marks that does not complete either adds its list to the job's file and keeps naming that
-// side file, also in the project opened again, until a run completes.
+// side file, also in the project opened again, until a run completes. The list each filed
+// names the German order as possibly charged, as the job's text does; the lists of complete
+// runs name none.
 TEST_F(BatchOnline, AnUpdateRunThatDoesNotCompleteKeepsNamingTheFileAnEarlierRunFiledBesideTheJobs) {
     const clsBatchAuftrag* b = nullptr;
     ASSERT_NO_FATAL_FAILURE(bananeRunOnce("0", b, 0));
@@ -427,6 +449,7 @@ TEST_F(BatchOnline, AnUpdateRunThatDoesNotCompleteKeepsNamingTheFileAnEarlierRun
     ASSERT_TRUE(b->TrefferAbgelegt()) << b->ErrorCode() << " " << b->ErrorDescription().toStdString();
     const QString beside = QStringLiteral("BANANE (Unbestätigt).vtr");
     ASSERT_EQ(b->Teildatei(), beside);
+    ASSERT_NO_FATAL_FAILURE(expectGermanOrderNamed(b->TeilFileName(), 1));
     const QString named = QStringLiteral("Ein früherer Lauf, der nicht vollständig war, hat in der Datei \"%1\" abgelegt.").arg(beside);
 
     batch().setLastRun(QDate(2000, 1, 1));
@@ -439,6 +462,7 @@ TEST_F(BatchOnline, AnUpdateRunThatDoesNotCompleteKeepsNamingTheFileAnEarlierRun
     EXPECT_TRUE(b->ErrorDescription().split(clsBatchAuftrag::kMessageBreak).contains(named))
         << b->ErrorDescription().toStdString();
     EXPECT_FALSE(ids(file, 2).isEmpty()) << "the run's list added to the job's file";
+    ASSERT_NO_FATAL_FAILURE(expectGermanOrderNamed(file, 2));
     EXPECT_TRUE(QFileInfo::exists(QDir(results.file("Wache")).filePath(beside)));
 
     ASSERT_TRUE(batch().Save());

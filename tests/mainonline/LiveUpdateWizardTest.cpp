@@ -3,6 +3,7 @@
 // payment box, the download with its confirmations, and what reaches the result — also
 // after Back, Next and Cancel, and not after a refused confirmation.
 
+#include "CoverSheetReadings.h"
 #include "LiveServerSetup.h"
 #include "WizardResult.h"
 #include "WizardWindow.h"
@@ -728,10 +729,10 @@ TEST_F(Wizard, AConfirmationAStopLeftUnansweredIsToldWithItsNumberAndAmount) {
 // vendor may have taken it (the broken line's did). No box comes while the wizard stands at
 // its download: the order's line says that it may have been charged, with its number and
 // the price the list showed. Finish, or Cancel, then asks once whether to discard the
-// record it delivered: No writes it into the result, at no known price, Yes leaves the
-// result as it was; the file saved afterwards holds what the user ended with. The server
-// heard the confirmation once and never a cancellation of that order; every number it
-// handed out ended.
+// record it delivered: No writes it into the result, at no known price, the list naming the
+// order as possibly charged, Yes leaves the result as it was; the file saved afterwards
+// holds what the user ended with. The server heard the confirmation once and never a
+// cancellation of that order; every number it handed out ended.
 TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCancel) {
     // The time-out passes at once while the server holds a request.
     QElapsedTimer real;
@@ -827,6 +828,16 @@ TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCanc
             EXPECT_FALSE(m->OnlineLogo(3));
             EXPECT_EQ(r->OnlineRecherche(1), keep);
             EXPECT_EQ(r->OnlineRechercheKosten(1), hvx::Currency()) << "no charge is known";
+        }
+        // The list that took the record names its order as possibly charged, with the price
+        // the list showed, wherever its cover sheet is read; one that did not names nothing.
+        if (keep) {
+            const QString shown = coversheettest::shownCoverSheet(context, 1);
+            coversheettest::expectNamedAsPossiblyCharged(context.result, 1, {order, amount, 0}, c.language, shown,
+                                                         saved.path());
+        } else {
+            EXPECT_TRUE(context.result.UnbestaetigteAuftraege(1).isEmpty());
+            EXPECT_TRUE(reread.UnbestaetigteAuftraege(1).isEmpty());
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(heldConnectionsClosed()) << "the connection the wizard waited on is closed";

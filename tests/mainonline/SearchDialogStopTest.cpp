@@ -9,6 +9,7 @@
 // nothing to load.
 
 #include "BatchStopUser.h"
+#include "CoverSheetReadings.h"
 #include "OnlineSearchDialogFixture.h"
 #include "OrderStories.h"
 #include "WatchProject.h"
@@ -48,59 +49,8 @@ namespace searchstop {
 using namespace onlinetest;
 using Fault = hvx::LiveServer::Fault;
 
-QString plainText(const QString& rtf) {
-    QTextDocument doc;
-    hvx::RtfReader::read(rtf, doc);
-    return doc.toPlainText();
-}
-
-// The cover sheet of list `ldx` of `result` as the print run exports it (PDF, rich text,
-// HTML) in `sprache` ("DE" or "EN"), read back as a reader sees it: pdftotext, our RTF
-// reader, Qt's HTML reader. One text per format, in that order.
-QStringList exportedCoverSheets(hvx::clsResult& result, qint16 ldx, const QString& sprache,
-                                const QString& folder) {
-    using namespace hvx::print;
-    hvx::clsFormate formate;
-    hvx::clsParam param;
-    hvx::MemoryTreeSink sink;
-    MemoryPrintTree tree{sink};
-    hvx::CancelToken cancel;
-    result.BuildTree(sink);
-    QStringList out;
-    for (const auto& [format, name] :
-         {std::pair{ExportPDF, "pdf"}, std::pair{ExportRTF, "rtf"}, std::pair{ExportHTML, "htm"}}) {
-        PrintContext ctx(result, formate, param, tree, cancel);
-        frmPreviewPresenter p(ctx);
-        PrintJob j;
-        j.sFormat = QStringLiteral("Liste3.0");
-        j.FirstNode = QStringLiteral("L%1").arg(ldx);
-        j.Deckblatt = true;
-        j.DruckSprache = sprache == u"EN" ? QStringLiteral("English") : QStringLiteral("Deutsch");
-        j.Schriftart = QStringLiteral("Arial");
-        j.DruckGroesse = QStringLiteral("9");
-        j.ExportFormat = format;
-        j.ExportFile = folder + QStringLiteral("/deckblatt-%1.%2").arg(sprache, QLatin1String(name));
-        p.Drucken(j);
-        EXPECT_TRUE(p.outcome().written) << p.outcome().exportError.toStdString();
-        QFile f(j.ExportFile);
-        if (!f.open(QIODevice::ReadOnly)) {
-            out << QString();
-            continue;
-        }
-        QTextDocument doc;
-        if (format == ExportPDF) {
-            out << pdfreading::runProgram(QStringLiteral("pdftotext"),
-                                          {QStringLiteral("-layout"), j.ExportFile, QStringLiteral("-")});
-            continue;
-        }
-        if (format == ExportRTF)
-            hvx::RtfReader::readBytes(f.readAll(), doc);
-        else
-            doc.setHtml(QString::fromUtf8(f.readAll()));
-        out << doc.toPlainText();
-    }
-    return out;
-}
+using coversheettest::exportedCoverSheets;
+using coversheettest::plainText;
 
 // A sheet of a workbook as read back: its name and its rows, each row's cells joined by "|".
 struct ReadSheet {
@@ -193,15 +143,16 @@ struct SearchDialogStop : RecordingDialog {
         });
     }
     // A server that holds the request setting `flag` for `iso` unanswered (only the stop ends
-    // the wait), an empty result, and the dialog in `language` on the identity search for
-    // `word` over `ticked`, each online (and locally where the local folder holds it).
+    // the wait), or meets it with another `fault`, an empty result, and the dialog in
+    // `language` on the identity search for `word` over `ticked`, each online (and locally
+    // where the local folder holds it).
     void openHeld(const QString& language, const char* flag, const char* iso, std::initializer_list<const char*> ticked,
-                  const QString& word = "ROT") {
+                  const QString& word = "ROT", Fault fault = Fault::SilentReply) {
         QFile::remove(records.file("record.txt"));
         startRecording();
         if (HasFatalFailure()) return;
         param->setTimeout(300);
-        server->scriptFaultOn(Fault::SilentReply, flag, iso);
+        server->scriptFaultOn(fault, flag, iso);
         context->result.Init();
         param->setPgmSprache(language);
         open();
@@ -283,13 +234,14 @@ struct SearchDialogStop : RecordingDialog {
         return ids;
     }
     // The server's record of a German order whose confirmation went unanswered: its story
-    // `told`, none broken, no charge (the flat rate) and nothing in the dialog's online
-    // costs; `delivered`: the ids of the 3 records it delivered.
-    void expectPossiblyChargedOrder(const char* told, frmSearch& p, QStringList& delivered) {
+    // `told`, none broken, the credit less what the server took for it (`charged`: nothing
+    // where it never took the confirmation) and nothing in the dialog's online costs;
+    // `delivered`: the ids of the 3 records it delivered.
+    void expectPossiblyChargedOrder(const char* told, frmSearch& p, QStringList& delivered, double charged = 0) {
         const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
         EXPECT_EQ(stories.told, QStringList{QString::fromLatin1(told)});
         EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
-        EXPECT_NEAR(credit(), 250.0, 0.0001);
+        EXPECT_NEAR(credit(), 250.0 - charged, 0.0001);
         EXPECT_NEAR(p.OnlineKosten().toDouble(), 0, 0.0001);
         delivered = deliveredIds();
         ASSERT_EQ(delivered.size(), 3);
@@ -315,8 +267,10 @@ struct SearchDialogStop : RecordingDialog {
         prompts.prompt->clear();
     }
     // After Finish: the German register of the list handed over holds the `delivered`
-    // records, counted at no cost.
-    void expectLoadedAtNoCost(frmSearch& p, const QStringList& delivered) {
+    // records, counted at no cost, and its cover sheet names their `order` with its `amount`
+    // as possibly charged, on screen, printed, exported and in the file saved.
+    void expectLoadedAtNoCost(frmSearch& p, const QStringList& delivered, const QString& order, const QString& amount,
+                              const QString& sprache) {
         hvx::clsResult& r = context->result;
         ASSERT_EQ(p.iListe, 1);
         auto b = r.Bestand(p.iListe);
@@ -329,6 +283,8 @@ struct SearchDialogStop : RecordingDialog {
         EXPECT_EQ(loaded, expected);
         EXPECT_TRUE(b->OnlineFehler(15).isEmpty());
         EXPECT_NEAR(r.OnlineRechercheKosten(p.iListe).toDouble(), 0, 0.0001);
+        const QString shown = coversheettest::shownCoverSheet(*context, p.iListe);
+        coversheettest::expectNamedAsPossiblyCharged(r, p.iListe, {order, amount, 15}, sprache, shown, records.path());
     }
 };
 
@@ -710,23 +666,29 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAnUnansweredConfirmationAreOffered
             } else {
                 QTest::mouseClick(weiter(), Qt::LeftButton);
                 ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
-                ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered));
+                ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered, order, amount, sprache));
             }
             endCaseWithNoOrderOpen();
         }
 }
 
 // The same order when no one stops it: the server takes the German confirmation and never
-// answers, and the run waits out its time-out. The 3 records delivered are kept and named
-// as possibly charged, never "nothing found"; Cancel asks before throwing them away, and
-// Finish loads the very records the server delivered, at no known charge.
-TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutAreOfferedAsPossiblyCharged) {
+// answers, and the run waits out its time-out; or it takes it, charges it and the line breaks
+// while the answer comes. The 3 records delivered are kept and named as possibly charged,
+// never "nothing found"; Cancel asks before throwing them away, and Finish loads the very
+// records the server delivered, at no known charge, the list naming the order.
+TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutOrLostItsLineAreOfferedAsPossiblyCharged) {
     localWithout({15, 35, 45});
-    for (const char* language : {"DE", "EN"}) {
-        SCOPED_TRACE(language);
-        const QString sprache = QString::fromLatin1(language);
+    const struct Case {
+        Fault fault;
+        const char* language;
+    } cases[] = {{Fault::SilentReply, "DE"}, {Fault::SilentReply, "EN"}, {Fault::CloseMidBody, "DE"}};
+    for (const Case& c : cases) {
+        const bool timeOut = c.fault == Fault::SilentReply;
+        SCOPED_TRACE(std::string(timeOut ? "time-out " : "broken line ") + c.language);
+        const QString sprache = QString::fromLatin1(c.language);
         const bool de = sprache == u"DE";
-        openHeld(sprache, "CONFIRM", "DE", {"DE"});
+        openHeld(sprache, "CONFIRM", "DE", {"DE"}, "ROT", c.fault);
         ASSERT_FALSE(HasFatalFailure());
         param->setTimeout(20);
         takeListFormat();
@@ -756,14 +718,15 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutAreOffere
         EXPECT_TRUE(lblSuche()->text().endsWith("\r\n" + kept)) << lblSuche()->text().toStdString();
         EXPECT_FALSE(lblSuche()->text().contains(text(22, 46)));
         QStringList delivered;
-        ASSERT_NO_FATAL_FAILURE(expectPossiblyChargedOrder("A: COUNT DELIVERY CONFIRM", p, delivered));
+        ASSERT_NO_FATAL_FAILURE(
+            expectPossiblyChargedOrder("A: COUNT DELIVERY CONFIRM", p, delivered, timeOut ? 0.0 : 0.30));
 
         // Cancel asks, naming the order, its amount and the records; No keeps them.
         prompts.prompt->clear();
         ASSERT_NO_FATAL_FAILURE(cancelAsksAndNoKeeps(order, amount, sprache));
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
-        ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered));
+        ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered, order, amount, sprache));
         endCaseWithNoOrderOpen();
     }
 }

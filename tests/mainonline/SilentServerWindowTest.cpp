@@ -5,6 +5,7 @@
 // while the server holds a connection silent. A guard on the real clock ends a wait that
 // only the transport's own time-outs would end: the test then fails instead of hanging.
 
+#include "CoverSheetReadings.h"
 #include "LiveServerWindow.h"
 
 #include "common/modSprache.h"
@@ -30,7 +31,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -420,6 +423,28 @@ void SilentWindow::updateLeftUnanswered(const UnansweredCase& c, testsupport::Te
     EXPECT_EQ(reread.OnlineRecherche(1), write);
     EXPECT_EQ(reread.OnlineRechercheAnzahl(1), write ? qint32(marks.size()) : 0);
     EXPECT_EQ(reread.OnlineRechercheKosten(1), hvx::Currency()) << "no charge is known";
+    // The list whose marks took what may have been charged names the order, as the question
+    // did, on its cover sheet in the window, printed, exported and in the file saved; a list
+    // whose marks stayed as they were names none.
+    if (write) {
+        ASSERT_NO_FATAL_FAILURE(show("L1"));
+        const QString shown = browser().coverSheet().rtfDeckblatt()->toPlainText();
+        if (!c.wholeRegister) {
+            // Wide enough for the amounts, scrolled down to the fees as the user scrolls.
+            const QSize size = window->size();
+            window->resize(1400, 900);
+            QTextEdit* sheet = browser().coverSheet().rtfDeckblatt();
+            sheet->verticalScrollBar()->setValue(sheet->verticalScrollBar()->maximum());
+            testsupport::screenshot(window, QStringLiteral("frmMain_cover_sheet_possibly_charged_%1_%2")
+                                                .arg(QString::fromStdString(describe(c)).section(u',', 0, 0).replace(u' ', u'_'),
+                                                     QString::fromLatin1(c.language)));
+            window->resize(size);
+        }
+        coversheettest::expectNamedAsPossiblyCharged(result(), 1, {order, amount, 15}, c.language, shown, saved.path());
+    } else {
+        EXPECT_TRUE(result().UnbestaetigteAuftraege(1).isEmpty());
+        EXPECT_TRUE(reread.UnbestaetigteAuftraege(1).isEmpty());
+    }
     for (qint32 k : marks) server->options().changedStatus.remove(m.Id(k));
     expectUsable();
 }

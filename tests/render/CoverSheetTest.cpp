@@ -359,3 +359,52 @@ TEST(CoverSheet, ARegisterTheUsersStopLeftOutReadsAsStoppedNotAsFailed) {
                                              "\t(Gemeinschaftsmarken: Nicht durchsucht - die Suche wurde angehalten)")))
         << text.toStdString();
 }
+
+// Records an order delivered before its confirmation went unanswered stand in the list at no
+// price: the fees name the order, with the amount the user was told, as possibly charged
+// and outside the total, in the document's language and number forms. No such line where
+// the fees are not shown (costs left out, a report file).
+TEST(CoverSheet, AnOrderThatMayHaveBeenChargedIsNamedWithItsAmountBesideTheTotalItIsNotIn) {
+    struct Case {
+        const char* sprache;
+        bool kosten;
+        const char* file;  // the result's file name
+        const char* lines; // what follows the total; blank: nothing of it shows
+    };
+    const Case cases[] = {
+        {"DE", true, "/tmp/liste.vtr",
+         "\tSumme\t000.0,00 €\n\n"
+         "\tMöglicherweise berechnet (Bestätigung vom Server nicht beantwortet), nicht in der Summe enthalten:\n"
+         "\tAuftrag 4712 (Deutschland)\t000.0,30 €\n"
+         "\tAuftrag 47/13;2\t1.234,57 €"},
+        {"EN", true, "/tmp/liste.vtr",
+         "\tTotal\t000,0.00 €\n\n"
+         "\tPossibly charged (confirmation not answered by the server), not included in the total:\n"
+         "\tOrder 4712 (Germany)\t000,0.30 €\n"
+         "\tOrder 47/13;2\t1,234.57 €"},
+        {"DE", false, "/tmp/liste.vtr", ""},
+        {"EN", true, "/tmp/bericht.qpf", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sprache) + (c.kosten ? " with costs " : " without costs ") + c.file);
+        Cover cover;
+        cover.r.setFileName(QString::fromLatin1(c.file));
+        cover.r.setOnlineRecherche(1, true);
+        cover.r.setOnlineRechercheAnzahl(1, 7);
+        cover.r.addUnbestaetigterAuftrag(1, {QStringLiteral("4712"), euro(30), 15});
+        cover.r.addUnbestaetigterAuftrag(1, {QStringLiteral("47/13;2"), Currency::fromRaw(12345678), 0});
+        // Taken again, named once.
+        cover.r.addUnbestaetigterAuftrag(1, {QStringLiteral("4712"), euro(30), 15});
+        const QString text = cover.text(QString::fromLatin1(c.sprache), c.kosten);
+        if (*c.lines) {
+            EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.lines))) << text.toStdString();
+        } else {
+            EXPECT_FALSE(text.contains(QStringLiteral("4712"))) << text.toStdString();
+        }
+    }
+    // A list whose only online figures are such orders (its records counted nowhere else)
+    // still shows its fees.
+    Cover only;
+    only.r.addUnbestaetigterAuftrag(1, {QStringLiteral("4712"), euro(30), 0});
+    EXPECT_TRUE(only.text().contains(QStringLiteral("\tAuftrag 4712\t000.0,30 €"))) << only.text().toStdString();
+}
