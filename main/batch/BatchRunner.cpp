@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -58,6 +59,73 @@ QString oneLine(QString text) {
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text.trimmed();
+}
+
+// "1 Datensatz", "3 Datensätze" in `sprache`.
+QString recordsText(qint32 records, const QString& sprache) {
+    const bool en = sprache == QLatin1String("EN");
+    if (records == 1) return en ? QStringLiteral("1 record") : QStringLiteral("1 Datensatz");
+    return (en ? QStringLiteral("%1 records") : QStringLiteral("%1 Datensätze")).arg(records);
+}
+
+// What a run that did not complete tells of the orders it placed (frmSearch::Bestellungen):
+// for the pane, a line for each order that bought, naming what it bought (register, records,
+// amount); for the row, a note for every order, naming what became of each part of it
+// (bought, possibly charged, not confirmed), its records and amount.
+struct Bestellt {
+    QStringList lines;
+    QStringList notes;
+};
+
+Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QString& sprache) {
+    using Ausgang = frmSearch::Bestellung::Ausgang;
+    const bool en = sprache == QLatin1String("EN");
+    const FormatService& format = FormatService::of(sprache);
+    const auto amount = [&](Currency preis) {
+        return format.formatNumber(preis.toDouble(), 2, true) + QStringLiteral(" €");
+    };
+    // The order numbers in the order the run placed them.
+    QStringList numbers;
+    for (const frmSearch::Bestellung& b : bestellt)
+        if (!numbers.contains(b.auftragsNr)) numbers << b.auftragsNr;
+    Bestellt out;
+    for (const QString& nr : std::as_const(numbers)) {
+        QStringList gekauft, parts;
+        for (const Ausgang ausgang : {Ausgang::Gekauft, Ausgang::Unbestaetigt, Ausgang::NichtBestaetigt}) {
+            QStringList isos;
+            qint32 records = 0;
+            Currency preis;
+            for (const frmSearch::Bestellung& b : bestellt) {
+                if (b.auftragsNr != nr || b.ausgang != ausgang) continue;
+                isos << b.bestand;
+                records += b.records;
+                preis += b.preis;
+                if (ausgang == Ausgang::Gekauft)
+                    gekauft << b.caption + QStringLiteral(" (") + recordsText(b.records, sprache) + QStringLiteral(", ") +
+                                   amount(b.preis) + u')';
+            }
+            if (isos.isEmpty()) continue;
+            const QString what = recordsText(records, sprache) + QStringLiteral(" (") + isos.join(QStringLiteral(", ")) + u')';
+            switch (ausgang) {
+            case Ausgang::Gekauft:
+                parts << (en ? QStringLiteral("%1 bought for %2") : QStringLiteral("%1 gekauft für %2")).arg(what, amount(preis));
+                break;
+            case Ausgang::Unbestaetigt:
+                parts << (en ? QStringLiteral("%1 possibly charged at %2")
+                             : QStringLiteral("%1 möglicherweise für %2 berechnet"))
+                             .arg(what, amount(preis));
+                break;
+            case Ausgang::NichtBestaetigt:
+                parts << (en ? QStringLiteral("%1 not confirmed and not charged")
+                             : QStringLiteral("%1 nicht bestätigt und nicht berechnet"))
+                             .arg(what);
+                break;
+            }
+        }
+        out.notes << (en ? QStringLiteral("order %1: %2") : QStringLiteral("Auftrag %1: %2")).arg(nr, parts.join(QStringLiteral("; ")));
+        if (!gekauft.isEmpty()) out.lines << modSprache::GetText(24, 89, sprache).arg(nr, gekauft.join(QStringLiteral(", ")));
+    }
+    return out;
 }
 
 } // namespace
@@ -182,6 +250,8 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     const bool update = modus == QLatin1String("1") || modus == QLatin1String("2");
     clsBatchAuftrag* job = m_batch.Auftrag(k);
     if (!job) return;
+    // The orders named belong to the run that placed them.
+    job->setAuftraege({});
     // A run outside Ausfuehren still never waits for a person.
     std::optional<UnattendedPrompt> own;
     if (!m_running) own.emplace();
@@ -259,6 +329,15 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     // stop, a time-out, a line broken after sending) may have been paid for: no one is there
     // to ask whether it may be thrown away, so it is filed like a run that did not complete.
     const QList<frmSearch::Unbestaetigt> kept = dialog.Unbestaetigte();
+    // What the run bought or may have paid for is filed whatever became of the rest of it.
+    const QList<frmSearch::Bestellung> bestellt = dialog.Bestellungen();
+    const auto delivered = [&](frmSearch::Bestellung::Ausgang ausgang) {
+        return std::any_of(bestellt.cbegin(), bestellt.cend(), [&](const frmSearch::Bestellung& b) {
+            return b.ausgang == ausgang && b.records > 0;
+        });
+    };
+    const bool gekauft = delivered(frmSearch::Bestellung::Ausgang::Gekauft);
+    const bool abzulegen = gekauft || delivered(frmSearch::Bestellung::Ausgang::Unbestaetigt);
     // The user's stop: what the search bought or may have paid for is filed, with what else
     // it searched through; nothing of either, nothing filed.
     std::optional<frmSearch::StoppedRun> stopped;
@@ -288,11 +367,12 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             for (const frmSearch::RunRow& row : dialog.view().rows)
                 if (row.error) return abbrechen(-1, row.caption);
         } else {
-            // A job searched online alone has nothing to file.
+            // A job searched online alone has nothing to file unless it bought something
+            // before its online part failed: that is filed as a stop files it.
             bool lokal = false;
             for (qint16 i = 1; i <= katalog.Count(); ++i)
                 if (mask.BestandOffline(katalog.ISO(i))) lokal = true;
-            if (!lokal) return abbrechen(-1, onlineFailedText(dialog.sError, false));
+            if (!lokal && !abzulegen) return abbrechen(-1, onlineFailedText(dialog.sError, false));
         }
     }
 
@@ -325,7 +405,8 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
     // run's list to the file they read, as every run of theirs does.
     QString target = file;
     if (!vollstaendig && !update) {
-        const QString teil = TeilDatei(m_batch, k, text(24, stopped ? 86 : kept.isEmpty() ? 94 : 97));
+        const QString teil =
+            TeilDatei(m_batch, k, text(24, stopped ? 86 : !kept.isEmpty() ? 97 : gekauft ? 98 : 94));
         target = teil.isEmpty() ? QString() : QFileInfo(file).dir().filePath(teil);
     }
     const bool written =
@@ -360,6 +441,9 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         }
         for (const QString& name : std::as_const(frueher)) ablagen << text(24, 95).arg(name);
         const QString abgelegt = clsBatchAuftrag::JoinMessages(ablagen);
+        // Every order the run placed, in its row; each one that bought, with what it bought.
+        const Bestellt orders = bestellTexte(bestellt, sprache);
+        job->setAuftraege(orders.notes);
         // Each order that may have been charged, with where its records are.
         QStringList possiblyCharged;
         for (const frmSearch::Unbestaetigt& u : kept)
@@ -368,17 +452,17 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
                                                                   QFileInfo(target).fileName());
         if (stopped) {
             QStringList parts{text(24, 88)};
-            if (!stopped->bought.isEmpty()) parts << text(24, 89).arg(stopped->bought.join(QStringLiteral(", ")));
+            parts << orders.lines;
             if (!stopped->notSearched.isEmpty()) parts << text(24, 90).arg(stopped->notSearched.join(QStringLiteral(", ")));
             parts << stopped->unanswered << possiblyCharged;
             if (!abgelegt.isEmpty()) parts << abgelegt;
             stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
                  errorText);
         } else {
-            // Not only the local hits were filed where an order's records were kept.
+            // Not only the local hits were filed where an order's records were bought or kept.
             QStringList parts;
-            if (!onlineFailure.isEmpty()) parts << onlineFailedText(failedRow, kept.isEmpty());
-            QString description = said(clsBatchAuftrag::JoinMessages(parts + possiblyCharged));
+            if (!onlineFailure.isEmpty()) parts << onlineFailedText(failedRow, !abzulegen);
+            QString description = said(clsBatchAuftrag::JoinMessages(parts + orders.lines + possiblyCharged));
             if (!abgelegt.isEmpty()) description = clsBatchAuftrag::JoinMessages({description, abgelegt});
             fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer, description, errorNumber, errorText);
         }

@@ -20,12 +20,22 @@
 // the hits of its local registers, each register's list naming what is missing; the job
 // is recorded as failed with that reason under the number
 // clsBatchAuftrag::kNurLokaleTreffer (so the main window opens the file it filed), and
-// the last-run date stays. A job searched online alone then files nothing.
+// the last-run date stays. What its online part bought before it failed is filed with them,
+// also where no register is searched locally: a job searched online alone files nothing
+// only when it bought nothing. After an order was cancelled (its confirmation never reached
+// the server: nothing charged) the run goes on with the next register under a number of its
+// own and buys what it can: a watch loses nothing it could have had, and the flat rate or a
+// declined payment keeps it from spending what the user did not agree to.
 //
 // A job one of whose orders delivered its records and then had its confirmation go out
 // unanswered (a time-out, a line broken after sending) is recorded as failed so too: the
 // order may have been charged, so its records are filed with the rest, and the job's text
 // names the order, its amount and the file.
+//
+// Where such a run, or a stopped one (below), files what its orders delivered, its text
+// names each order it bought under with what it bought (register, records, amount), and its
+// row every order it placed, with what it bought, may have been charged or did not confirm
+// (clsBatchAuftrag::Auftraege), so that no order goes unnamed.
 //
 // A run that did not complete (its online part failed, an order's confirmation went
 // unanswered, or the user stopped it after a purchase, below) never replaces the job's

@@ -180,6 +180,10 @@ void frmBatchPresenter::FillLW() {
                          QString::number(job->ErrorCode());
             row.icon = QStringLiteral("Error");
         }
+        // A run that did not complete and filed what its orders delivered names each order
+        // it placed, with what it bought or may have been charged, so that the row says
+        // what was ordered and not only that an error occurred.
+        for (const QString& note : job->Auftraege()) row.status += QStringLiteral(", ") + note;
         // A run that did not complete filed beside the job's file: the row names where, and
         // every such file of earlier runs, until a run completes.
         if (!job->Teildatei().isEmpty())

@@ -10,9 +10,10 @@ namespace hvx {
 
 namespace {
 
-constexpr int kFields = 13;
+constexpr int kFields = 14;
 constexpr int kTeildatei = 11; // written only while it names a file
 constexpr int kFruehere = 12;  // written only while earlier runs' files are named
+constexpr int kAuftraege = 13; // written only while the last run's orders are named
 const QChar kNamenTrenner = u'/'; // SafeOutputName never keeps it in a name
 const QString kZeitFormat = QStringLiteral("yyyyMMddhhmmss");
 
@@ -76,8 +77,10 @@ QString clsBatchAuftrag::Savestring() const {
                        FieldValue(m_ausfuehrung),
                        QString::number(m_errorCode),
                        FieldValue(m_errorDescription)};
-    if (!m_teildatei.isEmpty() || !m_fruehereTeildateien.isEmpty()) fields << FieldValue(m_teildatei);
-    if (!m_fruehereTeildateien.isEmpty()) fields << FieldValue(m_fruehereTeildateien.join(kNamenTrenner));
+    const bool auftraege = !m_auftraege.isEmpty();
+    if (!m_teildatei.isEmpty() || !m_fruehereTeildateien.isEmpty() || auftraege) fields << FieldValue(m_teildatei);
+    if (!m_fruehereTeildateien.isEmpty() || auftraege) fields << FieldValue(m_fruehereTeildateien.join(kNamenTrenner));
+    if (auftraege) fields << FieldValue(JoinMessages(m_auftraege));
     return fields.join(u'\t');
 }
 
@@ -98,6 +101,13 @@ void clsBatchAuftrag::setSavestring(const QString& line) {
     if (has(10)) m_errorDescription = f[10];
     if (has(kTeildatei)) m_teildatei = SafeOutputName(f[kTeildatei]);
     if (has(kFruehere)) setFruehereTeildateien(f[kFruehere].split(kNamenTrenner));
+    if (has(kAuftraege)) setAuftraege(f[kAuftraege].split(kMessageBreak));
+}
+
+void clsBatchAuftrag::setAuftraege(const QStringList& notes) {
+    m_auftraege.clear();
+    for (const QString& note : notes)
+        if (const QString line = FieldValue(note).trimmed(); !line.isEmpty()) m_auftraege << line;
 }
 
 void clsBatchAuftrag::setFruehereTeildateien(const QStringList& names) {
@@ -121,6 +131,7 @@ void clsBatchAuftrag::Init() {
     m_errorDescription.clear();
     m_teildatei.clear();
     m_fruehereTeildateien.clear();
+    m_auftraege.clear();
 }
 
 void clsBatchAuftrag::SetAuftrag(const QString& Bestand, bool LiveUpdate, const QString& SuchString,

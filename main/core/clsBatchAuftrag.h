@@ -6,12 +6,14 @@
 //
 //   Bestand | SuchString | Ausgabedatei | Suchmaske_Savestring | Active | LiveUpdate |
 //   Erfolgreich | AnzahlErgebnisse | Ausfuehrung | ErrorCode | ErrorDescription
-//   [| Teildatei [| FruehereTeildateien]]
+//   [| Teildatei [| FruehereTeildateien [| Auftraege]]]
 //
 // The twelfth field is written only while a run that did not complete filed into a file of
 // its own (Teildatei), the thirteenth only while earlier such runs did too (their names
-// joined by "/", which no name keeps), so every other line keeps its eleven fields, and a
-// reader that takes eleven ignores them.
+// joined by "/", which no name keeps), the fourteenth only while the last run named the
+// orders it placed (joined by kMessageBreak), each field before it then written too (blank
+// where it holds nothing), so every other line keeps its eleven fields, and a reader that
+// takes eleven ignores them.
 //
 // Nothing in a field is escaped, so the writer turns TAB, CR and LF inside a value into
 // blanks; otherwise one value would shift the fields after it or split the line.
@@ -62,18 +64,20 @@ public:
     QString FileName() const;
 
     // The error number of a run whose online part failed or was declined after its local
-    // hits were filed (in a file of its own beside the job's, or as a list added to the
-    // job's file in the update modes: see Teildatei), and the job opens them like a
-    // successful one. Any other number means that the run filed nothing. The number is
-    // stored in the project line like any other, so the job says so after a reopen too.
+    // hits and what its orders delivered were filed (in a file of its own beside the job's,
+    // or as a list added to the job's file in the update modes: see Teildatei), and the job
+    // opens them like a successful one. Any other number means that the run filed nothing.
+    // The number is stored in the project line like any other, so the job says so after a
+    // reopen too.
     static constexpr qint32 kNurLokaleTreffer = -3;
-    // The last run failed, but filed the hits of the local data (see kNurLokaleTreffer).
+    // The last run failed, but filed the hits of the local data and what it bought (see
+    // kNurLokaleTreffer).
     bool NurLokaleTreffer() const { return !m_erfolgreich && m_errorCode == kNurLokaleTreffer; }
     // The numbers of a run the user stopped while the job searched: no failure, and never
     // shown as one. kAngehalten filed nothing (an earlier result file stays as it was);
     // kAngehaltenAbgelegt had bought online parts before the stop and filed what it
     // searched through, the bought records included, as kNurLokaleTreffer files: the error
-    // text names the registers bought and those not searched.
+    // text names the orders bought under and the registers not searched.
     static constexpr qint32 kAngehalten = -4;
     static constexpr qint32 kAngehaltenAbgelegt = -5;
     bool Angehalten() const {
@@ -100,6 +104,12 @@ public:
     // they hold may have been bought, so each stays named until a run completes.
     QStringList FruehereTeildateien() const { return m_fruehereTeildateien; }
     void setFruehereTeildateien(const QStringList& names);
+    // The orders the last run placed, as its row names each (number, what it bought or may
+    // have been charged, and for how much), while that run did not complete and filed what
+    // they delivered (TrefferAbgelegt): the row shows what was ordered also after the project
+    // is opened again. Blank entries are dropped.
+    QStringList Auftraege() const { return m_auftraege; }
+    void setAuftraege(const QStringList& notes);
     // The full path of Teildatei in the result folder; blank while Teildatei is.
     QString TeilFileName() const;
     // Where the last run's hits are: TeilFileName, or else FileName.
@@ -120,7 +130,7 @@ public:
 
     // The job as one project line, and back. Reading starts from Init: a missing field
     // keeps its default, a field 4 other than exactly "1" makes the job inactive, a number
-    // that does not fit 32 bits reads as 0, fields after the twelfth are ignored.
+    // that does not fit 32 bits reads as 0, fields after the fourteenth are ignored.
     QString Savestring() const;
     void setSavestring(const QString& line);
 
@@ -149,6 +159,7 @@ private:
     QString m_errorDescription;
     QString m_teildatei;
     QStringList m_fruehereTeildateien;
+    QStringList m_auftraege;
 };
 
 } // namespace hvx

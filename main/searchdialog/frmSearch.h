@@ -262,6 +262,24 @@ public:
     // bought); a batch run that has any did not complete, and files them where it files such
     // a run's hits.
     const QList<Unbestaetigt>& Unbestaetigte() const { return m_unbestaetigt; }
+    // Each register of the last run whose delivery arrived and went to be confirmed, with the
+    // order it was confirmed under and what came of it, in the order of the run: a run may
+    // order under a second number once an earlier order was cancelled, and whoever files what
+    // a run bought names every order it placed.
+    struct Bestellung {
+        enum class Ausgang {
+            Gekauft,        // confirmed: bought at `preis`
+            Unbestaetigt,   // the confirmation went unanswered: it may have been charged `preis`
+            NichtBestaetigt // refused, or it never reached the server: nothing charged
+        };
+        QString bestand;    // ISO code of the register
+        QString caption;    // its caption on the run page
+        QString auftragsNr;
+        Ausgang ausgang = Ausgang::Gekauft;
+        qint32 records = 0; // the records its delivery brought
+        Currency preis;     // zero where nothing was charged
+    };
+    const QList<Bestellung>& Bestellungen() const { return m_bestellungen; }
     // What a batch run's stop (StopRun) left of the run once an online part of it was bought.
     struct StoppedRun {
         QStringList bought;      // the registers whose delivery was confirmed, each "caption (price)"
@@ -443,6 +461,7 @@ private:
     QStringList m_onlineGekauft;  // ... and were bought: their delivery confirmed (ISO)
     QStringList m_sUnbeantwortet; // the client's words on each confirmation sent and never answered
     QList<Unbestaetigt> m_unbestaetigt; // ... of those, the orders whose records this run keeps
+    QList<Bestellung> m_bestellungen;   // see Bestellungen
     // The orders confirmed in this dialog, by register, query and kind: their records are
     // used again when the same search runs again here, so nothing is paid twice.
     struct BezahlteSuche {

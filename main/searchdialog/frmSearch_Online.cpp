@@ -91,6 +91,7 @@ void frmSearch::resetOnline() {
     m_onlineGekauft.clear();
     m_sUnbeantwortet.clear();
     m_unbestaetigt.clear();
+    m_bestellungen.clear();
     m_sAuftragsNr.clear();
     m_sDeclined.clear();
     m_lFormat = 0;
@@ -482,6 +483,13 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // line broken after sending) may have been charged: its records are kept as bought ones
     // are, for the user to load or throw away, named with the order.
     const bool unanswered = !confirmed && lu.ConfirmUnanswered(order);
+    // A confirmation the user's stop kept from going out was no order's confirmation.
+    if (confirmed || unanswered || !lu.ErrorDescription().isEmpty())
+        m_bestellungen << Bestellung{Bestand, registerCaption(Bestand), order,
+                                     confirmed    ? Bestellung::Ausgang::Gekauft
+                                     : unanswered ? Bestellung::Ausgang::Unbestaetigt
+                                                  : Bestellung::Ausgang::NichtBestaetigt,
+                                     n, confirmed || unanswered ? lu.Preis() : Currency()};
     if (unanswered && n > 0) {
         m_unbestaetigt << Unbestaetigt{Bestand, order, lu.PreisAnzeige(), n, lu.Preis()};
         if (m_iStopZeile == zeile) m_iStopZeile = 0;

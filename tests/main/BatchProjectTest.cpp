@@ -185,7 +185,7 @@ TEST(BatchJob, TheFilesOfEarlierIncompleteRunsAreAThirteenthFieldOnlyWhileThereA
 
     const std::pair<const char*, QStringList> cases[] = {
         {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\tx (2).vtr", {}},
-        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t\tx.vtr/x 2.vtr\tmore", {"x.vtr", "x 2.vtr"}}, // later fields ignored
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t\tx.vtr/x 2.vtr\tmore", {"x.vtr", "x 2.vtr"}}, // the next field: the orders
         {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-5\tE\t\t../../x.vtr//..", {"x.vtr"}},                 // never outside the folder
     };
     for (const auto& [line, earlier] : cases) {
@@ -196,6 +196,52 @@ TEST(BatchJob, TheFilesOfEarlierIncompleteRunsAreAThirteenthFieldOnlyWhileThereA
     }
     job.Init();
     EXPECT_TRUE(job.FruehereTeildateien().isEmpty());
+}
+
+// The orders the last run named in its row: a fourteenth field only while there are any (the
+// twelfth and thirteenth then written, blank where they name nothing), joined by the message
+// break, each read back on one line; fields after it are ignored.
+TEST(BatchJob, TheOrdersOfTheLastRunAreAFourteenthFieldOnlyWhileThereAreAny) {
+    clsBatchAuftrag job;
+    job.SetAuftrag("DE", false, "S", "Wache", "P");
+    job.setAuftraege({"Auftrag 4711: 2 Datensätze (DE) nicht bestätigt und nicht berechnet", " ",
+                      "Auftrag 4716: 4 Datensätze\t(IR, EU)\r\ngekauft für 0,00 €"});
+    const QStringList orders{"Auftrag 4711: 2 Datensätze (DE) nicht bestätigt und nicht berechnet",
+                             "Auftrag 4716: 4 Datensätze (IR, EU)  gekauft für 0,00 €"};
+    EXPECT_EQ(job.Auftraege(), orders);
+    QStringList fields = job.Savestring().split(T);
+    ASSERT_EQ(fields.size(), 14);
+    EXPECT_EQ(fields[11], "");
+    EXPECT_EQ(fields[12], "");
+    EXPECT_EQ(fields[13], clsBatchAuftrag::JoinMessages(orders));
+    job.setTeildatei("Wache (Unvollständig).vtr");
+    job.setFruehereTeildateien({"Wache (Angehalten).vtr"});
+    clsBatchAuftrag back;
+    back.setSavestring(job.Savestring());
+    EXPECT_EQ(back.Auftraege(), orders);
+    EXPECT_EQ(back.Teildatei(), "Wache (Unvollständig).vtr");
+    EXPECT_EQ(back.FruehereTeildateien(), QStringList{"Wache (Angehalten).vtr"});
+    EXPECT_EQ(back.Savestring(), job.Savestring());
+    job.setAuftraege({});
+    fields = job.Savestring().split(T);
+    ASSERT_EQ(fields.size(), 13);
+    EXPECT_EQ(fields.last(), "Wache (Angehalten).vtr");
+
+    const std::pair<const char*, QStringList> cases[] = {
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-3\tE\t\t", {}},
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-3\tE\t\t\tA \u00B6 B\tmore", {"A", "B"}}, // later fields ignored
+        {"DE\tS\tx\tP\t1\t0\t0\t5\t\t-3\tE\t\t\tA \u00B6  \u00B6 B", {"A", "B"}}, // blank ones dropped
+    };
+    for (const auto& [line, named] : cases) {
+        clsBatchAuftrag read;
+        read.setAuftraege({"old"});
+        read.setSavestring(QString::fromUtf8(line));
+        EXPECT_EQ(read.Auftraege(), named) << line;
+        EXPECT_EQ(read.ErrorCode(), -3) << line;
+    }
+    job.setAuftraege({"A"});
+    job.Init();
+    EXPECT_TRUE(job.Auftraege().isEmpty());
 }
 
 struct BatchProjectFile : ::testing::Test {

@@ -9,6 +9,7 @@
 #include "BatchStopUser.h"
 #include "CoverSheetReadings.h"
 #include "LiveServerSetup.h"
+#include "OrderRecords.h"
 
 #include "main/batch/frmBatch.h"
 #include "main/core/clsBatch.h"
@@ -90,6 +91,10 @@ struct BatchLocalOnline : searchtest::SearchFixture {
         return lastRun;
     }
     QStringList recorded(const QString& key) { return livetest::recordedLines(records.file("record.txt"), key); }
+    // The marks the server delivered under order `nr` for register `iso`, by its record.
+    QStringList deliveredTo(const QString& nr, const QString& iso) {
+        return orderrecords::delivered(*server, records.file("record.txt"), nr, iso);
+    }
     clsBatch& batch() { return context->batch; }
     void project() {
         batch().Init();
@@ -290,7 +295,8 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
 // row names the broken transfer, as the transfer's box did, so the box is not told twice
 // (the cancel that follows finds no server, and says nothing). Connection messages are told
 // in German in either program language; the error text itself stays one line of the project.
-// A 500 reply is one message, in the program language.
+// A 500 reply is one message, in the program language; the German register alone failed, so
+// the international and Community parts were bought, and the pane names their order.
 TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
     enum Fault { StoppedWhileWaiting, Status500 };
     struct Case {
@@ -301,9 +307,7 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
         SCOPED_TRACE(std::string(c.language) + (c.fault == Status500 ? " 500" : " stopped while waiting"));
         const QString sprache = QString::fromLatin1(c.language);
         const bool de = sprache == u"DE";
-        param->setPgmSprache(sprache);
-        options.flatRate = {"DE", "IR", "EU"};
-        startServer();
+        startServerIn(sprache);
         ASSERT_FALSE(HasFatalFailure());
         // The order number and the counts arrive; the German records do not.
         QTimer stop;
@@ -331,11 +335,14 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
         const QStringList lines = pane.split(u'\n');
         ASSERT_GE(lines.size(), 2) << pane.toStdString();
         EXPECT_EQ(lines[0], de ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!");
+        // Only the local hits were saved where nothing was bought.
         const QString failed =
-            de ? QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen, gespeichert wurden nur die Treffer der "
-                                "lokalen Daten: Deutsche Marken - ")
-               : QStringLiteral("The LiveUpdate search failed, only the hits of the local data were saved: German "
-                                "trademarks - ");
+            c.fault == Status500
+                ? QStringLiteral("The LiveUpdate search failed: German trademarks - ")
+                : de ? QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen, gespeichert wurden nur die Treffer der "
+                                      "lokalen Daten: Deutsche Marken - ")
+                     : QStringLiteral("The LiveUpdate search failed, only the hits of the local data were saved: German "
+                                      "trademarks - ");
         EXPECT_TRUE(lines[1].startsWith(failed)) << pane.toStdString();
         const QString broken = QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!");
         // The last line names the file the local hits went into.
@@ -348,8 +355,18 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
             EXPECT_TRUE(lines[1].startsWith(failed + broken)) << pane.toStdString();
             EXPECT_TRUE(lines[1].contains("Fehler: ")) << pane.toStdString();
         } else {
-            EXPECT_EQ(lines.size(), 3) << pane.toStdString();
+            ASSERT_EQ(lines.size(), 4) << pane.toStdString();
             EXPECT_TRUE(lines[1].startsWith(failed + "The Vantrel LiveUpdate server could not process the request."))
+                << pane.toStdString();
+            // What the other registers bought, under the order they were bought under.
+            const QStringList confirmed = livetest::ordersWith(*server, "CONFIRM");
+            ASSERT_EQ(confirmed.size(), 2);
+            const QString order = confirmed.first();
+            EXPECT_EQ(confirmed.last(), order);
+            EXPECT_EQ(lines[2], QStringLiteral("Order %1 bought and filed in the result file: International trademarks (%2, "
+                                               "0.00 €), Community trademarks (%3, 0.00 €)")
+                                    .arg(order, orderrecords::records(deliveredTo(order, "IR").size(), false),
+                                         orderrecords::records(deliveredTo(order, "EU").size(), false)))
                 << pane.toStdString();
         }
         // Each message is whole on its line: none begins inside another.
@@ -577,8 +594,13 @@ TEST_F(BatchLocalOnline, AStopWhileAConfirmationWaitsFilesWhatItDeliveredAndSays
         QTreeWidget* list = w.lwSuche();
         ASSERT_EQ(list->topLevelItemCount(), 1);
         QTreeWidgetItem* item = list->topLevelItem(0);
+        // The row names the order and its amount, as the pane does.
         EXPECT_EQ(item->text(5), w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped") +
-                                     QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside));
+                                     (de ? QStringLiteral(", Auftrag %1: %2 (DE) möglicherweise für 0,00 € berechnet")
+                                         : QStringLiteral(", order %1: %2 (DE) possibly charged at 0.00 €"))
+                                         .arg(order, orderrecords::records(delivered.size(), de)) +
+                                     QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside))
+            << item->text(5).toStdString();
         EXPECT_EQ(item->data(0, Qt::UserRole).toString(), "Stopped");
         list->setCurrentItem(item);
         QCoreApplication::processEvents();
@@ -668,21 +690,35 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
         // The job reads as stopped and says what was bought and what was not searched.
         EXPECT_FALSE(b->Erfolgreich());
         EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kAngehaltenAbgelegt);
+        // The order both registers were bought under, with what each delivered.
+        const QString order = confirmed.first();
+        EXPECT_EQ(confirmed, (QStringList{order, order}));
+        const QString german = orderrecords::records(deliveredTo(order, "DE").size(), de);
+        const QString international = orderrecords::records(deliveredTo(order, "IR").size(), de);
         const QStringList said =
             de ? QStringList{stoppedText,
-                             "Gekauft und in der Ergebnisdatei abgelegt: Deutsche Marken (0,00 €), Internationale Marken (0,00 €)",
+                             QStringLiteral("Auftrag %1 gekauft und in der Ergebnisdatei abgelegt: Deutsche Marken (%2, "
+                                            "0,00 €), Internationale Marken (%3, 0,00 €)")
+                                 .arg(order, german, international),
                              "Nicht durchsucht: Gemeinschaftsmarken - LiveUpdate",
                              QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt.").arg(beside)}
                : QStringList{stoppedText,
-                             "Bought and filed in the result file: German trademarks (0.00 €), International trademarks (0.00 €)",
+                             QStringLiteral("Order %1 bought and filed in the result file: German trademarks (%2, 0.00 €), "
+                                            "International trademarks (%3, 0.00 €)")
+                                 .arg(order, german, international),
                              "Not searched: Community trademarks - LiveUpdate",
                              QStringLiteral("What this run found is filed in the file \"%1\".").arg(beside)};
-        EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages(said));
+        EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages(said)) << b->ErrorDescription().toStdString();
         QTreeWidget* list = w.lwSuche();
         ASSERT_EQ(list->topLevelItemCount(), 2);
         QTreeWidgetItem* item = list->topLevelItem(0);
-        EXPECT_EQ(item->text(5), w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped") +
-                                     QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside));
+        EXPECT_EQ(item->text(5),
+                  w.presenter().RunTime(kFaultRun) + (de ? " - Angehalten" : " - Stopped") +
+                      (de ? QStringLiteral(", Auftrag %1: %2 (DE, IR) gekauft für 0,00 €")
+                          : QStringLiteral(", order %1: %2 (DE, IR) bought for 0.00 €"))
+                          .arg(order, orderrecords::records(deliveredTo(order, "DE").size() + deliveredTo(order, "IR").size(), de)) +
+                      QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside))
+            << item->text(5).toStdString();
         EXPECT_EQ(item->data(0, Qt::UserRole).toString(), "Stopped");
         EXPECT_TRUE(list->topLevelItem(1)->text(5).contains(de ? "Nicht ausgeführt" : "Not run"));
         EXPECT_FALSE(QFile::exists(batch().Auftrag(2)->FileName()));
@@ -711,10 +747,11 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
 // breaks mid-reply. The vendor may have taken it, so the records that order delivered may
 // have been paid for: they are filed, with the local hits and what the other registers
 // bought, beside the job's file, whose earlier complete run stays byte for byte. The job is
-// no success (the next run searches again); its row names the file, and its text, shown
-// whole in the pane, names the order, its amount and the file, never as bought, as does the
-// cover sheet of the file. The server heard each confirmation once and no cancellation;
-// every number it handed out ended.
+// no success (the next run searches again); its row, also in the project opened again, and
+// its text, shown whole in the pane, name the order with what the other registers bought
+// under it, the German records as possibly charged (never as bought), the amount and the
+// file, as does the cover sheet of the file. The server heard each confirmation once and no
+// cancellation; every number it handed out ended.
 TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliveredBesideTheJobsFile) {
     QStringList local;
     ASSERT_NO_FATAL_FAILURE(localHits(local));
@@ -853,15 +890,34 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
                 : QStringLiteral("What this run found is filed in the file \"%1\". The earlier result file \"%2\" stays "
                                  "unchanged."))
                 .arg(beside, QFileInfo(jobFile).fileName());
-        const QStringList said{mayBeCharged, filedIn};
+        // The international and Community parts were bought under the same order, and are
+        // named as bought; the German part only as possibly charged.
+        ASSERT_EQ(livetest::ordersWith(*server, "CONFIRM"), (QStringList{order, order, order}));
+        const QString international = orderrecords::records(deliveredBy.value("IR").size(), de);
+        const QString community = orderrecords::records(deliveredBy.value("EU").size(), de);
+        const QString boughtLine =
+            (de ? QStringLiteral("Auftrag %1 gekauft und in der Ergebnisdatei abgelegt: Internationale Marken (%2, 0,00 €), "
+                                 "Gemeinschaftsmarken (%3, 0,00 €)")
+                : QStringLiteral("Order %1 bought and filed in the result file: International trademarks (%2, 0.00 €), "
+                                 "Community trademarks (%3, 0.00 €)"))
+                .arg(order, international, community);
+        const QStringList said{boughtLine, mayBeCharged, filedIn};
         EXPECT_EQ(b->ErrorDescription(), clsBatchAuftrag::JoinMessages(said)) << b->ErrorDescription().toStdString();
         for (const char* bought : {"Gekauft", "Bought", "nur die Treffer der lokalen Daten", "only the hits of the local data"})
             EXPECT_FALSE(b->ErrorDescription().contains(QString::fromUtf8(bought))) << bought;
-        // The row says the job failed, and where it filed.
-        EXPECT_EQ(row, QStringLiteral("%1 - %2 -3, %3")
-                           .arg(runTime, de ? "Fehler" : "Error",
-                                QString::fromUtf8(de ? "abgelegt in \"%1\"" : "filed in \"%1\"").arg(beside)))
-            << row.toStdString();
+        // The row says the job failed, names the order with what it bought and what may have
+        // been charged, and its amount, as the pane does, and where it filed.
+        const QString expectedRow =
+            QStringLiteral("%1 - %2 -3, %3, %4")
+                .arg(runTime, de ? "Fehler" : "Error",
+                     (de ? QStringLiteral("Auftrag %1: %2 (IR, EU) gekauft für 0,00 €; %3 (DE) möglicherweise für 0,00 € "
+                                          "berechnet")
+                         : QStringLiteral("order %1: %2 (IR, EU) bought for 0.00 €; %3 (DE) possibly charged at 0.00 €"))
+                         .arg(order,
+                              orderrecords::records(deliveredBy.value("IR").size() + deliveredBy.value("EU").size(), de),
+                              orderrecords::records(german.size(), de)),
+                     QString::fromUtf8(de ? "abgelegt in \"%1\"" : "filed in \"%1\"").arg(beside));
+        EXPECT_EQ(row, expectedRow) << row.toStdString();
         EXPECT_EQ(pane.split(u'\n'), QStringList{de ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!"} + said);
         EXPECT_TRUE(whole);
         EXPECT_EQ(batch().LastRun(), lastRun) << "the next run searches again";
@@ -873,6 +929,15 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
         const QString shown = coversheettest::shownCoverSheet(*context, 1);
         coversheettest::expectNamedAsPossiblyCharged(context->result, 1, {order, de ? "0,00 €" : "0.00 €", 15}, sprache,
                                                      shown, covers.path());
+        // The project opened again: the row still names the order.
+        ASSERT_TRUE(batch().Load(batch().FileName()));
+        {
+            frmBatch again(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [] { return kFaultRun; });
+            again.show();
+            ASSERT_GE(again.lwSuche()->topLevelItemCount(), 1);
+            EXPECT_EQ(again.lwSuche()->topLevelItem(0)->text(5), expectedRow);
+            again.close();
+        }
         server.reset();
         prompts.prompt->clear();
     }

@@ -1,17 +1,22 @@
 // A watch on the online edition, run through the real batch window against vtr-liveserver:
 // the run sends the searches and files the hits the interactive search finds, a payable
-// job is declined and says so, a failed online step fails its job, and in the mode "neue
-// Marken" a second run reports only the marks the server gained since the first.
+// job is declined and says so, a failed online step fails its job, in the mode "neue
+// Marken" a second run reports only the marks the server gained since the first, and a run
+// whose online part fails after it bought files what it bought and names every order.
 
 #include "../main/SearchFixture.h"
 
 #include "BatchStopUser.h"
 #include "CoverSheetReadings.h"
 #include "LiveServerSetup.h"
+#include "OrderRecords.h"
+#include "OrderStories.h"
 
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
+#include "online/OnlineMessage.h"
+#include "online/TransferMonitor.h"
 #include "platform/Database.h"
 #include "platform/RuntimeError.h"
 #include "result/model/clsBestand.h"
@@ -19,13 +24,18 @@
 #include "result/model/clsResult.h"
 #include "searchform/MaskModel.h"
 #include "tests/support/ResultFileLists.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -601,6 +611,340 @@ TEST_F(BatchOnline, AStoppedRunOfAnUpdateModeAddsItsListAndKeepsTheAnsweredOne) 
     EXPECT_EQ(r.Bestand(2)->OnlineFehler(45), "Suche abgebrochen - der Lauf wurde angehalten");
     EXPECT_FALSE(ids(file, 2).isEmpty()) << "the German marks bought are filed";
     EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+}
+
+// A watch on the online edition, every register searched online alone and bought at the flat
+// rate, whose online part fails after it placed its orders: the German confirmation never
+// reaches the server (its order is cancelled, nothing charged, and the run goes on buying
+// the international and Community parts under a number of its own), or the international
+// count is answered with 500 or not at all after the German part was bought and confirmed.
+// What the run bought is filed as a stopped run files it: in mode "0" beside the job's file,
+// which stays byte for byte; in the update modes as a list added to the job's file, which
+// keeps its earlier list whole with its answer ("2": without the marks the file holds). The
+// job is no success (the last-run date stays); its row and the pane below the list name every
+// order the run placed and what each bought, also in the project opened again. The server
+// tells each number's story once, ended, nothing charged.
+struct BatchOnlineBought : BatchOnline {
+    testsupport::TempDir records;
+
+    void SetUp() override {
+        BatchOnline::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        options.flatRate = {"DE", "IR", "EU"};
+        // The time-out passes at once while the server holds a request.
+        auto start = std::make_shared<QElapsedTimer>();
+        auto extra = std::make_shared<double>(0);
+        start->start();
+        context->transfer = std::make_shared<TransferMonitor>([this, start, extra] {
+            if (server && server->silentlyHeld() > 0) *extra += 0.1;
+            return start->elapsed() / 1000.0 + *extra;
+        });
+    }
+    // A server of its own for each run, so that its record tells that run alone.
+    void freshServer() {
+        server.reset();
+        QFile::remove(records.file("record.txt"));
+        server = livetest::startServer(options, *param);
+        ASSERT_NE(server, nullptr);
+        server->setRecordFile(records.file("record.txt"));
+    }
+    // The marks delivered under order `nr` for register `iso`, sorted, by the server's record.
+    QStringList delivered(const QString& nr, const QString& iso) {
+        return orderrecords::delivered(*server, records.file("record.txt"), nr, iso);
+    }
+    // The job's row and the pane below the list, the job selected, in a batch window of the
+    // project as it stands, and how the window writes the time of the last run.
+    struct Shown {
+        QString row, pane, runTime;
+    };
+    Shown rowAndPane(const QString& shot = {}) {
+        frmBatch w(*context, *prompts.prompt, BatchWindowPorts{}, nullptr, [this] { return now; });
+        w.show();
+        QTreeWidget* list = w.lwSuche();
+        if (list->topLevelItemCount() < 1) return {};
+        list->setCurrentItem(list->topLevelItem(0));
+        QCoreApplication::processEvents();
+        auto* pane = w.findChild<QLabel*>("lblStatus");
+        if (!shot.isEmpty()) {
+            // Wide enough for the whole row, the pane scrolled to its end.
+            w.resize(1900, 560);
+            QCoreApplication::processEvents();
+            if (auto* area = w.findChild<QScrollArea*>("scrStatus"))
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            testsupport::screenshot(&w, shot);
+        }
+        Shown out{list->topLevelItem(0)->text(5), pane ? pane->text() : QString(), w.presenter().RunTime(now)};
+        w.close();
+        return out;
+    }
+};
+
+TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
+    // The last: the German confirmation goes out and is never answered (its records may have
+    // been charged), then the international count is answered with 500.
+    enum class Fault { ConfirmationNeverSent, Count500, CountUnanswered, UnansweredThenCount500 };
+    struct Case {
+        Fault fault;
+        int mode;
+        const char* language;
+    };
+    const Case cases[] = {
+        {Fault::ConfirmationNeverSent, 0, "DE"}, {Fault::ConfirmationNeverSent, 0, "EN"},
+        {Fault::ConfirmationNeverSent, 1, "DE"}, {Fault::ConfirmationNeverSent, 2, "EN"},
+        {Fault::Count500, 0, "EN"},              {Fault::Count500, 1, "DE"},
+        {Fault::Count500, 2, "DE"},              {Fault::CountUnanswered, 0, "DE"},
+        {Fault::CountUnanswered, 1, "EN"},       {Fault::UnansweredThenCount500, 0, "DE"},
+        {Fault::UnansweredThenCount500, 1, "EN"},
+    };
+    // Each case on its own: one that stops short does not keep the others from running.
+    const auto check = [&](const Case& c) {
+        const QString sprache = QString::fromLatin1(c.language);
+        const bool de = sprache == u"DE";
+        param->setPgmSprache(sprache);
+
+        // The watch's complete run over the German register; the user answers a mark of it.
+        ASSERT_NO_FATAL_FAILURE(freshServer());
+        QDir(results.file("Wache")).removeRecursively();
+        project("0");
+        job("DE", "MAR", "=", "BLAU*", "BLAU");
+        now = kErsterLauf;
+        runAll(0);
+        clsBatchAuftrag* b = batch().Auftrag(1);
+        ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+        const QString file = b->FileName();
+        {
+            clsResult answered;
+            ASSERT_TRUE(answered.LoadFromFile(file, "DE"));
+            ASSERT_GE(answered.Bestand(1)->Marken(15)->AnzMarken(), 2);
+            answered.Bestand(1)->Marken(15)->setAntwort(1, hvx_antwort_Ja);
+            ASSERT_TRUE(answered.SaveToFile(file, "DE"));
+        }
+        QFile complete(file);
+        ASSERT_TRUE(complete.open(QIODevice::ReadOnly));
+        const QByteArray before = complete.readAll();
+        complete.close();
+        const QList<testsupport::FileList> earlier = testsupport::fileLists(file);
+        ASSERT_EQ(earlier.size(), 1);
+
+        // It now watches all three registers, every mark changed since its last run.
+        b->setBestand("DE, IR, EU");
+        const QDate lastRun(2000, 1, 1);
+        batch().setLastRun(lastRun);
+        ASSERT_NO_FATAL_FAILURE(freshServer());
+        if (c.fault == Fault::ConfirmationNeverSent)
+            server->scriptFault(LiveServer::Fault::Silent, 0, 4); // number, count, DE count, delivery, confirmation
+        else if (c.fault == Fault::Count500)
+            server->scriptFault(LiveServer::Fault::Status500, 0, 5);
+        else if (c.fault == Fault::CountUnanswered)
+            server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "IR");
+        else {
+            server->scriptFaultOn(LiveServer::Fault::SilentReply, "CONFIRM", "DE");
+            server->scriptFaultOn(LiveServer::Fault::Status500, "COUNT", "IR");
+        }
+        now = kZweiterLauf;
+        runAll(c.mode);
+
+        // What the server heard: each number's story, every number ended, nothing charged.
+        const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+        EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+        const bool secondOrder = c.fault == Fault::ConfirmationNeverSent;
+        EXPECT_EQ(stories.told, (secondOrder ? QStringList{"A: COUNT COUNT DELIVERY CANCEL",
+                                                           "B: COUNT DELIVERY CONFIRM COUNT DELIVERY CONFIRM"}
+                                             : QStringList{"A: COUNT COUNT DELIVERY CONFIRM COUNT"}))
+            << stories.told.join('\n').toStdString();
+        ASSERT_EQ(server->issuedOrders().size(), secondOrder ? 2 : 1);
+        const QString a = server->issuedOrders().at(0);
+        const QString bNr = secondOrder ? server->issuedOrders().at(1) : QString();
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        EXPECT_NEAR(livetest::amountOf(server->credit()), 250.0, 0.001);
+        const QStringList german = delivered(a, "DE");
+        ASSERT_FALSE(german.isEmpty());
+        QStringList bought = secondOrder ? delivered(bNr, "IR") + delivered(bNr, "EU") : german;
+        bought.sort();
+        ASSERT_EQ(bought.size(), secondOrder ? 4 : german.size());
+
+        // The files read back list by list.
+        const bool unanswered = c.fault == Fault::UnansweredThenCount500;
+        const QString beside = QStringLiteral("BLAU (%1).vtr")
+                                   .arg(unanswered ? (de ? "Unbestätigt" : "Unconfirmed") : (de ? "Unvollständig" : "Incomplete"));
+        QStringList inFolder = QDir(results.file("Wache")).entryList({"*.vtr"}, QDir::Files, QDir::Name);
+        QStringList filed;
+        if (c.mode == 0) {
+            EXPECT_EQ(inFolder, (QStringList{beside, "BLAU.vtr"}));
+            ASSERT_TRUE(complete.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(complete.readAll() == before) << "the job's own file was written";
+            complete.close();
+            EXPECT_EQ(b->Teildatei(), beside);
+            const QList<testsupport::FileList> side = testsupport::fileLists(b->TeilFileName());
+            ASSERT_EQ(side.size(), 1) << "what was bought was thrown away";
+            filed = side[0].ids;
+            filed.sort();
+            EXPECT_EQ(filed, bought);
+            EXPECT_EQ(side[0].stated, side[0].ids.size());
+        } else {
+            EXPECT_EQ(inFolder, QStringList{"BLAU.vtr"});
+            EXPECT_TRUE(b->Teildatei().isEmpty());
+            const QList<testsupport::FileList> lists = testsupport::fileLists(file);
+            ASSERT_EQ(lists.size(), 2) << "what was bought was thrown away";
+            EXPECT_EQ(lists[0].name, earlier[0].name);
+            EXPECT_EQ(lists[0].ids, earlier[0].ids);
+            EXPECT_EQ(lists[0].answers, earlier[0].answers);
+            EXPECT_EQ(lists[1].name, QStringLiteral("%1 09.03.2026")
+                                         .arg(c.mode == 1 ? (de ? "Änderungen bis" : "Updates until")
+                                                          : (de ? "Neue Marken bis" : "New Marks until")));
+            filed = lists[1].ids;
+            filed.sort();
+            QStringList expected = bought;
+            // The new marks' list leaves out what the file holds.
+            if (c.mode == 2) expected.removeIf([&](const QString& id) { return earlier[0].ids.contains(id); });
+            EXPECT_EQ(filed, expected);
+            if (c.mode == 2) {
+                EXPECT_EQ(filed.isEmpty(), !secondOrder) << "the German marks stand in the file";
+            }
+            for (const testsupport::FileList& l : lists) EXPECT_EQ(l.stated, l.ids.size()) << l.name.toStdString();
+        }
+        // The registers' lists: the bought ones as delivered online, the failed ones naming why.
+        clsResult r;
+        ASSERT_TRUE(r.LoadFromFile(c.mode == 0 ? b->TeilFileName() : file, "DE"));
+        const qint16 liste = r.AnzListen();
+        for (const qint16 code : {15, 35, 45}) {
+            SCOPED_TRACE(code);
+            const bool ok = secondOrder ? code != 15 : code == 15;
+            EXPECT_EQ(r.Bestand(liste)->OnlineFehler(code).isEmpty(), ok) << r.Bestand(liste)->OnlineFehler(code).toStdString();
+            const auto marken = r.Bestand(liste)->Marken(code);
+            for (qint32 m = 1; m <= marken->AnzMarken(); ++m) EXPECT_TRUE(marken->OnlineUpdate(m));
+        }
+
+        // The job: filed, no success, the watch's last run kept.
+        EXPECT_FALSE(b->Erfolgreich());
+        EXPECT_EQ(b->ErrorCode(), clsBatchAuftrag::kNurLokaleTreffer) << b->ErrorDescription().toStdString();
+        EXPECT_TRUE(b->TrefferAbgelegt());
+        EXPECT_EQ(b->AnzahlErgebnisse(), filed.size());
+        EXPECT_EQ(batch().LastRun(), lastRun);
+
+        // The row and the pane name every order and what each bought, also opened again.
+        const auto recordsOf = [&](qsizetype n) { return orderrecords::records(n, de); };
+        const QString euro = de ? QStringLiteral("0,00 €") : QStringLiteral("0.00 €");
+        const QString deName = de ? "Deutsche Marken" : "German trademarks";
+        const QString irName = de ? "IR-Marken" : "International registrations";
+        const QString euName = de ? "Unionsmarken" : "European Union trademarks";
+        QString notes, boughtLine;
+        if (secondOrder) {
+            const qsizetype ir = delivered(bNr, "IR").size(), eu = delivered(bNr, "EU").size();
+            notes = (de ? QStringLiteral("Auftrag %1: %2 (DE) nicht bestätigt und nicht berechnet, Auftrag %3: %4 (IR, EU) "
+                                         "gekauft für %5")
+                        : QStringLiteral("order %1: %2 (DE) not confirmed and not charged, order %3: %4 (IR, EU) bought "
+                                         "for %5"))
+                        .arg(a, recordsOf(german.size()), bNr, recordsOf(ir + eu), euro);
+            boughtLine = (de ? QStringLiteral("Auftrag %1 gekauft und in der Ergebnisdatei abgelegt: %2")
+                             : QStringLiteral("Order %1 bought and filed in the result file: %2"))
+                             .arg(bNr, QStringLiteral("%1 (%2, %3), %4 (%5, %3)").arg(irName, recordsOf(ir), euro, euName, recordsOf(eu)));
+        } else if (unanswered) {
+            // Named as possibly charged, never as bought.
+            notes = (de ? QStringLiteral("Auftrag %1: %2 (DE) möglicherweise für %3 berechnet")
+                        : QStringLiteral("order %1: %2 (DE) possibly charged at %3"))
+                        .arg(a, recordsOf(german.size()), euro);
+            boughtLine = hvx::liveupdate::PossiblyChargedMessage(a, euro, qint32(german.size()),
+                                                                 hvx::liveupdate::PossiblyCharged::Filed, sprache,
+                                                                 c.mode == 0 ? beside : QStringLiteral("BLAU.vtr"));
+        } else {
+            notes = (de ? QStringLiteral("Auftrag %1: %2 (DE) gekauft für %3")
+                        : QStringLiteral("order %1: %2 (DE) bought for %3"))
+                        .arg(a, recordsOf(german.size()), euro);
+            boughtLine = (de ? QStringLiteral("Auftrag %1 gekauft und in der Ergebnisdatei abgelegt: %2")
+                             : QStringLiteral("Order %1 bought and filed in the result file: %2"))
+                             .arg(a, QStringLiteral("%1 (%2, %3)").arg(deName, recordsOf(german.size()), euro));
+        }
+        const QString filedIn =
+            c.mode == 0 ? QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside) : QString();
+        const QString failed =
+            (de ? QStringLiteral("Die LiveUpdate Recherche ist fehlgeschlagen: %1 - ")
+                : QStringLiteral("The LiveUpdate search failed: %1 - "))
+                .arg(secondOrder ? deName : irName);
+        for (const char* when : {"after the run", "opened again"}) {
+            SCOPED_TRACE(when);
+            const bool shot = c.mode == 0 && c.fault != Fault::CountUnanswered && QLatin1String(when) == "after the run";
+            const Shown shown =
+                rowAndPane(shot ? QStringLiteral("frmBatch_failed_bought_%1_%2")
+                                          .arg(secondOrder ? "second" : unanswered ? "unanswered" : "first", sprache)
+                                : QString());
+            EXPECT_EQ(shown.row.toStdString(),
+                      (QStringLiteral("%1 - %2 -3, %3").arg(shown.runTime, de ? "Fehler" : "Error", notes) + filedIn).toStdString());
+            const QStringList lines = shown.pane.split(u'\n');
+            ASSERT_EQ(lines.size(), c.mode == 0 ? 4 : 3) << shown.pane.toStdString();
+            EXPECT_EQ(lines[0], de ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!");
+            EXPECT_TRUE(lines[1].startsWith(failed)) << lines[1].toStdString();
+            if (c.fault == Fault::ConfirmationNeverSent) {
+                EXPECT_EQ(lines[1].toStdString(),
+                          (failed + hvx::liveupdate::ConfirmationNotSentMessage(a, true, sprache)).toStdString());
+            } else if (c.fault == Fault::Count500 || unanswered) {
+                EXPECT_TRUE(lines[1].contains("500")) << lines[1].toStdString();
+            } else {
+                EXPECT_TRUE(lines[1].contains(hvx::liveupdate::TimeoutMessage(sprache, false))) << lines[1].toStdString();
+            }
+            EXPECT_EQ(lines[2].toStdString(), boughtLine.toStdString());
+            if (c.mode == 0) {
+                EXPECT_EQ(lines[3].toStdString(),
+                          (de ? QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt. Die bisherige "
+                                               "Ergebnisdatei \"BLAU.vtr\" bleibt unverändert.")
+                              : QStringLiteral("What this run found is filed in the file \"%1\". The earlier result file "
+                                               "\"BLAU.vtr\" stays unchanged."))
+                              .arg(beside)
+                              .toStdString());
+            }
+            ASSERT_TRUE(batch().Load(batch().FileName()));
+            b = batch().Auftrag(1);
+            ASSERT_NE(b, nullptr);
+        }
+    };
+    for (const Case& c : cases) {
+        const char* names[] = {"DE confirmation never sent", "500 on the IR count", "IR count unanswered",
+                               "DE confirmation unanswered, 500 on the IR count"};
+        SCOPED_TRACE(std::string(names[int(c.fault)]) + ", mode " + std::to_string(c.mode) + ", " + c.language);
+        check(c);
+    }
+}
+
+// A run whose online part fails before it bought anything (the German count is answered with
+// 500, so no register is asked again) still files nothing, in mode "0" and in an update mode:
+// the job's file stays byte for byte, nothing is written beside it, and the row names no
+// order; the order number drawn is cancelled.
+TEST_F(BatchOnlineBought, ARunThatBoughtNothingFilesNothing) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        ASSERT_NO_FATAL_FAILURE(freshServer());
+        QDir(results.file("Wache")).removeRecursively();
+        project("0");
+        job("DE, IR, EU", "MAR", "=", "BLAU*", "BLAU");
+        now = kErsterLauf;
+        runAll(0);
+        clsBatchAuftrag* b = batch().Auftrag(1);
+        ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
+        QFile complete(b->FileName());
+        ASSERT_TRUE(complete.open(QIODevice::ReadOnly));
+        const QByteArray before = complete.readAll();
+        complete.close();
+
+        batch().setLastRun(QDate(2000, 1, 1));
+        ASSERT_NO_FATAL_FAILURE(freshServer());
+        server->scriptFault(LiveServer::Fault::Status500, 0, 2); // number, count, DE count
+        now = kZweiterLauf;
+        runAll(mode);
+        const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+        EXPECT_EQ(stories.told, QStringList{"A: COUNT COUNT CANCEL"});
+        EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+        EXPECT_TRUE(server->openOrders().isEmpty());
+        EXPECT_FALSE(b->Erfolgreich());
+        EXPECT_FALSE(b->TrefferAbgelegt()) << b->ErrorCode() << " " << b->ErrorDescription().toStdString();
+        EXPECT_EQ(QDir(results.file("Wache")).entryList({"*.vtr"}, QDir::Files), QStringList{"BLAU.vtr"});
+        ASSERT_TRUE(complete.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(complete.readAll() == before) << "the job's own file was written";
+        complete.close();
+        const Shown shown = rowAndPane();
+        EXPECT_EQ(shown.row, shown.runTime + " - Fehler -1");
+        EXPECT_FALSE(shown.pane.contains("Auftrag")) << shown.pane.toStdString();
+    }
 }
 
 } // namespace

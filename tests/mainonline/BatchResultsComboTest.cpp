@@ -10,6 +10,7 @@
 
 #include "BatchStopUser.h"
 #include "LiveServerSetup.h"
+#include "OrderRecords.h"
 
 #include "main/batch/frmBatch.h"
 #include "main/core/ProgramContext.h"
@@ -450,8 +451,27 @@ TEST_P(BatchIncompleteRun, NeverReplacesTheCompleteResultFileAndFilesWhatItFound
                               : QStringLiteral("What this run found is filed in the file \"%1\". The earlier result "
                                                "file \"Rotblau.vtr\" stays unchanged."))
                              .arg(teil);
-    const QString rowEnd = (stopped() ? (de() ? " - Angehalten" : " - Stopped") : (de() ? " - Fehler -3" : " - Error -3")) +
-                           QStringLiteral(", ") + (de() ? "abgelegt in \"%1\"" : "filed in \"%1\"");
+    // The row names the order a stopped run bought under, with what it bought (a failed
+    // transfer bought nothing), before where it filed. `from`: the run's first request.
+    const auto rowEndOf = [&](qsizetype from) {
+        QString orders;
+        if (stopped()) {
+            QStringList confirmed;
+            for (qsizetype i = from; i < server->requests().size(); ++i)
+                if (server->requests().at(i).value("CONFIRM") == u"TRUE") confirmed << server->requests().at(i).value("AuftragsNr");
+            const QString order = confirmed.value(0);
+            EXPECT_EQ(confirmed, (QStringList{order, order})) << "the German and international parts, under one order";
+            const auto delivered = [&](const char* iso) {
+                return orderrecords::delivered(*server, records.file("record.txt"), order, QString::fromLatin1(iso)).size();
+            };
+            orders = (de() ? QStringLiteral(", Auftrag %1: %2 (DE, IR) gekauft für 0,00 €")
+                           : QStringLiteral(", order %1: %2 (DE, IR) bought for 0.00 €"))
+                         .arg(order, orderrecords::records(delivered("DE") + delivered("IR"), de()));
+        }
+        return (stopped() ? (de() ? " - Angehalten" : " - Stopped") : (de() ? " - Fehler -3" : " - Error -3")) + orders +
+               QStringLiteral(", ") + (de() ? "abgelegt in \"%1\"" : "filed in \"%1\"");
+    };
+    const QString rowEnd = rowEndOf(runStart);
     EXPECT_TRUE(row.endsWith(rowEnd.arg(teil))) << row.toStdString();
     const QStringList paneLines = pane.split(u'\n');
     EXPECT_TRUE(paneLines.contains(where)) << pane.toStdString();
@@ -546,8 +566,10 @@ TEST_P(BatchIncompleteRun, NeverReplacesTheCompleteResultFileAndFilesWhatItFound
                                                       "\"%1\" abgelegt.")
                                      : QStringLiteral("An earlier run that did not complete filed in the file \"%1\".");
     const QString teil2 = QString(teil).replace(").vtr", " 2).vtr");
+    QString rowEnd2;
     {
         const QByteArray firstPart = bytes(teilPath);
+        const qsizetype secondStart = server->requests().size();
         prompts.prompt->clear();
         if (stopped()) server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "EU");
         else server->scriptFault(LiveServer::Fault::CloseMidBody, 0, 3);
@@ -556,8 +578,11 @@ TEST_P(BatchIncompleteRun, NeverReplacesTheCompleteResultFileAndFilesWhatItFound
             else w.tool("ID_Batchstarten")->trigger();
             std::tie(row, pane) = rowAndPane(w);
         });
-        if (stopped()) ASSERT_TRUE(user.stopped);
-        EXPECT_TRUE(row.endsWith(rowEnd.arg(teil2) + earlierRow.arg(teil))) << row.toStdString();
+        if (stopped()) {
+            ASSERT_TRUE(user.stopped);
+        }
+        rowEnd2 = rowEndOf(secondStart);
+        EXPECT_TRUE(row.endsWith(rowEnd2.arg(teil2) + earlierRow.arg(teil))) << row.toStdString();
         EXPECT_TRUE(pane.split(u'\n').contains(earlierLine.arg(teil))) << pane.toStdString();
         QStringList three{teil, teil2, "Rotblau.vtr"};
         three.sort();
@@ -570,7 +595,7 @@ TEST_P(BatchIncompleteRun, NeverReplacesTheCompleteResultFileAndFilesWhatItFound
     // The project opened again still names both; the next complete run names neither.
     ASSERT_TRUE(batch().Load(batch().FileName()));
     atBatchWindow([&](frmBatch& w) { std::tie(row, pane) = rowAndPane(w); });
-    EXPECT_TRUE(row.endsWith(rowEnd.arg(teil2) + earlierRow.arg(teil))) << row.toStdString();
+    EXPECT_TRUE(row.endsWith(rowEnd2.arg(teil2) + earlierRow.arg(teil))) << row.toStdString();
     EXPECT_TRUE(pane.split(u'\n').contains(earlierLine.arg(teil))) << pane.toStdString();
     atBatchWindow([&](frmBatch& w) {
         w.tool("ID_Batchstarten")->trigger();
