@@ -1,6 +1,7 @@
 #include "online/OnlineMessage.h"
 
 #include "online/LiveUpdateText.h"
+#include "platform/FormatService.h"
 
 namespace hvx::liveupdate {
 
@@ -19,6 +20,10 @@ QString oneLine(QString text) {
 }
 
 } // namespace
+
+QString AmountText(Currency amount, const QString& language) {
+    return FormatService::of(language).formatNumber(amount.toDouble(), 2, true) + QStringLiteral(" €");
+}
 
 QString FailureMessage(Failure failure, const QString& detail, const QString& language) {
     // The connection's own messages are German in either program language; what the

@@ -5,9 +5,16 @@
 // languages; the server's failures speak the program language. Every box and row that
 // reports a failed request takes its text from here; no window builds such a text itself.
 
+#include "platform/Currency.h"
+
 #include <QString>
 
 namespace hvx::liveupdate {
+
+// An amount as the program shows one to the user, and as the messages below name it:
+// "#,##0.00 €" in `language`'s form ("EN" English "1,234.50 €", anything else German
+// "1.234,50 €").
+QString AmountText(Currency amount, const QString& language);
 
 enum class Failure {
     NoConnection, // no connection to the server could be made

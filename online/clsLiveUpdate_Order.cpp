@@ -281,9 +281,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
             m_settings.PgmSprache == u"EN" ? QStringLiteral("Current credit: ") : QStringLiteral("Aktuelles Guthaben: ");
         const Currency shown = rest > Currency() ? rest : Currency();
         if (m_settings.showGuthaben)
-            m_settings.showGuthaben(label + FormatService::of(m_settings.PgmSprache).formatNumber(shown.toDouble(), 2, true) +
-                                        QStringLiteral(" €"),
-                                    true);
+            m_settings.showGuthaben(label + liveupdate::AmountText(shown, m_settings.PgmSprache), true);
         return true;
     }
     if (m_bSonderauftrag) return true;
@@ -293,7 +291,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
 }
 
 QString clsLiveUpdate::PreisAnzeige() const {
-    return FormatService::of(m_settings.PgmSprache).formatNumber(Preis().toDouble(), 2, true) + QStringLiteral(" €");
+    return liveupdate::AmountText(Preis(), m_settings.PgmSprache);
 }
 
 bool clsLiveUpdate::SetSuccessZorbin(const QString& auftragsNr) {

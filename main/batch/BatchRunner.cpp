@@ -80,10 +80,7 @@ struct Bestellt {
 Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QString& sprache) {
     using Ausgang = frmSearch::Bestellung::Ausgang;
     const bool en = sprache == QLatin1String("EN");
-    const FormatService& format = FormatService::of(sprache);
-    const auto amount = [&](Currency preis) {
-        return format.formatNumber(preis.toDouble(), 2, true) + QStringLiteral(" €");
-    };
+    const auto amount = [&](Currency preis) { return liveupdate::AmountText(preis, sprache); };
     // The order numbers in the order the run placed them.
     QStringList numbers;
     for (const frmSearch::Bestellung& b : bestellt)

@@ -12,8 +12,8 @@
 #include "main/mainwindow/MainOnline.h"
 #include "main/mainwindow/frmMain.h"
 #include "main/online/LiveUpdateParam.h"
+#include "online/OnlineMessage.h"
 #include "online/clsLiveUpdate.h"
-#include "platform/FormatService.h"
 #include "platform/Progress.h"
 
 #include <QAction>
@@ -116,9 +116,7 @@ bool MainProgram::askForCredit(int timeoutSeconds, bool afterCharge) {
     const QString prefix = param.PgmSprache() == QLatin1String("EN") ? QStringLiteral("Current credit: ")
                                                                       : QStringLiteral("Aktuelles Guthaben: ");
     // The amount in the program language's form, as every other amount the program shows.
-    m_window->setGuthaben(
-        prefix + FormatService::of(param.PgmSprache()).formatNumber(credit.toDouble(), 2, true) + QStringLiteral(" €"),
-        true);
+    m_window->setGuthaben(prefix + liveupdate::AmountText(credit, param.PgmSprache()), true);
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "common/modSprache.h"
 #include "main/core/modGebietsschema.h"
+#include "online/OnlineMessage.h"
 #include "platform/ErrorPrompt.h"
-#include "platform/FormatService.h"
 #include "platform/RuntimeError.h"
 
 #include <QUrl>
@@ -13,7 +13,7 @@ namespace hvx {
 void DecliningPaymentPort::Show(PaymentPresenter& dialog) { dialog.cmdCancel_Click(); }
 
 QString PaymentPresenter::Amount(Currency value, const QString& language) {
-    return FormatService::of(language).formatNumber(value.toDouble(), 2, true) + QStringLiteral(" €");
+    return liveupdate::AmountText(value, language);
 }
 
 std::optional<Currency> PaymentPresenter::ReadAmount(const QString& caption, const QString& language) {

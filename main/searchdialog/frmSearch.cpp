@@ -334,9 +334,7 @@ void frmSearch::cmdCancel_Click() {
     if (!m_bSucheLaeuft) {
         // Hits already paid for are not thrown away without a word.
         if (const Currency paid = BezahltNichtGeladen(); !bBatch && paid > Currency()) {
-            const FormatService& f = m_ctx.param.PgmSprache() == QLatin1String("EN") ? FormatService::english()
-                                                                                    : FormatService::german();
-            const QString amount = f.formatNumber(paid.toDouble(), 2, true) + QStringLiteral(" €");
+            const QString amount = liveupdate::AmountText(paid, m_ctx.param.PgmSprache());
             if (errorPrompt().ask(ProgrammName(), meldung(Meldung::BezahltAbbrechen).arg(amount), PromptButtons::YesNo, PromptIcon::Question,
                                   PromptAnswer::No) != PromptAnswer::Yes)
                 return;
