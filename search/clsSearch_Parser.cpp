@@ -406,15 +406,12 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
                 writeTermText(pos);
                 // The same value as the expression wrote it, without the blanks put
                 // around its brackets: a word value loses its brackets as the form's does.
+                // It starts at a character of the expression and ends at its last one
+                // before `pos` (only blanks were put in).
                 qsizetype to = pos - 1;
                 while (to > from && text.at(to) == u' ') --to;
-                qsizetype start = from;
-                while (start <= to && origin.at(start) < 0) ++start;
-                while (to >= start && origin.at(to) < 0) --to;
-                if (start <= to) {
-                    qsizetype p = 0;
-                    typed = readValueAt(upper.mid(origin.at(start), origin.at(to) - origin.at(start) + 1), p);
-                }
+                qsizetype p = 0;
+                typed = readValueAt(upper.mid(origin.at(from), origin.at(to) - origin.at(from) + 1), p);
                 skipBlanks();
             } catch (const RuntimeError&) {
                 // A quote without its closing quote: reported as a parse error of its own
