@@ -4,6 +4,7 @@
 
 #include "search/clsSearch.h"
 
+#include "common/Blanks.h"
 #include "common/ExpressionQuotes.h"
 #include "common/SearchFold.h"
 #include "common/clsKlassen.h"
@@ -134,12 +135,13 @@ QString lettersInSearchForm(const QString& value) {
 // search form makes a typed value into words (common/SearchFold.h): characters no word
 // holds ("&", dots, commas, brackets, apostrophes …) go, a word made only of them drops
 // out. The expression's value goes the same way, from the text as written (`typed`), so
-// that "SCHMELZEND GMBH & CO. KG" finds what the form finds for that name. A value that
+// that "SCHMELZEND GMBH & CO. KG" finds what the form finds for that name; a tab, a line
+// break or another blank pasted with it is a blank, as in the form's rows. A value that
 // holds none of them keeps the letters' folding alone, and with it its statement.
 QString wordTableValue(const QString& parsed, const QString& typed, bool markRow) {
     const QString letters = lettersInSearchForm(parsed);
-    if (searchfold::wordValue(parsed, markRow) == letters) return letters;
-    return searchfold::wordValue(typed, markRow);
+    if (searchfold::wordValue(blanks::asTyped(parsed), markRow) == letters) return letters;
+    return searchfold::wordValue(blanks::asTyped(typed), markRow);
 }
 
 // Whether a field takes an operator: any other is refused (120), whether a value follows

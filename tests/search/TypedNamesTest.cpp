@@ -1,7 +1,7 @@
 // Names typed as they are written: an owner "Schmidt & Partner (Berlin) mbB", a firm of
 // attorneys with "&", a mark text with a hyphen or brackets, goods listed with commas,
 // colours with "&". Over the sample edition, in every register, joined and term by term,
-// each value typed as one term finds the marks whose word rows hold its words (or its words
+// each value typed as one term (and, joined, pasted with no-break spaces and a line break) finds the marks whose word rows hold its words (or its words
 // joined), and written by the search form as one term a word finds the marks whose rows
 // hold every word: counted from the edition's own word rows, not from the statement.
 
@@ -50,6 +50,18 @@ TEST_P(TypedNameSample, AValueTypedWithPunctuationFindsWhatItsWordsFindAsTheForm
             const QSet<QString> typed = marksOf(samplesearch::hitTexts(code, path, typednames::typedExpression(t), &error));
             EXPECT_EQ(error, QString());
             EXPECT_EQ(difference(typed, want), std::string()) << "typed";
+            if (joined) {
+                // Pasted from a list or a web page: no-break spaces, the last blank a line break.
+                typednames::Typed pasted = t;
+                pasted.value.replace(u' ', QChar(0xA0));
+                if (const qsizetype last = pasted.value.lastIndexOf(QChar(0xA0)); last >= 0)
+                    pasted.value.replace(last, 1, QStringLiteral("\r\n"));
+                EXPECT_EQ(difference(marksOf(samplesearch::hitTexts(code, path, typednames::typedExpression(pasted), &error)),
+                                     want),
+                          std::string())
+                    << "pasted";
+                EXPECT_EQ(error, QString());
+            }
             // The value is the edition's own: the mark that carries it is found.
             EXPECT_FALSE(typed.isEmpty());
             if (!refused.isEmpty()) continue;

@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"MAR = '(Rot-Weiß) (!Blau)' AND MAR ~ 'Coca-Cola' AND MAR <> 'A&B*' AND INH = '&'", 0,
               "01 AND 02 AND 03 AND 04", -1,
               {{0, "=", "(ROT WEISS) (!BLAU)"}, {0, "~", "COCA COLA"}, {0, "<>", "A B*"}, {6, "=", ""}}},
+    // Pasted from a list or a web page: a tab, a line break, a no-break space or an
+    // invisible joiner between the words is no character of them.
+    ParseCase{"INH = 'Schmelzend\tGmbH\r\nCo.\u00a0KG' AND VER = 'Kanzlei\u200bRoth'", 0, "01 AND 02", -1,
+              {{6, "=", "SCHMELZEND GMBH CO KG"}, {3, "=", "KANZLEIROTH"}}},
     ParseCase{"MAR == A(B)", 101, nullptr, 1, {{0, "==", "A"}}},
     ParseCase{"(MAR == '(A'", 111, nullptr, 1, {{0, "==", "(A"}}},
     ParseCase{"MAR == 'A)' )", 111, nullptr, 1, {{0, "==", "A)"}}},
