@@ -17,6 +17,7 @@ constexpr int kMaxRedirects = 5;
 // Our own failure codes, beyond libcurl's.
 constexpr int kRefusedUrl = 1001;
 constexpr int kTooLarge = 1002;
+constexpr int kCutReply = 1003;
 
 struct Call {
     HttpEvents* events = nullptr;
@@ -25,7 +26,26 @@ struct Call {
     QString statusLine;
     qsizetype maxReply = 0;
     bool tooLarge = false;
+    bool cut = false; // the reply broke off where libcurl saw no failure
     bool connected = false;
+    // What the head of the reply (the last one, after interim replies, a proxy's tunnel and
+    // redirects) announced, and whether it ended: libcurl ends a transfer whose connection
+    // closed inside the head without an error, with the status line alone.
+    bool headEnded = false;
+    qint64 contentLength = -1; // -1: not announced
+    void newReply() {
+        statusLine.clear();
+        body.clear(); // a redirect's or an interim reply's body is not the reply
+        headEnded = false;
+        contentLength = -1;
+    }
+    // A reply counts as whole only once its head ended and its body came to the length
+    // announced; without a length (or chunked, whose last chunk libcurl checks) the body
+    // may end with the connection.
+    bool whole() const {
+        if (statusLine.isEmpty() || !headEnded) return false;
+        return contentLength < 0 || body.size() >= contentLength;
+    }
 };
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -33,8 +53,16 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     const QByteArray line = QByteArray(data, qsizetype(n)).trimmed();
     if (line.startsWith("HTTP/")) {
+        call->newReply();
         call->statusLine = QString::fromLatin1(line);
-        call->body.clear(); // a redirect's or an interim reply's body is not the reply
+    } else if (line.isEmpty()) {
+        if (!call->statusLine.isEmpty()) call->headEnded = true;
+    } else if (line.toLower().startsWith("content-length:")) {
+        bool ok = false;
+        const qint64 length = line.mid(15).trimmed().toLongLong(&ok);
+        call->contentLength = ok && length >= 0 ? length : -1;
+    } else if (line.toLower().startsWith("transfer-encoding:")) {
+        call->contentLength = -1; // chunked: the length header, if any, does not count
     }
     return n;
 }
@@ -212,9 +240,13 @@ HttpResult CurlTransport::exchange(const HttpRequest& request, HttpEvents& event
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
         configure(h, request, call, headers, proxyHeaders);
         curl_easy_setopt(h, CURLOPT_URL, url.toEncoded().constData());
-        call.statusLine.clear();
-        call.body.clear();
+        call.newReply();
         rc = perform(h, interrupt);
+        // The connection closed before the reply was whole, where libcurl saw no failure.
+        if (rc == CURLE_OK && !call.whole()) {
+            rc = CURLE_PARTIAL_FILE;
+            call.cut = true;
+        }
         long code = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
         char* location = nullptr;
@@ -223,6 +255,9 @@ HttpResult CurlTransport::exchange(const HttpRequest& request, HttpEvents& event
         if (rc != CURLE_OK) {
             result.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
             if (call.tooLarge) result.errorText = QStringLiteral("Die Antwort des Servers ist zu groß.");
+            if (call.cut)
+                result.errorText = QStringLiteral("Die Verbindung brach ab, bevor die Antwort vollständig übertragen "
+                                                  "war.");
         }
         curl_slist_free_all(headers);
         curl_slist_free_all(proxyHeaders);
@@ -241,7 +276,7 @@ HttpResult CurlTransport::exchange(const HttpRequest& request, HttpEvents& event
         events.disconnected(0, QString());
         return result;
     }
-    result.error = call.tooLarge ? kTooLarge : int(rc);
+    result.error = call.tooLarge ? kTooLarge : call.cut ? kCutReply : int(rc);
     result.body = call.body;
     if (interrupt.load())
         events.disconnected(0, result.errorText); // our own interruption is no failure to report

@@ -180,6 +180,26 @@ void LiveServer::scriptFaultOn(Fault fault, const QString& flag, const QString& 
     m_faults.push_back({fault, 0, 0, flag, iso});
 }
 
+void LiveServer::scriptCut(CutAt at, int skip) { m_faults.push_back({Fault::Cut, 0, skip, {}, {}, at}); }
+
+void LiveServer::scriptCutOn(CutAt at, const QString& flag, const QString& iso) {
+    m_faults.push_back({Fault::Cut, 0, 0, flag, iso, at});
+}
+
+qsizetype LiveServer::cutLength(const CutAt& at, const QByteArray& head, const QByteArray& body) {
+    const qsizetype statusEnd = head.indexOf("\r\n") + 2;
+    qsizetype n = 0;
+    switch (at.place) {
+    case CutPlace::Bytes: n = at.bytes; break;
+    case CutPlace::InStatusLine: n = (statusEnd - 2) / 2; break;
+    case CutPlace::InHead: n = statusEnd + (head.size() - 2 - statusEnd) / 2; break;
+    case CutPlace::InBlankLine: n = head.size() - 1; break;
+    case CutPlace::AfterHead: n = head.size(); break;
+    case CutPlace::InBody: n = head.size() + qMax<qsizetype>(1, body.size() / 2); break;
+    }
+    return qBound<qsizetype>(0, n, head.size() + body.size());
+}
+
 bool LiveServer::faultFromName(const QString& name, Fault& fault) {
     static const QHash<QString, Fault> names = {
         {QStringLiteral("wrong-number"), Fault::WrongNumber},   {QStringLiteral("missing-number"), Fault::MissingNumber},
@@ -358,6 +378,7 @@ void LiveServer::handle(QSslSocket* socket, const QByteArray& path, const QByteA
         case Fault::NoRecords:
         case Fault::Delay:
         case Fault::CloseMidBody:
+        case Fault::Cut:
         case Fault::Silent: // on a connection that came before it was scripted: the request goes unanswered
         case Fault::SilentReply:
         case Fault::StallMidBody: break;
@@ -390,6 +411,15 @@ void LiveServer::send(QSslSocket* socket, const Reply& reply, const Scripted* fa
                       QByteArray::number(reply.body.size()) + "\r\n";
     if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
     head += "\r\n";
+    if (fault && fault->fault == Fault::Cut) {
+        const QByteArray whole = head + reply.body;
+        const qsizetype n = cutLength(fault->cut, head, reply.body);
+        socket->write(whole.left(n));
+        socket->disconnectFromHost();
+        if (n == whole.size() && !issued.isEmpty() && reply.status == 200 && reply.body.contains(issued.toLatin1()))
+            m_stories.heard(issued);
+        return;
+    }
     if (fault && (fault->fault == Fault::CloseMidBody || fault->fault == Fault::StallMidBody)) {
         socket->write(head + reply.body.left(qMax<qsizetype>(1, reply.body.size() / 2)));
         socket->flush();

@@ -88,6 +88,10 @@ public:
         ShortCount,      // only the first lines of the reply
         Delay,           // the reply comes after `delayMs`
         CloseMidBody,    // half the announced body, then the connection closes
+        // The reply broken off where scriptCut says (its status line and head counted), then
+        // the connection closes as after a whole reply, with TLS's own closing message: the
+        // request was done here (what it charges stays charged), its reply never came whole.
+        Cut,
         RedirectOffHost, // to https://localhost:<port>
         RedirectHttp,    // to http://127.0.0.1:<port>
         Oversize,        // a body of oversizeBytes
@@ -126,11 +130,26 @@ public:
     quint16 port() const;
     QString baseUrl(const QString& path = QString()) const; // "https://127.0.0.1:<port>" + path
 
+    // Where a cut reply ends: after its first `bytes` bytes, or at a place of its own, found
+    // in the reply as it is written: half the status line; inside the head, after the
+    // status line and before the blank line that ends it; inside that blank line (its CR
+    // sent, its LF not); after the whole head, no byte of the body; half the body.
+    enum class CutPlace { Bytes, InStatusLine, InHead, InBlankLine, AfterHead, InBody };
+    struct CutAt {
+        CutPlace place = CutPlace::Bytes;
+        qsizetype bytes = 0;
+    };
+    // The bytes of `head` + `body` a cut at `at` sends (at most all of them).
+    static qsizetype cutLength(const CutAt& at, const QByteArray& head, const QByteArray& body);
+
     // The request after the next `skip` requests gets `fault` (faults queue in order).
     void scriptFault(Fault fault, int delayMs = 0, int skip = 0);
+    // The same for Fault::Cut, ending its reply at `at`.
+    void scriptCut(CutAt at, int skip = 0);
     // In the same queue: the next request that sets `flag` (e.g. "CONFIRM") to TRUE for the
     // register `iso` (its "B" key) gets `fault`; the requests before it are answered.
     void scriptFaultOn(Fault fault, const QString& flag, const QString& iso);
+    void scriptCutOn(CutAt at, const QString& flag, const QString& iso);
     const QList<Request>& requests() const { return m_requests; }
     // Forgets the recorded requests and the order numbers handed out; what the stories of
     // those numbers hold stays (a client may still tell them on).
@@ -193,6 +212,7 @@ private:
         int delayMs;
         int skip;
         QString flag, iso; // set: waits for the request they name instead of counting
+        CutAt cut = {};
     };
     void onConnection();
     void onReadable(QSslSocket* socket);

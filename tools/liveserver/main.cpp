@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
                               QStringLiteral("file"));
     QCommandLineOption fault(QStringLiteral("fault"),
                              QStringLiteral("Fault for the next request, in order (wrong-number, missing-number, 404, "
-                                            "500, html-page, blank, short-count, delay, close-mid-body, "
+                                            "500, html-page, blank, short-count, delay, close-mid-body, cut:N (the reply's first N bytes, "
+                                            "0 included, then the connection closes), "
                                             "redirect-off-host, redirect-http, oversize, bad-compressed, short-archive; hostile replies, each "
                                             "spoiling the first reply it can: other-id, not-image, "
                                             "pipe-translation, tab-translation, no-records; servers that stay silent until the client gives up: "
@@ -170,6 +171,16 @@ int main(int argc, char** argv) {
     hvx::LiveServer server(o);
     if (p.isSet(record)) server.setRecordFile(p.value(record));
     for (const QString& name : p.values(fault)) {
+        if (name.startsWith(QStringLiteral("cut:"))) {
+            bool ok = false;
+            const qsizetype bytes = name.mid(4).toLongLong(&ok);
+            if (!ok || bytes < 0) {
+                std::fprintf(stderr, "vtr-liveserver: a cut needs a byte count of 0 or more: %s\n", qPrintable(name));
+                return 2;
+            }
+            server.scriptCut({hvx::LiveServer::CutPlace::Bytes, bytes});
+            continue;
+        }
         hvx::LiveServer::Fault f;
         if (!hvx::LiveServer::faultFromName(name, f)) {
             std::fprintf(stderr, "vtr-liveserver: unknown fault %s\n", qPrintable(name));
