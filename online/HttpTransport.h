@@ -6,7 +6,11 @@
 // What every implementation keeps true: only https URLs are sent (every request carries
 // account values); the peer certificate and host name are always verified; a redirect is
 // followed only to the same host and port over https; the body is cut off (and the exchange
-// fails) above maxReply bytes; `interrupt` set ends the exchange within a fraction of a second.
+// fails) above maxReply bytes; `interrupt` set ends the exchange within a fraction of a second;
+// a reply is whole only when its head ended (the blank line after the headers) and its body
+// came complete (the length announced, the last chunk, or, with neither announced, the
+// connection's end after a whole head): a reply broken off anywhere else fails with the
+// connection made, however the connection ended.
 
 #include <QByteArray>
 #include <QString>
