@@ -725,8 +725,10 @@ TEST_F(Wizard, AConfirmationAStopLeftUnansweredIsToldWithItsNumberAndAmount) {
 }
 
 // The data order's confirmation read by a server that never answers it until the time-out,
-// or taken and its line broken while the answer came, with no one stopping the wait: the
-// vendor may have taken it (the broken line's did). No box comes while the wizard stands at
+// or taken and its line broken while the answer came (in its body, or inside its head, after
+// the status line "HTTP/1.1 200 OK" and before the blank line that ends the head, or before
+// its first byte), with no one stopping the wait: the vendor may have taken it (the broken
+// line's did; a reply so cut is no refusal). No box comes while the wizard stands at
 // its download: the order's line says that it may have been charged, with its number and
 // the price the list showed. Finish, or Cancel, then asks once whether to discard the
 // record it delivered: No writes it into the result, at no known price, the list naming the
@@ -743,11 +745,13 @@ TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCanc
         return real.elapsed() / 1000.0 + extra;
     });
     enum End { Finish, Cancel };
+    using Place = hvx::LiveServer::CutPlace;
     struct Case {
         hvx::LiveServer::Fault fault;
         const char* language;
         End end;
-        hvx::PromptAnswer answer; // to "discard?"
+        hvx::PromptAnswer answer;        // to "discard?"
+        hvx::LiveServer::CutAt cut = {}; // where the reply of Fault::Cut ends
     };
     const Case cases[] = {
         {hvx::LiveServer::Fault::SilentReply, "DE", Finish, hvx::PromptAnswer::No},
@@ -756,14 +760,30 @@ TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCanc
         {hvx::LiveServer::Fault::CloseMidBody, "EN", Cancel, hvx::PromptAnswer::No},
         {hvx::LiveServer::Fault::CloseMidBody, "DE", Finish, hvx::PromptAnswer::Yes},
         {hvx::LiveServer::Fault::CloseMidBody, "DE", Cancel, hvx::PromptAnswer::No},
+        {hvx::LiveServer::Fault::Cut, "DE", Finish, hvx::PromptAnswer::No, {Place::Bytes, 30}},
+        {hvx::LiveServer::Fault::Cut, "EN", Cancel, hvx::PromptAnswer::Yes, {Place::Bytes, 30}},
+        {hvx::LiveServer::Fault::Cut, "EN", Finish, hvx::PromptAnswer::No, {Place::InHead}},
+        {hvx::LiveServer::Fault::Cut, "DE", Cancel, hvx::PromptAnswer::No, {Place::InHead}},
+        {hvx::LiveServer::Fault::Cut, "EN", Cancel, hvx::PromptAnswer::No, {Place::InBlankLine}},
+        {hvx::LiveServer::Fault::Cut, "DE", Finish, hvx::PromptAnswer::Yes, {Place::Bytes, 0}},
+        {hvx::LiveServer::Fault::Cut, "EN", Finish, hvx::PromptAnswer::No, {Place::InBody}},
     };
     testsupport::TempDir saved;
+    int row = 0;
     for (const Case& c : cases) {
         const bool timeOut = c.fault == hvx::LiveServer::Fault::SilentReply;
+        const bool cut = c.fault == hvx::LiveServer::Fault::Cut;
         const bool de = QLatin1String(c.language) == "DE";
         const bool keep = c.answer == hvx::PromptAnswer::No;
-        SCOPED_TRACE(std::string(timeOut ? "time-out, " : "broken line, ") + c.language +
-                     (c.end == Finish ? ", Finish" : ", Cancel") + (keep ? ", No" : ", Yes"));
+        static const char* places[] = {
+            "",           "in the status line", "inside the head", "in the blank line", "after the head",
+            "in the body"};
+        const std::string how = !cut ? (timeOut ? "time-out" : "broken line")
+                                : c.cut.place == Place::Bytes
+                                    ? "cut after " + std::to_string(c.cut.bytes) + " bytes"
+                                    : std::string("cut ") + places[int(c.cut.place)];
+        SCOPED_TRACE(how + ", " + c.language + (c.end == Finish ? ", Finish" : ", Cancel") +
+                     (keep ? ", No" : ", Yes"));
         QStringList offer;
         auto w = atThePaidPriceList(c.language, offer);
         ASSERT_TRUE(w);
@@ -776,7 +796,10 @@ TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCanc
         prompts.prompt->clear();
 
         // The download is answered; the data order's confirmation is not.
-        server->scriptFaultOn(c.fault, "CONFIRM", "");
+        if (cut)
+            server->scriptCutOn(c.cut, "CONFIRM", "");
+        else
+            server->scriptFaultOn(c.fault, "CONFIRM", "");
         WaitGuard guard(*context.transfer);
         click(w->cmdWeiter());
         guard.timer.stop();
@@ -794,7 +817,7 @@ TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCanc
                                      hvx::modSprache::GetText(21, 16, c.language));
         EXPECT_TRUE(w->cmdWeiter()->isEnabled());
         EXPECT_TRUE(w->cmdCancel()->isEnabled());
-        if (c.end == Finish)
+        if (c.end == Finish && !cut) // a cut's list reads as the broken line's
             testsupport::screenshot(w.get(), QStringLiteral("frmLiveUpdate_unanswered_%1_%2")
                                                  .arg(timeOut ? "timeout" : "broken", c.language));
 
@@ -817,7 +840,8 @@ TEST_F(Wizard, AConfirmationLeftUnansweredWithoutAStopIsAskedAboutAtFinishOrCanc
 
         // What the user ends with, in the result and in the file saved now.
         EXPECT_EQ(context.result.Geaendert(), keep);
-        const QString file = saved.file(QStringLiteral("%1-%2-%3.vtr").arg(timeOut).arg(c.language).arg(int(c.end)));
+        const QString file = saved.file(
+            QStringLiteral("%1-%2-%3-%4.vtr").arg(timeOut).arg(c.language).arg(int(c.end)).arg(row++));
         ASSERT_TRUE(context.result.SaveToFile(file, c.language));
         hvx::clsResult reread;
         ASSERT_TRUE(reread.LoadFromFile(file, c.language));

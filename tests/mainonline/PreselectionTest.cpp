@@ -214,8 +214,9 @@ protected:
     // How the order's confirmation ends: the server takes it; no connection comes about for
     // it (nor for the cancellation that follows); the server answers and refuses it; it is
     // read and never answered until its time-out; the server takes it and breaks the line
-    // while it answers; the user's stop while the server holds it unanswered, or before the
-    // connection came about.
+    // while it answers, in its body or inside its head (after the status line, before the
+    // blank line that ends the head); the user's stop while the server holds it unanswered,
+    // or before the connection came about.
     enum class Ending {
         Confirmed,
         NoConnection,
@@ -223,12 +224,14 @@ protected:
         Refused,
         TimeOut,
         BrokenLine,
+        CutInHead,
         StopHeld,
         StopEarly,
     };
     static const char* describe(Ending how) {
         static const char* names[] = {"confirmed",  "no connection", "no connection, nor for the cancellation",
                                       "refused",    "time-out",      "line broken after sending",
+                                      "reply cut inside its head",
                                       "stop while held", "stop before the connection"};
         return names[int(how)];
     }
@@ -236,7 +239,8 @@ protected:
     // The order stands: the server took its confirmation, or may have (it went out and was
     // never answered).
     static bool stands(Ending how) {
-        return how == Ending::Confirmed || how == Ending::TimeOut || how == Ending::BrokenLine || how == Ending::StopHeld;
+        return how == Ending::Confirmed || how == Ending::TimeOut || how == Ending::BrokenLine ||
+               how == Ending::CutInHead || how == Ending::StopHeld;
     }
 
     // The waits' clock: the real one, and a tenth of a second more at every reading while
@@ -267,6 +271,9 @@ protected:
         case Ending::TimeOut:
         case Ending::StopHeld: server->scriptFaultOn(LiveServer::Fault::SilentReply, "CONFIRM", registers); break;
         case Ending::BrokenLine: server->scriptFaultOn(LiveServer::Fault::CloseMidBody, "CONFIRM", registers); break;
+        case Ending::CutInHead:
+            server->scriptCutOn({LiveServer::CutPlace::InHead}, "CONFIRM", registers);
+            break;
         }
     }
     // The user who clicks `stop` once, as soon as the server holds a connection silent.
@@ -337,6 +344,7 @@ protected:
                        : "Please order the preselection again later.");
         case Ending::TimeOut:
         case Ending::BrokenLine:
+        case Ending::CutInHead:
         case Ending::StopHeld: return possibly;
         case Ending::StopEarly:
             return (de ? "Die Bestätigung des Auftrags " + nr +
@@ -416,6 +424,7 @@ protected:
             case Ending::Confirmed:
             case Ending::TimeOut:
             case Ending::BrokenLine:
+            case Ending::CutInHead:
             case Ending::StopHeld: return {"CONFIRM"};
             case Ending::Refused: return {"CONFIRM", "CANCEL"};
             case Ending::NoConnection:
@@ -444,7 +453,7 @@ protected:
             EXPECT_TRUE(server->endOfRun().isEmpty());
         }
         // Charged the order's price where the server took the confirmation, else nothing.
-        const bool taken = how == Ending::Confirmed || how == Ending::BrokenLine;
+        const bool taken = how == Ending::Confirmed || how == Ending::BrokenLine || how == Ending::CutInHead;
         EXPECT_DOUBLE_EQ(livetest::amountOf(credit) - livetest::amountOf(server->credit()), taken ? price : 0.0)
             << credit.toStdString() << " -> " << server->credit().toStdString();
         return nr;
@@ -761,6 +770,7 @@ TEST_F(PreselectionProgram, HowTheConfirmationEndedIsToldInOneBoxThatSaysWhether
         {Ending::Refused, "DE"},      {Ending::Refused, "EN"},
         {Ending::TimeOut, "DE"},      {Ending::TimeOut, "EN"},
         {Ending::BrokenLine, "DE"},   {Ending::BrokenLine, "EN"},
+        {Ending::CutInHead, "DE"},    {Ending::CutInHead, "EN"},
         {Ending::StopHeld, "DE"},     {Ending::StopHeld, "EN"},
         {Ending::StopEarly, "DE"},    {Ending::StopEarly, "EN"},
         // The confirmation mail refused: the box of an order that may stand says so too, that
@@ -1258,16 +1268,22 @@ TEST_F(PreselectionFromSearchDialog, HowTheConfirmationEndedIsToldInOneBoxAndAnO
     } cases[] = {
         {Ending::Confirmed, "DE"}, {Ending::NoConnection, "EN"}, {Ending::NoConnectionNorCancel, "DE"},
         {Ending::Refused, "EN"},   {Ending::TimeOut, "DE"},      {Ending::BrokenLine, "EN"},
+        {Ending::CutInHead, "DE"},
     };
+    QString unknown; // the credit before the last order the server may have charged unknown to the program
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(describe(c.how)) + ", " + c.language);
         // The main window's credit query after the last charge has been answered: the
-        // program asks one thing of the server at a time.
+        // program asks one thing of the server at a time. After a charge it does not know of,
+        // its label may still show the credit before it.
         ASSERT_TRUE(waitFor([&] {
             const QString t = window->lblGuthaben()->text();
-            const double credit = livetest::amountOf(server->credit());
-            return t == creditText(server->credit()) ||
-                   t == "Current credit: " + FormatService::english().formatNumber(credit, 2, true) + " €";
+            const auto shows = [&t](const QString& amount) {
+                const double credit = livetest::amountOf(amount);
+                const QString en = FormatService::english().formatNumber(credit, 2, true);
+                return !amount.isEmpty() && (t == creditText(amount) || t == "Current credit: " + en + " €");
+            };
+            return shows(server->credit()) || shows(unknown);
         })) << window->lblGuthaben()->text().toStdString();
         param.setPgmSprache(c.language);
         program->context().IndexPfad = big->path() + u'/';
@@ -1307,6 +1323,7 @@ TEST_F(PreselectionFromSearchDialog, HowTheConfirmationEndedIsToldInOneBoxAndAnO
             EXPECT_TRUE(offeredAgain) << "the order is offered again";
         }
         EXPECT_FALSE(nr.isEmpty());
+        unknown = stands(c.how) && c.how != Ending::Confirmed ? credit : QString();
     }
     server->options().refuseConfirmations = false;
 }

@@ -54,19 +54,28 @@ const QString kVerbinden = QStringLiteral("Fehler beim Verbinden mit dem LiveUpd
 const QString kUnterbrochen = FailureMessage(Failure::Interrupted, {}, "DE");
 
 // How the confirmation of an update was left unanswered: the user's stop while the server
-// held it, its time-out, or its line broken while the reply came.
-enum class Unanswered { Stop, TimeOut, BrokenLine };
+// held it, its time-out, its line broken while the reply's body came, or its reply cut
+// where `cut` says (the server took the confirmation in the last two).
+enum class Unanswered { Stop, TimeOut, BrokenLine, Cut };
 
 struct UnansweredCase {
     Unanswered how;
     const char* language;
     bool wholeRegister; // the register's "Ja" marks, else the mark alone
     hvx::PromptAnswer answer;
+    hvx::LiveServer::CutAt cut = {}; // where the reply of a Cut ends
 };
 
 std::string describe(const UnansweredCase& c) {
-    static const char* hows[] = {"stop", "time-out", "broken line"};
-    return std::string(hows[int(c.how)]) + ", " + c.language + (c.wholeRegister ? ", register" : ", mark") +
+    static const char* hows[] = {"stop", "time-out", "broken line", "cut"};
+    static const char* places[] = {
+        "", "in the status line", "inside the head", "in the blank line", "after the head", "in the body"};
+    std::string how = hows[int(c.how)];
+    if (c.how == Unanswered::Cut)
+        how += c.cut.place == hvx::LiveServer::CutPlace::Bytes
+                   ? " after " + std::to_string(c.cut.bytes) + " bytes"
+                   : std::string(" ") + places[int(c.cut.place)];
+    return how + ", " + c.language + (c.wholeRegister ? ", register" : ", mark") +
            (c.answer == hvx::PromptAnswer::Yes ? ", Yes" : ", No");
 }
 
@@ -361,7 +370,11 @@ void SilentWindow::updateLeftUnanswered(const UnansweredCase& c, testsupport::Te
     const QString credit = server->credit();
     QList<QByteArray> before;
     for (qint32 k : marks) before << m.StringFix(k) + m.StringVar(k);
-    server->scriptFaultOn(c.how == Unanswered::BrokenLine ? Fault::CloseMidBody : Fault::SilentReply, "CONFIRM", "DE");
+    if (c.how == Unanswered::Cut)
+        server->scriptCutOn(c.cut, "CONFIRM", "DE");
+    else
+        server->scriptFaultOn(c.how == Unanswered::BrokenLine ? Fault::CloseMidBody : Fault::SilentReply,
+                              "CONFIRM", "DE");
     // The register's update asks first whether to update its marks.
     if (c.wholeRegister) prompts.prompt->queue(hvx::PromptAnswer::Yes);
     prompts.prompt->queue(c.answer);
@@ -393,8 +406,9 @@ void SilentWindow::updateLeftUnanswered(const UnansweredCase& c, testsupport::Te
     const bool de = QLatin1String(c.language) == "DE";
     const QString amount = de ? (c.wholeRegister ? "2,00 €" : "1,00 €") : (c.wholeRegister ? "2.00 €" : "1.00 €");
     // The server took the confirmation whose answer broke off; one it never answered it did not.
+    const bool taken = c.how == Unanswered::BrokenLine || c.how == Unanswered::Cut;
     EXPECT_NEAR(livetest::amountOf(credit) - livetest::amountOf(server->credit()),
-                c.how == Unanswered::BrokenLine ? double(marks.size()) : 0.0, 0.001);
+                taken ? double(marks.size()) : 0.0, 0.001);
     // One question, once the wait is over, and no box before or after it saying the same.
     QStringList expected = {QStringLiteral("Vantrel - LiveUpdate|") +
                             hvx::liveupdate::PossiblyChargedMessage(order, amount, qint32(marks.size()),
@@ -405,7 +419,12 @@ void SilentWindow::updateLeftUnanswered(const UnansweredCase& c, testsupport::Te
     EXPECT_EQ(prompts.prompt->requests().last().buttons, hvx::PromptButtons::YesNo);
 
     // What the user ends with, in the window and in the file saved now.
-    const QString file = saved.file(QStringLiteral("%1-%2-%3.vtr").arg(int(c.how)).arg(c.language).arg(c.wholeRegister));
+    const QString file = saved.file(QStringLiteral("%1-%2-%3-%4-%5.vtr")
+                                        .arg(int(c.how))
+                                        .arg(c.language)
+                                        .arg(c.wholeRegister)
+                                        .arg(int(c.cut.place))
+                                        .arg(c.cut.bytes));
     ASSERT_TRUE(result().SaveToFile(file, c.language));
     hvx::clsResult reread;
     ASSERT_TRUE(reread.LoadFromFile(file, c.language));
@@ -429,7 +448,7 @@ void SilentWindow::updateLeftUnanswered(const UnansweredCase& c, testsupport::Te
     if (write) {
         ASSERT_NO_FATAL_FAILURE(show("L1"));
         const QString shown = browser().coverSheet().rtfDeckblatt()->toPlainText();
-        if (!c.wholeRegister) {
+        if (!c.wholeRegister && c.how != Unanswered::Cut) { // a cut's sheet reads as the broken line's
             // Wide enough for the amounts, scrolled down to the fees as the user scrolls.
             const QSize size = window->size();
             window->resize(1400, 900);
@@ -485,6 +504,31 @@ TEST_F(SilentWindow, AConfirmationLeftUnansweredWithoutAStopAsksOnceBeforeWritin
                                     {Unanswered::BrokenLine, "DE", true, hvx::PromptAnswer::No},
                                     {Unanswered::BrokenLine, "DE", false, hvx::PromptAnswer::No},
                                     {Unanswered::BrokenLine, "EN", true, hvx::PromptAnswer::Yes}};
+    testsupport::TempDir saved;
+    for (const UnansweredCase& c : cases) {
+        SCOPED_TRACE(describe(c));
+        ASSERT_NO_FATAL_FAILURE(updateLeftUnanswered(c, saved));
+    }
+}
+
+// The same when the server takes the confirmation and its reply breaks off inside its head:
+// the status line "HTTP/1.1 200 OK" came, the blank line that ends the head did not, so no
+// answer came and the vendor holds the charge. It is no refusal: the one question names the
+// order and its amount, No leaves the marks as they were, Yes writes them at no known price,
+// the list naming the order; the order is never cancelled after its confirmation. A reply
+// cut in that blank line, before its first byte or inside its body ends the same.
+TEST_F(SilentWindow, AConfirmationWhoseReplyIsCutInsideItsHeadMayHaveBeenChargedAndIsNeverCancelled) {
+    FullFormat payment;
+    using Place = hvx::LiveServer::CutPlace;
+    const UnansweredCase cases[] = {
+        {Unanswered::Cut, "DE", false, hvx::PromptAnswer::No, {Place::Bytes, 30}},
+        {Unanswered::Cut, "EN", true, hvx::PromptAnswer::Yes, {Place::Bytes, 30}},
+        {Unanswered::Cut, "EN", false, hvx::PromptAnswer::Yes, {Place::InHead}},
+        {Unanswered::Cut, "DE", true, hvx::PromptAnswer::No, {Place::InHead}},
+        {Unanswered::Cut, "DE", false, hvx::PromptAnswer::Yes, {Place::InBlankLine}},
+        {Unanswered::Cut, "EN", false, hvx::PromptAnswer::No, {Place::Bytes, 0}},
+        {Unanswered::Cut, "DE", true, hvx::PromptAnswer::Yes, {Place::InBody}},
+    };
     testsupport::TempDir saved;
     for (const UnansweredCase& c : cases) {
         SCOPED_TRACE(describe(c));
