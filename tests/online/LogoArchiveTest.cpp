@@ -29,9 +29,14 @@ TEST(LogoArchive, TrailerIsCheckedAndEntriesLandByTheirBaseName) {
     ASSERT_TRUE(LogoArchive::ZipUncompress(signed_, dir.path(), &count));
     EXPECT_EQ(count, 1);
     EXPECT_FALSE(LogoArchive::ZipUncompress("not a zip", dir.path()));
+    // The folder lies inside one of the test's own, so that nothing else's "x" stands beside it.
+    QTemporaryDir outer;
+    const QString inner = outer.filePath(QStringLiteral("logos"));
+    ASSERT_TRUE(QDir().mkpath(inner));
     EXPECT_FALSE(LogoArchive::ZipUncompress(LogoArchive::Write({{QStringLiteral("../x"), "1"}, {QStringLiteral("big"), QByteArray(100, 'z')}}, false),
-                                            dir.path(), nullptr, 50));
-    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../x"))));
+                                            inner, nullptr, 50));
+    EXPECT_FALSE(QFile::exists(outer.filePath(QStringLiteral("x"))));
+    EXPECT_TRUE(QDir(inner).isEmpty()) << "nothing of a refused archive is written";
 }
 
 // An archive is checked whole before anything is written: too many entries for the order,
