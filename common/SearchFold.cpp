@@ -91,10 +91,10 @@ QString fold(const QString& value) {
 
 namespace {
 
-// The mark operators of a group list kept, every other "!" and bracket removed.
+// The mark operators kept: a group list's brackets, and a "!" that begins a word, in a group
+// list or not; every other "!" and bracket removed.
 QString withoutLiteralOperators(const QString& value) {
-    const QString trimmed = value.trimmed();
-    const bool groupList = trimmed.startsWith(u'(') && trimmed.endsWith(u')');
+    const bool groupList = isGroupList(value);
     QString out;
     out.reserve(value.size());
     for (QChar c : value) {
@@ -105,7 +105,7 @@ QString withoutLiteralOperators(const QString& value) {
             const QChar before = out.isEmpty() ? QChar(u' ') : out.back();
             const bool wordStart = before == u' ' || before == u'(' ||
                                    (before != u'!' && replacement(before) == QLatin1StringView(" "));
-            if (groupList && wordStart) out += c;
+            if (wordStart) out += c;
         } else {
             out += c;
         }
@@ -147,6 +147,35 @@ QString wordValue(const QString& value, bool keepOperators) {
         if (c != u' ' || (!collapsed.isEmpty() && !collapsed.endsWith(u' '))) collapsed += c;
     if (collapsed.endsWith(u' ')) collapsed.chop(1);
     return collapsed;
+}
+
+bool isGroupList(const QString& value) {
+    const QString trimmed = value.trimmed();
+    return trimmed.startsWith(u'(') && trimmed.endsWith(u')');
+}
+
+MissingWord missingWord(const QString& markValue) {
+    // Read on what wordValue keeps: every "!" begins a word, and brackets stand only in a
+    // group list, whose words are those inside its brackets.
+    const bool groupList = isGroupList(markValue);
+    QString spaced = markValue;
+    spaced.replace(u'(', QStringLiteral(" ( ")).replace(u')', QStringLiteral(" ) "));
+    bool inGroup = false, groupHasWord = false, emptyGroup = false, lonelyNot = false;
+    for (const QString& token : spaced.split(u' ', Qt::SkipEmptyParts)) {
+        if (token == u"(") {
+            inGroup = true;
+            groupHasWord = false;
+        } else if (token == u")") {
+            emptyGroup = emptyGroup || (inGroup && !groupHasWord);
+            inGroup = false;
+        } else if (token == u"!") {
+            lonelyNot = true;
+        } else if (inGroup || !groupList) {
+            groupHasWord = true;
+        }
+    }
+    if (emptyGroup) return MissingWord::Group;
+    return lonelyNot ? MissingWord::AfterNot : MissingWord::None;
 }
 
 QStringList words(const QString& text) {

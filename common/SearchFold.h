@@ -39,21 +39,36 @@ QString fold(const QString& value);
 // as the word tables drop them. Nothing else changes.
 //
 // With `keepOperators` (mark rows) they stay only where the search reads them as
-// operators: in a group list (a value that, trimmed, begins with "(" and ends with ")")
-// its brackets, and a "!" that begins a word, that is one after the start, "(", a blank or
-// a character the fold turns into a blank ("(Rot) OR (!Grün)" keeps all of them). A "!"
-// anywhere else, and every "!" and bracket of a value that is no group list, is part of
-// the word and goes ("Yahoo!" is YAHOO, as the mark's word is written).
+// operators: the brackets of a group list (isGroupList), and a "!" that begins a word, that
+// is one after the start, "(", a blank or a character the fold turns into a blank, in a
+// group list or not ("(Rot) OR (!Grün)" keeps all of them, "Rot & !Grün" its "!": the word
+// is left out). A "!" anywhere else, and every bracket of a value that is no group list,
+// is part of the word and goes ("Yahoo!" is YAHOO, as the mark's word is written).
 QString stripTermCharacters(QString value, bool keepOperators);
 
 // A value of a mark, goods, owner, representative or colour row as the search form
 // searches it: stripped (`keepOperators` for a mark row), every character folded but the
 // "!" and brackets the strip kept, runs of blanks made one and the ends trimmed. A word
 // made only of characters that go leaves nothing behind: "Schmelzend GmbH & Co. KG" gives
-// "SCHMELZEND GMBH CO KG", "(Rot-Weiß) (!Blau)" on a mark row "(ROT WEISS) (!BLAU)".
+// "SCHMELZEND GMBH CO KG", "(Rot-Weiß) (!Blau)" on a mark row "(ROT WEISS) (!BLAU)",
+// "!Rot" on a mark row "!ROT". A "!" or a group whose word went stays behind as it is:
+// "!&" gives "!", "(Rot) (&)" gives "(ROT) ( )" (see missingWord).
 // The form makes one term of each word of it (a group list or a similarity value stays
 // whole); the search reads an expression's value of such a field the same way.
 QString wordValue(const QString& value, bool keepOperators);
+
+// Whether a mark value is a list of word groups: trimmed, it begins with "(" and ends
+// with ")".
+bool isGroupList(const QString& value);
+
+// What a mark value as wordValue gives it (keepOperators) lacks: a group of a group list
+// without a word ("( )", "(ROT) OR ( )", "(!)"), else a "!" without a word after it
+// ("!", "ROT !", "(ROT !)"); None when every group and every "!" has its word, and for a
+// value without operators (an empty value included: it lacks its word, not an operator's).
+// The search form refuses such a row, and the search such a term: it would search for an
+// empty word, or leave it out unseen.
+enum class MissingWord { None, Group, AfterNot };
+MissingWord missingWord(const QString& markValue);
 
 // The words a text is found by: the text as the search form makes a typed value of a mark,
 // goods, owner, representative or colour row into terms (a mark row's group list aside),

@@ -95,7 +95,9 @@ public:
         ErrNoCondition = 130,
         // A list of word groups under an operator other than "=" (MAR <> '(ROT)'): a
         // word is negated by "!" in front of it, never by the operator, which would
-        // otherwise be read as "=" and find the very marks it was to exclude.
+        // otherwise be read as "=" and find the very marks it was to exclude. So is a word
+        // with "!" in front under "<>" or "~" (MAR ~ '!ROT'): only "=" leaves a word out,
+        // and searched as the word itself it would find the marks it was to leave out.
         ErrNegatedGroupList = 131,
         // A bracket in the value of a similarity term (MAR ~ '(ROT)(BLAU)'): the similarity
         // search reads one word or phrase, and of a list of word groups it would search the
@@ -109,6 +111,8 @@ public:
         TooLong,
         NoTerm,
         NoCondition,
+        NoWord,
+        NoWordInGroup,
         NoConditionIn,
         QueryRefused,
         ErrorNumber
@@ -733,6 +737,10 @@ private:
     // builders write a condition for exactly these terms; any other term would drop out
     // of its statement and leave it to find every mark.
     bool termNamesCondition(qint32 i, qint32 Bestand) const;
+    // The refusal of term i of the last parse where it names no condition in any register,
+    // naming it as written: a word value left without a word, a group or a "!" of a mark
+    // value without its word, or any other term that restricts nothing.
+    QString noConditionText(qint32 i) const;
     // Why one OR group cannot be searched in register Bestand (0 as above), or no text:
     // `parts` are its texts as the search parses them (the whole group, or its AND terms
     // one by one), each already accepted by the parser. Refused: a group of blanks and

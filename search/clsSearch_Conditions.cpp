@@ -5,6 +5,7 @@
 
 #include "search/clsSearch.h"
 
+#include "common/SearchFold.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "search/SearchRun.h"
@@ -54,10 +55,29 @@ bool clsSearch::termNamesCondition(qint32 i, qint32 Bestand) const {
     case CRY: return Bestand == 0 || (Bestand >= 35 && Bestand <= 44);
     // A word value left without a character once the characters no word holds went
     // ("&", "..."): it would ask for an empty word and find nothing as if there were none.
-    case MAR: case WAR: case INH: case VER: case FAR:
-        return !readsWordTable(m_TermFeld.value(i), op) || !vb::Trim(m_TermWert.value(i)).isEmpty();
+    // So would a mark value's group or "!" whose word went ("(ROT) OR (&)", "ROT !&"); and
+    // a group without a word holds for every mark.
+    case MAR: case WAR: case INH: case VER: case FAR: {
+        const qint32 field = m_TermFeld.value(i);
+        if (!readsWordTable(field, op)) return true;
+        const QString v = vb::Trim(m_TermWert.value(i));
+        return !v.isEmpty() && (field != MAR || searchfold::missingWord(v) == searchfold::MissingWord::None);
+    }
     default: return true;
     }
+}
+
+QString clsSearch::noConditionText(qint32 i) const {
+    const QString written = m_TermText.value(i);
+    const qint32 field = m_TermFeld.value(i);
+    const bool wordField = field == MAR || field == WAR || field == INH || field == VER || field == FAR;
+    if (wordField && readsWordTable(field, m_TermOperator.value(i))) {
+        const QString v = vb::Trim(m_TermWert.value(i));
+        if (v.isEmpty()) return wordedText(Worded::NoWord, {written});
+        if (field == MAR && searchfold::missingWord(v) != searchfold::MissingWord::None)
+            return wordedText(Worded::NoWordInGroup, {written});
+    }
+    return wordedText(Worded::NoCondition, {written});
 }
 
 QString clsSearch::groupRefusal(const QStringList& parts, qint32 Bestand) {
@@ -81,7 +101,7 @@ QString clsSearch::groupRefusal(const QStringList& parts, qint32 Bestand) {
             } else if (termNamesCondition(t, 0)) {
                 if (dropped.isEmpty()) dropped = m_TermText.value(t);
             } else {
-                refusal = wordedText(Worded::NoCondition, {m_TermText.value(t)});
+                refusal = noConditionText(t);
             }
         }
         if (!refusal.isEmpty()) break;

@@ -491,7 +491,15 @@ qint32 clsSearch::checkValue(qint32 n, const QString& typed) {
     case MAR:
         if (op == QLatin1String("~") && starAtEnds(v)) return ErrStarSimilarity;
         if (bracketInSimilarity) return ErrBracketsInSimilarity;
-        if (op == QLatin1String("<>") && !groupList(v).isEmpty()) return ErrNegatedGroupList;
+        // A "!" in front of a word leaves that word out wherever it is written: the mark
+        // editor writes a lone word it leaves out without brackets ("!ROT"), and the form a
+        // row "Rot !Blau" as one term a word. Words with one are read as the one group they
+        // make; only "=" reads groups. (The word value kept a "!" only at a word's start.)
+        if (readsWordTable(MAR, op) && v.contains(u'!') && !searchfold::isGroupList(v)) {
+            if (op != QLatin1String("=")) return ErrNegatedGroupList;
+            v = u'(' + v + u')';
+        }
+        if (op == QLatin1String("<>") && searchfold::isGroupList(v)) return ErrNegatedGroupList;
         break;
     case REG:
         if (starAtEnds(v)) return ErrStarRegNr;

@@ -68,6 +68,17 @@ constexpr WordedText kWordedTexts[] = {
      u"At least 1 search term must be entered!"},
     {clsSearch::Worded::NoCondition, u"<%1> schränkt die Suche nicht ein",
      u"<%1> does not restrict the search"},
+    // A value of characters no word holds: what it lacks is a word, so the user learns
+    // why a term typed with letters in mind restricts nothing.
+    {clsSearch::Worded::NoWord,
+     u"<%1> schränkt die Suche nicht ein: der Wert enthält kein Wort, nach dem gesucht werden kann",
+     u"<%1> does not restrict the search: its value holds no word to search"},
+    // As the search form refuses such a row: how a group and a "!" are written.
+    {clsSearch::Worded::NoWordInGroup,
+     u"Ungültiger Suchbegriff <%1>: Jede Wortgruppe in Klammern enthält mindestens ein Wort, und hinter jedem \"!\" "
+     u"steht das Wort, das nicht vorkommen soll, z. B. (ROT !BLAU) OR (GELB)",
+     u"Invalid term <%1>: each group of words in brackets holds at least one word, and every \"!\" stands in front "
+     u"of the word that must not occur, e.g. (RED !BLUE) OR (YELLOW)"},
     {clsSearch::Worded::NoConditionIn, u"<%1> schränkt die Suche im Bestand %2 nicht ein",
      u"<%1> does not restrict the search in register %2"},
     {clsSearch::Worded::QueryRefused, u"Abfrage abgelehnt: %1", u"Query refused: %1"},

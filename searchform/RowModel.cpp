@@ -1,6 +1,7 @@
 #include "searchform/RowModel.h"
 
 #include "common/Blanks.h"
+#include "common/SearchFold.h"
 #include "common/modFormatKlassen.h"
 #include "platform/Ansi.h"
 #include "platform/FormatService.h"
@@ -408,6 +409,21 @@ void RowModel::CheckValue(bool tidy) {
         key = k == QLatin1String("VOKALE")                    ? QStringLiteral("KeinVokal")
               : m_operatorItems.contains(QLatin1String("==")) ? QStringLiteral("KeinBegriffExakt")
                                                               : QStringLiteral("KeinBegriff");
+    }
+
+    // A mark row's "!" leaves out the word behind it, and only "=" does; a group or a "!"
+    // whose word the cleaning took would be searched as an empty word, or for every mark.
+    if (ok && code == QLatin1String("MAR") && operatorText() != QLatin1String("==")) {
+        const QString cleaned = SuchstringBuilder::CleanValue(code, Value(), QDate(2000, 1, 1));
+        const searchfold::MissingWord missing = searchfold::missingWord(cleaned);
+        if (missing == searchfold::MissingWord::Group) {
+            ok = false;
+            key = QStringLiteral("Wortgruppen");
+        } else if (missing == searchfold::MissingWord::AfterNot ||
+                   (cleaned.contains(u'!') && operatorText() != QLatin1String("="))) {
+            ok = false;
+            key = QStringLiteral("Nicht");
+        }
     }
 
     if (!ok) m_errordescription = RowTexts::Fehlertext(m_language, key, word.isNull() ? vb::Trim(m_valueText) : word, m_row);

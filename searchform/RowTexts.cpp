@@ -70,6 +70,13 @@ constexpr Message kMessages[] = {
      "schließen Sie mit \"!\" davor aus, z. B. (ROT !BLAU).",
      "Invalid searchstring in row {Zeile}: word groups in brackets are only possible with the operator =; exclude a "
      "word with \"!\" in front of it, e.g. (RED !BLUE)."},
+    // A "!" leaves out the word right behind it, and only "=" leaves words out: the row
+    // says how it is written, rather than search the word itself or an empty one.
+    {"Nicht",
+     "Ungültiger Suchstring in Zeile {Zeile}: Ein \"!\" steht direkt vor dem Wort, das nicht vorkommen soll, und nur "
+     "mit dem Operator =, z. B. ROT !BLAU.",
+     "Invalid searchstring in row {Zeile}: a \"!\" stands right in front of the word that must not occur, and only "
+     "with the operator =, e.g. RED !BLUE."},
     {"Klassen",
      "Ungültige Klassen in Zeile {Zeile}. Bitte wählen Sie die gewünschten Klassen durch Klicken auf das neben der "
      "Zeile stehende Symbol.",

@@ -14,7 +14,8 @@ namespace hvx::RowTexts {
 // "Wien", "Land", "Klassen", and for a value that gives no term "KeinBegriff",
 // "KeinBegriffExakt" (the row offers "==") and "KeinVokal" (a vowel row); for brackets in a
 // mark row "Wortgruppen" (not in the form of word groups), "KlammernAehnlich" (with "~")
-// and "KlammernUngleich" (with "<>").
+// and "KlammernUngleich" (with "<>"); for a mark row's "!" without its word, or under an
+// operator other than "=", "Nicht".
 QString Fehlertext(const QString& language, const QString& key, const QString& word, int row);
 
 // One entry of a value list: its caption and the operator and value it stands for.

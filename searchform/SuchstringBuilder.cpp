@@ -8,6 +8,7 @@
 #include "searchform/RowTexts.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace hvx {
@@ -169,18 +170,7 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
         // one is the plain one the editions store.
         words << resolvePlaceholder(apostrophes::asTyped(value), referenceDate);
     } else {
-        QString v = value;
-        v.replace(QStringLiteral(", "), QStringLiteral(" "));
-        v = resolvePlaceholder(v, referenceDate);
-        if (referenceDate != keepPlaceholdersDate()) {
-            v.replace(u'%', u' ').replace(u'+', u' ').replace(u'-', u' ');
-        }
-        // The same characters go when the edition's word tables are written.
-        const bool wordField = field == QLatin1String("MAR") || field == QLatin1String("WAR") ||
-                               field == QLatin1String("INH") || field == QLatin1String("VER") ||
-                               field == QLatin1String("FAR");
-        if (wordField) v = searchfold::wordValue(v, field == QLatin1String("MAR"));
-        else v = vb::Trim(collapseBlanks(UCase(searchfold::stripTermCharacters(v, false))));
+        const QString v = CleanValue(field, value, referenceDate);
         const bool oneWord = op == QLatin1String("~") ||
                              (field == QLatin1String("MAR") && value.startsWith(u'(') && value.endsWith(u')'));
         if (oneWord) words << v;
@@ -196,10 +186,30 @@ QString SuchstringBuilder::TermText(const QString& field, const QString& op, con
     return terms.join(QStringLiteral(" AND "));
 }
 
+QString SuchstringBuilder::CleanValue(const QString& field, const QString& value, const QDate& referenceDate) {
+    QString v = value;
+    v.replace(QStringLiteral(", "), QStringLiteral(" "));
+    v = resolvePlaceholder(v, referenceDate);
+    if (referenceDate != keepPlaceholdersDate()) {
+        v.replace(u'%', u' ').replace(u'+', u' ').replace(u'-', u' ');
+    }
+    // The same characters go when the edition's word tables are written.
+    const bool wordField = field == QLatin1String("MAR") || field == QLatin1String("WAR") ||
+                           field == QLatin1String("INH") || field == QLatin1String("VER") ||
+                           field == QLatin1String("FAR");
+    if (wordField) return searchfold::wordValue(v, field == QLatin1String("MAR"));
+    return vb::Trim(collapseBlanks(UCase(searchfold::stripTermCharacters(v, false))));
+}
+
 bool SuchstringBuilder::GivesTerm(const QString& field, const QString& op, const QString& value) {
     // Any date but the keep-placeholders one: a placeholder kept in the text would count as
     // a word here and still vanish when the job runs.
-    return !TermText(field, op, value, QDate(2000, 1, 1)).isEmpty();
+    const QDate date(2000, 1, 1);
+    if (TermText(field, op, value, date).isEmpty()) return false;
+    // A mark row's "!" and brackets are operators, no word: "!!" or "(&)" searches none.
+    if (field != QLatin1String("MAR") || op == QLatin1String("==")) return true;
+    const QString v = CleanValue(field, value, date);
+    return std::any_of(v.begin(), v.end(), [](QChar c) { return c != u' ' && c != u'!' && c != u'(' && c != u')'; });
 }
 
 bool SuchstringBuilder::StatusOffen(const QString& expression) {

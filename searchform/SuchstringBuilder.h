@@ -47,8 +47,15 @@ public:
     static QString TermText(const QString& field, const QString& op, const QString& value,
                             const QDate& referenceDate);
 
+    // The value of a row with any operator but "==", "IN" and "NOT IN" as its terms search
+    // it, before it is cut into words: placeholders resolved, the characters no word holds
+    // gone, folded (a word row's as searchfold::wordValue gives it, a mark row keeping its
+    // operators), blanks made one and trimmed.
+    static QString CleanValue(const QString& field, const QString& value, const QDate& referenceDate);
+
     // Whether a row's value gives at least one term when it is searched: false when the
-    // cleaning leaves no word ("!!", "&", "+ -" in a text row, "#" in a list). Date
+    // cleaning leaves no word ("!!", "&", "+ -" in a text row, "#" in a list; a mark row's
+    // "!" and brackets are no word, so "!&" and "(&)" give none either). Date
     // placeholders count as resolved, as a run resolves them.
     static bool GivesTerm(const QString& field, const QString& op, const QString& value);
 

@@ -4,6 +4,7 @@
 // texts carry the word, counted from those texts; plain words are the controls.
 
 #include "SearchFixture.h"
+#include "common/SearchFold.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "tests/support/EditionWords.h"
@@ -145,9 +146,10 @@ TEST_F(SampleWordSearch, TheSimilaritySearchFindsEveryMarkThatCarriesTheWord) {
 
 // Mark texts typed into the identity search's mark row as the register shows them find
 // every mark that shows them, in every register: each text with a character the search
-// form drops, splits at or keeps as an operator ("Yahoo!", "!Ahoi", "L'Arbre",
-// "Café-Bar & Co."), and for each umlaut, "ß" and "é" the texts shown by most marks; the
-// texts with "!" in the similarity search too.
+// form drops or splits at ("Yahoo!", "L'Arbre", "Café-Bar & Co."), and for each umlaut, "ß"
+// and "é" the texts shown by most marks; the texts with "!" in the similarity search too.
+// A text whose word begins with "!" ("!Ahoi") leaves that word out, as the mark editor's
+// help says: it finds none of the marks that show it.
 TEST_F(SampleWordSearch, MarkTextsTypedAsShownFindTheirOwnMarks) {
     std::map<QString, std::map<qint16, QSet<QString>>> own; // text, register, ids
     QHash<QString, int> shownBy;
@@ -192,14 +194,29 @@ TEST_F(SampleWordSearch, MarkTextsTypedAsShownFindTheirOwnMarks) {
             marks += int(ids.size());
         }
     };
+    const auto leavesOut = [](const QString& text) { return hvx::searchfold::wordValue(text, true).contains(u'!'); };
     for (const QString& text : typed)
-        check(QStringLiteral("I"), QStringLiteral("="), text);
-    // The similarity search reads the mark row's "!" alike.
+        if (!leavesOut(text)) check(QStringLiteral("I"), QStringLiteral("="), text);
+    // The similarity search reads the mark row's "!" inside or after a word alike.
     for (const QString& text : typed)
-        if (text.contains(u'!')) check(QStringLiteral("S"), QStringLiteral("~"), text);
+        if (text.contains(u'!') && !leavesOut(text)) check(QStringLiteral("S"), QStringLiteral("~"), text);
     EXPECT_GT(marks, 50);
     EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of " << marks << " marks not found by their own text: "
                                 << lost.join(QStringLiteral(", ")).toStdString();
+
+    int leftOut = 0;
+    for (const QString& text : typed) {
+        if (!leavesOut(text)) continue;
+        SCOPED_TRACE(text.toStdString());
+        const auto hits = search(QStringLiteral("I"), QStringLiteral("|MAR|=|") + text);
+        for (const auto& [code, ids] : own[text]) {
+            const QSet<QString> found = hits.count(code) ? hits.at(code) : QSet<QString>();
+            EXPECT_FALSE(found.intersects(ids)) << "register " << code;
+            EXPECT_FALSE(found.isEmpty()) << "register " << code << ": the marks without the word";
+            leftOut += int(ids.size());
+        }
+    }
+    EXPECT_GT(leftOut, 0) << "no mark of the edition shows a text with \"!\" before a word";
 }
 
 } // namespace

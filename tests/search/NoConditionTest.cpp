@@ -47,6 +47,12 @@ protected:
 
 const QString kNoTerm = QStringLiteral("Mindestens 1 Suchbegriff muß eingegeben werden!");
 
+QString noWordInGroupText(const QString& term) {
+    return QStringLiteral("Ungültiger Suchbegriff <") + term +
+           QStringLiteral(">: Jede Wortgruppe in Klammern enthält mindestens ein Wort, und hinter jedem \"!\" steht "
+                          "das Wort, das nicht vorkommen soll, z. B. (ROT !BLAU) OR (GELB)");
+}
+
 
 TEST_F(NoConditionTest, AGroupWithoutAConditionIsRefusedAndLeavesNoHits) {
     struct Case {
@@ -55,6 +61,12 @@ TEST_F(NoConditionTest, AGroupWithoutAConditionIsRefusedAndLeavesNoHits) {
         QString text; // ErrorDescription
     };
     const auto named = [](const char* term) { return u'<' + QString::fromUtf8(term) + QStringLiteral("> schränkt die Suche nicht ein"); };
+    // A word value that names no word says so.
+    const auto noWord = [&named](const char* term) {
+        return named(term) + QStringLiteral(": der Wert enthält kein Wort, nach dem gesucht werden kann");
+    };
+    // So does a mark value's group or "!" whose word went, as the search form's row does.
+    const auto noWordInGroup = [](const char* term) { return noWordInGroupText(QString::fromUtf8(term)); };
     const auto namedIn = [](const char* term, const char* bestand) {
         return u'<' + QString::fromUtf8(term) + QStringLiteral("> schränkt die Suche im Bestand ") +
                QString::fromUtf8(bestand) + QStringLiteral(" nicht ein");
@@ -84,14 +96,26 @@ TEST_F(NoConditionTest, AGroupWithoutAConditionIsRefusedAndLeavesNoHits) {
         {"VOC = 'BCD'", 15, named("VOC = 'BCD'")},
         {"MAR = 'ROT' AND voc = 'st'", 15, named("voc = 'st'")},
         // A word value of characters no word holds names no word: it would search for none.
-        {"INH = '&'", 15, named("INH = '&'")},
-        {"MAR = 'ROT' AND VER = ' & . '", 15, named("VER = ' & . '")},
-        {"(MAR = 'ROT') OR (FAR = '-/-' AND MAR = 'BLAU')", 15, named("FAR = '-/-'")},
-        {"MAR = '&' OR WAR = 'KAFFEE'", 15, named("MAR = '&'")},
-        {"MAR ~ '...' AND CLA IN '25'", 15, named("MAR ~ '...'")},
+        {"INH = '&'", 15, noWord("INH = '&'")},
+        {"MAR = 'ROT' AND VER = ' & . '", 15, noWord("VER = ' & . '")},
+        {"(MAR = 'ROT') OR (FAR = '-/-' AND MAR = 'BLAU')", 15, noWord("FAR = '-/-'")},
+        {"MAR = '&' OR WAR = 'KAFFEE'", 15, noWord("MAR = '&'")},
+        {"MAR ~ '...' AND CLA IN '25'", 15, noWord("MAR ~ '...'")},
+        // A group or a "!" of a mark value whose word went: the group would hold for every
+        // mark, the "!" leave out an empty word (every mark again).
+        {"MAR = '(&)'", 15, noWordInGroup("MAR = '(&)'")},
+        {"MAR = '(!&)'", 15, noWordInGroup("MAR = '(!&)'")},
+        {"MAR = '(ROT)(!&)'", 15, noWordInGroup("MAR = '(ROT)(!&)'")},
+        // Named as the search cuts the groups, an OR inside the quotes written as ") (".
+        {"MAR = '(ROT) OR ( . )' AND CLA IN '25'", 15, noWordInGroup("MAR = '(ROT) ( . )'")},
+        {"MAR = '(ROT !&)'", 15, noWordInGroup("MAR = '(ROT !&)'")},
+        {"MAR = '!&'", 15, noWordInGroup("MAR = '!&'")},
+        {"MAR = 'ROT' AND MAR = 'BLAU !'", 15, noWordInGroup("MAR = 'BLAU !'")},
+        {"MAR = '(ROT)(!&)'", 45, noWordInGroup("MAR = '(ROT)(!&)'")},
+        {"MAR = 'ROT !'", 45, noWordInGroup("MAR = 'ROT !'")},
         // The register of the word-table layout.
         {"GES = 'X'", 45, named("GES = 'X'")},
-        {"WAR = ', ;'", 45, named("WAR = ', ;'")},
+        {"WAR = ', ;'", 45, noWord("WAR = ', ;'")},
         {"VOC = 'RST'", 45, named("VOC = 'RST'")},
         {"MAR = 'ROT' AND TYP = 'Z'", 45, named("TYP = 'Z'")},
     };
@@ -168,6 +192,7 @@ TEST(NetExpressionRefusal, NamesTheTermOfAGroupWithoutACondition) {
         {"CRY IN 'FR'", {35, 15}, QStringLiteral("<CRY IN 'FR'> schränkt die Suche im Bestand DE nicht ein")},
         {"MAR = 'A' AND CRY IN 'FR'", {15}, QString()},
         {"MAR = 'A'", {15}, QString()},
+        {"MAR = '(ROT)(!&)'", {15}, noWordInGroupText(QStringLiteral("MAR = '(ROT)(!&)'"))},
         // What the parser refuses is the parser's to report.
         {"XYZ = 'A' AND GES = 'X'", {}, QString()},
         {"MAR = 'A') OR (GES = 'X'", {}, QString()},

@@ -137,6 +137,18 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"MAR = '(Rot-Weiß) (!Blau)' AND MAR ~ 'Coca-Cola' AND MAR <> 'A&B*' AND INH = '&'", 0,
               "01 AND 02 AND 03 AND 04", -1,
               {{0, "=", "(ROT WEISS) (!BLAU)"}, {0, "~", "COCA COLA"}, {0, "<>", "A B*"}, {6, "=", ""}}},
+    // A "!" that begins a word leaves the word out wherever it is written: words with one
+    // are the one group they make; a "!" inside or after a word is part of it. Only "="
+    // leaves words out.
+    ParseCase{"MAR = '!Rot' AND MAR = 'Rot & !Blau-!Gelb' AND MAR = 'Yahoo! Do!t' AND MAR = \"!!Blau\"", 0,
+              "01 AND 02 AND 03 AND 04", -1,
+              {{0, "=", "(!ROT)"}, {0, "=", "(ROT !BLAU !GELB)"}, {0, "=", "YAHOO DOT"}, {0, "=", "(!BLAU)"}}},
+    ParseCase{"MAR = '!Rot*' AND MAR = '(Rot_) OR (!Blau)'", 0, "01 AND 02", -1,
+              {{0, "=", "(!ROT*)"}, {0, "=", "(ROT) OR (!BLAU)"}}},
+    ParseCase{"MAR <> '!Rot'", 131, nullptr, -1, {}},
+    ParseCase{"MAR = 'Gelb' AND MAR ~ 'Rot !Blau'", 131, nullptr, -1, {}},
+    ParseCase{"MAR <> '(&)'", 131, nullptr, -1, {}},
+    ParseCase{"MAR == '!Rot'", 0, "01", -1, {{0, "==", "!ROT"}}},
     // Pasted from a list or a web page: a tab, a line break, a no-break space or an
     // invisible joiner between the words is no character of them.
     ParseCase{"INH = 'Schmelzend\tGmbH\r\nCo.\u00a0KG' AND VER = 'Kanzlei\u200bRoth'", 0, "01 AND 02", -1,

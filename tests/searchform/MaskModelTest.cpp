@@ -148,7 +148,8 @@ TEST_P(NoTermRows, AreRefusedAtTheirRowAndNeverLeaveTheOtherRowsAlone) {
     for (qsizetype k = 1; k <= typed.size(); ++k) row->setValueText(typed.left(k));
     EXPECT_EQ(m.mask.Suchstring(), message);
     for (const QString& raised : m.changes) EXPECT_NE(raised, alone);
-    row->setValueText(typed + QStringLiteral("Rot"));
+    // The word goes in front: a "!" typed before it would leave it out, which only "=" does.
+    row->setValueText(QStringLiteral("Rot") + typed);
     EXPECT_TRUE(m.mask.isValid()) << m.mask.Suchstring().toStdString();
     EXPECT_NE(m.mask.Suchstring(), alone);
 }
@@ -170,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoTerm{hvx_Suchmaske_Profi, "EN", {"|INH|=|!!", "0|STS|=|1"}, 1, kNoCharacterExact},
         NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|<>|!!", "0|STS|=|1"}, 1, kKeinBegriffExakt},
         NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|%", "0|STS|=|1"}, 1, kKeinBegriffExakt},
+        // A "!" whose word went is no word either.
+        NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|!&", "0|STS|=|1"}, 1, kKeinBegriffExakt},
         NoTerm{hvx_Suchmaske_Profi, "DE", {"|STS|=|1", "0|VER|=|&"}, 2, kKeinBegriffExakt},
         NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|Rot", "0|FAR|=|§"}, 2, kKeinBegriff},
         NoTerm{hvx_Suchmaske_Profi, "DE", {"|MAR|=|Rot", "0|AKT|=|!!"}, 2, kKeinBegriffExakt},
@@ -181,8 +184,9 @@ TEST(MaskExpression, ValuesThatGiveATermAreNotRefused) {
     const struct {
         const char* row;
         const char* expression;
-    } cases[] = {{"|MAR|==|!!", "MAR == '!!'"},     {"|INH|==|&", "INH == '&'"},   {"|MAR|=|Rot !!", "MAR = 'ROT'"},
-                 {"|MAR|=|!Rot", "MAR = 'ROT'"},     {"|MAR|=|*", "MAR = '*'"},     {"|VOC|=|Banane", "VOC = 'AAE'"},
+    } cases[] = {{"|MAR|==|!!", "MAR == '!!'"},     {"|INH|==|&", "INH == '&'"},
+                 {"|MAR|=|Rot !Blau!", "MAR = 'ROT' AND MAR = '!BLAU'"},
+                 {"|MAR|=|!Rot", "MAR = '!ROT'"},    {"|MAR|=|*", "MAR = '*'"},     {"|VOC|=|Banane", "VOC = 'AAE'"},
                  {"|ADA|=|%LASTRUN%", "ADA = '16.06.2014'"}, {"|REG|IN|1#", "REG IN '1'"}};
     for (const auto& c : cases) {
         Mask m(1);

@@ -114,6 +114,9 @@ constexpr const char kKlammernAehnlich[] =
     "Ungültiger Suchstring in Zeile 3: Klammern sind bei der Ähnlichkeitssuche nicht möglich. Bitte geben Sie die "
     "Wörter ohne Klammern ein; mehrere Wortgruppen in der Profirecherche jede in einer eigenen Zeile mit ~, die "
     "Zeilen mit ODER verbunden.";
+// A "!" in a mark row: right in front of a word, and only with "=".
+constexpr const char kNicht[] = "Ungültiger Suchstring in Zeile 3: Ein \"!\" steht direkt vor dem Wort, das nicht "
+                                "vorkommen soll, und nur mit dem Operator =, z. B. ROT !BLAU.";
 constexpr const char kKlammernUngleich[] =
     "Ungültiger Suchstring in Zeile 3: Wortgruppen in Klammern sind nur mit dem Operator = möglich; ein Wort "
     "schließen Sie mit \"!\" davor aus, z. B. (ROT !BLAU).";
@@ -151,7 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"IMG", "=", "001.002.003", false, ""}, Check{"WKL", "=", "01.02", false, ""},
         Check{"IMG", "=", "Haus", false, kBild}, Check{"WKL", "=", "1,5", false, kBild},
         Check{"WKL", "=", "1.2.3.4", false, kBild}, Check{"REG", "IN", "x' OR '1'='1", false, ""},
-        Check{"SWO", "==", "(anything)", false, ""}));
+        Check{"SWO", "==", "(anything)", false, ""},
+        // A "!" before a word leaves it out, with word groups or without; one without its word,
+        // or under another operator, is refused, and so is a group whose word went.
+        Check{"MAR", "=", "!Rot", false, ""}, Check{"MAR", "=", "Rot & !Blau", true, ""},
+        Check{"MAR", "=", "(Rot) OR (!Blau)", true, ""}, Check{"MAR", "==", "!Rot !", false, ""},
+        Check{"MAR", "=", "Rot !", false, kNicht}, Check{"MAR", "=", "(ROT !&)", true, kNicht},
+        Check{"MAR", "<>", "!Rot", false, kNicht}, Check{"MAR", "~", "Rot !Blau", true, kNicht},
+        Check{"MAR", "=", "(ROT) OR (!&)", true, kWortgruppen}, Check{"MAR", "=", "(&)", true, kWortgruppen}));
 
 TEST(Validation, TidyingRewritesClassesAndDates) {
     Row row;
@@ -195,6 +205,9 @@ TEST(Validation, BracketMessagesInEnglish) {
         {"<>", "(RED)",
          "Invalid searchstring in row 2: word groups in brackets are only possible with the operator =; exclude a word "
          "with \"!\" in front of it, e.g. (RED !BLUE)."},
+        {"~", "Red !Blue",
+         "Invalid searchstring in row 2: a \"!\" stands right in front of the word that must not occur, and only with "
+         "the operator =, e.g. RED !BLUE."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

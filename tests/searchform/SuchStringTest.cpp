@@ -82,6 +82,39 @@ TEST(WordValue, IsWhatTheFormsStepsGaveForEveryRow) {
     EXPECT_EQ(differing, 0);
 }
 
+// A mark row keeps the "!" that begins a word, in a group list or not, and says what a value
+// lacks once the characters no word holds went: a group without a word, or a "!" without one.
+TEST(WordValue, KeepsTheNotOfAWordAndNamesWhatTheOperatorsLack) {
+    using searchfold::MissingWord;
+    const struct {
+        const char* value;
+        const char* mark;   // wordValue of a mark row
+        const char* other;  // of any other word row
+        MissingWord missing;
+    } cases[] = {
+        {"!Rot", "!ROT", "ROT", MissingWord::None},
+        {"Rot & !Grün-!Blau", "ROT !GRUEN !BLAU", "ROT GRUEN BLAU", MissingWord::None},
+        {"Yahoo! Do!t !!Hey", "YAHOO DOT !HEY", "YAHOO DOT HEY", MissingWord::None},
+        {"Rot (!Blau", "ROT !BLAU", "ROT BLAU", MissingWord::None},
+        {"(Rot) OR (!Blau)", "(ROT) OR (!BLAU)", "ROT OR BLAU", MissingWord::None},
+        {"Rot", "ROT", "ROT", MissingWord::None},
+        {"&", "", "", MissingWord::None},
+        {"(&)", "( )", "", MissingWord::Group},
+        {"(!&)", "(! )", "", MissingWord::Group},
+        {"(Rot)(!&)", "(ROT)(! )", "ROT", MissingWord::Group},
+        {"(Rot) OR ( . )", "(ROT) OR ( )", "ROT OR", MissingWord::Group},
+        {"(Rot !&)", "(ROT ! )", "ROT", MissingWord::AfterNot},
+        {"!&", "!", "", MissingWord::AfterNot},
+        {"Rot !!", "ROT !", "ROT", MissingWord::AfterNot},
+    };
+    for (const auto& c : cases) {
+        const QString v = QString::fromUtf8(c.value);
+        EXPECT_EQ(searchfold::wordValue(v, true), QString::fromUtf8(c.mark)) << c.value;
+        EXPECT_EQ(searchfold::wordValue(v, false), QString::fromUtf8(c.other)) << c.value;
+        EXPECT_EQ(searchfold::missingWord(searchfold::wordValue(v, true)), c.missing) << c.value;
+    }
+}
+
 TEST(ZeroPad, KeepsTheRightmostCharacters) {
     EXPECT_EQ(modOCXGlobal::ZeroPad(7, 3), QStringLiteral("007"));
     EXPECT_EQ(modOCXGlobal::ZeroPad(QStringLiteral("1234"), 3), QStringLiteral("234"));
@@ -176,17 +209,21 @@ TEST(IndexWords, AreTheMarkAndGoodsTermsTheSearchFormWritesForTheText) {
         const QStringList words = searchfold::words(text);
         // A value in brackets is a group list in a mark row, whatever it holds.
         if (text.startsWith(u'(') && text.endsWith(u')')) continue;
-        EXPECT_EQ(term("MAR", "=", text), terms("MAR", "=", words)) << text.toStdString();
+        // A mark row keeps the "!" that begins its first word: that word is left out.
+        QStringList markWords = words;
+        if (text.startsWith(u'!') && !markWords.isEmpty()) markWords.first().prepend(u'!');
+        EXPECT_EQ(term("MAR", "=", text), terms("MAR", "=", markWords)) << text.toStdString();
         EXPECT_EQ(term("MAR", "~", text),
-                  words.isEmpty() ? std::string() : terms("MAR", "~", {words.join(u' ')}))
+                  words.isEmpty() ? std::string() : terms("MAR", "~", {markWords.join(u' ')}))
             << text.toStdString();
         EXPECT_EQ(term("WAR", "=", text), terms("WAR", "=", words)) << text.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 3 * 223);
 
-    // A group list keeps its brackets and the "!" that negates a word; any other "!" is a
-    // character of the word and goes as the word tables drop it.
+    // A group list keeps its brackets and the "!" that negates a word, as any other mark
+    // value keeps the "!" that begins a word; any other "!" is a character of the word and
+    // goes as the word tables drop it.
     const struct {
         const char* value;
         const char* term;
@@ -196,6 +233,8 @@ TEST(IndexWords, AreTheMarkAndGoodsTermsTheSearchFormWritesForTheText) {
         {"(Ya!hoo) OR (!!Blau)", "MAR = '(YAHOO) OR (!BLAU)'"},
         {"(Rot &!Blau-!Gelb)", "MAR = '(ROT !BLAU !GELB)'"},
         {"(Dr.!Müller)", "MAR = '(DR !MUELLER)'"},
+        {"Rot & !Blau-!Gelb", "MAR = 'ROT' AND MAR = '!BLAU' AND MAR = '!GELB'"},
+        {"Hey! !Joe", "MAR = 'HEY' AND MAR = '!JOE'"},
     };
     for (const auto& g : groups)
         EXPECT_EQ(term("MAR", "=", QString::fromUtf8(g.value)), g.term);

@@ -35,6 +35,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <iostream>
 #include <unistd.h>
 
 namespace hvx {
@@ -706,7 +707,8 @@ TEST_F(ServerTypedNamesTest, AValueTypedWithPunctuationFindsWhatItsWordsFind) {
     search->setSprache(QStringLiteral("EN"));
     executeNet(none, 15);
     EXPECT_EQ(search->NetSearchFailure(15).code, clsSearch::ErrNoCondition);
-    EXPECT_EQ(search->NetSearchFailure(15).text, QStringLiteral("<INH = ' & '> does not restrict the search"));
+    EXPECT_EQ(search->NetSearchFailure(15).text,
+              QStringLiteral("<INH = ' & '> does not restrict the search: its value holds no word to search"));
     const Driven d = drive(resultCatalog, {QStringLiteral("--order"), QStringLiteral("T-1"), QStringLiteral("--expression"),
                                            none, QStringLiteral("--registers"), QStringLiteral("15,35"),
                                            QStringLiteral("--edition"), testsupport::sampleEdition()});
@@ -714,6 +716,113 @@ TEST_F(ServerTypedNamesTest, AValueTypedWithPunctuationFindsWhatItsWordsFind) {
     EXPECT_TRUE(d.err.contains(QStringLiteral("<INH = ' & '> does not restrict the search"))) << qPrintable(d.err);
     EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
     EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = 'T-1'"), 0);
+}
+
+// A "!" in front of a word leaves the word out, typed or written by the search form, on the
+// server as on the desktop: the marks of the register without the word, stored by the
+// driver; a group or a "!" whose word the cleaning takes is refused and stores nothing; a
+// value without any word is refused saying so, never as an expression that "would find
+// every mark", and on one line however it was pasted.
+class ServerNotWordTest : public ServerModeTest {};
+
+TEST_F(ServerNotWordTest, AWordWithNotIsLeftOutAndAGroupWithoutItsWordIsRefused) {
+    const auto onServer = [&](const QString& expression, int code) {
+        search->Init();
+        executeNet(expression, qint16(code));
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(search->ErrorDescription());
+        return clsSearchProbe::hits(*search, code);
+    };
+    for (const int code : {15, 55}) {
+        const QString schema = schemaOf(code);
+        const QString table = code == 55 ? QStringLiteral("t_wort") : QStringLiteral("t_identisch");
+        const QStringList frequent = ids(QStringLiteral("SELECT identisch FROM %1.%2 WHERE length(identisch) > 3 GROUP BY "
+                                                        "identisch ORDER BY count(*) DESC, identisch LIMIT 2")
+                                             .arg(schema, table));
+        ASSERT_EQ(frequent.size(), 2);
+        const QString& word = frequent[0];
+        const QString& other = frequent[1];
+        const QStringList all = ids(QStringLiteral("SELECT id FROM %1.t_marke").arg(schema));
+        const QSet<QString> marks(all.cbegin(), all.cend());
+        const QSet<QString> carrying = onServer(QStringLiteral("MAR = '%1'").arg(word), code);
+        const QSet<QString> carryingOther = onServer(QStringLiteral("MAR = '%1'").arg(other), code);
+        const QSet<QString> without = QSet<QString>(marks).subtract(carrying);
+        ASSERT_FALSE(carrying.isEmpty());
+        ASSERT_FALSE(without.isEmpty());
+        const struct {
+            QString value;
+            QSet<QString> expected;
+        } cases[] = {
+            {u'!' + word.toLower(), without},
+            {word + QStringLiteral(" & !") + other + u'.', QSet<QString>(carrying).subtract(carryingOther)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(code) + " " + c.value.toStdString());
+            const QString typed = QStringLiteral("MAR = '%1'").arg(c.value);
+            const QSet<QString> found = onServer(typed, code);
+            EXPECT_EQ(difference(found, c.expected), "") << "typed";
+            clsSearch desktop;
+            searchOnDesktop(desktop, code, typed);
+            EXPECT_EQ(difference(found, clsSearchProbe::hits(desktop, code)), "") << "against the desktop";
+            QString refused;
+            const QString form = compositions::formExpression({QStringLiteral("|MAR|=|") + c.value}, &refused);
+            ASSERT_EQ(refused, QString());
+            EXPECT_EQ(difference(onServer(form, code), c.expected), "") << qPrintable(form);
+        }
+        // The driver stores the marks without the word (the register's refused marks under
+        // the code after its own).
+        const QString order = QStringLiteral("N-%1").arg(code);
+        const Driven d = drive(resultCatalog, {QStringLiteral("--order"), order, QStringLiteral("--expression"),
+                                               QStringLiteral("MAR = '!%1'").arg(word), QStringLiteral("--registers"),
+                                               QString::number(code), QStringLiteral("--edition"),
+                                               testsupport::sampleEdition()});
+        EXPECT_EQ(d.exitCode, 0) << qPrintable(d.out) << qPrintable(d.err);
+        static const QRegularExpression stored(QStringLiteral("register (\\d+): (\\d+) marks,"));
+        qsizetype storedMarks = 0;
+        for (auto m = stored.globalMatch(d.out); m.hasNext();) {
+            const QRegularExpressionMatch line = m.next();
+            if (line.captured(1).toInt() == code || line.captured(1).toInt() == code + 1)
+                storedMarks += line.captured(2).toInt();
+        }
+        EXPECT_EQ(storedMarks, without.size()) << qPrintable(d.out);
+        std::cout << code << ": \"!" << word.toStdString() << "\" finds " << without.size() << " of " << marks.size()
+                  << " marks\n";
+    }
+
+    // Refused by the driver before anything is stored, with the search's error and text.
+    const QString inGroup = QStringLiteral("each group of words in brackets holds at least one word, and every \"!\" "
+                                           "stands in front of the word that must not occur, e.g. (RED !BLUE) OR (YELLOW)");
+    const struct {
+        QString expression;
+        QString said;
+    } refusals[] = {
+        {QStringLiteral("MAR = '(&)'"), QStringLiteral("error 130: Invalid term <MAR = '(&)'>: ") + inGroup},
+        {QStringLiteral("MAR = '(!&)'"), QStringLiteral("error 130: Invalid term <MAR = '(!&)'>: ") + inGroup},
+        {QStringLiteral("MAR = '(ROT)(!&)'"), QStringLiteral("error 130: Invalid term <MAR = '(ROT)(!&)'>: ") + inGroup},
+        {QStringLiteral("MAR = 'ROT !&'"), QStringLiteral("error 130: Invalid term <MAR = 'ROT !&'>: ") + inGroup},
+        {QStringLiteral("MAR <> '!ROT'"), QStringLiteral("error 131: Word groups in brackets only with the operator =")},
+        {QStringLiteral("MAR = 'ROT' AND INH = '&'"),
+         QStringLiteral("--expression refused: error 130: <INH = '&'> does not restrict the search: its value holds no "
+                        "word to search; nothing stored")},
+        // Pasted with a tab and a line break: named on one line.
+        {QStringLiteral("MAR = 'ROT' AND INH = '&\t.\r\n-'"),
+         QStringLiteral("--expression refused: error 130: <INH = '& .  -'> does not restrict the search: its value "
+                        "holds no word to search; nothing stored")},
+    };
+    int n = 0;
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.expression.toStdString());
+        const QString order = QStringLiteral("R-%1").arg(++n);
+        const Driven d = drive(resultCatalog, {QStringLiteral("--order"), order, QStringLiteral("--expression"),
+                                               r.expression, QStringLiteral("--registers"), QStringLiteral("15,55"),
+                                               QStringLiteral("--edition"), testsupport::sampleEdition()});
+        EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
+        EXPECT_TRUE(d.err.contains(r.said)) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
+        EXPECT_FALSE(d.err.contains(QStringLiteral("would find every mark"))) << qPrintable(d.err);
+        for (const QString& line : d.err.split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.startsWith(QStringLiteral("vtordernet: "))) << qPrintable(line);
+        EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = ?", {order}), 0);
+    }
 }
 
 // The loader copies the edition's word tables as they are, so a word with an umlaut or

@@ -36,6 +36,9 @@ inline bool isGroupList(const QString& value) {
     return t.startsWith(u'(') && t.endsWith(u')');
 }
 
+// A mark text with a "!" that begins a word ("!Ahoi"): typed, it leaves that word out.
+inline bool leavesAWordOut(const QString& value) { return hvx::searchfold::wordValue(value, true).contains(u'!'); }
+
 // The values of one column over the ten index parts of a register, each once, in order.
 inline QStringList columnValues(int code, const QString& sql) {
     QStringList out;
@@ -87,8 +90,9 @@ inline QHash<QString, QStringList> rowsOf(int code, const QString& field, bool j
 
 // The values of the table for a register: every owner and representative name with
 // punctuation (some again with commas between the words and the legal form in brackets),
-// the mark texts with punctuation that are no group lists, goods of several words listed
-// with commas, and the colours of a few marks listed with a comma and "&".
+// the mark texts with punctuation that are no group lists and leave no word out, goods of
+// several words listed with commas, and the colours of a few marks listed with a comma and
+// "&".
 inline QList<Typed> table(int code, int perKind = 8) {
     QList<Typed> out;
     const auto add = [&](const char* field, const QStringList& values) {
@@ -126,6 +130,7 @@ inline QList<Typed> table(int code, int perKind = 8) {
     QStringList texts = columnValues(code, QStringLiteral("SELECT Marke FROM t_Marke"));
     for (QString& text : texts) text.remove(QStringLiteral(" <FIG>"));
     texts.removeDuplicates();
+    texts.removeIf(leavesAWordOut);
     add("MAR", byPunctuation(texts));
     QStringList goods;
     for (const QString& text : columnValues(code, QStringLiteral("SELECT Waren FROM t_Waren")))

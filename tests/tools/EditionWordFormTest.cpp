@@ -137,6 +137,9 @@ TEST(EditionWordForm, EveryTextTypedAsShownMeetsItsMarksWords) {
                     // word groups, not a text; it is searched whole with "==".
                     if (field == u"MAR" && shown.last().startsWith(u'(') && shown.last().endsWith(u')'))
                         continue;
+                    // Nor is a text whose word begins with "!" ("!Ahoi"): the mark row leaves
+                    // that word out; it is searched whole with "==".
+                    if (field == u"MAR" && hvx::searchfold::wordValue(shown.last(), true).contains(u'!')) continue;
                 }
                 for (const QString& text : shown) {
                     ++typed;

@@ -179,10 +179,18 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsSet("VANTREL_RESULT_PASSWORD") ? qEnvironmentVariable("VANTREL_RESULT_PASSWORD") : iPassword;
     QString refusal;
     const QList<int> codes = codesOf(cl.value(registers), refusal);
-    // Worded in English like this program's own lines, as the search's are below.
+    // Worded in English like this program's own lines, as the search's are below. Only an
+    // expression without any term would find every mark (its refusal is that of an empty
+    // one); a term that restricts nothing is refused as the search refuses it, and says why
+    // (a value that holds no word to search). The term is named as it was written, on one
+    // line however it was pasted.
     if (const QString why = hvx::clsSearch::NetExpressionRefusal(cl.value(expression), codes, QStringLiteral("EN"));
-        !why.isEmpty())
-        refusal = QStringLiteral("--expression names no condition, it would find every mark (") + why + u')';
+        !why.isEmpty()) {
+        const QString line = hvx::protocolLine(why);
+        refusal = why == hvx::clsSearch::NetExpressionRefusal(QString(), {}, QStringLiteral("EN"))
+                      ? QStringLiteral("--expression names no condition, it would find every mark (") + line + u')'
+                      : QStringLiteral("--expression refused: error %1: ").arg(hvx::clsSearch::ErrNoCondition) + line;
+    }
     if (refusal.isEmpty()) refusal = editionRefusal(cl.value(edition), codes);
     if (refusal.isEmpty() && cl.isSet(log) && !QDir(cl.value(log)).exists())
         refusal = QStringLiteral("--log: folder \"%1\" does not exist").arg(cl.value(log));
@@ -263,8 +271,10 @@ int main(int argc, char** argv) {
     QMap<QString, QStringList> refusals;
     for (int c : codes) {
         const hvx::clsSearch::NetFailure f = search.NetSearchFailure(qint16(c));
+        // The search's own text, on one line: it may name a term pasted with a line break.
         if (refusedExpression(f.code))
-            refusals[QStringLiteral("error %1: %2").arg(f.code).arg(reasonOf(f.text))] << QString::number(c);
+            refusals[QStringLiteral("error %1: %2").arg(f.code).arg(hvx::protocolLine(f.text).trimmed())]
+                << QString::number(c);
     }
     for (auto r = refusals.cbegin(); r != refusals.cend(); ++r)
         say(QStringLiteral("--expression refused") +
