@@ -10,15 +10,20 @@
 #include "CoverSheetReadings.h"
 #include "LiveServerSetup.h"
 #include "OrderRecords.h"
+#include "OrderStories.h"
 
 #include "main/batch/frmBatch.h"
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
 #include "online/OnlineMessage.h"
+#include "platform/TreeSink.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsResult.h"
 #include "result/render/RtfReader.h"
+#include "result/render/modTexte.h"
+#include "result/tree/TreeBuild.h"
 #include "tests/support/Lookup.h"
+#include "tests/support/ResultFileLists.h"
 #include "tests/support/SampleResult.h"
 #include "tests/support/Screenshot.h"
 
@@ -168,25 +173,44 @@ struct BatchLocalOnline : searchtest::SearchFixture {
     }
 };
 
+// A job whose online part fails — the server gone, the records cut mid-body, the reply to
+// the German count or delivery cut anywhere (inside its head too) — or is declined files its
+// local hits and reports the failure: a broken line in the connection's words, never as an
+// answer of the server's; nothing confirmed or charged, its order cancelled.
 TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAndReportsTheFailure) {
     QStringList local;
     ASSERT_NO_FATAL_FAILURE(localHits(local));
     ASSERT_GT(local.size(), 0);
     ASSERT_FALSE(local.contains("(unreadable)"));
 
-    enum Fault { Stopped, ClosedMidBody, Declined };
+    // Cut: the reply to the German count (skip 2) or delivery (skip 3) breaks off at `cut`.
+    enum Fault { Stopped, ClosedMidBody, Declined, Cut };
+    using Place = LiveServer::CutPlace;
     struct Case {
         const char* name;
         Fault fault;
         const char* language;
+        LiveServer::CutAt cut = {};
+        int skip = 0; // the requests answered before the one cut: order number, count, (German count)
     };
     const Case cases[] = {
         {"server stopped", Stopped, "DE"},       {"closed mid-body", ClosedMidBody, "DE"},
         {"closed mid-body", ClosedMidBody, "EN"}, {"payment declined", Declined, "DE"},
         {"payment declined", Declined, "EN"},
+        // Cut inside the head, after the status line: a broken line, not an answer.
+        {"German count cut", Cut, "DE", {Place::Bytes, 30}, 2},
+        {"German count cut", Cut, "EN", {Place::InHead}, 2},
+        {"German count cut", Cut, "DE", {Place::InBlankLine}, 2},
+        {"German delivery cut", Cut, "EN", {Place::Bytes, 30}, 3},
+        {"German delivery cut", Cut, "DE", {Place::InHead}, 3},
+        {"German delivery cut", Cut, "EN", {Place::InBlankLine}, 3},
+        // ... and before its first byte, inside its body.
+        {"German count cut", Cut, "DE", {Place::Bytes, 0}, 2},
+        {"German delivery cut", Cut, "EN", {Place::InBody}, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        SCOPED_TRACE(std::string(c.name) + " " + c.language +
+                     (c.fault == Cut ? " " + livetest::cutName(c.cut) : ""));
         const QString sprache = QString::fromLatin1(c.language);
         const bool de = sprache == u"DE";
         // Unattended, only the flat rate goes through: a payable job is declined.
@@ -197,6 +221,7 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
             // The order number and the counts arrive; the records of DE break off.
             server->scriptFault(LiveServer::Fault::CloseMidBody, 0, 3);
         }
+        if (c.fault == Cut) server->scriptCut(c.cut, c.skip);
         project();
         job("DE, IR, EU", kFaultWord);
         const QDate lastRun(2026, 1, 5);
@@ -240,7 +265,16 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
                 << b->ErrorDescription().toStdString();
         } else if (c.fault == ClosedMidBody) {
             EXPECT_TRUE(b->ErrorDescription().contains("transfer closed")) << b->ErrorDescription().toStdString();
+        } else if (c.fault == Cut) {
+            // The connection's own words (German in either language): the line broke.
+            EXPECT_TRUE(b->ErrorDescription().startsWith(
+                failed + QStringLiteral("Verbindung zum Vantrel LiveUpdate Server unerwartet unterbrochen!")))
+                << b->ErrorDescription().toStdString();
         }
+        for (const char* wrong :
+             {"leere Antwort", "sent an empty reply", "Antwort des Servers", "Server reply"})
+            EXPECT_FALSE(b->ErrorDescription().contains(QLatin1String(wrong)))
+                << b->ErrorDescription().toStdString();
         // The row says the job failed; the pane below it says why.
         EXPECT_TRUE(rowStatus.contains(de ? " - Fehler " : " - Error ")) << rowStatus.toStdString();
         EXPECT_FALSE(rowStatus.contains(de ? "Erfolgreich" : "Successful")) << rowStatus.toStdString();
@@ -283,6 +317,16 @@ TEST_F(BatchLocalOnline, AJobWhoseOnlinePartFailsOrIsDeclinedFilesItsLocalHitsAn
         }
         if (server) {
             EXPECT_NEAR(server->credit().replace(',', '.').toDouble(), 250.0, 0.001);
+        }
+        // The order the cut request was sent under is cancelled: counted, perhaps delivered,
+        // never bought.
+        if (c.fault == Cut) {
+            const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+            EXPECT_EQ(stories.told,
+                      QStringList{c.skip == 2 ? "A: COUNT COUNT CANCEL" : "A: COUNT COUNT DELIVERY CANCEL"});
+            EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+            EXPECT_TRUE(server->endOfRun().isEmpty());
         }
         server.reset();
         prompts.prompt->clear();
@@ -744,14 +788,16 @@ TEST_F(BatchLocalOnline, AStopAfterARegisterWasBoughtFilesWhatWasBoughtAndSaysSo
 
 // A watch whose German confirmation goes out and is never answered, with no one stopping
 // it: the server reads it and stays silent until the time-out, or answers it and the line
-// breaks mid-reply. The vendor may have taken it, so the records that order delivered may
-// have been paid for: they are filed, with the local hits and what the other registers
-// bought, beside the job's file, whose earlier complete run stays byte for byte. The job is
-// no success (the next run searches again); its row, also in the project opened again, and
-// its text, shown whole in the pane, name the order with what the other registers bought
-// under it, the German records as possibly charged (never as bought), the amount and the
-// file, as does the cover sheet of the file. The server heard each confirmation once and no
-// cancellation; every number it handed out ended.
+// breaks mid-reply or anywhere in the reply (before its first byte, inside its head after
+// the status line, inside the blank line that ends the head, inside its body). The vendor
+// may have taken it, so the records that order delivered may have been paid for: they are
+// filed, with the local hits and what the other registers bought, beside the job's file,
+// whose earlier complete run stays byte for byte; the file reads back as one whole list, and
+// its tree counts them. The job is no success (the next run searches again); its row, also
+// in the project opened again, and its text, shown whole in the pane, name the order with
+// what the other registers bought under it, the German records as possibly charged (never as
+// bought), the amount and the file, as does the cover sheet of the file. The server heard
+// each confirmation once and no cancellation; every number it handed out ended.
 TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliveredBesideTheJobsFile) {
     QStringList local;
     ASSERT_NO_FATAL_FAILURE(localHits(local));
@@ -775,23 +821,34 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
         return clock->real.elapsed() / 1000.0 + clock->extra;
     });
 
+    using Place = LiveServer::CutPlace;
     struct Case {
         const char* name;
         LiveServer::Fault fault;
         const char* language;
+        LiveServer::CutAt cut = {}; // where Fault::Cut breaks the reply off
     };
     const Case cases[] = {
         {"never answered", LiveServer::Fault::SilentReply, "DE"},
         {"never answered", LiveServer::Fault::SilentReply, "EN"},
         {"line broken mid-reply", LiveServer::Fault::CloseMidBody, "DE"},
+        {"reply cut", LiveServer::Fault::Cut, "DE", {Place::Bytes, 30}},
+        {"reply cut", LiveServer::Fault::Cut, "EN", {Place::InHead}},
+        {"reply cut", LiveServer::Fault::Cut, "DE", {Place::InBlankLine}},
+        {"reply cut", LiveServer::Fault::Cut, "EN", {Place::Bytes, 0}},
+        {"reply cut", LiveServer::Fault::Cut, "DE", {Place::InBody}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        const bool cut = c.fault == LiveServer::Fault::Cut;
+        SCOPED_TRACE(std::string(c.name) + " " + c.language + (cut ? " " + livetest::cutName(c.cut) : ""));
         const QString sprache = QString::fromLatin1(c.language);
         const bool de = sprache == u"DE";
         startServerIn(sprache);
         ASSERT_FALSE(HasFatalFailure());
-        server->scriptFaultOn(c.fault, "CONFIRM", "DE");
+        if (cut)
+            server->scriptCutOn(c.cut, "CONFIRM", "DE");
+        else
+            server->scriptFaultOn(c.fault, "CONFIRM", "DE");
         project();
         job("DE, IR, EU", kFaultWord);
         const QDate lastRun(2026, 1, 5);
@@ -819,8 +876,10 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
             ASSERT_TRUE(label);
             pane = label->text();
             whole = paneHoldsItWhole(w);
-            testsupport::screenshot(&w, QStringLiteral("frmBatch_unanswered_%1_%2")
-                                            .arg(c.fault == LiveServer::Fault::SilentReply ? "timeout" : "broken", sprache));
+            if (!cut) {
+                const char* how = c.fault == LiveServer::Fault::SilentReply ? "timeout" : "broken";
+                testsupport::screenshot(&w, QStringLiteral("frmBatch_unanswered_%1_%2").arg(how, sprache));
+            }
         });
         guard.stop();
         ASSERT_FALSE(held) << "the time-out did not end the wait";
@@ -843,6 +902,10 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
         }
         ASSERT_FALSE(order.isEmpty()) << "the German confirmation never went out";
         EXPECT_EQ(confirmedRegisters, (QStringList{"DE", "IR", "EU"}));
+        const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+        EXPECT_EQ(stories.told, QStringList{"A: COUNT COUNT DELIVERY CONFIRM COUNT DELIVERY CONFIRM "
+                                            "COUNT DELIVERY CONFIRM"});
+        EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
         EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").isEmpty());
         EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
         EXPECT_TRUE(server->endOfRun().isEmpty());
@@ -868,6 +931,14 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
         ASSERT_NO_FATAL_FAILURE(expectFiledBeside(*b, beside, local, deliveredOnline,
                                                   "what may have been paid for was thrown away", r, filed));
         EXPECT_EQ(b->AnzahlErgebnisse(), filed.size());
+        // Read back list by list: one list, stating the marks that follow it.
+        const QList<testsupport::FileList> lists = testsupport::fileLists(b->TeilFileName());
+        ASSERT_EQ(lists.size(), 1);
+        QStringList listed = lists[0].ids;
+        listed.sort();
+        EXPECT_EQ(listed, filed);
+        EXPECT_EQ(lists[0].stated, lists[0].ids.size());
+        EXPECT_EQ(lists[0].registers, lists[0].ids.size());
         QStringList online;
         const auto marken = r.Bestand(1)->Marken(15);
         for (qint32 m = 1; m <= marken->AnzMarken(); ++m)
@@ -926,6 +997,15 @@ TEST_F(BatchLocalOnline, AConfirmationLeftUnansweredWithoutAStopFilesWhatItDeliv
         // charged, at the amount the pane names, on screen, printed, exported and saved again.
         context->result.Init();
         ASSERT_TRUE(context->result.LoadFromFile(b->TeilFileName(), sprache));
+        // Its tree counts the German records with the local hits under their register.
+        hvx::MemoryTreeSink sink;
+        context->result.BuildTree(sink, sprache);
+        const auto* list = sink.node(hvx::TreeBuild::listKey(1));
+        ASSERT_TRUE(list);
+        ASSERT_FALSE(list->children.isEmpty());
+        EXPECT_EQ(sink.node(list->children.first())->text,
+                  QStringLiteral("%1 - %2").arg(marken->AnzMarken()).arg(modTexte::BestandText(15, sprache)));
+        EXPECT_GE(marken->AnzMarken(), german.size());
         const QString shown = coversheettest::shownCoverSheet(*context, 1);
         coversheettest::expectNamedAsPossiblyCharged(context->result, 1, {order, de ? "0,00 €" : "0.00 €", 15}, sprache,
                                                      shown, covers.path());

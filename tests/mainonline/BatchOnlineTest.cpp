@@ -127,22 +127,25 @@ struct BatchOnline : searchtest::SearchFixture {
         b = batch().Auftrag(1);
         ASSERT_TRUE(b->Erfolgreich()) << b->ErrorDescription().toStdString();
     }
-    // List `ldx` of the result file `file`, opened in the program, names the last German
-    // order whose confirmation went out as possibly charged (at the flat rate's 0,00 €) on its
-    // cover sheet, wherever that is read; every list before it names none.
-    void expectGermanOrderNamed(const QString& file, qint16 ldx) {
+    // List `ldx` of the result file `file`, opened in the program (in `sprache`, the program
+    // language), names the last German order whose confirmation went out as possibly charged
+    // (at the flat rate's 0,00 €) on its cover sheet, wherever that is read; every list before
+    // it names none.
+    void expectGermanOrderNamed(const QString& file, qint16 ldx,
+                                const QString& sprache = QStringLiteral("DE")) {
         QString order;
         for (const auto& r : server->requests())
             if (r.value("CONFIRM") == u"TRUE" && r.value("B") == u"DE") order = r.value("AuftragsNr");
         ASSERT_FALSE(order.isEmpty());
         context->result.Init();
-        ASSERT_TRUE(context->result.LoadFromFile(file, "DE"));
+        ASSERT_TRUE(context->result.LoadFromFile(file, sprache));
         ASSERT_EQ(context->result.AnzListen(), ldx);
         for (qint16 earlier = 1; earlier < ldx; ++earlier)
             EXPECT_TRUE(context->result.UnbestaetigteAuftraege(earlier).isEmpty()) << earlier;
         const QString shown = coversheettest::shownCoverSheet(*context, ldx);
-        coversheettest::expectNamedAsPossiblyCharged(context->result, ldx, {order, "0,00 €", 15}, "DE", shown,
-                                                     covers.path());
+        const QString amount = sprache == u"EN" ? QStringLiteral("0.00 €") : QStringLiteral("0,00 €");
+        coversheettest::expectNamedAsPossiblyCharged(context->result, ldx, {order, amount, 15}, sprache,
+                                                     shown, covers.path());
         context->result.Init();
     }
     // Runs every active job through the batch window's own tool, and the user stops the run
@@ -680,13 +683,22 @@ struct BatchOnlineBought : BatchOnline {
 };
 
 TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
-    // The last: the German confirmation goes out and is never answered (its records may have
-    // been charged), then the international count is answered with 500.
-    enum class Fault { ConfirmationNeverSent, Count500, CountUnanswered, UnansweredThenCount500 };
+    // The last two: the German confirmation goes out and is never answered, or its reply is
+    // cut at `cut` (its records may have been charged), then the international count is
+    // answered with 500.
+    enum class Fault {
+        ConfirmationNeverSent,
+        Count500,
+        CountUnanswered,
+        UnansweredThenCount500,
+        CutThenCount500,
+    };
+    using Place = LiveServer::CutPlace;
     struct Case {
         Fault fault;
         int mode;
         const char* language;
+        LiveServer::CutAt cut = {};
     };
     const Case cases[] = {
         {Fault::ConfirmationNeverSent, 0, "DE"}, {Fault::ConfirmationNeverSent, 0, "EN"},
@@ -695,6 +707,18 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
         {Fault::Count500, 2, "DE"},              {Fault::CountUnanswered, 0, "DE"},
         {Fault::CountUnanswered, 1, "EN"},       {Fault::UnansweredThenCount500, 0, "DE"},
         {Fault::UnansweredThenCount500, 1, "EN"},
+        // Cut inside the head, after the status line: the confirmation was taken, its answer
+        // never came whole (mode "0" at every place: BatchLocalOnline's unanswered confirmation).
+        {Fault::CutThenCount500, 0, "DE", {Place::Bytes, 30}},
+        {Fault::CutThenCount500, 1, "EN", {Place::Bytes, 30}},
+        {Fault::CutThenCount500, 2, "DE", {Place::Bytes, 30}},
+        {Fault::CutThenCount500, 1, "DE", {Place::InHead}},
+        {Fault::CutThenCount500, 2, "EN", {Place::InHead}},
+        {Fault::CutThenCount500, 1, "EN", {Place::InBlankLine}},
+        {Fault::CutThenCount500, 2, "DE", {Place::InBlankLine}},
+        // ... before its first byte, inside its body.
+        {Fault::CutThenCount500, 2, "EN", {Place::Bytes, 0}},
+        {Fault::CutThenCount500, 1, "DE", {Place::InBody}},
     };
     // Each case on its own: one that stops short does not keep the others from running.
     const auto check = [&](const Case& c) {
@@ -738,7 +762,10 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
         else if (c.fault == Fault::CountUnanswered)
             server->scriptFaultOn(LiveServer::Fault::SilentReply, "COUNT", "IR");
         else {
-            server->scriptFaultOn(LiveServer::Fault::SilentReply, "CONFIRM", "DE");
+            if (c.fault == Fault::CutThenCount500)
+                server->scriptCutOn(c.cut, "CONFIRM", "DE");
+            else
+                server->scriptFaultOn(LiveServer::Fault::SilentReply, "CONFIRM", "DE");
             server->scriptFaultOn(LiveServer::Fault::Status500, "COUNT", "IR");
         }
         now = kZweiterLauf;
@@ -765,7 +792,7 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
         ASSERT_EQ(bought.size(), secondOrder ? 4 : german.size());
 
         // The files read back list by list.
-        const bool unanswered = c.fault == Fault::UnansweredThenCount500;
+        const bool unanswered = c.fault == Fault::UnansweredThenCount500 || c.fault == Fault::CutThenCount500;
         const QString beside = QStringLiteral("BLAU (%1).vtr")
                                    .arg(unanswered ? (de ? "Unbestätigt" : "Unconfirmed") : (de ? "Unvollständig" : "Incomplete"));
         QStringList inFolder = QDir(results.file("Wache")).entryList({"*.vtr"}, QDir::Files, QDir::Name);
@@ -814,6 +841,12 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             EXPECT_EQ(r.Bestand(liste)->OnlineFehler(code).isEmpty(), ok) << r.Bestand(liste)->OnlineFehler(code).toStdString();
             const auto marken = r.Bestand(liste)->Marken(code);
             for (qint32 m = 1; m <= marken->AnzMarken(); ++m) EXPECT_TRUE(marken->OnlineUpdate(m));
+        }
+        // The list that took the records of an unanswered confirmation names its order as
+        // possibly charged on its cover sheet, wherever that is read.
+        if (unanswered) {
+            ASSERT_NO_FATAL_FAILURE(
+                expectGermanOrderNamed(c.mode == 0 ? b->TeilFileName() : file, liste, sprache));
         }
 
         // The job: filed, no success, the watch's last run kept.
@@ -864,7 +897,8 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
                 .arg(secondOrder ? deName : irName);
         for (const char* when : {"after the run", "opened again"}) {
             SCOPED_TRACE(when);
-            const bool shot = c.mode == 0 && c.fault != Fault::CountUnanswered && QLatin1String(when) == "after the run";
+            const bool shot = c.mode == 0 && c.fault != Fault::CountUnanswered &&
+                              c.fault != Fault::CutThenCount500 && QLatin1String(when) == "after the run";
             const Shown shown =
                 rowAndPane(shot ? QStringLiteral("frmBatch_failed_bought_%1_%2")
                                           .arg(secondOrder ? "second" : unanswered ? "unanswered" : "first", sprache)
@@ -900,8 +934,11 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
     };
     for (const Case& c : cases) {
         const char* names[] = {"DE confirmation never sent", "500 on the IR count", "IR count unanswered",
-                               "DE confirmation unanswered, 500 on the IR count"};
-        SCOPED_TRACE(std::string(names[int(c.fault)]) + ", mode " + std::to_string(c.mode) + ", " + c.language);
+                               "DE confirmation unanswered, 500 on the IR count",
+                               "DE confirmation cut, 500 on the IR count"};
+        const std::string cut = c.fault == Fault::CutThenCount500 ? ", cut " + livetest::cutName(c.cut) : "";
+        SCOPED_TRACE(std::string(names[int(c.fault)]) + ", mode " + std::to_string(c.mode) + ", " + c.language +
+                     cut);
         check(c);
     }
 }

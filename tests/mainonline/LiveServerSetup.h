@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace livetest {
 
@@ -82,6 +83,15 @@ inline QStringList ordersWith(const hvx::LiveServer& server, const QString& flag
     for (const auto& r : server.requests())
         if (r.value(flag) == u"TRUE") out << r.value(QStringLiteral("AuftragsNr"));
     return out;
+}
+
+// Where a scripted cut breaks a reply off, as a test's trace names it ("Bytes 30", "InHead").
+inline std::string cutName(const hvx::LiveServer::CutAt& at) {
+    static const char* const places[] = {"Bytes",       "InStatusLine", "InHead",
+                                         "InBlankLine", "AfterHead",    "InBody"};
+    std::string name = places[int(at.place)];
+    if (at.place == hvx::LiveServer::CutPlace::Bytes) name += ' ' + std::to_string(at.bytes);
+    return name;
 }
 
 // An amount as the server writes it ("249,80") read as a number.

@@ -6,6 +6,7 @@
 // the tabs of a finished search.
 
 #include "OnlineSearchDialogFixture.h"
+#include "OrderStories.h"
 
 #include "common/modSprache.h"
 #include "main/batch/frmSucheBatch.h"
@@ -50,16 +51,24 @@ struct OnlineFaults : RecordingDialog {
 
 const char* const kWord = "ROTBLAU";
 
+// A transfer that breaks — the records cut mid-body, the server gone, the reply to the German
+// count or delivery cut anywhere (inside its head too, where the status line came alone) — is
+// told once as a broken line, never as an answer of the server's; the rows keep their local
+// hits, nothing is confirmed or charged, and the order number is cancelled.
 TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfirmsNothing) {
     enum Fault {
         ClosedMidBody,  // the server closes the connection halfway through the records
         StoppedAtPayment, // the server stops while the payment dialog shows
         StoppedMidReply,  // the server stops while the records are on their way
+        Cut,              // the reply to the German count or delivery breaks off at `cut`
     };
+    using Place = hvx::LiveServer::CutPlace;
     struct Case {
         const char* name;
         const char* language;
         Fault fault;
+        hvx::LiveServer::CutAt cut = {};
+        const char* flag = nullptr; // the request cut: the German count ("COUNT") or delivery ("SHORT")
     };
     const Case cases[] = {
         {"close-mid-body after three delays", "DE", ClosedMidBody},
@@ -68,9 +77,20 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         {"server stopped during the online step", "EN", StoppedAtPayment},
         {"server stopped while the records come", "DE", StoppedMidReply},
         {"server stopped while the records come", "EN", StoppedMidReply},
+        // Cut inside the head, after the status line: no answer of the server's, a broken line.
+        {"count cut", "DE", Cut, {Place::Bytes, 30}, "COUNT"},
+        {"count cut", "EN", Cut, {Place::InHead}, "COUNT"},
+        {"count cut", "DE", Cut, {Place::InBlankLine}, "COUNT"},
+        {"delivery cut", "EN", Cut, {Place::Bytes, 30}, "SHORT"},
+        {"delivery cut", "DE", Cut, {Place::InHead}, "SHORT"},
+        {"delivery cut", "EN", Cut, {Place::InBlankLine}, "SHORT"},
+        // ... and before its first byte, inside its body.
+        {"count cut", "EN", Cut, {Place::Bytes, 0}, "COUNT"},
+        {"delivery cut", "DE", Cut, {Place::InBody}, "SHORT"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        SCOPED_TRACE(std::string(c.name) + " " + c.language +
+                     (c.fault == Cut ? " " + livetest::cutName(c.cut) : ""));
         param->setPgmSprache(c.language);
         const bool de = QString::fromUtf8(c.language) == "DE";
         QFile::remove(records.file("record.txt"));
@@ -80,6 +100,7 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
             for (int i = 0; i < 3; ++i) server->scriptFault(hvx::LiveServer::Fault::Delay, 150);
             server->scriptFault(hvx::LiveServer::Fault::CloseMidBody);
         }
+        if (c.fault == Cut) server->scriptCutOn(c.cut, c.flag, "DE");
         // The order number and the counts arrive; the server stops while the German records
         // are awaited.
         QTimer stop;
@@ -127,6 +148,11 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
                 EXPECT_EQ(reason, boxes.first());
             }
         }
+        // The line broke: never told as what the server answered.
+        for (const QString& said : boxes + QStringList{reason})
+            for (const char* wrong :
+                 {"leere Antwort", "sent an empty reply", "Antwort des Servers", "Server reply"})
+                EXPECT_FALSE(said.contains(QLatin1String(wrong))) << said.toStdString();
         const auto& rows = p.view().rows;
         const char* names[3][2] = {{"Deutsche Marken", "German trademarks"},
                                    {"Internationale Marken", "International trademarks"},
@@ -145,13 +171,25 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         ASSERT_TRUE(lblHeader);
         EXPECT_EQ(lblHeader->text(), de ? "Ergebnisübersicht" : "Result overview");
         const char* shot = c.fault == ClosedMidBody ? "closed" : c.fault == StoppedAtPayment ? "stopped" : "stopped_mid_reply";
-        testsupport::screenshot(dialog.get(), QString("frmSearch_broken_transfer_%1_%2").arg(shot, c.language));
+        if (c.fault != Cut) // the pictures of the other cases show the same page
+            testsupport::screenshot(dialog.get(),
+                                    QString("frmSearch_broken_transfer_%1_%2").arg(shot, c.language));
 
         // Nothing was confirmed: the server recorded no confirmation and took no money.
         EXPECT_TRUE(recorded("CONFIRM").isEmpty()) << recorded("CONFIRM").join('\n').toStdString();
         EXPECT_FALSE(recorded("COUNT").isEmpty()) << "the server was asked";
         if (server) {
             EXPECT_NEAR(credit(), 250.0, 0.001);
+        }
+        // The order number the cut request was sent under is cancelled: counted, perhaps
+        // delivered, never bought.
+        if (c.fault == Cut) {
+            const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+            const bool count = QLatin1String(c.flag) == u"COUNT";
+            EXPECT_EQ(stories.told,
+                      QStringList{count ? "A: COUNT COUNT CANCEL" : "A: COUNT COUNT DELIVERY CANCEL"});
+            EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+            EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
         }
 
         // Finish loads the local hits.

@@ -31,6 +31,7 @@
 #include "result/render/RtfReader.h"
 #include "result/render/modTexte.h"
 #include "result/tree/TreeBuild.h"
+#include "tests/support/ResultFileLists.h"
 #include "tests/support/Screenshot.h"
 
 #include <QComboBox>
@@ -143,16 +144,20 @@ struct SearchDialogStop : RecordingDialog {
         });
     }
     // A server that holds the request setting `flag` for `iso` unanswered (only the stop ends
-    // the wait), or meets it with another `fault`, an empty result, and the dialog in
-    // `language` on the identity search for `word` over `ticked`, each online (and locally
-    // where the local folder holds it).
+    // the wait), or meets it with another `fault` (Fault::Cut: its reply broken off at
+    // `cut`), an empty result, and the dialog in `language` on the identity search for
+    // `word` over `ticked`, each online (and locally where the local folder holds it).
     void openHeld(const QString& language, const char* flag, const char* iso, std::initializer_list<const char*> ticked,
-                  const QString& word = "ROT", Fault fault = Fault::SilentReply) {
+                  const QString& word = "ROT", Fault fault = Fault::SilentReply,
+                  hvx::LiveServer::CutAt cut = {}) {
         QFile::remove(records.file("record.txt"));
         startRecording();
         if (HasFatalFailure()) return;
         param->setTimeout(300);
-        server->scriptFaultOn(fault, flag, iso);
+        if (fault == Fault::Cut)
+            server->scriptCutOn(cut, flag, iso);
+        else
+            server->scriptFaultOn(fault, flag, iso);
         context->result.Init();
         param->setPgmSprache(language);
         open();
@@ -283,8 +288,35 @@ struct SearchDialogStop : RecordingDialog {
         EXPECT_EQ(loaded, expected);
         EXPECT_TRUE(b->OnlineFehler(15).isEmpty());
         EXPECT_NEAR(r.OnlineRechercheKosten(p.iListe).toDouble(), 0, 0.0001);
+        // The tree counts them under their register, the first, and the cover sheet's line of
+        // the register says what was found, not that LiveUpdate failed.
+        const QString name = hvx::modTexte::BestandText(15, sprache);
+        hvx::MemoryTreeSink sink;
+        r.BuildTree(sink, sprache);
+        QStringList tree;
+        if (const auto* list = sink.node(hvx::TreeBuild::listKey(p.iListe)))
+            for (const QString& key : list->children) tree << sink.node(key)->text;
+        EXPECT_EQ(tree.value(0), "3 - " + name) << tree.join('\n').toStdString();
         const QString shown = coversheettest::shownCoverSheet(*context, p.iListe);
+        const QRegularExpression counted(QRegularExpression::escape(name) + "\\s+(0\\.0+)?3\\b");
+        EXPECT_TRUE(shown.contains(counted)) << shown.toStdString();
+        for (const char* failed : {"fehlgeschlagen", "failed"})
+            EXPECT_FALSE(shown.contains(QLatin1String(failed), Qt::CaseInsensitive)) << shown.toStdString();
         coversheettest::expectNamedAsPossiblyCharged(r, p.iListe, {order, amount, 15}, sprache, shown, records.path());
+        // Saved, the file holds the list with the very records, list by list.
+        const QString fileName = r.FileName();
+        const bool changed = r.Geaendert();
+        const QString file = records.file(QStringLiteral("geladen-%1.vtr").arg(sprache));
+        ASSERT_TRUE(r.SaveToFile(file, sprache));
+        r.setFileName(fileName);
+        r.setGeaendert(changed);
+        const QList<testsupport::FileList> lists = testsupport::fileLists(file);
+        ASSERT_EQ(lists.size(), 1);
+        QStringList filed = lists[0].ids;
+        std::sort(filed.begin(), filed.end());
+        EXPECT_EQ(filed, expected);
+        EXPECT_EQ(lists[0].stated, 3);
+        EXPECT_EQ(lists[0].registers, 3);
     }
 };
 
@@ -674,21 +706,35 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAnUnansweredConfirmationAreOffered
 
 // The same order when no one stops it: the server takes the German confirmation and never
 // answers, and the run waits out its time-out; or it takes it, charges it and the line breaks
-// while the answer comes. The 3 records delivered are kept and named as possibly charged,
+// while the answer comes: mid-body, or anywhere in the reply — before its first byte, inside
+// its head after the status line, inside the blank line that ends the head, inside the body.
+// One box tells the order as possibly charged, with its number and amount; nothing goes out
+// after the confirmation. The 3 records delivered are kept and named as possibly charged,
 // never "nothing found"; Cancel asks before throwing them away, and Finish loads the very
 // records the server delivered, at no known charge, the list naming the order.
 TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutOrLostItsLineAreOfferedAsPossiblyCharged) {
     localWithout({15, 35, 45});
+    using Place = hvx::LiveServer::CutPlace;
     const struct Case {
         Fault fault;
         const char* language;
-    } cases[] = {{Fault::SilentReply, "DE"}, {Fault::SilentReply, "EN"}, {Fault::CloseMidBody, "DE"}};
+        hvx::LiveServer::CutAt cut = {}; // where Fault::Cut breaks the reply off
+    } cases[] = {{Fault::SilentReply, "DE"},
+                 {Fault::SilentReply, "EN"},
+                 {Fault::CloseMidBody, "DE"},
+                 {Fault::Cut, "DE", {Place::Bytes, 30}},
+                 {Fault::Cut, "EN", {Place::Bytes, 30}},
+                 {Fault::Cut, "EN", {Place::InHead}},
+                 {Fault::Cut, "DE", {Place::InBlankLine}},
+                 {Fault::Cut, "DE", {Place::Bytes, 0}},
+                 {Fault::Cut, "EN", {Place::InBody}}};
     for (const Case& c : cases) {
         const bool timeOut = c.fault == Fault::SilentReply;
-        SCOPED_TRACE(std::string(timeOut ? "time-out " : "broken line ") + c.language);
+        SCOPED_TRACE(std::string(timeOut ? "time-out " : "broken line ") + c.language +
+                     (c.fault == Fault::Cut ? " cut " + livetest::cutName(c.cut) : std::string()));
         const QString sprache = QString::fromLatin1(c.language);
         const bool de = sprache == u"DE";
-        openHeld(sprache, "CONFIRM", "DE", {"DE"}, "ROT", c.fault);
+        openHeld(sprache, "CONFIRM", "DE", {"DE"}, "ROT", c.fault, c.cut);
         ASSERT_FALSE(HasFatalFailure());
         param->setTimeout(20);
         takeListFormat();
@@ -717,9 +763,22 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutOrLostIts
             hvx::liveupdate::PossiblyChargedMessage(order, amount, 3, hvx::liveupdate::PossiblyCharged::Kept, sprache);
         EXPECT_TRUE(lblSuche()->text().endsWith("\r\n" + kept)) << lblSuche()->text().toStdString();
         EXPECT_FALSE(lblSuche()->text().contains(text(22, 46)));
+        // One box, telling the order as possibly charged with its number and amount, never
+        // as refused or as a reply of the server's.
+        QStringList boxes;
+        for (const auto& box : prompts.prompt->requests()) boxes << box.text;
+        EXPECT_EQ(boxes, QStringList{hvx::liveupdate::ConfirmationUnansweredMessage(order, amount, sprache)})
+            << boxes.join("\n----\n").toStdString();
+        for (const QString& shown : boxes + QStringList{lblSuche()->text(), rows().join('\n')})
+            for (const char* wrong : {"nicht angenommen", "not accept", "leere Antwort",
+                                      "sent an empty reply", "Antwort des Servers", "Server reply"})
+                EXPECT_FALSE(shown.contains(QLatin1String(wrong))) << shown.toStdString();
+        // The server's record: counted, delivered and confirmed once, no cancellation after
+        // it, and the credit less what the server took.
         QStringList delivered;
         ASSERT_NO_FATAL_FAILURE(
             expectPossiblyChargedOrder("A: COUNT DELIVERY CONFIRM", p, delivered, timeOut ? 0.0 : 0.30));
+        EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").isEmpty());
 
         // Cancel asks, naming the order, its amount and the records; No keeps them.
         prompts.prompt->clear();
