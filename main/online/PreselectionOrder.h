@@ -150,10 +150,11 @@ private:
     // the order may have been charged (`unanswered`: the client's words, with its number and
     // amount), and what the user may expect.
     void showPossiblyCharged(Origin origin, const MailOutcome& confirmation, const QString& unanswered);
-    // A confirmation the server did not take (`told`: the client's words; blank after a
-    // stop): nothing was charged, the mails that went do not stand, and what the user can do.
-    void showNotOrdered(Origin origin, NotOrdered why, const QString& told, const QString& orderNumber,
-                        const MailOutcome& confirmation, const QString& email);
+    // A confirmation the server did not take (`told`: the client's words, or those of the
+    // stop that kept it from the server): it charged nothing, the mails that went do not
+    // stand, and what the user can do.
+    void showNotOrdered(Origin origin, NotOrdered why, const QString& told, const MailOutcome& confirmation,
+                        const QString& email);
     bool de() const;
     QString language() const;
     QString mailFault(const MailOutcome& outcome) const;

@@ -328,8 +328,10 @@ protected:
             return de ? kSuccessDE
                       : "Your search has been successfully transferred. You will get back the pre-selected results "
                         "shortly via email.";
-        case Ending::NoConnection: return ConfirmationNotSentMessage(nr, true, language) + voided + whenBack;
-        case Ending::NoConnectionNorCancel: return ConfirmationNotSentMessage(nr, false, language) + voided + whenBack;
+        case Ending::NoConnection:
+            return ConfirmationNotSentMessage(nr, UnconfirmedOrder::Cancelled, language) + voided + whenBack;
+        case Ending::NoConnectionNorCancel:
+            return ConfirmationNotSentMessage(nr, UnconfirmedOrder::NotCancelled, language) + voided + whenBack;
         // The server's words (its error status) follow the sentence.
         case Ending::Refused:
             return ConfirmationRefusedMessage(nr, "HTTP/1.1 500 Internal Server Error", language) + voided +
