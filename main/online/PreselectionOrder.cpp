@@ -97,6 +97,11 @@ QString OrderText(const PreselectionContact& c, Currency price) {
            PaymentPresenter::Amount(price) + kCrLf + kCrLf + QStringLiteral("Nachricht: ") + c.Message + kCrLf;
 }
 
+QString OrderNumberLine(const QString& orderNumber) {
+    if (orderNumber.isEmpty()) return {};
+    return kCrLf + QStringLiteral("Auftragsnummer: ") + orderNumber + kCrLf;
+}
+
 QString ConfirmationText(const QString& orderText) {
     return QStringLiteral("Sehr geehrter Vantrel Kunde, ") + kCrLf + kCrLf +
            QStringLiteral("vielen Dank für Ihren Auftrag zur manuellen Vorselektion. "
@@ -274,8 +279,11 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     if (!order.SaveToFile(path, m_ctx.param.PgmSprache(), view.progress())) return false;
     view.pump();
 
+    // The number ends both mails: the vendor matches each order mail with the confirmation
+    // under its number, and tells one the user was told is void from the next.
     const QString orderText =
-        preselection::OrderText(preselection::LoadContact(m_ctx.param.Kontoname()), client.PreisFull());
+        preselection::OrderText(preselection::LoadContact(m_ctx.param.Kontoname()), client.PreisFull()) +
+        preselection::OrderNumberLine(orderNumber);
     const QString server = client.MailServer();
     const MailOutcome sent = m_mail.send(client.MailAdress(), QStringLiteral("Manuelle Vorauswahl"), orderText,
                                          client.MailUser(), client.MailPassword(), server, path, QString(), QString());

@@ -404,6 +404,12 @@ protected:
                 EXPECT_EQ(smtp.mail(mails + 2)["to"].toString(), email);
                 EXPECT_EQ(smtp.mail(mails + 2)["subject"].toString(), "VANTREL - Auftragsbestätigung");
             }
+            // Both end with the order's number in a line of its own: the vendor tells the
+            // order mail of this number from any other.
+            const QString numberLine = "\r\n\r\nAuftragsnummer: " + nr + "\r\n";
+            for (int m = mails + 1; m <= smtp.mailCount(); ++m)
+                EXPECT_TRUE(smtp.mail(m)["text"].toString().endsWith(numberLine))
+                    << smtp.mail(m)["text"].toString().toStdString();
         }
 
         // The story of the order's number: what ended it, as the server heard it.
@@ -530,8 +536,10 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndKeepsTheResu
     EXPECT_EQ(m["mail_from"].toString(), "vorauswahl@vantrel.de");
     EXPECT_EQ(m["subject"].toString(), "Manuelle Vorauswahl");
     const QString body = m["text"].toString();
+    // The order text, and after it the order number in a line of its own.
     EXPECT_EQ(body.toStdString(), QStringLiteral("Firma:     Lumitor GmbH\r\n\r\nName:      Jörg Maß\r\n\r\nEmail:     kunde@example.de\r\n"
-                                   "\r\nPreis:     1.234,50 €\r\n\r\nNachricht: Bitte\r\nschnell.\r\n").toStdString());
+                                   "\r\nPreis:     1.234,50 €\r\n\r\nNachricht: Bitte\r\nschnell.\r\n"
+                                   "\r\nAuftragsnummer: %1\r\n").arg(request->value("AuftragsNr")).toStdString());
     const QJsonArray parts = m["attachments"].toArray();
     ASSERT_EQ(parts.size(), 1);
     EXPECT_EQ(parts[0]["filename"].toString(), "a_b_c_.vtr");
