@@ -254,9 +254,15 @@ bool PreselectionOrder::OrderFromSearchDialog(clsLiveUpdate& client, const Prese
     const auto restore = qScopeGuard([&] { view.setBusyCursor(false); });
     QString registers = search.registers;
     registers.remove(u' ');
-    if (!client.Search(QStringLiteral("ZORBIN.EXE"), search.expression, QString(), registers, view.progress(), true, 7,
-                       true) ||
-        transferBroken(client)) {
+    bool answered = false;
+    {
+        WindowHeld held(view);
+        answered = client.Search(QStringLiteral("ZORBIN.EXE"), search.expression, QString(), registers, view.progress(),
+                                 true, 7, true) &&
+                   !transferBroken(client);
+    }
+    if (!answered) {
+        // A broken connection has had its box, the user's stop needs none.
         if (!transferBroken(client))
             errorPrompt().ask(ProgrammName(), client.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
         return false;

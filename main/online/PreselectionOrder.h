@@ -17,6 +17,9 @@
 //   the user's stop before it arrived) is told as an order that does not stand, in one box
 //   that says the mails are void. Both mails name the order number, so that the vendor
 //   tells a void order mail from the next one.
+// - While the order waits for the server the window is held (holdWindow), and its stop
+//   ends the wait within a second; the one box comes once the wait is over, over the
+//   window the order was given in.
 // - The main window's current result is never written into: the order file is written
 //   from a copy whose record data are left out, and the result stays open and unchanged
 //   after the order (its lists, paid ones too, are the user's; the vendor's preselection
