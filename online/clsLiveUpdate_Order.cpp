@@ -197,21 +197,20 @@ bool clsLiveUpdate::GetContingent() {
 }
 
 liveupdate::UnconfirmedOrder clsLiveUpdate::leaveUnconfirmed(const QString& auftragsNr, bool quiet) {
-    using liveupdate::UnconfirmedOrder;
-    // A cancellation would contradict what was confirmed before: none goes out.
-    if (m_confirmed.contains(auftragsNr)) return UnconfirmedOrder::ConfirmedBefore;
-    if (m_confirmUnanswered.contains(auftragsNr)) return UnconfirmedOrder::PossiblyConfirmed;
-    // The confirmation's failure stays for the caller; the cancellation is a request of
-    // its own. It is told in the confirmation's text alone: a box of the connection's would
-    // ask for it to be tried again.
-    const bool abbruch = m_monitor->bAbbruch;
-    m_monitor->bAbbruch = false;
-    m_quiet = true;
-    sendCancel(auftragsNr, kCancelWait);
-    m_quiet = quiet;
-    m_monitor->bAbbruch = abbruch;
-    // (The old request style has no cancellation: nothing is sent there.)
-    return m_cancelReached.contains(auftragsNr) ? UnconfirmedOrder::Cancelled : UnconfirmedOrder::NotCancelled;
+    // A cancellation would contradict what was confirmed before: none goes out then.
+    if (!m_confirmed.contains(auftragsNr) && !m_confirmUnanswered.contains(auftragsNr)) {
+        // The confirmation's failure stays for the caller; the cancellation is a request of
+        // its own. It is told in the confirmation's text alone: a box of the connection's
+        // would ask for it to be tried again. (The old request style has no cancellation:
+        // nothing is sent there.)
+        const bool abbruch = m_monitor->bAbbruch;
+        m_monitor->bAbbruch = false;
+        m_quiet = true;
+        sendCancel(auftragsNr, kCancelWait);
+        m_quiet = quiet;
+        m_monitor->bAbbruch = abbruch;
+    }
+    return Unconfirmed(auftragsNr);
 }
 
 liveupdate::UnconfirmedOrder clsLiveUpdate::Unconfirmed(const QString& auftragsNr) const {

@@ -1149,6 +1149,16 @@ protected:
         }
         return counted[iso];
     }
+    // The main window's credit query after the last charge has been answered, its label in
+    // either language: the program asks one thing of the server at a time.
+    bool creditAnswered() {
+        return waitFor([&] {
+            const QString t = window->lblGuthaben()->text();
+            const double credit = livetest::amountOf(server->credit());
+            return t == creditText(server->credit()) ||
+                   t == "Current credit: " + FormatService::english().formatNumber(credit, 2, true) + " €";
+        });
+    }
     static inline const QString kExpression = QStringLiteral("(MAR ~ 'SONNE') OR (ADA > '01.01.1800' AND STS <= '20')");
 
     static inline std::unique_ptr<testsupport::TempDir> big;
@@ -1273,14 +1283,7 @@ TEST_F(PreselectionFromSearchDialog, HowTheConfirmationEndedIsToldInOneBoxAndAnO
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(describe(c.how)) + ", " + c.language);
-        // The main window's credit query after the last charge has been answered: the
-        // program asks one thing of the server at a time.
-        ASSERT_TRUE(waitFor([&] {
-            const QString t = window->lblGuthaben()->text();
-            const double credit = livetest::amountOf(server->credit());
-            return t == creditText(server->credit()) ||
-                   t == "Current credit: " + FormatService::english().formatNumber(credit, 2, true) + " €";
-        })) << window->lblGuthaben()->text().toStdString();
+        ASSERT_TRUE(creditAnswered()) << window->lblGuthaben()->text().toStdString();
         param.setPgmSprache(c.language);
         program->context().IndexPfad = big->path() + u'/';
         prompts.prompt->clear();
@@ -1355,13 +1358,7 @@ TEST_F(PreselectionFromSearchDialog, TheDialogsCancelStopsTheOrdersWaitAndItsOne
         const bool request = c.held == Held::Request;
         SCOPED_TRACE(std::string(request ? "the request, " : "the confirmation, ") + describe(c.how) + ", " +
                      c.language);
-        // The main window's credit query after the last charge has been answered.
-        ASSERT_TRUE(waitFor([&] {
-            const QString t = window->lblGuthaben()->text();
-            const double credit = livetest::amountOf(server->credit());
-            return t == creditText(server->credit()) ||
-                   t == "Current credit: " + FormatService::english().formatNumber(credit, 2, true) + " €";
-        })) << window->lblGuthaben()->text().toStdString();
+        ASSERT_TRUE(creditAnswered()) << window->lblGuthaben()->text().toStdString();
         param.setPgmSprache(c.language);
         const bool de = QLatin1String(c.language) == "DE";
         program->context().IndexPfad = big->path() + u'/';

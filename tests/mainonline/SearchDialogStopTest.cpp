@@ -165,6 +165,28 @@ struct SearchDialogStop : RecordingDialog {
         ASSERT_TRUE(weiter()->isEnabled());
     }
     QPushButton* cancel() { return child<QPushButton>("cmdCancel"); }
+    // Next: the run, in which the user takes the list format for every register and no one
+    // stops it. True when it ended on its own (its requests' time-outs end their waits); a
+    // wait they do not end is let go after 15 s (the test then fails, not hangs). The
+    // connections the server held are closed by the client.
+    bool runToItsEnd() {
+        takeListFormat();
+        bool held = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            held = true;
+            context->transfer->bAbbruch = true;
+        });
+        guard.start(15000);
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        guard.stop();
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !held;
+    }
     // Next: the run, in which the user takes the list format for every register and clicks
     // Cancel once the server holds a request. A wait the stop does not end is let go after
     // 15 s (the test then fails, not hangs).
@@ -692,22 +714,7 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutOrLostIts
         openHeld(sprache, "CONFIRM", "DE", {"DE"}, "ROT", c.fault);
         ASSERT_FALSE(HasFatalFailure());
         param->setTimeout(20);
-        takeListFormat();
-        bool held = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            held = true;
-            context->transfer->bAbbruch = true;
-        });
-        guard.start(15000);
-        QTest::mouseClick(weiter(), Qt::LeftButton);
-        guard.stop();
-        ASSERT_FALSE(held) << "the time-out did not end the wait";
-        QElapsedTimer closing;
-        closing.start();
-        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(runToItsEnd()) << "the time-out did not end the wait";
         frmSearch& p = dialog->presenter();
         const QString order = confirmedOrder();
         ASSERT_FALSE(order.isEmpty());
@@ -767,22 +774,7 @@ TEST_F(SearchDialogStop, AConfirmationThatFindsNoServerUnderAnOrderConfirmedBefo
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->show();
         livewindow::BoxWindows boxes(prompts.prompt);
-        takeListFormat();
-        bool held = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            held = true;
-            context->transfer->bAbbruch = true;
-        });
-        guard.start(15000);
-        QTest::mouseClick(weiter(), Qt::LeftButton);
-        guard.stop();
-        ASSERT_FALSE(held) << "the time-outs did not end the waits";
-        QElapsedTimer closing;
-        closing.start();
-        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(runToItsEnd()) << "the time-outs did not end the waits";
         const QString order = confirmedOrder();
         ASSERT_FALSE(order.isEmpty());
 
