@@ -138,20 +138,60 @@ QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& 
         .arg(auftragsNr, kept);
 }
 
-QString ConfirmationNotSentMessage(const QString& auftragsNr, bool cancelled, const QString& language) {
+namespace {
+
+// What an order whose confirmation never reached the server was left as: the sentence that
+// follows the one on the confirmation (English starting in lower case), `afterColon` when
+// that one ends in a colon.
+QString unconfirmedOutcome(UnconfirmedOrder order, bool en, bool afterColon) {
+    switch (order) {
+    case UnconfirmedOrder::Cancelled:
+        return en ? QStringLiteral("nothing was charged, and the order was cancelled.")
+                  : QStringLiteral("Es wurden keine Gebühren berechnet, und der Auftrag wurde storniert.");
+    case UnconfirmedOrder::NotCancelled:
+        if (afterColon)
+            return en ? QStringLiteral("nothing was charged; the order was not confirmed, and no cancellation of it "
+                                       "reached the server.")
+                      : QStringLiteral("Es wurden keine Gebühren berechnet; der Auftrag wurde nicht bestätigt, und "
+                                       "keine Stornierung erreichte den Server.");
+        return en ? QStringLiteral("nothing was charged: the order was not confirmed, and no cancellation of it "
+                                   "reached the server.")
+                  : QStringLiteral("Es wurden keine Gebühren berechnet: Der Auftrag wurde nicht bestätigt, und keine "
+                                   "Stornierung erreichte den Server.");
+    case UnconfirmedOrder::ConfirmedBefore:
+        return en ? QStringLiteral("this confirmation was not charged; what was confirmed under the order before stays "
+                                   "charged.")
+                  : QStringLiteral("Diese Bestätigung wurde nicht berechnet; was unter dem Auftrag zuvor bestätigt "
+                                   "wurde, bleibt berechnet.");
+    case UnconfirmedOrder::PossiblyConfirmed:
+        return en ? QStringLiteral("this confirmation was not charged; an earlier confirmation under the order went "
+                                   "unanswered and may have been charged.")
+                  : QStringLiteral("Diese Bestätigung wurde nicht berechnet; eine frühere Bestätigung unter dem "
+                                   "Auftrag blieb unbeantwortet und wurde möglicherweise berechnet.");
+    }
+    return {};
+}
+
+} // namespace
+
+QString ConfirmationNotSentMessage(const QString& auftragsNr, UnconfirmedOrder order, const QString& language) {
     const bool en = language == u"EN";
     const QString sentence =
         en ? QStringLiteral("The confirmation of order %1 could not be sent: no connection to the server came about.")
            : QStringLiteral("Die Bestätigung des Auftrags %1 konnte nicht gesendet werden: Die Verbindung zum Server kam "
                             "nicht zustande.");
-    const QString outcome =
-        cancelled ? (en ? QStringLiteral("Nothing was charged, and the order was cancelled.")
-                        : QStringLiteral("Es wurden keine Gebühren berechnet, und der Auftrag wurde storniert."))
-                  : (en ? QStringLiteral("Nothing was charged: the order was not confirmed, and no cancellation of it "
-                                         "reached the server.")
-                        : QStringLiteral("Es wurden keine Gebühren berechnet: Der Auftrag wurde nicht bestätigt, und keine "
-                                         "Stornierung erreichte den Server."));
+    QString outcome = unconfirmedOutcome(order, en, false);
+    // A sentence of its own.
+    if (!outcome.isEmpty()) outcome[0] = outcome[0].toUpper();
     return sentence.arg(auftragsNr) + u' ' + outcome;
+}
+
+QString ConfirmationStoppedMessage(const QString& auftragsNr, UnconfirmedOrder order, const QString& language) {
+    const bool en = language == u"EN";
+    const QString sentence =
+        en ? QStringLiteral("The confirmation of order %1 was stopped before it reached the server: ")
+           : QStringLiteral("Die Bestätigung des Auftrags %1 wurde angehalten, bevor sie den Server erreichte: ");
+    return sentence.arg(auftragsNr) + unconfirmedOutcome(order, en, true);
 }
 
 QString PossiblyChargedMessage(const QString& auftragsNr, const QString& amount, qint32 records, PossiblyCharged how,

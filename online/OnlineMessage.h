@@ -70,10 +70,24 @@ QString ConfirmationRefusedMessage(const QString& auftragsNr, const QString& det
 // do not break).
 QString ConfirmationUnansweredMessage(const QString& auftragsNr, const QString& amount, const QString& language);
 
+// What became of an order whose confirmation never reached the server. Only an order with
+// nothing confirmed under it is cancelled; one with an earlier confirmation keeps what that
+// confirmation charged (a cancellation after it would contradict it, and none is sent).
+enum class UnconfirmedOrder {
+    Cancelled,          // its cancellation, sent at once, reached the server
+    NotCancelled,       // no cancellation of it reached the server (or none exists, old style)
+    ConfirmedBefore,    // an earlier confirmation under it was taken: that charge stands
+    PossiblyConfirmed,  // an earlier confirmation under it went unanswered: it may have been charged
+};
+
 // A confirmation of order `auftragsNr` that never reached the server (no connection came
-// about for it): nothing was charged, and nothing is to be tried again. `cancelled`: the
-// order's cancellation, sent at once, reached the server.
-QString ConfirmationNotSentMessage(const QString& auftragsNr, bool cancelled, const QString& language);
+// about for it): this confirmation charged nothing, and nothing is to be tried again;
+// `order` says what became of the order. Only a cancellation that was sent is called one,
+// and an order with a charge is never told as not charged.
+QString ConfirmationNotSentMessage(const QString& auftragsNr, UnconfirmedOrder order, const QString& language);
+
+// The same for a confirmation the user's stop kept from the server (it never went out).
+QString ConfirmationStoppedMessage(const QString& auftragsNr, UnconfirmedOrder order, const QString& language);
 
 // What becomes of the records an order delivered before its confirmation went unanswered.
 // They may have been paid for, so no path throws them away unasked.

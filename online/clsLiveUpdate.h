@@ -216,8 +216,10 @@ public:
     // box tells of a confirmation that failed (the connection's own box does not come), and
     // ErrorDescription holds its text: one the server answered without taking it was not
     // charged (nothing is to be tried again: the caller closes the order); one for which no
-    // connection came about never reached the server, so nothing was charged: its order is
-    // cancelled at once and the text says so; one that went out and was never answered may
+    // connection came about never reached the server, so it charged nothing: an order with
+    // nothing confirmed under it is cancelled at once (quietly: only this box tells whether
+    // the cancellation reached the server), one confirmed before keeps that charge and is not
+    // cancelled, and the text says which (Unconfirmed); one that went out and was never answered may
     // have been taken, so its order counts as ended (OpenOrders, ConfirmUnanswered) and the
     // text says that it may have been charged, naming the order and its price. The user's stop (the
     // monitor's abort flag) shows no box: a confirmation it broke off before it reached the
@@ -226,6 +228,15 @@ public:
     // (setCallerTellsUnanswered) gets no box for it either, nor one that tells every failed
     // confirmation itself (setCallerTellsFailures) for any.
     bool SetSuccess(const QString& auftragsNr, bool flag, const QString& akz);
+    // How the last SetSuccess ended: taken, answered without being taken (or its order was
+    // cancelled before), never sent for want of a connection, stopped by the user before it
+    // reached the server, or sent and never answered. None before the first.
+    enum class ConfirmationEnd { None, Accepted, Refused, NotSent, Stopped, Unanswered };
+    ConfirmationEnd LastConfirmation() const { return m_lastConfirmation; }
+    // What order `auftragsNr` is left as when a confirmation of it did not reach the server:
+    // confirmed (or possibly confirmed) under an earlier confirmation, cancelled by a
+    // cancellation that reached the server, or neither.
+    liveupdate::UnconfirmedOrder Unconfirmed(const QString& auftragsNr) const;
     // True when a confirmation of `auftragsNr` went out and was never answered.
     bool ConfirmUnanswered(const QString& auftragsNr) const { return m_confirmUnanswered.contains(auftragsNr); }
     // The confirmation through the old servlet in both styles; touches no credit.
@@ -274,10 +285,9 @@ public:
     void setCallerTellsUnanswered(bool tells) { m_callerTellsUnanswered = tells; }
     // A caller that tells every failed confirmation itself, in one box with what the failure
     // means for what it ordered (a preselection whose order mail has gone), keeps SetSuccess
-    // from showing any box of its own, also for the cancellation it sends after a
-    // confirmation that found no server. ErrorDescription, Cancelled and ConfirmUnanswered
-    // say what happened as ever; a confirmation the user's stop broke off before it reached
-    // the server leaves ErrorDescription blank.
+    // from showing any box of its own. ErrorDescription, LastConfirmation, Unconfirmed and
+    // ConfirmUnanswered say what happened as ever; a confirmation the user's stop broke off
+    // before it reached the server leaves ErrorDescription blank.
     void setCallerTellsFailures(bool tells) { m_callerTellsFailures = tells; }
 
     // No request of this client waits longer than `seconds` (0: each waits its own time-out,
@@ -335,7 +345,14 @@ private:
     QStringList m_confirmed, m_cancelled;
     // The numbers it drew from the server, and those whose confirmation broke off unanswered.
     QStringList m_drawn, m_confirmUnanswered;
+    // The numbers whose cancellation reached the server (it answered).
+    QStringList m_cancelReached;
+    ConfirmationEnd m_lastConfirmation = ConfirmationEnd::None;
     void drew(); // the number in hand was just drawn
+    // After a confirmation of `auftragsNr` that found no server: cancels the order unless
+    // something was confirmed under it before (the client's `quiet` state is restored), and
+    // says what the order is left as.
+    liveupdate::UnconfirmedOrder leaveUnconfirmed(const QString& auftragsNr, bool quiet);
     // CancelOrder waiting at most `timeoutSeconds` (the settings' time-out when that is
     // shorter); false when the cancellation went out and no answer came (the server was
     // not reached).

@@ -196,8 +196,33 @@ bool clsLiveUpdate::GetContingent() {
     return false;
 }
 
+liveupdate::UnconfirmedOrder clsLiveUpdate::leaveUnconfirmed(const QString& auftragsNr, bool quiet) {
+    // A cancellation would contradict what was confirmed before: none goes out then.
+    if (!m_confirmed.contains(auftragsNr) && !m_confirmUnanswered.contains(auftragsNr)) {
+        // The confirmation's failure stays for the caller; the cancellation is a request of
+        // its own. It is told in the confirmation's text alone: a box of the connection's
+        // would ask for it to be tried again. (The old request style has no cancellation:
+        // nothing is sent there.)
+        const bool abbruch = m_monitor->bAbbruch;
+        m_monitor->bAbbruch = false;
+        m_quiet = true;
+        sendCancel(auftragsNr, kCancelWait);
+        m_quiet = quiet;
+        m_monitor->bAbbruch = abbruch;
+    }
+    return Unconfirmed(auftragsNr);
+}
+
+liveupdate::UnconfirmedOrder clsLiveUpdate::Unconfirmed(const QString& auftragsNr) const {
+    using liveupdate::UnconfirmedOrder;
+    if (m_confirmed.contains(auftragsNr)) return UnconfirmedOrder::ConfirmedBefore;
+    if (m_confirmUnanswered.contains(auftragsNr)) return UnconfirmedOrder::PossiblyConfirmed;
+    return m_cancelReached.contains(auftragsNr) ? UnconfirmedOrder::Cancelled : UnconfirmedOrder::NotCancelled;
+}
+
 bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const QString& akz) {
     if (!auftragsNr.isEmpty() && m_cancelled.contains(auftragsNr)) {
+        m_lastConfirmation = ConfirmationEnd::Refused;
         m_errorDescription = modSprache::GetText(13, 45);
         return false;
     }
@@ -237,6 +262,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     // Within the user's own stop no box comes: the caller tells it once the wait is over;
     // nor for a caller that tells it with its question about the order's records.
     if (!accepted && r.error != 0 && r.connected) {
+        m_lastConfirmation = ConfirmationEnd::Unanswered;
         if (!auftragsNr.isEmpty() && !m_confirmUnanswered.contains(auftragsNr)) m_confirmUnanswered << auftragsNr;
         m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, PreisAnzeige(), m_settings.PgmSprache);
         if (!r.stopped && !m_callerTellsUnanswered && !m_callerTellsFailures)
@@ -246,30 +272,28 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
     }
     // Stopped before it reached the server: nothing went out, nothing to report.
     if (!accepted && r.stopped) {
+        m_lastConfirmation = ConfirmationEnd::Stopped;
         m_errorDescription.clear();
         return false;
     }
-    // No connection came about for it: the server never heard it, so nothing was charged.
-    // The order is cancelled at once rather than left for a second confirmation, and the
-    // user is told so, not asked to try again.
+    // No connection came about for it: the server never heard it, so it charged nothing.
+    // An order with nothing confirmed under it is cancelled at once rather than left for a
+    // second confirmation; one with an earlier confirmation keeps what that charged. The
+    // user is told which, not asked to try again.
     if (!accepted && r.error != 0 && !r.connected && !auftragsNr.isEmpty()) {
-        // The connection's failure stays for the caller; the cancellation is a request of its own.
-        const bool abbruch = m_monitor->bAbbruch;
-        m_monitor->bAbbruch = false;
-        // A caller that tells the failure hears of a cancellation that found no server in
-        // the text, not in a box of the connection's.
-        m_quiet = quiet || m_callerTellsFailures;
-        // (The old request style has no cancellation: nothing is sent there.)
-        const bool cancelled = sendCancel(auftragsNr, kCancelWait) && neu;
-        m_quiet = quiet;
-        m_monitor->bAbbruch = abbruch;
-        m_errorDescription = liveupdate::ConfirmationNotSentMessage(auftragsNr, cancelled, m_settings.PgmSprache);
+        m_lastConfirmation = ConfirmationEnd::NotSent;
+        const liveupdate::UnconfirmedOrder left = leaveUnconfirmed(auftragsNr, quiet);
+        m_errorDescription = liveupdate::ConfirmationNotSentMessage(auftragsNr, left, m_settings.PgmSprache);
         if (!m_callerTellsFailures)
             errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK,
                               PromptIcon::Exclamation);
         return false;
     }
-    if (!accepted) return refused(auftragsNr, r, reply);
+    if (!accepted) {
+        m_lastConfirmation = ConfirmationEnd::Refused;
+        return refused(auftragsNr, r, reply);
+    }
+    m_lastConfirmation = ConfirmationEnd::Accepted;
     if (!auftragsNr.isEmpty() && !m_confirmed.contains(auftragsNr)) m_confirmed << auftragsNr;
     const Currency credit = modUmwandlung::StrToCur(m_contingent);
     if (!vb::Trim(m_contingent).isEmpty() && credit >= Currency()) {

@@ -211,7 +211,9 @@ bool clsLiveUpdate::sendCancel(const QString& auftragsNr, int timeoutSeconds) {
     const QString why = m_errorDescription;
     const Reply r = exchange(text, o);
     m_errorDescription = why;
-    return r.sent && r.error == 0;
+    const bool reached = r.sent && r.error == 0;
+    if (reached) m_cancelReached << nr;
+    return reached;
 }
 
 void clsLiveUpdate::drew() {

@@ -8,8 +8,13 @@
 
 namespace hvx {
 
+QWidget* DialogPrompt::owner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
 PromptAnswer DialogPrompt::ask(const PromptRequest& request) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(owner());
     box.setWindowTitle(request.title);
     box.setText(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     switch (request.icon) {

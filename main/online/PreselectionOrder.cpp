@@ -10,6 +10,7 @@
 #include "main/online/PaymentPresenter.h"
 #include "main/online/SendMail.h"
 #include "main/online/WindowHeld.h"
+#include "online/OnlineMessage.h"
 #include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
@@ -94,6 +95,11 @@ QString OrderText(const PreselectionContact& c, Currency price) {
     return QStringLiteral("Firma:     ") + c.Company + kCrLf + kCrLf + QStringLiteral("Name:      ") + c.Name + kCrLf +
            kCrLf + QStringLiteral("Email:     ") + c.EMail + kCrLf + kCrLf + QStringLiteral("Preis:     ") +
            PaymentPresenter::Amount(price) + kCrLf + kCrLf + QStringLiteral("Nachricht: ") + c.Message + kCrLf;
+}
+
+QString OrderNumberLine(const QString& orderNumber) {
+    if (orderNumber.isEmpty()) return {};
+    return kCrLf + QStringLiteral("Auftragsnummer: ") + orderNumber + kCrLf;
 }
 
 QString ConfirmationText(const QString& orderText) {
@@ -248,9 +254,15 @@ bool PreselectionOrder::OrderFromSearchDialog(clsLiveUpdate& client, const Prese
     const auto restore = qScopeGuard([&] { view.setBusyCursor(false); });
     QString registers = search.registers;
     registers.remove(u' ');
-    if (!client.Search(QStringLiteral("ZORBIN.EXE"), search.expression, QString(), registers, view.progress(), true, 7,
-                       true) ||
-        transferBroken(client)) {
+    bool answered = false;
+    {
+        WindowHeld held(view);
+        answered = client.Search(QStringLiteral("ZORBIN.EXE"), search.expression, QString(), registers, view.progress(),
+                                 true, 7, true) &&
+                   !transferBroken(client);
+    }
+    if (!answered) {
+        // A broken connection has had its box, the user's stop needs none.
         if (!transferBroken(client))
             errorPrompt().ask(ProgrammName(), client.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
         return false;
@@ -273,8 +285,11 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     if (!order.SaveToFile(path, m_ctx.param.PgmSprache(), view.progress())) return false;
     view.pump();
 
+    // The number ends both mails: the vendor matches each order mail with the confirmation
+    // under its number, and tells one the user was told is void from the next.
     const QString orderText =
-        preselection::OrderText(preselection::LoadContact(m_ctx.param.Kontoname()), client.PreisFull());
+        preselection::OrderText(preselection::LoadContact(m_ctx.param.Kontoname()), client.PreisFull()) +
+        preselection::OrderNumberLine(orderNumber);
     const QString server = client.MailServer();
     const MailOutcome sent = m_mail.send(client.MailAdress(), QStringLiteral("Manuelle Vorauswahl"), orderText,
                                          client.MailUser(), client.MailPassword(), server, path, QString(), QString());
@@ -319,7 +334,7 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     if (charged) AnnounceCharge(m_ctx);
     // The vendor may have taken a confirmation that went out and was never answered (its
     // time-out, a broken line, the user's stop): the order mail then stands.
-    if (charged || client.ConfirmUnanswered(orderNumber)) {
+    if (charged || client.LastConfirmation() == clsLiveUpdate::ConfirmationEnd::Unanswered) {
         view.pump();
         view.setBusyCursor(false);
         // The work is done: no full bar stands behind the answer, nor after it.
@@ -331,14 +346,18 @@ bool PreselectionOrder::sendOrder(clsResult& order, const QString& listName, cls
     // The server did not take it: nothing was charged, and the vendor processes no order
     // mail without it. The order is withdrawn before the user hears that it does not stand.
     NotOrdered why = NotOrdered::Refused;
-    if (client.Cancelled(orderNumber)) why = NotOrdered::NoConnection; // cancelled on the spot, for want of a server
-    else if (client.ErrorDescription().isEmpty()) why = NotOrdered::Stopped;
-    const QString told = client.ErrorDescription();
+    if (client.LastConfirmation() == clsLiveUpdate::ConfirmationEnd::NotSent) why = NotOrdered::NoConnection;
+    else if (client.LastConfirmation() == clsLiveUpdate::ConfirmationEnd::Stopped) why = NotOrdered::Stopped;
+    QString told = client.ErrorDescription();
     endOrders(client, view);
+    // What the stop left the order as is known once its cancellation went, or did not (an
+    // order with a confirmation before is not cancelled: its charge stands).
+    if (why == NotOrdered::Stopped)
+        told = liveupdate::ConfirmationStoppedMessage(orderNumber, client.Unconfirmed(orderNumber), language());
     view.pump();
     view.setBusyCursor(false);
     if (main) view.showProgress(false);
-    showNotOrdered(origin, why, told, orderNumber, confirmed, email);
+    showNotOrdered(origin, why, told, confirmed, email);
     return false;
 }
 
@@ -398,17 +417,10 @@ void PreselectionOrder::showPossiblyCharged(Origin origin, const MailOutcome& co
                       PromptIcon::Exclamation);
 }
 
-void PreselectionOrder::showNotOrdered(Origin origin, NotOrdered why, const QString& told, const QString& orderNumber,
+void PreselectionOrder::showNotOrdered(Origin origin, NotOrdered why, const QString& told,
                                        const MailOutcome& confirmation, const QString& email) {
-    // First what became of the confirmation: the client's words where it has them (no
-    // server, or the server's refusal), else the stop that kept it from the server.
+    // First what became of the confirmation and its order.
     QString text = told;
-    if (why == NotOrdered::Stopped)
-        text = (de() ? QStringLiteral("Die Bestätigung des Auftrags %1 wurde angehalten, bevor sie den Server "
-                                      "erreichte: Es wurden keine Gebühren berechnet, und der Auftrag wurde storniert.")
-                     : QStringLiteral("The confirmation of order %1 was stopped before it reached the server: "
-                                      "nothing was charged, and the order was cancelled."))
-                   .arg(orderNumber);
     // Then what it means for the mails that went, which say otherwise, and what to do.
     text += QStringLiteral("\r\n\r\n") +
             (de() ? QStringLiteral("Die manuelle Vorauswahl ist damit nicht beauftragt: Die Auftragsmail an "

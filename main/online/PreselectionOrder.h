@@ -15,7 +15,11 @@
 //   confirmation the server took is told as success. One that went out unanswered may have
 //   been taken, and is told as that; one the server did not take (no connection, a refusal,
 //   the user's stop before it arrived) is told as an order that does not stand, in one box
-//   that says the mails are void.
+//   that says the mails are void. Both mails name the order number, so that the vendor
+//   tells a void order mail from the next one.
+// - While the order waits for the server the window is held (holdWindow), and its stop
+//   ends the wait within a second; the one box comes once the wait is over, over the
+//   window the order was given in.
 // - The main window's current result is never written into: the order file is written
 //   from a copy whose record data are left out, and the result stays open and unchanged
 //   after the order (its lists, paid ones too, are the user's; the vendor's preselection
@@ -77,6 +81,10 @@ QString OrderFileName(const QString& listName);
 // The order mail's body and the confirmation mail's body (German, CR LF line ends).
 QString OrderText(const PreselectionContact& contact, Currency price);
 QString ConfirmationText(const QString& orderText);
+// The line that ends both mails after those texts: "Auftragsnummer: <nr>" after a blank
+// line, so that the vendor tells the order mail of each number from the next one (an order
+// whose confirmation the server did not take leaves its mail void); blank without a number.
+QString OrderNumberLine(const QString& orderNumber);
 
 } // namespace preselection
 
@@ -150,10 +158,11 @@ private:
     // the order may have been charged (`unanswered`: the client's words, with its number and
     // amount), and what the user may expect.
     void showPossiblyCharged(Origin origin, const MailOutcome& confirmation, const QString& unanswered);
-    // A confirmation the server did not take (`told`: the client's words; blank after a
-    // stop): nothing was charged, the mails that went do not stand, and what the user can do.
-    void showNotOrdered(Origin origin, NotOrdered why, const QString& told, const QString& orderNumber,
-                        const MailOutcome& confirmation, const QString& email);
+    // A confirmation the server did not take (`told`: the client's words, or those of the
+    // stop that kept it from the server): it charged nothing, the mails that went do not
+    // stand, and what the user can do.
+    void showNotOrdered(Origin origin, NotOrdered why, const QString& told, const MailOutcome& confirmation,
+                        const QString& email);
     bool de() const;
     QString language() const;
     QString mailFault(const MailOutcome& outcome) const;

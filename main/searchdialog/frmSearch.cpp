@@ -331,6 +331,17 @@ bool frmSearch::StopRun() {
 }
 
 void frmSearch::cmdCancel_Click() {
+    if (m_bVorauswahlLaeuft) {
+        // The preselection order's wait for the server stops at the countdown's next tick,
+        // within a second; the order tells what became of it once the wait is over, and the
+        // dialog stays for it.
+        if (m_iVorauswahlWartet > 0 && m_oLiveUpdate) {
+            m_oLiveUpdate->monitor().bAbbruch = true;
+            m_view.cmdCancel = false;
+            changed();
+        }
+        return;
+    }
     if (!m_bSucheLaeuft) {
         // Hits already paid for are not thrown away without a word.
         if (const Currency paid = BezahltNichtGeladen(); !bBatch && paid > Currency()) {

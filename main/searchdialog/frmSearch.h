@@ -171,7 +171,12 @@ public:
     bool StopRun();
     void cmdClearAll_Click();
     // The manual preselection order of the counted search; the dialog closes when it went out.
+    // While it runs the dialog offers nothing else and Cancel closes nothing: while the order
+    // waits for the server, Cancel stops the wait.
     void cmdVorauswahl_Click();
+    // The preselection order waits for the server (true) or no longer; calls come in pairs.
+    // Meanwhile Cancel is offered as the stop of the wait.
+    void HoldForServer(bool on);
     // Whether a run with `hits` local hits and the expression `suchstring` offers the
     // preselection: above 10,000 hits of a similarity term ("MAR ~").
     static bool VorauswahlAngeboten(qint32 hits, const QString& suchstring);
@@ -448,6 +453,11 @@ private:
     std::unique_ptr<PaymentPresenter> m_dlgPayment;
     TransferMonitor* m_monitor = nullptr;
     QString m_sAuftragsNr, m_sDeclined;
+    // The preselection order runs; how many of its waits for the server are under way.
+    bool m_bVorauswahlLaeuft = false;
+    int m_iVorauswahlWartet = 0;
+    // The numbers under which a preselection of this dialog did not stand.
+    QStringList m_vorauswahlNichtBeauftragt;
     QString m_sOnlineFehler;      // why the online part of this run failed; blank: it did not
     QString m_sOnlineFailure;     // the first register's reason of OnlineFailure
     bool m_bNurOnlineFehler = false; // see NurOnlineFehler

@@ -180,7 +180,9 @@ void frmSearchDialog::installOnline(const QString& product, SendMail* mail) {
     online.product = product;
     if (mail)
         online.preselection = [this, mail](const PreselectionSearch& search, clsLiveUpdate& client, Progress* bar) {
-            PreselectionWindowView view(this, m_context.param.PgmSprache(), m_context.param.Kontoname(), bar);
+            // While the order waits for the server, the dialog's Cancel is its stop.
+            PreselectionWindowView view(this, m_context.param.PgmSprache(), m_context.param.Kontoname(), bar, {},
+                                        [this](bool on) { m_presenter->HoldForServer(on); });
             return PreselectionOrder(m_context, *mail).OrderFromSearchDialog(client, search, view);
         };
     m_presenter->setOnlinePorts(std::move(online));

@@ -482,7 +482,9 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // A confirmation that went out and was never answered (the user's stop, a time-out, a
     // line broken after sending) may have been charged: its records are kept as bought ones
     // are, for the user to load or throw away, named with the order.
-    const bool unanswered = !confirmed && lu.ConfirmUnanswered(order);
+    // This confirmation's own outcome: an earlier register's under the same order may have
+    // gone unanswered, which says nothing of this one.
+    const bool unanswered = !confirmed && lu.LastConfirmation() == clsLiveUpdate::ConfirmationEnd::Unanswered;
     // A confirmation the user's stop kept from going out was no order's confirmation.
     if (confirmed || unanswered || !lu.ErrorDescription().isEmpty())
         m_bestellungen << Bestellung{Bestand, registerCaption(Bestand), order,

@@ -11,6 +11,7 @@
 #include "main/searchdialog/SearchDefaults.h"
 #include "main/searchdialog/modDatabaseCopy.h"
 #include "online/OnlineMessage.h"
+#include "online/TransferMonitor.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/FormatService.h"
@@ -446,35 +447,84 @@ void frmSearch::offerVorauswahl() {
 }
 
 void frmSearch::cmdVorauswahl_Click() {
-    if (!m_view.cmdVorauswahl || !m_online.preselection) return;
+    if (!m_view.cmdVorauswahl || !m_online.preselection || m_bVorauswahlLaeuft) return;
+    // While the order runs the dialog offers nothing else, and nothing closes it: its Cancel
+    // is the stop of a wait for the server (HoldForServer), and the order's one box comes
+    // over the dialog it speaks of once the wait is over. What the page offered before is
+    // offered again when the order did not go out.
+    const View before = m_view;
+    m_bVorauswahlLaeuft = true;
+    m_view.cmdVorauswahl = m_view.cmdZurueck = m_view.cmdWeiter = m_view.cmdCancel = false;
+    m_view.cmdSaveAsDefault = m_view.cmdClearAll = m_view.tabEnabled = false;
+    changed();
+    clsLiveUpdate& lu = liveUpdate();
+    const auto offerAgain = [&] {
+        m_bVorauswahlLaeuft = false;
+        m_iVorauswahlWartet = 0;
+        m_view.cmdVorauswahl = before.cmdVorauswahl;
+        m_view.cmdZurueck = before.cmdZurueck;
+        m_view.cmdWeiter = before.cmdWeiter;
+        m_view.cmdCancel = before.cmdCancel;
+        m_view.cmdSaveAsDefault = before.cmdSaveAsDefault;
+        m_view.cmdClearAll = before.cmdClearAll;
+        m_view.tabEnabled = before.tabEnabled;
+        changed();
+    };
+    // An order that did not go out (refused, cancelled at its form, not mailed, stopped) is
+    // cancelled under a number of its own; one drawn with this search's confirmed order
+    // stays as it is.
+    const auto endOrders = [&] {
+        HoldForServer(true);
+        lu.EndOrders();
+        HoldForServer(false);
+    };
     PreselectionSearch order;
     order.expression = m_sSuchstring;
     order.registers = m_sBestaende;
     // The preselection is ordered under the number of this search's online order. An order
     // the vendor was told to cancel takes no further request, and a search that ordered
     // nothing online has none: then it is ordered under a number of its own, and without
-    // one it is not ordered at all (a request under no number belongs to no order).
-    clsLiveUpdate& lu = liveUpdate();
+    // one it is not ordered at all (a request under no number belongs to no order). Nor is
+    // it ordered again under a number whose preselection did not stand: its order mail,
+    // which names the number, was declared void, and the vendor tells the next one by its
+    // own number.
     if (!m_sAuftragsNr.isEmpty() && lu.Cancelled(m_sAuftragsNr)) m_sAuftragsNr.clear();
-    if (m_sAuftragsNr.isEmpty()) {
-        if (!lu.GetAuftragsNr(QString())) {
-            errorPrompt().ask(ProgrammName(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
-            changed();
-            return;
+    QString nr = m_sAuftragsNr;
+    if (nr.isEmpty() || m_vorauswahlNichtBeauftragt.contains(nr)) {
+        HoldForServer(true);
+        const bool drawn = lu.GetAuftragsNr(QString()) && !lu.monitor().bAbbruch;
+        HoldForServer(false);
+        if (!drawn) {
+            // A broken connection has had its box, the user's stop needs none.
+            if (!lu.monitor().bAbbruch)
+                errorPrompt().ask(ProgrammName(), lu.ErrorDescription(), PromptButtons::OK, PromptIcon::Critical);
+            endOrders();
+            return offerAgain();
         }
-        m_sAuftragsNr = lu.AuftragsNr();
-    } else if (lu.AuftragsNr() != m_sAuftragsNr) {
-        lu.GetAuftragsNr(m_sAuftragsNr); // the request goes under the number it is confirmed under
+        nr = lu.AuftragsNr();
+        if (m_sAuftragsNr.isEmpty()) m_sAuftragsNr = nr;
+    } else if (lu.AuftragsNr() != nr) {
+        lu.GetAuftragsNr(nr); // the request goes under the number it is confirmed under
     }
-    order.orderNumber = m_sAuftragsNr;
+    order.orderNumber = nr;
     const qint32 kind = m_view.tab >= 1 && m_view.tab <= 3 ? m_view.tab : 0;
     order.loadResults = [this, kind](clsResult& r) { return LoadResults(kind, r, 1); };
-    const bool ordered = m_online.preselection(order, liveUpdate(), pbSearch());
-    // An order that did not go out (refused, cancelled at its form, not mailed) is cancelled
-    // under a number of its own; one drawn with this search's confirmed order stays as it is.
-    lu.EndOrders();
-    if (!ordered) return changed();
+    const bool ordered = m_online.preselection(order, lu, pbSearch());
+    endOrders();
+    if (!ordered) {
+        m_vorauswahlNichtBeauftragt << nr;
+        return offerAgain();
+    }
+    m_bVorauswahlLaeuft = false;
+    m_iVorauswahlWartet = 0;
     m_port.unload();
+}
+
+void frmSearch::HoldForServer(bool on) {
+    if (!m_bVorauswahlLaeuft) return;
+    m_iVorauswahlWartet = qMax(0, m_iVorauswahlWartet + (on ? 1 : -1));
+    m_view.cmdCancel = m_iVorauswahlWartet > 0;
+    changed();
 }
 
 bool frmSearch::stopOnOnlineError() {

@@ -911,7 +911,9 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             EXPECT_TRUE(lines[1].startsWith(failed)) << lines[1].toStdString();
             if (c.fault == Fault::ConfirmationNeverSent) {
                 EXPECT_EQ(lines[1].toStdString(),
-                          (failed + hvx::liveupdate::ConfirmationNotSentMessage(a, true, sprache)).toStdString());
+                          (failed + hvx::liveupdate::ConfirmationNotSentMessage(
+                                        a, hvx::liveupdate::UnconfirmedOrder::Cancelled, sprache))
+                              .toStdString());
             } else if (c.fault == Fault::Count500 || unanswered) {
                 EXPECT_TRUE(lines[1].contains("500")) << lines[1].toStdString();
             } else {

@@ -4,7 +4,9 @@
 
 #include "../main/ProgramFixture.h"
 
+#include "BoxWindows.h"
 #include "LiveServerSetup.h"
+#include "OrderStories.h"
 
 #include "common/clsBestaende.h"
 #include "main/core/DialogPrompt.h"
@@ -335,8 +337,10 @@ protected:
             return de ? kSuccessDE
                       : "Your search has been successfully transferred. You will get back the pre-selected results "
                         "shortly via email.";
-        case Ending::NoConnection: return ConfirmationNotSentMessage(nr, true, language) + voided + whenBack;
-        case Ending::NoConnectionNorCancel: return ConfirmationNotSentMessage(nr, false, language) + voided + whenBack;
+        case Ending::NoConnection:
+            return ConfirmationNotSentMessage(nr, UnconfirmedOrder::Cancelled, language) + voided + whenBack;
+        case Ending::NoConnectionNorCancel:
+            return ConfirmationNotSentMessage(nr, UnconfirmedOrder::NotCancelled, language) + voided + whenBack;
         // The server's words (its error status) follow the sentence.
         case Ending::Refused:
             return ConfirmationRefusedMessage(nr, "HTTP/1.1 500 Internal Server Error", language) + voided +
@@ -410,6 +414,12 @@ protected:
                 EXPECT_EQ(smtp.mail(mails + 2)["to"].toString(), email);
                 EXPECT_EQ(smtp.mail(mails + 2)["subject"].toString(), "VANTREL - Auftragsbestätigung");
             }
+            // Both end with the order's number in a line of its own: the vendor tells the
+            // order mail of this number from any other.
+            const QString numberLine = "\r\n\r\nAuftragsnummer: " + nr + "\r\n";
+            for (int m = mails + 1; m <= smtp.mailCount(); ++m)
+                EXPECT_TRUE(smtp.mail(m)["text"].toString().endsWith(numberLine))
+                    << smtp.mail(m)["text"].toString().toStdString();
         }
 
         // The story of the order's number: what ended it, as the server heard it.
@@ -537,8 +547,10 @@ TEST_F(PreselectionProgram, MainWindowOrderMailsTheResultConfirmsAndKeepsTheResu
     EXPECT_EQ(m["mail_from"].toString(), "vorauswahl@vantrel.de");
     EXPECT_EQ(m["subject"].toString(), "Manuelle Vorauswahl");
     const QString body = m["text"].toString();
+    // The order text, and after it the order number in a line of its own.
     EXPECT_EQ(body.toStdString(), QStringLiteral("Firma:     Lumitor GmbH\r\n\r\nName:      Jörg Maß\r\n\r\nEmail:     kunde@example.de\r\n"
-                                   "\r\nPreis:     1.234,50 €\r\n\r\nNachricht: Bitte\r\nschnell.\r\n").toStdString());
+                                   "\r\nPreis:     1.234,50 €\r\n\r\nNachricht: Bitte\r\nschnell.\r\n"
+                                   "\r\nAuftragsnummer: %1\r\n").arg(request->value("AuftragsNr")).toStdString());
     const QJsonArray parts = m["attachments"].toArray();
     ASSERT_EQ(parts.size(), 1);
     EXPECT_EQ(parts[0]["filename"].toString(), "a_b_c_.vtr");
@@ -1147,6 +1159,16 @@ protected:
         }
         return counted[iso];
     }
+    // The main window's credit query after the last charge has been answered, its label in
+    // either language: the program asks one thing of the server at a time.
+    bool creditAnswered() {
+        return waitFor([&] {
+            const QString t = window->lblGuthaben()->text();
+            const double credit = livetest::amountOf(server->credit());
+            return t == creditText(server->credit()) ||
+                   t == "Current credit: " + FormatService::english().formatNumber(credit, 2, true) + " €";
+        });
+    }
     static inline const QString kExpression = QStringLiteral("(MAR ~ 'SONNE') OR (ADA > '01.01.1800' AND STS <= '20')");
 
     static inline std::unique_ptr<testsupport::TempDir> big;
@@ -1270,21 +1292,9 @@ TEST_F(PreselectionFromSearchDialog, HowTheConfirmationEndedIsToldInOneBoxAndAnO
         {Ending::Refused, "EN"},   {Ending::TimeOut, "DE"},      {Ending::BrokenLine, "EN"},
         {Ending::CutInHead, "DE"},
     };
-    QString unknown; // the credit before the last order the server may have charged unknown to the program
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(describe(c.how)) + ", " + c.language);
-        // The main window's credit query after the last charge has been answered: the
-        // program asks one thing of the server at a time. After a charge it does not know of,
-        // its label may still show the credit before it.
-        ASSERT_TRUE(waitFor([&] {
-            const QString t = window->lblGuthaben()->text();
-            const auto shows = [&t](const QString& amount) {
-                const double credit = livetest::amountOf(amount);
-                const QString en = FormatService::english().formatNumber(credit, 2, true);
-                return !amount.isEmpty() && (t == creditText(amount) || t == "Current credit: " + en + " €");
-            };
-            return shows(server->credit()) || shows(unknown);
-        })) << window->lblGuthaben()->text().toStdString();
+        ASSERT_TRUE(creditAnswered()) << window->lblGuthaben()->text().toStdString();
         param.setPgmSprache(c.language);
         program->context().IndexPfad = big->path() + u'/';
         prompts.prompt->clear();
@@ -1323,7 +1333,176 @@ TEST_F(PreselectionFromSearchDialog, HowTheConfirmationEndedIsToldInOneBoxAndAnO
             EXPECT_TRUE(offeredAgain) << "the order is offered again";
         }
         EXPECT_FALSE(nr.isEmpty());
-        unknown = stands(c.how) && c.how != Ending::Confirmed ? credit : QString();
+    }
+    server->options().refuseConfirmations = false;
+}
+
+// The dialog's Cancel while its preselection order waits for the server stops the wait as
+// the main window's stop does, within a second: long before the time-out (300 seconds here,
+// on the test's fast clock). While it waits the dialog offers nothing but that stop, and the
+// countdown shows. Stopped before the server heard the confirmation, the order does not
+// stand: its number is cancelled, and the one box, over the dialog, says so, that the mails
+// are void and that the preselection can be ordered again, which the dialog, still open,
+// offers; the next order goes under a number of its own, which both of its mails name.
+// Stopped while the server held the confirmation unanswered, the order may have been
+// charged: the one box, over the dialog, says so, and the dialog closes after it. Stopped
+// during the preselection request, no form and no box come, and the number is cancelled.
+TEST_F(PreselectionFromSearchDialog, TheDialogsCancelStopsTheOrdersWaitAndItsOneBoxComesOverTheDialog) {
+    fastClock();
+    const QString record = dir.file("record.txt");
+    server->setRecordFile(record);
+    enum class Held { Request, Confirmation };
+    const struct Case {
+        Held held;
+        Ending how;
+        const char* language;
+        bool orderAgain = false;
+    } cases[] = {
+        {Held::Confirmation, Ending::StopEarly, "DE", true},
+        {Held::Confirmation, Ending::StopEarly, "EN"},
+        {Held::Confirmation, Ending::StopHeld, "DE"},
+        {Held::Confirmation, Ending::StopHeld, "EN"},
+        {Held::Request, Ending::StopEarly, "EN"},
+    };
+    const auto now = [this] { return program->context().transfer->now(); };
+    for (const Case& c : cases) {
+        const bool request = c.held == Held::Request;
+        SCOPED_TRACE(std::string(request ? "the request, " : "the confirmation, ") + describe(c.how) + ", " +
+                     c.language);
+        ASSERT_TRUE(creditAnswered()) << window->lblGuthaben()->text().toStdString();
+        param.setPgmSprache(c.language);
+        const bool de = QLatin1String(c.language) == "DE";
+        program->context().IndexPfad = big->path() + u'/';
+        prompts.prompt->clear();
+        prompts.prompt->setDefault(PromptAnswer::OK);
+        QFile::remove(record);
+        const QString credit = server->credit();
+        const int mails = smtp.mailCount();
+        livewindow::BoxWindows boxes(prompts.prompt);
+        // What the user saw and did.
+        struct User {
+            bool clicked = false, othersOff = false;
+            int forms = 0;
+            double at = 0;   // the test's clock at the click
+            QString price;   // as the form showed it
+        } user;
+        double ended = 0;
+        bool stayed = false, offeredAgain = false, backAgain = false, cancelAgain = false;
+        QString first, second; // the orders' numbers
+        search([&](frmSearchDialog& d) {
+            ASSERT_NO_FATAL_FAILURE(professional(d, false));
+            ASSERT_NO_FATAL_FAILURE(tick(d, {"DE", "EU"}));
+            ASSERT_NO_FATAL_FAILURE(run(d));
+            QPushButton* order = button(d, "cmdVorauswahl");
+            QPushButton* cancel = button(d, "cmdCancel");
+            QPushButton* back = button(d, "cmdZurück");
+            auto* bar = d.findChild<QProgressBar*>(QStringLiteral("pbSearch"));
+            ASSERT_TRUE(order && cancel && back && bar);
+            ASSERT_TRUE(order->isEnabled()) << d.presenter().view().lblSuche.toStdString();
+            ASSERT_TRUE(back->isEnabled() && cancel->isEnabled());
+            server->clearRequests();
+            if (request) {
+                param.setTimeout(300);
+                server->scriptFault(LiveServer::Fault::Silent, 0, 1); // after the order number
+            } else {
+                endConfirmationAs(c.how, 2, QStringLiteral("DE,EU"));
+            }
+            // The user sends the order form when it shows, and clicks Cancel once the server
+            // holds the connection the order waits on and the countdown shows.
+            const QString countdown = de ? QStringLiteral("Timeout in ") : QStringLiteral("Timeout expired in ");
+            QTimer poll;
+            poll.setInterval(10);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto* f = dynamic_cast<dlgPreSelection*>(QApplication::activeModalWidget()); f && f->isVisible()) {
+                    if (f->property("sent").toBool()) return;
+                    f->setProperty("sent", true);
+                    ++user.forms;
+                    user.price = f->lblPrice()->text();
+                    fill(*f, {"Lumitor GmbH", "Jörg Maß", "kunde@example.de", "Bitte."});
+                    QTest::mouseClick(f->cmdOK(), Qt::LeftButton);
+                    return;
+                }
+                if (user.clicked || server->silentlyHeld() == 0 || !cancel->isEnabled()) return;
+                if (!bar->isVisible() || !bar->toolTip().startsWith(countdown)) return;
+                user.clicked = true;
+                user.othersOff = !order->isEnabled() && !back->isEnabled() && !button(d, "cmdWeiter")->isEnabled();
+                user.at = now();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+            poll.start();
+            QTest::mouseClick(order, Qt::LeftButton);
+            ended = now();
+            poll.stop();
+            stayed = d.isVisible();
+            offeredAgain = order->isEnabled();
+            backAgain = back->isEnabled();
+            cancelAgain = cancel->isEnabled();
+            const double price = double(marksOf("DE") + marksOf("EU"));
+            first = request ? server->issuedOrders().value(0)
+                            : expectEnding(c.how, prompts.prompt->requests(), c.language, "Manuelle Vorauswahl",
+                                           user.price, price, mails, credit);
+            if (!c.orderAgain || !stayed) return;
+
+            // The order again, with the server answering.
+            server->clearRequests();
+            prompts.prompt->clear();
+            boxes.clear();
+            poll.start();
+            QTest::mouseClick(order, Qt::LeftButton);
+            poll.stop();
+            const LiveServer::Request* again = preselectionRequest();
+            ASSERT_NE(again, nullptr);
+            second = again->value("AuftragsNr");
+            EXPECT_EQ(lastOrderRequest().value("CONFIRM"), "TRUE");
+            EXPECT_EQ(lastOrderRequest().value("AuftragsNr"), second);
+            EXPECT_EQ(promptTexts(), QStringList{kSuccessDE});
+            EXPECT_EQ(boxes.over(), QStringList{"frmSearch"});
+        });
+        ASSERT_TRUE(user.clicked) << "the order never waited with the Cancel offered and the countdown shown";
+        EXPECT_TRUE(user.othersOff) << "the dialog offered more than the stop while the order waited";
+        EXPECT_LT(ended - user.at, 20) << "the wait ended long before its time-out";
+        EXPECT_EQ(user.forms, request ? 0 : (c.orderAgain ? 2 : 1));
+        const bool standing = stands(c.how);
+        // The box over the dialog it speaks of, which stays for an order that does not stand
+        // and offers it again, as it offered everything before.
+        if (request) {
+            EXPECT_TRUE(prompts.prompt->requests().isEmpty()) << promptTexts().join('\n').toStdString();
+        } else if (!c.orderAgain) {
+            EXPECT_EQ(boxes.over(), QStringList{"frmSearch"});
+        }
+        EXPECT_EQ(stayed, !standing);
+        if (!standing) {
+            EXPECT_TRUE(offeredAgain && backAgain && cancelAgain) << "the dialog offers what it offered before";
+        }
+        // The server's side: each number closed by one confirmation or one cancellation.
+        ASSERT_FALSE(first.isEmpty());
+        const orderstory::Stories stories = orderstory::readStories(record);
+        EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+        QStringList told = {request ? QStringLiteral("A: CANCEL")
+                                    : standing ? QStringLiteral("A: DELIVERY CONFIRM")
+                                             : QStringLiteral("A: DELIVERY CANCEL")};
+        if (c.orderAgain) told << QStringLiteral("B: DELIVERY CONFIRM");
+        EXPECT_EQ(stories.told, told) << stories.told.join('\n').toStdString();
+        EXPECT_TRUE(server->openOrders().isEmpty()) << server->openOrders().join(',').toStdString();
+        EXPECT_TRUE(server->endOfRun().isEmpty());
+        if (request) {
+            EXPECT_EQ(server->credit(), credit);
+            EXPECT_EQ(smtp.mailCount(), mails);
+        }
+        if (c.orderAgain) {
+            // The order given again went under a number of its own, which its mails name,
+            // as the first order's mails named the first: the vendor tells the void order
+            // mail from the next.
+            EXPECT_FALSE(second.isEmpty());
+            EXPECT_NE(second, first);
+            ASSERT_EQ(smtp.mailCount(), mails + 4);
+            for (int m = 1; m <= 4; ++m)
+                EXPECT_TRUE(smtp.mail(mails + m)["text"].toString().endsWith(
+                    "\r\nAuftragsnummer: " + (m <= 2 ? first : second) + "\r\n"))
+                    << m;
+            EXPECT_DOUBLE_EQ(livetest::amountOf(credit) - livetest::amountOf(server->credit()),
+                             double(marksOf("DE") + marksOf("EU")));
+        }
     }
     server->options().refuseConfirmations = false;
 }

@@ -2,9 +2,11 @@
 
 #include "../main/ProgramFixture.h"
 
+#include "BoxWindows.h"
 #include "LiveServerSetup.h"
 
 #include "common/clsBestaende.h"
+#include "common/modSprache.h"
 #include "main/core/ProgramContext.h"
 #include "main/core/clsParam.h"
 #include "main/online/LiveUpdateParam.h"
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -291,6 +294,17 @@ struct QuickCheckInProgram : programtest::RunningProgram {
         RunningProgram::SetUp();
     }
     QLineEdit* box() const { return commands->txtQuickSearch(); }
+    // The program's transfers on the test's clock: it runs fast while the server holds a
+    // connection silent, so a time-out comes at once.
+    void fastClock() {
+        real.start();
+        program->context().transfer = std::make_shared<hvx::TransferMonitor>([this] {
+            if (server && server->silentlyHeld() > 0) extra += 0.1;
+            return real.elapsed() / 1000.0 + extra;
+        });
+    }
+    QElapsedTimer real;
+    double extra = 0;
     // Keys as the user types them.
     static void type(QWidget* w, const QString& text) {
         for (QChar c : text) {
@@ -485,6 +499,74 @@ TEST_F(QuickCheckInProgram, ATextWithBracketsIsRefusedNotFiledAsAnEmptyList) {
         EXPECT_EQ(r.AnzListen(), 0) << "no list filed";
         EXPECT_EQ(box()->text(), c.term) << "the term stays";
         EXPECT_TRUE(commands->lblQuickSearchMsg()->text().isEmpty());
+    }
+}
+
+// The quick check's confirmation finds no server. The check is free: its list is kept. One
+// box, over the main window, says that the confirmation could not be sent and what became
+// of the order: cancelled where its cancellation reached the server, else that none did.
+// No box asks for a second try, neither the client's nor the connection's (the
+// cancellation that finds no server has none of its own); nothing is charged.
+TEST_F(QuickCheckInProgram, AConfirmationThatFindsNoServerIsToldInOneBoxThatAsksForNoSecondTry) {
+    using hvx::liveupdate::UnconfirmedOrder;
+    using Fault = hvx::LiveServer::Fault;
+    fastClock();
+    const struct {
+        const char* language;
+        bool cancelReaches;
+    } cases[] = {{"DE", true}, {"EN", false}, {"DE", false}};
+    hvx::clsResult& r = program->context().result;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) +
+                     (c.cancelReaches ? ", the cancellation reaches the server" : ", nor its cancellation"));
+        const QString language = QString::fromLatin1(c.language);
+        param.setPgmSprache(language);
+        prompts.prompt->clear();
+        server->clearRequests();
+        box()->clear();
+        const qint16 lists = r.AnzListen();
+        const QString credit = server->credit();
+        // The search is answered (a delay of nothing); no connection comes about for the
+        // confirmation after it, nor, where told so, for the cancellation after that.
+        server->scriptFaultOn(Fault::Delay, "FREECHECK", "");
+        server->scriptFault(Fault::Silent);
+        if (!c.cancelReaches) server->scriptFault(Fault::Silent);
+        livewindow::BoxWindows boxes(prompts.prompt);
+        type(box(), QStringLiteral("weltberühmt"));
+        QTest::keyClick(box(), Qt::Key_Return);
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(server->issuedOrders().size(), 1);
+        const QString nr = server->issuedOrders().first();
+
+        const QString told = hvx::liveupdate::ConfirmationNotSentMessage(
+            nr, c.cancelReaches ? UnconfirmedOrder::Cancelled : UnconfirmedOrder::NotCancelled, language);
+        QStringList shown;
+        for (const hvx::PromptRequest& p : prompts.prompt->requests()) shown << p.title + u'|' + p.text;
+        EXPECT_EQ(shown, QStringList{hvx::modSprache::GetText(13, 33, language) + u'|' + told})
+            << shown.join("\n----\n").toStdString();
+        EXPECT_EQ(boxes.over(), QStringList{"frmMain"});
+        for (const char* again : {"erneut", "noch einmal", "again"})
+            EXPECT_FALSE(shown.join('\n').contains(QLatin1String(again), Qt::CaseInsensitive)) << again;
+        EXPECT_EQ(r.AnzListen(), lists + 1) << "the free check's list is kept";
+        EXPECT_TRUE(commands->lblQuickSearchMsg()->text().isEmpty());
+
+        // The server never heard the confirmation; the cancellation closed the number, or
+        // the number is left open (the run's end names it, once).
+        EXPECT_TRUE(livetest::ordersWith(*server, "CONFIRM").isEmpty());
+        EXPECT_EQ(livetest::ordersWith(*server, "CANCEL"), c.cancelReaches ? QStringList{nr} : QStringList());
+        server->setExpectProtocolFaults(!c.cancelReaches);
+        const QStringList open = server->endOfRun();
+        server->setExpectProtocolFaults(false);
+        if (c.cancelReaches) {
+            EXPECT_TRUE(open.isEmpty()) << open.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(open.size(), 1);
+            EXPECT_TRUE(open.first().startsWith("order " + nr + " left open")) << open.first().toStdString();
+        }
+        EXPECT_EQ(server->credit(), credit) << "nothing is charged";
     }
 }
 

@@ -212,7 +212,8 @@ TEST_F(RefusedConfirmation, AConfirmationThatNeverReachedTheServerSaysNothingWas
             for (const hvx::PromptRequest& r : prompts.prompt->requests())
                 if (r.title != u"Marken aktualisieren") texts << r.title + u'|' + r.text;
             EXPECT_EQ(texts, QStringList{(de ? QStringLiteral("LiveUpdate Recherche|") : QStringLiteral("LiveUpdate search|")) +
-                                         hvx::liveupdate::ConfirmationNotSentMessage(order, true, language)})
+                                         hvx::liveupdate::ConfirmationNotSentMessage(
+                                             order, hvx::liveupdate::UnconfirmedOrder::Cancelled, language)})
                 << texts.join("\n----\n").toStdString();
             for (const char* again : {"noch einmal", "erneut", "try again", "Please try"})
                 EXPECT_FALSE(texts.join('\n').contains(QLatin1String(again), Qt::CaseInsensitive)) << again;

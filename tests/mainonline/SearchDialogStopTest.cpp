@@ -9,6 +9,7 @@
 // nothing to load.
 
 #include "BatchStopUser.h"
+#include "BoxWindows.h"
 #include "CoverSheetReadings.h"
 #include "OnlineSearchDialogFixture.h"
 #include "OrderStories.h"
@@ -169,6 +170,28 @@ struct SearchDialogStop : RecordingDialog {
         ASSERT_TRUE(weiter()->isEnabled());
     }
     QPushButton* cancel() { return child<QPushButton>("cmdCancel"); }
+    // Next: the run, in which the user takes the list format for every register and no one
+    // stops it. True when it ended on its own (its requests' time-outs end their waits); a
+    // wait they do not end is let go after 15 s (the test then fails, not hangs). The
+    // connections the server held are closed by the client.
+    bool runToItsEnd() {
+        takeListFormat();
+        bool held = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            held = true;
+            context->transfer->bAbbruch = true;
+        });
+        guard.start(15000);
+        QTest::mouseClick(weiter(), Qt::LeftButton);
+        guard.stop();
+        QElapsedTimer closing;
+        closing.start();
+        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !held;
+    }
     // Next: the run, in which the user takes the list format for every register and clicks
     // Cancel once the server holds a request. A wait the stop does not end is let go after
     // 15 s (the test then fails, not hangs).
@@ -737,22 +760,7 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutOrLostIts
         openHeld(sprache, "CONFIRM", "DE", {"DE"}, "ROT", c.fault, c.cut);
         ASSERT_FALSE(HasFatalFailure());
         param->setTimeout(20);
-        takeListFormat();
-        bool held = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            held = true;
-            context->transfer->bAbbruch = true;
-        });
-        guard.start(15000);
-        QTest::mouseClick(weiter(), Qt::LeftButton);
-        guard.stop();
-        ASSERT_FALSE(held) << "the time-out did not end the wait";
-        QElapsedTimer closing;
-        closing.start();
-        while (server->silentlyHeld() > 0 && closing.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(runToItsEnd()) << "the time-out did not end the wait";
         frmSearch& p = dialog->presenter();
         const QString order = confirmedOrder();
         ASSERT_FALSE(order.isEmpty());
@@ -786,6 +794,83 @@ TEST_F(SearchDialogStop, RecordsDeliveredUnderAConfirmationThatTimedOutOrLostIts
         QTest::mouseClick(weiter(), Qt::LeftButton);
         ASSERT_TRUE(dialog->handedOver()) << p.sError.toStdString();
         ASSERT_NO_FATAL_FAILURE(expectLoadedAtNoCost(p, delivered, order, amount, sprache));
+        endCaseWithNoOrderOpen();
+    }
+}
+
+// A register's confirmation that finds no server under the order an earlier register's
+// confirmation went under: the German register bought (or its confirmation left unanswered
+// until its time-out), then the international one's confirmation without a connection. Its
+// one box, over the dialog, says that this confirmation charged nothing and that what was
+// confirmed before stays charged (or may have been), never that nothing was charged or
+// that the order was cancelled, and asks for no second try; the status says it whole. No
+// cancellation follows a confirmation: the order's story at the server is whole, and the
+// account is charged what the server took.
+TEST_F(SearchDialogStop, AConfirmationThatFindsNoServerUnderAnOrderConfirmedBeforeKeepsItsCharge) {
+    localWithout({15, 35, 45});
+    const struct Case {
+        const char* language;
+        bool germanUnanswered;
+    } cases[] = {{"DE", false}, {"EN", false}, {"DE", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.germanUnanswered ? ", German confirmation unanswered" : ""));
+        const QString sprache = QString::fromLatin1(c.language);
+        const bool de = sprache == u"DE";
+        if (c.germanUnanswered) {
+            openHeld(sprache, "CONFIRM", "DE", {"DE", "IR"}, "ROT", Fault::SilentReply);
+            ASSERT_FALSE(HasFatalFailure());
+            server->scriptFaultOn(Fault::Delay, "LIST", "IR");
+        } else {
+            // The international delivery is answered as ever (a delay of nothing)...
+            openHeld(sprache, "LIST", "IR", {"DE", "IR"}, "ROT", Fault::Delay);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        // ... and no connection comes about for the request after it, its confirmation.
+        server->scriptFault(Fault::Silent);
+        param->setTimeout(20);
+        // Modal, as the program shows it: the boxes take it as their owner.
+        dialog->hide();
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        livewindow::BoxWindows boxes(prompts.prompt);
+        ASSERT_TRUE(runToItsEnd()) << "the time-outs did not end the waits";
+        const QString order = confirmedOrder();
+        ASSERT_FALSE(order.isEmpty());
+
+        const auto left = c.germanUnanswered ? hvx::liveupdate::UnconfirmedOrder::PossiblyConfirmed
+                                             : hvx::liveupdate::UnconfirmedOrder::ConfirmedBefore;
+        const QString told = hvx::liveupdate::ConfirmationNotSentMessage(order, left, sprache);
+        if (!c.germanUnanswered)
+            EXPECT_EQ(told, de ? "Die Bestätigung des Auftrags " + order +
+                                     " konnte nicht gesendet werden: Die Verbindung zum Server kam nicht zustande. "
+                                     "Diese Bestätigung wurde nicht berechnet; was unter dem Auftrag zuvor bestätigt "
+                                     "wurde, bleibt berechnet."
+                               : "The confirmation of order " + order +
+                                     " could not be sent: no connection to the server came about. This confirmation "
+                                     "was not charged; what was confirmed under the order before stays charged.");
+        // The German register's unanswered confirmation had its own box before.
+        QStringList expected;
+        if (c.germanUnanswered) expected << hvx::liveupdate::ConfirmationUnansweredMessage(order, "0,30 €", sprache);
+        expected << told;
+        QStringList shown;
+        for (const hvx::PromptRequest& r : prompts.prompt->requests()) shown << r.text;
+        EXPECT_EQ(shown, expected) << shown.join("\n----\n").toStdString();
+        EXPECT_EQ(boxes.over(), QStringList(expected.size(), QStringLiteral("frmSearch")))
+            << "the boxes stand over the dialog";
+        for (const char* wrong : {"storniert", "cancelled", "keine Gebühren", "Nothing was charged", "erneut",
+                                  "noch einmal", "again"})
+            EXPECT_FALSE(shown.last().contains(QLatin1String(wrong), Qt::CaseInsensitive)) << wrong;
+        EXPECT_TRUE(lblSuche()->text().contains(told)) << lblSuche()->text().toStdString();
+
+        // The server's record: the German part confirmed (or its confirmation read and left
+        // unanswered), the international part delivered and never confirmed, nothing
+        // cancelled after it; charged what the server took.
+        const orderstory::Stories stories = orderstory::readStories(records.file("record.txt"));
+        EXPECT_EQ(stories.told, QStringList{"A: COUNT COUNT DELIVERY CONFIRM COUNT DELIVERY"})
+            << stories.told.join('\n').toStdString();
+        EXPECT_TRUE(stories.broken.isEmpty()) << stories.broken.join('\n').toStdString();
+        EXPECT_TRUE(livetest::ordersWith(*server, "CANCEL").isEmpty());
+        EXPECT_NEAR(250.0 - credit(), c.germanUnanswered ? 0.0 : 0.30, 0.0001);
         endCaseWithNoOrderOpen();
     }
 }

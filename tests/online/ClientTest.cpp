@@ -183,7 +183,8 @@ TEST_F(ClientTest, ConfirmationThatNeverArrivedIsAFailure) {
     auto c = client();
     EXPECT_FALSE(c->SetSuccess(QStringLiteral("4711"), false, QString()));
     ASSERT_EQ(prompt->requests().size(), 1);
-    EXPECT_EQ(prompt->requests().last().text, liveupdate::ConfirmationNotSentMessage("4711", false, "DE"));
+    EXPECT_EQ(prompt->requests().last().text,
+              liveupdate::ConfirmationNotSentMessage("4711", liveupdate::UnconfirmedOrder::NotCancelled, "DE"));
     EXPECT_NE(prompt->requests().last().text, modSprache::GetText(13, 45));
     EXPECT_EQ(c->ErrorDescription(), prompt->requests().last().text);
     EXPECT_FALSE(c->ConfirmUnanswered(QStringLiteral("4711")));
@@ -235,9 +236,10 @@ TEST_F(ClientTest, AConfirmationLeftUnansweredShowsItsBoxUnlessTheCallerTellsIt)
         EXPECT_EQ(cl->ConfirmUnanswered(QStringLiteral("4711")), c.how == How::Broken);
         EXPECT_EQ(cl->Cancelled(QStringLiteral("4711")), c.how == How::NoServer);
         const QString refusal = QStringLiteral("HTTP/1.1 500 Internal Server Error");
+        using liveupdate::UnconfirmedOrder;
         const QString text = c.how == How::Broken    ? liveupdate::ConfirmationUnansweredMessage("4711", "12,50 €", "DE")
                              : c.how == How::Refused ? liveupdate::ConfirmationRefusedMessage("4711", refusal, "DE")
-                                                     : liveupdate::ConfirmationNotSentMessage("4711", false, "DE");
+                             : liveupdate::ConfirmationNotSentMessage("4711", UnconfirmedOrder::NotCancelled, "DE");
         EXPECT_EQ(cl->ErrorDescription(), text);
         // The confirmation, and after one that found no server its cancellation.
         EXPECT_EQ(transport->requests.size(), c.how == How::NoServer ? 2 : 1);
@@ -246,6 +248,98 @@ TEST_F(ClientTest, AConfirmationLeftUnansweredShowsItsBoxUnlessTheCallerTellsIt)
         if (box && !prompt->requests().isEmpty()) {
             EXPECT_EQ(prompt->requests().first().text, text);
         }
+    }
+}
+
+// A confirmation that finds no server charged nothing, and its order is cancelled only
+// when nothing was confirmed under it before: a cancellation after a confirmation would
+// contradict it. The one box says what became of the order (only a cancellation that
+// reached the server is called one; an order with a charge, or one that may have been
+// charged, is never told as uncharged) and never asks for a second try: a cancellation
+// that finds no server either has no box of its own.
+TEST_F(ClientTest, AConfirmationThatFindsNoServerTellsWhatBecameOfItsOrderInOneBox) {
+    using liveupdate::UnconfirmedOrder;
+    enum class Before { Nothing, Confirmed, Unanswered };
+    const struct {
+        const char* name;
+        Before before;
+        bool cancelReaches;
+        UnconfirmedOrder left;
+    } cases[] = {
+        {"nothing before, cancelled", Before::Nothing, true, UnconfirmedOrder::Cancelled},
+        {"nothing before, no server for the cancellation", Before::Nothing, false, UnconfirmedOrder::NotCancelled},
+        {"confirmed before", Before::Confirmed, true, UnconfirmedOrder::ConfirmedBefore},
+        {"confirmed before, unanswered", Before::Unanswered, true, UnconfirmedOrder::PossiblyConfirmed},
+    };
+    const HttpResult refused{QString(), QByteArray(), 7, QStringLiteral("Connection refused"), false};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cl = client();
+        cl->setPreisText(QStringLiteral("12,50"));
+        if (c.before != Before::Nothing) {
+            transport->answer = [&](const HttpRequest& r) {
+                if (c.before == Before::Confirmed) return ok(QByteArray::number(pidOf(r)));
+                return HttpResult{QString(), QByteArray(), 56, QStringLiteral("Recv failure"), true};
+            };
+            EXPECT_EQ(cl->SetSuccess(QStringLiteral("4711"), false, QString()), c.before == Before::Confirmed);
+        }
+        prompt->clear();
+        transport->requests.clear();
+        transport->answer = [&](const HttpRequest& r) {
+            const bool cancel = value(keysOf(r.body), QStringLiteral("CANCEL")) == u"TRUE";
+            return cancel && c.cancelReaches ? ok(QByteArray()) : refused;
+        };
+        EXPECT_FALSE(cl->SetSuccess(QStringLiteral("4711"), false, QString()));
+        EXPECT_EQ(cl->LastConfirmation(), clsLiveUpdate::ConfirmationEnd::NotSent);
+        EXPECT_EQ(cl->Unconfirmed(QStringLiteral("4711")), c.left);
+        // The confirmation, and its cancellation where nothing was confirmed before.
+        ASSERT_EQ(transport->requests.size(), c.before == Before::Nothing ? 2 : 1);
+        if (c.before == Before::Nothing) {
+            EXPECT_EQ(value(keysOf(transport->requests.at(1).body), QStringLiteral("CANCEL")), "TRUE");
+        }
+        const QString text = liveupdate::ConfirmationNotSentMessage("4711", c.left, "DE");
+        EXPECT_EQ(cl->ErrorDescription(), text);
+        ASSERT_EQ(prompt->requests().size(), 1);
+        EXPECT_EQ(prompt->requests().first().text, text);
+        EXPECT_EQ(text.contains(QStringLiteral("storniert")), c.left == UnconfirmedOrder::Cancelled);
+        EXPECT_EQ(text.contains(QStringLiteral("keine Gebühren")),
+                  c.left == UnconfirmedOrder::Cancelled || c.left == UnconfirmedOrder::NotCancelled);
+        for (const char* again : {"erneut", "noch einmal"})
+            EXPECT_FALSE(text.contains(QLatin1String(again))) << again;
+    }
+    // The words, as the user reads them.
+    const struct {
+        UnconfirmedOrder left;
+        const char* language;
+        const char* notSent;
+        const char* stopped;
+    } words[] = {
+        {UnconfirmedOrder::Cancelled, "EN",
+         "The confirmation of order 4711 could not be sent: no connection to the server came about. Nothing was "
+         "charged, and the order was cancelled.",
+         "The confirmation of order 4711 was stopped before it reached the server: nothing was charged, and the order "
+         "was cancelled."},
+        {UnconfirmedOrder::NotCancelled, "DE",
+         "Die Bestätigung des Auftrags 4711 konnte nicht gesendet werden: Die Verbindung zum Server kam nicht "
+         "zustande. Es wurden keine Gebühren berechnet: Der Auftrag wurde nicht bestätigt, und keine Stornierung "
+         "erreichte den Server.",
+         "Die Bestätigung des Auftrags 4711 wurde angehalten, bevor sie den Server erreichte: Es wurden keine Gebühren "
+         "berechnet; der Auftrag wurde nicht bestätigt, und keine Stornierung erreichte den Server."},
+        {UnconfirmedOrder::ConfirmedBefore, "DE",
+         "Die Bestätigung des Auftrags 4711 konnte nicht gesendet werden: Die Verbindung zum Server kam nicht "
+         "zustande. Diese Bestätigung wurde nicht berechnet; was unter dem Auftrag zuvor bestätigt wurde, bleibt "
+         "berechnet.",
+         "Die Bestätigung des Auftrags 4711 wurde angehalten, bevor sie den Server erreichte: Diese Bestätigung wurde "
+         "nicht berechnet; was unter dem Auftrag zuvor bestätigt wurde, bleibt berechnet."},
+        {UnconfirmedOrder::PossiblyConfirmed, "EN",
+         "The confirmation of order 4711 could not be sent: no connection to the server came about. This confirmation "
+         "was not charged; an earlier confirmation under the order went unanswered and may have been charged.",
+         "The confirmation of order 4711 was stopped before it reached the server: this confirmation was not charged; "
+         "an earlier confirmation under the order went unanswered and may have been charged."},
+    };
+    for (const auto& w : words) {
+        EXPECT_EQ(liveupdate::ConfirmationNotSentMessage("4711", w.left, w.language), QString::fromUtf8(w.notSent));
+        EXPECT_EQ(liveupdate::ConfirmationStoppedMessage("4711", w.left, w.language), QString::fromUtf8(w.stopped));
     }
 }
 

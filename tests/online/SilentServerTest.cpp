@@ -151,7 +151,9 @@ const Kind kDelivery{"Delivery", 20,
 // A confirmation that never reached the server charged nothing: its order is cancelled at
 // once (the server answers that), and the one box says so.
 const Kind kConfirm{"Confirmation", 20, [](clsLiveUpdate& c, const QString& nr) { return c.SetSuccess(nr, true, {}); },
-                    hvx::liveupdate::ConfirmationNotSentMessage(QStringLiteral("4711"), true, "DE"), true, 1};
+                    hvx::liveupdate::ConfirmationNotSentMessage(QStringLiteral("4711"),
+                                                                hvx::liveupdate::UnconfirmedOrder::Cancelled, "DE"),
+                    true, 1};
 const Kind kCancel{"Cancellation", clsLiveUpdate::kCancelWait,
                    [](clsLiveUpdate& c, const QString& nr) { return c.CancelOrder(nr); }, {}, false};
 // The credit is the program's own question: without a reply it stays as it was, unsaid.
