@@ -88,6 +88,9 @@ struct LiveUpdateSettings {
     // The credit display of the main window and its setting (may be empty).
     std::function<void(const QString& caption, bool visible)> showGuthaben;
     std::function<void(bool on)> setCheckContingent;
+    // A confirmation went out and was never answered: the vendor may have charged it, and
+    // the credit is no longer known here (may be empty).
+    std::function<void()> creditMayHaveChanged;
 
     // Seconds of the time-out as it applies: 0 or less reads as 300.
     int timeoutSeconds() const { return Timeout > 0 ? Timeout : 300; }

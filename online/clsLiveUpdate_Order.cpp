@@ -265,6 +265,7 @@ bool clsLiveUpdate::SetSuccess(const QString& auftragsNr, bool /*flag*/, const Q
         m_lastConfirmation = ConfirmationEnd::Unanswered;
         if (!auftragsNr.isEmpty() && !m_confirmUnanswered.contains(auftragsNr)) m_confirmUnanswered << auftragsNr;
         m_errorDescription = liveupdate::ConfirmationUnansweredMessage(auftragsNr, PreisAnzeige(), m_settings.PgmSprache);
+        if (m_settings.creditMayHaveChanged) m_settings.creditMayHaveChanged();
         if (!r.stopped && !m_callerTellsUnanswered && !m_callerTellsFailures)
             errorPrompt().ask(modSprache::GetText(13, 33), m_errorDescription, PromptButtons::OK,
                               PromptIcon::Exclamation);

@@ -69,6 +69,8 @@ std::unique_ptr<clsLiveUpdate> MakeLiveUpdate(ProgramContext& context, std::shar
                 AnnounceCharge(context);
             };
             s.setCheckContingent = [&param](bool on) { param.setCheckContingent(on); };
+            // The label must not go on showing a credit the vendor may have charged since.
+            s.creditMayHaveChanged = [&context] { AnnounceCharge(context); };
             if (adjust) adjust(s);
             return s;
         },

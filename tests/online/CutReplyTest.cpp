@@ -227,6 +227,8 @@ TEST_P(CutReply, IsABrokenLineOnEveryRequestAndAConfirmationSoCutMayHaveBeenChar
     const Case& c = GetParam();
     const std::string kindName = c.kind.name;
     const bool confirmation = kindName == "Confirmation";
+    int creditQuestions = 0; // the credit label asked to look again
+    settings.creditMayHaveChanged = [&creditQuestions] { ++creditQuestions; };
     auto client = this->client();
     ASSERT_TRUE(client->GetContingent());
     ASSERT_TRUE(client->GetAuftragsNr(QString()));
@@ -269,7 +271,11 @@ TEST_P(CutReply, IsABrokenLineOnEveryRequestAndAConfirmationSoCutMayHaveBeenChar
         EXPECT_FALSE(client->OpenOrders().contains(nr));
         EXPECT_EQ(server->requests().size(), requestsBefore + 1) << "nothing follows the confirmation";
         EXPECT_NE(server->credit(), credit) << "the server charged it";
-    } else if (c.kind.says && !stopped) {
+        EXPECT_EQ(creditQuestions, 1) << "the credit shown may no longer be the account's";
+    } else {
+        EXPECT_EQ(creditQuestions, 0);
+    }
+    if (!confirmation && c.kind.says && !stopped) {
         EXPECT_FALSE(said.isEmpty());
         EXPECT_TRUE(said.startsWith(kBrokenLine) || said.startsWith(hvx::modSprache::GetText(13, 34)))
             << said.toStdString();
