@@ -51,6 +51,8 @@ const Eintrag kEintraege[] = {
      u"Comments"},
     {0, 1001, 1001, u"Datei konnte nicht geladen werden.\r\n\r\nÜberprüfen Sie den Dateinamen und den Pfad!",
      u"File can not be opened.\r\n\r\nPlease check the file name and path!"},
+    {0, 1002, 1002, u"Typen unverträglich in Feld %1 der Liste (Aufträge, deren Bestätigung der Server nicht beantwortet hat)",
+     u"Type mismatch in field %1 of the list (orders whose confirmation the server did not answer)"},
     {1, 1, 1, u"Ergebnis :",
      u"Result name:"},
     {1, 2, 2, u"Suche nach :",
