@@ -1701,6 +1701,8 @@ const Eintrag kEintraege[] = {
      u"The search was stopped before anything was found: there is no result to load."},
     {22, 47, 47, u"Hinweise",
      u"Notes"},
+    {22, 48, 48, u"LiveUpdate nicht durchsucht - die LiveUpdate Recherche wurde nach einem Fehler beendet",
+     u"LiveUpdate not searched - the LiveUpdate search ended after a failure"},
     {22, 49, 49, u"LiveUpdate wird ausgeführt...",
      u"LiveUpdate is executing..."},
     {22, 50, 50, u" - LiveUpdate (Programmupdates suchen)",

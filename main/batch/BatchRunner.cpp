@@ -369,7 +369,11 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             bool lokal = false;
             for (qint16 i = 1; i <= katalog.Count(); ++i)
                 if (mask.BestandOffline(katalog.ISO(i))) lokal = true;
-            if (!lokal && !abzulegen) return abbrechen(-1, onlineFailedText(dialog.sError, false));
+            if (!lokal && !abzulegen) {
+                QStringList parts{onlineFailedText(dialog.sError, false)};
+                if (!dialog.NichtGefragt().isEmpty()) parts << notSearchedText(dialog.NichtGefragt());
+                return abbrechen(-1, clsBatchAuftrag::JoinMessages(parts));
+            }
         }
     }
 
@@ -450,7 +454,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         if (stopped) {
             QStringList parts{text(24, 88)};
             parts << orders.lines;
-            if (!stopped->notSearched.isEmpty()) parts << text(24, 90).arg(stopped->notSearched.join(QStringLiteral(", ")));
+            QStringList nichtDurchsucht = dialog.NichtGefragt();
+            for (const QString& name : std::as_const(stopped->notSearched))
+                if (!nichtDurchsucht.contains(name)) nichtDurchsucht << name;
+            if (!nichtDurchsucht.isEmpty()) parts << notSearchedText(nichtDurchsucht);
             parts << stopped->unanswered << possiblyCharged;
             if (!abgelegt.isEmpty()) parts << abgelegt;
             stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
@@ -459,7 +466,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             // Not only the local hits were filed where an order's records were bought or kept.
             QStringList parts;
             if (!onlineFailure.isEmpty()) parts << onlineFailedText(failedRow, !abzulegen);
-            QString description = said(clsBatchAuftrag::JoinMessages(parts + orders.lines + possiblyCharged));
+            parts << orders.lines;
+            // The registers the failure kept from being asked, as a stop names them.
+            if (!dialog.NichtGefragt().isEmpty()) parts << notSearchedText(dialog.NichtGefragt());
+            QString description = said(clsBatchAuftrag::JoinMessages(parts + possiblyCharged));
             if (!abgelegt.isEmpty()) description = clsBatchAuftrag::JoinMessages({description, abgelegt});
             fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer, description, errorNumber, errorText);
         }
@@ -514,6 +524,10 @@ QString BatchRunner::withEarlierFile(const clsBatchAuftrag& job, const QString& 
     if (!job.Teildatei().isEmpty()) messages << text(24, 95).arg(job.Teildatei());
     for (const QString& name : job.FruehereTeildateien()) messages << text(24, 95).arg(name);
     return clsBatchAuftrag::JoinMessages(messages);
+}
+
+QString BatchRunner::notSearchedText(const QStringList& registers) const {
+    return text(24, 90).arg(registers.join(QStringLiteral(", ")));
 }
 
 QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const {

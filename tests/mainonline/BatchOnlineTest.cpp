@@ -2,7 +2,8 @@
 // the run sends the searches and files the hits the interactive search finds, a payable
 // job is declined and says so, a failed online step fails its job, in the mode "neue
 // Marken" a second run reports only the marks the server gained since the first, and a run
-// whose online part fails after it bought files what it bought and names every order.
+// whose online part fails after it bought files what it bought, names every order and says
+// which registers were not searched.
 
 #include "../main/SearchFixture.h"
 
@@ -12,6 +13,7 @@
 #include "OrderRecords.h"
 #include "OrderStories.h"
 
+#include "common/StopReason.h"
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
@@ -19,9 +21,12 @@
 #include "online/TransferMonitor.h"
 #include "platform/Database.h"
 #include "platform/RuntimeError.h"
+#include "platform/TreeSink.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "result/render/modTexte.h"
+#include "result/tree/TreeBuild.h"
 #include "searchform/MaskModel.h"
 #include "tests/support/ResultFileLists.h"
 #include "tests/support/Screenshot.h"
@@ -622,8 +627,10 @@ TEST_F(BatchOnline, AStoppedRunOfAnUpdateModeAddsItsListAndKeepsTheAnsweredOne) 
 // which stays byte for byte; in the update modes as a list added to the job's file, which
 // keeps its earlier list whole with its answer ("2": without the marks the file holds). The
 // job is no success (the last-run date stays); its row and the pane below the list name every
-// order the run placed and what each bought, also in the project opened again. The server
-// tells each number's story once, ended, nothing charged.
+// order the run placed and what each bought, also in the project opened again, and the
+// Community register, which a failed international count kept from being asked, as not
+// searched, as its list, the cover sheet and the result tree do. The server tells each
+// number's story once, ended, nothing charged.
 struct BatchOnlineBought : BatchOnline {
     testsupport::TempDir records;
 
@@ -815,6 +822,50 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             const auto marken = r.Bestand(liste)->Marken(code);
             for (qint32 m = 1; m <= marken->AnzMarken(); ++m) EXPECT_TRUE(marken->OnlineUpdate(m));
         }
+        // After the international failure the Community register was never asked: its list
+        // says it was not searched, and the cover sheet, as the main window shows it, marks
+        // its line so and names it apart from the failure, which it names for the
+        // international register alone.
+        const bool euNotAsked = !secondOrder;
+        if (euNotAsked) {
+            EXPECT_EQ(r.Bestand(liste)->OnlineFehler(45), hvx::stopreason::OnlineNotAsked(sprache));
+            EXPECT_FALSE(hvx::stopreason::IsNotAsked(r.Bestand(liste)->OnlineFehler(35)));
+            context->result.Init();
+            ASSERT_TRUE(context->result.LoadFromFile(c.mode == 0 ? b->TeilFileName() : file, sprache));
+            const QString coverShot = c.fault == Fault::Count500
+                                          ? QStringLiteral("coversheet_not_asked_mode%1_%2")
+                                                .arg(c.mode)
+                                                .arg(sprache)
+                                          : QString();
+            const QStringList cover = coversheettest::shownCoverSheet(*context, liste, coverShot).split(u'\n');
+            const QString ir = hvx::modTexte::BestandText(35, sprache), eu = hvx::modTexte::BestandText(45, sprache);
+            // The register's line of the overview: its name, its count (0) and the mark.
+            const auto overviewLine = [&](const QString& name, const QString& mark) {
+                const QRegularExpression pattern(QStringLiteral("^\t%1\t[0.]*0\\s+%2\\s*$")
+                                                     .arg(QRegularExpression::escape(name), QRegularExpression::escape(mark)));
+                return cover.filter(pattern).size();
+            };
+            EXPECT_EQ(overviewLine(ir, de ? "(LiveUpdate fehlgeschlagen)" : "(LiveUpdate failed)"), 1);
+            EXPECT_EQ(overviewLine(eu, de ? "(nicht durchsucht)" : "(not searched)"), 1) << cover.join(u'\n').toStdString();
+            const QString note =
+                (de ? QStringLiteral("(%1: LiveUpdate nicht durchsucht - die LiveUpdate Recherche wurde nach einem Fehler beendet)")
+                    : QStringLiteral("(%1: LiveUpdate not searched - the LiveUpdate search ended after a failure)"))
+                    .arg(eu);
+            EXPECT_EQ(cover.count(u'\t' + note), 1) << cover.join(u'\n').toStdString();
+            const QString failedNote = de ? QStringLiteral("(Die LiveUpdate Recherche für %1 ist fehlgeschlagen: ")
+                                          : QStringLiteral("(The LiveUpdate search of %1 failed: ");
+            EXPECT_TRUE(cover.join(u'\n').contains(failedNote.arg(ir)));
+            EXPECT_FALSE(cover.join(u'\n').contains(failedNote.arg(eu)))
+                << cover.join(u'\n').toStdString();
+            // The result tree's line of the register says so as well.
+            hvx::MemoryTreeSink sink;
+            context->result.BuildTree(sink, sprache);
+            QStringList registers;
+            if (const auto* list = sink.node(hvx::TreeBuild::listKey(liste)))
+                for (const QString& key : list->children) registers << sink.node(key)->text;
+            EXPECT_TRUE(registers.contains("0 - " + eu + (de ? " (nicht durchsucht)" : " (not searched)")))
+                << registers.join(u'|').toStdString();
+        }
 
         // The job: filed, no success, the watch's last run kept.
         EXPECT_FALSE(b->Erfolgreich());
@@ -856,6 +907,8 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
                              : QStringLiteral("Order %1 bought and filed in the result file: %2"))
                              .arg(a, QStringLiteral("%1 (%2, %3)").arg(deName, recordsOf(german.size()), euro));
         }
+        // The registers the failure kept from being asked, where a stop names them.
+        const QString notAskedLine = euNotAsked ? (de ? "Nicht durchsucht: " : "Not searched: ") + euName : QString();
         const QString filedIn =
             c.mode == 0 ? QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside) : QString();
         const QString failed =
@@ -872,7 +925,7 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             EXPECT_EQ(shown.row.toStdString(),
                       (QStringLiteral("%1 - %2 -3, %3").arg(shown.runTime, de ? "Fehler" : "Error", notes) + filedIn).toStdString());
             const QStringList lines = shown.pane.split(u'\n');
-            ASSERT_EQ(lines.size(), c.mode == 0 ? 4 : 3) << shown.pane.toStdString();
+            ASSERT_EQ(lines.size(), (c.mode == 0 ? 4 : 3) + (euNotAsked ? 1 : 0)) << shown.pane.toStdString();
             EXPECT_EQ(lines[0], de ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!");
             EXPECT_TRUE(lines[1].startsWith(failed)) << lines[1].toStdString();
             if (c.fault == Fault::ConfirmationNeverSent) {
@@ -883,9 +936,12 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             } else {
                 EXPECT_TRUE(lines[1].contains(hvx::liveupdate::TimeoutMessage(sprache, false))) << lines[1].toStdString();
             }
-            EXPECT_EQ(lines[2].toStdString(), boughtLine.toStdString());
+            // What was bought, then the registers not searched, then what may have been charged.
+            QStringList middle{boughtLine};
+            if (euNotAsked) unanswered ? middle.prepend(notAskedLine) : middle.append(notAskedLine);
+            EXPECT_EQ(lines.mid(2, middle.size()), middle);
             if (c.mode == 0) {
-                EXPECT_EQ(lines[3].toStdString(),
+                EXPECT_EQ(lines.last().toStdString(),
                           (de ? QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt. Die bisherige "
                                                "Ergebnisdatei \"BLAU.vtr\" bleibt unverändert.")
                               : QStringLiteral("What this run found is filed in the file \"%1\". The earlier result file "
@@ -909,7 +965,7 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
 // A run whose online part fails before it bought anything (the German count is answered with
 // 500, so no register is asked again) still files nothing, in mode "0" and in an update mode:
 // the job's file stays byte for byte, nothing is written beside it, and the row names no
-// order; the order number drawn is cancelled.
+// order; the order number drawn is cancelled. Its text names the registers not searched.
 TEST_F(BatchOnlineBought, ARunThatBoughtNothingFilesNothing) {
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
@@ -944,6 +1000,11 @@ TEST_F(BatchOnlineBought, ARunThatBoughtNothingFilesNothing) {
         const Shown shown = rowAndPane();
         EXPECT_EQ(shown.row, shown.runTime + " - Fehler -1");
         EXPECT_FALSE(shown.pane.contains("Auftrag")) << shown.pane.toStdString();
+        // The registers after the German one were never asked, and the text says so.
+        const QStringList lines = shown.pane.split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << shown.pane.toStdString();
+        EXPECT_TRUE(lines[1].startsWith("Die LiveUpdate Recherche ist fehlgeschlagen: Deutsche Marken - ")) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], "Nicht durchsucht: IR-Marken, Unionsmarken");
     }
 }
 
