@@ -16,11 +16,14 @@
 #include "platform/OleDate.h"
 #include "platform/SpecialFolders.h"
 #include "result/files/ResultFileWriter.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "searchform/MaskModel.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -77,7 +80,11 @@ struct Bestellt {
     QStringList notes;
 };
 
-Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QString& sprache) {
+// `imFile`: in mode "2", the ids the file's lists hold already, which the list the run adds
+// leaves out (resultfile::newMarksOfLastList); an order's records among them are named as
+// not in that list. Empty in the other modes.
+Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QString& sprache,
+                      const QSet<QString>& imFile) {
     using Ausgang = frmSearch::Bestellung::Ausgang;
     const bool en = sprache == QLatin1String("EN");
     const auto amount = [&](Currency preis) { return liveupdate::AmountText(preis, sprache); };
@@ -97,9 +104,15 @@ Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QStrin
                 isos << b.bestand;
                 records += b.records;
                 preis += b.preis;
-                if (ausgang == Ausgang::Gekauft)
-                    gekauft << b.caption + QStringLiteral(" (") + recordsText(b.records, sprache) + QStringLiteral(", ") +
-                                   amount(b.preis) + u')';
+                if (ausgang == Ausgang::Gekauft) {
+                    const auto schon = std::count_if(b.ids.cbegin(), b.ids.cend(),
+                                                     [&](const QString& id) { return imFile.contains(id); });
+                    QString text = b.caption + QStringLiteral(" (") + recordsText(b.records, sprache) +
+                                   QStringLiteral(", ") + amount(b.preis);
+                    if (schon > 0 && schon >= b.records) text += QStringLiteral(", ") + modSprache::GetText(24, 99, sprache);
+                    else if (schon > 0) text += QStringLiteral(", ") + modSprache::GetText(24, 100, sprache).arg(schon);
+                    gekauft << text + u')';
+                }
             }
             if (isos.isEmpty()) continue;
             const QString what = recordsText(records, sprache) + QStringLiteral(" (") + isos.join(QStringLiteral(", ")) + u')';
@@ -123,6 +136,22 @@ Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QStrin
         if (!gekauft.isEmpty()) out.lines << modSprache::GetText(24, 89, sprache).arg(nr, gekauft.join(QStringLiteral(", ")));
     }
     return out;
+}
+
+// The ids of the marks the lists before the last one of `result` hold, as a file written
+// without duplicates compares them (exactly; lists that are not written left out).
+QSet<QString> idsBeforeLastList(clsResult& result) {
+    QSet<QString> ids;
+    for (qint16 ldx = 1; ldx < result.AnzListen(); ++ldx) {
+        if (result.Recherchetyp(ldx) == hvx_recherche_None) continue;
+        const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
+        for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
+            if (!bestand->IsAktiv(bdx)) continue;
+            const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
+            for (qint32 mdx = 1; mdx <= marken->AnzMarken(); ++mdx) ids.insert(marken->Id(mdx));
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -442,8 +471,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         }
         for (const QString& name : std::as_const(frueher)) ablagen << text(24, 95).arg(name);
         const QString abgelegt = clsBatchAuftrag::JoinMessages(ablagen);
-        // Every order the run placed, in its row; each one that bought, with what it bought.
-        const Bestellt orders = bestellTexte(bestellt, sprache);
+        // Every order the run placed, in its row; each one that bought, with what it bought
+        // and, in mode "2", how much of that the added list leaves out as the file holds it.
+        const Bestellt orders = bestellTexte(
+            bestellt, sprache, modus == QLatin1String("2") ? idsBeforeLastList(result) : QSet<QString>());
         job->setAuftraege(orders.notes);
         // Each order that may have been charged, with where its records are.
         QStringList possiblyCharged;

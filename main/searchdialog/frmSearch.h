@@ -284,6 +284,7 @@ public:
         Ausgang ausgang = Ausgang::Gekauft;
         qint32 records = 0; // the records its delivery brought
         Currency preis;     // zero where nothing was charged
+        QStringList ids;    // the ids of those records, in the order they came
     };
     const QList<Bestellung>& Bestellungen() const { return m_bestellungen; }
     // What a batch run's stop (StopRun) left of the run once an online part of it was bought.

@@ -509,12 +509,15 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // are, for the user to load or throw away, named with the order.
     const bool unanswered = !confirmed && lu.ConfirmUnanswered(order);
     // A confirmation the user's stop kept from going out was no order's confirmation.
-    if (confirmed || unanswered || !lu.ErrorDescription().isEmpty())
+    if (confirmed || unanswered || !lu.ErrorDescription().isEmpty()) {
+        QStringList ids;
+        for (const OnlineTreffer& t : records) ids << t.Id;
         m_bestellungen << Bestellung{Bestand, registerCaption(Bestand), order,
                                      confirmed    ? Bestellung::Ausgang::Gekauft
                                      : unanswered ? Bestellung::Ausgang::Unbestaetigt
                                                   : Bestellung::Ausgang::NichtBestaetigt,
-                                     n, confirmed || unanswered ? lu.Preis() : Currency()};
+                                     n, confirmed || unanswered ? lu.Preis() : Currency(), ids};
+    }
     if (unanswered && n > 0) {
         m_unbestaetigt << Unbestaetigt{Bestand, order, lu.PreisAnzeige(), n, lu.Preis()};
         if (m_iStopZeile == zeile) m_iStopZeile = 0;

@@ -625,12 +625,12 @@ TEST_F(BatchOnline, AStoppedRunOfAnUpdateModeAddsItsListAndKeepsTheAnsweredOne) 
 // count is answered with 500 or not at all after the German part was bought and confirmed.
 // What the run bought is filed as a stopped run files it: in mode "0" beside the job's file,
 // which stays byte for byte; in the update modes as a list added to the job's file, which
-// keeps its earlier list whole with its answer ("2": without the marks the file holds). The
-// job is no success (the last-run date stays); its row and the pane below the list name every
-// order the run placed and what each bought, also in the project opened again, and the
-// Community register, which a failed international count kept from being asked, as not
-// searched, as its list, the cover sheet and the result tree do. The server tells each
-// number's story once, ended, nothing charged.
+// keeps its earlier list whole with its answer ("2": without the marks the file holds, and the
+// pane says which of the records bought the list leaves out for that). The job is no success
+// (the last-run date stays); its row and the pane below the list name every order the run
+// placed and what each bought, also in the project opened again, and the Community register,
+// which a failed international count kept from being asked, as not searched, as its list and
+// the cover sheet do. The server tells each number's story once, ended, nothing charged.
 struct BatchOnlineBought : BatchOnline {
     testsupport::TempDir records;
 
@@ -694,14 +694,17 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
         Fault fault;
         int mode;
         const char* language;
+        // The user removed the last German mark from the file before the run, so that the
+        // German records bought are all but one in the file already.
+        bool oneRemoved = false;
     };
     const Case cases[] = {
         {Fault::ConfirmationNeverSent, 0, "DE"}, {Fault::ConfirmationNeverSent, 0, "EN"},
         {Fault::ConfirmationNeverSent, 1, "DE"}, {Fault::ConfirmationNeverSent, 2, "EN"},
         {Fault::Count500, 0, "EN"},              {Fault::Count500, 1, "DE"},
-        {Fault::Count500, 2, "DE"},              {Fault::CountUnanswered, 0, "DE"},
-        {Fault::CountUnanswered, 1, "EN"},       {Fault::UnansweredThenCount500, 0, "DE"},
-        {Fault::UnansweredThenCount500, 1, "EN"},
+        {Fault::Count500, 2, "DE"},              {Fault::Count500, 2, "EN", true},
+        {Fault::CountUnanswered, 0, "DE"},       {Fault::CountUnanswered, 1, "EN"},
+        {Fault::UnansweredThenCount500, 0, "DE"}, {Fault::UnansweredThenCount500, 1, "EN"},
     };
     // Each case on its own: one that stops short does not keep the others from running.
     const auto check = [&](const Case& c) {
@@ -724,6 +727,11 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             ASSERT_TRUE(answered.LoadFromFile(file, "DE"));
             ASSERT_GE(answered.Bestand(1)->Marken(15)->AnzMarken(), 2);
             answered.Bestand(1)->Marken(15)->setAntwort(1, hvx_antwort_Ja);
+            if (c.oneRemoved) {
+                const auto marken = answered.Bestand(1)->Marken(15);
+                marken->setAnzMarken(qint16(marken->AnzMarken() - 1));
+                answered.setAnzMarken(1, qint16(answered.AnzMarken(1) - 1));
+            }
             ASSERT_TRUE(answered.SaveToFile(file, "DE"));
         }
         QFile complete(file);
@@ -806,8 +814,11 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             // The new marks' list leaves out what the file holds.
             if (c.mode == 2) expected.removeIf([&](const QString& id) { return earlier[0].ids.contains(id); });
             EXPECT_EQ(filed, expected);
-            if (c.mode == 2) {
+            if (c.mode == 2 && !c.oneRemoved) {
                 EXPECT_EQ(filed.isEmpty(), !secondOrder) << "the German marks stand in the file";
+            }
+            if (c.oneRemoved) {
+                EXPECT_EQ(filed.size(), 1) << "the German mark removed from the file is new";
             }
             for (const testsupport::FileList& l : lists) EXPECT_EQ(l.stated, l.ids.size()) << l.name.toStdString();
         }
@@ -833,9 +844,9 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             context->result.Init();
             ASSERT_TRUE(context->result.LoadFromFile(c.mode == 0 ? b->TeilFileName() : file, sprache));
             const QString coverShot = c.fault == Fault::Count500
-                                          ? QStringLiteral("coversheet_not_asked_mode%1_%2")
+                                          ? QStringLiteral("coversheet_not_asked_mode%1_%2%3")
                                                 .arg(c.mode)
-                                                .arg(sprache)
+                                                .arg(sprache, c.oneRemoved ? "_one_removed" : "")
                                           : QString();
             const QStringList cover = coversheettest::shownCoverSheet(*context, liste, coverShot).split(u'\n');
             const QString ir = hvx::modTexte::BestandText(35, sprache), eu = hvx::modTexte::BestandText(45, sprache);
@@ -903,9 +914,23 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             notes = (de ? QStringLiteral("Auftrag %1: %2 (DE) gekauft für %3")
                         : QStringLiteral("order %1: %2 (DE) bought for %3"))
                         .arg(a, recordsOf(german.size()), euro);
+            // A run of new marks says which of them its list leaves out: those the file holds.
+            const qsizetype inFile = c.mode == 2 ? std::count_if(german.cbegin(), german.cend(), [&](const QString& id) {
+                return earlier[0].ids.contains(id);
+            })
+                                                 : 0;
+            QString leftOut;
+            if (inFile == german.size())
+                leftOut = de ? ", alle schon in der Ergebnisdatei, nicht in der Liste dieses Laufs"
+                             : ", all in the result file already, not in this run's list";
+            else if (inFile > 0)
+                leftOut = (de ? QStringLiteral(", davon schon in der Ergebnisdatei, nicht in der Liste dieses Laufs: %1")
+                              : QStringLiteral(", of them in the result file already, not in this run's list: %1"))
+                              .arg(inFile);
+            EXPECT_EQ(!leftOut.isEmpty(), c.mode == 2);
             boughtLine = (de ? QStringLiteral("Auftrag %1 gekauft und in der Ergebnisdatei abgelegt: %2")
                              : QStringLiteral("Order %1 bought and filed in the result file: %2"))
-                             .arg(a, QStringLiteral("%1 (%2, %3)").arg(deName, recordsOf(german.size()), euro));
+                             .arg(a, QStringLiteral("%1 (%2, %3%4)").arg(deName, recordsOf(german.size()), euro, leftOut));
         }
         // The registers the failure kept from being asked, where a stop names them.
         const QString notAskedLine = euNotAsked ? (de ? "Nicht durchsucht: " : "Not searched: ") + euName : QString();
@@ -917,10 +942,15 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
                 .arg(secondOrder ? deName : irName);
         for (const char* when : {"after the run", "opened again"}) {
             SCOPED_TRACE(when);
-            const bool shot = c.mode == 0 && c.fault != Fault::CountUnanswered && QLatin1String(when) == "after the run";
+            const bool shot = (c.mode == 0 || (c.mode == 2 && c.fault == Fault::Count500)) &&
+                              c.fault != Fault::CountUnanswered && QLatin1String(when) == "after the run";
             const Shown shown =
                 rowAndPane(shot ? QStringLiteral("frmBatch_failed_bought_%1_%2")
-                                          .arg(secondOrder ? "second" : unanswered ? "unanswered" : "first", sprache)
+                                      .arg(c.mode == 2    ? (c.oneRemoved ? "new_marks_one_new" : "new_marks")
+                                           : secondOrder ? "second"
+                                           : unanswered  ? "unanswered"
+                                                         : "first",
+                                           sprache)
                                 : QString());
             EXPECT_EQ(shown.row.toStdString(),
                       (QStringLiteral("%1 - %2 -3, %3").arg(shown.runTime, de ? "Fehler" : "Error", notes) + filedIn).toStdString());
