@@ -1,10 +1,12 @@
 #pragma once
-// The reasons a result list gives for a register that the user's stop left out. A register
-// list keeps one text per register for why something of it is missing (its online part
-// failed, was not bought, or was not searched because the user stopped the run); the cover
-// sheet must not read a stop as a failure, so the texts of a stop are told apart here, in
-// both program languages, whichever language the list was made in. The list's file keeps
-// the text as it is: readers that know nothing of stops still show it whole.
+// The reasons a result list gives for a register that the user's stop left out, or whose
+// online part was never asked because another register's failure ended the online part. A
+// register list keeps one text per register for why something of it is missing (its online
+// part failed, was not bought, or was not searched because the user stopped the run or the
+// online part had ended); the cover sheet must read neither a stop nor a register not asked
+// as a failure, so those texts are told apart here, in both program languages, whichever
+// language the list was made in. The list's file keeps the text as it is: readers that know
+// nothing of them still show it whole.
 
 #include <QString>
 
@@ -15,11 +17,18 @@ QString NotSearched(const QString& language);
 // ... and for a register whose local data were searched but whose LiveUpdate part was not.
 QString OnlineNotSearched(const QString& language);
 
+// ... and for a register whose LiveUpdate part was not asked because the online part of
+// the run had ended at another register's failure.
+QString OnlineNotAsked(const QString& language);
+
 // Whether `reason` (as a register list holds it) is one the user's stop gave: the search
 // dialog's two above or a batch run's, in German or English.
 bool IsStop(const QString& reason);
+// Whether `reason` is OnlineNotAsked's, in German or English.
+bool IsNotAsked(const QString& reason);
 
-// A stop's reason in `language` ("DE" or "EN"); any other reason unchanged.
+// A stop's reason, or OnlineNotAsked's, in `language` ("DE" or "EN"); any other reason
+// unchanged.
 QString InLanguage(const QString& reason, const QString& language);
 
 } // namespace hvx::stopreason

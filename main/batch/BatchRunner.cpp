@@ -16,11 +16,14 @@
 #include "platform/OleDate.h"
 #include "platform/SpecialFolders.h"
 #include "result/files/ResultFileWriter.h"
+#include "result/model/clsBestand.h"
+#include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
 #include "searchform/MaskModel.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -77,7 +80,11 @@ struct Bestellt {
     QStringList notes;
 };
 
-Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QString& sprache) {
+// `imFile`: in mode "2", the ids the file's lists hold already, which the list the run adds
+// leaves out (resultfile::newMarksOfLastList); an order's records among them are named as
+// not in that list. Empty in the other modes.
+Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QString& sprache,
+                      const QSet<QString>& imFile) {
     using Ausgang = frmSearch::Bestellung::Ausgang;
     const bool en = sprache == QLatin1String("EN");
     const auto amount = [&](Currency preis) { return liveupdate::AmountText(preis, sprache); };
@@ -97,9 +104,15 @@ Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QStrin
                 isos << b.bestand;
                 records += b.records;
                 preis += b.preis;
-                if (ausgang == Ausgang::Gekauft)
-                    gekauft << b.caption + QStringLiteral(" (") + recordsText(b.records, sprache) + QStringLiteral(", ") +
-                                   amount(b.preis) + u')';
+                if (ausgang == Ausgang::Gekauft) {
+                    const auto schon = std::count_if(b.ids.cbegin(), b.ids.cend(),
+                                                     [&](const QString& id) { return imFile.contains(id); });
+                    QString text = b.caption + QStringLiteral(" (") + recordsText(b.records, sprache) +
+                                   QStringLiteral(", ") + amount(b.preis);
+                    if (schon > 0 && schon >= b.records) text += QStringLiteral(", ") + modSprache::GetText(24, 99, sprache);
+                    else if (schon > 0) text += QStringLiteral(", ") + modSprache::GetText(24, 100, sprache).arg(schon);
+                    gekauft << text + u')';
+                }
             }
             if (isos.isEmpty()) continue;
             const QString what = recordsText(records, sprache) + QStringLiteral(" (") + isos.join(QStringLiteral(", ")) + u')';
@@ -123,6 +136,22 @@ Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QStrin
         if (!gekauft.isEmpty()) out.lines << modSprache::GetText(24, 89, sprache).arg(nr, gekauft.join(QStringLiteral(", ")));
     }
     return out;
+}
+
+// The ids of the marks the lists before the last one of `result` hold, as a file written
+// without duplicates compares them (exactly; lists that are not written left out).
+QSet<QString> idsBeforeLastList(clsResult& result) {
+    QSet<QString> ids;
+    for (qint16 ldx = 1; ldx < result.AnzListen(); ++ldx) {
+        if (result.Recherchetyp(ldx) == hvx_recherche_None) continue;
+        const std::shared_ptr<clsBestand> bestand = result.Bestand(ldx);
+        for (qint16 bdx = 1; bdx <= clsBestand::kMaxBestaende; ++bdx) {
+            if (!bestand->IsAktiv(bdx)) continue;
+            const std::shared_ptr<clsMarken> marken = bestand->Marken(bdx);
+            for (qint32 mdx = 1; mdx <= marken->AnzMarken(); ++mdx) ids.insert(marken->Id(mdx));
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -369,7 +398,11 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             bool lokal = false;
             for (qint16 i = 1; i <= katalog.Count(); ++i)
                 if (mask.BestandOffline(katalog.ISO(i))) lokal = true;
-            if (!lokal && !abzulegen) return abbrechen(-1, onlineFailedText(dialog.sError, false));
+            if (!lokal && !abzulegen) {
+                QStringList parts{onlineFailedText(dialog.sError, false)};
+                if (!dialog.NichtGefragt().isEmpty()) parts << notSearchedText(dialog.NichtGefragt());
+                return abbrechen(-1, clsBatchAuftrag::JoinMessages(parts));
+            }
         }
     }
 
@@ -438,8 +471,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         }
         for (const QString& name : std::as_const(frueher)) ablagen << text(24, 95).arg(name);
         const QString abgelegt = clsBatchAuftrag::JoinMessages(ablagen);
-        // Every order the run placed, in its row; each one that bought, with what it bought.
-        const Bestellt orders = bestellTexte(bestellt, sprache);
+        // Every order the run placed, in its row; each one that bought, with what it bought
+        // and, in mode "2", how much of that the added list leaves out as the file holds it.
+        const Bestellt orders = bestellTexte(
+            bestellt, sprache, modus == QLatin1String("2") ? idsBeforeLastList(result) : QSet<QString>());
         job->setAuftraege(orders.notes);
         // Each order that may have been charged, with where its records are.
         QStringList possiblyCharged;
@@ -450,7 +485,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         if (stopped) {
             QStringList parts{text(24, 88)};
             parts << orders.lines;
-            if (!stopped->notSearched.isEmpty()) parts << text(24, 90).arg(stopped->notSearched.join(QStringLiteral(", ")));
+            QStringList nichtDurchsucht = dialog.NichtGefragt();
+            for (const QString& name : std::as_const(stopped->notSearched))
+                if (!nichtDurchsucht.contains(name)) nichtDurchsucht << name;
+            if (!nichtDurchsucht.isEmpty()) parts << notSearchedText(nichtDurchsucht);
             parts << stopped->unanswered << possiblyCharged;
             if (!abgelegt.isEmpty()) parts << abgelegt;
             stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
@@ -459,7 +497,10 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             // Not only the local hits were filed where an order's records were bought or kept.
             QStringList parts;
             if (!onlineFailure.isEmpty()) parts << onlineFailedText(failedRow, !abzulegen);
-            QString description = said(clsBatchAuftrag::JoinMessages(parts + orders.lines + possiblyCharged));
+            parts << orders.lines;
+            // The registers the failure kept from being asked, as a stop names them.
+            if (!dialog.NichtGefragt().isEmpty()) parts << notSearchedText(dialog.NichtGefragt());
+            QString description = said(clsBatchAuftrag::JoinMessages(parts + possiblyCharged));
             if (!abgelegt.isEmpty()) description = clsBatchAuftrag::JoinMessages({description, abgelegt});
             fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer, description, errorNumber, errorText);
         }
@@ -514,6 +555,10 @@ QString BatchRunner::withEarlierFile(const clsBatchAuftrag& job, const QString& 
     if (!job.Teildatei().isEmpty()) messages << text(24, 95).arg(job.Teildatei());
     for (const QString& name : job.FruehereTeildateien()) messages << text(24, 95).arg(name);
     return clsBatchAuftrag::JoinMessages(messages);
+}
+
+QString BatchRunner::notSearchedText(const QStringList& registers) const {
+    return text(24, 90).arg(registers.join(QStringLiteral(", ")));
 }
 
 QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const {

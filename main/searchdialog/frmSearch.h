@@ -249,6 +249,12 @@ public:
     // local hits of such a run are still handed over, each register's list naming its
     // failure: a batch job files them and reports the job as failed.
     QString OnlineFailure() const { return m_sOnlineFailure; }
+    // The registers of the last run whose online part was never asked because an earlier
+    // register's failure ended the online part, by caption (" - LiveUpdate" after the name
+    // where the register's local data were searched): they were not searched, they did not
+    // fail; each register's list says so. Empty when the calculation run failed, which
+    // every register's list names as its own failure.
+    const QStringList& NichtGefragt() const { return m_nichtGefragt; }
     // In a batch run: lError and sError of step 3 say only that an online part is missing
     // (the local registers were searched, their hits can be filed).
     bool NurOnlineFehler() const { return m_bNurOnlineFehler; }
@@ -283,6 +289,7 @@ public:
         Ausgang ausgang = Ausgang::Gekauft;
         qint32 records = 0; // the records its delivery brought
         Currency preis;     // zero where nothing was charged
+        QStringList ids;    // the ids of those records, in the order they came
     };
     const QList<Bestellung>& Bestellungen() const { return m_bestellungen; }
     // What a batch run's stop (StopRun) left of the run once an online part of it was bought.
@@ -393,6 +400,9 @@ private:
     // goes on with the local data as well: its job reads OnlineFailure. Returns the reason
     // as shown (a blank reason becomes the connection text).
     QString onlineStepFailed(RunRow& row, const QString& caption, bool komplett, const QString& reason);
+    // An earlier register's failure ended the online part before register `code` was asked:
+    // its row and its list say that it was not searched (its local count stays).
+    void onlineNotAsked(RunRow& row, const QString& caption, bool komplett, qint16 code);
     // The online part of register `code` failed or was not bought (unattended) for `why`:
     // the register's list says so, and the run's first such reason is OnlineFailure.
     void noteOnlineFailure(qint16 code, const QString& why);
@@ -460,6 +470,8 @@ private:
     QStringList m_vorauswahlNichtBeauftragt;
     QString m_sOnlineFehler;      // why the online part of this run failed; blank: it did not
     QString m_sOnlineFailure;     // the first register's reason of OnlineFailure
+    QString m_sOnlineFehlerVon;   // the register (ISO) whose failure set m_sOnlineFehler; blank: the calculation run's
+    QStringList m_nichtGefragt;   // see NichtGefragt
     bool m_bNurOnlineFehler = false; // see NurOnlineFehler
     std::array<QString, 201> m_sOnlineFehlerBestand; // by register code: why its online part is missing
     bool m_bNurLokal = false;     // this run skips the online part (the user chose so)

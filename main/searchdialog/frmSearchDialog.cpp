@@ -27,12 +27,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hvx {
 
@@ -59,6 +62,9 @@ QPushButton* button(QWidget* parent, const char* name) {
     return b;
 }
 
+// The window's height by design, in twips.
+constexpr int kFormHeight = 6870;
+
 void setGreen(QPushButton* b, bool green) {
     b->setStyleSheet(green ? QStringLiteral("QPushButton { background-color: #C0FFC0; }") : QString());
 }
@@ -68,7 +74,7 @@ void setGreen(QPushButton* b, bool green) {
 frmSearchDialog::frmSearchDialog(ProgramContext& context, QWidget* parent) : QDialog(parent), m_context(context) {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(views::px(this, 10965), views::px(this, 6870));
+    setFixedSize(views::px(this, 10965), views::px(this, kFormHeight));
     // The class pickers of the form read the classifications of the data edition.
     frmBild::setOrdner(context.IndexPfad);
 
@@ -392,6 +398,27 @@ void frmSearchDialog::refresh() {
     m_lblZeit->setText(v.lblZeit);
     if (v.page == frmSearch::PagePresearch || !v.presearch.empty()) fillPresearch();
     else if (m_lwErgebnis->topLevelItemCount()) m_lwErgebnis->clear();
+    keepRowsWhole();
+}
+
+void frmSearchDialog::keepRowsWhole() {
+    // The status line takes the height its text needs from the page above it. The query
+    // page keeps its rows whole: what the page cannot spare, the window grows by (downwards,
+    // moving up where the screen ends), and it is back to its design height once the text
+    // needs no more. The other pages fit their rows to the height they get.
+    const int design = views::px(this, kFormHeight);
+    int target = design;
+    if (m_pages->currentWidget() == m_ctlSearch && layout()) {
+        layout()->activate();
+        target = std::max(design, height() + m_ctlSearch->rowsHeight() - m_pages->height());
+    }
+    if (target == height()) return;
+    setFixedHeight(target);
+    if (layout()) layout()->activate();
+    if (const QScreen* s = screen(); s && isVisible()) {
+        const int below = frameGeometry().bottom() - s->availableGeometry().bottom();
+        if (below > 0) move(x(), std::max(s->availableGeometry().top(), y() - below));
+    }
 }
 
 void frmSearchDialog::pump() {

@@ -60,6 +60,8 @@ private:
     void installOnline(const QString& product, SendMail* mail = nullptr);
     void buildRunPage(QWidget* page);
     void fitRunRows();
+    // The window's height: the design's, or more while the query page's rows need it.
+    void keepRowsWhole();
     void buildPresearchPage(QWidget* page);
     void fillPresearch();
     void onPresearchItemChanged(QTreeWidgetItem* item, int column);

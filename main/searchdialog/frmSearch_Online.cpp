@@ -2,6 +2,7 @@
 // register with its payment, search, records and confirmation, and the self-test.
 #include "main/searchdialog/frmSearch.h"
 
+#include "common/StopReason.h"
 #include "common/clsBestaende.h"
 #include "common/modSprache.h"
 #include "main/core/ModMain_CheckDatenstand.h"
@@ -82,6 +83,8 @@ void frmSearch::clearOnlineAbbruch() {
 void frmSearch::resetOnline() {
     m_sOnlineFehler.clear();
     m_sOnlineFailure.clear();
+    m_sOnlineFehlerVon.clear();
+    m_nichtGefragt.clear();
     m_sOnlineFehlerBestand.fill(QString());
     m_bNurOnlineFehler = false;
     m_bLokalAngeboten = false;
@@ -139,6 +142,17 @@ QString frmSearch::onlineStepFailed(RunRow& row, const QString& caption, bool ko
         sError = why;
     }
     return why;
+}
+
+void frmSearch::onlineNotAsked(RunRow& row, const QString& caption, bool komplett, qint16 code) {
+    m_view.inUseRow = 0;
+    row.ok = row.error = row.red = row.bold = false;
+    // Searched online alone, the register has nothing to show; otherwise its local count stays.
+    if (komplett) row.count.clear();
+    const QString part = komplett ? QString() : QStringLiteral(" - LiveUpdate");
+    row.caption = caption + part + text(22, 40);
+    noteOnlineFailure(code, stopreason::OnlineNotAsked(m_ctx.param.PgmSprache()));
+    m_nichtGefragt << caption + part;
 }
 
 QString frmSearch::declinedReason() const {
@@ -227,10 +241,14 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     const QString caption = row.caption;
     const qint16 D = clsResult::Bestaende().DBIndexFromISO(Bestand);
     const auto slot = [D](auto& table) -> auto& { return table[std::size_t(D >= 0 && D <= 200 ? D : 0)]; };
-    // Once the connection failed in this run, no register asks again: each says why it
-    // has no online part, and the local hits stay.
+    // Once the online part failed in this run, no register asks again, and the local hits
+    // stay. After a failed calculation run, which asked for every register, each register
+    // names that failure as its own; after another register's failure this one was not
+    // searched, and says so.
     if (!m_sOnlineFehler.isEmpty()) {
-        if (!Total) noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, m_sOnlineFehler));
+        if (Total) return;
+        if (m_sOnlineFehlerVon.isEmpty()) noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, m_sOnlineFehler));
+        else onlineNotAsked(row, caption, Komplett, D);
         return;
     }
     // Nothing is bought unattended: once a batch job declined a payment, the online part
@@ -304,6 +322,13 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     };
     if (m_bKeineOnlineTreffer) return noHits();
 
+    // A failure that ends the online part of the run: the register that failed is named as
+    // the one every later register was not asked after (the calculation run is none).
+    const auto failedHere = [&](const QString& why) {
+        const bool first = m_sOnlineFehler.isEmpty();
+        noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, why));
+        if (first && !Total) m_sOnlineFehlerVon = Bestand;
+    };
     // The order number or the count failed: a batch job stops; in the dialog the row says
     // why and the run goes on with the local data alone.
     // (The client answers a transfer that broke, or was stopped, as done: the monitor's
@@ -313,7 +338,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // step is told as failed: the run page says what the stop left out.
     const auto failureA = [&] {
         if (m_bAngehalten) return;
-        noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, lu.ErrorDescription()));
+        failedHere(lu.ErrorDescription());
     };
     // Under one order number the vendor hears one story: once this search's order was
     // cancelled (a refused delivery, nothing of it confirmed), the next register takes a
@@ -424,7 +449,7 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
         // A broken connection ends the online part of the run; a refused request only
         // this register's.
         if (transferFailed()) {
-            noteOnlineFailure(D, onlineStepFailed(row, caption, Komplett, lu.ErrorDescription()));
+            failedHere(lu.ErrorDescription());
             if (!Komplett) row.count = countBefore;
             return;
         }
@@ -486,12 +511,15 @@ void frmSearch::OnlineSearch(const QString& Bestand, const QString& Suchstring, 
     // gone unanswered, which says nothing of this one.
     const bool unanswered = !confirmed && lu.LastConfirmation() == clsLiveUpdate::ConfirmationEnd::Unanswered;
     // A confirmation the user's stop kept from going out was no order's confirmation.
-    if (confirmed || unanswered || !lu.ErrorDescription().isEmpty())
+    if (confirmed || unanswered || !lu.ErrorDescription().isEmpty()) {
+        QStringList ids;
+        for (const OnlineTreffer& t : records) ids << t.Id;
         m_bestellungen << Bestellung{Bestand, registerCaption(Bestand), order,
                                      confirmed    ? Bestellung::Ausgang::Gekauft
                                      : unanswered ? Bestellung::Ausgang::Unbestaetigt
                                                   : Bestellung::Ausgang::NichtBestaetigt,
-                                     n, confirmed || unanswered ? lu.Preis() : Currency()};
+                                     n, confirmed || unanswered ? lu.Preis() : Currency(), ids};
+    }
     if (unanswered && n > 0) {
         m_unbestaetigt << Unbestaetigt{Bestand, order, lu.PreisAnzeige(), n, lu.Preis()};
         if (m_iStopZeile == zeile) m_iStopZeile = 0;

@@ -223,8 +223,11 @@ void frmSearch::Step3Overview() {
         // What the other registers found can still be loaded, but a run in which a register
         // failed is no success.
         m_view.lblSuche = text(22, m_bRegisterFehler ? 21 : 22);
-        // The rows show the first line of why an online part failed; here it stands whole.
+        // The rows show the first line of why an online part failed; here it stands whole,
+        // followed by the registers that were not asked after it, as a stop names them.
         if (!m_sOnlineFailure.isEmpty()) m_view.lblSuche += QStringLiteral("\r\n") + m_sOnlineFailure;
+        if (!m_nichtGefragt.isEmpty())
+            m_view.lblSuche += QStringLiteral("\r\n") + text(24, 90).arg(m_nichtGefragt.join(QStringLiteral(", ")));
         if (m_bNurLokal) m_view.lblSuche += QStringLiteral("\r\n") + meldung(Meldung::NurLokal);
         notePossiblyCharged();
         noteProgUpdate();

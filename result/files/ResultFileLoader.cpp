@@ -13,6 +13,7 @@
 #include "result/model/modVolltext_Detail.h"
 
 #include "common/ZlibString.h"
+#include "common/modSprache.h"
 #include "common/modUnicode.h"
 #include "platform/Ansi.h"
 #include "platform/ErrorPrompt.h"
@@ -344,7 +345,15 @@ void Loader::storeList(const QStringList& f) {
     step([&] { r.setPruefer(field(f, 41)); });
     r.setGeaendert(changed);
     step([&] {
-        if (!m_v10) list().unbestaetigt = readUnbestaetigt(field(f, kFieldUnbestaetigt));
+        if (m_v10) return;
+        try {
+            list().unbestaetigt = readUnbestaetigt(field(f, kFieldUnbestaetigt));
+        } catch (const RuntimeError& e) {
+            // The field is this program's own: the box names it in the program's language,
+            // where the run time's own words would name neither.
+            const QString sprache = m_options.sprache == u"EN" ? QStringLiteral("EN") : QStringLiteral("DE");
+            throw RuntimeError(e.number(), modSprache::GetText(0, 1002, sprache).arg(kFieldUnbestaetigt));
+        }
     });
 }
 

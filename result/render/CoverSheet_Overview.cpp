@@ -75,15 +75,17 @@ void forActiveRegisters(clsResult& result, qint16 ldx, Each&& each) {
 }
 
 // The register's online part failed: its count is that of the local data alone. A register
-// the user's stop left out (in whole or its online part) is marked as stopped instead.
+// the user's stop left out (in whole or its online part) is marked as stopped instead, and
+// one whose online part was never asked as not searched.
 QString missingMark(const Context& ctx, const QString& reason) {
     if (stopreason::IsStop(reason)) return u' ' + modSprache::GetText(22, 43, ctx.sprache.trimmed());
+    if (stopreason::IsNotAsked(reason)) return u' ' + modSprache::GetText(22, 40, ctx.sprache.trimmed());
     return ctx.sprache == u"EN" ? QStringLiteral("  (LiveUpdate failed)") : QStringLiteral("  (LiveUpdate fehlgeschlagen)");
 }
 
-// One line of the LiveUpdate note for a register the user's stop left out: what of it was
-// not searched, in the document language.
-QString stoppedNote(const QString& sprache, qint32 code, const QString& reason) {
+// One line of the LiveUpdate note for a register the user's stop left out, or whose online
+// part was never asked: what of it was not searched and why, in the document language.
+QString notSearchedNote(const QString& sprache, qint32 code, const QString& reason) {
     return modTexte::BestandText(code, sprache) + QStringLiteral(": ") +
            stopreason::InLanguage(reason, sprache.trimmed());
 }
@@ -246,7 +248,8 @@ LeftOut leftOutRegisters(clsResult& result, qint16 ldx, const QString& sprache) 
         standalone([&] {
             const QString reason = b.OnlineFehler(i);
             if (reason.isEmpty()) return;
-            if (stopreason::IsStop(reason)) out.stopped << stoppedNote(sprache, b.BestandsIndex(i), reason);
+            if (stopreason::IsStop(reason)) out.stopped << notSearchedNote(sprache, b.BestandsIndex(i), reason);
+            else if (stopreason::IsNotAsked(reason)) out.notAsked << notSearchedNote(sprache, b.BestandsIndex(i), reason);
             else out.failed << onlineFailedNote(sprache, b.BestandsIndex(i), reason);
         });
     });
@@ -261,15 +264,15 @@ void liveUpdateNote(Context& ctx) {
         if (ctx.reportFile) return;
         // A register whose online part failed is named with the reason, in the online-data
         // edition too; "no LiveUpdate search" would hide that the online part is missing.
-        // A register the user's stop left out is named too, whatever else the note says: the
-        // list does not hold all the search asked for.
+        // A register the user's stop left out, or whose online part was never asked, is named
+        // too, whatever else the note says: the list does not hold all the search asked for.
         if (!failed.isEmpty()) {
             if (ctx.result.OnlineRecherche(ctx.ldx) && !ctx.result.VantrelGo(ctx.ldx))
                 ctx.rtf.setSelText(QStringLiteral("\t") + ctx.caption(41) + kCrLf);
         } else if (!ctx.result.VantrelGo(ctx.ldx)) {
             ctx.rtf.setSelText(QStringLiteral("\t") + ctx.caption(ctx.result.OnlineRecherche(ctx.ldx) ? 41 : 42) +
                                kCrLf);
-        } else if (stopped.isEmpty()) {
+        } else if (stopped.isEmpty() && left.notAsked.isEmpty()) {
             return;
         }
         for (const QString& line : left.all()) ctx.rtf.setSelText(QStringLiteral("\t(") + line + u')' + kCrLf);

@@ -17,11 +17,14 @@ namespace coversheet {
 struct LeftOut {
     // Registers whose online part failed, each with the reason the list keeps for it.
     QStringList failed;
+    // Registers whose online part was never asked: another register's failure had ended
+    // the online part of the run.
+    QStringList notAsked;
     // Registers (or their online parts) the user's stop left out.
     QStringList stopped;
 
-    // Both, in the order the cover sheet names them.
-    QStringList all() const { return failed + stopped; }
+    // All three, in the order the cover sheet names them.
+    QStringList all() const { return failed + notAsked + stopped; }
 };
 
 // The lines for list `ldx` of `result` in `sprache` ("DE" or "EN"), active registers in

@@ -169,10 +169,12 @@ void clsResult::BuildTree_Bestand(TreeBuild& build, qint16 ldx) {
             const QString key = TreeBuild::registerKey(ldx, bdx);
             QString text = QString::number(build.registerCount(*marken)) + QStringLiteral(" - ") +
                            modTexte::BestandText(bestand->BestandsIndex(bdx), build.sprache);
-            // A register the user's stop left out (whole or its online part) says so, as its
-            // line of the cover sheet does: its count is not what the register holds.
-            if (stopreason::IsStop(bestand->OnlineFehler(bdx)))
-                text += modSprache::GetText(22, 43, build.sprache.trimmed());
+            // A register the user's stop left out (whole or its online part), or whose online
+            // part was never asked, says so, as its line of the cover sheet does: its count is
+            // not what the register holds.
+            const QString fehlt = bestand->OnlineFehler(bdx);
+            if (stopreason::IsStop(fehlt)) text += modSprache::GetText(22, 43, build.sprache.trimmed());
+            else if (stopreason::IsNotAsked(fehlt)) text += modSprache::GetText(22, 40, build.sprache.trimmed());
             if (tree.add(listKey, key, text, QVariant(qint32(bdx)))) build.styleGroup(key, color);
 
             const qint16 anz = marken->AnzMarken();

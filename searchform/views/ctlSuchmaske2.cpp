@@ -97,6 +97,8 @@ ctlSuchzeile2* ctlSuchmaske2::Suchzeile(int index) const {
     return m_rows[size_t(index - 1)];
 }
 
+int ctlSuchmaske2::rowsHeight() const { return std::max<int>(m_model.Rows(), 0) * px(this, kMaskRowHeight); }
+
 void ctlSuchmaske2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutChildren();

@@ -42,6 +42,11 @@ public:
     // False while any row refuses its value: the host's search must stay disabled.
     bool isValid() const { return m_model.isValid(); }
 
+    // The height that shows every row whole: the rows stand one below the other from the
+    // mask's top, while the register list takes whatever height is left beside them. A host
+    // that lets its other controls take room from the mask keeps at least this much.
+    int rowsHeight() const;
+
     // The view of row `index` (1 to Rows), or null.
     ctlSuchzeile2* Suchzeile(int index) const;
     QTreeWidget* lwBestand() const { return m_lwBestand; }

@@ -112,10 +112,10 @@ TEST_F(modSpracheTest, PlaceholdersComeBackUnchanged) {
 
 // A lost or duplicated row shows here: the numbers each group answers.
 TEST_F(modSpracheTest, EveryGroupAnswersItsNumberOfEntries) {
-    const std::map<int, int> erwartet = {{0, 23},  {1, 132}, {2, 15},  {3, 64},  {4, 118}, {5, 137}, {6, 13},
+    const std::map<int, int> erwartet = {{0, 24},  {1, 132}, {2, 15},  {3, 64},  {4, 118}, {5, 137}, {6, 13},
                                          {7, 18},  {8, 3},   {9, 37},  {10, 48}, {11, 8},  {12, 5},  {13, 31},
                                          {14, 3},  {15, 2},  {16, 31}, {17, 87}, {18, 19}, {19, 14}, {20, 25},
-                                         {21, 38}, {22, 83}, {23, 15}, {24, 82}, {25, 23}, {27, 12}};
+                                         {21, 38}, {22, 84}, {23, 15}, {24, 84}, {25, 23}, {27, 12}};
     std::map<int, int> gezaehlt;
     for (std::size_t i = 0; i < modSprache::kAnzahlEintraege; ++i) {
         const auto& e = modSprache::kEintraege[i];
@@ -126,7 +126,7 @@ TEST_F(modSpracheTest, EveryGroupAnswersItsNumberOfEntries) {
         }
     }
     EXPECT_EQ(gezaehlt, erwartet);
-    EXPECT_EQ(modSprache::AnzahlNummern(), 1086u);
+    EXPECT_EQ(modSprache::AnzahlNummern(), 1090u);
 }
 
 } // namespace

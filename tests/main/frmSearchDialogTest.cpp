@@ -1,5 +1,6 @@
 // The search wizard as a user drives it over the sample edition: presearch, the run's rows,
-// Finish, Cancel mid-run, a saved default; a screenshot of every step.
+// Finish, Cancel mid-run, a saved default, the professional page's rows under a long refusal; a
+// screenshot of every step.
 
 #include "SearchFixture.h"
 
@@ -11,10 +12,13 @@
 #include "searchform/MaskModel.h"
 #include "searchform/RowModel.h"
 #include "searchform/views/ctlSuchmaske2.h"
+#include "searchform/views/ctlSuchzeile2.h"
 #include "tests/support/Lookup.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TextFit.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -196,6 +200,82 @@ TEST_F(SearchDialog, SavedDefaultReturnsAfterARestart) {
     EXPECT_TRUE(dialog->ctlSearch()->model().Bestand("CH"));
     EXPECT_FALSE(dialog->ctlSearch()->model().Bestand("DE"));
     testsupport::screenshot(dialog.get(), "search_step1_professional_default");
+}
+
+// On the professional page the status line below the pages shows the rows' refusals, one a
+// line. Two of them need more room than the page spares under the wider desktop fonts: the
+// window grows by what is missing, so that the status line never lies over the eleventh row
+// and shows its whole text, and it is back to its design height once the values are mended.
+// Checked with the widgets' own geometry under each of the four families, in German and
+// English, and pictured.
+TEST_F(SearchDialog, TheProfessionalPageKeepsItsRowsWholeUnderATwoLineRefusal) {
+    for (const char* family : testsupport::kDesktopFamilies) {
+        const testsupport::WidgetFont font{QString::fromLatin1(family)};
+        ASSERT_TRUE(testsupport::familyInUse(QString::fromLatin1(family))) << family;
+        for (const char* language : {"DE", "EN"}) {
+            SCOPED_TRACE(std::string(family) + ", " + language);
+            const bool de = QLatin1String(language) == "DE";
+            param->setPgmSprache(language);
+            open();
+            const int design = dialog->height();
+            auto* tabs = testsupport::child<QTabBar>(*dialog, "TabSearch");
+            ASSERT_TRUE(tabs);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            QCoreApplication::processEvents();
+            hvx::ctlSuchmaske2* mask = dialog->ctlSearch();
+            ASSERT_EQ(mask->model().Rows(), 11);
+            auto* status = child<QLabel>("lblSuche");
+            ASSERT_TRUE(status);
+            // The rows of the two dates the page presets (filing and registration date).
+            const auto typeInto = [&](int row, const QString& value) {
+                hvx::ctlSuchzeile2* r = mask->Suchzeile(row);
+                ASSERT_TRUE(r);
+                QLineEdit* box = r->txtValue();
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, value);
+                QCoreApplication::processEvents();
+            };
+            // The eleventh row lies wholly on the page, and the status line below it, whole.
+            const auto expectRowsWhole = [&](const char* when) {
+                SCOPED_TRACE(when);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+                hvx::ctlSuchzeile2* last = mask->Suchzeile(11);
+                ASSERT_TRUE(last && last->isVisible());
+                const QRect row(last->mapTo(dialog.get(), QPoint(0, 0)), last->size());
+                const QRect page(mask->mapTo(dialog.get(), QPoint(0, 0)), mask->size());
+                EXPECT_TRUE(page.contains(row)) << "row " << row.top() << "-" << row.bottom() << ", page "
+                                                << page.top() << "-" << page.bottom();
+                EXPECT_GT(status->geometry().top(), row.bottom());
+                EXPECT_FALSE(status->geometry().intersects(row));
+                EXPECT_GE(status->height(), status->heightForWidth(status->width())) << "the text is cut";
+                EXPECT_LE(status->geometry().bottom(), dialog->rect().bottom());
+            };
+            expectRowsWhole("preset");
+            EXPECT_EQ(dialog->height(), design);
+
+            typeInto(5, "32.13.2020");
+            typeInto(6, "0.0.0");
+            const QStringList refused =
+                de ? QStringList{"Ungültiges Datum in Zeile 5", "Ungültiges Datum in Zeile 6"}
+                   : QStringList{"Invalid date in row 5. Please enter the date as DD.MM.YYYY.",
+                                 "Invalid date in row 6. Please enter the date as DD.MM.YYYY."};
+            EXPECT_EQ(status->text().trimmed().split(QStringLiteral("\r\n")), refused);
+            EXPECT_FALSE(child<QPushButton>("cmdWeiter")->isEnabled());
+            expectRowsWhole("two refusals");
+            testsupport::screenshot(dialog.get(), QStringLiteral("search_professional_two_refusals_%1_%2")
+                                                      .arg(QString::fromLatin1(family).remove(u' '), language));
+
+            typeInto(5, "1.2.2020");
+            typeInto(6, QString());
+            EXPECT_FALSE(status->text().contains(refused.first())) << status->text().toStdString();
+            expectRowsWhole("mended");
+            EXPECT_EQ(dialog->height(), design) << "back to its design height";
+            dialog.reset();
+        }
+    }
 }
 
 } // namespace

@@ -394,10 +394,14 @@ TEST_F(BatchLocalOnline, ThePaneShowsEachMessageOnALineOfItsOwn) {
                                   : QStringLiteral("What this run found is filed in the file \"%1\".");
         EXPECT_EQ(lines.last(), beside.arg(b->Teildatei())) << pane.toStdString();
         if (c.fault == StoppedWhileWaiting) {
-            ASSERT_EQ(lines.size(), 3) << pane.toStdString();
+            ASSERT_EQ(lines.size(), 4) << pane.toStdString();
             // The register's reply was cut short: it says so, not what the cancel after it met.
             EXPECT_TRUE(lines[1].startsWith(failed + broken)) << pane.toStdString();
             EXPECT_TRUE(lines[1].contains("Fehler: ")) << pane.toStdString();
+            // The broken line ended the online part: the registers after it were not asked.
+            EXPECT_EQ(lines[2], de ? "Nicht durchsucht: Internationale Marken - LiveUpdate, Gemeinschaftsmarken - LiveUpdate"
+                                   : "Not searched: International trademarks - LiveUpdate, Community trademarks - LiveUpdate")
+                << pane.toStdString();
         } else {
             ASSERT_EQ(lines.size(), 4) << pane.toStdString();
             EXPECT_TRUE(lines[1].startsWith(failed + "The Vantrel LiveUpdate server could not process the request."))

@@ -2,7 +2,8 @@
 // the run sends the searches and files the hits the interactive search finds, a payable
 // job is declined and says so, a failed online step fails its job, in the mode "neue
 // Marken" a second run reports only the marks the server gained since the first, and a run
-// whose online part fails after it bought files what it bought and names every order.
+// whose online part fails after it bought files what it bought, names every order and says
+// which registers were not searched.
 
 #include "../main/SearchFixture.h"
 
@@ -12,6 +13,7 @@
 #include "OrderRecords.h"
 #include "OrderStories.h"
 
+#include "common/StopReason.h"
 #include "main/core/clsBatch.h"
 #include "main/core/clsBatchAuftrag.h"
 #include "main/batch/frmBatch.h"
@@ -19,9 +21,12 @@
 #include "online/TransferMonitor.h"
 #include "platform/Database.h"
 #include "platform/RuntimeError.h"
+#include "platform/TreeSink.h"
 #include "result/model/clsBestand.h"
 #include "result/model/clsMarken.h"
 #include "result/model/clsResult.h"
+#include "result/render/modTexte.h"
+#include "result/tree/TreeBuild.h"
 #include "searchform/MaskModel.h"
 #include "tests/support/ResultFileLists.h"
 #include "tests/support/Screenshot.h"
@@ -623,10 +628,12 @@ TEST_F(BatchOnline, AStoppedRunOfAnUpdateModeAddsItsListAndKeepsTheAnsweredOne) 
 // count is answered with 500 or not at all after the German part was bought and confirmed.
 // What the run bought is filed as a stopped run files it: in mode "0" beside the job's file,
 // which stays byte for byte; in the update modes as a list added to the job's file, which
-// keeps its earlier list whole with its answer ("2": without the marks the file holds). The
-// job is no success (the last-run date stays); its row and the pane below the list name every
-// order the run placed and what each bought, also in the project opened again. The server
-// tells each number's story once, ended, nothing charged.
+// keeps its earlier list whole with its answer ("2": without the marks the file holds, and the
+// pane says which of the records bought the list leaves out for that). The job is no success
+// (the last-run date stays); its row and the pane below the list name every order the run
+// placed and what each bought, also in the project opened again, and the Community register,
+// which a failed international count kept from being asked, as not searched, as its list and
+// the cover sheet do. The server tells each number's story once, ended, nothing charged.
 struct BatchOnlineBought : BatchOnline {
     testsupport::TempDir records;
 
@@ -699,14 +706,17 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
         int mode;
         const char* language;
         LiveServer::CutAt cut = {};
+        // The user removed the last German mark from the file before the run, so that the
+        // German records bought are all but one in the file already.
+        bool oneRemoved = false;
     };
     const Case cases[] = {
         {Fault::ConfirmationNeverSent, 0, "DE"}, {Fault::ConfirmationNeverSent, 0, "EN"},
         {Fault::ConfirmationNeverSent, 1, "DE"}, {Fault::ConfirmationNeverSent, 2, "EN"},
         {Fault::Count500, 0, "EN"},              {Fault::Count500, 1, "DE"},
-        {Fault::Count500, 2, "DE"},              {Fault::CountUnanswered, 0, "DE"},
-        {Fault::CountUnanswered, 1, "EN"},       {Fault::UnansweredThenCount500, 0, "DE"},
-        {Fault::UnansweredThenCount500, 1, "EN"},
+        {Fault::Count500, 2, "DE"},              {Fault::Count500, 2, "EN", {}, true},
+        {Fault::CountUnanswered, 0, "DE"},       {Fault::CountUnanswered, 1, "EN"},
+        {Fault::UnansweredThenCount500, 0, "DE"}, {Fault::UnansweredThenCount500, 1, "EN"},
         // Cut inside the head, after the status line: the confirmation was taken, its answer
         // never came whole (mode "0" at every place: BatchLocalOnline's unanswered confirmation).
         {Fault::CutThenCount500, 0, "DE", {Place::Bytes, 30}},
@@ -741,6 +751,11 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             ASSERT_TRUE(answered.LoadFromFile(file, "DE"));
             ASSERT_GE(answered.Bestand(1)->Marken(15)->AnzMarken(), 2);
             answered.Bestand(1)->Marken(15)->setAntwort(1, hvx_antwort_Ja);
+            if (c.oneRemoved) {
+                const auto marken = answered.Bestand(1)->Marken(15);
+                marken->setAnzMarken(qint16(marken->AnzMarken() - 1));
+                answered.setAnzMarken(1, qint16(answered.AnzMarken(1) - 1));
+            }
             ASSERT_TRUE(answered.SaveToFile(file, "DE"));
         }
         QFile complete(file);
@@ -826,8 +841,11 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             // The new marks' list leaves out what the file holds.
             if (c.mode == 2) expected.removeIf([&](const QString& id) { return earlier[0].ids.contains(id); });
             EXPECT_EQ(filed, expected);
-            if (c.mode == 2) {
+            if (c.mode == 2 && !c.oneRemoved) {
                 EXPECT_EQ(filed.isEmpty(), !secondOrder) << "the German marks stand in the file";
+            }
+            if (c.oneRemoved) {
+                EXPECT_EQ(filed.size(), 1) << "the German mark removed from the file is new";
             }
             for (const testsupport::FileList& l : lists) EXPECT_EQ(l.stated, l.ids.size()) << l.name.toStdString();
         }
@@ -847,6 +865,50 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
         if (unanswered) {
             ASSERT_NO_FATAL_FAILURE(
                 expectGermanOrderNamed(c.mode == 0 ? b->TeilFileName() : file, liste, sprache));
+        }
+        // After the international failure the Community register was never asked: its list
+        // says it was not searched, and the cover sheet, as the main window shows it, marks
+        // its line so and names it apart from the failure, which it names for the
+        // international register alone.
+        const bool euNotAsked = !secondOrder;
+        if (euNotAsked) {
+            EXPECT_EQ(r.Bestand(liste)->OnlineFehler(45), hvx::stopreason::OnlineNotAsked(sprache));
+            EXPECT_FALSE(hvx::stopreason::IsNotAsked(r.Bestand(liste)->OnlineFehler(35)));
+            context->result.Init();
+            ASSERT_TRUE(context->result.LoadFromFile(c.mode == 0 ? b->TeilFileName() : file, sprache));
+            const QString coverShot = c.fault == Fault::Count500
+                                          ? QStringLiteral("coversheet_not_asked_mode%1_%2%3")
+                                                .arg(c.mode)
+                                                .arg(sprache, c.oneRemoved ? "_one_removed" : "")
+                                          : QString();
+            const QStringList cover = coversheettest::shownCoverSheet(*context, liste, coverShot).split(u'\n');
+            const QString ir = hvx::modTexte::BestandText(35, sprache), eu = hvx::modTexte::BestandText(45, sprache);
+            // The register's line of the overview: its name, its count (0) and the mark.
+            const auto overviewLine = [&](const QString& name, const QString& mark) {
+                const QRegularExpression pattern(QStringLiteral("^\t%1\t[0.]*0\\s+%2\\s*$")
+                                                     .arg(QRegularExpression::escape(name), QRegularExpression::escape(mark)));
+                return cover.filter(pattern).size();
+            };
+            EXPECT_EQ(overviewLine(ir, de ? "(LiveUpdate fehlgeschlagen)" : "(LiveUpdate failed)"), 1);
+            EXPECT_EQ(overviewLine(eu, de ? "(nicht durchsucht)" : "(not searched)"), 1) << cover.join(u'\n').toStdString();
+            const QString note =
+                (de ? QStringLiteral("(%1: LiveUpdate nicht durchsucht - die LiveUpdate Recherche wurde nach einem Fehler beendet)")
+                    : QStringLiteral("(%1: LiveUpdate not searched - the LiveUpdate search ended after a failure)"))
+                    .arg(eu);
+            EXPECT_EQ(cover.count(u'\t' + note), 1) << cover.join(u'\n').toStdString();
+            const QString failedNote = de ? QStringLiteral("(Die LiveUpdate Recherche für %1 ist fehlgeschlagen: ")
+                                          : QStringLiteral("(The LiveUpdate search of %1 failed: ");
+            EXPECT_TRUE(cover.join(u'\n').contains(failedNote.arg(ir)));
+            EXPECT_FALSE(cover.join(u'\n').contains(failedNote.arg(eu)))
+                << cover.join(u'\n').toStdString();
+            // The result tree's line of the register says so as well.
+            hvx::MemoryTreeSink sink;
+            context->result.BuildTree(sink, sprache);
+            QStringList registers;
+            if (const auto* list = sink.node(hvx::TreeBuild::listKey(liste)))
+                for (const QString& key : list->children) registers << sink.node(key)->text;
+            EXPECT_TRUE(registers.contains("0 - " + eu + (de ? " (nicht durchsucht)" : " (not searched)")))
+                << registers.join(u'|').toStdString();
         }
 
         // The job: filed, no success, the watch's last run kept.
@@ -885,10 +947,26 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             notes = (de ? QStringLiteral("Auftrag %1: %2 (DE) gekauft für %3")
                         : QStringLiteral("order %1: %2 (DE) bought for %3"))
                         .arg(a, recordsOf(german.size()), euro);
+            // A run of new marks says which of them its list leaves out: those the file holds.
+            const qsizetype inFile = c.mode == 2 ? std::count_if(german.cbegin(), german.cend(), [&](const QString& id) {
+                return earlier[0].ids.contains(id);
+            })
+                                                 : 0;
+            QString leftOut;
+            if (inFile == german.size())
+                leftOut = de ? ", alle schon in der Ergebnisdatei, nicht in der Liste dieses Laufs"
+                             : ", all in the result file already, not in this run's list";
+            else if (inFile > 0)
+                leftOut = (de ? QStringLiteral(", davon schon in der Ergebnisdatei, nicht in der Liste dieses Laufs: %1")
+                              : QStringLiteral(", of them in the result file already, not in this run's list: %1"))
+                              .arg(inFile);
+            EXPECT_EQ(!leftOut.isEmpty(), c.mode == 2);
             boughtLine = (de ? QStringLiteral("Auftrag %1 gekauft und in der Ergebnisdatei abgelegt: %2")
                              : QStringLiteral("Order %1 bought and filed in the result file: %2"))
-                             .arg(a, QStringLiteral("%1 (%2, %3)").arg(deName, recordsOf(german.size()), euro));
+                             .arg(a, QStringLiteral("%1 (%2, %3%4)").arg(deName, recordsOf(german.size()), euro, leftOut));
         }
+        // The registers the failure kept from being asked, where a stop names them.
+        const QString notAskedLine = euNotAsked ? (de ? "Nicht durchsucht: " : "Not searched: ") + euName : QString();
         const QString filedIn =
             c.mode == 0 ? QString::fromUtf8(de ? ", abgelegt in \"%1\"" : ", filed in \"%1\"").arg(beside) : QString();
         const QString failed =
@@ -897,16 +975,21 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
                 .arg(secondOrder ? deName : irName);
         for (const char* when : {"after the run", "opened again"}) {
             SCOPED_TRACE(when);
-            const bool shot = c.mode == 0 && c.fault != Fault::CountUnanswered &&
-                              c.fault != Fault::CutThenCount500 && QLatin1String(when) == "after the run";
+            const bool shot = (c.mode == 0 || (c.mode == 2 && c.fault == Fault::Count500)) &&
+                              c.fault != Fault::CountUnanswered && c.fault != Fault::CutThenCount500 &&
+                              QLatin1String(when) == "after the run";
             const Shown shown =
                 rowAndPane(shot ? QStringLiteral("frmBatch_failed_bought_%1_%2")
-                                          .arg(secondOrder ? "second" : unanswered ? "unanswered" : "first", sprache)
+                                      .arg(c.mode == 2    ? (c.oneRemoved ? "new_marks_one_new" : "new_marks")
+                                           : secondOrder ? "second"
+                                           : unanswered  ? "unanswered"
+                                                         : "first",
+                                           sprache)
                                 : QString());
             EXPECT_EQ(shown.row.toStdString(),
                       (QStringLiteral("%1 - %2 -3, %3").arg(shown.runTime, de ? "Fehler" : "Error", notes) + filedIn).toStdString());
             const QStringList lines = shown.pane.split(u'\n');
-            ASSERT_EQ(lines.size(), c.mode == 0 ? 4 : 3) << shown.pane.toStdString();
+            ASSERT_EQ(lines.size(), (c.mode == 0 ? 4 : 3) + (euNotAsked ? 1 : 0)) << shown.pane.toStdString();
             EXPECT_EQ(lines[0], de ? "Es ist ein Fehler aufgetreten!" : "An Error has occurred!");
             EXPECT_TRUE(lines[1].startsWith(failed)) << lines[1].toStdString();
             if (c.fault == Fault::ConfirmationNeverSent) {
@@ -919,9 +1002,12 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             } else {
                 EXPECT_TRUE(lines[1].contains(hvx::liveupdate::TimeoutMessage(sprache, false))) << lines[1].toStdString();
             }
-            EXPECT_EQ(lines[2].toStdString(), boughtLine.toStdString());
+            // What was bought, then the registers not searched, then what may have been charged.
+            QStringList middle{boughtLine};
+            if (euNotAsked) unanswered ? middle.prepend(notAskedLine) : middle.append(notAskedLine);
+            EXPECT_EQ(lines.mid(2, middle.size()), middle);
             if (c.mode == 0) {
-                EXPECT_EQ(lines[3].toStdString(),
+                EXPECT_EQ(lines.last().toStdString(),
                           (de ? QStringLiteral("Was dieser Lauf gefunden hat, ist in der Datei \"%1\" abgelegt. Die bisherige "
                                                "Ergebnisdatei \"BLAU.vtr\" bleibt unverändert.")
                               : QStringLiteral("What this run found is filed in the file \"%1\". The earlier result file "
@@ -948,7 +1034,7 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
 // A run whose online part fails before it bought anything (the German count is answered with
 // 500, so no register is asked again) still files nothing, in mode "0" and in an update mode:
 // the job's file stays byte for byte, nothing is written beside it, and the row names no
-// order; the order number drawn is cancelled.
+// order; the order number drawn is cancelled. Its text names the registers not searched.
 TEST_F(BatchOnlineBought, ARunThatBoughtNothingFilesNothing) {
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
@@ -983,6 +1069,11 @@ TEST_F(BatchOnlineBought, ARunThatBoughtNothingFilesNothing) {
         const Shown shown = rowAndPane();
         EXPECT_EQ(shown.row, shown.runTime + " - Fehler -1");
         EXPECT_FALSE(shown.pane.contains("Auftrag")) << shown.pane.toStdString();
+        // The registers after the German one were never asked, and the text says so.
+        const QStringList lines = shown.pane.split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << shown.pane.toStdString();
+        EXPECT_TRUE(lines[1].startsWith("Die LiveUpdate Recherche ist fehlgeschlagen: Deutsche Marken - ")) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], "Nicht durchsucht: IR-Marken, Unionsmarken");
     }
 }
 

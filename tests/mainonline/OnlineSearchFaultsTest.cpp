@@ -123,8 +123,9 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
         const qint32 local = localTotal({15, 35, 45});
         ASSERT_GT(local, 0);
 
-        // One message for the broken connection; each register's row says, in red, that its
-        // online part failed and why, and keeps its local count.
+        // One message for the broken connection; the register whose online part broke says,
+        // in red, that it failed and why; those after it were never asked and say they were
+        // not searched; each keeps its local count.
         QStringList boxes;
         for (const auto& b : prompts.prompt->requests()) boxes << b.text;
         EXPECT_EQ(boxes.size(), 1) << boxes.join("\n----\n").toStdString();
@@ -158,15 +159,25 @@ TEST_F(OnlineFaults, ABrokenTransferKeepsTheLocalHitsMarksTheFailedRowsAndConfir
                                    {"Internationale Marken", "International trademarks"},
                                    {"Gemeinschaftsmarken", "Community trademarks"}};
         const qint16 codes[] = {15, 35, 45};
+        QStringList notSearched;
         for (int r = 1; r <= 3; ++r) {
             SCOPED_TRACE(r);
-            EXPECT_EQ(rows[r].caption, QString::fromUtf8(names[r - 1][de ? 0 : 1]) + " - " + reason);
-            EXPECT_TRUE(rows[r].error && rows[r].red);
+            const QString name = QString::fromUtf8(names[r - 1][de ? 0 : 1]);
+            if (r == 1) {
+                EXPECT_EQ(rows[r].caption, name + " - " + reason);
+                EXPECT_TRUE(rows[r].error && rows[r].red);
+            } else {
+                EXPECT_EQ(rows[r].caption, name + (de ? " - LiveUpdate (nicht durchsucht)" : " - LiveUpdate (not searched)"));
+                EXPECT_FALSE(rows[r].error || rows[r].red);
+                notSearched << name + " - LiveUpdate";
+            }
             EXPECT_EQ(rows[r].count, QString::number(localCount(codes[r - 1])));
         }
-        // The rows end their reason after its first line; the box below holds it whole.
+        // The rows end their reason after its first line; the box below holds it whole, and
+        // names the registers not searched.
         EXPECT_EQ(lblSuche()->text(),
-                  QString(de ? "Suche mit Fehlern abgeschlossen." : "Search terminated with errors.") + "\r\n" + reason);
+                  QString(de ? "Suche mit Fehlern abgeschlossen." : "Search terminated with errors.") + "\r\n" + reason +
+                      "\r\n" + (de ? "Nicht durchsucht: " : "Not searched: ") + notSearched.join(", "));
         auto* lblHeader = child<QLabel>("lblHeader");
         ASSERT_TRUE(lblHeader);
         EXPECT_EQ(lblHeader->text(), de ? "Ergebnisübersicht" : "Result overview");

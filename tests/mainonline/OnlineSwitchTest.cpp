@@ -8,6 +8,7 @@
 
 #include "OnlineSearchDialogFixture.h"
 
+#include "common/StopReason.h"
 #include "main/batch/frmSucheBatch.h"
 #include "result/render/RtfReader.h"
 #include "tests/support/Lookup.h"
@@ -242,9 +243,10 @@ TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocal
         const qint32 local = localTotal({15, 35, 45});
         ASSERT_GT(local, 0);
         if (c.fault != Declined) {
-            // Each register's row names the reason: what it shows wraps and fits its place,
-            // ending in "…" where the reason goes on; the tool tip and the box below the
-            // rows hold the reason whole.
+            // The row of the register whose online part broke names the reason: what it shows
+            // wraps and fits its place, ending in "…" where the reason goes on; the tool tip
+            // and the box below the rows hold the reason whole. The registers after it were
+            // never asked: their rows, and the box, say they were not searched.
             const QString reason = p.OnlineFehler();
             ASSERT_FALSE(reason.isEmpty());
             // Laid out as the user sees it.
@@ -252,7 +254,14 @@ TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocal
             QList<QLabel*> failed;
             for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
                 if (l->isVisible() && l->toolTip().endsWith(reason)) failed << l;
-            ASSERT_EQ(failed.size(), 3);
+            ASSERT_EQ(failed.size(), 1);
+            QStringList notSearched;
+            for (QLabel* l : dialog->findChildren<QLabel*>("lblSearch"))
+                if (l->isVisible() && l->text().endsWith(de ? " - LiveUpdate (nicht durchsucht)" : " - LiveUpdate (not searched)")) {
+                    EXPECT_TRUE(l->toolTip().isEmpty()) << l->toolTip().toStdString();
+                    notSearched << l->text().chopped(de ? 19 : 15);
+                }
+            EXPECT_EQ(notSearched.size(), 2);
             for (QLabel* l : failed) {
                 EXPECT_TRUE(l->wordWrap());
                 EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
@@ -261,7 +270,9 @@ TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocal
             }
             QLabel* box = child<QLabel>("lblSuche");
             ASSERT_TRUE(box);
-            EXPECT_TRUE(box->text().endsWith(reason)) << box->text().toStdString();
+            EXPECT_TRUE(box->text().endsWith(reason + "\r\n" + (de ? "Nicht durchsucht: " : "Not searched: ") +
+                                              notSearched.join(", ")))
+                << box->text().toStdString();
             EXPECT_GE(box->height(), box->heightForWidth(box->width())) << box->text().toStdString();
             if (c.fault == ClosedMidBody)
                 testsupport::screenshot(dialog.get(), QStringLiteral("frmSearch_online_failed_row_%1").arg(sprache));
@@ -281,11 +292,13 @@ TEST_F(OnlineSwitch, WithTheSwitchForcedAFailedOrDeclinedOnlinePartKeepsTheLocal
                                              ? QStringLiteral("deckblatt_online_fehlgeschlagen_%1").arg(sprache)
                                              : QString());
         if (c.fault != Declined) {
-            for (qint16 code : {15, 35, 45}) {
-                EXPECT_EQ(r.Bestand(p.iListe)->OnlineFehler(code), p.OnlineFehler()) << code;
+            EXPECT_EQ(r.Bestand(p.iListe)->OnlineFehler(15), p.OnlineFehler());
+            for (qint16 code : {35, 45}) {
+                EXPECT_EQ(r.Bestand(p.iListe)->OnlineFehler(code), hvx::stopreason::OnlineNotAsked(sprache)) << code;
             }
             EXPECT_TRUE(cover.contains(de ? "ist fehlgeschlagen: " : "failed: ")) << cover.toStdString();
-            EXPECT_TRUE(cover.contains(de ? "(LiveUpdate fehlgeschlagen)" : "(LiveUpdate failed)")) << cover.toStdString();
+            EXPECT_EQ(cover.count(de ? "(LiveUpdate fehlgeschlagen)" : "(LiveUpdate failed)"), 1) << cover.toStdString();
+            EXPECT_EQ(cover.count(de ? "(nicht durchsucht)" : "(not searched)"), 2) << cover.toStdString();
             EXPECT_FALSE(cover.contains(de ? "Es wurde keine LiveUpdate Recherche durchgeführt"
                                            : "No LiveUpdate search was conducted"))
                 << cover.toStdString();

@@ -301,8 +301,10 @@ TEST(CoverSheet, ARegisterWhoseOnlinePartFailedSaysSoAfterSaveAndLoad) {
 
 // A register the user's stop left out (its list holds the reason the search dialog or a
 // batch run gave it, in either language) is marked as stopped, and the note names what of
-// it was not searched, in the document's language: never as failed. A failure in another
-// register of the same list still reads as one. The file keeps the reason.
+// it was not searched, in the document's language: never as failed. So is a register whose
+// online part was never asked because another register's failure had ended the online part,
+// marked as not searched. A failure in another register of the same list still reads as one.
+// The file keeps the reason.
 TEST(CoverSheet, ARegisterTheUsersStopLeftOutReadsAsStoppedNotAsFailed) {
     struct Case {
         const char* reason;   // as the list stores it
@@ -321,6 +323,15 @@ TEST(CoverSheet, ARegisterTheUsersStopLeftOutReadsAsStoppedNotAsFailed) {
          "(Gemeinschaftsmarken: Suche abgebrochen - der Lauf wurde angehalten)"},
         {"Search stopped - the run was stopped", "EN", "\tCommunity trademarks\t0.000000 +\\(stopped\\)\n",
          "(Community trademarks: Search stopped - the run was stopped)"},
+        {"LiveUpdate nicht durchsucht - die LiveUpdate Recherche wurde nach einem Fehler beendet", "DE",
+         "\tGemeinschaftsmarken\t0.000000 +\\(nicht durchsucht\\)\n",
+         "(Gemeinschaftsmarken: LiveUpdate nicht durchsucht - die LiveUpdate Recherche wurde nach einem Fehler beendet)"},
+        {"LiveUpdate nicht durchsucht - die LiveUpdate Recherche wurde nach einem Fehler beendet", "EN",
+         "\tCommunity trademarks\t0.000000 +\\(not searched\\)\n",
+         "(Community trademarks: LiveUpdate not searched - the LiveUpdate search ended after a failure)"},
+        {"LiveUpdate not searched - the LiveUpdate search ended after a failure", "DE",
+         "\tGemeinschaftsmarken\t0.000000 +\\(nicht durchsucht\\)\n",
+         "(Gemeinschaftsmarken: LiveUpdate nicht durchsucht - die LiveUpdate Recherche wurde nach einem Fehler beendet)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.reason) + " / " + c.sprache);
@@ -341,7 +352,7 @@ TEST(CoverSheet, ARegisterTheUsersStopLeftOutReadsAsStoppedNotAsFailed) {
         const QString text = coverText(loaded.render(sprache));
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(c.overview)))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.note))) << text.toStdString();
-        // Stopped is not failed; the German register's failure still is.
+        // Stopped or not asked is not failed; the German register's failure still is.
         const QString failed = sprache == u"EN" ? QStringLiteral("failed") : QStringLiteral("fehlgeschlagen");
         EXPECT_EQ(text.count(failed), 2) << text.toStdString();
         const QString germany = sprache == u"EN" ? QStringLiteral("Germany") : QStringLiteral("Deutschland");

@@ -2,7 +2,7 @@
 // 42nd field of the list record, written only while the list has any, so that a list
 // without them is written byte for byte as before and a reader that knows 41 fields reads
 // every field it knows as before. Any order number comes back as it was; a damaged field
-// is reported and taken as none.
+// is reported by name and taken as none.
 #include "result/files/ResultFileFormat.h"
 #include "result/files/ResultFileLoader.h"
 #include "result/model/clsBestand.h"
@@ -123,9 +123,11 @@ TEST_F(ResultFileUnansweredOrders, ComeBackFromAFortySecondFieldWrittenOnlyWhile
     EXPECT_TRUE(loaded.UnbestaetigteAuftraege(1).isEmpty());
 }
 
-// A field 42 that does not read is reported as any damaged field is (type mismatch), and
-// Ignore takes no order of it while the rest of the list reads.
-TEST_F(ResultFileUnansweredOrders, ADamagedFieldIsReportedAndTakenAsNone) {
+// A field 42 that does not read is reported as any damaged field is (type mismatch), in a box
+// that names the field in the program's language, and Ignore takes no order of it while the
+// rest of the list reads. The file is opened as the program's Open command opens it: checked
+// first, which a damaged value does not make a file that is no result file.
+TEST_F(ResultFileUnansweredOrders, ADamagedFieldIsReportedByNameAndTakenAsNone) {
     const char* const damaged[] = {
         "4712",           // no amount, no register
         "4712;0,3",       // no register
@@ -139,28 +141,48 @@ TEST_F(ResultFileUnansweredOrders, ADamagedFieldIsReportedAndTakenAsNone) {
         "47%2;0,3;15",    // an escape cut short
         "4712;0,3;15/",   // an empty order after the last
     };
+    struct Language {
+        const char* sprache;
+        const char* description;
+    };
+    const Language languages[] = {
+        {"DE", "Typen unverträglich in Feld 42 der Liste (Aufträge, deren Bestätigung der Server nicht beantwortet hat)"},
+        {"EN", "Type mismatch in field 42 of the list (orders whose confirmation the server did not answer)"},
+    };
     clsResult r;
     fill(r);
     const QByteArray good = save(r, "gut.vtr");
     const QList<QByteArray> parts = fieldParts(good);
     ASSERT_EQ(parts.size(), 3);
+    const QString path = dir.file(QStringLiteral("kaputt.vtr"));
     for (const char* field : damaged) {
-        SCOPED_TRACE(field);
-        QByteArray file = kHeader15;
-        file += frameRecord(parts.at(0) + '|' + field);
-        file += frameRecord(parts.at(1));
-        file += frameRecord(parts.at(2) + '\n');
-        prompts.prompt->clear();
-        prompts.prompt->setDefault(PromptAnswer::Ignore);
-        clsResult loaded;
-        // Read to its end, not without a failure.
-        EXPECT_FALSE(loadBytes(loaded, file, QStringLiteral("kaputt.vtr"), {}));
-        ASSERT_EQ(prompts.prompt->requests().size(), 1);
-        EXPECT_TRUE(prompts.prompt->requests().first().text.contains(QStringLiteral("Fehler Nummer: 13\r\n")))
-            << prompts.prompt->requests().first().text.toStdString();
-        EXPECT_TRUE(loaded.UnbestaetigteAuftraege(1).isEmpty());
-        EXPECT_EQ(loaded.Pruefer(), QStringLiteral("Herr Prüfer"));
-        EXPECT_EQ(loaded.Bestand(1)->Marken(15)->Id(1), QStringLiteral("DE1"));
+        for (const Language& language : languages) {
+            SCOPED_TRACE(std::string(field) + " " + language.sprache);
+            QByteArray file = kHeader15;
+            file += frameRecord(parts.at(0) + '|' + field);
+            file += frameRecord(parts.at(1));
+            file += frameRecord(parts.at(2) + '\n');
+            testsupport::writeAll(path, file);
+            prompts.prompt->clear();
+            prompts.prompt->setDefault(PromptAnswer::Ignore);
+            clsResult loaded;
+            LoadOptions options{QString::fromLatin1(language.sprache)};
+            options.refuseNonResultFile = true;
+            // Read to its end, not without a failure.
+            EXPECT_EQ(loadFile(loaded, path, options), LoadEnd::Failed);
+            ASSERT_EQ(prompts.prompt->requests().size(), 1);
+            const PromptRequest& box = prompts.prompt->requests().first();
+            EXPECT_EQ(box.title, QStringLiteral("clsResult.LoadFromFile"));
+            EXPECT_EQ(box.buttons, PromptButtons::AbortRetryIgnore);
+            EXPECT_EQ(box.text.split(QStringLiteral("\r\n")),
+                      (QStringList{QStringLiteral("Fehler beim Laden der Datei ") + path, QStringLiteral("Fehler Nummer: 13"),
+                                   QStringLiteral("Beschreibung: ") + QString::fromUtf8(language.description),
+                                   QStringLiteral("Zeile: ") + QString::fromLatin1(parts.at(0).left(10))}))
+                << box.text.toStdString();
+            EXPECT_TRUE(loaded.UnbestaetigteAuftraege(1).isEmpty());
+            EXPECT_EQ(loaded.Pruefer(), QStringLiteral("Herr Prüfer"));
+            EXPECT_EQ(loaded.Bestand(1)->Marken(15)->Id(1), QStringLiteral("DE1"));
+        }
     }
 }
 

@@ -130,6 +130,29 @@ TEST(ctlSuchmaske2Test, FewerRowsDropTheirViewsAndNewRowsStartFresh) {
     EXPECT_TRUE(m.row(3)->isVisible());
 }
 
+// A host keeps rowsHeight for the mask: at that height every row, the eleventh of the
+// professional page included, lies whole on the mask, and the text below the rows starts
+// below the last one; one pixel less cuts the last row.
+TEST(ctlSuchmaske2Test, TheRowsHeightShowsEveryRowWhole) {
+    ShownMask m(11);
+    m.mask.resize(760, m.mask.rowsHeight());
+    QCoreApplication::processEvents();
+    ASSERT_NE(m.row(11), nullptr);
+    for (int i = 1; i <= 11; ++i) EXPECT_TRUE(m.mask.rect().contains(m.row(i)->geometry())) << i;
+    EXPECT_EQ(m.row(11)->geometry().bottom(), m.mask.height() - 1);
+    auto* text = child<QLabel>(&m.mask, "lblText");
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->geometry().top(), m.row(11)->geometry().bottom());
+    m.mask.resize(760, m.mask.rowsHeight() - 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.mask.rect().contains(m.row(11)->geometry()));
+    // Fewer rows need less.
+    m.mask.model().setRows(6);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(m.row(1), nullptr);
+    EXPECT_EQ(m.mask.rowsHeight(), 6 * m.row(1)->height());
+}
+
 TEST(ctlSuchmaske2Test, StatusRowsShowTheirListAndIdentityRowsTheirCaption) {
     ShownMask m(2);
     ASSERT_TRUE(choose(m.box(1, "cboField"), QStringLiteral("Status")));
