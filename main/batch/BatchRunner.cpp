@@ -80,6 +80,15 @@ struct Bestellt {
     QStringList notes;
 };
 
+// How many of an order's `records` records (`ids`) the file held before the run, which the
+// list a run of new marks adds leaves out: all of them, or how many; blank when none.
+QString schonImFile(const QStringList& ids, qint32 records, const QSet<QString>& imFile, const QString& sprache) {
+    const auto schon = std::count_if(ids.cbegin(), ids.cend(), [&](const QString& id) { return imFile.contains(id); });
+    if (schon <= 0) return {};
+    if (schon >= records) return modSprache::GetText(24, 99, sprache);
+    return modSprache::GetText(24, 100, sprache).arg(schon);
+}
+
 // `imFile`: in mode "2", the ids the file's lists hold already, which the list the run adds
 // leaves out (resultfile::newMarksOfLastList); an order's records among them are named as
 // not in that list. Empty in the other modes.
@@ -105,12 +114,10 @@ Bestellt bestellTexte(const QList<frmSearch::Bestellung>& bestellt, const QStrin
                 records += b.records;
                 preis += b.preis;
                 if (ausgang == Ausgang::Gekauft) {
-                    const auto schon = std::count_if(b.ids.cbegin(), b.ids.cend(),
-                                                     [&](const QString& id) { return imFile.contains(id); });
                     QString text = b.caption + QStringLiteral(" (") + recordsText(b.records, sprache) +
                                    QStringLiteral(", ") + amount(b.preis);
-                    if (schon > 0 && schon >= b.records) text += QStringLiteral(", ") + modSprache::GetText(24, 99, sprache);
-                    else if (schon > 0) text += QStringLiteral(", ") + modSprache::GetText(24, 100, sprache).arg(schon);
+                    if (const QString schon = schonImFile(b.ids, b.records, imFile, sprache); !schon.isEmpty())
+                        text += QStringLiteral(", ") + schon;
                     gekauft << text + u')';
                 }
             }
@@ -473,15 +480,25 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
         const QString abgelegt = clsBatchAuftrag::JoinMessages(ablagen);
         // Every order the run placed, in its row; each one that bought, with what it bought
         // and, in mode "2", how much of that the added list leaves out as the file holds it.
-        const Bestellt orders = bestellTexte(
-            bestellt, sprache, modus == QLatin1String("2") ? idsBeforeLastList(result) : QSet<QString>());
+        const QSet<QString> imFile = modus == QLatin1String("2") ? idsBeforeLastList(result) : QSet<QString>();
+        const Bestellt orders = bestellTexte(bestellt, sprache, imFile);
         job->setAuftraege(orders.notes);
-        // Each order that may have been charged, with where its records are.
+        // Each order that may have been charged, with where its records are (and, in mode
+        // "2", how much of them the added list leaves out, as of a bought one).
         QStringList possiblyCharged;
-        for (const frmSearch::Unbestaetigt& u : kept)
-            possiblyCharged << liveupdate::PossiblyChargedMessage(u.auftragsNr, u.betrag, u.records,
-                                                                  liveupdate::PossiblyCharged::Filed, sprache,
-                                                                  QFileInfo(target).fileName());
+        for (const frmSearch::Unbestaetigt& u : kept) {
+            QString message = liveupdate::PossiblyChargedMessage(u.auftragsNr, u.betrag, u.records,
+                                                                 liveupdate::PossiblyCharged::Filed, sprache,
+                                                                 QFileInfo(target).fileName());
+            for (const frmSearch::Bestellung& b : bestellt) {
+                if (b.auftragsNr != u.auftragsNr || b.bestand != u.bestand) continue;
+                if (const QString schon = schonImFile(b.ids, u.records, imFile, sprache);
+                    !schon.isEmpty() && message.endsWith(u'.'))
+                    message = message.chopped(1) + QStringLiteral(", ") + schon + u'.';
+                break;
+            }
+            possiblyCharged << message;
+        }
         if (stopped) {
             QStringList parts{text(24, 88)};
             parts << orders.lines;

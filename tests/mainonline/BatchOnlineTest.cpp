@@ -924,6 +924,20 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
         const QString deName = de ? "Deutsche Marken" : "German trademarks";
         const QString irName = de ? "IR-Marken" : "International registrations";
         const QString euName = de ? "Unionsmarken" : "European Union trademarks";
+        // A run of new marks says which of the German records its list leaves out: those the
+        // file holds, whether they were bought or may have been charged.
+        const qsizetype inFile = c.mode == 2 ? std::count_if(german.cbegin(), german.cend(), [&](const QString& id) {
+            return earlier[0].ids.contains(id);
+        })
+                                             : 0;
+        QString leftOut;
+        if (inFile == german.size())
+            leftOut = de ? ", alle schon in der Ergebnisdatei, nicht in der Liste dieses Laufs"
+                         : ", all in the result file already, not in this run's list";
+        else if (inFile > 0)
+            leftOut = (de ? QStringLiteral(", davon schon in der Ergebnisdatei, nicht in der Liste dieses Laufs: %1")
+                          : QStringLiteral(", of them in the result file already, not in this run's list: %1"))
+                          .arg(inFile);
         QString notes, boughtLine;
         if (secondOrder) {
             const qsizetype ir = delivered(bNr, "IR").size(), eu = delivered(bNr, "EU").size();
@@ -943,23 +957,12 @@ TEST_F(BatchOnlineBought, AFailedOnlineRunFilesWhatItBoughtAndNamesEveryOrder) {
             boughtLine = hvx::liveupdate::PossiblyChargedMessage(a, euro, qint32(german.size()),
                                                                  hvx::liveupdate::PossiblyCharged::Filed, sprache,
                                                                  c.mode == 0 ? beside : QStringLiteral("BLAU.vtr"));
+            if (!leftOut.isEmpty()) boughtLine = boughtLine.chopped(1) + leftOut + u'.';
+            EXPECT_EQ(!leftOut.isEmpty(), c.mode == 2);
         } else {
             notes = (de ? QStringLiteral("Auftrag %1: %2 (DE) gekauft für %3")
                         : QStringLiteral("order %1: %2 (DE) bought for %3"))
                         .arg(a, recordsOf(german.size()), euro);
-            // A run of new marks says which of them its list leaves out: those the file holds.
-            const qsizetype inFile = c.mode == 2 ? std::count_if(german.cbegin(), german.cend(), [&](const QString& id) {
-                return earlier[0].ids.contains(id);
-            })
-                                                 : 0;
-            QString leftOut;
-            if (inFile == german.size())
-                leftOut = de ? ", alle schon in der Ergebnisdatei, nicht in der Liste dieses Laufs"
-                             : ", all in the result file already, not in this run's list";
-            else if (inFile > 0)
-                leftOut = (de ? QStringLiteral(", davon schon in der Ergebnisdatei, nicht in der Liste dieses Laufs: %1")
-                              : QStringLiteral(", of them in the result file already, not in this run's list: %1"))
-                              .arg(inFile);
             EXPECT_EQ(!leftOut.isEmpty(), c.mode == 2);
             boughtLine = (de ? QStringLiteral("Auftrag %1 gekauft und in der Ergebnisdatei abgelegt: %2")
                              : QStringLiteral("Order %1 bought and filed in the result file: %2"))
