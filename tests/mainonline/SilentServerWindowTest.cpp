@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,9 +37,11 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <optional>
+#include <utility>
 
 namespace silentwindow {
 
@@ -142,9 +145,17 @@ protected:
             }
         });
         form.start();
+        markToolsBefore = {commands->markTool("liveupdate")->isEnabled(), commands->markTool("translate")->isEnabled()};
         command();
         guard.stop();
         return !held;
+    }
+    // True when the user sees a button of `tool` on one of the window's bars.
+    static bool onScreen(const QAction* tool) {
+        for (const QObject* o : tool->associatedObjects())
+            if (const auto* w = qobject_cast<const QWidget*>(o); w && !qobject_cast<const QMenu*>(w) && w->isVisible())
+                return true;
+        return false;
     }
     // What the user has once a command is over: the commands and the tree back, the version
     // label in place of the countdown and its stop button, nothing held open.
@@ -153,8 +164,15 @@ protected:
         EXPECT_TRUE(window->Tree()->isEnabled());
         EXPECT_TRUE(commands->action("mnuFileClose")->isEnabled());
         EXPECT_TRUE(commands->tool("search")->isEnabled());
-        EXPECT_TRUE(commands->markTool("translate")->isEnabled());
-        EXPECT_TRUE(commands->markTool("liveupdate")->isEnabled());
+        // The mark view's bar is on screen with a mark only; hidden (a list or register list
+        // shown), its tools are as the command found them.
+        const std::pair<bool, bool> markTools = {commands->markTool("liveupdate")->isEnabled(),
+                                                 commands->markTool("translate")->isEnabled()};
+        if (commands->ctlToolBarMarke()->isVisible()) {
+            EXPECT_TRUE(markTools.first && markTools.second);
+        } else {
+            EXPECT_EQ(markTools, markToolsBefore);
+        }
         EXPECT_FALSE(window->Progressbar()->isVisible());
         EXPECT_FALSE(window->cmdTransferCancel()->isVisible());
         EXPECT_TRUE(window->lblVersion()->isVisible());
@@ -172,6 +190,7 @@ protected:
     QElapsedTimer real;
     double extra = 0;
     bool formShown = false; // the last guarded command showed the preselection's order form
+    std::pair<bool, bool> markToolsBefore; // the mark bar's update and translation as the last guarded command began
 };
 
 using livewindow::FullFormat;
@@ -386,7 +405,14 @@ void SilentWindow::updateLeftUnanswered(const UnansweredCase& c, testsupport::Te
     std::optional<StopClick> user;
     if (c.how == Unanswered::Stop) user.emplace(*this, stop, [&] { boxDuringWait = boxes().size() > asked; });
     const double start = now();
-    EXPECT_TRUE(guarded([&] { commands->markTool("liveupdate")->trigger(); })) << "the wait did not end";
+    // The user clicks the update that the window shows: a register list hides the mark view
+    // and its bar, so the register's update is the main bar's.
+    if (c.wholeRegister) {
+        EXPECT_FALSE(commands->ctlToolBarMarke()->isVisible());
+    }
+    QAction* tool = c.wholeRegister ? commands->tool("liveupdate") : commands->markTool("liveupdate");
+    ASSERT_TRUE(tool->isEnabled() && onScreen(tool)) << "the update the user clicks is on screen and on";
+    EXPECT_TRUE(guarded([&] { tool->trigger(); })) << "the wait did not end";
     if (user) {
         user->user.stop();
         ASSERT_TRUE(user->clicked) << "no stop was offered while the confirmation waited";
@@ -481,6 +507,21 @@ TEST_F(SilentWindow, AStopWhileTheUpdatesConfirmationWaitsAsksBeforeWritingWhatM
                                     {Unanswered::Stop, "EN", false, hvx::PromptAnswer::Yes},
                                     {Unanswered::Stop, "DE", true, hvx::PromptAnswer::Yes},
                                     {Unanswered::Stop, "EN", true, hvx::PromptAnswer::No}};
+    testsupport::TempDir saved;
+    for (const UnansweredCase& c : cases) {
+        SCOPED_TRACE(describe(c));
+        ASSERT_NO_FATAL_FAILURE(updateLeftUnanswered(c, saved));
+    }
+}
+
+// The update of a register's "Ja" marks as the first command of a fresh program, one that
+// has shown no mark yet, and the update of a mark after it: each goes out from the button the
+// window shows (the main bar's for the register list, whose view hides the mark bar), and
+// each ends with the one question whether to write what may have been charged.
+TEST_F(SilentWindow, ARegistersUpdateAsAFreshProgramsFirstCommandAsksAsTheMarksDoes) {
+    FullFormat payment;
+    const UnansweredCase cases[] = {{Unanswered::Stop, "DE", true, hvx::PromptAnswer::Yes},
+                                    {Unanswered::Stop, "DE", false, hvx::PromptAnswer::No}};
     testsupport::TempDir saved;
     for (const UnansweredCase& c : cases) {
         SCOPED_TRACE(describe(c));
