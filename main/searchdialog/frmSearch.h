@@ -30,6 +30,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace hvx {
@@ -194,6 +195,10 @@ public:
 
     // ---- Wizard ----------------------------------------------------------------------------
     void NextStep(qint32 SearchTyp, Progress* Progressbar = nullptr);
+    // The clock the run page's time (lblZeit) is read from, in milliseconds: the machine's
+    // steady clock unless a test sets its own. Set it between runs.
+    using RunClock = std::function<qint64()>;
+    void setRunClock(RunClock clock) { m_runClock = std::move(clock); }
     static QString AddGeaendert2Suchstring(const QString& SuchString, const QString& Geaendert);
     // The online register list of a run: registers chosen both ways, ";", online-only ones.
     static QString OnlineListe(const MaskModel& mask);
@@ -431,7 +436,9 @@ private:
     int m_gesamtValue = 0;
     std::shared_ptr<Pump> m_pump;
     QElapsedTimer m_lastPump;
-    QElapsedTimer m_runStart; // from the start of a run to its end (invalid between runs)
+    RunClock m_runClock;              // empty: the steady clock
+    std::optional<qint64> m_runStart; // the run clock when a run started; none between runs
+    qint64 runClockMs() const;
 
     // m_sBestaende: the registers the mask last reported, ISO codes joined by "," (as
     // ChangeBestand reports them; the preselection order sends the list as it stands).

@@ -26,6 +26,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
 
 namespace hvx {
 
@@ -243,11 +244,17 @@ void frmSearch::Step3Overview() {
 // not the time since it started; a run that ends stopped or over the limit shows its own
 // time too, never the one of the run before.
 void frmSearch::showRunTime() {
-    if (!m_runStart.isValid()) return;
-    const qint64 s = (m_runStart.elapsed() / 1000) % 3600;
+    if (!m_runStart) return;
+    const qint64 s = ((runClockMs() - *m_runStart) / 1000) % 3600;
     m_view.lblZeit =
         QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
-    m_runStart.invalidate();
+    m_runStart.reset();
+}
+
+qint64 frmSearch::runClockMs() const {
+    if (m_runClock) return m_runClock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void frmSearch::setUpSearch() {
@@ -291,7 +298,7 @@ void frmSearch::resetRunPage() {
     m_iZeile = 81;
     resetOnline();
     m_view.lblZeit.clear();
-    m_runStart.start();
+    m_runStart = runClockMs();
 }
 
 bool frmSearch::tooMany() {

@@ -166,7 +166,7 @@ TEST_F(LoaderDecisions, FaultyUpdatesAreRefusedWithTheirMessageAndChangeNothing)
         {"a program that does not start",
          [&] {
              QDir(env.updateFolder).removeRecursively();
-             stageUpdate(QStringLiteral("4.16.0"), {}, 0, false);
+             stageUpdate(QStringLiteral("4.16.0"), {}, {}, false);
          },
          update::Fault::ProgramCheck, false},
     };

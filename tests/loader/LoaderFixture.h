@@ -18,10 +18,15 @@
 namespace loadertest {
 
 // A program that records "<its version> <arguments>" in $VTR_RECORD (or the file named
-// here) and answers --version, after `delay` seconds.
-inline QByteArray standIn(const QString& version, const QString& record, int delay = 0, bool answers = true) {
+// here) and answers --version; given `holdUntil`, only once that file exists (or after 8
+// seconds, within the 10 the loader waits for the answer), so that a test decides how long
+// the answer takes, not the machine's speed.
+inline QByteArray standIn(const QString& version, const QString& record, const QString& holdUntil = {},
+                          bool answers = true) {
     QByteArray s = "#!/bin/sh\n";
-    if (delay > 0) s += "[ \"$1\" = --version ] && sleep " + QByteArray::number(delay) + "\n";
+    if (!holdUntil.isEmpty())
+        s += "[ \"$1\" = --version ] && { i=0; while [ ! -e \"" + holdUntil.toUtf8() +
+             "\" ] && [ $i -lt 80 ]; do sleep 0.1; i=$((i+1)); done; }\n";
     s += answers ? "[ \"$1\" = --version ] && { echo \"Vantrel " + version.toUtf8() + "\"; exit 0; }\n"
                  : QByteArray("[ \"$1\" = --version ] && exit 3\n");
     s += "echo \"" + version.toUtf8() + " $*\" >> \"${VTR_RECORD:-" + record.toUtf8() + "}\"\n";
@@ -97,10 +102,12 @@ public:
         ASSERT_TRUE(writeFile(path, ini));
     }
     // Stages a signed update to `version` with a new program and a new read-me.
-    void stageUpdate(const QString& version = QStringLiteral("4.16.0"), const QByteArray& key = {}, int delay = 0,
-                     bool answers = true) {
+    // `holdUntil`: the new program answers --version only once that file exists (standIn).
+    void stageUpdate(const QString& version = QStringLiteral("4.16.0"), const QByteArray& key = {},
+                     const QString& holdUntil = {}, bool answers = true) {
         const QString src = base + QStringLiteral("/src-") + version;
-        ASSERT_TRUE(writeFile(src + QStringLiteral("/Vantrel"), standIn(version, record, delay, answers), true));
+        ASSERT_TRUE(
+            writeFile(src + QStringLiteral("/Vantrel"), standIn(version, record, holdUntil, answers), true));
         ASSERT_TRUE(writeFile(src + QStringLiteral("/liesmich.rtf"), "{\\rtf1 neu}"));
         ASSERT_TRUE(writeFile(src + QStringLiteral("/Vantrel Sans.ttf"), "font"));
         ASSERT_TRUE(hvx::update::writeFolder(env.updateFolder, version,

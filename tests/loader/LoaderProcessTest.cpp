@@ -103,8 +103,9 @@ TEST_F(LoaderProcess, InstallsTheStagedUpdateAndStartsTheNewProgram) {
 }
 
 TEST_F(LoaderProcess, ASecondLoaderEndsAtOnce) {
-    // The first loader is held up by the updated program's slow answer.
-    stageUpdate(QStringLiteral("4.16.0"), {}, 3);
+    // The first loader is held up by the updated program's answer until the second ended.
+    const QString release = base + QStringLiteral("/answer");
+    stageUpdate(QStringLiteral("4.16.0"), {}, release);
     QProcess first;
     start(first, {});
     const QString lockFile = base + QStringLiteral("/run/vtrLoad.lock");
@@ -116,6 +117,7 @@ TEST_F(LoaderProcess, ASecondLoaderEndsAtOnce) {
     start(second, {QStringLiteral("/BATCH")});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(first.state(), QProcess::Running); // the second ended while the first still ran
+    ASSERT_TRUE(writeFile(release, {}));
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(waitForRecord(1), QStringList{QStringLiteral("4.16.0 HVX")});
     QThread::msleep(300);

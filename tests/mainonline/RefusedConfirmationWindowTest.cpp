@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -166,8 +167,19 @@ TEST_F(RefusedConfirmation, AConfirmationThatNeverReachedTheServerSaysNothingWas
             ASSERT_NO_FATAL_FAILURE(show(QString::fromLatin1(c.key)));
             c.run();
             // The credit query the main window sends after a charge is no request of the
-            // order: it goes before the next run.
-            QTest::qWait(1000);
+            // order: it goes before the next run, however long the machine takes to send it.
+            // (One that an earlier run left due may come first, before the confirmation.)
+            const auto creditAskedAfterCharge = [this] {
+                const QList<hvx::LiveServer::Request>& all = server->requests();
+                const auto confirm = std::find_if(all.begin(), all.end(), [](const auto& r) {
+                    return r.value("CONFIRM") == u"TRUE";
+                });
+                return std::any_of(confirm, all.end(), [](const auto& r) {
+                    return r.keys.contains(QStringLiteral("GetContingent"));
+                });
+            };
+            ASSERT_TRUE(QTest::qWaitFor(creditAskedAfterCharge, int(testsupport::hangBound(10000))))
+                << "the main window asked for no credit after the charge";
             qsizetype confirmAt = -1, ofOrder = 0;
             for (const hvx::LiveServer::Request& r : server->requests()) {
                 if (r.keys.contains(QStringLiteral("GetContingent"))) continue;

@@ -600,7 +600,9 @@ TEST_F(SearchDialogStop, AStoppedSearchNamesWhatItLeftOutWhereverItsResultIsRead
 }
 
 // The run page shows each run's own time: a run stopped at once, after a run of the same
-// dialog that took more than a second, reads "00:00", not the earlier run's "00:01".
+// dialog that took more than a second, reads "00:00", not the earlier run's "00:01". The
+// runs are timed on the test's clock, which moves only by the second and a half the server
+// holds its first answer: what the page shows does not hang on how fast the machine is.
 TEST_F(SearchDialogStop, AStoppedRunShowsItsOwnTime) {
     localWithout({15, 35, 45});
     startRecording();
@@ -616,6 +618,11 @@ TEST_F(SearchDialogStop, AStoppedRunShowsItsOwnTime) {
     term("ROT");
     // The first run waits a second and a half for its first answer, and completes.
     server->scriptFault(Fault::Delay, 1500, 0);
+    const qsizetype before = server->requests().size();
+    const auto runClock = [this, before]() -> qint64 {
+        return server && server->requests().size() > before ? 1500 : 0;
+    };
+    dialog->presenter().setRunClock(runClock);
     takeListFormat();
     QTest::mouseClick(weiter(), Qt::LeftButton);
     ASSERT_EQ(dialog->presenter().Step, 3);
@@ -627,10 +634,9 @@ TEST_F(SearchDialogStop, AStoppedRunShowsItsOwnTime) {
     QTest::mouseClick(back, Qt::LeftButton);
     registers({"DE", "IR", "EU"}, true);
     server->scriptFaultOn(Fault::SilentReply, "COUNT", "EU");
-    QElapsedTimer run;
-    run.start();
+    const qint64 start = runClock();
     const Stop user = runAndStopWhenHeld();
-    const qint64 took = run.elapsed();
+    const qint64 took = runClock() - start;
     ASSERT_TRUE(user.stopped);
     ASSERT_LT(took, 1000) << "the stopped run took a second itself: the times cannot be told apart";
     EXPECT_EQ(child<QLabel>("lblZeit")->text(), "00:00");

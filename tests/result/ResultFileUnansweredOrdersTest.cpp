@@ -11,9 +11,12 @@
 
 #include "common/ZlibString.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/OleDate.h"
 
 #include "support/PromptScope.h"
 #include "support/TestSupport.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -39,10 +42,13 @@ QList<QByteArray> fieldParts(const QByteArray& file) {
 
 class ResultFileUnansweredOrders : public ::testing::Test {
 protected:
-    // One list of one register with one mark, the list's last fields filled in.
+    // One list of one register with one mark, the list's last fields filled in. The list's
+    // last run is pinned: the search type stamps it with the clock's second, and the cases
+    // compare the bytes of saves made at different moments.
     static void fill(clsResult& r) {
         r.setName(1, QStringLiteral("Sonne"));
         r.setRecherchetyp(1, hvx_recherche_Identisch);
+        r.setLastRun(1, toOleDate(QDateTime(QDate(2024, 5, 6), QTime(14, 30, 59))));
         r.setOnlineRecherche(1, true);
         r.setOnlineRechercheAnzahl(1, 1);
         r.setSachbearbeiter(QStringLiteral("Frau Muster"));
