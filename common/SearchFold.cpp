@@ -178,6 +178,17 @@ MissingWord missingWord(const QString& markValue) {
     return lonelyNot ? MissingWord::AfterNot : MissingWord::None;
 }
 
+bool notBeforeWord(const QString& value) {
+    const QString kept = wordValue(value, true);
+    for (qsizetype i = 0; i + 1 < kept.size(); ++i) {
+        // The strip keeps no "!" right behind a kept one, and brackets only as a group
+        // list's: what follows a "!" is a blank, a bracket or its word.
+        const QChar next = kept.at(i + 1);
+        if (kept.at(i) == u'!' && next != u' ' && next != u'(' && next != u')') return true;
+    }
+    return false;
+}
+
 QStringList words(const QString& text) {
     return fold(stripTermCharacters(text, false)).split(u' ', Qt::SkipEmptyParts);
 }

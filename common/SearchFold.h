@@ -70,6 +70,14 @@ bool isGroupList(const QString& value);
 enum class MissingWord { None, Group, AfterNot };
 MissingWord missingWord(const QString& markValue);
 
+// Whether a typed value holds a "!" that begins a word, read as a mark row reads its "!":
+// one that wordValue keeps with keepOperators and that has a word behind it ("!Kaffee",
+// "Kaffee & !Tee", "(Kaffee) OR (!Tee)"). A "!" inside or after a word ("Yahoo!", "Do!t")
+// is part of the word, and one with no word behind it ("Kaffee !", "!&") leaves none out.
+// Only a mark value leaves such a word out; the goods, owner, representative and colour
+// words are refused with it rather than searched for the word itself.
+bool notBeforeWord(const QString& value);
+
 // The words a text is found by: the text as the search form makes a typed value of a mark,
 // goods, owner, representative or colour row into terms (a mark row's group list aside),
 // that is stripped (without operators), folded and split at blanks, in order and none

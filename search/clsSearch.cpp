@@ -75,6 +75,8 @@ void clsSearch::Init() {
     m_WindowsLogin = false;
     m_ErrorCode = 0;
     m_ErrorText.clear();
+    m_NotBeforeWordTerm.clear();
+    m_NotBeforeWordField = -1;
     m_Suchfeld = hvx_search_Markentext;
     m_Suchstring.clear();
     m_Klassen.clear();

@@ -97,7 +97,10 @@ public:
         // word is negated by "!" in front of it, never by the operator, which would
         // otherwise be read as "=" and find the very marks it was to exclude. So is a word
         // with "!" in front under "<>" or "~" (MAR ~ '!ROT'): only "=" leaves a word out,
-        // and searched as the word itself it would find the marks it was to leave out.
+        // and searched as the word itself it would find the marks it was to leave out. So
+        // is a word with "!" in front in a goods, owner, representative or colour value
+        // that reads the word tables (WAR = '!KAFFEE'): only a mark value leaves a word out
+        // with "!". That refusal names the term and how to write it.
         ErrNegatedGroupList = 131,
         // A bracket in the value of a similarity term (MAR ~ '(ROT)(BLAU)'): the similarity
         // search reads one word or phrase, and of a list of word groups it would search the
@@ -113,6 +116,8 @@ public:
         NoCondition,
         NoWord,
         NoWordInGroup,
+        NotBeforeGoodsWord,
+        NotBeforeNameWord,
         NoConditionIn,
         QueryRefused,
         ErrorNumber
@@ -725,6 +730,11 @@ private:
     // Checks and rewrites the value of term n by its field; 0 or the parser's error code.
     // `typed` is the value as the expression wrote it, for a word value (upper case).
     qint32 checkValue(qint32 n, const QString& typed = QString());
+    // The text of the last term refused with ErrNegatedGroupList, in Sprache(): for a goods,
+    // owner, representative or colour value with a "!" before a word, the term as written
+    // and how a word is left out instead; none for a mark value, whose refusal the code
+    // words.
+    QString notBeforeWordText() const;
     // Parses each expression (groups or terms) and stops at the first the parser refuses,
     // whose code stays in ErrorCode: false then. A refused term leaves its statement without
     // that condition, so a search that ran it would find more than was asked for (the
@@ -960,6 +970,12 @@ private:
     qint16 m_ListIndex = 1;           // list of the result object the search fills
     qint32 m_ErrorCode = 0;
     QString m_ErrorText;              // text stored with a trapped run-time error
+    // The term of the parser's last ErrNegatedGroupList refusal, as written, and its field:
+    // its text names a goods, owner, representative or colour term (a "!" before a word);
+    // a mark value's refusal the code words. Set with every such refusal, so it never
+    // belongs to another one.
+    QString m_NotBeforeWordTerm;
+    qint32 m_NotBeforeWordField = -1;
     QString m_Sprache = QStringLiteral("DE");
     bool m_StatusGezaehlt = false;    // counts of the last search made
     bool m_LogosGezaehlt = false;

@@ -80,6 +80,14 @@ QString clsSearch::noConditionText(qint32 i) const {
     return wordedText(Worded::NoCondition, {written});
 }
 
+QString clsSearch::notBeforeWordText() const {
+    const qint32 field = m_NotBeforeWordField;
+    if (field == WAR) return wordedText(Worded::NotBeforeGoodsWord, {m_NotBeforeWordTerm});
+    const char* code = field == INH ? "INH" : field == VER ? "VER" : field == FAR ? "FAR" : nullptr;
+    if (code) return wordedText(Worded::NotBeforeNameWord, {m_NotBeforeWordTerm, QLatin1String(code)});
+    return {};
+}
+
 QString clsSearch::groupRefusal(const QStringList& parts, qint32 Bestand) {
     if (std::all_of(parts.begin(), parts.end(), holdsNoTerm)) return wordedText(Worded::NoTerm);
 

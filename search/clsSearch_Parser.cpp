@@ -421,7 +421,15 @@ void clsSearch::ParseSuchstring(const QString& suchstring, QString& formel, qint
                 return fail(ErrUnclosedQuote);
             }
             m_TermWert[n] = value;
-            if (const qint32 code = checkValue(n, typed); code != 0) return fail(code);
+            if (const qint32 code = checkValue(n, typed); code != 0) {
+                // A word field's "!" is refused naming the term and how to write it; the
+                // mark value's refusals keep the code's own text.
+                if (code == ErrNegatedGroupList) {
+                    m_NotBeforeWordTerm = m_TermText[n];
+                    m_NotBeforeWordField = m_TermFeld[n];
+                }
+                return fail(code);
+            }
             state = State::AfterTerm;
             break;
         }
@@ -501,6 +509,12 @@ qint32 clsSearch::checkValue(qint32 n, const QString& typed) {
         }
         if (op == QLatin1String("<>") && searchfold::isGroupList(v)) return ErrNegatedGroupList;
         break;
+    case WAR: case INH: case VER: case FAR:
+        // Only a mark value leaves out the word behind a "!"; here the word table would be
+        // read for the word itself and find the very marks it was to leave out.
+        if (readsWordTable(m_TermFeld[n], op) && searchfold::notBeforeWord(blanks::asTyped(typed)))
+            return ErrNegatedGroupList;
+        break;
     case REG:
         if (starAtEnds(v)) return ErrStarRegNr;
         break;
@@ -552,7 +566,7 @@ qint32 clsSearch::checkValue(qint32 n, const QString& typed) {
         // The exact search the form offers is the comparison of the whole number.
         if (op == QLatin1String("==")) m_TermOperator[n] = QStringLiteral("=");
         break;
-    default: // WAR, FAR, VER, GES, INH, INS, INP, INO, VOC and VHE: as read
+    default: // GES, INS, INP, INO, VOC and VHE: as read
         break;
     }
     return 0;

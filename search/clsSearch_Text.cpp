@@ -79,6 +79,18 @@ constexpr WordedText kWordedTexts[] = {
      u"steht das Wort, das nicht vorkommen soll, z. B. (ROT !BLAU) OR (GELB)",
      u"Invalid term <%1>: each group of words in brackets holds at least one word, and every \"!\" stands in front "
      u"of the word that must not occur, e.g. (RED !BLUE) OR (YELLOW)"},
+    // A "!" before a word of a value that only a mark value would leave out: searched, the
+    // word itself would be read. The text shows how the word is left out, where it can be.
+    {clsSearch::Worded::NotBeforeGoodsWord,
+     u"Ungültiger Suchbegriff <%1>: Ein \"!\" schließt in den Waren kein Wort aus; ein Wort, das nicht vorkommen "
+     u"soll, wird mit <> gesucht, z. B. WAR = 'KAFFEE' AND WAR <> 'TEE'",
+     u"Invalid term <%1>: a \"!\" leaves no word of the goods out; a word that must not occur is searched with <>, "
+     u"e.g. WAR = 'COFFEE' AND WAR <> 'TEA'"},
+    {clsSearch::Worded::NotBeforeNameWord,
+     u"Ungültiger Suchbegriff <%1>: Ein \"!\" schließt nur im Markentext ein Wort aus, z. B. MAR = 'ROT !BLAU', "
+     u"ein Wort der Waren schließt <> aus, z. B. WAR <> 'KAFFEE'; bei %2 das Wort ohne \"!\" eingeben",
+     u"Invalid term <%1>: a \"!\" leaves a word out only in a mark text, e.g. MAR = 'RED !BLUE', and <> a word of "
+     u"the goods, e.g. WAR <> 'COFFEE'; with %2 type the word without \"!\""},
     {clsSearch::Worded::NoConditionIn, u"<%1> schränkt die Suche im Bestand %2 nicht ein",
      u"<%1> does not restrict the search in register %2"},
     {clsSearch::Worded::QueryRefused, u"Abfrage abgelehnt: %1", u"Query refused: %1"},
@@ -100,6 +112,9 @@ QString clsSearch::wordedText(Worded id, const QStringList& args) const {
 }
 
 QString clsSearch::ErrorDescription() const {
+    // A "!" of a goods, owner, representative or colour value is refused naming its term.
+    if (m_ErrorCode == ErrNegatedGroupList)
+        if (const QString text = notBeforeWordText(); !text.isEmpty()) return text;
     for (const ParseText& t : kParseTexts)
         if (t.code == m_ErrorCode) return QString::fromUtf16(english(m_Sprache) ? t.en : t.de);
     if (!m_ErrorText.isEmpty()) return m_ErrorText;

@@ -426,6 +426,19 @@ void RowModel::CheckValue(bool tidy) {
         }
     }
 
+    // Only a mark row leaves out the word behind a "!": a goods, owner, representative or
+    // colour row would search the word itself, the very marks the user meant to leave out.
+    // A "!" inside or after a word ("Yahoo!") is part of the word, as the cleaning takes it.
+    const bool wordRow = code == QLatin1String("WAR") || code == QLatin1String("INH") ||
+                         code == QLatin1String("VER") || code == QLatin1String("FAR");
+    if (ok && wordRow && (operatorText() != QLatin1String("==") || code == QLatin1String("FAR")) &&
+        searchfold::notBeforeWord(Value())) {
+        ok = false;
+        key = code == QLatin1String("WAR")                    ? QStringLiteral("NichtWaren")
+              : m_operatorItems.contains(QLatin1String("==")) ? QStringLiteral("NichtWortExakt")
+                                                              : QStringLiteral("NichtWort");
+    }
+
     if (!ok) m_errordescription = RowTexts::Fehlertext(m_language, key, word.isNull() ? vb::Trim(m_valueText) : word, m_row);
     m_valueRefused = !ok;
     emit presentationChanged();

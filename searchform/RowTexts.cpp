@@ -77,6 +77,23 @@ constexpr Message kMessages[] = {
      "mit dem Operator =, z. B. ROT !BLAU.",
      "Invalid searchstring in row {Zeile}: a \"!\" stands right in front of the word that must not occur, and only "
      "with the operator =, e.g. RED !BLUE."},
+    // Only a mark row leaves out the word behind a "!"; a goods, owner, representative or
+    // colour row says how the word is written instead of searching it.
+    {"NichtWaren",
+     "Ungültiger Suchstring in Zeile {Zeile}: Ein \"!\" schließt in den Waren kein Wort aus. Ein Wort, das nicht "
+     "vorkommen soll, geben Sie ohne \"!\" in einer eigenen Zeile mit dem Operator <> ein.",
+     "Invalid searchstring in row {Zeile}: a \"!\" leaves no word of the goods out. Enter a word that must not occur "
+     "without \"!\" in a row of its own with the operator <>."},
+    {"NichtWort",
+     "Ungültiger Suchstring in Zeile {Zeile}: Ein \"!\" schließt nur im Markentext ein Wort aus. Bitte geben Sie das "
+     "Wort ohne \"!\" ein.",
+     "Invalid searchstring in row {Zeile}: a \"!\" leaves a word out only in the trademark text. Please enter the "
+     "word without \"!\"."},
+    {"NichtWortExakt",
+     "Ungültiger Suchstring in Zeile {Zeile}: Ein \"!\" schließt nur im Markentext ein Wort aus. Bitte geben Sie das "
+     "Wort ohne \"!\" ein oder verwenden Sie den == Operator, um genau diesen Text zu suchen.",
+     "Invalid searchstring in row {Zeile}: a \"!\" leaves a word out only in the trademark text. Please enter the "
+     "word without \"!\", or use the == operator to search for exactly this text."},
     {"Klassen",
      "Ungültige Klassen in Zeile {Zeile}. Bitte wählen Sie die gewünschten Klassen durch Klicken auf das neben der "
      "Zeile stehende Symbol.",

@@ -15,7 +15,9 @@ namespace hvx::RowTexts {
 // "KeinBegriffExakt" (the row offers "==") and "KeinVokal" (a vowel row); for brackets in a
 // mark row "Wortgruppen" (not in the form of word groups), "KlammernAehnlich" (with "~")
 // and "KlammernUngleich" (with "<>"); for a mark row's "!" without its word, or under an
-// operator other than "=", "Nicht".
+// operator other than "=", "Nicht"; for a "!" before a word of a goods row "NichtWaren", of
+// an owner, representative or colour row "NichtWort" and "NichtWortExakt" (the row offers
+// "==").
 QString Fehlertext(const QString& language, const QString& key, const QString& word, int row);
 
 // One entry of a value list: its caption and the operator and value it stands for.

@@ -4,7 +4,8 @@
 // and term by term, it finds the marks whose words (those the search reads) lack the word,
 // never the marks that carry it. A group or a "!" whose word the cleaning takes ("(&)",
 // "(ROT !&)", "!&") is refused, by the expression and by the form, rather than searched as
-// an empty word that every mark lacks.
+// an empty word that every mark lacks. A goods, owner, representative or colour value leaves
+// no word out: with a "!" before a word it is refused, never searched for the word itself.
 
 #include "SampleHitTexts.h"
 #include "SampleRegisterTables.h"
@@ -13,6 +14,7 @@
 #include "common/SearchFold.h"
 #include "tests/support/FormExpression.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -194,3 +196,158 @@ TEST_P(NotWordSample, AGroupOrANotWithoutItsWordIsRefusedAsTheFormRefusesIt) {
 }
 
 } // namespace
+
+// Only a mark value leaves out the word behind a "!". A goods, owner, representative or
+// colour value with one would have the word itself searched, the very marks the user meant
+// to leave out: the expression refuses it (131, naming the term and how a word is left out
+// instead), joined and term by term, and the form refuses its row with its own text. A "!"
+// inside or after a word stays part of the word, and the goods' way of leaving a word out,
+// "<>", finds the marks without it, counted from the register's own rows.
+TEST_P(NotWordSample, AWordWithNotInFrontOfAGoodsOwnerAgentOrColourValueIsRefusedAndNeverSearched) {
+    const int code = GetParam().code;
+    const Path path = GetParam().path;
+    const sampletables::Register& r = sampletables::sampleRegister(code);
+    ASSERT_FALSE(r.marks.isEmpty());
+    const auto wordsOf = [](const QHash<QString, QStringList>& rows) {
+        return [&rows](const Mark& m) { return rows.value(m.id); };
+    };
+    const QString goods = sampletables::mostFrequent(r, wordsOf(r.goodsWords), 5);
+    const QString goods2 = sampletables::mostFrequent(
+        r,
+        [&](const Mark& m) {
+            QStringList w = r.goodsWords.value(m.id);
+            if (!sampletables::carriesList(w, goods)) return QStringList();
+            w.removeAll(goods);
+            return w;
+        },
+        5);
+    // The most frequent word the form's row takes as it is (no stop word).
+    const auto frequentWord = [&](const char* field, const QHash<QString, QStringList>& rows, int minLength) {
+        QHash<QString, int> marks;
+        for (const QStringList& words : rows)
+            for (const QString& w : QSet<QString>(words.cbegin(), words.cend()))
+                if (w.size() >= minLength && std::all_of(w.begin(), w.end(), [](QChar c) { return c.isLetter(); }))
+                    ++marks[w];
+        QStringList byCount = marks.keys();
+        std::sort(byCount.begin(), byCount.end(), [&](const QString& a, const QString& b) {
+            return marks[a] != marks[b] ? marks[a] > marks[b] : a < b;
+        });
+        for (const QString& w : byCount) {
+            QString refused;
+            compositions::formExpression({QStringLiteral("|%1|=|%2").arg(QLatin1String(field), w)}, &refused);
+            if (refused.isEmpty()) return w;
+        }
+        return QString();
+    };
+    const QString owner = frequentWord("INH", r.ownerWords, 5);
+    const QString agent = frequentWord("VER", r.agentWords, 5);
+    const QString colour = frequentWord("FAR", r.colours, 3);
+    for (const QString* w : {&goods, &goods2, &owner, &agent, &colour}) ASSERT_FALSE(w->isEmpty());
+
+    const QString nichtWaren = QStringLiteral(
+        "Ungültiger Suchstring in Zeile 1: Ein \"!\" schließt in den Waren kein Wort aus. Ein Wort, das nicht "
+        "vorkommen soll, geben Sie ohne \"!\" in einer eigenen Zeile mit dem Operator <> ein.");
+    const QString nichtWort = QStringLiteral(
+        "Ungültiger Suchstring in Zeile 1: Ein \"!\" schließt nur im Markentext ein Wort aus. Bitte geben Sie das "
+        "Wort ohne \"!\" ein.");
+    const QString nichtWortExakt = nichtWort.chopped(1) +
+                                   QStringLiteral(" oder verwenden Sie den == Operator, um genau diesen Text zu suchen.");
+    const auto goodsRefusal = [](const QString& term) {
+        return QStringLiteral("131 Ungültiger Suchbegriff <%1>: Ein \"!\" schließt in den Waren kein Wort aus; ein "
+                              "Wort, das nicht vorkommen soll, wird mit <> gesucht, z. B. WAR = 'KAFFEE' AND WAR <> "
+                              "'TEE'")
+            .arg(term);
+    };
+    const auto nameRefusal = [](const QString& term) {
+        return QStringLiteral("131 Ungültiger Suchbegriff <%1>: Ein \"!\" schließt nur im Markentext ein Wort aus, "
+                              "z. B. MAR = 'ROT !BLAU', ein Wort der Waren schließt <> aus, z. B. WAR <> 'KAFFEE'; bei "
+                              "%2 das Wort ohne \"!\" eingeben")
+            .arg(term, term.left(3));
+    };
+    struct Row {
+        QString field, op, value; // as typed into the expression's quotes and into the form's row
+        QString form;             // the form's refusal of the row
+    };
+    const QString lower = goods.toLower();
+    const Row rows[] = {
+        {"WAR", "=", u'!' + goods, nichtWaren},
+        {"WAR", "=", u'!' + lower, nichtWaren},
+        {"WAR", "=", goods2 + QStringLiteral(" & !") + goods + u'.', nichtWaren},
+        {"WAR", "=", goods2 + QStringLiteral(", !!") + lower, nichtWaren},
+        {"WAR", "=", u'!' + goods.left(3) + u'*', nichtWaren},
+        // The goods row takes no brackets at all.
+        {"WAR", "=", u'(' + goods2 + QStringLiteral(") OR (!") + goods + u')',
+         QStringLiteral("Ungültiger Suchstring in Zeile 1")},
+        {"WAR", "<>", u'!' + goods, nichtWaren},
+        {"INH", "=", u'!' + owner, nichtWortExakt},
+        {"INH", "=", owner + QStringLiteral(" -!") + owner.toLower(), nichtWortExakt},
+        {"VER", "=", u'!' + agent.toLower(), nichtWortExakt},
+        {"FAR", "=", QStringLiteral("Rot, !") + colour.toLower(), nichtWort},
+        {"FAR", "=", u'!' + colour, nichtWort},
+    };
+    for (const Row& row : rows) {
+        const QString term = QStringLiteral("%1 %2 '%3'").arg(row.field, row.op, row.value);
+        SCOPED_TRACE(std::to_string(code) + (path == Path::Join ? " joined " : " term by term ") + term.toStdString());
+        // Named as the search cuts the groups, an OR inside the quotes written as ") (".
+        const QString named = QString(term).replace(QStringLiteral(") OR ("), QStringLiteral(") ("));
+        const QString refusal = row.field == u"WAR" ? goodsRefusal(named) : nameRefusal(named);
+        QString error;
+        EXPECT_TRUE(hits(code, path, term, &error).isEmpty());
+        EXPECT_EQ(error.toStdString(), refusal.toStdString());
+        // Beside other terms the term is named as written all the same.
+        EXPECT_TRUE(hits(code, path, QStringLiteral("MAR = 'A*' AND %1 AND STS <= '100'").arg(term), &error).isEmpty());
+        EXPECT_EQ(error.toStdString(), refusal.toStdString());
+        QString refused;
+        const QString form =
+            compositions::formExpression({QStringLiteral("|%1|%2|%3").arg(row.field, row.op, row.value)}, &refused);
+        EXPECT_EQ(refused.toStdString(), row.form.toStdString()) << qPrintable(form);
+    }
+
+    // What stays searched: a "!" inside or after a word is part of it, the whole text ("==")
+    // keeps its "!", and "<>" leaves a goods word out, typed and through the form's rows.
+    const auto carries = [](const QHash<QString, QStringList>& rows, const QString& w) {
+        return [&rows, w](const Mark& m) { return sampletables::carriesList(rows.value(m.id), w); };
+    };
+    const QSet<QString> withGoods2 = r.where(carries(r.goodsWords, goods2));
+    const QSet<QString> withoutGoods = r.where([&](const Mark& m) { return !carries(r.goodsWords, goods)(m); });
+    struct Kept {
+        QString expression;
+        QStringList rows; // the same through the form
+        QSet<QString> expected;
+    };
+    const QList<Kept> kept = {
+        {QStringLiteral("WAR = '%1!'").arg(goods), {QStringLiteral("|WAR|=|%1!").arg(lower)},
+         r.where(carries(r.goodsWords, goods))},
+        {QStringLiteral("INH = '%1!'").arg(owner), {QStringLiteral("|INH|=|%1!").arg(owner)},
+         r.where(carries(r.ownerWords, owner))},
+        {QStringLiteral("WAR = '%1!%2'").arg(goods.left(2), goods.mid(2)), {}, r.where(carries(r.goodsWords, goods))},
+        {QStringLiteral("FAR = '%1!'").arg(colour.toLower()), {QStringLiteral("|FAR|=|%1!").arg(colour)},
+         r.where(carries(r.colours, colour))},
+        {QStringLiteral("VER = '%1 !'").arg(agent), {QStringLiteral("|VER|=|%1 !").arg(agent)},
+         r.where(carries(r.agentWords, agent))},
+        {QStringLiteral("WAR = '%1' AND WAR <> '%2'").arg(goods2, goods),
+         {QStringLiteral("|WAR|=|%1").arg(goods2), QStringLiteral("0|WAR|<>|%1").arg(lower)},
+         QSet<QString>(withGoods2).intersect(withoutGoods)},
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(std::to_string(code) + (path == Path::Join ? " joined " : " term by term ") +
+                     k.expression.toStdString());
+        EXPECT_FALSE(k.expected.isEmpty());
+        QString error;
+        EXPECT_EQ(difference(hits(code, path, k.expression, &error), k.expected), "");
+        EXPECT_EQ(error, QString());
+        if (k.rows.isEmpty()) continue;
+        QString refused;
+        const QString form = compositions::formExpression(k.rows, &refused);
+        ASSERT_EQ(refused, QString());
+        EXPECT_EQ(difference(hits(code, path, form, &error), k.expected), "") << qPrintable(form);
+        EXPECT_EQ(error, QString());
+    }
+    QString error;
+    hits(code, path, QStringLiteral("INH == '!%1'").arg(owner), &error);
+    EXPECT_EQ(error, QString()) << "the whole text keeps its \"!\"";
+    std::cout << code << (path == Path::Join ? " joined" : " term by term") << ": " << std::size(rows)
+              << " values refused; WAR <> '" << goods.toStdString() << "' beside WAR = '" << goods2.toStdString()
+              << "' finds " << kept.last().expected.size() << " of " << withGoods2.size() << " marks\n";
+    EXPECT_TRUE(prompt->requests().isEmpty());
+}

@@ -149,6 +149,18 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ParserTest, ::testing::Values(
     ParseCase{"MAR = 'Gelb' AND MAR ~ 'Rot !Blau'", 131, nullptr, -1, {}},
     ParseCase{"MAR <> '(&)'", 131, nullptr, -1, {}},
     ParseCase{"MAR == '!Rot'", 0, "01", -1, {{0, "==", "!ROT"}}},
+    // Only a mark value leaves out the word behind a "!": a goods, owner, representative or
+    // colour value that reads the word tables is refused with one, in a group list or not,
+    // under any operator; one inside or after a word, or without a word behind it, goes.
+    ParseCase{"WAR = '!Kaffee'", 131, nullptr, -1, {}},
+    ParseCase{"MAR = 'Rot' AND WAR <> 'Tee & !Kaffee'", 131, nullptr, -1, {}},
+    ParseCase{"INH = 'Meier,!!Co'", 131, nullptr, -1, {}},
+    ParseCase{"VER = '(Meier) OR (!Schmidt)'", 131, nullptr, -1, {}},
+    ParseCase{"FAR == 'Rot-!Blau'", 131, nullptr, -1, {}},
+    ParseCase{"INH = \"!Kaf*\"", 131, nullptr, -1, {}},
+    ParseCase{"WAR = 'Yahoo! Do!t' AND INH == '!Meier' AND FAR = 'Rot !' AND VER = 'Kaffee!Tee' AND WAR == '!Tee'", 0,
+              "01 AND 02 AND 03 AND 04 AND 05", -1,
+              {{1, "=", "YAHOO DOT"}, {6, "==", "!MEIER"}, {2, "=", "ROT"}, {3, "=", "KAFFEETEE"}, {1, "==", "!TEE"}}},
     // Pasted from a list or a web page: a tab, a line break, a no-break space or an
     // invisible joiner between the words is no character of them.
     ParseCase{"INH = 'Schmelzend\tGmbH\r\nCo.\u00a0KG' AND VER = 'Kanzlei\u200bRoth'", 0, "01 AND 02", -1,
@@ -349,6 +361,31 @@ TEST(Parser, ErrorTexts) {
     EXPECT_EQ(s.ErrorDescription(), "Keine gültige Klassen");
     s.setSprache(QStringLiteral("EN"));
     EXPECT_EQ(s.ErrorDescription(), "No valid classes");
+
+    // A "!" before a word of a goods, owner, representative or colour value: the term as
+    // written, and how a word is left out instead, in the object's language; a mark value's
+    // refusal after it keeps the code's own text.
+    clsSearchProbe::parse(s, "MAR = 'Rot' AND war = 'Tee & !Kaffee'");
+    EXPECT_EQ(s.ErrorCode(), 131);
+    EXPECT_EQ(s.ErrorDescription(),
+              "Invalid term <war = 'Tee & !Kaffee'>: a \"!\" leaves no word of the goods out; a word that must not "
+              "occur is searched with <>, e.g. WAR = 'COFFEE' AND WAR <> 'TEA'");
+    s.setSprache(QStringLiteral("DE"));
+    EXPECT_EQ(s.ErrorDescription(),
+              "Ungültiger Suchbegriff <war = 'Tee & !Kaffee'>: Ein \"!\" schließt in den Waren kein Wort aus; ein Wort, "
+              "das nicht vorkommen soll, wird mit <> gesucht, z. B. WAR = 'KAFFEE' AND WAR <> 'TEE'");
+    clsSearchProbe::parse(s, "VER = 'Meier !Schmidt'");
+    EXPECT_EQ(s.ErrorDescription(),
+              "Ungültiger Suchbegriff <VER = 'Meier !Schmidt'>: Ein \"!\" schließt nur im Markentext ein Wort aus, "
+              "z. B. MAR = 'ROT !BLAU', ein Wort der Waren schließt <> aus, z. B. WAR <> 'KAFFEE'; bei VER das Wort "
+              "ohne \"!\" eingeben");
+    s.setSprache(QStringLiteral("EN"));
+    EXPECT_EQ(s.ErrorDescription(),
+              "Invalid term <VER = 'Meier !Schmidt'>: a \"!\" leaves a word out only in a mark text, e.g. MAR = 'RED "
+              "!BLUE', and <> a word of the goods, e.g. WAR <> 'COFFEE'; with VER type the word without \"!\"");
+    clsSearchProbe::parse(s, "MAR ~ '!Rot'");
+    EXPECT_EQ(s.ErrorDescription(),
+              "Word groups in brackets only with the operator =; \"!\" in front of a word excludes it, e.g. (RED !BLUE)");
 }
 
 TEST(Tokens, FieldNumbers) {

@@ -117,6 +117,16 @@ constexpr const char kKlammernAehnlich[] =
 // A "!" in a mark row: right in front of a word, and only with "=".
 constexpr const char kNicht[] = "Ungültiger Suchstring in Zeile 3: Ein \"!\" steht direkt vor dem Wort, das nicht "
                                 "vorkommen soll, und nur mit dem Operator =, z. B. ROT !BLAU.";
+// A "!" before a word of a goods, owner, representative or colour row: only a mark row
+// leaves a word out.
+constexpr const char kNichtWaren[] =
+    "Ungültiger Suchstring in Zeile 3: Ein \"!\" schließt in den Waren kein Wort aus. Ein Wort, das nicht vorkommen "
+    "soll, geben Sie ohne \"!\" in einer eigenen Zeile mit dem Operator <> ein.";
+constexpr const char kNichtWort[] = "Ungültiger Suchstring in Zeile 3: Ein \"!\" schließt nur im Markentext ein Wort "
+                                    "aus. Bitte geben Sie das Wort ohne \"!\" ein.";
+constexpr const char kNichtWortExakt[] =
+    "Ungültiger Suchstring in Zeile 3: Ein \"!\" schließt nur im Markentext ein Wort aus. Bitte geben Sie das Wort "
+    "ohne \"!\" ein oder verwenden Sie den == Operator, um genau diesen Text zu suchen.";
 constexpr const char kKlammernUngleich[] =
     "Ungültiger Suchstring in Zeile 3: Wortgruppen in Klammern sind nur mit dem Operator = möglich; ein Wort "
     "schließen Sie mit \"!\" davor aus, z. B. (ROT !BLAU).";
@@ -161,7 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"MAR", "=", "(Rot) OR (!Blau)", true, ""}, Check{"MAR", "==", "!Rot !", false, ""},
         Check{"MAR", "=", "Rot !", false, kNicht}, Check{"MAR", "=", "(ROT !&)", true, kNicht},
         Check{"MAR", "<>", "!Rot", false, kNicht}, Check{"MAR", "~", "Rot !Blau", true, kNicht},
-        Check{"MAR", "=", "(ROT) OR (!&)", true, kWortgruppen}, Check{"MAR", "=", "(&)", true, kWortgruppen}));
+        Check{"MAR", "=", "(ROT) OR (!&)", true, kWortgruppen}, Check{"MAR", "=", "(&)", true, kWortgruppen},
+        // Any other word row would search the word behind a "!" itself; one inside or after a
+        // word, or without a word behind it, goes with the characters no word holds.
+        Check{"WAR", "=", "!Kaffee", true, kNichtWaren}, Check{"WAR", "<>", "Tee & !Kaffee", true, kNichtWaren},
+        Check{"WAR", "=", "Yahoo! Do!t", true, ""}, Check{"WAR", "=", "Kaffee !", true, ""},
+        Check{"INH", "=", "Meier,!!Hansen", false, kNichtWortExakt}, Check{"INH", "==", "!Meier", false, ""},
+        Check{"VER", "=", "(!Schmidt)", false, kNichtWortExakt}, Check{"FAR", "=", "Rot-!Blau", false, kNichtWort},
+        Check{"FAR", "=", "Rot!", false, ""}));
 
 TEST(Validation, TidyingRewritesClassesAndDates) {
     Row row;
@@ -213,6 +230,32 @@ TEST(Validation, BracketMessagesInEnglish) {
         SCOPED_TRACE(c.value);
         Row row(QStringLiteral("EN"), 200411, 2, true);
         row.set("MAR", c.op, QString::fromUtf8(c.value));
+        EXPECT_EQ(row.r.Errordescription(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(row.r.valueRefused());
+    }
+}
+
+// So do the goods, owner, representative and colour rows' "!" texts.
+TEST(Validation, NotBeforeAWordMessagesInEnglish) {
+    const struct {
+        const char* code;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"WAR", "Tea !Coffee",
+         "Invalid searchstring in row 2: a \"!\" leaves no word of the goods out. Enter a word that must not occur "
+         "without \"!\" in a row of its own with the operator <>."},
+        {"VER", "!Smith",
+         "Invalid searchstring in row 2: a \"!\" leaves a word out only in the trademark text. Please enter the word "
+         "without \"!\", or use the == operator to search for exactly this text."},
+        {"FAR", "!Red",
+         "Invalid searchstring in row 2: a \"!\" leaves a word out only in the trademark text. Please enter the word "
+         "without \"!\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Row row(QStringLiteral("EN"), 200411, 2, true);
+        row.set(c.code, "=", QString::fromUtf8(c.value));
         EXPECT_EQ(row.r.Errordescription(), QString::fromUtf8(c.message));
         EXPECT_TRUE(row.r.valueRefused());
     }

@@ -115,6 +115,22 @@ TEST(WordValue, KeepsTheNotOfAWordAndNamesWhatTheOperatorsLack) {
     }
 }
 
+// A "!" that begins a word, read as a mark row reads it: what a goods, owner, representative
+// or colour value is refused with. One inside or after a word, or with no word behind it, is
+// none.
+TEST(WordValue, NotBeforeWordIsAWordStartWithItsWord) {
+    const struct {
+        const char* value;
+        bool not_;
+    } cases[] = {
+        {"!Kaffee", true},       {"Tee & !Kaffee", true}, {"Tee,!!Kaffee", true}, {"(Tee) OR (!Kaffee)", true},
+        {"Tee-!Kaf*", true},     {"Tee (!Kaffee", true},  {"!*", true},           {"Yahoo!", false},
+        {"Do!t Kaffee!Tee", false}, {"Tee !", false},     {"Tee !&", false},      {"!!", false},
+        {"(!)", false},          {"Tee", false},          {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(searchfold::notBeforeWord(QString::fromUtf8(c.value)), c.not_) << c.value;
+}
+
 TEST(ZeroPad, KeepsTheRightmostCharacters) {
     EXPECT_EQ(modOCXGlobal::ZeroPad(7, 3), QStringLiteral("007"));
     EXPECT_EQ(modOCXGlobal::ZeroPad(QStringLiteral("1234"), 3), QStringLiteral("234"));

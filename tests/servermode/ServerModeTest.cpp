@@ -825,6 +825,121 @@ TEST_F(ServerNotWordTest, AWordWithNotIsLeftOutAndAGroupWithoutItsWordIsRefused)
     }
 }
 
+// Only a mark value leaves out the word behind a "!": a goods, owner, representative or
+// colour value with one is refused on the server as on the desktop, with error 131 and a text
+// that names the term and how a word is left out instead, and the driver stores nothing; a
+// "!" after a word stays part of it, and "<>" leaves a goods word out, on the server as on
+// the desktop, counted from the register's own goods words.
+TEST_F(ServerNotWordTest, AGoodsOwnerAgentOrColourWordWithNotIsRefusedAndStoresNothing) {
+    const auto first = [&](const QString& sql) {
+        const QStringList w = ids(sql);
+        return w.isEmpty() ? QString() : w.first();
+    };
+    // A frequent goods word, and the most frequent other one of the marks that carry it.
+    const QString goods = first(QStringLiteral(
+        "SELECT w.ware FROM index_de.t_wortwaren_id i JOIN index_de.t_wortwaren w ON w.lfd = i.lfdwaren WHERE "
+        "length(w.ware) > 4 AND w.ware ~ '^[A-Z]+$' GROUP BY w.ware ORDER BY count(DISTINCT i.id) DESC, w.ware LIMIT 1"));
+    ASSERT_FALSE(goods.isEmpty());
+    const QString goods2 = first(
+        QStringLiteral("SELECT w.ware FROM index_de.t_wortwaren_id i JOIN index_de.t_wortwaren w ON w.lfd = i.lfdwaren "
+                       "WHERE w.ware <> '%1' AND length(w.ware) > 4 AND w.ware ~ '^[A-Z]+$' AND i.id IN (SELECT i.id FROM "
+                       "index_de.t_wortwaren_id i JOIN index_de.t_wortwaren w ON w.lfd = i.lfdwaren WHERE w.ware = '%1') "
+                       "GROUP BY w.ware ORDER BY count(DISTINCT i.id) DESC, w.ware LIMIT 1")
+            .arg(goods));
+    const QString owner = first(QStringLiteral("SELECT inhaber FROM index_de.t_wortinhaber WHERE length(inhaber) > 4 AND "
+                                               "inhaber ~ '^[A-Z]+$' GROUP BY inhaber ORDER BY count(*) DESC, inhaber LIMIT 1"));
+    const QString agent = first(QStringLiteral("SELECT vertreter FROM index_de.t_wortvertreter WHERE length(vertreter) > 4 "
+                                               "AND vertreter ~ '^[A-Z]+$' GROUP BY vertreter ORDER BY count(*) DESC, "
+                                               "vertreter LIMIT 1"));
+    const QString colour = first(QStringLiteral("SELECT farbe FROM index_de.t_wortfarben WHERE farbe ~ '^[A-Z]+$' GROUP BY "
+                                                "farbe ORDER BY count(*) DESC, farbe LIMIT 1"));
+    for (const QString* w : {&owner, &agent, &colour}) ASSERT_FALSE(w->isEmpty());
+
+    const QString goodsText = QStringLiteral(": a \"!\" leaves no word of the goods out; a word that must not occur is "
+                                             "searched with <>, e.g. WAR = 'COFFEE' AND WAR <> 'TEA'");
+    const auto nameText = [](const QString& field) {
+        return QStringLiteral(": a \"!\" leaves a word out only in a mark text, e.g. MAR = 'RED !BLUE', and <> a word of "
+                              "the goods, e.g. WAR <> 'COFFEE'; with %1 type the word without \"!\"")
+            .arg(field);
+    };
+    const struct {
+        QString term;
+        QString text; // after "Invalid term <term>"
+    } refused[] = {
+        {QStringLiteral("WAR = '!%1'").arg(goods.toLower()), goodsText},
+        {QStringLiteral("WAR <> '%1 & !%2'").arg(goods2, goods), goodsText},
+        {QStringLiteral("INH = '!%1'").arg(owner), nameText(QStringLiteral("INH"))},
+        {QStringLiteral("VER = 'Kanzlei, !%1'").arg(agent), nameText(QStringLiteral("VER"))},
+        {QStringLiteral("FAR = '(!%1)'").arg(colour), nameText(QStringLiteral("FAR"))},
+    };
+    int n = 0;
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.term.toStdString());
+        const QString said = QStringLiteral("Invalid term <") + r.term + u'>' + r.text;
+        search->Init();
+        search->setSprache(QStringLiteral("EN"));
+        executeNet(QStringLiteral("MAR = 'A*' AND ") + r.term, 15);
+        EXPECT_EQ(search->NetSearchFailure(15).code, clsSearch::ErrNegatedGroupList);
+        EXPECT_EQ(search->NetSearchFailure(15).text, said);
+        EXPECT_TRUE(clsSearchProbe::hits(*search, 15).isEmpty());
+        clsSearch desktop;
+        desktop.setSprache(QStringLiteral("EN"));
+        desktop.setIndexpath(testsupport::sampleEdition());
+        desktop.FileSet(QStringLiteral("15"));
+        desktop.ExecuteJoin(1, r.term);
+        EXPECT_EQ(desktop.ErrorCode(), clsSearch::ErrNegatedGroupList);
+        EXPECT_EQ(desktop.ErrorDescription(), said) << "on the desktop";
+
+        const QString order = QStringLiteral("B-%1").arg(++n);
+        const Driven d = drive(resultCatalog, {QStringLiteral("--order"), order, QStringLiteral("--expression"), r.term,
+                                               QStringLiteral("--registers"), QStringLiteral("15,55"),
+                                               QStringLiteral("--edition"), testsupport::sampleEdition()});
+        EXPECT_EQ(d.exitCode, 2) << qPrintable(d.out);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("--expression refused: error 131: ") + said)) << qPrintable(d.err);
+        EXPECT_TRUE(d.err.contains(QStringLiteral("nothing stored"))) << qPrintable(d.err);
+        for (const QString& line : d.err.split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.startsWith(QStringLiteral("vtordernet: "))) << qPrintable(line);
+        EXPECT_EQ(count("SELECT count(*) FROM t_result WHERE auftragsnr = ?", {order}), 0);
+    }
+
+    const auto onServer = [&](const QString& expression) {
+        search->Init();
+        executeNet(expression, 15);
+        EXPECT_EQ(search->ErrorCode(), 0) << qPrintable(expression) << ": " << qPrintable(search->ErrorDescription());
+        return clsSearchProbe::hits(*search, 15);
+    };
+    const auto carrying = [&](const QString& word) {
+        const QStringList all = ids(QStringLiteral("SELECT DISTINCT i.id FROM index_de.t_wortwaren_id i JOIN "
+                                                   "index_de.t_wortwaren w ON w.lfd = i.lfdwaren WHERE w.ware = '%1'")
+                                        .arg(word));
+        return QSet<QString>(all.cbegin(), all.cend());
+    };
+    const QSet<QString> withGoods = carrying(goods);
+    const QSet<QString> withGoods2 = carrying(goods2);
+    const QSet<QString> without = QSet<QString>(withGoods2).subtract(withGoods);
+    ASSERT_FALSE(withGoods.isEmpty());
+    ASSERT_FALSE(without.isEmpty());
+    ASSERT_LT(without.size(), withGoods2.size()) << "some marks carry both words";
+    const struct {
+        QString expression;
+        QSet<QString> expected;
+    } kept[] = {
+        {QStringLiteral("WAR = '%1!'").arg(goods.toLower()), withGoods},
+        {QStringLiteral("WAR = '%1!%2'").arg(goods.left(2), goods.mid(2)), withGoods},
+        {QStringLiteral("WAR = '%1' AND WAR <> '%2'").arg(goods2, goods), without},
+    };
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.expression.toStdString());
+        const QSet<QString> found = onServer(k.expression);
+        EXPECT_EQ(difference(found, k.expected), "");
+        clsSearch desktop;
+        searchOnDesktop(desktop, 15, k.expression);
+        EXPECT_EQ(difference(found, clsSearchProbe::hits(desktop, 15)), "") << "against the desktop";
+    }
+    std::cout << "WAR = '" << goods2.toStdString() << "' AND WAR <> '" << goods.toStdString() << "' finds "
+              << without.size() << " of " << withGoods2.size() << " marks; " << std::size(refused) << " terms refused\n";
+}
+
 // The loader copies the edition's word tables as they are, so a word with an umlaut or
 // "ß", in the form the search form writes it, finds on the server exactly the marks whose
 // texts carry it.
