@@ -206,17 +206,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << caseName({c, 0}); }
 
-class CutReply : public LiveServerFixture, public ::testing::WithParamInterface<Case> {
-protected:
-    void SetUp() override {
-        LiveServerFixture::SetUp();
-        hvx::modSprache::setProgrammSpracheQuelle([] { return QStringLiteral("DE"); });
-    }
-    void TearDown() override {
-        hvx::modSprache::setProgrammSpracheQuelle({});
-        LiveServerFixture::TearDown();
-    }
-};
+class CutReply : public GermanLiveServerFixture, public ::testing::WithParamInterface<Case> {};
 
 const QString kCutExpression = QStringLiteral("MAR = 'KREIS'");
 const QString kBrokenLine = FailureMessage(Failure::Interrupted, {}, "DE");

@@ -5,6 +5,7 @@
 #include "LiveServer.h"
 
 #include "common/clsBestaende.h"
+#include "common/modSprache.h"
 #include "online/clsLiveUpdate.h"
 #include "platform/Database.h"
 #include "platform/ErrorPrompt.h"
@@ -80,6 +81,19 @@ protected:
     hvx::LiveUpdateSettings settings;
     QString caption;
     QTemporaryDir logoDir;
+};
+
+// The same with the program's language German, as the texts of its catalogue are asked for.
+class GermanLiveServerFixture : public LiveServerFixture {
+protected:
+    void SetUp() override {
+        LiveServerFixture::SetUp();
+        hvx::modSprache::setProgrammSpracheQuelle([] { return QStringLiteral("DE"); });
+    }
+    void TearDown() override {
+        hvx::modSprache::setProgrammSpracheQuelle({});
+        LiveServerFixture::TearDown();
+    }
 };
 
 } // namespace livetest

@@ -48,16 +48,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     return std::string(ways[int(info.param.way)]) + "_" + info.param.kind.name;
 }
 
-class SilentServer : public LiveServerFixture, public ::testing::WithParamInterface<Case> {
+class SilentServer : public GermanLiveServerFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override {
-        LiveServerFixture::SetUp();
-        hvx::modSprache::setProgrammSpracheQuelle([] { return QStringLiteral("DE"); });
-    }
-    void TearDown() override {
-        hvx::modSprache::setProgrammSpracheQuelle({});
-        LiveServerFixture::TearDown();
-    }
     // The test's clock: the real one, and a tenth of a second more at every reading while
     // the server holds a connection silent.
     std::shared_ptr<hvx::TransferMonitor> fastWhileSilent() {
