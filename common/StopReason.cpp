@@ -57,4 +57,14 @@ QString InLanguage(const QString& reason, const QString& language) {
     return k ? modSprache::GetText(k->group, k->nr, language) : reason;
 }
 
+QString LineMark(const QString& reason, const QString& language) {
+    if (IsStop(reason)) return modSprache::GetText(22, 43, language);
+    if (IsNotAsked(reason)) return modSprache::GetText(22, 40, language);
+    return {};
+}
+
+QString NotSearchedLine(const QStringList& registers, const QString& language) {
+    return modSprache::GetText(24, 90, language).arg(registers.join(QStringLiteral(", ")));
+}
+
 } // namespace hvx::stopreason

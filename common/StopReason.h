@@ -9,6 +9,7 @@
 // nothing of them still show it whole.
 
 #include <QString>
+#include <QStringList>
 
 namespace hvx::stopreason {
 
@@ -30,5 +31,14 @@ bool IsNotAsked(const QString& reason);
 // A stop's reason, or OnlineNotAsked's, in `language` ("DE" or "EN"); any other reason
 // unchanged.
 QString InLanguage(const QString& reason, const QString& language);
+
+// What a register's line (the cover sheet's, the result tree's) adds to its count for
+// `reason`, in `language`: " (stopped)" for a stop's reason, " (not searched)" for
+// OnlineNotAsked's, nothing for any other.
+QString LineMark(const QString& reason, const QString& language);
+
+// The line that names the registers a stop, or a failure that ended the online part, left
+// unsearched: "Not searched: " and their captions joined by ", ", in `language`.
+QString NotSearchedLine(const QStringList& registers, const QString& language);
 
 } // namespace hvx::stopreason

@@ -751,6 +751,10 @@ private:
     // naming it as written: a word value left without a word, a group or a "!" of a mark
     // value without its word, or any other term that restricts nothing.
     QString noConditionText(qint32 i) const;
+    // What the value of term i lacks where it reads a word table, once the characters no
+    // word holds went: any word (Worded::NoWord), or in a mark value the word of a group or
+    // of a "!" (Worded::NoWordInGroup); nothing where it lacks neither or reads no word table.
+    std::optional<Worded> missingWordOf(qint32 i) const;
     // Why one OR group cannot be searched in register Bestand (0 as above), or no text:
     // `parts` are its texts as the search parses them (the whole group, or its AND terms
     // one by one), each already accepted by the parser. Refused: a group of blanks and

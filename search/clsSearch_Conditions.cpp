@@ -57,27 +57,22 @@ bool clsSearch::termNamesCondition(qint32 i, qint32 Bestand) const {
     // ("&", "..."): it would ask for an empty word and find nothing as if there were none.
     // So would a mark value's group or "!" whose word went ("(ROT) OR (&)", "ROT !&"); and
     // a group without a word holds for every mark.
-    case MAR: case WAR: case INH: case VER: case FAR: {
-        const qint32 field = m_TermFeld.value(i);
-        if (!readsWordTable(field, op)) return true;
-        const QString v = vb::Trim(m_TermWert.value(i));
-        return !v.isEmpty() && (field != MAR || searchfold::missingWord(v) == searchfold::MissingWord::None);
-    }
+    case MAR: case WAR: case INH: case VER: case FAR: return !missingWordOf(i);
     default: return true;
     }
 }
 
-QString clsSearch::noConditionText(qint32 i) const {
-    const QString written = m_TermText.value(i);
+std::optional<clsSearch::Worded> clsSearch::missingWordOf(qint32 i) const {
     const qint32 field = m_TermFeld.value(i);
-    const bool wordField = field == MAR || field == WAR || field == INH || field == VER || field == FAR;
-    if (wordField && readsWordTable(field, m_TermOperator.value(i))) {
-        const QString v = vb::Trim(m_TermWert.value(i));
-        if (v.isEmpty()) return wordedText(Worded::NoWord, {written});
-        if (field == MAR && searchfold::missingWord(v) != searchfold::MissingWord::None)
-            return wordedText(Worded::NoWordInGroup, {written});
-    }
-    return wordedText(Worded::NoCondition, {written});
+    if (!readsWordTable(field, m_TermOperator.value(i))) return std::nullopt;
+    const QString v = vb::Trim(m_TermWert.value(i));
+    if (v.isEmpty()) return Worded::NoWord;
+    if (field == MAR && searchfold::missingWord(v) != searchfold::MissingWord::None) return Worded::NoWordInGroup;
+    return std::nullopt;
+}
+
+QString clsSearch::noConditionText(qint32 i) const {
+    return wordedText(missingWordOf(i).value_or(Worded::NoCondition), {m_TermText.value(i)});
 }
 
 QString clsSearch::notBeforeWordText() const {

@@ -429,8 +429,7 @@ void RowModel::CheckValue(bool tidy) {
     // Only a mark row leaves out the word behind a "!": a goods, owner, representative or
     // colour row would search the word itself, the very marks the user meant to leave out.
     // A "!" inside or after a word ("Yahoo!") is part of the word, as the cleaning takes it.
-    const bool wordRow = code == QLatin1String("WAR") || code == QLatin1String("INH") ||
-                         code == QLatin1String("VER") || code == QLatin1String("FAR");
+    const bool wordRow = code != QLatin1String("MAR") && SuchstringBuilder::IsWordField(code);
     if (ok && wordRow && (operatorText() != QLatin1String("==") || code == QLatin1String("FAR")) &&
         searchfold::notBeforeWord(Value())) {
         ok = false;

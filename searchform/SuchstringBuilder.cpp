@@ -194,11 +194,13 @@ QString SuchstringBuilder::CleanValue(const QString& field, const QString& value
         v.replace(u'%', u' ').replace(u'+', u' ').replace(u'-', u' ');
     }
     // The same characters go when the edition's word tables are written.
-    const bool wordField = field == QLatin1String("MAR") || field == QLatin1String("WAR") ||
-                           field == QLatin1String("INH") || field == QLatin1String("VER") ||
-                           field == QLatin1String("FAR");
-    if (wordField) return searchfold::wordValue(v, field == QLatin1String("MAR"));
+    if (IsWordField(field)) return searchfold::wordValue(v, field == QLatin1String("MAR"));
     return vb::Trim(collapseBlanks(UCase(searchfold::stripTermCharacters(v, false))));
+}
+
+bool SuchstringBuilder::IsWordField(const QString& field) {
+    return field == QLatin1String("MAR") || field == QLatin1String("WAR") || field == QLatin1String("INH") ||
+           field == QLatin1String("VER") || field == QLatin1String("FAR");
 }
 
 bool SuchstringBuilder::GivesTerm(const QString& field, const QString& op, const QString& value) {

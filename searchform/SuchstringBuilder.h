@@ -53,6 +53,10 @@ public:
     // operators), blanks made one and trimmed.
     static QString CleanValue(const QString& field, const QString& value, const QDate& referenceDate);
 
+    // Whether the editions' word tables hold the words of `field`'s values: the mark, goods,
+    // owner, representative and colour fields, whose values are cleaned as their words are.
+    static bool IsWordField(const QString& field);
+
     // Whether a row's value gives at least one term when it is searched: false when the
     // cleaning leaves no word ("!!", "&", "+ -" in a text row, "#" in a list; a mark row's
     // "!" and brackets are no word, so "!&" and "(&)" give none either). Date

@@ -1,6 +1,7 @@
 #include "main/batch/BatchRunner.h"
 
 #include "common/FileExists.h"
+#include "common/StopReason.h"
 #include "common/clsBestaende.h"
 #include "common/modSprache.h"
 #include "main/core/clsBatch.h"
@@ -407,7 +408,7 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
                 if (mask.BestandOffline(katalog.ISO(i))) lokal = true;
             if (!lokal && !abzulegen) {
                 QStringList parts{onlineFailedText(dialog.sError, false)};
-                if (!dialog.NichtGefragt().isEmpty()) parts << notSearchedText(dialog.NichtGefragt());
+                if (!dialog.NichtGefragt().isEmpty()) parts << stopreason::NotSearchedLine(dialog.NichtGefragt(), sprache);
                 return abbrechen(-1, clsBatchAuftrag::JoinMessages(parts));
             }
         }
@@ -505,7 +506,7 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             QStringList nichtDurchsucht = dialog.NichtGefragt();
             for (const QString& name : std::as_const(stopped->notSearched))
                 if (!nichtDurchsucht.contains(name)) nichtDurchsucht << name;
-            if (!nichtDurchsucht.isEmpty()) parts << notSearchedText(nichtDurchsucht);
+            if (!nichtDurchsucht.isEmpty()) parts << stopreason::NotSearchedLine(nichtDurchsucht, sprache);
             parts << stopped->unanswered << possiblyCharged;
             if (!abgelegt.isEmpty()) parts << abgelegt;
             stop(*job, k, clsBatchAuftrag::kAngehaltenAbgelegt, clsBatchAuftrag::JoinMessages(parts), errorNumber,
@@ -516,7 +517,7 @@ void BatchRunner::Ausfuehren1(qint32 k, qint32& errorNumber, QString& errorText)
             if (!onlineFailure.isEmpty()) parts << onlineFailedText(failedRow, !abzulegen);
             parts << orders.lines;
             // The registers the failure kept from being asked, as a stop names them.
-            if (!dialog.NichtGefragt().isEmpty()) parts << notSearchedText(dialog.NichtGefragt());
+            if (!dialog.NichtGefragt().isEmpty()) parts << stopreason::NotSearchedLine(dialog.NichtGefragt(), sprache);
             QString description = said(clsBatchAuftrag::JoinMessages(parts + possiblyCharged));
             if (!abgelegt.isEmpty()) description = clsBatchAuftrag::JoinMessages({description, abgelegt});
             fail(*job, k, clsBatchAuftrag::kNurLokaleTreffer, description, errorNumber, errorText);
@@ -572,10 +573,6 @@ QString BatchRunner::withEarlierFile(const clsBatchAuftrag& job, const QString& 
     if (!job.Teildatei().isEmpty()) messages << text(24, 95).arg(job.Teildatei());
     for (const QString& name : job.FruehereTeildateien()) messages << text(24, 95).arg(name);
     return clsBatchAuftrag::JoinMessages(messages);
-}
-
-QString BatchRunner::notSearchedText(const QStringList& registers) const {
-    return text(24, 90).arg(registers.join(QStringLiteral(", ")));
 }
 
 QString BatchRunner::onlineFailedText(const QString& row, bool localSaved) const {

@@ -167,8 +167,6 @@ private:
     // A job's error text for an online part that failed or was not bought: `row` is the
     // run's first row that says so; `localSaved` adds that the local hits were filed.
     QString onlineFailedText(const QString& row, bool localSaved) const;
-    // "Nicht durchsucht: " and the registers' captions (text 24/90).
-    QString notSearchedText(const QStringList& registers) const;
     // `description` of a run that filed nothing, naming the file beside the job's into
     // which an earlier run that did not complete filed, while the job keeps one.
     QString withEarlierFile(const clsBatchAuftrag& job, const QString& description) const;

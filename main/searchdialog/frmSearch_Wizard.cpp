@@ -228,7 +228,7 @@ void frmSearch::Step3Overview() {
         // followed by the registers that were not asked after it, as a stop names them.
         if (!m_sOnlineFailure.isEmpty()) m_view.lblSuche += QStringLiteral("\r\n") + m_sOnlineFailure;
         if (!m_nichtGefragt.isEmpty())
-            m_view.lblSuche += QStringLiteral("\r\n") + text(24, 90).arg(m_nichtGefragt.join(QStringLiteral(", ")));
+            m_view.lblSuche += QStringLiteral("\r\n") + stopreason::NotSearchedLine(m_nichtGefragt, m_ctx.param.PgmSprache());
         if (m_bNurLokal) m_view.lblSuche += QStringLiteral("\r\n") + meldung(Meldung::NurLokal);
         notePossiblyCharged();
         noteProgUpdate();
@@ -413,8 +413,7 @@ void frmSearch::showStopped() {
         showTotals();
         m_view.lblSuche = text(22, 42);
         if (!notSearched.isEmpty())
-            m_view.lblSuche += QStringLiteral("\r\n") +
-                               modSprache::GetText(24, 90, sprache).arg(notSearched.join(QStringLiteral(", ")));
+            m_view.lblSuche += QStringLiteral("\r\n") + stopreason::NotSearchedLine(notSearched, sprache);
     } else {
         m_view.lblAnzGesamt.clear();
         m_view.lblSuche = text(22, 46);

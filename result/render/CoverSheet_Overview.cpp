@@ -2,7 +2,6 @@
 // status of the registers searched, the LiveUpdate note and the LiveUpdate fees.
 
 #include "common/StopReason.h"
-#include "common/modSprache.h"
 #include "platform/Ansi.h"
 #include "platform/Vb.h"
 #include "result/model/clsBestand.h"
@@ -78,8 +77,7 @@ void forActiveRegisters(clsResult& result, qint16 ldx, Each&& each) {
 // the user's stop left out (in whole or its online part) is marked as stopped instead, and
 // one whose online part was never asked as not searched.
 QString missingMark(const Context& ctx, const QString& reason) {
-    if (stopreason::IsStop(reason)) return u' ' + modSprache::GetText(22, 43, ctx.sprache.trimmed());
-    if (stopreason::IsNotAsked(reason)) return u' ' + modSprache::GetText(22, 40, ctx.sprache.trimmed());
+    if (const QString mark = stopreason::LineMark(reason, ctx.sprache.trimmed()); !mark.isEmpty()) return u' ' + mark;
     return ctx.sprache == u"EN" ? QStringLiteral("  (LiveUpdate failed)") : QStringLiteral("  (LiveUpdate fehlgeschlagen)");
 }
 

@@ -2,7 +2,6 @@
 // across a rebuild, and the grouping by register.
 
 #include "common/StopReason.h"
-#include "common/modSprache.h"
 #include "platform/TreeSink.h"
 #include "platform/Vb.h"
 #include "result/model/clsBestand.h"
@@ -172,9 +171,7 @@ void clsResult::BuildTree_Bestand(TreeBuild& build, qint16 ldx) {
             // A register the user's stop left out (whole or its online part), or whose online
             // part was never asked, says so, as its line of the cover sheet does: its count is
             // not what the register holds.
-            const QString fehlt = bestand->OnlineFehler(bdx);
-            if (stopreason::IsStop(fehlt)) text += modSprache::GetText(22, 43, build.sprache.trimmed());
-            else if (stopreason::IsNotAsked(fehlt)) text += modSprache::GetText(22, 40, build.sprache.trimmed());
+            text += stopreason::LineMark(bestand->OnlineFehler(bdx), build.sprache.trimmed());
             if (tree.add(listKey, key, text, QVariant(qint32(bdx)))) build.styleGroup(key, color);
 
             const qint16 anz = marken->AnzMarken();
