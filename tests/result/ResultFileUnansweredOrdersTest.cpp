@@ -129,24 +129,54 @@ TEST_F(ResultFileUnansweredOrders, ComeBackFromAFortySecondFieldWrittenOnlyWhile
     EXPECT_TRUE(loaded.UnbestaetigteAuftraege(1).isEmpty());
 }
 
+// Values of field 42 that do not read.
+const char* const kDamagedFields[] = {
+    "4712",           // no amount, no register
+    "4712;0,3",       // no register
+    "4712;0,3;15;1",  // one part too many
+    ";0,3;15",        // no number
+    "4712;drei;15",   // an amount that is none
+    "4712;0,3;501",   // no register code
+    "4712;0,3;-1",    //
+    "4712;0,3;1a",    //
+    "47%41;0,3;15",   // an escape of a character that needs none
+    "47%2;0,3;15",    // an escape cut short
+    "4712;0,3;15/",   // an empty order after the last
+};
+
+// A field 42 that does not read is reported as any damaged field is (type mismatch), and
+// Ignore takes no order of it while the rest of the list reads.
+TEST_F(ResultFileUnansweredOrders, ADamagedFieldIsReportedAndTakenAsNone) {
+    clsResult r;
+    fill(r);
+    const QByteArray good = save(r, "gut.vtr");
+    const QList<QByteArray> parts = fieldParts(good);
+    ASSERT_EQ(parts.size(), 3);
+    for (const char* field : kDamagedFields) {
+        SCOPED_TRACE(field);
+        QByteArray file = kHeader15;
+        file += frameRecord(parts.at(0) + '|' + field);
+        file += frameRecord(parts.at(1));
+        file += frameRecord(parts.at(2) + '\n');
+        prompts.prompt->clear();
+        prompts.prompt->setDefault(PromptAnswer::Ignore);
+        clsResult loaded;
+        // Read to its end, not without a failure.
+        EXPECT_FALSE(loadBytes(loaded, file, QStringLiteral("kaputt.vtr"), {}));
+        ASSERT_EQ(prompts.prompt->requests().size(), 1);
+        EXPECT_TRUE(prompts.prompt->requests().first().text.contains(QStringLiteral("Fehler Nummer: 13\r\n")))
+            << prompts.prompt->requests().first().text.toStdString();
+        EXPECT_TRUE(loaded.UnbestaetigteAuftraege(1).isEmpty());
+        EXPECT_EQ(loaded.Pruefer(), QStringLiteral("Herr Prüfer"));
+        EXPECT_EQ(loaded.Bestand(1)->Marken(15)->Id(1), QStringLiteral("DE1"));
+    }
+}
+
 // A field 42 that does not read is reported as any damaged field is (type mismatch), in a box
 // that names the field in the program's language, and Ignore takes no order of it while the
 // rest of the list reads. The file is opened as the program's Open command opens it: checked
 // first, which a damaged value does not make a file that is no result file.
 TEST_F(ResultFileUnansweredOrders, ADamagedFieldIsReportedByNameAndTakenAsNone) {
-    const char* const damaged[] = {
-        "4712",           // no amount, no register
-        "4712;0,3",       // no register
-        "4712;0,3;15;1",  // one part too many
-        ";0,3;15",        // no number
-        "4712;drei;15",   // an amount that is none
-        "4712;0,3;501",   // no register code
-        "4712;0,3;-1",    //
-        "4712;0,3;1a",    //
-        "47%41;0,3;15",   // an escape of a character that needs none
-        "47%2;0,3;15",    // an escape cut short
-        "4712;0,3;15/",   // an empty order after the last
-    };
     struct Language {
         const char* sprache;
         const char* description;
@@ -161,7 +191,7 @@ TEST_F(ResultFileUnansweredOrders, ADamagedFieldIsReportedByNameAndTakenAsNone) 
     const QList<QByteArray> parts = fieldParts(good);
     ASSERT_EQ(parts.size(), 3);
     const QString path = dir.file(QStringLiteral("kaputt.vtr"));
-    for (const char* field : damaged) {
+    for (const char* field : kDamagedFields) {
         for (const Language& language : languages) {
             SCOPED_TRACE(std::string(field) + " " + language.sprache);
             QByteArray file = kHeader15;
